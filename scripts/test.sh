@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: first the normal build, then the
+# non-UI libraries' tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh || exit 1
+
+jobs=$(nproc)
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+export CTEST_OUTPUT_ON_FAILURE=1
+export QT_QPA_PLATFORM=offscreen
+status=0
+
+step() { printf '\n==== %s ====\n' "$*"; }
+
+step "build (RelWithDebInfo)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build build/release -j "$jobs" || exit 1
+
+step "tests"
+ctest --test-dir build/release -j "$jobs" --timeout 300 || status=1
+
+step "build (ASan + UBSan, non-UI libraries)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQNV_SANITIZE=ON \
+      -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null || exit 1
+cmake --build build/asan -j "$jobs" || exit 1
+
+step "tests under ASan + UBSan"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan -L nonui -j "$jobs" --timeout 600 || status=1
+
+exit $status

@@ -1,0 +1,107 @@
+#include "crypto/Crypto.h"
+#include "crypto/CryptoLog.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+constexpr qsizetype kAesBlock = 16;
+
+struct CipherCtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+const EVP_CIPHER* ecbCipher(qsizetype keyLength)
+{
+    switch (keyLength) {
+    case 16: return EVP_aes_128_ecb();
+    case 24: return EVP_aes_192_ecb();
+    case 32: return EVP_aes_256_ecb();
+    default: return nullptr;
+    }
+}
+
+qsizetype aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key, std::span<char> output)
+{
+    const char* what = encrypt ? "enc_aes" : "dec_aes";
+    if (input.isEmpty())
+        return 0;
+    if (input.size() % kAesBlock != 0) {
+        qCWarning(lcCrypto, "%s: length %lld is not a whole number of blocks", what,
+                  static_cast<long long>(input.size()));
+        return 0;
+    }
+    const EVP_CIPHER* cipher = ecbCipher(key.size());
+    if (!cipher) {
+        qCWarning(lcCrypto, "%s: unsupported key length %lld", what, static_cast<long long>(key.size()));
+        return 0;
+    }
+    if (output.size() < static_cast<std::size_t>(input.size())) {
+        qCWarning(lcCrypto, "%s: output of %llu bytes is short of %lld", what,
+                  static_cast<unsigned long long>(output.size()), static_cast<long long>(input.size()));
+        return 0;
+    }
+
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
+    bool ok = ctx
+        && EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                             nullptr, encrypt ? 1 : 0) == 1
+        && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1;
+
+    // EVP takes int lengths; feed larger inputs in block-aligned pieces.
+    constexpr qsizetype kMaxPiece = (INT_MAX / kAesBlock) * kAesBlock;
+    auto* out = reinterpret_cast<unsigned char*>(output.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(input.data());
+    qsizetype done = 0;
+    while (ok && done < input.size()) {
+        const int piece = static_cast<int>(std::min(input.size() - done, kMaxPiece));
+        int written = 0;
+        ok = EVP_CipherUpdate(ctx.get(), out + done, &written, in + done, piece) == 1 && written == piece;
+        done += piece;
+    }
+    int tail = 0;
+    ok = ok && EVP_CipherFinal_ex(ctx.get(), out + done, &tail) == 1 && tail == 0;
+    if (!ok) {
+        // Not expected with ECB and no padding; leave no half-done text behind.
+        OPENSSL_cleanse(output.data(), static_cast<std::size_t>(input.size()));
+        qCWarning(lcCrypto, "%s: libcrypto failed", what);
+        return 0;
+    }
+    return input.size();
+}
+
+QByteArray aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key)
+{
+    QByteArray out(input.size(), Qt::Uninitialized);
+    if (aesEcb(encrypt, input, key, std::span<char>(out.data(), static_cast<std::size_t>(out.size())))
+        != input.size() || input.isEmpty())
+        return {};
+    return out;
+}
+
+} // namespace
+
+qsizetype enc_aes(QByteArrayView input, QByteArrayView key, std::span<char> output)
+{
+    return aesEcb(true, input, key, output);
+}
+
+qsizetype dec_aes(QByteArrayView input, QByteArrayView key, std::span<char> output)
+{
+    return aesEcb(false, input, key, output);
+}
+
+QByteArray enc_aes(QByteArrayView input, QByteArrayView key)
+{
+    return aesEcb(true, input, key);
+}
+
+QByteArray dec_aes(QByteArrayView input, QByteArrayView key)
+{
+    return aesEcb(false, input, key);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Transmission units: a request alone or a group of requests, with the prefix
+// packets (session id, server time) the connection adds in front or behind.
+// The connection owns one PacketTag and one GroupPacker; both are used on the
+// main thread only.
+
+#include "market/net/MarketPacket.h"
+
+#include <QtCore/QByteArray>
+
+#include <optional>
+
+namespace market {
+
+struct UnitContext {
+    quint64 sessionId = 0;           // market session id, 0 when not logged in
+    bool httpMode = false;           // packets go out as HTTP POST
+    bool tradeServerListMode = false;  // asking for the trading side's server list
+};
+
+// Stamps the tag of a request sent alone (byte 0 of request) and returns the
+// unit to queue. For type 1000, and in the trading-side server-list mode, the
+// tag is 123; a static-quote request takes a new sequence.
+[[nodiscard]] QByteArray buildSingleUnit(QByteArray request, PacketTag& tag, const UnitContext& ctx);
+
+class GroupPacker {
+public:
+    void beginGroupPack();
+    bool isOpen() const { return m_open; }
+    // Adds a request. isNew: no pending request of its type existed before;
+    // socketBusy: the socket still holds unsent buffers.
+    void add(QByteArray request, PacketTag& tag, bool isNew, bool socketBusy, bool httpMode);
+
+    struct Unit {
+        QByteArray bytes;
+        bool cancelled = false;  // every request was already pending and the socket was busy
+    };
+    // Closes the group; nothing when it was not open or held no request.
+    [[nodiscard]] std::optional<Unit> endGroupPack(quint64 sessionId);
+
+private:
+    QByteArray m_buffer;
+    bool m_open = false;
+    bool m_first = false;
+    bool m_cancel = false;
+    bool m_session = false;
+    bool m_serverTime = false;
+};
+
+} // namespace market

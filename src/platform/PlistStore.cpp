@@ -1,0 +1,509 @@
+#include "platform/PlistStore.h"
+
+#include "platform/PlatformLog.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStringList>
+#include <QtCore/QXmlStreamReader>
+
+#include <plist/plist.h>
+
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Plist dates count seconds from 2001-01-01 00:00:00 UTC.
+constexpr qint64 kPlistEpochOffsetSecs = 978307200;
+// Larger files are not ours; libplist also takes a 32-bit length.
+constexpr qint64 kMaxPlistBytes = 64 * 1024 * 1024;
+constexpr int kMaxDepth = 256;
+const QString kUidKey = QStringLiteral("CF$UID");
+
+// libplist reads <real> with strtod(), which follows LC_NUMERIC; the
+// application object sets the user's locale, and under one with a decimal
+// comma "15.1" would read as 15. Parse and write under the C locale, for
+// this thread only.
+class CNumericLocale {
+public:
+    CNumericLocale()
+    {
+        static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        if (cLocale)
+            m_previous = uselocale(cLocale);
+    }
+    ~CNumericLocale()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t m_previous = locale_t(nullptr);
+};
+
+struct PlistDeleter {
+    void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+QByteArray nodeToXml(plist_t node)
+{
+    const CNumericLocale cLocale;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    QByteArray out(xml, static_cast<qsizetype>(length));
+    plist_to_xml_free(xml);
+    return out;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+// libplist keeps integers as 64-bit patterns and remembers only internally
+// whether a value above INT64_MAX was written unsigned; its XML writer shows
+// which, so the rare values with the top bit set are decided by that text.
+QVariant integerValue(plist_t node)
+{
+    uint64_t raw = 0;
+    plist_get_uint_val(node, &raw);
+    if (raw <= static_cast<uint64_t>(std::numeric_limits<qint64>::max()))
+        return QVariant::fromValue(static_cast<qint64>(raw));
+    PlistPtr copy(plist_copy(node));
+    if (nodeToXml(static_cast<plist_t>(copy.get())).contains("<integer>-"))
+        return QVariant::fromValue(static_cast<qint64>(raw));
+    return QVariant::fromValue(static_cast<quint64>(raw));
+}
+
+std::optional<QVariant> toVariant(plist_t node, int depth)
+{
+    if (!node || depth > kMaxDepth)
+        return std::nullopt;
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t v = 0;
+        plist_get_bool_val(node, &v);
+        return QVariant(v != 0);
+    }
+    case PLIST_UINT:
+        return integerValue(node);
+    case PLIST_REAL: {
+        double v = 0;
+        plist_get_real_val(node, &v);
+        return QVariant(v);
+    }
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (!text)
+            return QVariant(QString());
+        return QVariant(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0;
+        int32_t usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        const qint64 ms = (qint64(sec) + kPlistEpochOffsetSecs) * 1000 + usec / 1000;
+        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return QVariant(bytes ? QByteArray(bytes, static_cast<qsizetype>(length)) : QByteArray());
+    }
+    case PLIST_UID: {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        return QVariant(QVariantMap{{kUidKey, QVariant::fromValue(static_cast<qint64>(v))}});
+    }
+    case PLIST_ARRAY: {
+        const uint32_t count = plist_array_get_size(node);
+        QVariantList list;
+        list.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.append(std::move(*item));
+        }
+        return QVariant(list);
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        if (!it)
+            return std::nullopt;
+        bool ok = true;
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!key && !value)
+                break;
+            auto item = key ? toVariant(value, depth + 1) : std::nullopt;
+            if (item)
+                map.insert(QString::fromUtf8(key), std::move(*item));
+            std::free(key);
+            if (!item) {
+                ok = false;
+                break;
+            }
+        }
+        std::free(it);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(map);
+    }
+    case PLIST_KEY:
+    case PLIST_NONE:
+        break;
+    }
+    return std::nullopt;
+}
+
+// libplist's XML reader repairs truncated, unbalanced or half-filled
+// documents instead of refusing them, so a half-written file would come back
+// as half a value. Check the document's structure (and the nesting limit)
+// before handing it over.
+bool isWellFormedPlistXml(const QByteArray& data, QString* why)
+{
+    enum class Kind { Plist, Dict, Array, Key, Scalar };
+    struct Frame {
+        Kind kind;
+        bool expectKey = true;  // Dict: the next child must be a <key>
+        int children = 0;
+    };
+    std::vector<Frame> stack;
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QStringView name = reader.name();
+            if (stack.empty()) {
+                if (name != QLatin1String("plist")) {
+                    *why = QStringLiteral("root element is not <plist>");
+                    return false;
+                }
+                stack.push_back({Kind::Plist});
+                break;
+            }
+            Frame& parent = stack.back();
+            const bool isKey = name == QLatin1String("key");
+            switch (parent.kind) {
+            case Kind::Key:
+            case Kind::Scalar:
+                *why = QStringLiteral("element inside a value");
+                return false;
+            case Kind::Plist:
+                if (parent.children > 0 || isKey) {
+                    *why = QStringLiteral("<plist> holds more than one value");
+                    return false;
+                }
+                break;
+            case Kind::Dict:
+                if (isKey != parent.expectKey) {
+                    *why = isKey ? QStringLiteral("key without value") : QStringLiteral("value without key");
+                    return false;
+                }
+                parent.expectKey = !parent.expectKey;
+                break;
+            case Kind::Array:
+                if (isKey) {
+                    *why = QStringLiteral("key inside an array");
+                    return false;
+                }
+                break;
+            }
+            ++parent.children;
+            Kind kind;
+            if (isKey)
+                kind = Kind::Key;
+            else if (name == QLatin1String("dict"))
+                kind = Kind::Dict;
+            else if (name == QLatin1String("array"))
+                kind = Kind::Array;
+            else if (name == QLatin1String("string") || name == QLatin1String("integer")
+                     || name == QLatin1String("real") || name == QLatin1String("true")
+                     || name == QLatin1String("false") || name == QLatin1String("date")
+                     || name == QLatin1String("data"))
+                kind = Kind::Scalar;
+            else {
+                *why = QStringLiteral("unknown element <%1>").arg(name);
+                return false;
+            }
+            if (stack.size() > static_cast<size_t>(kMaxDepth)) {
+                *why = QStringLiteral("nested too deeply");
+                return false;
+            }
+            stack.push_back({kind});
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (stack.empty())
+                break;  // the reader reports the mismatch itself
+            if (stack.back().kind == Kind::Dict && !stack.back().expectKey) {
+                *why = QStringLiteral("key without value");
+                return false;
+            }
+            if (stack.back().kind == Kind::Plist && stack.back().children == 0) {
+                *why = QStringLiteral("empty <plist>");
+                return false;
+            }
+            stack.pop_back();
+            break;
+        case QXmlStreamReader::Characters:
+            if (!stack.empty() && !reader.isWhitespace()
+                && (stack.back().kind == Kind::Dict || stack.back().kind == Kind::Array
+                    || stack.back().kind == Kind::Plist)) {
+                *why = QStringLiteral("stray text between elements");
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        *why = reader.errorString();
+        return false;
+    }
+    return true;
+}
+
+// ---- writing ---------------------------------------------------------------
+
+PlistPtr fromVariant(const QVariant& value, int depth);
+
+PlistPtr newString(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.contains('\0'))
+        return nullptr;
+    return PlistPtr(plist_new_string(utf8.constData()));
+}
+
+PlistPtr newUnsigned(quint64 v)
+{
+    if (v <= static_cast<quint64>(std::numeric_limits<qint64>::max()))
+        return PlistPtr(plist_new_uint(v));
+    // plist_new_uint would mark the value signed and write it negative; a
+    // parsed literal above INT64_MAX is kept unsigned.
+    const QByteArray xml = "<plist version=\"1.0\"><integer>" + QByteArray::number(v)
+        + "</integer></plist>";
+    plist_t node = nullptr;
+    const CNumericLocale cLocale;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &node);
+    return PlistPtr(node);
+}
+
+PlistPtr newDate(const QDateTime& when)
+{
+    if (!when.isValid())
+        return nullptr;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    // floor division: a date before 2001 must not round towards it
+    const qint64 secs = (ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000)) - kPlistEpochOffsetSecs;
+    if (secs < std::numeric_limits<int32_t>::min() || secs > std::numeric_limits<int32_t>::max())
+        return nullptr;
+    return PlistPtr(plist_new_date(static_cast<int32_t>(secs), 0));
+}
+
+template <typename Map>
+PlistPtr newDict(const Map& map, int depth)
+{
+    PlistPtr dict(plist_new_dict());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        if (key.contains('\0'))
+            return nullptr;
+        PlistPtr item = fromVariant(it.value(), depth + 1);
+        if (!item)
+            return nullptr;
+        plist_dict_set_item(static_cast<plist_t>(dict.get()), key.constData(),
+                            static_cast<plist_t>(item.release()));
+    }
+    return dict;
+}
+
+template <typename List>
+PlistPtr newArray(const List& list, int depth)
+{
+    PlistPtr array(plist_new_array());
+    for (const auto& element : list) {
+        PlistPtr item = fromVariant(QVariant(element), depth + 1);
+        if (!item)
+            return nullptr;
+        plist_array_append_item(static_cast<plist_t>(array.get()),
+                                static_cast<plist_t>(item.release()));
+    }
+    return array;
+}
+
+PlistPtr fromVariant(const QVariant& value, int depth)
+{
+    if (depth > kMaxDepth)
+        return nullptr;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return PlistPtr(plist_new_bool(value.toBool() ? 1 : 0));
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        // plist integers are 64-bit patterns; a negative value written this
+        // way comes back negative.
+        return PlistPtr(plist_new_uint(static_cast<uint64_t>(value.toLongLong())));
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return newUnsigned(value.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return PlistPtr(plist_new_real(value.toDouble()));
+    case QMetaType::QString:
+        return newString(value.toString());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return PlistPtr(plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size())));
+    }
+    case QMetaType::QDateTime:
+        return newDate(value.toDateTime());
+    case QMetaType::QVariantMap:
+        return newDict(value.toMap(), depth);
+    case QMetaType::QVariantHash:
+        return newDict(value.toHash(), depth);
+    case QMetaType::QVariantList:
+        return newArray(value.toList(), depth);
+    case QMetaType::QStringList:
+        return newArray(value.toStringList(), depth);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+std::optional<QVariant> parse(const QByteArray& data, QString* why)
+{
+    if (data.isEmpty()) {
+        *why = QStringLiteral("no bytes");
+        return std::nullopt;
+    }
+    if (data.size() > kMaxPlistBytes) {
+        *why = QStringLiteral("%1 bytes is too large").arg(data.size());
+        return std::nullopt;
+    }
+    const auto length = static_cast<uint32_t>(data.size());
+    plist_t root = nullptr;
+    const CNumericLocale cLocale;
+    if (plist_is_binary(data.constData(), length)) {
+        plist_from_bin(data.constData(), length, &root);
+    } else {
+        if (!isWellFormedPlistXml(data, why))
+            return std::nullopt;
+        plist_from_xml(data.constData(), length, &root);
+    }
+    PlistPtr owner(root);
+    if (!root) {
+        *why = QStringLiteral("not a property list");
+        return std::nullopt;
+    }
+    auto value = toVariant(root, 0);
+    if (!value)
+        *why = QStringLiteral("malformed or too deeply nested node");
+    return value;
+}
+} // namespace
+
+std::optional<QVariant> PlistStore::fromData(const QByteArray& data)
+{
+    QString why;
+    auto value = parse(data, &why);
+    if (!value)
+        qCWarning(lcPlist) << "unreadable property list:" << why;
+    return value;
+}
+
+bool PlistStore::canStore(const QVariant& value)
+{
+    return fromVariant(value, 0) != nullptr;
+}
+
+QByteArray PlistStore::toXml(const QVariant& value)
+{
+    PlistPtr root = fromVariant(value, 0);
+    if (!root) {
+        qCWarning(lcPlist) << "value of type" << value.typeName()
+                           << "cannot be written as a property list";
+        root.reset(plist_new_array());
+    }
+    return nodeToXml(static_cast<plist_t>(root.get()));
+}
+
+std::optional<QVariant> PlistStore::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPlist) << "cannot open" << path << file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > kMaxPlistBytes) {
+        qCWarning(lcPlist) << "ignoring" << path << ": too large for a property list";
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    if (data.isEmpty())
+        return std::nullopt;
+    QString why;
+    auto value = parse(data, &why);
+    if (!value)
+        qCWarning(lcPlist) << "ignoring" << path << ":" << why;
+    return value;
+}
+
+bool PlistStore::writeFile(const QString& path, const QVariant& value, bool atomically)
+{
+    PlistPtr root = fromVariant(value, 0);
+    if (!root) {
+        qCWarning(lcPlist) << "not writing" << path << ": the value cannot be carried by a property list";
+        return false;
+    }
+    const QByteArray xml = nodeToXml(static_cast<plist_t>(root.get()));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    QSaveFile file(path);
+    file.setDirectWriteFallback(!atomically);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+        return false;
+    }
+    if (file.write(xml) != xml.size()) {
+        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcPlist) << "cannot replace" << path << file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Property-list files (XML form) read into and written from QVariant trees.
+//
+// Types: dict <-> QVariantMap, array <-> QVariantList, string <-> QString,
+// integer <-> qint64 (quint64 above INT64_MAX), real <-> double,
+// true/false <-> bool, date <-> QDateTime (UTC), data <-> QByteArray.
+// Reading also accepts binary plists. A missing, unreadable or malformed
+// file reads as nothing; callers fall back to their defaults.
+//
+// Details of the mapping:
+// - Writing also takes QVariantHash (as dict), QStringList (as array), every
+//   integer type and float. Anything else (an invalid QVariant, QDate, QUrl,
+//   a string holding U+0000, a date outside 1932-12-13..2069-01-19, the
+//   32-bit range of seconds from 2001) cannot be carried.
+// - Dates are kept to the whole second (the XML form has no fractions);
+//   written dates are cut down to the second.
+// - A keyed-archive reference (binary UID) reads as the dict {"CF$UID": n},
+//   which is also how it is written back.
+// - Nesting deeper than 256 levels is treated as malformed.
+//
+// Thread safety: every function is reentrant; two threads must not write the
+// same file at once.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <optional>
+
+class PlistStore {
+public:
+    PlistStore() = delete;
+
+    [[nodiscard]] static std::optional<QVariant> fromData(const QByteArray& data);
+    // XML form; an empty array when the value holds a type a plist cannot carry.
+    [[nodiscard]] static QByteArray toXml(const QVariant& value);
+    // Whether the whole tree can be written.
+    [[nodiscard]] static bool canStore(const QVariant& value);
+
+    [[nodiscard]] static std::optional<QVariant> readFile(const QString& path);
+    // atomically: write to a temporary file and rename it over the old one,
+    // so a crash never leaves half a file. Without it the same is tried, but
+    // when no temporary file can be made next to the target (a folder that
+    // is not writable, a file that is) the target is overwritten in place.
+    // A value that cannot be carried writes nothing and returns false; the
+    // old file stays. The parent folder is created when missing.
+    static bool writeFile(const QString& path, const QVariant& value, bool atomically);
+};

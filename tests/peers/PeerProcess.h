@@ -1,0 +1,62 @@
+#pragma once
+// Runs one loopback test peer (a Python script in tests/peers) as a child
+// process for the length of a test.
+//
+// Contract of a peer script: it prints exactly one JSON line on stdout, an
+// object mapping role names to port numbers (for example {"manage": 40001,
+// "market": 40002, "http": 40003, "control": 40004}), then serves until its
+// stdin reaches end of file or it gets SIGTERM. Its "control" port takes one
+// JSON object per line and answers one JSON object per line.
+//
+// All calls block (waitFor*), so they suit test bodies and fixtures; use the
+// object from one thread. The peer's stderr is forwarded to ours.
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+
+class QProcess;
+
+class PeerProcess
+{
+public:
+    PeerProcess();
+    ~PeerProcess();                 // stops the peer
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // Starts the script (a file name in peersDir(), or an absolute path) with
+    // the Python interpreter ($QNV_PYTHON, else "python3") and waits up to
+    // 10 s for its ports line. False, with errorString() set, when the
+    // process does not start, exits or prints no valid ports line in time.
+    bool start(const QString& script, const QStringList& args = {});
+
+    bool isRunning() const;
+
+    // Port of a role from the ports line; 0 when unknown or not started.
+    int port(const QString& role) const;
+    QJsonObject ports() const { return m_ports; }
+
+    // Sends one command line to the control port and returns the reply
+    // object, which carries "ok". An empty object when the peer cannot be
+    // reached or its reply is not a JSON object within 10 s.
+    QJsonObject control(const QJsonObject& command);
+
+    // Closes the peer's stdin and waits for it to leave; SIGTERM after 3 s,
+    // SIGKILL after 2 s more. Safe to call when not running.
+    void stop();
+
+    QString errorString() const { return m_error; }
+
+    // The folder of the peer scripts (the source tree's tests/peers).
+    static QString peersDir();
+
+private:
+    bool fail(const QString& message);
+
+    std::unique_ptr<QProcess> m_process;
+    QJsonObject m_ports;
+    QString m_error;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers of the platform tests.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace platformtest {
+
+// Sets (or with a null value unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        m_hadOld = qEnvironmentVariableIsSet(name);
+        m_old = qgetenv(name);
+        if (value)
+            qputenv(name, QByteArray(value));
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_hadOld)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    bool m_hadOld = false;
+    QByteArray m_old;
+};
+
+struct ToolResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs an outside tool; nullopt when it is not installed.
+inline std::optional<ToolResult> runTool(const QString& program, const QStringList& args,
+                                         const QByteArray& input = QByteArray())
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(path, args);
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(30000);
+    return ToolResult{process.exitCode(), process.readAllStandardOutput(),
+                      process.readAllStandardError()};
+}
+
+} // namespace platformtest

@@ -1,0 +1,350 @@
+// Property-list files: our writer and reader against each other, against
+// libplist's own tool and against Python's independent plistlib.
+
+#include "platform/PlistStore.h"
+
+#include "PlatformTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUrl>
+
+#include <sys/resource.h>
+
+#include <clocale>
+#include <csignal>
+#include <string>
+#include <limits>
+
+namespace {
+
+using platformtest::runTool;
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+// One tree holding every type and the awkward values of each.
+QVariantMap everyType()
+{
+    QVariantMap nested;
+    nested.insert(QStringLiteral("deeper"),
+                  QVariantMap{{QStringLiteral("list"), QVariantList{1, QStringLiteral("two"), 3.5}}});
+    nested.insert(QStringLiteral("empty dict"), QVariantMap());
+    nested.insert(QStringLiteral("empty list"), QVariantList());
+
+    QVariantMap tree;
+    tree.insert(QStringLiteral("zero"), 0);
+    tree.insert(QStringLiteral("negative"), -42);
+    tree.insert(QStringLiteral("int64 min"), std::numeric_limits<qint64>::min());
+    tree.insert(QStringLiteral("int64 max"), std::numeric_limits<qint64>::max());
+    tree.insert(QStringLiteral("uint64 max"), std::numeric_limits<quint64>::max());
+    tree.insert(QStringLiteral("real"), 15.1);
+    tree.insert(QStringLiteral("tiny real"), -1.5e-300);
+    tree.insert(QStringLiteral("yes"), true);
+    tree.insert(QStringLiteral("no"), false);
+    tree.insert(QStringLiteral("text"), QString::fromUtf8("朔衡证券 <&> \"'\t 😀"));
+    tree.insert(QStringLiteral("empty text"), QString());
+    tree.insert(QString::fromUtf8("键 <&>"), QStringLiteral("unicode key"));
+    tree.insert(QStringLiteral("before 2001"), utc(1999, 12, 31, 23, 59, 59));
+    tree.insert(QStringLiteral("after 2001"), utc(2014, 3, 2, 9, 7, 0));
+    tree.insert(QStringLiteral("data"), QByteArray("\x00\xff\x10 bytes", 9));
+    tree.insert(QStringLiteral("empty data"), QByteArray());
+    tree.insert(QStringLiteral("nested"), nested);
+    return tree;
+}
+
+QString tempPath(const QTemporaryDir& dir, const char* name)
+{
+    return dir.filePath(QString::fromUtf8(name));
+}
+
+TEST(PlistStore, EveryTypeRoundTripsThroughXml)
+{
+    const QVariantMap tree = everyType();
+    const auto back = PlistStore::fromData(PlistStore::toXml(tree));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->toMap(), tree);
+    // Integer kinds survive exactly, not only by value.
+    const QVariantMap map = back->toMap();
+    EXPECT_EQ(map.value(QStringLiteral("negative")).toLongLong(), -42);
+    EXPECT_EQ(map.value(QStringLiteral("int64 min")).toLongLong(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(map.value(QStringLiteral("uint64 max")).typeId(), QMetaType::ULongLong);
+    EXPECT_EQ(map.value(QStringLiteral("uint64 max")).toULongLong(), std::numeric_limits<quint64>::max());
+    EXPECT_EQ(map.value(QStringLiteral("negative")).typeId(), QMetaType::LongLong);
+}
+
+TEST(PlistStore, DatesAreKeptToTheSecond)
+{
+    const QDateTime withMillis = utc(2020, 1, 2, 3, 4, 5).addMSecs(999);
+    const QDateTime beforeEpoch = utc(1990, 6, 1, 0, 0, 0).addMSecs(-1);  // 23:59:59.999
+    const auto back = PlistStore::fromData(PlistStore::toXml(QVariantList{withMillis, beforeEpoch}));
+    ASSERT_TRUE(back.has_value());
+    const QVariantList list = back->toList();
+    EXPECT_EQ(list.at(0).toDateTime(), utc(2020, 1, 2, 3, 4, 5));
+    EXPECT_EQ(list.at(1).toDateTime(), utc(1990, 5, 31, 23, 59, 59));
+}
+
+// The application runs under the user's locale; one with a decimal comma
+// must not change how reals are written or read.
+TEST(PlistStore, RealsIgnoreADecimalCommaLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const QByteArray xml = PlistStore::toXml(QVariantList{15.1, -0.25});
+    const auto back = PlistStore::fromData(xml);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+
+    EXPECT_TRUE(xml.contains("<real>15.1</real>")) << comma;
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->toList(), (QVariantList{15.1, -0.25})) << comma;
+}
+
+TEST(PlistStore, FilesRoundTripAndCreateTheirFolder)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "KELBRA/user.plist");
+    ASSERT_TRUE(PlistStore::writeFile(path, everyType(), true));
+    const auto back = PlistStore::readFile(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->toMap(), everyType());
+    ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("direct")}, false));
+    EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("direct")});
+}
+
+TEST(PlistStore, LibplistToolReadsOurXmlAndWeReadItsBinary)
+{
+    QTemporaryDir dir;
+    const QString xmlPath = tempPath(dir, "ours.plist");
+    const QString binPath = tempPath(dir, "tool.bplist");
+    ASSERT_TRUE(PlistStore::writeFile(xmlPath, everyType(), true));
+    const auto tool = runTool(QStringLiteral("plistutil"),
+                              {QStringLiteral("-i"), xmlPath, QStringLiteral("-o"), binPath,
+                               QStringLiteral("-f"), QStringLiteral("bin")});
+    if (!tool)
+        GTEST_SKIP() << "plistutil (libplist-utils) is not installed";
+    ASSERT_EQ(tool->exitCode, 0) << tool->err.constData();
+    QFile bin(binPath);
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(bin.peek(8) == "bplist00");
+    const auto back = PlistStore::readFile(binPath);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->toMap(), everyType());
+}
+
+// Python's plistlib is a second implementation of the format: what it reads
+// from our file and what we read from its files must agree.
+const char* kPythonDescribe = R"(
+import datetime, json, plistlib, sys
+def c(v):
+    if isinstance(v, bool): return 'true' if v else 'false'
+    if isinstance(v, int): return 'i%d' % v
+    if isinstance(v, float): return 'r' + repr(v)
+    if isinstance(v, str): return 's' + json.dumps(v)
+    if isinstance(v, bytes): return 'x' + v.hex()
+    if isinstance(v, datetime.datetime): return 'd' + v.strftime('%Y-%m-%dT%H:%M:%S')
+    if isinstance(v, list): return '[' + ','.join(c(x) for x in v) + ']'
+    if isinstance(v, dict): return '{' + ','.join(json.dumps(k) + ':' + c(v[k]) for k in sorted(v)) + '}'
+    return '?' + type(v).__name__
+with open(sys.argv[1], 'rb') as f:
+    print(c(plistlib.load(f)))
+)";
+
+const char* kPythonWrite = R"(
+import datetime, plistlib, sys
+value = {'neg': -42, 'min': -2**63, 'big': 2**64 - 1, 'real': 15.1, 'yes': True, 'no': False,
+         'name': '朔衡 <&> 😀', 'when': datetime.datetime(1999, 12, 31, 23, 59, 59),
+         'blob': b'\x00\xff\x10', 'list': [1, 'two', [], {}], 'nested': {'a': {'b': [3.5]}}}
+fmt = plistlib.FMT_BINARY if sys.argv[2] == 'bin' else plistlib.FMT_XML
+with open(sys.argv[1], 'wb') as f:
+    plistlib.dump(value, f, fmt=fmt)
+)";
+
+TEST(PlistStore, PythonPlistlibReadsWhatWeWrite)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "ours.plist");
+    QVariantMap tree = everyType();
+    tree.remove(QStringLiteral("tiny real"));  // repr() formatting is not the point here
+    ASSERT_TRUE(PlistStore::writeFile(path, tree, true));
+    const auto py = runTool(QStringLiteral("python3"),
+                            {QStringLiteral("-c"), QString::fromUtf8(kPythonDescribe), path});
+    if (!py)
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(py->exitCode, 0) << py->err.constData();
+    const QByteArray expected =
+        R"({"after 2001":d2014-03-02T09:07:00,"before 2001":d1999-12-31T23:59:59,)"
+        R"("data":x00ff10206279746573,"empty data":x,"empty text":s"",)"
+        R"("int64 max":i9223372036854775807,"int64 min":i-9223372036854775808,)"
+        R"("negative":i-42,"nested":{"deeper":{"list":[i1,s"two",r3.5]},"empty dict":{},"empty list":[]},)"
+        R"("no":false,"real":r15.1,"text":s"\u6714\u8861\u8bc1\u5238 <&> \"'\t \ud83d\ude00",)"
+        R"("uint64 max":i18446744073709551615,"yes":true,"zero":i0,"\u952e <&>":s"unicode key"})"
+        "\n";
+    EXPECT_EQ(py->out.toStdString(), expected.toStdString());
+}
+
+TEST(PlistStore, WeReadWhatPythonPlistlibWrites)
+{
+    QTemporaryDir dir;
+    QVariantMap expected;
+    expected.insert(QStringLiteral("neg"), -42);
+    expected.insert(QStringLiteral("min"), std::numeric_limits<qint64>::min());
+    expected.insert(QStringLiteral("big"), std::numeric_limits<quint64>::max());
+    expected.insert(QStringLiteral("real"), 15.1);
+    expected.insert(QStringLiteral("yes"), true);
+    expected.insert(QStringLiteral("no"), false);
+    expected.insert(QStringLiteral("name"), QString::fromUtf8("朔衡 <&> 😀"));
+    expected.insert(QStringLiteral("when"), utc(1999, 12, 31, 23, 59, 59));
+    expected.insert(QStringLiteral("blob"), QByteArray("\x00\xff\x10", 3));
+    expected.insert(QStringLiteral("list"), QVariantList{1, QStringLiteral("two"), QVariantList(), QVariantMap()});
+    expected.insert(QStringLiteral("nested"),
+                    QVariantMap{{QStringLiteral("a"), QVariantMap{{QStringLiteral("b"), QVariantList{3.5}}}}});
+    for (const char* format : {"xml", "bin"}) {
+        SCOPED_TRACE(format);
+        const QString path = tempPath(dir, format);
+        const auto py = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kPythonWrite),
+                                                           path, QString::fromLatin1(format)});
+        if (!py)
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_EQ(py->exitCode, 0) << py->err.constData();
+        const auto back = PlistStore::readFile(path);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->toMap(), expected);
+        EXPECT_EQ(back->toMap().value(QStringLiteral("big")).typeId(), QMetaType::ULongLong);
+        EXPECT_EQ(back->toMap().value(QStringLiteral("neg")).toLongLong(), -42);
+    }
+}
+
+TEST(PlistStore, MalformedInputReadsAsNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("not a property list")},
+        {"binary magic only", QByteArray("bplist00")},
+        {"unterminated", QByteArray("<plist version=\"1.0\"><dict><key>a</key><string>x</string>")},
+        {"unbalanced", QByteArray("<plist><array><string>x</array></string></plist>")},
+        {"key without value", QByteArray("<plist><dict><key>a</key></dict></plist>")},
+        {"root is not plist", QByteArray("<dict><key>a</key><string>x</string></dict>")},
+        {"too deep", "<plist>" + QByteArray("<array>").repeated(300) + QByteArray("</array>").repeated(300)
+                         + "</plist>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(PlistStore::fromData(c.data).has_value()) << c.what;
+
+    const QByteArray fine = "<plist>" + QByteArray("<array>").repeated(200)
+        + QByteArray("</array>").repeated(200) + "</plist>";
+    EXPECT_TRUE(PlistStore::fromData(fine).has_value()) << "200 levels are allowed";
+}
+
+TEST(PlistStore, EveryCutOfAFileIsDroppedCleanly)
+{
+    // thousands of expected warnings
+    QLoggingCategory::setFilterRules(QStringLiteral("qnv.platform.plist.warning=false"));
+    struct RestoreRules {
+        ~RestoreRules() { QLoggingCategory::setFilterRules(QString()); }
+    } restoreRules;
+    const QByteArray xml = PlistStore::toXml(everyType());
+    const qsizetype end = xml.lastIndexOf("</plist>") + 8;
+    for (qsizetype n = 0; n < end; ++n)
+        ASSERT_FALSE(PlistStore::fromData(xml.left(n)).has_value()) << "xml cut at " << n;
+
+    QTemporaryDir dir;
+    const QString xmlPath = tempPath(dir, "a.plist");
+    const QString binPath = tempPath(dir, "a.bplist");
+    ASSERT_TRUE(PlistStore::writeFile(xmlPath, everyType(), true));
+    const auto tool = runTool(QStringLiteral("plistutil"),
+                              {QStringLiteral("-i"), xmlPath, QStringLiteral("-o"), binPath,
+                               QStringLiteral("-f"), QStringLiteral("bin")});
+    if (!tool)
+        GTEST_SKIP() << "plistutil (libplist-utils) is not installed";
+    QFile file(binPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bin = file.readAll();
+    for (qsizetype n = 0; n < bin.size(); ++n)
+        ASSERT_FALSE(PlistStore::fromData(bin.left(n)).has_value()) << "binary cut at " << n;
+}
+
+TEST(PlistStore, MissingOrUnreadablePathsReadAsNothing)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(PlistStore::readFile(tempPath(dir, "absent.plist")).has_value());
+    EXPECT_FALSE(PlistStore::readFile(dir.path()).has_value()) << "a folder";
+    QFile empty(tempPath(dir, "empty.plist"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_FALSE(PlistStore::readFile(empty.fileName()).has_value());
+}
+
+TEST(PlistStore, ValuesAPlistCannotCarryWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "keep.plist");
+    ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("old")}, true));
+
+    const struct {
+        const char* what;
+        QVariant value;
+    } cases[] = {
+        {"invalid", QVariant()},
+        {"url", QVariant(QUrl(QStringLiteral("http://example.com")))},
+        {"nul in text", QVariant(QString(QChar(0)) + u'x')},
+        {"nul in key", QVariant(QVariantMap{{QString(QChar(0)), 1}})},
+        {"date after 2069", QVariant(utc(2100, 1, 1, 0, 0, 0))},
+        {"invalid date", QVariant(QDateTime())},
+        {"deep inside", QVariant(QVariantMap{{QStringLiteral("a"), QVariantList{1, QVariant()}}})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(PlistStore::canStore(c.value)) << c.what;
+        EXPECT_FALSE(PlistStore::writeFile(path, c.value, true)) << c.what;
+        EXPECT_EQ(PlistStore::fromData(PlistStore::toXml(c.value))->toList(), QVariantList()) << c.what;
+    }
+    EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("old")});
+}
+
+// A write that fails half-way (here: the file-size limit of the process)
+// must leave the previous file as it was.
+TEST(PlistStore, FailedAtomicWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "settings.plist");
+    ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("old")}, true));
+
+    QVariantList big;
+    for (int i = 0; i < 2000; ++i)
+        big.append(QStringLiteral("a long enough entry %1").arg(i));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = PlistStore::writeFile(path, big, true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("old")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.plist")})
+        << "no temporary file left behind";
+}
+
+} // namespace

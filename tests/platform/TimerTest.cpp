@@ -1,0 +1,157 @@
+// Timers and the clock, on the event loop and on fake time.
+
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using qnvtest::waitUntil;
+
+// Lets the event loop run for a while.
+void spin(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+TEST(Timer, RepeatingTimerKeepsFiringUntilInvalidated)
+{
+    int fires = 0;
+    Timer* seen = nullptr;
+    Timer timer;
+    timer.start(0.01, true, [&](Timer& t) {
+        ++fires;
+        seen = &t;
+    });
+    ASSERT_TRUE(waitUntil([&] { return fires >= 3; }));
+    EXPECT_EQ(seen, &timer);
+    EXPECT_TRUE(timer.isValid());
+    timer.invalidate();
+    EXPECT_FALSE(timer.isValid());
+    const int atStop = fires;
+    spin(50);
+    EXPECT_EQ(fires, atStop);
+}
+
+TEST(Timer, OneShotFiresOnceAndIsValidOnlyUntilItsCallbackReturns)
+{
+    int fires = 0;
+    bool validInside = false;
+    Timer timer;
+    timer.start(0.005, false, [&](Timer& t) {
+        ++fires;
+        validInside = t.isValid();
+    });
+    ASSERT_TRUE(waitUntil([&] { return fires == 1; }));
+    EXPECT_TRUE(validInside);
+    EXPECT_FALSE(timer.isValid());
+    spin(50);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST(Timer, CallbackMayRestartOrDestroyItsTimer)
+{
+    int restarts = 0;
+    Timer restarting;
+    std::function<void(Timer&)> again = [&](Timer& t) {
+        if (++restarts < 3)
+            t.start(0.005, false, again);
+    };
+    restarting.start(0.005, false, again);
+    ASSERT_TRUE(waitUntil([&] { return restarts == 3; }));
+    EXPECT_FALSE(restarting.isValid());
+
+    auto owned = std::make_unique<Timer>();
+    bool destroyed = false;
+    owned->start(0.005, true, [&](Timer&) {
+        owned.reset();
+        destroyed = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return destroyed; }));
+    spin(30);  // the deferred QTimer deletion runs here
+}
+
+TEST(Timer, FireRunsNowAndEndsAOneShot)
+{
+    int fires = 0;
+    Timer oneShot;
+    oneShot.start(3600, false, [&](Timer&) { ++fires; });
+    oneShot.fire();
+    EXPECT_EQ(fires, 1);
+    EXPECT_FALSE(oneShot.isValid());
+    oneShot.fire();
+    EXPECT_EQ(fires, 1) << "an invalid timer does not fire";
+
+    Timer repeating;
+    repeating.start(3600, true, [&](Timer&) { ++fires; });
+    repeating.fire();
+    EXPECT_EQ(fires, 2);
+    EXPECT_TRUE(repeating.isValid());
+}
+
+TEST(Timer, RunsOnFakeTimeAtFixedRate)
+{
+    FakeClock clock;
+    std::vector<double> ticks;
+    double timeoutAt = 0;
+    auto refresh = Timer::scheduled(15.1, true, [&](Timer&) { ticks.push_back(Clock::now()); });
+    auto timeout = Timer::scheduled(17, false, [&](Timer&) { timeoutAt = Clock::now(); });
+    clock.advance(60);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_DOUBLE_EQ(ticks[0], 1015.1);
+    EXPECT_DOUBLE_EQ(ticks[1], 1030.2);
+    EXPECT_DOUBLE_EQ(ticks[2], 1045.3);
+    EXPECT_DOUBLE_EQ(timeoutAt, 1017.0);
+    EXPECT_FALSE(timeout->isValid());
+    EXPECT_TRUE(refresh->isValid());
+    EXPECT_DOUBLE_EQ(Clock::now(), 1060.0);
+}
+
+TEST(Timer, InvalidatingInsideTheCallbackStopsARepeatingTimerOnFakeTime)
+{
+    FakeClock clock;
+    int fires = 0;
+    Timer timer;
+    timer.start(1, true, [&](Timer& t) {
+        if (++fires == 2)
+            t.invalidate();
+    });
+    clock.advance(10);
+    EXPECT_EQ(fires, 2);
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
+
+TEST(Clock, FakeClockMovesBothClocksAndLeavesCleanly)
+{
+    const double realBefore = Clock::now();
+    {
+        const QDateTime start(QDate(2014, 3, 2), QTime(9, 7, 0));
+        FakeClock clock(start);
+        EXPECT_TRUE(Clock::isFake());
+        EXPECT_DOUBLE_EQ(Clock::now(), 1000.0);
+        EXPECT_EQ(Clock::currentDateTime(), start);
+        clock.advance(90.5);
+        EXPECT_DOUBLE_EQ(Clock::now(), 1090.5);
+        EXPECT_EQ(Clock::currentDateTime(), start.addMSecs(90500));
+        clock.advance(-5);
+        EXPECT_DOUBLE_EQ(Clock::now(), 1090.5) << "time never goes back";
+        const QDateTime later(QDate(2015, 1, 1), QTime(0, 0, 0));
+        clock.setCurrentDateTime(later);
+        clock.advance(1);
+        EXPECT_EQ(Clock::currentDateTime(), later.addSecs(1));
+        EXPECT_DOUBLE_EQ(Clock::now(), 1091.5);
+    }
+    EXPECT_FALSE(Clock::isFake());
+    EXPECT_GE(Clock::now(), realBefore);
+    EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+} // namespace
