@@ -1,0 +1,658 @@
+#include "market/net/AysncSock.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSock, "qnv.market.sock")
+
+constexpr int kPassWaitMs = 100;           // ms, one wait of the network loop
+constexpr int kDropUnsentAt = 4;           // waiting buffers that make an unsent buffer in hand stale
+constexpr int kProxyReplyMax = 4096;       // bytes, the longest proxy reply head accepted
+constexpr int kProxyReplyWaitSec = 5;      // s, reply wait when no connect time-out is set
+constexpr int kPollCalls = 3;              // poll calls in all while interrupted by signals
+
+using Clock = std::chrono::steady_clock;
+
+struct ProxyInfo {
+    QString host;
+    quint16 port = 0;
+    bool validate = false;
+    QString username;
+    QString password;
+    unsigned char type = 0;  // 1 direct, 2 HTTP CONNECT
+};
+
+// poll() on one descriptor, called again (three calls in all) while a signal
+// interrupts it. Returns poll's last result.
+int pollOne(int fd, short events, int timeoutMs)
+{
+    pollfd p{fd, events, 0};
+    int r = -1;
+    for (int call = 0; call < kPollCalls; ++call) {
+        r = ::poll(&p, 1, timeoutMs);
+        if (r >= 0 || errno != EINTR)
+            break;
+    }
+    return r;
+}
+
+bool wouldBlock(int err)
+{
+    return err == EAGAIN || err == EWOULDBLOCK || err == EINTR;
+}
+
+void closeSocket(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+QByteArray hostForRequest(const QString& host)
+{
+    // An IPv6 literal needs brackets in "host:port".
+    const QByteArray h = host.toUtf8();
+    return h.contains(':') ? '[' + h + ']' : h;
+}
+
+void wipe(QByteArray& secret)
+{
+    secret.fill('\0');
+    secret.clear();
+}
+
+struct ThreadParams {
+    AysncSock::Callback callback;
+    QString address;
+    quint16 port = 0;
+    int connTimeout = 6;
+    int connRepCount = 5;
+    int aliveTimeout = 400;
+};
+
+// One running network thread: where it connects and its send ring.
+struct NetThreadRecord {
+    QString address;
+    quint16 port = 0;
+    int count = 0;  // buffers waiting
+    int head = 0;   // index of the oldest waiting buffer
+    std::array<QByteArray, AysncSock::kRingSize> ring;
+};
+
+} // namespace
+
+struct AysncSock::Private {
+    // Guards the thread record (ring included) and the proxy record.
+    mutable std::mutex m_mutexNetAsk;
+    std::unique_ptr<NetThreadRecord> m_netAskData;  // GUARDED_BY m_mutexNetAsk
+    std::optional<ProxyInfo> m_proxyInfo;           // GUARDED_BY m_mutexNetAsk
+
+    // Set by InitialInstance; cleared by EndInstance to ask the thread to stop,
+    // and by the thread itself (under m_mutexNetAsk) when it has left.
+    std::atomic<bool> m_bThreadStatus{false};
+    std::atomic<bool> m_bAutoClose{false};
+    std::thread m_thread;  // owner's thread only
+
+    // The server list is the owner's alone; the lock keeps const readers safe.
+    mutable std::mutex m_listMutex;
+    std::vector<ServerEntry> m_serverInfoList;  // GUARDED_BY m_listMutex
+    mutable std::mt19937 m_random{std::random_device{}()};  // GUARDED_BY m_listMutex
+
+    void setProxyInfoLocked();
+
+    class NetThread;
+};
+
+// The body of the network thread. It owns its socket, its receive buffer and
+// the buffer in hand; it touches the shared record only under the mutex.
+class AysncSock::Private::NetThread {
+public:
+    NetThread(AysncSock::Private& d, ThreadParams params) : d(d), p(std::move(params)) {}
+    void run();
+
+private:
+    bool stopping() const { return !d.m_bThreadStatus.load(); }
+    void report(int code);
+
+    // One connection attempt, through the proxy when there is one. Bytes that
+    // came after the proxy's reply are left in early.
+    int connectServer(QByteArray& early);
+    int connectHost(const QString& host, quint16 port);
+    bool connectTimeOut(int fd, const sockaddr* addr, socklen_t len);
+    int connectThroughProxy(const ProxyInfo& proxy, QByteArray& early);
+    bool sendAllBefore(int fd, QByteArrayView data, Clock::time_point deadline);
+
+    enum class Step { Go, End };
+    Step receiveStep();
+    void sendStep();
+    int waitingBuffers() const;
+    void closeConnection() { closeSocket(m_sock); }
+
+    AysncSock::Private& d;
+    const ThreadParams p;
+    int m_sock = -1;
+    std::vector<char> m_buffer;
+    QByteArray m_inHand;        // taken from the ring, not yet fully sent
+    qsizetype m_sentOffset = 0;
+    int m_idlePasses = 0;
+    int m_silentCloses = 0;     // idle closes since the last received bytes
+};
+
+void AysncSock::Private::NetThread::report(int code)
+{
+    qCWarning(lcSock) << "connection to" << p.address << p.port << "status" << code;
+    p.callback(nullptr, code);
+}
+
+void AysncSock::Private::NetThread::run()
+{
+    m_buffer.resize(AysncSock::kRecvBufferSize);
+    while (!stopping()) {
+        if (m_sock < 0) {
+            QByteArray early;
+            for (int attempt = 0; attempt < p.connRepCount && m_sock < 0 && !stopping(); ++attempt)
+                m_sock = connectServer(early);
+            if (m_sock < 0) {
+                if (!stopping())
+                    report(AysncSock::kStatusConnectFailed);
+                break;
+            }
+            m_idlePasses = 0;
+            m_sentOffset = 0;
+            if (!early.isEmpty()) {
+                m_silentCloses = 0;
+                p.callback(early.constData(), int(early.size()));
+            }
+        }
+        if (receiveStep() == Step::End)
+            break;
+        sendStep();
+
+        ++m_idlePasses;
+        if (m_sock >= 0 && m_idlePasses > p.aliveTimeout) {
+            closeConnection();
+            if (++m_silentCloses >= 2) {
+                report(AysncSock::kStatusIdleTimeout);
+                break;
+            }
+            qCDebug(lcSock) << "idle link, reconnecting";
+        }
+    }
+
+    closeConnection();
+    m_buffer = {};
+    m_inHand.clear();
+    // Releasing the record and clearing the status in one locked step means a
+    // new InitialInstance never sees a half-ended thread. Nothing of the
+    // object is touched after this.
+    std::lock_guard lock(d.m_mutexNetAsk);
+    d.m_netAskData.reset();
+    d.m_proxyInfo.reset();
+    d.m_bThreadStatus = false;
+}
+
+auto AysncSock::Private::NetThread::receiveStep() -> Step
+{
+    if (pollOne(m_sock, POLLIN, kPassWaitMs) == 0)
+        return Step::Go;
+    const ssize_t n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
+    if (n > 0) {
+        m_idlePasses = 0;
+        m_silentCloses = 0;
+        p.callback(m_buffer.data(), int(n));
+        return Step::Go;
+    }
+    if (n == 0) {
+        qCDebug(lcSock) << "peer closed the connection";
+        p.callback(m_buffer.data(), 0);
+        closeConnection();
+        return d.m_bAutoClose ? Step::End : Step::Go;
+    }
+    if (wouldBlock(errno))
+        return Step::Go;
+    qCWarning(lcSock) << "receive failed:" << std::strerror(errno);
+    report(AysncSock::kStatusIoError);
+    closeConnection();
+    return d.m_bAutoClose ? Step::End : Step::Go;
+}
+
+int AysncSock::Private::NetThread::waitingBuffers() const
+{
+    std::lock_guard lock(d.m_mutexNetAsk);
+    return d.m_netAskData ? d.m_netAskData->count : 0;
+}
+
+void AysncSock::Private::NetThread::sendStep()
+{
+    if (m_sock < 0 || (m_inHand.isEmpty() && waitingBuffers() == 0))
+        return;
+    if (pollOne(m_sock, POLLOUT, kPassWaitMs) <= 0)
+        return;
+    // A buffer that has not started to go out is stale once newer requests
+    // pile up behind it.
+    if (!m_inHand.isEmpty() && m_sentOffset == 0 && waitingBuffers() >= kDropUnsentAt)
+        m_inHand.clear();
+    if (m_inHand.isEmpty()) {
+        std::lock_guard lock(d.m_mutexNetAsk);
+        NetThreadRecord* rec = d.m_netAskData.get();
+        if (!rec || rec->count == 0)
+            return;
+        m_inHand = std::move(rec->ring[rec->head]);
+        rec->ring[rec->head] = QByteArray();
+        rec->head = (rec->head + 1) % AysncSock::kRingSize;
+        --rec->count;
+        m_sentOffset = 0;
+    }
+    const ssize_t n = ::send(m_sock, m_inHand.constData() + m_sentOffset,
+                             size_t(m_inHand.size() - m_sentOffset), MSG_NOSIGNAL);
+    if (n >= 0) {
+        m_sentOffset += n;
+        if (m_sentOffset >= m_inHand.size()) {
+            m_inHand.clear();
+            m_sentOffset = 0;
+        }
+        return;
+    }
+    if (wouldBlock(errno))
+        return;
+    qCWarning(lcSock) << "send failed:" << std::strerror(errno);
+    report(AysncSock::kStatusIoError);
+    closeConnection();
+    // The buffer in hand goes out again, whole, on the next connection.
+    m_sentOffset = 0;
+    ++m_idlePasses;
+}
+
+int AysncSock::Private::NetThread::connectServer(QByteArray& early)
+{
+    std::optional<ProxyInfo> proxy;
+    {
+        std::lock_guard lock(d.m_mutexNetAsk);
+        proxy = d.m_proxyInfo;
+    }
+    if (proxy && proxy->type == 2)
+        return connectThroughProxy(*proxy, early);
+    return connectHost(p.address, p.port);
+}
+
+// Tries every address the host resolves to, each with a socket of its own,
+// until one connects. Returns the socket (non-blocking) or -1.
+int AysncSock::Private::NetThread::connectHost(const QString& host, quint16 port)
+{
+    if (host.isEmpty())
+        return -1;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const QByteArray portText = QByteArray::number(port);
+    const int rc = ::getaddrinfo(host.toUtf8().constData(), portText.constData(), &hints, &found);
+    if (rc != 0) {
+        qCWarning(lcSock) << "cannot resolve" << host << ::gai_strerror(rc);
+        return -1;
+    }
+    int fd = -1;
+    for (addrinfo* ai = found; ai && !stopping(); ai = ai->ai_next) {
+        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (connectTimeOut(fd, ai->ai_addr, ai->ai_addrlen))
+            break;
+        closeSocket(fd);
+    }
+    ::freeaddrinfo(found);
+    if (fd < 0)
+        qCDebug(lcSock) << "cannot connect to" << host << port;
+    return fd;
+}
+
+// Connects the non-blocking socket, waiting at most the connect time-out (no
+// limit of our own when it is 0). The wait is cut into loop-pass slices so
+// that EndInstance is noticed. Success only when the socket reports no error:
+// a refused connect also makes it writable.
+bool AysncSock::Private::NetThread::connectTimeOut(int fd, const sockaddr* addr, socklen_t len)
+{
+    if (::connect(fd, addr, len) == 0)
+        return true;
+    if (errno != EINPROGRESS && errno != EINTR)
+        return false;
+    const bool limited = p.connTimeout > 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(p.connTimeout);
+    for (;;) {
+        if (stopping())
+            return false;
+        int waitMs = kPassWaitMs;
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            waitMs = int(std::min<long long>(left, kPassWaitMs));
+        }
+        const int r = pollOne(fd, POLLOUT, waitMs);
+        if (r < 0)
+            return false;
+        if (r > 0)
+            break;
+    }
+    int err = 0;
+    socklen_t errLen = sizeof(err);
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0)
+        return false;
+    return err == 0;
+}
+
+bool AysncSock::Private::NetThread::sendAllBefore(int fd, QByteArrayView data, Clock::time_point deadline)
+{
+    qsizetype sent = 0;
+    while (sent < data.size()) {
+        if (stopping() || Clock::now() >= deadline)
+            return false;
+        const ssize_t n = ::send(fd, data.data() + sent, size_t(data.size() - sent), MSG_NOSIGNAL);
+        if (n >= 0) {
+            sent += n;
+        } else if (wouldBlock(errno)) {
+            if (pollOne(fd, POLLOUT, kPassWaitMs) < 0)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// HTTP/1.0 CONNECT through the proxy. The reply head is read up to its blank
+// line; whatever follows it already belongs to the tunnelled stream.
+int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, QByteArray& early)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < p.connRepCount && fd < 0 && !stopping(); ++attempt)
+        fd = connectHost(proxy.host, proxy.port);
+    if (fd < 0) {
+        if (!stopping())
+            report(AysncSock::kStatusProxyFailed);
+        return -1;
+    }
+
+    QByteArray request = "CONNECT " + hostForRequest(p.address) + ':' + QByteArray::number(p.port)
+                         + " HTTP/1.0\r\n";
+    if (proxy.validate && (!proxy.username.isEmpty() || !proxy.password.isEmpty())) {
+        QByteArray credentials = proxy.username.toUtf8() + ':' + proxy.password.toUtf8();
+        request += "Proxy-Authorization: Basic " + credentials.toBase64() + "\r\n";
+        wipe(credentials);
+    }
+    request += "\r\n";
+
+    const auto deadline = Clock::now() + std::chrono::seconds(p.connTimeout > 0 ? p.connTimeout : kProxyReplyWaitSec);
+    const bool sent = sendAllBefore(fd, request, deadline);
+    wipe(request);
+
+    QByteArray reply;
+    qsizetype headEnd = -1;
+    bool failed = !sent;
+    while (!failed && headEnd < 0) {
+        if (stopping() || Clock::now() >= deadline) {
+            failed = true;
+            break;
+        }
+        if (pollOne(fd, POLLIN, kPassWaitMs) == 0)
+            continue;
+        char chunk[kProxyReplyMax];
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) {
+            reply.append(chunk, n);
+            headEnd = reply.indexOf("\r\n\r\n");
+            if (headEnd < 0 && reply.size() > kProxyReplyMax)
+                failed = true;
+        } else if (n == 0 || !wouldBlock(errno)) {
+            failed = true;
+        }
+    }
+    if (stopping()) {
+        closeSocket(fd);
+        return -1;
+    }
+    if (!failed && (reply.startsWith("HTTP/1.0 200") || reply.startsWith("HTTP/1.1 200"))) {
+        early = reply.mid(headEnd + 4);
+        return fd;
+    }
+    if (failed) {
+        qCWarning(lcSock) << "proxy" << proxy.host << proxy.port << "gave no complete reply to CONNECT";
+    } else {
+        qCWarning(lcSock) << "proxy" << proxy.host << proxy.port << "refused CONNECT:"
+                          << reply.left(reply.indexOf('\r')).left(80);
+    }
+    report(AysncSock::kStatusIoError);
+    closeSocket(fd);
+    return -1;
+}
+
+void AysncSock::Private::setProxyInfoLocked()
+{
+    m_proxyInfo.reset();
+    const ProxySettings system = ProxySettings::system();
+    if (!system.enabled || system.host.isEmpty())
+        return;
+    ProxyInfo info;
+    info.host = system.host;
+    info.port = system.port;
+    info.validate = true;
+    info.username = system.user;
+    info.password = system.password;
+    info.type = 2;
+    m_proxyInfo = std::move(info);
+}
+
+AysncSock::AysncSock() : d(std::make_unique<Private>()) {}
+
+AysncSock::~AysncSock()
+{
+    EndInstance();
+    if (d->m_thread.joinable()) {
+        Q_ASSERT(d->m_thread.get_id() != std::this_thread::get_id());
+        d->m_thread.join();
+    }
+}
+
+bool AysncSock::addServerInfo(const QString& address, quint16 port)
+{
+    std::lock_guard lock(d->m_listMutex);
+    if (d->m_serverInfoList.size() >= size_t(kMaxServerCount))
+        return false;
+    d->m_serverInfoList.push_back({address, port, 0});
+    return true;
+}
+
+void AysncSock::clearServerInfo()
+{
+    std::lock_guard lock(d->m_listMutex);
+    d->m_serverInfoList.clear();
+}
+
+int AysncSock::getCurSerInfoIndex() const
+{
+    std::lock_guard lock(d->m_listMutex);
+    if (d->m_serverInfoList.empty())
+        return -1;
+    std::uniform_int_distribution<int> pick(0, int(d->m_serverInfoList.size()) - 1);
+    return pick(d->m_random);
+}
+
+std::optional<AysncSock::ServerEntry> AysncSock::getRandomServerAddr() const
+{
+    std::lock_guard lock(d->m_listMutex);
+    if (d->m_serverInfoList.empty())
+        return std::nullopt;
+    std::uniform_int_distribution<size_t> pick(0, d->m_serverInfoList.size() - 1);
+    return d->m_serverInfoList[pick(d->m_random)];
+}
+
+int AysncSock::changeConnTimes(const QString& address, quint16 port)
+{
+    std::lock_guard lock(d->m_listMutex);
+    auto& list = d->m_serverInfoList;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->address != address || it->port != port)
+            continue;
+        if (++it->failures >= m_nMaxConnTimes) {
+            qCDebug(lcSock) << "server" << address << port << "leaves the list after"
+                            << it->failures << "failures";
+            if (std::next(it) != list.end())
+                *it = std::move(list.back());
+            list.pop_back();
+        }
+        break;
+    }
+    return int(list.size());
+}
+
+std::vector<AysncSock::ServerEntry> AysncSock::serverList() const
+{
+    std::lock_guard lock(d->m_listMutex);
+    return d->m_serverInfoList;
+}
+
+bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto)
+{
+    ThreadParams params;
+    params.address = address;
+    params.port = port;
+    if (!isAuto) {
+        const std::optional<ServerEntry> entry = getRandomServerAddr();
+        if (!entry)
+            return false;
+        params.address = entry->address;
+        params.port = entry->port;
+    }
+    params.callback = std::move(pFunc);
+    params.connTimeout = m_nNetConnTimeout;
+    params.connRepCount = m_nNetConnRepCount;
+    params.aliveTimeout = m_nNetAliveTimeout;
+    if (!params.callback)
+        params.callback = [](const char*, int) {};
+
+    std::lock_guard lock(d->m_mutexNetAsk);
+    if (d->m_netAskData)
+        return false;  // a thread is still running or still ending
+    // The previous thread released its record as its very last step.
+    if (d->m_thread.joinable())
+        d->m_thread.join();
+
+    d->setProxyInfoLocked();
+    auto record = std::make_unique<NetThreadRecord>();
+    record->address = params.address;
+    record->port = params.port;
+    d->m_netAskData = std::move(record);
+    d->m_bThreadStatus = true;
+    d->m_bAutoClose = isAuto;
+    try {
+        d->m_thread = std::thread([priv = d.get(), params = std::move(params)]() mutable {
+            Private::NetThread(*priv, std::move(params)).run();
+        });
+    } catch (const std::system_error& e) {
+        qCWarning(lcSock) << "cannot start the network thread:" << e.what();
+        d->m_netAskData.reset();
+        d->m_bThreadStatus = false;
+        return false;
+    }
+    return true;
+}
+
+void AysncSock::EndInstance()
+{
+    d->m_bThreadStatus = false;
+}
+
+bool AysncSock::getThreadStatus() const
+{
+    return d->m_bThreadStatus.load();
+}
+
+bool AysncSock::sendNetAsk(QByteArrayView data)
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    NetThreadRecord* rec = d->m_netAskData.get();
+    if (!rec || data.size() <= 0)
+        return false;
+    if (rec->count == kRingSize) {
+        // The newest request wins: the oldest waiting one is dropped.
+        rec->ring[rec->head] = QByteArray();
+        rec->head = (rec->head + 1) % kRingSize;
+        --rec->count;
+    }
+    rec->ring[(rec->head + rec->count) % kRingSize] = data.toByteArray();
+    ++rec->count;
+    return true;
+}
+
+int AysncSock::getAskNum() const
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    return d->m_netAskData ? d->m_netAskData->count : 0;
+}
+
+void AysncSock::CancleNetData()
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    NetThreadRecord* rec = d->m_netAskData.get();
+    if (!rec)
+        return;
+    for (QByteArray& buffer : rec->ring)
+        buffer = QByteArray();
+    rec->count = 0;
+    rec->head = 0;
+}
+
+QString AysncSock::getServerAddr() const
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    if (!d->m_netAskData || d->m_netAskData->address.isEmpty())
+        return QString();
+    return d->m_netAskData->address;
+}
+
+quint16 AysncSock::getserverPort() const
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    return d->m_netAskData ? d->m_netAskData->port : 0;
+}
+
+void AysncSock::setProxyInfo()
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    d->setProxyInfoLocked();
+}
+
+bool AysncSock::AddProxyInfo(const QString& host, quint16 port, bool validate, const QString& username,
+                             const QString& password, unsigned char type)
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    if (d->m_proxyInfo)
+        return false;
+    d->m_proxyInfo = ProxyInfo{host, port, validate, username, password, type};
+    return true;
+}
+
+void AysncSock::clearProxyInfo()
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    d->m_proxyInfo.reset();
+}

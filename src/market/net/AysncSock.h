@@ -1,0 +1,112 @@
+#pragma once
+// TCP client with its own network thread, used by the market connection and
+// by the trading engine. It knows nothing of packet formats.
+//
+// The owner gives it a server list (up to 24 entries, each dropped after
+// m_nMaxConnTimes counted failures) or one explicit address, a callback, and
+// outgoing buffers. The network thread connects (directly or through the
+// system HTTP proxy with an HTTP/1.0 CONNECT), sends queued buffers, reads
+// what arrives and reports it through the callback, reconnects after an idle
+// period, and ends itself after repeated failures.
+//
+// Threads: every public operation is called from the owner's thread and
+// returns at once; only the network thread blocks. The callback runs on the
+// network thread: the owner hands data over to its own thread itself.
+// A private mutex guards the send ring, the thread record and the proxy
+// record; the thread's run flag is atomic. The system proxy comes from
+// ProxySettings::system().
+
+#include "platform/ProxySettings.h"  // CheckProxyEnable(), the system HTTP proxy
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class AysncSock {
+public:
+    static constexpr int kMaxServerCount = 24;     // entries of the server list
+    static constexpr int kRingSize = 6;            // outgoing buffers that may wait
+    static constexpr int kRecvBufferSize = 16384;  // bytes, the most one callback carries
+
+    // Status codes passed as (nullptr, code).
+    enum Status {
+        kStatusConnectFailed = 1,  // no connection after m_nNetConnRepCount attempts; thread ends
+        kStatusIdleTimeout = 2,    // silent for two idle periods in a row; thread ends
+        kStatusProxyFailed = 3,    // the proxy could not be reached
+        kStatusIoError = 5,        // a receive or send failed, or the proxy refused CONNECT
+    };
+    // (data, n > 0): n bytes received, valid during the call only;
+    // (data, 0): the peer closed the connection; (nullptr, code): a status.
+    using Callback = std::function<void(const char* data, int length)>;
+
+    struct ServerEntry {
+        QString address;
+        quint16 port = 0;
+        int failures = 0;
+    };
+
+    AysncSock();
+    // Ends the thread and waits for it (at most about one loop pass, 0.2 s,
+    // unless the thread is inside the callback or a name look-up). Never
+    // destroy the object from inside its own callback.
+    ~AysncSock();
+    AysncSock(const AysncSock&) = delete;
+    AysncSock& operator=(const AysncSock&) = delete;
+
+    // Server list. Addresses are host names or IPv4 texts of any length.
+    bool addServerInfo(const QString& address, quint16 port);  // false when 24 entries exist
+    void clearServerInfo();
+    int getCurSerInfoIndex() const;  // uniform random index; -1 when empty
+    // The entry at a random index; nothing when the list is empty.
+    std::optional<ServerEntry> getRandomServerAddr() const;
+    // Counts one failure of that entry; removes it after m_nMaxConnTimes
+    // (the last entry moves into its place). Returns the entry count.
+    int changeConnTimes(const QString& address, quint16 port);
+    std::vector<ServerEntry> serverList() const;
+
+    // Starts the network thread. With isAuto false the address comes from a
+    // random list entry (fails on an empty list); with isAuto true the given
+    // address is used and the thread ends when the peer closes or a receive
+    // fails. Fails while a previous thread is still running or ending.
+    bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
+    void EndInstance();  // asks the thread to stop; returns at once
+    bool getThreadStatus() const;
+
+    // Queues a copy of the bytes; with six waiting the oldest is dropped.
+    // False without a running thread or for an empty buffer.
+    bool sendNetAsk(QByteArrayView data);
+    int getAskNum() const;
+    void CancleNetData();
+
+    QString getServerAddr() const;  // null when no thread record
+    quint16 getserverPort() const;
+
+    // Proxy record: from the system settings, or given explicitly. Every
+    // InitialInstance re-reads the system settings (replacing a record given
+    // with AddProxyInfo), and the record is dropped when the thread ends.
+    // Credentials go out only when validate is set and a user name or a
+    // password is given; they are never logged. Types: 1 connect directly,
+    // 2 HTTP CONNECT proxy.
+    void setProxyInfo();
+    bool AddProxyInfo(const QString& host, quint16 port, bool validate, const QString& username,
+                      const QString& password, unsigned char type);
+    void clearProxyInfo();
+
+    // Tunables (defaults as in the fields' comments); tests shorten them.
+    // A thread reads them when it starts: changes apply to the next thread.
+    int m_nMaxConnTimes = 3;       // failures before a server leaves the list
+    int m_nNetAliveTimeout = 400;  // idle loop passes (~0.1 s each) before reconnecting
+    int m_nNetConnTimeout = 6;     // connect time-out, seconds
+    int m_nNetConnRepCount = 5;    // connection attempts per connect phase
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

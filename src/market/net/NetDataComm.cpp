@@ -1,0 +1,638 @@
+#include "market/net/NetDataComm.h"
+
+#include "market/net/IMarketApplication.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProxySettings.h"
+#include "platform/Reachability.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMutexLocker>
+#include <QtCore/QThread>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+Q_LOGGING_CATEGORY(lcNetDataComm, "qnv.market.net")
+
+namespace {
+
+std::unique_ptr<NetDataComm> g_instance;
+QMutex g_instanceMutex;
+
+const QString kAlertTitle = QStringLiteral("提示");
+const QString kAlertInitialMessage = QStringLiteral("连接错误:[似乎无法连接到互联网]");
+
+QString tipForStatus(int code)
+{
+    switch (code) {
+    case AysncSock::kStatusConnectFailed:
+        return QStringLiteral("似乎无法连接到服务器，正在尝试切换服务器，请检查网络是否畅通");
+    case AysncSock::kStatusIdleTimeout:
+    case AysncSock::kStatusIoError:
+        return QStringLiteral("似乎网络无法连接，数据通信失败，客户端将重新与服务器建立连接...");
+    case AysncSock::kStatusProxyFailed:
+        return QStringLiteral("似乎代理服务器无法连接，程序正在尝试重新连接,请检查网络代理设置是否正确.");
+    default:
+        return kAlertInitialMessage;  // the alert keeps the text it was made with
+    }
+}
+
+bool isFailureStatus(int code)
+{
+    return code == AysncSock::kStatusConnectFailed || code == AysncSock::kStatusIdleTimeout
+        || code == AysncSock::kStatusProxyFailed || code == AysncSock::kStatusIoError;
+}
+
+} // namespace
+
+NetDataComm* NetDataComm::Instance()
+{
+    QMutexLocker lock(&g_instanceMutex);
+    if (!g_instance) {
+        Q_ASSERT_X(QCoreApplication::instance()
+                       && QThread::currentThread() == QCoreApplication::instance()->thread(),
+                   "NetDataComm::Instance", "first use must be on the main thread");
+        g_instance.reset(new NetDataComm);
+    }
+    return g_instance.get();
+}
+
+void NetDataComm::resetInstance()
+{
+    std::unique_ptr<NetDataComm> old;
+    {
+        QMutexLocker lock(&g_instanceMutex);
+        old = std::move(g_instance);
+    }
+}
+
+NetDataComm::NetDataComm()
+    : aysncSock(std::make_unique<AysncSock>())
+    , m_nam(new QNetworkAccessManager(this))
+{
+    m_ctag.reset();
+    aysncSock->clearServerInfo();
+    aysncSock->clearProxyInfo();
+    requestQueue.reserve(10);
+    requestObserver.reserve(10);
+
+    setMangeServer();
+    mangeServerIndex = readSelectHostIndex();
+    if (!loadRankServerInfo()) {
+        bInitStatus = true;
+        InitSockMangeServerList(mangeServerIndex);
+    } else {
+        // loadRankServerInfo has just added the saved servers; adding them
+        // again puts each in twice, so a saved server needs twice the failures
+        // before it leaves the list. Deliberate: it favours the saved servers
+        // over an early fall-back to the management servers.
+        InitSockServerList();
+    }
+
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(kRequestNotification, [this](const Notification&) { requsetCallBack(); }, this);
+    center.addObserver(kResponseNotification, [this](const Notification&) { responseCallback(); }, this);
+}
+
+NetDataComm::~NetDataComm()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+    InvalidTimer();
+    // The socket thread calls back into this object: stop it while every
+    // member is still alive. Calls it already posted are dropped with us.
+    aysncSock.reset();
+    closeReadStream();
+    for (auto& [serial, reply] : m_jsonReplies) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+        }
+    }
+    m_jsonReplies.clear();
+}
+
+bool NetDataComm::bInit() const
+{
+    const IMarketApplication* app = marketApplication();
+    return app && app->bInit();
+}
+
+void NetDataComm::sendMsgStatus(const QString& name)
+{
+    NotificationCenter::defaultCenter().postNotificationName(name);
+}
+
+// --- packets, tag and groups ------------------------------------------------
+
+void NetDataComm::sendRequest(QByteArrayView packet)
+{
+    sendMsgStatus(kRequestNotification);
+    if (packet.size() < market::kHeaderSize) {
+        qCWarning(lcNetDataComm) << "request of" << packet.size() << "bytes dropped: shorter than its header";
+        return;
+    }
+    isbusy = true;
+    QByteArray request(packet.data(), packet.size());
+    const int type = wire::u16At(reinterpret_cast<const uchar*>(request.constData()) + 1);
+
+    if (m_group.isOpen()) {
+        const bool isNew = addRequestObserver(RequestData::make(type));
+        m_group.add(std::move(request), m_ctag, isNew, aysncSock->getAskNum() > 0, httpMode());
+        return;
+    }
+    const market::UnitContext ctx{cur_sessionid, httpMode(), iptype == 1};
+    QByteArray unit = market::buildSingleUnit(std::move(request), m_ctag, ctx);
+    addRequestObserver(RequestData::make(type));
+    enqueue(std::move(unit));
+    doSendRequest();
+}
+
+void NetDataComm::beginGroupPack()
+{
+    m_group.beginGroupPack();
+}
+
+void NetDataComm::endGroupPack()
+{
+    auto unit = m_group.endGroupPack(cur_sessionid);
+    if (!unit)
+        return;
+    // A group whose requests were all pending already, while the socket still
+    // holds unsent data, is dropped; while no market list is known yet, or
+    // during start-up, it goes out anyway.
+    const bool haveList = !serverAddrlist.isEmpty();
+    const bool send = !unit->cancelled || (!haveList && iptype != 1) || (haveList && bInit());
+    if (!send) {
+        qCDebug(lcNetDataComm) << "group of pending requests dropped while the socket is busy";
+        return;
+    }
+    enqueue(std::move(unit->bytes));
+    doSendRequest();
+}
+
+void NetDataComm::enqueue(QByteArray unit)
+{
+    if (unit.isEmpty())
+        return;
+    requestQueue.append(DataBlock{std::move(unit), m_nextUnitSerial++});
+}
+
+void NetDataComm::removeQueuedUnit(quint64 serial)
+{
+    for (qsizetype i = 0; i < requestQueue.size(); ++i) {
+        if (requestQueue[i].serial == serial) {
+            requestQueue.removeAt(i);
+            return;
+        }
+    }
+}
+
+void NetDataComm::doSendRequest()
+{
+    runOnMain(
+        [this] {
+            if (httpMode())
+                sendRequestByHttp();
+            else
+                sendRequestBySock();
+        },
+        this);
+}
+
+// --- socket send --------------------------------------------------------------
+
+void NetDataComm::sendRequestBySock()
+{
+    if (m_connecting) {
+        // This call's unit waits in the queue; it goes once the connection is open.
+        ++m_deferredSockSends;
+        return;
+    }
+    if (isCreatNewSockCtx || !aysncSock->getThreadStatus() || iptype == 1) {
+        aysncSock->EndInstance();
+        m_connecting = true;
+        m_connectAttempt = 0;
+        // The old network thread needs a moment to leave; until it has, the
+        // socket client refuses to start another. Wait for it with delayed
+        // calls rather than blocking the main thread.
+        runAfterDelay(tunables.connectRetryDelay, [this] { tryStartSocket(); }, this);
+        return;
+    }
+    finishSockSend(true);
+}
+
+void NetDataComm::tryStartSocket()
+{
+    ++m_connectAttempt;
+    const bool isAuto = iptype == 1;
+    // Bytes still buffered belong to the connection being replaced.
+    emptyRcvBuffer();
+    const auto callback = [this](const char* data, int length) { recvDataFunc(data, length); };
+    if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
+        m_connecting = false;
+        finishSockSend(true);
+    } else if (m_connectAttempt < tunables.connectAttempts) {
+        runAfterDelay(tunables.connectRetryDelay, [this] { tryStartSocket(); }, this);
+        return;
+    } else {
+        qCWarning(lcNetDataComm) << "socket client did not start after" << m_connectAttempt << "attempts";
+        isCreatNewSockCtx = true;
+        aysncSock->EndInstance();
+        m_connecting = false;
+        finishSockSend(false);
+    }
+    // Send calls that arrived while the connection was being opened.
+    for (; m_deferredSockSends > 0; --m_deferredSockSends)
+        doSendRequest();
+}
+
+void NetDataComm::finishSockSend(bool connected)
+{
+    if (connected) {
+        const QString address = aysncSock->getServerAddr();
+        if (!address.isEmpty()) {
+            serverAddr = address;
+            serverPort = aysncSock->getserverPort();
+        }
+        if (!requestQueue.isEmpty()) {
+            const DataBlock unit = requestQueue.takeFirst();
+            if (unit.packetType() > 0) {
+                if (aysncSock->sendNetAsk(unit.data)) {
+                    if (IMarketAnswerSink* sink = m_sink.load())
+                        sink->appendSendData(quint32(unit.length()));
+                }
+            } else {
+                qCWarning(lcNetDataComm) << "unit with packet type" << unit.packetType() << "dropped unsent";
+            }
+        }
+        isCreatNewSockCtx = iptype == 1;
+    }
+    scheduleStartupTimeout(false);
+}
+
+void NetDataComm::scheduleStartupTimeout(bool overHttp)
+{
+    double seconds = 0;
+    if (bInitStatus && iptype != 1)
+        seconds = overHttp ? tunables.httpTimeoutNoList : tunables.sockTimeoutNoList;
+    else if (!bInitStatus && bInit())
+        seconds = overHttp ? tunables.httpTimeoutStartup : tunables.sockTimeoutStartup;
+    if (seconds <= 0)
+        return;
+    const quint64 serial = ++m_timeoutSerial;
+    runAfterDelay(seconds, [this, serial] { timerouttimer(serial); }, this);
+}
+
+void NetDataComm::timerouttimer(quint64 serial)
+{
+    if (serial == m_timeoutSerial && bInit())
+        initialRequest();
+}
+
+// --- receive ------------------------------------------------------------------
+
+void NetDataComm::recvDataFunc(const char* data, int length)
+{
+    // Network thread: touch nothing but the receive buffer here.
+    if (!data) {
+        emptyRcvBuffer();
+        runOnMain([this, length] { handleSocketStatus(length); }, this);
+        return;
+    }
+    const bool kept = length <= 0 || appendReceived(QByteArrayView(data, length));
+    runOnMain(
+        [this, kept, length] {
+            if (kept) {
+                doProcResponse();
+            } else {
+                qCWarning(lcNetDataComm) << "receive buffer would pass" << market::kMaxBufferedBytes
+                                         << "bytes; emptied, next send opens a new connection";
+                isCreatNewSockCtx = true;
+            }
+            if (length >= 1)
+                noteReceived(length);
+        },
+        this);
+}
+
+bool NetDataComm::appendReceived(QByteArrayView bytes)
+{
+    QMutexLocker lock(&m_rcvMutex);
+    if (m_rcvdBytes.size() + bytes.size() > market::kMaxBufferedBytes) {
+        m_rcvdBytes.clear();
+        return false;
+    }
+    m_rcvdBytes.append(bytes.data(), bytes.size());
+    return true;
+}
+
+void NetDataComm::noteReceived(qint64 bytes)
+{
+    if (IMarketAnswerSink* sink = m_sink.load())
+        sink->appendRecvData(quint32(bytes));
+    requestFailureCount = 0;
+    requestMaxFailCount = 1;
+    if (IMarketApplication* app = marketApplication())
+        app->removeManageServerList();
+}
+
+void NetDataComm::emptyRcvBuffer()
+{
+    QMutexLocker lock(&m_rcvMutex);
+    m_rcvdBytes.clear();
+}
+
+qsizetype NetDataComm::rcvBufferSize() const
+{
+    QMutexLocker lock(&m_rcvMutex);
+    return m_rcvdBytes.size();
+}
+
+void NetDataComm::clearRcvBufferSize(int n)
+{
+    QMutexLocker lock(&m_rcvMutex);
+    if (n > 0 && m_rcvdBytes.size() >= n)
+        m_rcvdBytes.remove(0, n);
+}
+
+void NetDataComm::doProcResponse()
+{
+    market::FrameCount count;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        count = market::countWholePackets(m_rcvdBytes);
+    }
+    if (count.bytes > 0) {
+        parserData();
+        sendMsgStatus(kResponseNotification);
+        nNetWorkStatus = 0;
+        if (IMarketApplication* app = marketApplication())
+            app->dismissNetworkAlert();
+    } else if (count.invalid) {
+        parserData();  // empties the buffer and asks for a new connection
+    }
+}
+
+void NetDataComm::parserData()
+{
+    for (;;) {
+        QByteArray block;
+        {
+            QMutexLocker lock(&m_rcvMutex);
+            const market::FrameCount count = market::countWholePackets(m_rcvdBytes);
+            if (count.bytes > 0) {
+                block = m_rcvdBytes.left(count.bytes);
+                m_rcvdBytes.remove(0, count.bytes);
+            } else if (count.invalid) {
+                // A length that can never fit the buffer: the stream is corrupt
+                // and waiting would only fill the buffer to its limit.
+                m_rcvdBytes.clear();
+                lock.unlock();
+                qCWarning(lcNetDataComm) << "corrupt packet length in the market stream; buffer emptied";
+                isCreatNewSockCtx = true;
+                return;
+            } else {
+                return;
+            }
+        }
+        // The block is cut off before the engine sees it, so the engine may
+        // clear or refill the buffer from inside the call.
+        if (IMarketAnswerSink* sink = m_sink.load())
+            sink->procResponse(block);
+    }
+}
+
+void NetDataComm::handleSocketStatus(int code)
+{
+    nNetWorkStatus = code;
+    if (!isFailureStatus(code))
+        return;
+    if (checkNetworkStatus(nullptr)) {
+        const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
+        if (left < 1 || bInit())
+            connectManageServer();
+    }
+    if (!(code == AysncSock::kStatusIoError && requestFailureCount < 10))
+        isCreatNewSockCtx = true;
+    showNetWorkTip();
+    if (bInit()) {
+        initialRequest();
+    } else if (iptype != 1) {
+        clearRequestQueue();
+        if (bInitStatus)
+            initialRequest();
+    }
+}
+
+// --- network state and alert ----------------------------------------------------
+
+bool NetDataComm::checkNetworkStatus(int* isNotTransient)
+{
+    const ReachabilityFlags flags = Reachability::flags();
+    if (isNotTransient)
+        *isNotTransient = flags.transientConnection ? 0 : 1;
+    // The probe only wakes up the radio on a phone; its answer is never read.
+    const QString probe = UserDefaults::standardUserDefaults().stringForKey(kNetworkProbeUrlKey);
+    if (!probe.isEmpty()) {
+        QNetworkRequest request{QUrl(probe)};
+        request.setTransferTimeout(20000);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        QNetworkReply* reply = m_nam->get(request);
+        connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+    return flags.isUsable();
+}
+
+void NetDataComm::showNetWorkTip()
+{
+    if (nNetWorkStatus == 0)
+        return;
+    // The failure is counted before the threshold check, so that with the
+    // starting threshold of 1 the very first failure shows the alert.
+    ++requestFailureCount;
+    if (requestFailureCount >= requestMaxFailCount) {
+        if (IMarketApplication* app = marketApplication())
+            app->showNetworkAlert(kAlertTitle, tipForStatus(nNetWorkStatus));
+        requestFailureCount = 0;
+    }
+}
+
+void NetDataComm::alertViewClickedButtonAtIndex(int /*buttonIndex*/)
+{
+    requestFailureCount = 0;
+    if (requestMaxFailCount < 10000)
+        requestMaxFailCount *= 10;
+    else
+        requestMaxFailCount = 1000;
+}
+
+void NetDataComm::clearRequestQueue(bool /*unused*/)
+{
+    aysncSock->CancleNetData();
+    requestQueue.clear();
+    requestObserver.clear();
+    closeReadStream();
+    sendMsgStatus(kResponseNotification);
+}
+
+void NetDataComm::initialRequest()
+{
+    isbusy = false;
+    sendMsgStatus(kRequestAgainNotif);
+    sendMsgStatus(kResponseNotification);
+}
+
+void NetDataComm::requsetCallBack()
+{
+    if (IMarketApplication* app = marketApplication())
+        app->setNetworkActivityIndicatorVisible(true);
+}
+
+void NetDataComm::responseCallback()
+{
+    if (!requestObserver.isEmpty())
+        return;
+    if (IMarketApplication* app = marketApplication())
+        app->setNetworkActivityIndicatorVisible(false);
+    if (isbusy && (httpMode() || aysncSock->getAskNum() == 0))
+        isbusy = false;
+}
+
+void NetDataComm::applySystemProxy()
+{
+    m_nam->setProxy(ProxySettings::system().toNetworkProxy());
+}
+
+// --- HTTP POST ------------------------------------------------------------------
+
+void NetDataComm::sendRequestByHttp()
+{
+    if (m_myReadStream || requestObserver.isEmpty() || !aysncSock)
+        return;
+    if (serverPort == 0) {
+        pickRandomServer();
+        if (serverPort == 0)
+            return;
+    }
+    while (!requestQueue.isEmpty() && requestQueue.first().packetType() <= 0) {
+        qCWarning(lcNetDataComm) << "unit with packet type" << requestQueue.first().packetType() << "dropped unsent";
+        requestQueue.removeFirst();
+    }
+    if (requestQueue.isEmpty())
+        return;
+    const DataBlock& unit = requestQueue.first();
+
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(serverAddr);
+    url.setPort(serverPort);
+    url.setPath(QStringLiteral("/"));
+    if (!url.isValid()) {
+        qCWarning(lcNetDataComm) << "no usable HTTP address for the market server";
+        return;
+    }
+    QNetworkRequest request(url);
+    // Qt would otherwise pick (and warn about) a form content type.
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    applySystemProxy();
+
+    if (IMarketAnswerSink* sink = m_sink.load()) {
+        // What goes over the wire: request line, Host, Content-Type,
+        // Content-Length, the blank line and the body.
+        const QByteArray head = "POST / HTTP/1.1\r\nHost: " + url.authority().toUtf8()
+            + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+            + QByteArray::number(unit.length()) + "\r\n\r\n";
+        sink->appendSendData(quint32(head.size() + unit.length()));
+    }
+    QNetworkReply* reply = m_nam->post(request, unit.data);
+    m_myReadStream = reply;
+    m_httpUnitSerial = unit.serial;
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onHttpReadyRead(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onHttpFinished(reply); });
+    scheduleStartupTimeout(true);
+}
+
+void NetDataComm::onHttpReadyRead(QNetworkReply* reply)
+{
+    if (reply != m_myReadStream)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray bytes = reply->readAll();
+    // An HTTP error page is no part of the packet stream.
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return;
+    if (bytes.isEmpty())
+        return;
+    if (!appendReceived(bytes)) {
+        qCWarning(lcNetDataComm) << "receive buffer would pass" << market::kMaxBufferedBytes
+                                 << "bytes; emptied";
+    }
+    noteReceived(bytes.size());
+}
+
+void NetDataComm::onHttpFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != m_myReadStream)
+        return;
+    m_myReadStream = nullptr;
+    if (reply->error() != QNetworkReply::NoError) {
+        qCWarning(lcNetDataComm) << "market HTTP request failed:" << reply->error();
+        httpFailed();
+        return;
+    }
+    onHttpReadyRead(reply);  // nothing left unless the last bytes came with the end
+    isbusy = false;
+    removeQueuedUnit(m_httpUnitSerial);
+    doProcResponse();
+    doSendRequest();
+}
+
+void NetDataComm::httpFailed()
+{
+    ++requestFailureCount;
+    isbusy = false;
+    // Part of an answer may have arrived before the failure; left in the
+    // buffer it would be read as the front of the next answer.
+    emptyRcvBuffer();
+    if (checkNetworkStatus(nullptr) && !bInitStatus) {
+        const int left = aysncSock->changeConnTimes(serverAddr, quint16(qBound(0, serverPort, 65535)));
+        if (left < 1) {
+            aysncSock->clearServerInfo();
+            InitSockMangeServerList(bInit() ? mangeServerIndex : -1);
+            bInitStatus = true;
+            if (!bInit()) {
+                if (iptype == 1)
+                    return;
+                clearRequestQueue();
+            }
+            runAfterDelay(tunables.initialRequestDelay, [this] { initialRequest(); }, this);
+            return;
+        }
+        // Once the failing server has left the list, go on with another.
+        bool stillListed = false;
+        for (const auto& entry : aysncSock->serverList())
+            stillListed |= entry.address == serverAddr && entry.port == serverPort;
+        if (!stillListed)
+            pickRandomServer();
+    }
+    removeQueuedUnit(m_httpUnitSerial);
+    doSendRequest();
+}
+
+void NetDataComm::closeReadStream()
+{
+    if (QNetworkReply* reply = m_myReadStream.data()) {
+        m_myReadStream = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}

@@ -1,0 +1,298 @@
+#pragma once
+// NetDataComm: the process-wide market connection.
+//
+// It takes the request packets the market engine builds, stamps their tag,
+// packs them alone or in groups with the connection's own prefix packets
+// (see MarketUnit.h), keeps the units in a send queue and sends them over its
+// socket client, or, in HTTP mode, as one HTTP POST at a time. It collects
+// received bytes, cuts whole packets off the front and hands them to the
+// engine's IMarketAnswerSink. Around that it keeps the pending-request list
+// with its time-outs, the market and management server lists with fail-over,
+// the network alert, and the HTTP JSON requests of the market side.
+//
+// Threads: everything runs on the main thread (the Qt event loop), except
+// recvDataFunc, which the socket client calls on its network thread; it only
+// appends to the receive buffer (under m_rcvMutex) and posts the rest to the
+// main thread, guarded by this object. Framing and cutting run on the main
+// thread too: they are cheap next to the parsing that follows, so no helper
+// threads are used. Opening a socket connection never blocks the main thread:
+// the start attempts of the socket client are spaced with delayed calls.
+//
+// Modes: HTTP mode (nNetWorkType 0 and isProxyEnalbe set: a transient network
+// behind the system HTTP proxy) or socket mode; within either, the
+// management-server phase (bInitStatus) until a market-server list is
+// installed, and the trading side's server-list mode (iptype 1: tag 123, each
+// request alone on a connection of its own to serverAddr:serverPort).
+//
+// Time: pending-request ages, delays and timers use the platform Clock, so a
+// FakeClock drives them in tests.
+
+#include "market/net/AysncSock.h"
+#include "market/net/DataBlock.h"
+#include "market/net/JSONParserOperation.h"
+#include "market/net/MarketPacket.h"
+#include "market/net/MarketUnit.h"
+#include "market/net/RequestData.h"
+#include "market/net/ServerInfo.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class Timer;
+
+Q_DECLARE_LOGGING_CATEGORY(lcNetDataComm)
+
+// Notification names (posted with no object on the default centre).
+inline const QString kRequestNotification = QStringLiteral("kRequestNotification");   // a request is sent
+inline const QString kResponseNotification = QStringLiteral("kResponseNotification"); // answers handled, or the pending list changed
+inline const QString kRequestAgainNotif = QStringLiteral("kRequestAgainNotif");       // resume the start-up request chain
+
+// Saved files and settings of the connection.
+inline const QString kRankServerInfoFile = QStringLiteral("RankServerInfo.plist");
+inline const QString kSelectHostFile = QStringLiteral("selecthost.qnv");
+inline const QString kSelectHostFlagKey = QStringLiteral("SelectHostFlag");  // 2: skip the saved list once
+// Management servers: "host[:port]" entries, comma-separated in the
+// environment variable, or a list of texts (or one comma-separated text) in
+// the user defaults; the environment wins.
+inline const QString kManageServersKey = QStringLiteral("QNVManageServers");
+inline constexpr char kManageServersEnv[] = "QNV_MANAGE_SERVERS";
+inline constexpr int kDefaultManageServerPort = 12346;
+// Optional URL of the network probe started by checkNetworkStatus (none by default).
+inline const QString kNetworkProbeUrlKey = QStringLiteral("QNVNetworkProbeURL");
+
+inline constexpr qsizetype kMaxJSONAnswerBytes = 16 * 1024 * 1024;  // a larger answer fails
+
+// What the market engine receives from the connection. Set with
+// NetDataComm::setAnswerSink; tests install a double.
+class IMarketAnswerSink {
+public:
+    virtual ~IMarketAnswerSink() = default;
+    // Main thread. block holds one or more whole packets, framed; it is valid
+    // during the call only. The sink may send requests or clear the queue
+    // from inside the call.
+    virtual void procResponse(QByteArrayView block) = 0;
+    // Traffic counters (bytes). The market connection calls them on the main
+    // thread; the trading connection calls the engine's from its own thread,
+    // so implementations must be thread-safe.
+    virtual void appendSendData(quint32 bytes) { Q_UNUSED(bytes); }
+    virtual void appendRecvData(quint32 bytes) { Q_UNUSED(bytes); }
+};
+
+class NetDataComm : public QObject {
+public:
+    // The one connection, created on first use (on the main thread).
+    static NetDataComm* Instance();
+    // Destroys the instance (tests); the next Instance() builds a new one,
+    // reading the saved files and settings again.
+    static void resetInstance();
+
+    ~NetDataComm() override;
+
+    // Durations the tests shorten; seconds unless named otherwise.
+    struct Tunables {
+        double connectRetryDelay = 0.1;       // between socket-client start attempts
+        int connectAttempts = 11;             // start attempts per new connection
+        double pendingTimerInterval = 2.3;    // expiry pass of the pending list
+        double sockTimeoutNoList = 30;        // start-up time-out, management phase, socket
+        double sockTimeoutStartup = 25;       // start-up time-out, market servers, socket
+        double httpTimeoutNoList = 10;        // the same over HTTP
+        double httpTimeoutStartup = 20;
+        double initialRequestDelay = 0.5;     // after an HTTP fall-back to the management servers
+        int jsonTimeoutMs = 30000;            // HTTP JSON inactivity time-out
+    };
+    Tunables tunables;
+
+    // --- engine side ------------------------------------------------------
+    void setAnswerSink(IMarketAnswerSink* sink) { m_sink = sink; }
+    IMarketAnswerSink* answerSink() const { return m_sink; }
+    // Receiver of HTTP JSON results; not owned.
+    JSONParserOperation* delegate = nullptr;
+
+    // --- packets, tag and groups ------------------------------------------
+    // Writes tag 123, the type, attributes 0 and the body length into the
+    // first 7 bytes of packet.
+    static void setHeader(QByteArray& packet, quint16 dataType, quint16 length)
+    {
+        market::setHeader(packet, dataType, length);
+    }
+    void builderTag(int kind, int reqtype) { m_ctag.builderTag(kind, reqtype); }
+    qint8 builderSpecTag() { return m_ctag.builderSpecTag(); }
+    // The current tag (the engine resets it to 123 when it starts).
+    market::PacketTag& packetTag() { return m_ctag; }
+
+    // Sends one request packet (7-byte header + body, the caller's buffer,
+    // copied). Records it as pending under its type; alone it is queued and
+    // sent at once, inside a group it waits for endGroupPack. A packet shorter
+    // than its header is dropped with a warning.
+    void sendRequest(QByteArrayView packet);
+    void beginGroupPack();
+    void endGroupPack();
+
+    // --- sending and receiving --------------------------------------------
+    // Asks the main thread (on a later pass) to send the oldest queued unit.
+    void doSendRequest();
+    void sendRequestBySock();
+    void sendRequestByHttp();
+    // Socket-client callback, network thread: (bytes, n >= 0) or (nullptr, status).
+    void recvDataFunc(const char* data, int length);
+    // Frames the receive buffer and hands whole packets on.
+    void doProcResponse();
+    void parserData();
+    // Removes the first n bytes of the receive buffer when it holds that many.
+    void clearRcvBufferSize(int n);
+    qsizetype rcvBufferSize() const;
+
+    // --- network state, alert and requests again --------------------------
+    // *isNotTransient (when given) = 1 on a non-transient link (Wi-Fi), else
+    // 0. True when the network is usable.
+    bool checkNetworkStatus(int* isNotTransient = nullptr);
+    void showNetWorkTip();
+    // The user closed the network alert.
+    void alertViewClickedButtonAtIndex(int buttonIndex);
+    // Empties the socket client's ring, the send queue and the pending list,
+    // closes the HTTP POST in flight, posts kResponseNotification.
+    void clearRequestQueue(bool unused = false);
+    void initialRequest();
+    void sendMsgStatus(const QString& name);
+    bool httpMode() const { return nNetWorkType == 0 && isProxyEnalbe; }
+
+    // --- pending requests -------------------------------------------------
+    // False (and only the send time refreshed) when an entry of that id is
+    // pending already.
+    bool addRequestObserver(const RequestData& record);
+    bool addJSONRequestObserver(const std::shared_ptr<RequestData>& record);
+    // id >= 0: drops the entries of that id; negative: drops the expired ones
+    // (id 0 after 23 s, 1-9999 and negative after 17 s, above 9999 after 60 s).
+    // Posts kResponseNotification either way.
+    void clearRequestObserver(int id);
+    // Drops the JSON entries of r's requester and transfer.
+    void clearJSONRequestObserverWithObj(const RequestData& r);
+    void InitTimer();
+    void InvalidTimer();
+    bool isTimerListeningValid() const;
+
+    // --- server lists -----------------------------------------------------
+    void setMangeServer();
+    bool loadRankServerInfo();
+    static void saveRankServerInfo(const QList<ServerInfo>& list);
+    void InitSockServerList();
+    void InitSockMangeServerList(int index);
+    // Splits "address:port" at the last colon; without a colon the address
+    // is left as it was and the whole text is the port.
+    static void readStringAddress(QStringView text, QString* address, QString* port);
+    void connectManageServer();
+    void processConnectManageServer();
+    // The management-server picker's choice; -1 when outside mangeServerArray.
+    void setMangeServerIndex(int index);
+
+    // --- HTTP JSON --------------------------------------------------------
+    // Starts a GET (or, for httpMethodType 1 with a non-null postData, a form
+    // POST) of url and returns at once; the result goes to `delegate`. A null
+    // requester is refused with a warning.
+    void requestJSONData(QObject* requester, int reqType, const QString& url, int dataType,
+                         int httpMethodType, const QByteArray& postData = QByteArray());
+    // JSON records whose transfers may still call back.
+    std::vector<std::shared_ptr<RequestData>> jsonDelegates;
+
+    // --- fields read and written by the shell, the engine and the screens --
+    std::unique_ptr<AysncSock> aysncSock;
+    QList<DataBlock> requestQueue;                         // units not yet sent (HTTP: until answered)
+    QList<std::shared_ptr<RequestData>> requestObserver;   // pending requests, in order of registration
+    bool isbusy = false;               // a request was sent and the link is not idle again
+    bool isCreatNewSockCtx = true;     // the next socket send opens a new connection first
+    QString serverAddr;                // the server the next connection goes to
+    int serverPort = 0;
+    int nNetWorkType = 0;              // 1 non-transient (Wi-Fi), 0 transient (mobile)
+    bool isProxyEnalbe = false;        // the system HTTP proxy is on
+    int nNetWorkStatus = 0;            // last socket status code, 0 after a good answer
+    int requestFailureCount = 0;       // failures since the alert was last shown
+    int requestMaxFailCount = 1;       // failures needed before it shows again
+    bool bInitStatus = false;          // working from the management servers
+    int iptype = 0;                    // 1: the trading side's server-list mode
+    quint64 cur_sessionid = 0;         // market session id, 0 when not logged in
+    QList<ServerInfo> serverAddrlist;  // market servers
+    QList<ServerInfo> mangeServerArray;  // management servers (configuration)
+    int mangeServerIndex = -1;         // chosen management server, -1 none
+    bool showMangeServerList = false;  // never set in this system
+
+    // Whether a new socket connection is being opened (start attempts pending).
+    bool isOpeningConnection() const { return m_connecting; }
+    // Whether an HTTP POST is in flight.
+    bool hasHttpRequestInFlight() const { return !m_myReadStream.isNull(); }
+
+private:
+    NetDataComm();
+
+    void requsetCallBack();
+    void responseCallback();
+    void timerListening(Timer& timer);
+    void timerouttimer(quint64 serial);
+    void scheduleStartupTimeout(bool overHttp);
+    void enqueue(QByteArray unit);
+    void removeQueuedUnit(quint64 serial);
+    bool bInit() const;
+
+    // socket
+    void tryStartSocket();
+    void finishSockSend(bool connected);
+    void handleSocketStatus(int code);
+    void emptyRcvBuffer();
+    bool appendReceived(QByteArrayView bytes);  // false: the limit was passed, buffer emptied
+    void noteReceived(qint64 bytes);
+    // HTTP POST
+    void onHttpReadyRead(QNetworkReply* reply);
+    void onHttpFinished(QNetworkReply* reply);
+    void httpFailed();
+    void closeReadStream();
+    // server lists
+    static QList<ServerInfo> configuredManageServers();
+    int readSelectHostIndex() const;
+    void pickRandomServer();
+    // JSON
+    std::shared_ptr<RequestData> findJsonRecord(quint64 connObj) const;
+    void abortJsonTransfer(quint64 connObj);
+    void onJsonReadyRead(quint64 connObj, QNetworkReply* reply);
+    void onJsonFinished(quint64 connObj, QNetworkReply* reply);
+    void dropJsonDelegate(const std::shared_ptr<RequestData>& record);
+    // Marks the request done and gives its one result to the delegate.
+    void finishJsonRequest(const std::shared_ptr<RequestData>& record,
+                           const std::optional<JSONRequestError>& error);
+    void applySystemProxy();
+
+    market::PacketTag m_ctag;
+    market::GroupPacker m_group;
+    std::atomic<IMarketAnswerSink*> m_sink{nullptr};
+
+    mutable QMutex m_rcvMutex;
+    QByteArray m_rcvdBytes;  // guarded by m_rcvMutex
+
+    // Opening a socket connection.
+    bool m_connecting = false;
+    int m_connectAttempt = 0;
+    int m_deferredSockSends = 0;  // send calls that came in while opening
+
+    quint64 m_nextUnitSerial = 1;
+    quint64 m_timeoutSerial = 0;  // the latest start-up time-out; older ones are ignored
+    std::unique_ptr<Timer> m_timerListening;
+
+    QNetworkAccessManager* m_nam = nullptr;  // child of this object
+    QPointer<QNetworkReply> m_myReadStream;  // the HTTP POST in flight
+    quint64 m_httpUnitSerial = 0;            // the unit it carries
+
+    quint64 m_nextConnObj = 1;
+    std::unordered_map<quint64, QPointer<QNetworkReply>> m_jsonReplies;
+};

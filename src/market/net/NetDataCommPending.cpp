@@ -1,0 +1,73 @@
+// Pending requests: the list of requests sent and not yet answered, and the
+// repeating pass that drops the ones that waited too long.
+
+#include "market/net/NetDataComm.h"
+
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+
+namespace {
+
+// Seconds after which an entry of that id counts as lost.
+constexpr double kWebPageExpiry = 23;   // id 0: an embedded web page
+constexpr double kPacketExpiry = 17;    // ids 1-9999 (and negative ones): market packets
+constexpr double kJsonExpiry = 60;      // ids above 9999: HTTP JSON requests
+
+double expiryFor(int reqId)
+{
+    if (reqId == 0)
+        return kWebPageExpiry;
+    if (reqId > 9999)
+        return kJsonExpiry;
+    return kPacketExpiry;
+}
+
+} // namespace
+
+bool NetDataComm::addRequestObserver(const RequestData& record)
+{
+    for (const auto& entry : requestObserver) {
+        if (entry->reqId == record.reqId) {
+            entry->curDistance = record.curDistance;
+            return false;
+        }
+    }
+    requestObserver.append(std::make_shared<RequestData>(record));
+    return true;
+}
+
+void NetDataComm::clearRequestObserver(int id)
+{
+    if (id >= 0) {
+        requestObserver.removeIf([id](const auto& entry) { return entry->reqId == id; });
+    } else {
+        const double now = Clock::now();
+        requestObserver.removeIf(
+            [now](const auto& entry) { return now - entry->curDistance >= expiryFor(entry->reqId); });
+    }
+    sendMsgStatus(kResponseNotification);
+}
+
+void NetDataComm::InitTimer()
+{
+    InvalidTimer();
+    m_timerListening = Timer::scheduled(tunables.pendingTimerInterval, true,
+                                        [this](Timer& timer) { timerListening(timer); });
+}
+
+void NetDataComm::InvalidTimer()
+{
+    if (m_timerListening && m_timerListening->isValid())
+        m_timerListening->invalidate();
+}
+
+bool NetDataComm::isTimerListeningValid() const
+{
+    return m_timerListening && m_timerListening->isValid();
+}
+
+void NetDataComm::timerListening(Timer& timer)
+{
+    if (timer.isValid())
+        clearRequestObserver(-1);
+}

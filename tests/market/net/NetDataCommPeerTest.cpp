@@ -1,0 +1,344 @@
+// The market connection against the loopback market peer: start-up through
+// the management server, framed answers however they are cut, fail-over
+// after refused connections, the HTTP POST mode, HTTP JSON documents, and a
+// corrupt stream.
+
+#include "NetDataCommTestSupport.h"
+
+#include "peers/PeerProcess.h"
+#include "util/WireCodec.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+
+using namespace qnvtest;
+
+namespace {
+
+QJsonObject cmd(const char* name, std::initializer_list<std::pair<QString, QJsonValue>> args = {})
+{
+    QJsonObject o{{QStringLiteral("cmd"), QString::fromUtf8(name)}};
+    for (const auto& [k, v] : args)
+        o.insert(k, v);
+    return o;
+}
+
+QJsonObject fault(const char* mode, const QStringList& ports,
+                  std::initializer_list<std::pair<QString, QJsonValue>> args = {})
+{
+    QJsonObject o = cmd("fault", args);
+    o.insert(QStringLiteral("mode"), QString::fromUtf8(mode));
+    o.insert(QStringLiteral("ports"), QJsonArray::fromStringList(ports));
+    return o;
+}
+
+QByteArray serverListRequest()
+{
+    QByteArray body;
+    WireWriter w(&body);
+    w.WriteNSString(QStringLiteral("1.0.0"));
+    w.WriteNSString(QStringLiteral("ID123R"));
+    w.WriteNSString(QStringLiteral("iphone"));
+    w.WriteByte(1);
+    return market::makeRequestPacket(market::kTypeServerList, body);
+}
+
+// The market servers of a server-list answer: u16 count, then "address:port"
+// texts. (The rest of the answer belongs to the engine.)
+QList<ServerInfo> marketServersOf(const QByteArray& block)
+{
+    QList<ServerInfo> servers;
+    for (const auto& packet : market::splitPackets(block).packets) {
+        if (packet.header.type != market::kTypeServerList)
+            continue;
+        WireReader r(packet.body());
+        const int count = r.ReadUnsignedShortNum();
+        for (int i = 0; i < count && r.ok(); ++i) {
+            QString address;
+            QString port;
+            NetDataComm::readStringAddress(r.ReadString(), &address, &port);
+            servers.append({address, port.toInt()});
+        }
+    }
+    return servers;
+}
+
+class NetDataCommPeerTest : public NetDataCommFixture {
+protected:
+    PeerProcess peer;
+    NotificationCounter notes;
+
+    QByteArray manageServers() const override
+    {
+        return "127.0.0.1:" + QByteArray::number(peer.port(QStringLiteral("manage")));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << peer.errorString().toStdString();
+        NetDataCommFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        NetDataCommFixture::TearDown();
+        peer.stop();
+    }
+
+    int port(const char* role) const { return peer.port(QString::fromUtf8(role)); }
+
+    QJsonObject portStats(const char* role)
+    {
+        return peer.control(cmd("stats")).value(QStringLiteral("ports")).toObject().value(QString::fromUtf8(role)).toObject();
+    }
+    int packetsSeen(const char* role, int type)
+    {
+        return portStats(role).value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+
+    // A connection that already works from the peer's market server.
+    NetDataComm* marketComm(int marketPort)
+    {
+        NetDataComm* nc = comm();
+        nc->serverAddrlist = {{QStringLiteral("127.0.0.1"), marketPort}};
+        nc->aysncSock->clearServerInfo();
+        nc->InitSockServerList();
+        nc->bInitStatus = false;
+        return nc;
+    }
+
+    bool waitForTypes(const QList<int>& types, int timeoutMs = 5000)
+    {
+        return waitUntil([&] { return sink.types() == types; }, timeoutMs);
+    }
+};
+
+} // namespace
+
+TEST_F(NetDataCommPeerTest, StartUpAsksTheManagementServerThenUsesTheMarketServer)
+{
+    NetDataComm* nc = comm();
+    ASSERT_TRUE(nc->bInitStatus);
+    EXPECT_EQ(nc->serverPort, port("manage"));
+
+    nc->sendRequest(serverListRequest());
+    ASSERT_TRUE(waitForTypes({1000}));
+    const QJsonObject request = peer.control(cmd("stats")).value(QStringLiteral("server_list_request")).toObject();
+    EXPECT_EQ(request.value(QStringLiteral("device")).toString(), QStringLiteral("ID123R"));
+    EXPECT_EQ(request.value(QStringLiteral("platform")).toString(), QStringLiteral("iphone"));
+    nc->clearRequestObserver(1000);
+    EXPECT_FALSE(nc->isbusy);
+
+    // What the market views do with the answer: a new list, a new socket.
+    nc->serverAddrlist = marketServersOf(sink.blocks.last());
+    ASSERT_EQ(nc->serverAddrlist, (QList<ServerInfo>{{QStringLiteral("127.0.0.1"), port("market")}}));
+    NetDataComm::saveRankServerInfo(nc->serverAddrlist);
+    nc->aysncSock->EndInstance();
+    nc->isCreatNewSockCtx = true;
+    nc->aysncSock->clearServerInfo();
+    nc->InitSockServerList();
+    nc->bInitStatus = false;
+    EXPECT_EQ(nc->serverPort, port("market"));
+
+    nc->sendRequest(market::makeRequestPacket(market::kTypeIndex, {}));
+    ASSERT_TRUE(waitForTypes({1000, 2963, 2207}))
+        << "got " << sink.types().size() << " packets";
+    EXPECT_EQ(packetsSeen("market", 2207), 1);
+    EXPECT_EQ(packetsSeen("manage", 2207), 0);
+    EXPECT_EQ(nc->serverPort, port("market"));
+
+    // The next start finds the saved list and goes to the market server at once.
+    NetDataComm::resetInstance();
+    nc = comm();
+    EXPECT_FALSE(nc->bInitStatus);
+    EXPECT_EQ(nc->serverPort, port("market"));
+}
+
+TEST_F(NetDataCommPeerTest, SplitAnswersReachTheEngineAsWholePackets)
+{
+    ASSERT_TRUE(peer.control(fault("split", {QStringLiteral("market")}, {{QStringLiteral("size"), 3}, {QStringLiteral("pause_ms"), 1}}))
+                    .value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = marketComm(port("market"));
+    const QByteArray body(40, 'q');
+    nc->sendRequest(market::makeRequestPacket(2939, body));
+    ASSERT_TRUE(waitForTypes({2939}));
+    ASSERT_EQ(sink.blocks.size(), 1);
+    EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), body);  // the peer echoes the body
+    EXPECT_EQ(uchar(sink.blocks.first()[0]), 28);                   // with the request's tag
+    EXPECT_EQ(sink.received, quint64(market::kHeaderSize + body.size()));
+    EXPECT_GE(sink.sent, quint64(market::kHeaderSize + body.size()));
+}
+
+TEST_F(NetDataCommPeerTest, CoalescedAnswersReachTheEngineInOneCall)
+{
+    ASSERT_TRUE(peer.control(fault("coalesce", {QStringLiteral("market")}, {{QStringLiteral("count"), 3}, {QStringLiteral("hold_ms"), 300}}))
+                    .value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = marketComm(port("market"));
+    nc->beginGroupPack();
+    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(5, 'a')));
+    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(6, 'b')));
+    nc->endGroupPack();
+    ASSERT_TRUE(waitForTypes({2939, 2940, 2963}));
+    EXPECT_EQ(sink.blocks.size(), 1);
+}
+
+TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
+{
+    ASSERT_TRUE(peer.control(fault("refuse", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = marketComm(port("market"));
+    for (int failure = 1; failure <= 3; ++failure) {
+        nc->nNetWorkStatus = 0;
+        nc->sendRequest(market::makeRequestPacket(2939, QByteArray(2, 'x')));
+        ASSERT_TRUE(waitUntil([&] { return nc->nNetWorkStatus == AysncSock::kStatusConnectFailed; }, 10000))
+            << "failure " << failure;
+        // Refused connections are failures of that server.
+        EXPECT_TRUE(nc->isCreatNewSockCtx);
+        EXPECT_TRUE(nc->requestQueue.isEmpty());
+        EXPECT_EQ(nc->bInitStatus, failure == 3);
+    }
+    EXPECT_EQ(notes.again(), 1);
+    EXPECT_EQ(nc->serverPort, port("manage"));
+    EXPECT_FALSE(app.alerts.isEmpty());
+
+    nc->sendRequest(serverListRequest());
+    ASSERT_TRUE(waitForTypes({1000}));
+    EXPECT_EQ(packetsSeen("manage", 1000), 1);
+}
+
+TEST_F(NetDataCommPeerTest, HttpModeKeepsOnePostInFlightAndTheUnitQueuedUntilAnswered)
+{
+    ASSERT_TRUE(peer.control(fault("delay", {QStringLiteral("http")}, {{QStringLiteral("ms"), 200}})).value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = comm();
+    nc->nNetWorkType = 0;
+    nc->isProxyEnalbe = true;
+    nc->bInitStatus = false;
+    nc->serverAddr = QStringLiteral("127.0.0.1");
+    nc->serverPort = port("http");
+
+    int postsAtFirstAnswer = -1;
+    sink.onBlock = [&](QByteArrayView) {
+        if (postsAtFirstAnswer < 0)
+            postsAtFirstAnswer = portStats("http").value(QStringLiteral("requests")).toObject().value(QStringLiteral("POST /")).toInt();
+    };
+    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(3, 'a')));
+    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(4, 'b')));
+    ASSERT_TRUE(waitUntil([&] { return nc->hasHttpRequestInFlight(); }));
+    EXPECT_EQ(nc->requestQueue.size(), 2);  // the unit in flight stays queued
+
+    ASSERT_TRUE(waitForTypes({2939, 2940}));
+    EXPECT_EQ(postsAtFirstAnswer, 1);
+    EXPECT_TRUE(waitUntil([&] { return !nc->hasHttpRequestInFlight(); }));
+    EXPECT_TRUE(nc->requestQueue.isEmpty());
+    EXPECT_EQ(portStats("http").value(QStringLiteral("requests")).toObject().value(QStringLiteral("POST /")).toInt(), 2);
+    EXPECT_FALSE(nc->isbusy);
+}
+
+TEST_F(NetDataCommPeerTest, AnswerCutOffMidwayIsDroppedWhole)
+{
+    ASSERT_TRUE(peer.control(fault("close_mid", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = comm();
+    nc->nNetWorkType = 0;
+    nc->isProxyEnalbe = true;
+    nc->serverAddrlist = {{QStringLiteral("127.0.0.1"), port("http")}};
+    nc->aysncSock->clearServerInfo();
+    nc->InitSockServerList();
+    nc->bInitStatus = false;
+
+    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(100, 'a')));
+    ASSERT_TRUE(waitUntil([&] { return nc->requestFailureCount == 1 && !nc->hasHttpRequestInFlight(); }));
+    EXPECT_EQ(nc->rcvBufferSize(), 0);
+    EXPECT_TRUE(nc->requestQueue.isEmpty());
+    EXPECT_FALSE(nc->bInitStatus);  // one failure does not drop the server
+
+    ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
+    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(10, 'b')));
+    ASSERT_TRUE(waitForTypes({2940}));
+    EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), QByteArray(10, 'b'));
+}
+
+TEST_F(NetDataCommPeerTest, FailedPostsDropTheServerAndFallBackToTheManagementServers)
+{
+    ASSERT_TRUE(peer.control(fault("refuse", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = comm();
+    nc->nNetWorkType = 0;
+    nc->isProxyEnalbe = true;
+    nc->tunables.initialRequestDelay = 0.05;
+    nc->serverAddrlist = {{QStringLiteral("127.0.0.1"), port("http")}};
+    nc->aysncSock->clearServerInfo();
+    nc->InitSockServerList();
+    nc->bInitStatus = false;
+
+    for (quint16 type : {2939, 2940, 2941})
+        nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'x')));
+    ASSERT_TRUE(waitUntil([&] { return notes.again() == 1; }, 10000));
+    EXPECT_TRUE(nc->bInitStatus);
+    EXPECT_EQ(nc->serverPort, port("manage"));
+    EXPECT_TRUE(nc->requestQueue.isEmpty());
+    EXPECT_EQ(nc->requestFailureCount, 3);
+}
+
+TEST_F(NetDataCommPeerTest, CorruptLengthEmptiesTheBufferAndTheNextSendReconnects)
+{
+    ASSERT_TRUE(peer.control(fault("corrupt_length", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
+    NetDataComm* nc = marketComm(port("market"));
+    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(8, 'c')));
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2939) == 1 && nc->isCreatNewSockCtx; }));
+    EXPECT_EQ(nc->rcvBufferSize(), 0);
+    EXPECT_TRUE(sink.blocks.isEmpty());
+
+    ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
+    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(8, 'c')));
+    ASSERT_TRUE(waitForTypes({2940}));
+    EXPECT_EQ(portStats("market").value(QStringLiteral("connections")).toInt(), 2);
+}
+
+TEST_F(NetDataCommPeerTest, JsonDocumentsGiveOneResultEach)
+{
+    RecordingJsonDelegate results;
+    NetDataComm* nc = comm();
+    nc->delegate = &results;
+    nc->tunables.jsonTimeoutMs = 300;
+    QObject requester;
+    const auto url = [&](const char* path) {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port("http")).arg(QString::fromUtf8(path));
+    };
+    struct Case {
+        const char* path;
+        int dataType;
+        const char* kind;
+    } cases[] = {
+        {"/json/stocklistconfig", 1, "success"},
+        {"/json/hkrisktips", 2, "success"},
+        {"/json/invalid", 1, "failed"},
+        {"/json/invalid", 2, "success"},
+        {"/json/empty", 1, "error"},
+        {"/json/missing", 1, "error"},
+        {"/json/slow?ms=3000", 1, "error"},  // past the time-out
+    };
+    int reqType = 10000;
+    for (const Case& c : cases)
+        nc->requestJSONData(&requester, reqType++, url(c.path), c.dataType, 0);
+    ASSERT_TRUE(waitUntil([&] { return results.results.size() == int(std::size(cases)); }, 10000));
+    for (const auto& r : results.results) {
+        const Case& c = cases[r.request.reqId - 10000];
+        EXPECT_EQ(r.kind, QString::fromUtf8(c.kind)) << c.path << " type " << c.dataType;
+        EXPECT_EQ(r.request.expendParam, url(c.path));
+    }
+    const auto resultFor = [&](int reqId) {
+        for (const auto& r : results.results)
+            if (r.request.reqId == reqId)
+                return r;
+        return RecordingJsonDelegate::Result{};
+    };
+    const QVariantList config = resultFor(10000).payload.toList();
+    ASSERT_FALSE(config.isEmpty());
+    EXPECT_TRUE(config.first().toMap().contains(QStringLiteral("header")));
+    EXPECT_TRUE(resultFor(10001).payload.toByteArray().startsWith("[{"));
+    EXPECT_TRUE(resultFor(10002).payload.toString().startsWith(QStringLiteral("-JSONValue failed. Error is: ")));
+    EXPECT_EQ(resultFor(10004).error.domain, QString::fromUtf16(kJSONErrorDomainConnection));
+    EXPECT_EQ(resultFor(10004).error.code, kJSONErrorEmptyAnswer);
+    EXPECT_EQ(resultFor(10005).error.domain, QString::fromUtf16(kJSONErrorDomainNetwork));
+    EXPECT_EQ(resultFor(10006).error.description, QStringLiteral("the request timed out"));
+    EXPECT_TRUE(nc->requestObserver.isEmpty());
+    EXPECT_TRUE(nc->jsonDelegates.empty());
+}
