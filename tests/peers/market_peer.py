@@ -11,11 +11,13 @@ import argparse
 import json
 import logging
 import os
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 from collections import deque
+from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -39,6 +41,161 @@ DEFAULT_INDICES = (
     mw.IndexRow("沪深300", 2, 356789, 352000, (3 << 30) | 123456789),     # top bits 11: x 16
     mw.IndexRow("恒生指数", 2, 1712345, 1723456, 0),
 )
+
+# Order book (2204) and breadth (2206) data. Prices have 2 decimals; the
+# indices' previous closes are those of the index bar above. Levels are asks
+# from the farthest to the nearest, then bids from the nearest to the farthest;
+# an index has no book (0 levels).
+@dataclass
+class Security:
+    code: str
+    name: str
+    close: int
+    levels: tuple = ()
+
+
+DEFAULT_SECURITIES = (
+    Security("SH600000", "浦发银行", 1023,
+             ((1030, 1200), (1029, 860), (1028, 2350), (1027, 410), (1026, 1580),
+              (1025, 920), (1024, 3310), (1023, 1500), (1022, 760), (1021, 2040))),
+    Security("SZ000001", "平安银行", 1156,
+             ((1155, 640), (1154, 1210), (1153, 385), (1152, 2900), (1151, 1730),
+              (1150, 2210), (1149, 480), (1148, 1360), (1147, 905), (1146, 3120))),
+    Security("SH000001", "上证指数", 303456),
+    Security("SZ399001", "深证成指", 1010000),
+)
+
+# Breadth by the market letters of the requested code.
+DEFAULT_UP_DOWN = {
+    "SH": mw.UpDown(1234, 89, 876, 1534, 1287, 345702, 298765),
+    "SZ": mw.UpDown(1456, 120, 1302, 1423, 1198, 400000, 350000),
+}
+
+# Product categories (2937) in pre-order: a node's class id counts the
+# entries below it, a leaf's class id is the product class that 2938 lists.
+DEFAULT_CATEGORIES = (
+    mw.ProductCategory("股指期货", 4, 1, 1, 1),
+    mw.ProductCategory("沪深300股指", 4, 1, 0, 11),
+    mw.ProductCategory("商品市场", 5, 2, 1, 3),
+    mw.ProductCategory("上海期货", 5, 2, 1, 2),
+    mw.ProductCategory("沪铜", 5, 2, 0, 31),
+    mw.ProductCategory("沪金", 5, 2, 0, 32),
+    mw.ProductCategory("大连商品", 5, 2, 1, 1),
+    mw.ProductCategory("豆粕", 5, 2, 0, 41),
+    mw.ProductCategory("郑州商品", 5, 2, 0, 50),   # a leaf straight under the market, last
+)
+
+
+def _product(code, name, decimals, unit, ysettlement, change, volume, position, position_change):
+    """One product row; volume 0 means not traded today (price, open, high, low 0)."""
+    close = ysettlement + ysettlement // 400
+    if volume == 0:
+        price = opening = high = low = 0
+    else:
+        price = ysettlement + change
+        opening = ysettlement + change // 2
+        step = max(1, ysettlement // 300)
+        high = max(price, opening) + step
+        low = min(price, opening) - step
+    amount = price * volume * unit // 10 ** decimals // 256 * 256     # exactly packable
+    return mw.Product(code, name, decimals, unit, price, close, volume, high, low, opening, amount,
+                      price, ysettlement, position, position - position_change)
+
+
+def _zhengzhou_products():
+    goods = (("SR", "白糖", 6500), ("CF", "棉花", 16200), ("TA", "PTA", 5900), ("MA", "甲醇", 2500),
+             ("FG", "玻璃", 1700))
+    months = ("2405", "2407", "2409", "2411", "2501")
+    rows = []
+    for i, (letters, name, base) in enumerate(goods):
+        for j, month in enumerate(months):
+            n = i * len(months) + j
+            volume = 0 if n == 24 else 1000 + 137 * ((n * 7) % 25)
+            rows.append(_product("ZC%s%s" % (letters, month), name + month, 0, 10, base + 10 * j,
+                                 (n * 13) % 41 - 20, volume, 20000 + 311 * n, (n * 17) % 9 - 4))
+    return rows
+
+
+def _products():
+    by_class = {
+        11: [_product("CKIF24%02d" % m, "沪深300指数期货24%02d" % m, 1, 300, 35620 + 40 * k, 58 - 30 * k,
+                      8000 - 1500 * k, 90000 - 15000 * k, 1200 - 500 * k)
+             for k, m in enumerate((3, 4, 6, 9))],
+        31: [_product("SFCU24%02d" % m, "沪铜24%02d" % m, 0, 5, 69800 + 100 * k, -250 + 120 * k, 12000 - 3000 * k,
+                      150000 - 40000 * k, -800 + 300 * k) for k, m in enumerate((4, 5, 6))],
+        32: [_product("SFAU24%02d" % m, "沪金24%02d" % m, 2, 1000, 49036 + 150 * k, 312 - 400 * k, 9000 - 4000 * k,
+                      120000 - 50000 * k, 600 - 900 * k) for k, m in enumerate((4, 6))],
+        41: [_product("DCM%s" % m, "豆粕%s" % m, 0, 10, 3260 + 15 * k, 12 - 9 * k, 30000 - 9000 * k,
+                      400000 - 100000 * k, 2000 - 1500 * k) for k, m in enumerate(("2405", "2409", "2501"))],
+        50: _zhengzhou_products(),
+    }
+    # One traded product without a previous settlement: its change is taken against the close.
+    by_class[41][2].ysettlement = 0
+    return by_class
+
+
+PRODUCT_SORT_KEYS = {
+    0: lambda p: p.code,
+    1: lambda p: 0.0 if p.price == 0 else (p.price - (p.ysettlement or p.close)) / float(p.ysettlement or p.close),
+    2: lambda p: p.volume,
+    3: lambda p: p.amount,
+    4: lambda p: p.price,
+}
+
+
+def product_page(products, sort, direction, pos, num):
+    """Rows of one 2938 page. Sort 0 (and unknown sorts) go by code ascending,
+    1 change, 2 volume, 3 amount, 4 latest descending; a nonzero direction
+    reverses the order. Ties fall back to the code."""
+    key = PRODUCT_SORT_KEYS.get(sort, PRODUCT_SORT_KEYS[0])
+    ordered = sorted(products, key=lambda p: (key(p), p.code), reverse=sort in PRODUCT_SORT_KEYS and sort != 0)
+    if direction:
+        ordered.reverse()
+    start = max(0, pos)
+    return ordered[start:start + num] if num > 0 else []
+
+
+@dataclass
+class MarketUser:
+    """A market-side account. rights: (right number, packed date) pairs;
+    texts: (right number, text) pairs."""
+    name: str
+    password: str
+    mobile: str = ""
+    user_id: int = 0
+    session_id: int = 0
+    scores: int = 0
+    level: int = 0
+    rights: list = field(default_factory=list)
+    texts: list = field(default_factory=list)
+
+
+DEMO_SESSION_ID = 0xF1E2D3C4B5A69788    # high bit set on purpose: the id is unsigned
+
+
+def default_users():
+    day = mw.pack_power_date
+    return [MarketUser(
+        name="demo", password="demo123", mobile="13800000000", user_id=10086,
+        session_id=DEMO_SESSION_ID, scores=1280, level=3,
+        rights=[(0, day((2024, 1, 1), (2099, 12, 31))),     # 全球指数
+                (2, day((2024, 1, 1), (2099, 12, 31))),     # 港股市场
+                (7, day((2023, 1, 1), (2023, 12, 31))),     # 深圳level2, expired
+                (11, 0),                                    # 股票池, no dates: valid without end
+                (12, day((2024, 3, 1), (2099, 12, 31))),    # 上海level2
+                (13, day((2024, 1, 1), (2099, 12, 31)))],   # 主题投资
+        texts=[(7, "深圳Level2已到期，请续费。"), (11, "股票池每日精选。")],
+    )]
+
+
+# Interface texts (2954) by text number: (checksum, text).
+DEFAULT_UI_TEXTS = {
+    0: (3101, '<wml><card title="风险提示"><p>\n股市有风险，投资需谨慎。<br/>本服务器仅供测试。\n</p></card></wml>'),
+    1: (3102, '<wml><card title="公告"><p>\n今日20:00至22:00系统维护。\n</p></card></wml>'),
+}
+
+DEFAULT_BROKER_CRC = 2024
+DEFAULT_SUBEXTEND = 7
 
 STOCK_LIST_CONFIG = [{
     "header": [{"version": "20240315", "crc": 4711}],
@@ -66,6 +223,28 @@ class DataSet:
     """What the peer answers with; guarded by the peer's data lock."""
 
     def __init__(self, market_port, http_port, trade_address):
+        host, _, port = trade_address.rpartition(":")
+        try:
+            trade_port = int(port)
+        except ValueError:
+            trade_port = 0
+        self.broker_crc = DEFAULT_BROKER_CRC
+        self.brokers = [
+            mw.Broker("朔衡证券", "S", [(1, 1), (2, 0)],
+                      [mw.BrokerAddress(host, trade_port, 1, 0), mw.BrokerAddress(host, trade_port, 2, 1)]),
+            mw.Broker("测试证券", "C", [(1, 0)], [mw.BrokerAddress(host, trade_port, 0, 0)]),
+        ]
+        self.securities = {sec.code: sec for sec in DEFAULT_SECURITIES}
+        self.up_down = dict(DEFAULT_UP_DOWN)
+        self.categories = list(DEFAULT_CATEGORIES)
+        self.products = _products()             # product class -> rows
+        self.users = default_users()
+        self.login = None                       # forced outcome (dict) or None: check credentials
+        self.current_user = None                # user of the last accepted login, for 2910
+        self.ui_texts = dict(DEFAULT_UI_TEXTS)  # text number -> (checksum, text)
+        self.universal_result = mw.UNIVERSAL_RESULT_DATA
+        self.subextend = DEFAULT_SUBEXTEND
+        self.stale_types = set()                # answers of these types carry a stale sequence
         self.server_list = mw.ServerListAnswer(
             market_servers=["127.0.0.1:%d" % market_port],
             trade_servers=[trade_address],
@@ -117,6 +296,8 @@ class Stats:
             self.last_unit = b""
             self.last_unit_port = None
             self.server_list_request = None
+            self.requests = {}
+            self.logins = deque(maxlen=self.RECENT)
 
     def connection(self, role):
         with self._lock:
@@ -131,8 +312,9 @@ class Stats:
                 key = str(pkt.type)
                 p["packets"][key] = p["packets"].get(key, 0) + 1
                 self.recent.append({"port": role, "tag": pkt.tag, "type": pkt.type,
-                                    "attributes": pkt.attributes, "body": pkt.body.hex()})
-            self.last_unit = bytes(raw)
+                                    "attributes": pkt.attributes,
+                                    "body": mw.redact_body(pkt.type, pkt.body).hex()})
+            self.last_unit = mw.redact_unit(raw)
             self.last_unit_port = role
 
     def answered(self, role, n=1):
@@ -153,6 +335,21 @@ class Stats:
         with self._lock:
             self.server_list_request = decoded
 
+    def request(self, role, packet, key, fields, error):
+        """The last request of a type (key), decoded; passwords only as their length."""
+        entry = {"port": role, "tag": packet.tag, "kind": mw.tag_kind(packet.tag),
+                 "sequence": mw.tag_sequence(packet.tag), "attributes": packet.attributes}
+        if error is None:
+            entry["fields"] = fields
+        else:
+            entry["error"] = error
+        with self._lock:
+            self.requests[key] = entry
+
+    def login(self, entry):
+        with self._lock:
+            self.logins.append(entry)
+
     def snapshot(self):
         with self._lock:
             return {
@@ -162,6 +359,8 @@ class Stats:
                 "last_unit_port": self.last_unit_port,
                 "recent": list(self.recent),
                 "server_list_request": self.server_list_request,
+                "requests": json.loads(json.dumps(self.requests)),
+                "logins": list(self.logins),
             }
 
 
@@ -309,15 +508,29 @@ class MarketPeer:
         self.handlers = {
             MANAGE: {
                 mw.TYPE_SERVER_LIST: self.answer_server_list,
+                mw.TYPE_BROKER_INFO: self.answer_brokers,
                 mw.TYPE_SESSION: self.answer_nothing,
             },
             MARKET: {
                 mw.TYPE_SERVER_LIST: self.answer_server_list,
+                mw.TYPE_BROKER_INFO: self.answer_brokers,
                 mw.TYPE_SESSION: self.answer_nothing,
+                mw.TYPE_ORDER_BOOK: self.answer_order_book,
+                mw.TYPE_UP_DOWN: self.answer_up_down,
                 mw.TYPE_INDEX: self.answer_index,
+                mw.TYPE_USER_LEVEL: self.answer_user_level,
+                mw.TYPE_MARKET_LOGIN: self.answer_login,
+                mw.TYPE_PRODUCT_CATEGORY: self.answer_product_categories,
+                mw.TYPE_PRODUCT_LIST: self.answer_product_list,
+                mw.TYPE_UI_TEXT: self.answer_ui_text,
                 mw.TYPE_SERVER_TIME: self.answer_server_time,
             },
         }
+        # Every universal type shares one envelope; 3006 carries JSON instead
+        # of a sub-item and stays an echo.
+        for ptype in range(mw.TYPE_UNIVERSAL_FIRST, mw.TYPE_UNIVERSAL_LAST + 1):
+            if ptype != mw.TYPE_APPOINTMENT:
+                self.handlers[MARKET][ptype] = self.answer_universal
 
         self.listeners = {
             MANAGE: peerkit.Listener(MANAGE, args.manage_port, lambda s: self.serve_packets(MANAGE, s),
@@ -350,18 +563,50 @@ class MarketPeer:
         with self.data_lock:
             long_headers = self.data.long_headers
             canned = self.data.canned.get(packet.type, False)
+            stale = packet.type in self.data.stale_types
         if packet.type == mw.TYPE_SESSION:
             self.stats.session(mw.session_id_of(packet.body))
+        fields = self.record_request(role, packet)
         if canned is not False:
             result = canned
         else:
             handler = self.handlers[role].get(packet.type, self.answer_echo)
             result = handler(packet)
+        if packet.type == mw.TYPE_MARKET_LOGIN:
+            self.record_login(role, fields, result)
         if result is None:
             return []
         if isinstance(result, (bytes, bytearray)):
-            return [mw.encode_packet(packet.tag, packet.type, result, long_header=long_headers)]
+            tag = packet.tag
+            if stale:
+                tag = (tag & 0xE0) | ((tag + 1) & 0x1F)
+            return [mw.encode_packet(tag, packet.type, result, long_header=long_headers)]
         return list(result)
+
+    def record_request(self, role, packet):
+        """Decodes a request of a known type into the statistics; returns its fields (None when bad)."""
+        if not mw.decodes_request(packet.type):
+            return None
+        try:
+            fields, error = mw.decode_request(packet.type, packet.body), None
+        except mw.WireError as e:
+            fields, error = None, str(e)
+            log.warning("%s: request %d: %s", role, packet.type, e)
+        key = str(packet.type)
+        if fields is not None and mw.is_universal(packet.type) and "subtype" in fields:
+            key = "%d/%d" % (packet.type, fields["subtype"])
+        self.stats.request(role, packet, key, fields, error)
+        return fields
+
+    def record_login(self, role, fields, answer):
+        entry = {"port": role}
+        if fields is not None:
+            entry.update({k: fields[k] for k in ("user_id", "mobile", "username", "password_len")})
+        # The result as the client will read it; None when nothing (or nothing
+        # readable) is answered.
+        entry["result"] = struct.unpack("<b", answer[:1])[0] if isinstance(answer, (bytes, bytearray)) \
+            and answer else None
+        self.stats.login(entry)
 
     def answer_echo(self, packet):
         return packet.body
@@ -372,11 +617,116 @@ class MarketPeer:
     def answer_server_list(self, packet):
         try:
             self.stats.server_list(mw.decode_server_list_request(packet.body))
-        except mw.WireError as e:
-            log.warning("server-list request: %s", e)
+        except mw.WireError as e:       # already logged by record_request()
             self.stats.server_list({"error": str(e)})
         with self.data_lock:
             return mw.server_list_body(self.data.server_list)
+
+    def answer_brokers(self, packet):
+        try:
+            asked = mw.decode_request(mw.TYPE_BROKER_INFO, packet.body)["crc"]
+        except mw.WireError:
+            asked = None
+        with self.data_lock:
+            crc = self.data.broker_crc
+            brokers = [] if asked == crc else self.data.brokers
+            return mw.broker_body(crc, brokers)
+
+    def _requested_code(self, packet):
+        try:
+            return mw.Reader(packet.body).string()
+        except mw.WireError:
+            return None
+
+    def answer_order_book(self, packet):
+        code = self._requested_code(packet)
+        with self.data_lock:
+            sec = self.data.securities.get(code)
+        if sec is None:
+            return b""
+        return mw.order_book_body(sec.close, sec.levels)
+
+    def answer_up_down(self, packet):
+        code = self._requested_code(packet) or ""
+        with self.data_lock:
+            breadth = self.data.up_down.get(code[:2])
+        return b"" if breadth is None else mw.up_down_body(breadth)
+
+    def answer_product_categories(self, packet):
+        with self.data_lock:
+            return mw.product_category_body(self.data.categories)
+
+    def answer_product_list(self, packet):
+        try:
+            req = mw.decode_request(mw.TYPE_PRODUCT_LIST, packet.body)
+        except mw.WireError:
+            return mw.product_list_body(0, [])
+        with self.data_lock:
+            products = list(self.data.products.get(req["class_id"], []))
+        rows = product_page(products, req["sort"], req["direction"], req["pos"], req["num"])
+        return mw.product_list_body(len(products), rows)
+
+    def answer_login(self, packet):
+        try:
+            req = mw.decode_request(mw.TYPE_MARKET_LOGIN, packet.body)
+            r = mw.Reader(packet.body)
+            r.i32()
+            r.string()
+            r.string()
+            password = r.string()
+        except mw.WireError:
+            return mw.login_body(5)         # "其他原因的错误"
+        name = req["username"] or ""
+        with self.data_lock:
+            user = next((u for u in self.data.users if u.name == name), None) if name else None
+            base = user or (self.data.users[0] if self.data.users else MarketUser("", ""))
+            forced = self.data.login
+            if forced is not None:
+                result = forced["result"]
+                accepted = result in mw.LOGIN_RESULTS_ACCEPTED
+                session = forced.get("session_id", base.session_id)
+                rights = forced.get("rights", base.rights if accepted else [])
+                texts = forced.get("texts", base.texts if accepted else [])
+                dated_count = forced.get("dated_count")
+            else:
+                dated_count = None
+                session, rights, texts = 0, [], []
+                if not name:
+                    result, base = 10, None     # guest: accepted, no session, no rights
+                elif user is None:
+                    result = 1                  # "用户不存在"
+                elif password != user.password:
+                    result = 2                  # "密码或者id错误"
+                else:
+                    result, session, rights, texts = 0, user.session_id, user.rights, user.texts
+            self.data.current_user = base if result in mw.LOGIN_RESULTS_ACCEPTED else None
+            return mw.login_body(result, session, rights, texts, dated_count)
+
+    def answer_user_level(self, packet):
+        with self.data_lock:
+            user = self.data.current_user
+            return mw.user_level_body(user.scores, user.level) if user else mw.user_level_body(0, 0)
+
+    def answer_ui_text(self, packet):
+        try:
+            req = mw.decode_request(mw.TYPE_UI_TEXT, packet.body)
+        except mw.WireError:
+            return b""
+        with self.data_lock:
+            entry = self.data.ui_texts.get(req["text_id"])
+        if entry is None or entry[0] == req["crc"]:
+            return b""                      # no such text, or the client holds the current one
+        return mw.ui_text_body(*entry)
+
+    def answer_universal(self, packet):
+        try:
+            req = mw.decode_universal_request(packet.type, packet.body)
+        except mw.WireError:
+            req = {}
+        if "subtype" not in req:
+            return mw.universal_answer_body(0)
+        with self.data_lock:
+            return mw.universal_answer_body(self.data.universal_result, req["subtype"], self.data.subextend)
 
     def answer_index(self, packet):
         with self.data_lock:
@@ -646,6 +996,23 @@ def _stage_set(data, command):
             if not isinstance(value, bool):
                 raise ValueError("long_headers must be true or false")
             staged.append(lambda v=value: setattr(data, "long_headers", v))
+        elif key == "users":
+            staged.append(lambda v=_parse_users(value): setattr(data, "users", v))
+        elif key == "login":
+            staged.append(lambda v=_parse_login(value): setattr(data, "login", v))
+        elif key == "broker_crc":
+            staged.append(lambda v=_int(command, key, None, -32768, 32767): setattr(data, "broker_crc", v))
+        elif key == "brokers":
+            staged.append(lambda v=_parse_brokers(value): setattr(data, "brokers", v))
+        elif key == "ui_texts":
+            staged.append(lambda c=_parse_ui_texts(value): _apply_ui_texts(data, c))
+        elif key == "universal":
+            staged.extend(_parse_universal(data, value))
+        elif key == "stale_types":
+            if not isinstance(value, list):
+                raise ValueError("stale_types must be a list of packet types")
+            types = {_int({"type": t}, "type", None, 0, 0xFFFF) for t in value}
+            staged.append(lambda v=types: setattr(data, "stale_types", v))
         elif key == "documents":
             if not isinstance(value, dict) or not all(isinstance(k, str) and k.startswith("/") for k in value):
                 raise ValueError("documents maps paths starting with / to JSON values")
@@ -654,6 +1021,175 @@ def _stage_set(data, command):
             staged.append(lambda d=docs: _apply_documents(data, d))
         else:
             raise ValueError("set: unknown key %r" % (key,))
+    return staged
+
+
+def _keys(item, what, allowed, required=()):
+    if not isinstance(item, dict):
+        raise ValueError("%s must be an object" % what)
+    unknown = set(item) - set(allowed)
+    if unknown:
+        raise ValueError("%s: unknown key %r" % (what, sorted(unknown)[0]))
+    for key in required:
+        if key not in item:
+            raise ValueError("%s needs %r" % (what, key))
+
+
+def _text(item, key, default=None):
+    value = item.get(key, default)
+    if not isinstance(value, str):
+        raise ValueError("%s must be a text" % key)
+    return value
+
+
+def _parse_date(value, what):
+    try:
+        year, month, day = (int(x) for x in value.split("-"))
+    except (AttributeError, ValueError):
+        raise ValueError('%s must be a "YYYY-MM-DD" text' % what)
+    return year, month, day
+
+
+def _parse_rights(value):
+    """[{"right": n, "begin": "YYYY-MM-DD", "end": ...} or {"right": n, "packed": word}] -> pairs."""
+    if not isinstance(value, list):
+        raise ValueError("rights must be a list")
+    rights = {}
+    for item in value:
+        _keys(item, "a right", ("right", "begin", "end", "packed"), ("right",))
+        number = _int(item, "right", None, 0, 63)
+        if number in rights:
+            raise ValueError("right %d given twice" % number)
+        if "packed" in item:
+            rights[number] = _int(item, "packed", None, 0, 0xFFFFFFFF)
+            continue
+        begin = _parse_date(item["begin"], "begin") if "begin" in item else None
+        end = _parse_date(item["end"], "end") if "end" in item else None
+        try:
+            rights[number] = mw.pack_power_date(begin, end)
+        except mw.WireError as e:
+            raise ValueError(str(e))
+    return sorted(rights.items())
+
+
+def _parse_right_texts(value):
+    """{"right number": text} -> pairs in number order; numbers -128..127 (the client skips unknown ones)."""
+    if not isinstance(value, dict):
+        raise ValueError("texts maps right numbers to texts")
+    texts = []
+    for number, text in value.items():
+        try:
+            n = int(number)
+        except ValueError:
+            raise ValueError("texts: %r is not a right number" % (number,))
+        if not -128 <= n <= 127 or not isinstance(text, str):
+            raise ValueError("texts: right numbers are -128..127, values texts")
+        texts.append((n, text))
+    return sorted(texts)
+
+
+def _parse_session_id(value):
+    if isinstance(value, str) and value.isdigit():
+        value = int(value)
+    if isinstance(value, bool) or not isinstance(value, int) or not 0 <= value < 1 << 64:
+        raise ValueError("session_id must be an unsigned 64-bit number (decimal text or integer)")
+    return value
+
+
+def _parse_users(value):
+    if not isinstance(value, list):
+        raise ValueError("users must be a list")
+    users = []
+    for item in value:
+        _keys(item, "a user", ("name", "password", "mobile", "user_id", "session_id", "scores", "level",
+                               "rights", "texts"), ("name", "password"))
+        users.append(MarketUser(
+            name=_text(item, "name"), password=_text(item, "password"), mobile=_text(item, "mobile", ""),
+            user_id=_int(item, "user_id", 0, -(1 << 31), (1 << 31) - 1),
+            session_id=_parse_session_id(item.get("session_id", 0)),
+            scores=_int(item, "scores", 0, -(1 << 31), (1 << 31) - 1),
+            level=_int(item, "level", 0, -(1 << 31), (1 << 31) - 1),
+            rights=_parse_rights(item.get("rights", [])), texts=_parse_right_texts(item.get("texts", {}))))
+    return users
+
+
+def _parse_login(value):
+    """"default": answers by the user table; an object forces every login's outcome."""
+    if value == "default":
+        return None
+    _keys(value, "login", ("result", "session_id", "rights", "texts", "dated_count"), ("result",))
+    forced = {"result": _int(value, "result", None, -128, 127)}
+    if "session_id" in value:
+        forced["session_id"] = _parse_session_id(value["session_id"])
+    if "rights" in value:
+        forced["rights"] = _parse_rights(value["rights"])
+    if "texts" in value:
+        forced["texts"] = _parse_right_texts(value["texts"])
+    if "dated_count" in value:
+        forced["dated_count"] = _int(value, "dated_count", None, 0, 0xFFFF)
+    return forced
+
+
+def _parse_brokers(value):
+    if not isinstance(value, list):
+        raise ValueError("brokers must be a list")
+    brokers = []
+    for item in value:
+        _keys(item, "a broker", ("name", "letter", "properties", "addresses"), ("name", "letter"))
+        letter = _text(item, "letter")
+        if len(letter) != 1 or ord(letter) > 127:
+            raise ValueError("letter must be one ASCII character")
+        props = item.get("properties", [])
+        if not isinstance(props, list) or not all(isinstance(p, list) and len(p) == 2 for p in props):
+            raise ValueError("properties must be a list of [key, value] pairs")
+        pairs = [(_int({"key": k}, "key", None, 0, 255), _int({"value": v}, "value", None, 0, 255))
+                 for k, v in props]
+        addresses = item.get("addresses", [])
+        if not isinstance(addresses, list):
+            raise ValueError("addresses must be a list")
+        parsed = []
+        for a in addresses:
+            _keys(a, "an address", ("address", "port", "operator", "type"), ("address", "port"))
+            parsed.append(mw.BrokerAddress(_text(a, "address"), _int(a, "port", None, -32768, 65535),
+                                           _int(a, "operator", 0, 0, 255), _int(a, "type", 0, 0, 255)))
+        brokers.append(mw.Broker(_text(item, "name"), letter, pairs, parsed))
+    return brokers
+
+
+def _parse_ui_texts(value):
+    if not isinstance(value, dict):
+        raise ValueError("ui_texts maps text numbers to {\"crc\", \"text\"} or null")
+    changes = {}
+    for number, entry in value.items():
+        try:
+            n = int(number)
+        except ValueError:
+            raise ValueError("ui_texts: %r is not a text number" % (number,))
+        if not -32768 <= n <= 32767:
+            raise ValueError("ui_texts: text numbers are 16-bit")
+        if entry is None:
+            changes[n] = None
+            continue
+        _keys(entry, "an interface text", ("crc", "text"), ("crc", "text"))
+        changes[n] = (_int(entry, "crc", None, -32768, 32767), _text(entry, "text"))
+    return changes
+
+
+def _apply_ui_texts(data, changes):
+    for n, entry in changes.items():
+        if entry is None:
+            data.ui_texts.pop(n, None)
+        else:
+            data.ui_texts[n] = entry
+
+
+def _parse_universal(data, value):
+    _keys(value, "universal", ("result", "extend"))
+    staged = []
+    if "result" in value:
+        staged.append(lambda v=_int(value, "result", None, 0, 255): setattr(data, "universal_result", v))
+    if "extend" in value:
+        staged.append(lambda v=_int(value, "extend", None, 0, 0xFFFFFFFF): setattr(data, "subextend", v))
     return staged
 
 

@@ -24,12 +24,34 @@ ATTR_COMPRESSED = 0x02      # body is prefix-code compressed (minute, K-line)
 ATTR_LONG_LENGTH = 0x08     # length field is 32 bits wide
 
 TYPE_SERVER_LIST = 1000     # management servers' list of market/trading servers
-TYPE_BROKER_INFO = 1003
+TYPE_BROKER_INFO = 1003     # brokers of the trading side, guarded by a checksum
+TYPE_CRM_SELF_STOCK = 1902  # carries a communication password (redacted in statistics)
+TYPE_ORDER_BOOK = 2204      # best bid/ask levels of one security
+TYPE_UP_DOWN = 2206         # breadth of a market: rising/unchanged/falling counts
 TYPE_INDEX = 2207           # main indices
 TYPE_ACCOUNT_ERROR = 2907   # sent by the server without a request
+TYPE_USER_LEVEL = 2910      # scores and level of the market user
+TYPE_SELF_LIST_BY_NAME = 2912  # carries a password (redacted in statistics)
 TYPE_SESSION = 2925         # prefix: 8-byte market session id, never answered
+TYPE_MARKET_LOGIN = 2936    # market-side user login and rights
+TYPE_PRODUCT_CATEGORY = 2937
+TYPE_PRODUCT_LIST = 2938
 TYPE_STATIC_QUOTE = 2939
+TYPE_UI_TEXT = 2954         # interface texts, guarded by a checksum
 TYPE_SERVER_TIME = 2963     # prefix: asks for the server clock
+TYPE_UNIVERSAL_FIRST = 3000  # 3000..3199 share the universal envelope
+TYPE_UNIVERSAL_LAST = 3199
+TYPE_USAGE = 3000           # usage statistics (sub-types 104 and 103)
+TYPE_PUSH = 3001            # push and price-alert services
+TYPE_APPOINTMENT = 3006     # envelope byte followed by JSON text, no sub-item
+
+# Results of the market login that carry a session id, and those the client
+# accepts as logged in.
+LOGIN_RESULTS_WITH_SESSION = (0, 6, 7, 9)
+LOGIN_RESULTS_ACCEPTED = (0, 6, 7, 9, 10)
+
+UNIVERSAL_RESULT_DATA = 2   # the only envelope result followed by a sub-item
+UNIVERSAL_ITEM_HEAD = 10    # u16 sub-type, u16 attribute, u16 length, u32 extension
 
 
 class WireError(ValueError):
@@ -432,3 +454,385 @@ def index_body(rows):
 
 def server_time_body(year, month, day, hour, minute, second):
     return Writer().i16(year).u8(month).u8(day).u8(hour).u8(minute).u8(second).bytes()
+
+
+# --- broker list (1003) ---------------------------------------------------
+
+
+@dataclass
+class BrokerAddress:
+    address: str
+    port: int           # written as 16 bits; the client reads the field as signed
+    operator: int       # u8
+    kind: int           # u8 address type
+
+
+@dataclass
+class Broker:
+    name: str
+    letter: str         # one ASCII character, written as one byte
+    properties: list = field(default_factory=list)   # (key, value) byte pairs
+    addresses: list = field(default_factory=list)    # BrokerAddress
+
+
+def broker_body(crc, brokers):
+    """1003 answer: i16 checksum, u16 count, then each broker. No brokers: the "unchanged" form."""
+    w = Writer().i16(crc).u16(len(brokers))
+    for b in brokers:
+        letter = b.letter.encode("ascii")
+        if len(letter) != 1:
+            raise WireError("broker letter must be one ASCII character")
+        w.string(b.name).raw(letter)
+        w.u16(len(b.properties))
+        for key, value in b.properties:
+            w.u8(key).u8(value)
+        w.u16(len(b.addresses))
+        for a in b.addresses:
+            w.string(a.address).u16(a.port & 0xFFFF).u8(a.operator).u8(a.kind)
+    return w.bytes()
+
+
+# --- order book, up/down, products (2204, 2206, 2937, 2938) ----------------
+
+
+def order_book_body(close, levels):
+    """2204 answer. levels: (price, volume) pairs, asks from the farthest to the
+    nearest, then bids from the nearest to the farthest."""
+    w = Writer().i32(close).u16(len(levels))
+    for price, volume in levels:
+        w.i32(price).i32(volume)
+    return w.bytes()
+
+
+@dataclass
+class UpDown:
+    rising: int
+    unchanged: int
+    falling: int
+    average: int            # 2 decimals
+    weighted_average: int   # 2 decimals
+    amount: int             # plain integer
+    amount2: int            # plain integer
+
+
+def up_down_body(u):
+    return (Writer().i16(u.rising).i16(u.unchanged).i16(u.falling)
+            .i32(u.average).i32(u.weighted_average).i32(u.amount).i32(u.amount2).bytes())
+
+
+@dataclass
+class ProductCategory:
+    name: str
+    display: int    # u8 display type
+    kind: int       # u8 product kind
+    node: int       # u8, nonzero: sub-categories follow this entry
+    class_id: int   # i16: sub-category count of a node, product class of a leaf
+
+
+def product_category_body(entries):
+    """2937 answer: u16 (the entry count; the client skips it), then entries to the end."""
+    w = Writer().u16(len(entries))
+    for e in entries:
+        w.string(e.name).u8(e.display).u8(e.kind).u8(e.node).i16(e.class_id)
+    return w.bytes()
+
+
+@dataclass
+class Product:
+    code: str
+    name: str
+    decimals: int
+    unit: int
+    price: int
+    close: int
+    volume: int
+    high: int
+    low: int
+    open: int
+    amount: int          # value; packed on the wire
+    settlement: int
+    ysettlement: int
+    position: int        # plain integer
+    yposition: int       # value; packed on the wire
+
+
+def product_list_body(total, rows):
+    w = Writer().u16(total).u16(len(rows))
+    for p in rows:
+        w.string(p.code).string(p.name).u8(p.decimals).i16(p.unit)
+        for v in (p.price, p.close, p.volume, p.high, p.low, p.open):
+            w.i32(v)
+        w.u32(pack_amount(p.amount)).i32(p.settlement).i32(p.ysettlement)
+        w.i32(p.position).u32(pack_amount(p.yposition))
+    return w.bytes()
+
+
+# --- market login (2936) and user level (2910) ----------------------------
+
+
+def pack_power_date(begin, end):
+    """Packed validity of a right: (year, month, day) begin and end; None leaves that half 0."""
+    def half(date):
+        if date is None:
+            return 0
+        year, month, day = date
+        if not (2000 <= year <= 2127 and 0 <= month <= 15 and 0 <= day <= 31):
+            raise WireError("date %r does not fit the packed validity" % (date,))
+        return (year - 2000) | (month << 7) | (day << 11)
+    return half(begin) | (half(end) << 16)
+
+
+def login_body(result, session_id=0, rights=(), texts=(), dated_count=None):
+    """2936 answer.
+
+    rights: (right number 0..63, packed date) pairs; the mask is built from the
+    numbers and one date per right is written in increasing right order, which
+    is the order the client assigns them. dated_count replaces the count field
+    (the client reads at most one date per set bit whatever it says). texts:
+    (right number, text) pairs, written only when there are any.
+    """
+    w = Writer().i8(result)
+    if result in LOGIN_RESULTS_WITH_SESSION:
+        w.u64(session_id)
+    ordered = sorted(rights)
+    mask = 0
+    for number, _ in ordered:
+        if not 0 <= number <= 63:
+            raise WireError("right number %d out of 0..63" % number)
+        mask |= 1 << number
+    w.u64(mask).u16(len(ordered) if dated_count is None else dated_count)
+    for _, packed in ordered:
+        w.u32(packed)
+    if texts:
+        w.i16(len(texts))
+        for number, text in texts:
+            w.i8(number).string(text)
+    return w.bytes()
+
+
+def user_level_body(scores, level):
+    return Writer().i32(scores).i32(level).bytes()
+
+
+# --- interface texts (2954) and universal envelope (3000-3199) -------------
+
+
+def ui_text_body(crc, text):
+    """2954 answer with a text; the "unchanged" answer is an empty body."""
+    return Writer().i16(crc).string(text).bytes()
+
+
+def universal_answer_body(result, subtype=0, extend=0, data=b""):
+    """Envelope answer: u8 result; only result 2 is followed by the sub-item."""
+    w = Writer().u8(result)
+    if result == UNIVERSAL_RESULT_DATA:
+        w.u16(subtype).u16(0).u16(len(data)).u32(extend).raw(data)
+    return w.bytes()
+
+
+def is_universal(ptype):
+    return TYPE_UNIVERSAL_FIRST <= ptype <= TYPE_UNIVERSAL_LAST
+
+
+# --- request decoders (for the statistics) ---------------------------------
+
+
+def _finish(r, out):
+    if r.left():
+        out["trailing"] = r.raw(r.left()).hex()
+    return out
+
+
+def _decode_empty(body):
+    return _finish(Reader(body), {})
+
+
+def _decode_code(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string()})
+
+
+def _decode_broker_request(body):
+    r = Reader(body)
+    return _finish(r, {"marker": r.i16(), "crc": r.i16()})
+
+
+def _decode_login_request(body):
+    r = Reader(body)
+    out = {"user_id": r.i32(), "mobile": r.string(), "username": r.string()}
+    n = r.u16()
+    r.raw(n)                 # the password itself is never kept
+    out["password_len"] = n
+    return _finish(r, out)
+
+
+def _decode_product_list_request(body):
+    r = Reader(body)
+    return _finish(r, {"class_id": r.i16(), "direction": r.i8(), "sort": r.u8(),
+                       "pos": r.i16(), "num": r.i16()})
+
+
+def _decode_ui_text_request(body):
+    r = Reader(body)
+    return _finish(r, {"text_id": r.i16(), "crc": r.i16()})
+
+
+def _decode_usage_104(r):
+    return {"address": r.i32(), "name": r.string(), "mobile": r.string(), "terminal": r.string(),
+            "platform": r.string(), "terminal_type": r.string(), "version": r.string(),
+            "net_type": r.i32()}
+
+
+def _decode_usage_103(r):
+    out = {"name": r.string(), "mobile": r.string(), "terminal": r.string(), "time": r.string(),
+           "bytes": r.u32(), "items": []}
+    while r.left():
+        out["items"].append({"time": r.i32(), "code": r.string(), "func_id": r.i16(), "uses": r.i16()})
+    return out
+
+
+def _decode_push_head(r):
+    out = {"name": r.string()}
+    n = r.u16()
+    r.raw(n)
+    out.update({"password_len": n, "mobile": r.string(), "user_id": r.string(), "device": r.string(),
+                "terminal_type": r.u8(), "version": r.string()})
+    if r.left():
+        out["rest"] = r.raw(r.left()).hex()
+    return out
+
+
+def decode_universal_request(ptype, body):
+    """Envelope request: u8 result tag, then the sub-item only when its data is not empty."""
+    r = Reader(body)
+    out = {"result_tag": r.u8()}
+    if ptype == TYPE_APPOINTMENT:
+        raw = r.raw(r.left())
+        out["text"] = raw.decode("utf-8", "replace")
+        return out
+    if not r.left():
+        return out
+    out.update({"subtype": r.u16(), "item_attribute": r.u16()})
+    length = r.u16()
+    out.update({"length": length, "extend": r.u32()})
+    data = Reader(r.raw(length))
+    sub = out["subtype"]
+    if sub == 104:
+        out["data"] = _finish(data, _decode_usage_104(data))
+    elif sub == 103:
+        out["data"] = _decode_usage_103(data)
+    elif ptype == TYPE_PUSH:
+        out["data"] = _decode_push_head(data)
+    else:
+        out["data_hex"] = data.raw(data.left()).hex()
+    return _finish(r, out)
+
+
+_REQUEST_DECODERS = {
+    TYPE_SERVER_LIST: lambda body: decode_server_list_request(body),
+    TYPE_BROKER_INFO: _decode_broker_request,
+    TYPE_ORDER_BOOK: _decode_code,
+    TYPE_UP_DOWN: _decode_code,
+    TYPE_INDEX: _decode_empty,
+    TYPE_USER_LEVEL: _decode_empty,
+    TYPE_MARKET_LOGIN: _decode_login_request,
+    TYPE_PRODUCT_CATEGORY: _decode_empty,
+    TYPE_PRODUCT_LIST: _decode_product_list_request,
+    TYPE_UI_TEXT: _decode_ui_text_request,
+    TYPE_SERVER_TIME: _decode_empty,
+}
+
+
+def decodes_request(ptype):
+    return ptype in _REQUEST_DECODERS or is_universal(ptype)
+
+
+def decode_request(ptype, body):
+    """Fields of a request body of a type we know; WireError when it does not fit.
+
+    Passwords never appear: their byte count comes back as "password_len".
+    """
+    if is_universal(ptype):
+        return decode_universal_request(ptype, body)
+    return _REQUEST_DECODERS[ptype](body)
+
+
+# --- passwords in raw bytes ------------------------------------------------
+
+
+class _Walk:
+    """Steps over fields of a possibly cut body; stops quietly at its end."""
+
+    class End(Exception):
+        pass
+
+    def __init__(self, body):
+        self.body, self.pos = body, 0
+
+    def skip(self, n):
+        if self.pos + n > len(self.body):
+            raise self.End()
+        self.pos += n
+
+    def string(self):
+        """(start, end) of a string's bytes, clipped to the body."""
+        if self.pos + 2 > len(self.body):
+            raise self.End()
+        n = self.body[self.pos] | (self.body[self.pos + 1] << 8)
+        start = self.pos + 2
+        self.pos = start + n
+        return start, min(start + n, len(self.body))
+
+
+def secret_spans(ptype, body):
+    """Byte ranges of the passwords inside a (possibly cut) request body."""
+    w = _Walk(body)
+    spans = []
+    try:
+        if ptype == TYPE_MARKET_LOGIN:
+            w.skip(4)
+            w.string()
+            w.string()
+            spans.append(w.string())
+        elif ptype == TYPE_SELF_LIST_BY_NAME:
+            w.skip(1)
+            spans.append(w.string())
+        elif ptype == TYPE_CRM_SELF_STOCK:
+            w.string()
+            spans.append(w.string())
+        elif ptype == TYPE_PUSH:
+            w.skip(1 + UNIVERSAL_ITEM_HEAD)
+            w.string()
+            spans.append(w.string())
+    except _Walk.End:
+        pass
+    return [(a, b) for a, b in spans if b > a]
+
+
+def redact_body(ptype, body):
+    """The body with every password byte replaced by "*"; same length."""
+    spans = secret_spans(ptype, body)
+    if not spans:
+        return bytes(body)
+    out = bytearray(body)
+    for a, b in spans:
+        out[a:b] = b"*" * (b - a)
+    return bytes(out)
+
+
+def redact_unit(raw):
+    """A run of packets (the last possibly cut) with the passwords of its requests replaced by "*"."""
+    out = bytearray(raw)
+    p = 0
+    while True:
+        head = read_header(out, p)
+        if head is None:
+            break
+        _, ptype, _, length, header_size = head
+        start = p + header_size
+        end = min(start + length, len(out))
+        out[start:end] = redact_body(ptype, bytes(out[start:end]))
+        if start + length >= len(out):
+            break
+        p = start + length
+    return bytes(out)

@@ -57,6 +57,87 @@ def decode_server_list(body):
     return out
 
 
+def decode_brokers(body):
+    r = TinyReader(body)
+    crc, brokers = r.take("h"), []
+    for _ in range(r.take("H")):
+        name, letter = r.text(), chr(r.take("B"))
+        props = [(r.take("B"), r.take("B")) for _ in range(r.take("H"))]
+        addrs = [(r.text(), r.take("h"), r.take("B"), r.take("B")) for _ in range(r.take("H"))]
+        brokers.append((name, letter, props, addrs))
+    assert r.done()
+    return crc, brokers
+
+
+def decode_order_book(body):
+    r = TinyReader(body)
+    close = r.take("i")
+    levels = [(r.take("i"), r.take("i")) for _ in range(r.take("H"))]
+    assert r.done()
+    return close, levels
+
+
+def decode_login(body):
+    """The client's reading: session id only for 0, 6, 7, 9; one date per set
+    bit while fewer than the count were read; texts when bytes remain."""
+    r = TinyReader(body)
+    out = {"result": r.take("b"), "session": None}
+    if out["result"] in (0, 6, 7, 9):
+        out["session"] = r.take("Q")
+    mask, count = r.take("Q"), r.take("H")
+    out["mask"], out["dates"] = mask, {}
+    for i in range(64):
+        if mask >> i & 1 and len(out["dates"]) < count:
+            out["dates"][i] = r.take("I")
+    out["texts"] = {}
+    if not r.done():
+        for _ in range(r.take("h")):
+            n = r.take("b")
+            out["texts"][n] = r.text()
+    assert r.done()
+    return out
+
+
+def unpack_date(word):
+    """((begin year, month, day), (end year, month, day)) of a packed validity."""
+    return tuple((2000 + (h & 0x7F), h >> 7 & 0xF, h >> 11 & 0x1F) for h in (word & 0xFFFF, word >> 16))
+
+
+def decode_categories(body):
+    r = TinyReader(body)
+    r.take("H")
+    entries = []
+    while not r.done():
+        entries.append((r.text(), r.take("B"), r.take("B"), r.take("B"), r.take("h")))
+    return entries
+
+
+def decode_products(body):
+    r = TinyReader(body)
+    total, rows = r.take("H"), []
+    for _ in range(r.take("H")):
+        row = {"code": r.text(), "name": r.text(), "decimals": r.take("B"), "unit": r.take("h")}
+        for key in ("price", "close", "volume", "high", "low", "open"):
+            row[key] = r.take("i")
+        row["amount"] = mw.unpack_amount(r.take("I"))
+        row["settlement"], row["ysettlement"], row["position"] = r.take("i"), r.take("i"), r.take("i")
+        row["yposition"] = mw.unpack_amount(r.take("I"))
+        rows.append(row)
+    assert r.done()
+    return total, rows
+
+
+def decode_universal(body):
+    r = TinyReader(body)
+    result = r.take("B")
+    if result != 2:
+        return result, None
+    item = (r.take("H"), r.take("H"), r.take("H"), r.take("I"))
+    r.pos += item[2]
+    assert r.done()
+    return result, item
+
+
 class CodecTest(unittest.TestCase):
     def test_headers_and_prefix_packets(self):
         cases = [
@@ -152,6 +233,49 @@ class CodecTest(unittest.TestCase):
                          (1, "沪深300", 2, 356789, -1, 0xC0000001))
         self.assertTrue(r.done())
         self.assertEqual(mw.server_time_body(2024, 3, 15, 10, 30, 45).hex(), "e807030f0a1e2d")
+
+
+    def test_new_answer_bodies_exact_bytes(self):
+        date = mw.pack_power_date((2024, 1, 1), (2099, 12, 31))
+        # Rights 0 and 20 with two dates, a text for right 0 ("全" is 3 UTF-8 bytes).
+        login = mw.login_body(0, 0x0102030405060708, [(20, 0), (0, date)], [(0, "全")])
+        cases = [
+            ("login accepted", login,
+             "00 0807060504030201 0100100000000000 0200 980863fe 00000000 0100 00 0300e585a8"),
+            ("login refused: no session id, empty rights", mw.login_body(2), "02 0000000000000000 0000"),
+            ("login result 10: mask right after the result", mw.login_body(10, 99, [(3, 0)]),
+             "0a 0800000000000000 0100 00000000"),
+            ("one broker", mw.broker_body(-2, [mw.Broker("A", "Z", [(1, 2)], [mw.BrokerAddress("h", 40000, 3, 4)])]),
+             "feff 0100 0100 41 5a 0100 0102 0100 0100 68 409c 03 04"),
+            ("broker list unchanged", mw.broker_body(2024, []), "e807 0000"),
+            ("universal data answer", mw.universal_answer_body(2, 104, 7), "02 6800 0000 0000 07000000"),
+            ("universal refusal is one byte", mw.universal_answer_body(1, 104, 7), "01"),
+            ("order book", mw.order_book_body(1023, [(1030, 5)]), "ff030000 0100 06040000 05000000"),
+        ]
+        for name, got, want in cases:
+            with self.subTest(name):
+                self.assertEqual(got.hex(), want.replace(" ", ""))
+        self.assertEqual(unpack_date(date), ((2024, 1, 1), (2099, 12, 31)))
+        self.assertEqual(decode_login(login)["dates"], {0: date, 20: 0})
+
+    def test_request_decoding_keeps_no_password(self):
+        body = mw.Writer().i32(10086).string("13800000000").string("demo").string("demo123").bytes()
+        self.assertEqual(mw.decode_request(2936, body),
+                         {"user_id": 10086, "mobile": "13800000000", "username": "demo", "password_len": 7})
+        # A request whose sub-item data is empty is the result tag alone.
+        self.assertEqual(mw.decode_request(3000, b"\x01"), {"result_tag": 1})
+        self.assertEqual(mw.decode_request(1003, bytes.fromhex("0100e807")), {"marker": 1, "crc": 2024})
+        unit = mw.session_packet(1) + mw.encode_packet(0, 2936, body)
+        cut = mw.redact_unit(unit[:-3])          # a cut login still loses the password bytes it has
+        for got in (mw.redact_unit(unit), cut):
+            self.assertNotIn(b"demo1", got)
+        self.assertEqual(mw.redact_unit(unit), unit.replace(b"demo123", b"*******"))
+        push = mw.Writer().string("demo").string("pw").string("").string("0").string("DEV").u8(4).string("1.0").bytes()
+        push_body = mw.Writer().u8(2).u16(307).u16(0).u16(len(push)).u32(0).raw(push).bytes()
+        self.assertEqual(mw.redact_body(3001, push_body), push_body.replace(b"pw", b"**"))
+        self.assertEqual(mw.decode_request(3001, push_body)["data"]["password_len"], 2)
+        with self.assertRaises(mw.WireError):
+            mw.decode_request(2936, body[:10])
 
 
 class Client:
@@ -311,6 +435,153 @@ class RunningPeerTest(unittest.TestCase):
         c.close()
         self.assertFalse(self.control(cmd="fault", mode="split", size=0)["ok"])
         self.assertFalse(self.control(cmd="fault", mode="delay", msec=10)["ok"])
+
+    def ask(self, *packets, port="market"):
+        c = Client(self.ports[port])
+        try:
+            c.send(b"".join(packets))
+            return c.read(len(packets))
+        finally:
+            c.close()
+
+    def test_broker_list_and_its_checksum(self):
+        request = lambda crc: mw.encode_packet(0, 1003, struct.pack("<hh", 1, crc))
+        full, unchanged = self.ask(request(0), request(2024))
+        crc, brokers = decode_brokers(full.body)
+        self.assertEqual((crc, [b[:2] for b in brokers]), (2024, [("朔衡证券", "S"), ("测试证券", "C")]))
+        self.assertEqual({a[:2] for b in brokers for a in b[3]}, {("127.0.0.1", 7777)})
+        self.assertEqual(decode_brokers(unchanged.body), (2024, []))
+        self.assertEqual(decode_brokers(self.ask(request(0), port="manage")[0].body)[0], 2024)
+
+        self.assertTrue(self.control(cmd="set", broker_crc=-5, brokers=[
+            {"name": "新券商", "letter": "X", "properties": [[3, 4]],
+             "addresses": [{"address": "10.1.1.1", "port": 40000, "operator": 2, "type": 1}]}])["ok"])
+        # A bad entry anywhere leaves everything as it was.
+        self.assertFalse(self.control(cmd="set", broker_crc=1, brokers=[{"name": "x", "letter": "宽"}])["ok"])
+        self.assertEqual(decode_brokers(self.ask(request(2024))[0].body),
+                         (-5, [("新券商", "X", [(3, 4)], [("10.1.1.1", 40000 - 65536, 2, 1)])]))
+        self.assertEqual(self.control(cmd="stats")["requests"]["1003"]["fields"], {"marker": 1, "crc": 2024})
+
+    def test_order_book_and_breadth_match_the_index_bar(self):
+        code = lambda c: mw.Writer().string(c).bytes()
+        stock, index, unknown, breadth, index_bar = self.ask(
+            mw.encode_packet(0x05, 2204, code("SH600000")), mw.encode_packet(0x25, 2204, code("SH000001")),
+            mw.encode_packet(0x05, 2204, code("SH999999")), mw.encode_packet(0x06, 2206, code("SH000001")),
+            mw.encode_packet(0, 2207))
+        close, levels = decode_order_book(stock.body)
+        self.assertEqual((stock.tag, close, len(levels)), (0x05, 1023, 10))
+        prices = [p for p, _ in levels]
+        self.assertEqual(prices, sorted(prices, reverse=True))    # asks far to near, then bids near to far
+        self.assertGreater(prices[4], prices[5])                  # best ask above best bid
+        r = TinyReader(index_bar.body)
+        r.take("H")
+        self.assertEqual((r.text(), r.take("b"), r.take("i"), r.take("i")), ("上证指数", 2, 305012, 303456))
+        self.assertEqual((index.tag, decode_order_book(index.body)), (0x25, (303456, [])))
+        self.assertEqual(unknown.body, b"")
+        self.assertEqual(struct.unpack("<hhhiiii", breadth.body), (1234, 89, 876, 1534, 1287, 345702, 298765))
+
+        self.control(cmd="set", stale_types=[2204])
+        answer = self.ask(mw.encode_packet(0x3C, 2204, code("SZ000001")))[0]
+        self.assertEqual((mw.tag_kind(answer.tag), mw.tag_sequence(answer.tag)), (1, 29))
+
+    def test_market_login(self):
+        def login(name, password, mobile="13800000000", user_id=0):
+            body = mw.Writer().i32(user_id).string(mobile).string(name).string(password).bytes()
+            return mw.encode_packet(0, 2936, body)
+
+        good, level, wrong, unknown, guest = self.ask(
+            login("demo", "demo123"), mw.encode_packet(0, 2910), login("demo", "demo12"),
+            login("nobody", "x"), login("", ""))
+        got = decode_login(good.body)
+        self.assertEqual((got["result"], got["session"]), (0, market_peer.DEMO_SESSION_ID))
+        self.assertEqual(sorted(got["dates"]), [0, 2, 7, 11, 12, 13])
+        self.assertEqual(unpack_date(got["dates"][7]), ((2023, 1, 1), (2023, 12, 31)))
+        self.assertEqual(got["dates"][11], 0)
+        self.assertEqual(sorted(got["texts"]), [7, 11])
+        self.assertEqual(struct.unpack("<ii", level.body), (1280, 3))
+        self.assertEqual([decode_login(a.body)["result"] for a in (wrong, unknown, guest)], [2, 1, 10])
+        self.assertEqual(decode_login(wrong.body)["mask"], 0)
+
+        stats = self.control(cmd="stats")
+        self.assertEqual([(e["username"], e["password_len"], e["result"]) for e in stats["logins"]],
+                         [("demo", 7, 0), ("demo", 6, 2), ("nobody", 1, 1), ("", 0, 10)])
+        text = json.dumps(stats)
+        for secret in (b"demo123", b"demo12"):
+            self.assertNotIn(secret.hex(), text)
+            self.assertNotIn(secret.decode(), text.replace('"demo"', ""))
+
+        self.assertTrue(self.control(cmd="set", login={"result": 6, "session_id": "18446744073709551615",
+                                                       "rights": [{"right": 3, "end": "2030-06-30"}],
+                                                       "dated_count": 5})["ok"])
+        got = decode_login(self.ask(login("nobody", "x"))[0].body)
+        self.assertEqual((got["result"], got["session"], got["mask"]), (6, (1 << 64) - 1, 8))
+        self.assertEqual(unpack_date(got["dates"][3])[1], (2030, 6, 30))
+        self.control(cmd="set", login="default")
+        self.assertEqual(decode_login(self.ask(login("nobody", "x"))[0].body)["result"], 1)
+
+    def test_products(self):
+        categories, page, reversed_page, missing = self.ask(
+            mw.encode_packet(0x7B, 2937),
+            mw.encode_packet(0x40, 2938, struct.pack("<hbBhh", 50, 0, 2, 0, 10)),
+            mw.encode_packet(0x40, 2938, struct.pack("<hbBhh", 50, 1, 2, 20, 10)),
+            mw.encode_packet(0x40, 2938, struct.pack("<hbBhh", 999, 0, 0, 0, 10)))
+        entries = decode_categories(categories.body)
+        # The product screen's walk: skip top-level entries by their class id to
+        # "商品市场", then take its class-id many categories, skipping sub-entries.
+        i = 0
+        while entries[i][0] != "商品市场":
+            i += max(entries[i][4], 0) + 1
+        names = []
+        for _ in range(entries[i][4]):
+            i += 1
+            names.append(entries[i][0])
+            i += max(entries[i][4], 0)
+        self.assertEqual(names, ["上海期货", "大连商品", "郑州商品"])
+
+        total, rows = decode_products(page.body)
+        self.assertEqual((page.tag, total, len(rows)), (0x40, 25, 10))
+        self.assertEqual([r["volume"] for r in rows], sorted((r["volume"] for r in rows), reverse=True))
+        self.assertTrue(all(r["code"].startswith("ZC") for r in rows))
+        total, tail = decode_products(reversed_page.body)
+        self.assertEqual((total, len(tail)), (25, 5))
+        self.assertEqual(tail[-1]["volume"], rows[0]["volume"])     # ascending: the largest comes last
+        self.assertEqual(decode_products(missing.body), (0, []))
+        self.assertEqual(self.control(cmd="stats")["requests"]["2938"]["fields"],
+                         {"class_id": 999, "direction": 0, "sort": 0, "pos": 0, "num": 10})
+
+    def test_interface_texts(self):
+        request = lambda text_id, crc: mw.encode_packet(0x20, 2954, struct.pack("<hh", text_id, crc))
+        first, unchanged, unknown = self.ask(request(0, 0), request(0, 3101), request(9, 0))
+        r = TinyReader(first.body)
+        crc, text = r.take("h"), r.text()
+        self.assertTrue(r.done())
+        self.assertEqual((first.tag, crc), (0x20, 3101))
+        self.assertIn('<card title="风险提示">', text)
+        self.assertEqual((unchanged.body, unknown.body), (b"", b""))
+        self.control(cmd="set", ui_texts={"0": {"crc": -7, "text": "新"}, "1": None})
+        changed, removed = self.ask(request(0, 3101), request(1, 0))
+        self.assertEqual((changed.body.hex(), removed.body), ("f9ff0300e696b0", b""))
+
+    def test_universal_usage_packets(self):
+        data = (mw.Writer().i32(0).string("demo").string("13800000000").string("DEV123").string("iphone")
+                .string("iphone").string("1.0.0").i32(2).bytes())
+        item = struct.pack("<HHHI", 104, 0, len(data), 0) + data
+        usage = mw.Writer().string("").string("").string("DEV123").string("2024-03-15 10:30:45").u32(4096)
+        usage = usage.i32(1710470000).string("SH600000").i16(1036).i16(3).bytes()
+        report = struct.pack("<HHHI", 103, 0, len(usage), 0) + usage
+        start, tick, bare = self.ask(mw.encode_packet(0, 3000, b"\x01" + item, attributes=0x10),
+                                     mw.encode_packet(0, 3000, b"\x01" + report),
+                                     mw.encode_packet(0, 3000, b"\x01"))
+        self.assertEqual(decode_universal(start.body), (2, (104, 0, 0, 7)))
+        self.assertEqual(decode_universal(tick.body), (2, (103, 0, 0, 7)))
+        self.assertEqual(bare.body, b"\x00")
+        requests = self.control(cmd="stats")["requests"]
+        self.assertEqual(requests["3000/104"]["attributes"], 0x10)
+        self.assertEqual(requests["3000/104"]["fields"]["data"]["net_type"], 2)
+        self.assertEqual(requests["3000/103"]["fields"]["data"]["items"],
+                         [{"time": 1710470000, "code": "SH600000", "func_id": 1036, "uses": 3}])
+        self.control(cmd="set", universal={"result": 1})
+        self.assertEqual(self.ask(mw.encode_packet(0, 3000, b"\x01" + item))[0].body, b"\x01")
 
     def http(self, raw):
         s = socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=5)

@@ -62,6 +62,12 @@ NetDataComm* NetDataComm::Instance()
     return g_instance.get();
 }
 
+NetDataComm* NetDataComm::existingInstance()
+{
+    QMutexLocker lock(&g_instanceMutex);
+    return g_instance.get();
+}
+
 void NetDataComm::resetInstance()
 {
     std::unique_ptr<NetDataComm> old;

@@ -96,6 +96,8 @@ class NetDataComm : public QObject {
 public:
     // The one connection, created on first use (on the main thread).
     static NetDataComm* Instance();
+    // The instance when one exists, without creating it.
+    static NetDataComm* existingInstance();
     // Destroys the instance (tests); the next Instance() builds a new one,
     // reading the saved files and settings again.
     static void resetInstance();
