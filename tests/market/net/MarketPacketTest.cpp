@@ -244,7 +244,8 @@ TEST(MarketPacket, SplitStopsAtAPacketThatRunsPastTheBlock)
 {
     const QByteArray a = packet(2939, 4, 5);
     const QByteArray b = packet(2940, 0, 6);
-    SplitResult split = splitPackets(a + b);
+    const QByteArray both = a + b;  // the views point into it
+    SplitResult split = splitPackets(both);
     ASSERT_TRUE(split.ok);
     ASSERT_EQ(split.packets.size(), 2u);
     EXPECT_EQ(split.packets[0].header.tag, 5);
