@@ -4,12 +4,10 @@
 
 #include "market/net/AysncSock.h"
 
+#include "BenchLoopback.h"
+
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -23,27 +21,13 @@ struct Counter {
     qint64 bytes = 0;
 };
 
-int listenLoopback(quint16* port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 1) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        return -1;
-    *port = ntohs(addr.sin_port);
-    return fd;
-}
-
 // Streams range(0) bytes per iteration in 64 KB writes and waits until the
 // callback has seen all of them.
 void BM_ReceiveStream(benchmark::State& state)
 {
     const qint64 perIteration = state.range(0);
     quint16 port = 0;
-    const int listener = listenLoopback(&port);
+    const int listener = bench::listenLoopback(&port);
     if (listener < 0) {
         state.SkipWithError("no loopback listener");
         return;
@@ -59,8 +43,7 @@ void BM_ReceiveStream(benchmark::State& state)
                              counter.changed.notify_all();
                          },
                          true);
-    pollfd p{listener, POLLIN, 0};
-    const int peer = ::poll(&p, 1, 2000) > 0 ? ::accept(listener, nullptr, nullptr) : -1;
+    const int peer = bench::acceptOne(listener, 2000);
     if (peer < 0) {
         ::close(listener);
         state.SkipWithError("the client did not connect");
