@@ -177,8 +177,18 @@ std::optional<QVariant> toVariant(plist_t node, int depth)
 // documents instead of refusing them, so a half-written file would come back
 // as half a value. Check the document's structure (and the nesting limit)
 // before handing it over.
-bool isWellFormedPlistXml(const QByteArray& data, QString* why)
+bool isWellFormedPlistXml(const QByteArray& input, QString* why)
 {
+    // Property-list writers (libplist, and the phone platform before it) put
+    // control characters of strings into the XML as raw bytes, which XML 1.0
+    // forbids. libplist reads them back; for the structure check they are
+    // plain text, so they stand in as spaces here.
+    QByteArray data = input;
+    for (char& byte : data) {
+        const auto b = uchar(byte);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+            byte = ' ';
+    }
     enum class Kind { Plist, Dict, Array, Key, Scalar };
     struct Frame {
         Kind kind;

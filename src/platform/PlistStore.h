@@ -45,4 +45,21 @@ public:
     // A value that cannot be carried writes nothing and returns false; the
     // old file stays. The parent folder is created when missing.
     static bool writeFile(const QString& path, const QVariant& value, bool atomically);
+
+    // Whether a value read from a property list is an integer or a real
+    // (a boolean is not).
+    [[nodiscard]] static bool isNumber(const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return true;
+        default:
+            return false;
+        }
+    }
 };

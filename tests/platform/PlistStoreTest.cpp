@@ -127,6 +127,20 @@ TEST(PlistStore, FilesRoundTripAndCreateTheirFolder)
     EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("direct")});
 }
 
+// Strings with control characters are written as raw bytes (as the phone
+// platform wrote them too); they must read back, not make the file unreadable.
+TEST(PlistStore, StringsWithControlCharactersReadBack)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "control.plist");
+    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(u'\t');
+    const QVariantMap value{{QStringLiteral("Pwd"), text}};
+    ASSERT_TRUE(PlistStore::writeFile(path, value, true));
+    const auto back = PlistStore::readFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toMap().value(QStringLiteral("Pwd")).toString(), text);
+}
+
 TEST(PlistStore, LibplistToolReadsOurXmlAndWeReadItsBinary)
 {
     QTemporaryDir dir;

@@ -1,0 +1,135 @@
+#pragma once
+// DataEngine, saved stock lists, price alerts, advertisement and the trading side's saved files.
+// A part of DataEngine: its fields and operations are DataEngine's own
+// (engine->member); self() reaches the rest of the engine.
+//
+// Files (property lists in the documents folder, each written atomically; a
+// missing or unreadable file means defaults, never an error for the user):
+//   selfselfile.stk          self-selected codes, newest first, at most 100
+//   Histroyfile.stk          recently viewed codes, newest first, at most 50
+//   stkPriceAlertData.plist  the price alerts as ten parallel arrays
+//   ad.ad                    [image id, image bytes] of the launch advertisement
+//   selecthost.qnv           [] or [chosen management-server index as text]
+//   KELBRAmobileaccount.qnv  four texts per saved mobile user: mobile,
+//                            password (always empty, see below), broker, application
+//   KELBRAqsname.qnv         [the broker last chosen]
+//   KELBRAmineqs.qnv         the user's own broker list, as the trading engine holds it
+//   KELBRAprotectortime.qnv  [idle time-out minutes, chosen row]
+//   QSCRC.stk                [checksum of the broker list]
+//   QSList.stk               the broker list flattened to texts: n, then per
+//                            broker Name, Letter, p, p x (Key, Value), a,
+//                            a x (Address, Port, Operator, AddType)
+//
+// The communication passwords of the saved mobile users are kept in the
+// secret store (service kTradeSecretService, one entry per broker and
+// mobile number), not in the file; a file of an earlier version that still
+// holds them is moved there once and blanked. Where no secret store is
+// reachable the passwords last only for the run.
+//
+// Main thread only.
+
+#include "market/model/STKPriceAlertItem.h"
+#include "trade/core/MobileAccountList.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+class DataEngine;
+
+class DataEngineLists {
+public:
+    static constexpr int kMaxSelfSelStocks = 100;
+    static constexpr int kMaxHistoryStocks = 50;
+
+    // --- saving and loading ------------------------------------------------------
+    // The two stock lists, then every trading-side file. Called when the
+    // application leaves the foreground and by the trading screens that
+    // change saved users, brokers or the idle time-out.
+    void saveUserData();
+    // Everything back, user.plist included (loadUserBaseInfoData); once, at
+    // engine start.
+    void loadUserData();
+    void loadSelfSelStkData();
+    void saveSelfSelStockData();
+    void loadHistoryData();
+    void savHistoryData();
+    void loadStkPriceAlertData();
+    void saveStkPriceAlertData();
+    void loadADImageData();
+
+    // --- the two stock lists ---------------------------------------------------------
+    // Adds a code in front of the self-selected list and broadcasts
+    // fireSelfSelOperation: 0 added, 2 already held, 3 list full. A null code
+    // does nothing.
+    void addSelfSelStock(const QString& code);
+    // Removes every entry of the code; broadcasts 1 removed, 4 not held.
+    void delSelfSelStock(const QString& code);
+    // Merges the server's list (selfselstocklisttmp) behind the local one and
+    // uploads the result.
+    void syncSelfStock();
+    // Puts a code first in the history list (dropping the oldest when 50
+    // are held). Null or empty codes are ignored.
+    void addHistoryStock(const QString& code);
+    void addHistoryStock(const char* code);  // zero-terminated UTF-8
+    void delHistoryStock(const QString& code);
+    void delHistoryStock(const char* code);
+
+    // Small list helpers for the screens; a null list or value does nothing.
+    static void addKeyValue(const QString& value, QStringList* dataArray);
+    // An index outside 0..size does nothing.
+    static void insertKeyValue(const QString& value, QStringList* dataArray, int atIndex);
+    // true when an element was removed.
+    static bool delKeyValue(const QString& value, QStringList* dataArray);
+    // Index of the first element equal to value; -1 when none.
+    static int isExistKeyValue(const QString& value, const QStringList* dataArray);
+
+    // 2912: uploads (mode 1: operation 1 with the first 100 self-selected
+    // codes) or asks for (other modes: operation 0) the self-selected list
+    // kept under the market user; the answer comes with tag kind mode.
+    void requestSelStockByUserName(int mode, const QString& username, const QString& userpwd);
+
+    // --- price alerts -----------------------------------------------------------------
+    // Index in stockPriceAlertArray of the first alert of the code; -1 when
+    // none or for a null code.
+    int isExistPriceAlertValue(const QString& code) const;
+    // Puts a new alert for dic's "stockCode" in front of the list unless one
+    // is held; 4 when dic has no "stockCode" text, else 0. Optional keys:
+    // "stockName", "priceHight", "priceLow", "ZF", "DF", "HS" (numbers, 0
+    // when missing), "Mine" (1), "vailidPeriod" or "vaildPeriod" (0). The
+    // file is not written here.
+    int addStockPriceAlert(const QVariantMap& dic);
+
+    // --- secrets ---------------------------------------------------------------------
+    static const QString kTradeSecretService;
+    // The secret-store key of a saved mobile user's communication password.
+    static QString mobileAccountSecretKey(const QString& qsname, const QString& mobile);
+
+    // --- fields ---------------------------------------------------------------------
+    QStringList selfselstocklist;     // self-selected codes, newest first
+    QStringList selfselstocklisttmp;  // the self-selected list last received from the server
+    QStringList selstockeditlist;     // rows of the self-selected list editor
+    QStringList historystocklist;     // recently viewed codes, newest first
+    QList<STKPriceAlertItem> stockPriceAlertArray;
+    int imageid = -1;                 // launch advertisement id, -1 when none
+    QByteArray login_image;           // its image bytes (encoded, as received)
+
+protected:
+    DataEngine& self();
+    const DataEngine& self() const;
+
+private:
+    void loadSelectHost();
+    void loadMobileAccounts();
+    void loadBrokerFiles();
+    void saveMobileAccounts();
+    void keepCommPassword(const MobileAccountList& account);
+    void fetchCommPassword(const QString& qsname, const QString& mobile);
+
+    // What the secret store is known to hold, by key: a digest of the
+    // password, so that unchanged passwords are not written again.
+    QHash<QString, QByteArray> m_storedCommSecrets;
+};

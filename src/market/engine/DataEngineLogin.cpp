@@ -1,0 +1,225 @@
+// Market login (2936) and user rights.
+#include "market/engine/DataEngine.h"
+
+#include "market/net/MarketPacket.h"
+#include "market/net/NetDataComm.h"
+#include "platform/PlistStore.h"
+#include "util/Util.h"
+#include "util/WireCodec.h"
+
+namespace {
+
+constexpr quint16 kTypeLogin = 2936;     // market login and user rights
+constexpr int kUserFieldMaxBytes = 63;   // UTF-8 bytes a kept user name or password may have
+constexpr int kRightCount = 64;          // bits of the rights mask
+// Items 0..kMinRightItems-1 exist in every answer's list.
+constexpr int kMinRightItems = 15;
+constexpr qsizetype kRightTextMinBytes = 1 + 2;  // right number, empty string
+
+const QString kUserFile = QStringLiteral("user.plist");
+
+QString upToNul(const QString& text)
+{
+    return text.left(text.indexOf(QChar(u'\0')));
+}
+
+// Results whose answer carries a session id; 10 is accepted without one.
+bool carriesSession(int result)
+{
+    return result == 0 || result == 6 || result == 7 || result == 9;
+}
+
+QString startUpTitleFor(const UserPower& power)
+{
+    if (power.isPowerValid(13))
+        return QStringLiteral("朔衡望川手机版");
+    if (power.isPowerValid(11))
+        return QStringLiteral("朔衡锐拓决策手机版");
+    if (power.isPowerValid(10))
+        return QStringLiteral("朔衡锐拓专业手机版");
+    if (power.isPowerValid(7) || power.isPowerValid(8))
+        return QStringLiteral("朔衡Level2版");
+    return QStringLiteral("朔衡证券手机版");
+}
+
+bool dropped(const char* why)
+{
+    qCWarning(lcDataEngine) << "market login answer dropped:" << why;
+    return false;
+}
+
+} // namespace
+
+DataEngineLogin::~DataEngineLogin()
+{
+    forgetSentPair();
+}
+
+void DataEngineLogin::forgetSentPair()
+{
+    DataEngineSettings::wipeBytes(m_sentName);
+    DataEngineSettings::wipeBytes(m_sentPwd);
+}
+
+bool DataEngineLogin::saveCurrenUserName(const QString& name, const QString& pwd)
+{
+    QByteArray newName = upToNul(name).toUtf8();
+    QByteArray newPwd = upToNul(pwd).toUtf8();
+    if (newName.size() > kUserFieldMaxBytes || newPwd.size() > kUserFieldMaxBytes) {
+        DataEngineSettings::wipeBytes(newPwd);
+        qCWarning(lcDataEngine) << "market user not kept: user name or password longer than"
+                                << kUserFieldMaxBytes << "bytes";
+        return false;
+    }
+    DataEngine& engine = self();
+    DataEngineSettings::wipeBytes(engine.reg_userpws);
+    engine.reg_username = std::move(newName);
+    engine.reg_userpws = std::move(newPwd);
+    return true;
+}
+
+void DataEngineLogin::requestUserL2Login(int userid, const QString& mobile, const QString& username,
+                                         const QString& pws)
+{
+    DataEngine& engine = self();
+    QByteArray name = upToNul(username).toUtf8();
+    QByteArray pwd = upToNul(pws).toUtf8();
+    if (!name.isEmpty() && !pwd.isEmpty() && name != engine.reg_username && pwd != engine.reg_userpws)
+        saveCurrenUserName(QString::fromUtf8(name), QString::fromUtf8(pwd));
+
+    QByteArray body;
+    WireWriter writer(&body);
+    writer.WriteIntNum(userid);
+    writer.WriteString(upToNul(mobile).toUtf8().constData());
+    writer.WriteString(name.constData());
+    writer.WriteString(pwd.constData());
+    QByteArray packet = writer.ok() ? market::makeRequestPacket(kTypeLogin, body) : QByteArray();
+    DataEngineSettings::wipeBytes(body);
+
+    // Remember what was sent: an accepted answer saves this pair, not one
+    // kept before (typing a new password for the same user name must stick).
+    forgetSentPair();
+    m_sentName = std::move(name);
+    m_sentPwd = std::move(pwd);
+
+    if (packet.isEmpty()) {
+        qCWarning(lcDataEngine) << "market login not sent: body too long";
+        return;
+    }
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->builderTag(0, kTypeLogin);
+    comm->sendRequest(packet);  // copied by the connection
+    DataEngineSettings::wipeBytes(packet);
+}
+
+bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
+{
+    // Everything is read into locals first; the engine changes only once the
+    // whole body has parsed.
+    WireReader reader(body);
+    auto power = std::make_unique<UserPower>();
+    const int result = reader.ReadBtye();
+    power->login_result = result;
+    const bool withSession = carriesSession(result);
+    const quint64 sessionId = withSession ? reader.ReadUInt64Num() : 0;
+    power->login_power = reader.ReadUInt64Num();
+    const unsigned short count = reader.ReadUnsignedShortNum();
+    if (!reader.ok())
+        return dropped("shorter than its fixed fields");
+
+    // Rights 0..14 always get an item; further ones while dated values remain
+    // to be read. Only rights whose bit is set have a dated value.
+    std::array<int, kRightCount> dates{};
+    int datesRead = 0;
+    for (int i = 0; i < kRightCount; ++i) {
+        if (((power->login_power >> i) & 1) && datesRead < count) {
+            dates[i] = reader.ReadIntNum();
+            ++datesRead;
+        }
+        UserPowerItem item;
+        Util::parsePowerDate(dates[i], item.beginyear, item.beginmonth, item.beginday, item.endyaer,
+                             item.endmonth, item.endday);
+        power->powerlist.append(std::move(item));
+        if (!(datesRead < count || i < kMinRightItems - 1))
+            break;
+    }
+    if (!reader.ok())
+        return dropped("dated rights run past the body");
+
+    if (!reader.atEnd()) {
+        const short m = reader.ReadShortNum();
+        if (!reader.ok())
+            return dropped("right texts cut short");
+        if (m >= 1 && m * kRightTextMinBytes > reader.remaining())
+            return dropped("right texts run past the body");
+        for (int j = 0; j < m && reader.ok(); ++j) {
+            const int right = reader.ReadBtye();
+            const QString text = reader.ReadString();
+            // A right number without an item is ignored.
+            if (reader.ok() && right >= 0 && right < power->powerlist.size())
+                power->powerlist[right].strprompt = text;
+        }
+        if (!reader.ok())
+            return dropped("right texts run past the body");
+    }
+
+    // --- the answer is whole: apply it ---------------------------------------
+    DataEngine& engine = self();
+    NetDataComm* comm = NetDataComm::Instance();
+    if (withSession) {
+        comm->cur_sessionid = sessionId;
+        power->login_sessionid = sessionId;
+    } else if (result == 10) {
+        comm->cur_sessionid = 0;
+    }
+
+    const bool accepted = withSession || result == 10;
+    if (accepted) {
+        isSuccessLogin = true;
+        engine.bUserStatus = (result == 0 || result == 7) ? 0 : 1;
+    } else {
+        isSuccessLogin = false;
+        engine.bUserStatus = 1;
+        saveCurrenUserName(QString(), QString());
+    }
+    if (result == 6 && engine.reg_username.isEmpty())
+        saveCurrenUserName(QString(), QString());
+
+    // Results 0, 7, 9 and 10 save the user: the pair this login sent, so that
+    // a new password typed for the same name replaces the old one. A pair that
+    // cannot be kept whole is not kept at all.
+    const bool savesUser = accepted && result != 6;
+    if (savesUser && !m_sentName.isEmpty() && !m_sentPwd.isEmpty()) {
+        if (!saveCurrenUserName(QString::fromUtf8(m_sentName), QString::fromUtf8(m_sentPwd)))
+            saveCurrenUserName(QString(), QString());
+    }
+    forgetSentPair();
+
+    power->islogin = accepted ? 1 : 0;
+    power_datavalue = dates;
+    userpower = std::move(power);
+
+    const QString path = Util::getFilePath(kUserFile);
+    const std::optional<QVariant> file = path.isEmpty() ? std::nullopt : PlistStore::readFile(path);
+    if (!file || file->typeId() != QMetaType::QVariantMap)
+        return true;  // nothing is written, and no file is created
+    QVariantMap user = file->toMap();
+    if (savesUser) {
+        const QString name = QString::fromUtf8(engine.reg_username);
+        const QString oldName = user.value(QStringLiteral("Name")).toString();
+        user.insert(QStringLiteral("Name"), name);
+        user.insert(QStringLiteral("Pwd"), QStringLiteral(""));
+        // The secret belongs to the name in the file: a replaced name's goes.
+        if (!oldName.isEmpty() && oldName != name)
+            engine.storeMarketPassword(oldName, QString());
+        // An empty kept password is not saved over a stored one: it may only
+        // mean that the stored one has not been read back yet.
+        if (!name.isEmpty() && !engine.reg_userpws.isEmpty())
+            engine.storeMarketPassword(name, QString::fromUtf8(engine.reg_userpws));
+    }
+    user.insert(QStringLiteral("ChargeTag"), engine.bUserStatus == 0);
+    user.insert(QStringLiteral("startUpTitle"), startUpTitleFor(*userpower));
+    if (!PlistStore::writeFile(path, user, true))
+        qCWarning(lcDataEngine) << "user.plist could not be written after the market login";
+    return true;
+}
