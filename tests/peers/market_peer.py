@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import marketwire as mw  # noqa: E402
 import peerkit  # noqa: E402
+import quotedata  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
 
 log = logging.getLogger("market_peer")
@@ -42,28 +43,9 @@ DEFAULT_INDICES = (
     mw.IndexRow("恒生指数", 2, 1712345, 1723456, 0),
 )
 
-# Order book (2204) and breadth (2206) data. Prices have 2 decimals; the
-# indices' previous closes are those of the index bar above. Levels are asks
-# from the farthest to the nearest, then bids from the nearest to the farthest;
-# an index has no book (0 levels).
-@dataclass
-class Security:
-    code: str
-    name: str
-    close: int
-    levels: tuple = ()
-
-
-DEFAULT_SECURITIES = (
-    Security("SH600000", "浦发银行", 1023,
-             ((1030, 1200), (1029, 860), (1028, 2350), (1027, 410), (1026, 1580),
-              (1025, 920), (1024, 3310), (1023, 1500), (1022, 760), (1021, 2040))),
-    Security("SZ000001", "平安银行", 1156,
-             ((1155, 640), (1154, 1210), (1153, 385), (1152, 2900), (1151, 1730),
-              (1150, 2210), (1149, 480), (1148, 1360), (1147, 905), (1146, 3120))),
-    Security("SH000001", "上证指数", 303456),
-    Security("SZ399001", "深证成指", 1010000),
-)
+# Securities, their quotes, ticks, minutes, K-lines, lists and order books
+# (2204) come from quotedata: the four named securities there hold the index
+# bar's prices and the fixed books of 浦发银行 and 平安银行.
 
 # Breadth by the market letters of the requested code.
 DEFAULT_UP_DOWN = {
@@ -155,6 +137,62 @@ def product_page(products, sort, direction, pos, num):
     return ordered[start:start + num] if num > 0 else []
 
 
+def _amplitude(row):
+    return (row.high - row.low) / row.close if row.close else 0.0
+
+
+# 2955 sort ids -> row value. Ids outside the table sort by code.
+LIST_SORT_KEYS = {
+    1: lambda r: (r.price - r.close) / r.close if r.close else 0.0,    # change
+    2: lambda r: r.vol,
+    3: lambda r: r.amount,
+    4: lambda r: r.price,
+    5: lambda r: r.zf7day,                                              # period statistics list
+    10: lambda r: r.ddx,                                                # DDE list
+    17: lambda r: r.flows[0] - r.flows[1],                              # capital flow: net inflow
+    20: lambda r: r.ratio,
+    21: lambda r: r.hs,
+    22: _amplitude,
+    23: lambda r: r.sy_ratio,
+    24: lambda r: r.sj_ratio,
+    25: lambda r: r.speed_up,
+    26: lambda r: r.wb,
+}
+
+
+def list_order(rows, sort, direction):
+    """Rows of a 2955 list in answer order. Value sorts go from the largest
+    down with direction 0 and upwards otherwise, ties by code, rows without a
+    trade today (latest price 0) last either way; other sort ids go by code,
+    a nonzero direction reversing it."""
+    by_code = sorted(rows, key=lambda r: r.code)
+    key = LIST_SORT_KEYS.get(sort)
+    if key is None:
+        return by_code[::-1] if direction else by_code
+    traded = sorted((r for r in by_code if r.price), key=key, reverse=not direction)   # stable: ties by code
+    return traded + [r for r in by_code if not r.price]
+
+
+def tick_page(total, pos, num):
+    """(first, count) of a 2941 page of a day of total ticks: a negative num
+    asks for the |num| ticks before pos, pos -1 meaning the end of the day; a
+    positive num for num ticks from pos on (the newest num for pos -1)."""
+    if num < 0:
+        end = total if pos < 0 else min(pos, total)
+        return max(0, end + num), min(end, -num)
+    if pos < 0:
+        return max(0, total - num), min(total, num)
+    first = min(pos, total)
+    return first, min(num, total - first)
+
+
+@dataclass
+class Reply:
+    """An answer body with header attributes (compressed bodies carry 0x02)."""
+    body: bytes
+    attributes: int = 0
+
+
 @dataclass
 class MarketUser:
     """A market-side account. rights: (right number, packed date) pairs;
@@ -234,7 +272,9 @@ class DataSet:
                       [mw.BrokerAddress(host, trade_port, 1, 0), mw.BrokerAddress(host, trade_port, 2, 1)]),
             mw.Broker("测试证券", "C", [(1, 0)], [mw.BrokerAddress(host, trade_port, 0, 0)]),
         ]
-        self.securities = {sec.code: sec for sec in DEFAULT_SECURITIES}
+        self.market = quotedata.MarketData()    # securities, quotes, K-lines, lists
+        self.compress = {mw.TYPE_MINUTES: True, mw.TYPE_KLINE: True}    # when the request allows it
+        self.minute_raw_points = 0              # points a compressed minute answer sends raw
         self.up_down = dict(DEFAULT_UP_DOWN)
         self.categories = list(DEFAULT_CATEGORIES)
         self.products = _products()             # product class -> rows
@@ -524,6 +564,16 @@ class MarketPeer:
                 mw.TYPE_PRODUCT_LIST: self.answer_product_list,
                 mw.TYPE_UI_TEXT: self.answer_ui_text,
                 mw.TYPE_SERVER_TIME: self.answer_server_time,
+                mw.TYPE_STATIC_QUOTE: self.answer_static_quote,
+                mw.TYPE_DYNAMIC_QUOTE: self.answer_dynamic_quote,
+                mw.TYPE_TICKS: self.answer_ticks,
+                mw.TYPE_MINUTES: self.answer_minutes,
+                mw.TYPE_CODE_QUERY: self.answer_code_query,
+                mw.TYPE_KLINE: self.answer_kline,
+                mw.TYPE_INFO_MINE: self.answer_info_mine,
+                mw.TYPE_EX_RIGHTS: self.answer_ex_rights,
+                mw.TYPE_BS_POINT: self.answer_bs_points,
+                mw.TYPE_SORTED_LIST: self.answer_sorted_list,
             },
         }
         # Every universal type shares one envelope; 3006 carries JSON instead
@@ -577,10 +627,13 @@ class MarketPeer:
         if result is None:
             return []
         if isinstance(result, (bytes, bytearray)):
+            result = Reply(bytes(result))
+        if isinstance(result, Reply):
             tag = packet.tag
             if stale:
                 tag = (tag & 0xE0) | ((tag + 1) & 0x1F)
-            return [mw.encode_packet(tag, packet.type, result, long_header=long_headers)]
+            return [mw.encode_packet(tag, packet.type, result.body, attributes=result.attributes,
+                                     long_header=long_headers)]
         return list(result)
 
     def record_request(self, role, packet):
@@ -604,6 +657,8 @@ class MarketPeer:
             entry.update({k: fields[k] for k in ("user_id", "mobile", "username", "password_len")})
         # The result as the client will read it; None when nothing (or nothing
         # readable) is answered.
+        if isinstance(answer, Reply):
+            answer = answer.body
         entry["result"] = struct.unpack("<b", answer[:1])[0] if isinstance(answer, (bytes, bytearray)) \
             and answer else None
         self.stats.login(entry)
@@ -639,12 +694,119 @@ class MarketPeer:
             return None
 
     def answer_order_book(self, packet):
-        code = self._requested_code(packet)
         with self.data_lock:
-            sec = self.data.securities.get(code)
-        if sec is None:
+            market = self.data.market
+            spec = market.spec(self._requested_code(packet))
+            if spec is None:
+                return b""
+            return mw.order_book_body(spec.close, market.quote(spec).levels)
+
+    def _decoded(self, packet):
+        """(request fields, security) of a quote-type request; (None, None) when
+        the body does not decode, (fields, None) for an unknown code."""
+        try:
+            req = mw.decode_request(packet.type, packet.body)
+        except mw.WireError:
+            return None, None
+        return req, self.data.market.spec(req.get("code"))
+
+    def answer_static_quote(self, packet):
+        with self.data_lock:
+            _, spec = self._decoded(packet)
+            return b"" if spec is None else mw.static_quote_body(self.data.market.static_quote(spec))
+
+    def answer_dynamic_quote(self, packet):
+        with self.data_lock:
+            _, spec = self._decoded(packet)
+            return b"" if spec is None else mw.dynamic_quote_body(self.data.market.dynamic_quote(spec))
+
+    def answer_ticks(self, packet):
+        with self.data_lock:
+            req, spec = self._decoded(packet)
+            if spec is None:
+                return b""
+            ticks = self.data.market.ticks(spec)
+        first, count = tick_page(len(ticks), req["pos"], req["num"])
+        return mw.ticks_body(first, ticks[first:first + count])
+
+    def answer_minutes(self, packet):
+        with self.data_lock:
+            req, spec = self._decoded(packet)
+            if spec is None:
+                return b""
+            market = self.data.market
+            points = market.minutes(spec)
+            info = 1 if market.info_mine_time(spec) else 0
+            compress = self.data.compress[mw.TYPE_MINUTES] and packet.attributes & mw.ATTR_COMPRESSED
+            raw = self.data.minute_raw_points
+        if req["pos"] > 0:
+            # An update: from the point still being formed (the last one the
+            # client holds) on. Plain, because the compressed form times its
+            # points from the start of the day.
+            return mw.minutes_body(info, 0, len(points), points[min(req["pos"] - 1, len(points)):])
+        if compress:
+            return Reply(mw.minutes_compressed_body(info, 0, len(points), points, quotedata.TRADING_PERIODS,
+                                                    raw=raw), mw.ATTR_COMPRESSED)
+        return mw.minutes_body(info, 0, len(points), points)
+
+    def answer_code_query(self, packet):
+        with self.data_lock:
+            req, _ = self._decoded(packet)
+            return b"" if req is None else mw.code_query_body(self.data.market.query(req["code"]))
+
+    def answer_kline(self, packet):
+        with self.data_lock:
+            req, spec = self._decoded(packet)
+            if spec is None:
+                return b""
+            bars = self.data.market.kline(spec, req["period"], req["end_date"], req["num"])
+            compress = self.data.compress[mw.TYPE_KLINE] and packet.attributes & mw.ATTR_COMPRESSED
+        if compress:
+            return Reply(mw.kline_compressed_body(req["period"], bars), mw.ATTR_COMPRESSED)
+        return mw.kline_body(bars)
+
+    def answer_info_mine(self, packet):
+        with self.data_lock:
+            _, spec = self._decoded(packet)
+            return b"" if spec is None else mw.info_mine_body(self.data.market.info_mine_time(spec))
+
+    def answer_ex_rights(self, packet):
+        with self.data_lock:
+            _, spec = self._decoded(packet)
+            return b"" if spec is None else mw.ex_rights_body(self.data.market.ex_rights(spec))
+
+    def answer_bs_points(self, packet):
+        with self.data_lock:
+            req, spec = self._decoded(packet)
+            if spec is None:
+                return b""
+            return mw.bs_point_body(self.data.market.bs_points(spec, req["date"], req["num"]))
+
+    def answer_sorted_list(self, packet):
+        try:
+            req = mw.decode_list_request(packet.body)
+        except mw.WireError:
             return b""
-        return mw.order_book_body(sec.close, sec.levels)
+        kind, mask = req["kind"], req["mask"]
+        with self.data_lock:
+            market = self.data.market
+            if kind in (mw.LIST_HISTORY, mw.LIST_SELF):
+                # The client's own list: its codes in its order, unknown ones left out.
+                specs = [market.spec(code) for code in req["codes"]]
+                rows = [market.row(s) for s in specs if s is not None]
+                total = len(rows)
+            else:
+                if kind == mw.LIST_SECTORS:
+                    rows = market.sector_rows()
+                else:
+                    rows = [market.row(s) for s in market.list_members(kind) or ()]
+                rows = list_order(rows, req["sort"], req["direction"])
+                total = len(rows)
+                rows = rows[req["pos"]:req["pos"] + req["num"]]
+        tag_kind = mw.tag_kind(packet.tag)
+        if tag_kind in mw.LIST_SHORT_KINDS:
+            return mw.list_short_body(kind, mask, total, rows, tag_kind)
+        return mw.list_long_body(kind, mask, total, rows)
 
     def answer_up_down(self, packet):
         code = self._requested_code(packet) or ""
@@ -1013,6 +1175,14 @@ def _stage_set(data, command):
                 raise ValueError("stale_types must be a list of packet types")
             types = {_int({"type": t}, "type", None, 0, 0xFFFF) for t in value}
             staged.append(lambda v=types: setattr(data, "stale_types", v))
+        elif key == "compress":
+            staged.append(lambda v=_parse_compress(data, value): data.compress.update(v))
+        elif key == "day_points":
+            v = _int(command, key, None, 0, quotedata.DAY_POINTS)
+            staged.append(lambda v=v: setattr(data.market, "day_points", v))
+        elif key == "minute_raw_points":
+            v = _int(command, key, None, 0, quotedata.DAY_POINTS)
+            staged.append(lambda v=v: setattr(data, "minute_raw_points", v))
         elif key == "documents":
             if not isinstance(value, dict) or not all(isinstance(k, str) and k.startswith("/") for k in value):
                 raise ValueError("documents maps paths starting with / to JSON values")
@@ -1022,6 +1192,24 @@ def _stage_set(data, command):
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
+
+
+def _parse_compress(data, value):
+    """true/false for both compressible types, or {"2942": bool, "2944": bool}."""
+    if isinstance(value, bool):
+        return {ptype: value for ptype in data.compress}
+    if not isinstance(value, dict):
+        raise ValueError('compress is true, false or {"2942": bool, "2944": bool}')
+    changes = {}
+    for type_text, flag in value.items():
+        try:
+            ptype = int(type_text)
+        except ValueError:
+            ptype = None
+        if ptype not in data.compress or not isinstance(flag, bool):
+            raise ValueError("compress: %r must be 2942 or 2944 with true or false" % (type_text,))
+        changes[ptype] = flag
+    return changes
 
 
 def _keys(item, what, allowed, required=()):

@@ -36,7 +36,16 @@ TYPE_SESSION = 2925         # prefix: 8-byte market session id, never answered
 TYPE_MARKET_LOGIN = 2936    # market-side user login and rights
 TYPE_PRODUCT_CATEGORY = 2937
 TYPE_PRODUCT_LIST = 2938
+TYPE_BS_POINT = 2933        # buy/sell signal points of day bars
 TYPE_STATIC_QUOTE = 2939
+TYPE_DYNAMIC_QUOTE = 2940   # live quote with the order-book levels
+TYPE_TICKS = 2941           # trade ticks (plain and incremental by tag kind)
+TYPE_MINUTES = 2942         # minute values of the day, may come compressed
+TYPE_CODE_QUERY = 2943
+TYPE_KLINE = 2944           # K-line bars, may come compressed
+TYPE_SORTED_LIST = 2955     # ranking, sector, self-selected and history lists
+TYPE_INFO_MINE = 2957       # time of the newest information mark
+TYPE_EX_RIGHTS = 2958
 TYPE_UI_TEXT = 2954         # interface texts, guarded by a checksum
 TYPE_SERVER_TIME = 2963     # prefix: asks for the server clock
 TYPE_UNIVERSAL_FIRST = 3000  # 3000..3199 share the universal envelope
@@ -221,6 +230,17 @@ def pack_amount(value):
         if -(1 << 29) <= m < (1 << 29):
             return (top << 30) | (m & 0x3FFFFFFF)
     raise WireError("amount %d cannot be packed exactly" % value)
+
+
+def pack_amount_near(value):
+    """Packed word of the representable amount nearest to value (rounded to
+    16 or 256 when the value does not fit 30 bits): for sums that need not
+    be exact, such as week and month volumes of an index."""
+    for top, factor in ((0, 1), (1, 16), (2, 256)):
+        m = (2 * value + factor) // (2 * factor)        # round half up, negatives too
+        if -(1 << 29) <= m < (1 << 29):
+            return (top << 30) | (m & 0x3FFFFFFF)
+    raise WireError("amount %d does not fit a packed word" % value)
 
 
 def as_signed32(word):
@@ -634,6 +654,456 @@ def is_universal(ptype):
     return TYPE_UNIVERSAL_FIRST <= ptype <= TYPE_UNIVERSAL_LAST
 
 
+# --- quote packets (2939, 2940, 2941, 2942, 2943, 2957) --------------------
+
+
+@dataclass
+class StaticQuote:
+    code: str
+    name: str
+    type: int           # security type: 0 index, 1 stock
+    decimals: int       # prices are integers times 10^decimals
+    unit: int           # shares per hand
+    close: int          # previous close
+    limit_up: int
+    limit_down: int
+    yposition: int      # packed word: turnover base (circulating hands)
+    settlement: int     # previous settlement, 0 without one
+
+
+def static_quote_body(q):
+    return (Writer().string(q.code).string(q.name).i8(q.type).i8(q.decimals).i16(q.unit)
+            .i32(q.close).i32(q.limit_up).i32(q.limit_down).u32(q.yposition).i32(q.settlement).bytes())
+
+
+@dataclass
+class DynamicQuote:
+    price: int
+    open: int
+    high: int
+    low: int
+    volume: int         # hands, plain
+    amount: int         # packed word, units of 10,000
+    sell: int           # sell-side volume
+    curvol: int         # volume of the last trade
+    average: int
+    ratio: int          # volume ratio in hundredths (16 bits)
+    levels: tuple = ()  # (price, volume): asks from the farthest to the nearest, then bids
+    futures: tuple = None   # (settlement, open interest, its change), written with flag 1
+
+
+def dynamic_quote_body(q):
+    w = Writer().i8(1 if q.futures else 0)
+    for v in (q.price, q.open, q.high, q.low, q.volume):
+        w.i32(v)
+    w.u32(q.amount)
+    for v in (q.sell, q.curvol, q.average):
+        w.i32(v)
+    for v in q.futures or ():
+        w.i32(v)
+    w.i16(q.ratio).u16(len(q.levels))
+    for price, volume in q.levels:
+        w.i32(price).i32(volume)
+    return w.bytes()
+
+
+TICK_BUY = 0x80000000       # bit 31 of a tick's price: the trade went up (shown red)
+
+
+def ticks_body(pos, ticks, with_position=False):
+    """2941 answer. ticks: (HHMM, price word with TICK_BUY, volume[, packed open interest])."""
+    w = Writer().i8(1 if with_position else 0).i32(pos).u16(len(ticks))
+    for t in ticks:
+        w.i32(t[0]).u32(t[1] & 0xFFFFFFFF).i32(t[2])
+        if with_position:
+            w.u32(t[3])
+    return w.bytes()
+
+
+def minutes_body(info, level, pos, points, with_position=False):
+    """Plain 2942 answer. points: (HHMM, price, cumulative volume, average[, open interest])."""
+    w = Writer().i8(1 if with_position else 0).i8(info).i8(level).i16(pos).u16(len(points))
+    for p in points:
+        w.i32(p[0]).i32(p[1]).i32(p[2]).i32(p[3])
+        if with_position:
+            w.i32(p[4])
+    return w.bytes()
+
+
+def code_query_body(items):
+    """2943 answer. items: (code, name, security type)."""
+    w = Writer().u16(len(items))
+    for code, name, stype in items:
+        w.string(code).string(name).i8(stype)
+    return w.bytes()
+
+
+def info_mine_body(hhmm):
+    return Writer().i32(hhmm).bytes()
+
+
+# --- K-line, ex-rights and BS points (2944, 2958, 2933) --------------------
+
+
+@dataclass
+class Bar:
+    date: int           # yyyymmdd, or the packed minute date (see quotedata)
+    open: int
+    high: int
+    low: int
+    close: int
+    vol: int            # packed word as sent
+    amount: int         # packed word as sent, units of 10,000
+    position: int = 0   # open interest, sent only with the flag
+
+
+def kline_body(bars, with_position=False):
+    w = Writer().i8(1 if with_position else 0).u16(len(bars))
+    for b in bars:
+        for v in (b.date, b.open, b.high, b.low, b.close):
+            w.i32(v)
+        w.u32(b.vol & 0xFFFFFFFF).u32(b.amount & 0xFFFFFFFF)
+        if with_position:
+            w.i32(b.position)
+    return w.bytes()
+
+
+def ex_rights_body(events):
+    """2958 answer. events: (yyyymmdd, multiplier x 10,000, addend x 100 in raw price units)."""
+    w = Writer().i16(len(events))
+    for date, multiplier, addend in events:
+        w.i32(date).i32(multiplier).i32(addend)
+    return w.bytes()
+
+
+@dataclass
+class BSPoint:
+    tag: int            # bit 0 p1, bit 1 s1, bit 2 bs
+    udd: int
+    upp: int
+    ls: int
+    hs: int
+    d3: int             # energy level times 100
+
+
+def bs_point_body(items):
+    w = Writer().u16(len(items))
+    for p in items:
+        w.i8(p.tag).i32(p.udd).i32(p.upp).i32(p.ls).i32(p.hs).i16(p.d3)
+    return w.bytes()
+
+
+# --- compressed minute and K-line bodies -----------------------------------
+#
+# A compressed body is a bit stream: bit k is bit (k mod 8) of byte k / 8, and
+# a field of n bits has its first stream bit as bit 0. Each value is a prefix
+# code (written first bit first) followed by value bits, chosen from a table
+# per field. The decoder adds the value to a reference (the previous point's
+# field and so on), except for the "D" entries and when the reference is 0:
+# then the value is the field itself, so after a zero we send absolutes.
+
+# Entries: (prefix in stream order, value bits, operation, base).
+MINUTE_PRICE_CODES = (("0", 0, "E", 0), ("10", 2, "b", 0), ("110", 4, "b", 1), ("1110", 8, "b", 9),
+                      ("11110", 16, "b", 137), ("11111", 32, "D", 0))
+MINUTE_VOLUME_CODES = (("10", 4, "B", 0), ("0", 8, "B", 16), ("110", 12, "B", 272), ("1110", 16, "B", 4368),
+                       ("11110", 24, "B", 69904), ("11111", 32, "D", 0))
+KLINE_OPEN_CODES = (("10", 8, "b", 0), ("0", 16, "b", 128), ("110", 24, "b", 32896), ("111", 32, "D", 0))
+KLINE_STEP_CODES = (("10", 8, "B", 0), ("0", 16, "B", 256), ("110", 24, "B", 65792), ("111", 32, "D", 0))
+KLINE_VOLUME_CODES = (("10", 12, "b", 0), ("0", 16, "b", 2048), ("110", 24, "b", 34816), ("111", 32, "D", 0))
+KLINE_AMOUNT_CODES = (("110", 12, "b", 0), ("10", 16, "b", 2048), ("0", 24, "b", 34816), ("111", 32, "D", 0))
+
+# Date step of each K-line period code; codes outside 1..9 step 0.
+KLINE_DATE_STEPS = {1: 1, 2: 5, 3: 15, 4: 30, 5: 60, 6: 0, 7: 1, 8: 7, 9: 100}
+KLINE_MINUTE_DATED = 5      # period codes up to this one carry packed minute dates
+
+
+class BitWriter:
+    def __init__(self):
+        self.word = 0
+        self.count = 0
+
+    def bits(self, value, n):
+        """n value bits, the lowest first."""
+        self.word |= (value & ((1 << n) - 1)) << self.count
+        self.count += n
+
+    def prefix(self, code):
+        for ch in code:
+            self.bits(1 if ch == "1" else 0, 1)
+
+    def bytes(self):
+        return self.word.to_bytes((self.count + 7) // 8, "little")
+
+
+def _value_bits(entry, v):
+    """Value bits that make a non-absolute entry produce v, or None."""
+    _, n, op, base = entry
+    if op == "E":
+        return 0 if v == base else None         # constant 0 plus base
+    if op == "B":
+        x = v - base
+        return x if 0 <= x < (1 << n) else None
+    if op == "b":
+        half = 1 << (n - 1)
+        if v >= 0:
+            s = v - base
+            if not (v >= base and s < half):
+                return None
+        else:
+            s = v + base
+            if not -half <= s < 0:
+                return None
+        return s & ((1 << n) - 1)
+    return None
+
+
+def encode_value(bits, table, target, reference, subtract=False):
+    """Writes the shortest code of table that makes the decoder produce target."""
+    target = as_signed32(target)
+    reference = as_signed32(reference)
+    if reference:
+        v = reference - target if subtract else target - reference
+    else:
+        v = target
+    best = None
+    for entry in table:
+        prefix, n, op, _ = entry
+        x = target & 0xFFFFFFFF if op in ("D", "M") else _value_bits(entry, v)
+        if x is None:
+            continue
+        if best is None or len(prefix) + n < best[0]:
+            best = (len(prefix) + n, prefix, n, x)
+    if best is None:
+        raise WireError("no code for %d against %d" % (target, reference))
+    bits.prefix(best[1])
+    bits.bits(best[3], best[2])
+
+
+def hhmm_minutes(hhmm):
+    return hhmm // 100 * 60 + hhmm % 100
+
+
+def period_offset_time(offset, periods):
+    """HHMM of a minute offset of the trading day (offset 0 is the first
+    period's start; later periods start one minute after their begin), 0 past
+    the last period."""
+    cumulative = 0
+    for i, (begin, end) in enumerate(periods[:8]):
+        minutes = hhmm_minutes(end) - hhmm_minutes(begin)
+        if minutes < 0:
+            minutes += 24 * 60
+        first = cumulative
+        cumulative += minutes + 1 if i == 0 else minutes
+        if offset < cumulative:
+            into = offset if i == 0 else offset - first + 1
+            t = hhmm_minutes(begin) + into
+            return (t // 60 % 24) * 100 + t % 60
+    return 0
+
+
+def minutes_compressed_body(info, level, pos, points, periods, step=1, raw=0, with_position=False):
+    """Compressed 2942 answer of the points of offsets 0, step, 2 step, ...
+
+    Times are not sent: point i must be at offset i x step of the periods.
+    The last raw points go unencoded at the end of the body."""
+    raw = max(0, min(raw, len(points)))
+    coded = len(points) - raw
+    for i, p in enumerate(points):
+        if p[0] != period_offset_time(i * step, periods):
+            raise WireError("point %d at %d is not at offset %d of the trading periods" % (i, p[0], i * step))
+    block = Writer().u16(0).u16(len(periods))
+    for begin, end in periods:
+        block.u16(begin).u16(end)
+    block = block.bytes()
+    w = Writer().u8(1 if with_position else 0).u8(info).u8(level).i16(pos).u16(len(points))
+    w.u16(coded).u16(raw).u8(step).u8(len(block)).raw(block)
+    bits = BitWriter()
+    prev = (0, 0, 0, 0, 0)
+    for p in points[:coded]:
+        encode_value(bits, MINUTE_PRICE_CODES, p[1], prev[1])
+        encode_value(bits, MINUTE_VOLUME_CODES, p[2], prev[2])
+        encode_value(bits, MINUTE_PRICE_CODES, p[3], prev[3])
+        if with_position:
+            encode_value(bits, MINUTE_PRICE_CODES, p[4], prev[4])
+        prev = tuple(p) + (0,) * (5 - len(p))
+    w.raw(bits.bytes())
+    for p in points[coded:]:
+        w.i32(p[1]).i32(p[2]).i32(p[3])
+        if with_position:
+            w.i32(p[4])
+    return w.bytes()
+
+
+def advance_minute_date(date, step):
+    """A packed minute date moved on by step minutes within the day bits (minute 0-5, hour 6-10)."""
+    minute = date & 0x3F
+    if minute + step < 60:
+        return (date & ~0x3F) | (minute + step)
+    hour = ((date >> 6) + 1) & 0x1F
+    return (date & ~0x7FF) | (hour << 6) | (minute + step - 60)
+
+
+def _encode_date(bits, period, prev, date):
+    step = KLINE_DATE_STEPS.get(period, 0)
+    if period <= KLINE_MINUTE_DATED:
+        if advance_minute_date(prev, step) == date:
+            bits.prefix("0")
+            return
+    else:
+        if prev + step == date:
+            bits.prefix("0")
+            return
+        d = date - (prev - prev % 100 + 100)       # the first days of the next month
+        if 0 <= d < 32:
+            bits.prefix("10")
+            bits.bits(d, 5)
+            return
+    bits.prefix("11")
+    bits.bits(date & 0xFFFFFFFF, 32)
+
+
+def kline_compressed_body(period, bars, with_position=False):
+    w = Writer().u8(1 if with_position else 0).u16(0).u16(len(bars)).u8(period)
+    bits = BitWriter()
+    prev = Bar(0, 0, 0, 0, 0, 0, 0, 0)
+    for b in bars:
+        _encode_date(bits, period, prev.date, b.date)
+        encode_value(bits, KLINE_OPEN_CODES, b.open, prev.close)
+        encode_value(bits, KLINE_STEP_CODES, b.high, b.open)
+        encode_value(bits, KLINE_STEP_CODES, b.low, b.open, subtract=True)
+        encode_value(bits, KLINE_STEP_CODES, b.close, b.low)
+        encode_value(bits, KLINE_VOLUME_CODES, b.vol, prev.vol)
+        encode_value(bits, KLINE_AMOUNT_CODES, b.amount, prev.amount)
+        if with_position:
+            encode_value(bits, KLINE_AMOUNT_CODES, b.position, prev.position)
+        prev = b
+    return w.raw(bits.bytes()).bytes()
+
+
+# --- sorted lists (2955) ----------------------------------------------------
+
+LIST_HISTORY = 106
+LIST_SELF = 107
+LIST_SECTORS = 105          # rows carry the sector id after the amount
+LIST_SHORT_KINDS = (2, 4, 5, 6)     # tag kinds answered in the short form
+
+# Optional row groups by column-mask bit, in wire order.
+LIST_MASK_BITS = (0x0001, 0x0002, 0x0004, 0x0008, 0x0010, 0x0020, 0x0040, 0x0080, 0x0100, 0x0200,
+                  0x0400, 0x0800, 0x1000)
+
+
+@dataclass
+class ListRow:
+    code: str
+    name: str
+    decimals: int
+    type: int
+    close: int
+    open: int
+    price: int
+    high: int
+    low: int
+    amount: int                 # value in units of 10,000; packed on the wire
+    pid: int = 0                # sector id (sector list rows)
+    unit: int = 100
+    vol: int = 0
+    sellvol: int = 0
+    xs: int = 0
+    ratio: int = 0              # hundredths
+    hs: int = 0                 # ten-thousandths
+    speed_up: int = 0           # hundredths of a percent
+    wb: int = 0                 # hundredths of a percent
+    bulletin_num: int = 0
+    sy_ratio: int = 0           # hundredths
+    sj_ratio: int = 0           # hundredths
+    sellone: int = 0
+    buyone: int = 0
+    zf7day: int = 0             # hundredths of a percent
+    hs7day: int = 0
+    zf30day: int = 0
+    hs30day: int = 0
+    ddx: int = 0                # thousandths
+    ddy: int = 0
+    ddz: int = 0
+    ddx60: int = 0
+    ddy60: int = 0
+    ddx_red_day_num: int = 0
+    ddx_red_num: int = 0
+    # jeDay, jeDayOut, je5Day, je5DayOut, amount5Day, je30Day, je30DayOut,
+    # amount30Day: values in units of 10,000, packed on the wire
+    flows: tuple = (0, 0, 0, 0, 0, 0, 0, 0)
+
+
+def _clamp16(v):
+    return max(-32768, min(32767, v))
+
+
+def _list_row_fixed(w, row, kind):
+    w.string(row.code).string(row.name).u8(row.decimals).u8(row.type)
+    for v in (row.close, row.open, row.price, row.high, row.low):
+        w.i32(v)
+    w.u32(pack_amount_near(row.amount))
+    if kind == LIST_SECTORS:
+        w.u16(row.pid)
+
+
+def _list_row_groups(w, row, mask):
+    if mask & 0x0001:
+        w.u16(row.unit).i32(row.vol)
+    if mask & 0x0002:
+        w.i32(row.sellvol)
+    if mask & 0x0004:
+        w.i32(row.xs)
+    if mask & 0x0008:
+        w.i16(_clamp16(row.ratio))
+    if mask & 0x0010:
+        w.i16(_clamp16(row.hs))
+    if mask & 0x0020:
+        w.i16(_clamp16(row.speed_up))
+    if mask & 0x0040:
+        w.i16(_clamp16(row.wb))
+    if mask & 0x0080:
+        w.u8(row.bulletin_num)
+    if mask & 0x0100:
+        w.i32(row.sy_ratio).i32(row.sj_ratio)
+    if mask & 0x0200:
+        w.i32(row.sellone).i32(row.buyone)
+    if mask & 0x0400:
+        w.i32(row.zf7day).i32(row.hs7day).i32(row.zf30day).i32(row.hs30day)
+    if mask & 0x0800:
+        w.i16(_clamp16(row.ddx)).i16(_clamp16(row.ddy)).i32(row.ddz).i32(row.ddx60).i32(row.ddy60)
+        w.u8(row.ddx_red_day_num).u8(row.ddx_red_num)
+    if mask & 0x1000:
+        for v in row.flows:
+            w.u32(pack_amount_near(v))
+
+
+def list_long_body(kind, mask, total, rows):
+    """Long 2955 answer: kind, mask (as asked), total, n, rows with the mask's groups."""
+    w = Writer().u16(kind).u16(mask & 0xFFFF).u16(total).i16(len(rows))
+    for row in rows:
+        _list_row_fixed(w, row, kind)
+        _list_row_groups(w, row, mask)
+    return w.bytes()
+
+
+def list_short_body(kind, mask, total, rows, tag_kind):
+    """Short 2955 answer (tag kinds 2, 4, 5, 6): kind, mask, total (the client
+    skips it), n; rows are the long rows' fixed part for tag kind 6, else code,
+    name, decimals, type and six ints (close, open, latest, high, low, packed
+    amount) that the client skips."""
+    w = Writer().u16(kind).u16(mask & 0xFFFF).u16(total).i16(len(rows))
+    for row in rows:
+        if tag_kind == 6:
+            _list_row_fixed(w, row, kind)
+            continue
+        w.string(row.code).string(row.name).u8(row.decimals).u8(row.type)
+        for v in (row.close, row.open, row.price, row.high, row.low):
+            w.i32(v)
+        w.u32(pack_amount_near(row.amount))
+    return w.bytes()
+
+
 # --- request decoders (for the statistics) ---------------------------------
 
 
@@ -728,6 +1198,51 @@ def decode_universal_request(ptype, body):
     return _finish(r, out)
 
 
+def _decode_ticks_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "pos": r.i32(), "num": r.i16()})
+
+
+def _decode_minutes_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "pos": r.i16()})
+
+
+def _decode_kline_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "period": r.u8(), "end_date": r.i32(), "num": r.i16()})
+
+
+def _decode_info_mine_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "time": r.i32()})
+
+
+def _decode_ex_rights_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "mode": r.u8()})
+
+
+def _decode_bs_point_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.string(), "date": r.i32(), "num": r.i16()})
+
+
+def decode_list_request(body):
+    """2955 request: kind and mask, then the codes of a self-selected or
+    history list (count, codes to the end) or sort, direction, pos, num."""
+    r = Reader(body)
+    out = {"kind": r.u16(), "mask": r.u16()}
+    if out["kind"] in (LIST_HISTORY, LIST_SELF):
+        out["count"] = r.u16()
+        out["codes"] = []
+        while r.left():
+            out["codes"].append(r.string())
+        return out
+    out.update({"sort": r.u8(), "direction": r.u8(), "pos": r.u16(), "num": r.u16()})
+    return _finish(r, out)
+
+
 _REQUEST_DECODERS = {
     TYPE_SERVER_LIST: lambda body: decode_server_list_request(body),
     TYPE_BROKER_INFO: _decode_broker_request,
@@ -740,6 +1255,16 @@ _REQUEST_DECODERS = {
     TYPE_PRODUCT_LIST: _decode_product_list_request,
     TYPE_UI_TEXT: _decode_ui_text_request,
     TYPE_SERVER_TIME: _decode_empty,
+    TYPE_STATIC_QUOTE: _decode_code,
+    TYPE_DYNAMIC_QUOTE: _decode_code,
+    TYPE_TICKS: _decode_ticks_request,
+    TYPE_MINUTES: _decode_minutes_request,
+    TYPE_CODE_QUERY: _decode_code,
+    TYPE_KLINE: _decode_kline_request,
+    TYPE_INFO_MINE: _decode_info_mine_request,
+    TYPE_EX_RIGHTS: _decode_ex_rights_request,
+    TYPE_BS_POINT: _decode_bs_point_request,
+    TYPE_SORTED_LIST: decode_list_request,
 }
 
 

@@ -2,8 +2,10 @@
 running peer over its ports. Run with: python3 -m unittest test_market_peer
 """
 
+import datetime
 import json
 import os
+import random
 import socket
 import struct
 import subprocess
@@ -16,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import market_peer  # noqa: E402
 import marketwire as mw  # noqa: E402
+import quotedata  # noqa: E402
 
 
 class TinyReader:
@@ -138,6 +141,240 @@ def decode_universal(body):
     return result, item
 
 
+
+def decode_static(body):
+    r = TinyReader(body)
+    out = {"code": r.text(), "name": r.text(), "type": r.take("b"), "decimals": r.take("b"), "unit": r.take("h")}
+    for key in ("close", "limit_up", "limit_down"):
+        out[key] = r.take("i")
+    out["yposition"], out["settlement"] = mw.unpack_amount(r.take("I")), r.take("i")
+    assert r.done()
+    return out
+
+
+def decode_dynamic(body):
+    r = TinyReader(body)
+    flag = r.take("b")
+    out = {k: r.take("i") for k in ("price", "open", "high", "low", "volume")}
+    out["amount"] = mw.unpack_amount(r.take("I"))
+    out.update({k: r.take("i") for k in ("sell", "curvol", "average")})
+    if flag == 1:
+        out.update({k: r.take("i") for k in ("settlement", "position", "incstock")})
+    out["ratio"] = r.take("h")
+    out["levels"] = [(r.take("i"), r.take("i")) for _ in range(r.take("H"))]
+    assert r.done()
+    return out
+
+
+def decode_ticks(body):
+    r = TinyReader(body)
+    flag, pos = r.take("b"), r.take("i")
+    ticks = [(r.take("i"), r.take("I"), r.take("i")) + ((r.take("I"),) if flag == 1 else ())
+             for _ in range(r.take("H"))]
+    assert r.done()
+    return pos, ticks
+
+
+def decode_minutes(body):
+    """(info, level, pos, points) of a plain minute body."""
+    r = TinyReader(body)
+    flag, info, level, pos, n = r.take("b"), r.take("b"), r.take("b"), r.take("h"), r.take("H")
+    points = [tuple(r.take("i") for _ in range(5 if flag == 1 else 4)) for _ in range(n)]
+    assert r.done()
+    return info, level, pos, points
+
+
+def decode_klines(body):
+    r = TinyReader(body)
+    flag, n = r.take("b"), r.take("H")
+    bars = [tuple(r.take("i") for _ in range(8 if flag == 1 else 7)) for _ in range(n)]
+    assert r.done()
+    return bars
+
+
+def decode_list(body, tag_kind=0):
+    """(kind, mask, total, rows) of a 2955 answer; rows as dicts of what they carry."""
+    r = TinyReader(body)
+    kind, mask, total, n = r.take("H"), r.take("H"), r.take("H"), r.take("h")
+    rows = []
+    for _ in range(max(n, 0)):
+        row = {"code": r.text(), "name": r.text(), "decimals": r.take("B"), "type": r.take("B")}
+        if tag_kind in (2, 4, 5):
+            row["skipped"] = [r.take("i") for _ in range(6)]
+            rows.append(row)
+            continue
+        for key in ("close", "open", "price", "high", "low"):
+            row[key] = r.take("i")
+        row["amount"] = mw.unpack_amount(r.take("I"))
+        if kind == 105:
+            row["pid"] = r.take("H")
+        if tag_kind != 6:
+            groups = ((0x0001, "unit:H vol:i"), (0x0002, "sellvol:i"), (0x0004, "xs:i"), (0x0008, "ratio:h"),
+                      (0x0010, "hs:h"), (0x0020, "speed:h"), (0x0040, "wb:h"), (0x0080, "bulletins:B"),
+                      (0x0100, "sy:i sj:i"), (0x0200, "sellone:i buyone:i"),
+                      (0x0400, "zf7:i hs7:i zf30:i hs30:i"),
+                      (0x0800, "ddx:h ddy:h ddz:i ddx60:i ddy60:i reddays:B red:B"),
+                      (0x1000, "je:I jeout:I je5:I je5out:I amount5:I je30:I je30out:I amount30:I"))
+            for bit, fields in groups:
+                if mask & bit:
+                    for f in fields.split():
+                        name, fmt = f.split(":")
+                        row[name] = r.take(fmt)
+        rows.append(row)
+    assert r.done()
+    return kind, mask, total, rows
+
+
+# --- an independent reading of the compressed minute and K-line bodies -------
+
+# (prefix with its first stream bit in bit 0, prefix length, value bits, operation, base)
+PRICE_TABLE = ((0b0, 1, 0, "E", 0), (0b01, 2, 2, "b", 0), (0b011, 3, 4, "b", 1), (0b0111, 4, 8, "b", 9),
+               (0b01111, 5, 16, "b", 137), (0b11111, 5, 32, "D", 0))
+VOLUME_TABLE = ((0b01, 2, 4, "B", 0), (0b0, 1, 8, "B", 16), (0b011, 3, 12, "B", 272), (0b0111, 4, 16, "B", 4368),
+                (0b01111, 5, 24, "B", 69904), (0b11111, 5, 32, "D", 0))
+OPEN_TABLE = ((0b01, 2, 8, "b", 0), (0b0, 1, 16, "b", 128), (0b011, 3, 24, "b", 32896), (0b111, 3, 32, "D", 0))
+STEP_TABLE = ((0b01, 2, 8, "B", 0), (0b0, 1, 16, "B", 256), (0b011, 3, 24, "B", 65792), (0b111, 3, 32, "D", 0))
+KVOL_TABLE = ((0b01, 2, 12, "b", 0), (0b0, 1, 16, "b", 2048), (0b011, 3, 24, "b", 34816), (0b111, 3, 32, "D", 0))
+AMOUNT_TABLE = ((0b011, 3, 12, "b", 0), (0b01, 2, 16, "b", 2048), (0b0, 1, 24, "b", 34816), (0b111, 3, 32, "D", 0))
+DATE_STEPS = {1: 1, 2: 5, 3: 15, 4: 30, 5: 60, 6: 0, 7: 1, 8: 7, 9: 100}
+
+
+def s32(v):
+    v &= 0xFFFFFFFF
+    return v - (1 << 32) if v >> 31 else v
+
+
+def stream(bit_text):
+    """Bytes of a stream written as "0"/"1" characters in stream order (spaces ignored)."""
+    bits = bit_text.replace(" ", "")
+    out = bytearray((len(bits) + 7) // 8)
+    for k, ch in enumerate(bits):
+        if ch == "1":
+            out[k // 8] |= 1 << (k % 8)
+    return bytes(out)
+
+
+def lsb(value, n):
+    """n value bits in stream order, the lowest first."""
+    return "".join(str(value >> i & 1) for i in range(n))
+
+
+class Bits:
+    def __init__(self, data):
+        self.data, self.size, self.pos = data, len(data) * 8, 0
+
+    def peek(self, n):
+        left = self.size - self.pos
+        if left <= 0:
+            raise ValueError("no bits left")
+        v = 0
+        for i in range(min(n, left)):
+            k = self.pos + i
+            v |= (self.data[k // 8] >> (k % 8) & 1) << i
+        return min(n, left), v
+
+    def take(self, n):
+        m, v = self.peek(n)
+        self.pos += m
+        return v
+
+    def value(self, table, reference, subtract=False):
+        _, head = self.peek(16)
+        for code, length, n, op, base in table:
+            if head & ((1 << length) - 1) == code:
+                break
+        else:
+            raise ValueError("no code matches at bit %d" % self.pos)
+        self.pos += length
+        if self.pos > self.size:
+            raise ValueError("prefix runs past the stream")
+        x = self.take(n) if n else 0
+        if op == "D":
+            return s32(x)
+        if op == "E":
+            v = base
+        elif op == "b":
+            s = x - (1 << n) if x >> (n - 1) else x
+            v = s - base if s < 0 else s + base
+        else:
+            v = x + base
+        if reference:
+            return s32(reference - v if subtract else reference + v)
+        return v
+
+
+def expand_minutes(body):
+    """The plain body a compressed 2942 body stands for, and the points per day."""
+    flag, _, _, _, _, coded, raw, step, block = struct.unpack_from("<BBBhHHHBB", body)
+    count = struct.unpack_from("<H", body, 15)[0]
+    periods = [struct.unpack_from("<HH", body, 17 + 4 * i) for i in range(count)][:8]
+    hm = lambda t: t // 100 * 60 + t % 100
+    cumulative, per_day = [], 0
+    for i, (begin, end) in enumerate(periods):
+        m = (hm(end) - hm(begin)) % 1440
+        cumulative.append(m + 1 if i == 0 else m + cumulative[-1])
+        per_day += m // step
+
+    def when(t):
+        for i, c in enumerate(cumulative):
+            if c > t:
+                m = hm(periods[i][0]) + (t if i == 0 else t - cumulative[i - 1] + 1)
+                return m // 60 % 24 * 100 + m % 60
+        return 0
+
+    bits = Bits(body[13 + block:])
+    width = 4 if flag == 1 else 3
+    points, prev = [], (0, 0, 0, 0)
+    for i in range(coded):
+        p = (bits.value(PRICE_TABLE, prev[0]), bits.value(VOLUME_TABLE, prev[1]), bits.value(PRICE_TABLE, prev[2]))
+        if flag == 1:
+            p += (bits.value(PRICE_TABLE, prev[3]),)
+        prev = p + (0,)
+        points.append((when(i * step),) + p)
+    consumed = (bits.pos + 7) // 8
+    if raw and len(body) - 13 - block - consumed >= raw * 4 * width:
+        tail = body[len(body) - raw * 4 * width:]
+        for j in range(raw):
+            points.append((when((coded + j) * step),) + struct.unpack_from("<" + "i" * width, tail, 4 * width * j))
+    plain = body[:7] + b"".join(struct.pack("<" + "i" * (width + 1), *p) for p in points)
+    return plain, per_day + 1
+
+
+def expand_klines(body):
+    flag, _, n, period = struct.unpack_from("<BHHB", body)
+    step = DATE_STEPS.get(period, 0)
+    bits = Bits(body[6:])
+    prev = (0,) * 8
+    bars = []
+    for _ in range(n):
+        _, head = bits.peek(16)
+        if head & 1 == 0:
+            bits.pos += 1
+            if period <= 5:
+                minute, hour = prev[0] & 63, prev[0] >> 6 & 31
+                date = prev[0] + step if minute + step < 60 else \
+                    (prev[0] >> 11 << 11) | ((hour + 1) % 32) << 6 | (minute + step - 60)
+            else:
+                date = prev[0] + step
+        elif head & 3 == 3:
+            bits.pos += 2
+            date = s32(bits.take(32))
+        elif period > 5:
+            bits.pos += 2
+            date = prev[0] - prev[0] % 100 + 100 + bits.take(5)
+        else:
+            raise ValueError("minute date prefix 10")
+        o = bits.value(OPEN_TABLE, prev[4])
+        h = bits.value(STEP_TABLE, o)
+        lo = bits.value(STEP_TABLE, o, subtract=True)
+        c = bits.value(STEP_TABLE, lo)
+        bar = (date, o, h, lo, c, bits.value(KVOL_TABLE, prev[5]), bits.value(AMOUNT_TABLE, prev[6]))
+        bar += (bits.value(AMOUNT_TABLE, prev[7]),) if flag == 1 else (0,)
+        bars.append(bar)
+        prev = bar
+    width = 8 if flag == 1 else 7
+    return struct.pack("<bH", flag, n) + b"".join(struct.pack("<" + "i" * width, *b[:width]) for b in bars)
+
 class CodecTest(unittest.TestCase):
     def test_headers_and_prefix_packets(self):
         cases = [
@@ -257,6 +494,159 @@ class CodecTest(unittest.TestCase):
                 self.assertEqual(got.hex(), want.replace(" ", ""))
         self.assertEqual(unpack_date(date), ((2024, 1, 1), (2099, 12, 31)))
         self.assertEqual(decode_login(login)["dates"], {0: date, 20: 0})
+
+    def test_quote_kline_and_list_bodies_exact_bytes(self):
+        row = mw.ListRow("BK1", "B", 2, 0, 100, 101, 102, 103, 99, 17, pid=301, vol=5, ratio=150)
+        cases = [
+            ("static quote", mw.static_quote_body(mw.StaticQuote("SH1", "A", 1, 2, 100, 1023, 1125, 921,
+                                                                 0x40000001, 0)),
+             "0300534831 010041 01 02 6400 ff030000 65040000 99030000 01000040 00000000"),
+            ("dynamic quote", mw.dynamic_quote_body(mw.DynamicQuote(1025, 1020, 1030, 1019, 5000, 0x80000002, 2000,
+                                                                    7, 1024, 123, ((1026, 9),))),
+             "00 01040000 fc030000 06040000 fb030000 88130000 02000080 d0070000 07000000 00040000 7b00"
+             " 0100 02040000 09000000"),
+            ("futures quote: flag 1, three more fields before the ratio",
+             mw.dynamic_quote_body(mw.DynamicQuote(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, (), (11, 12, -13))),
+             "01 01000000 02000000 03000000 04000000 05000000 06000000 07000000 08000000 09000000"
+             " 0b000000 0c000000 f3ffffff 0a00 0000"),
+            ("ticks, bit 31 the side", mw.ticks_body(5, [(930, 1025 | mw.TICK_BUY, 10)]),
+             "00 05000000 0100 a2030000 01040080 0a000000"),
+            ("plain minutes", mw.minutes_body(1, 0, 241, [(930, 1025, 10, 1025)]),
+             "00 01 00 f100 0100 a2030000 01040000 0a000000 01040000"),
+            ("code query", mw.code_query_body([("SH1", "A", 0)]), "0100 0300534831 010041 00"),
+            ("information mark", mw.info_mine_body(946), "b2030000"),
+            ("plain K-lines", mw.kline_body([mw.Bar(20240315, 1, 2, 3, 4, 0x40000005, 6)]),
+             "00 0100 bbd73401 01000000 02000000 03000000 04000000 05000040 06000000"),
+            ("ex-rights", mw.ex_rights_body([(20230705, 7143, -1143)]), "0100 31b23401 e71b0000 89fbffff"),
+            ("BS points", mw.bs_point_body([mw.BSPoint(5, 1, 2, 3, 4, 250)]),
+             "0100 05 01000000 02000000 03000000 04000000 fa00"),
+            ("long list row of the sector list: pid, then the groups of mask 0x0009",
+             mw.list_long_body(105, 0x0009, 8, [row]),
+             "6900 0900 0800 0100 0300424b31 010042 02 00 64000000 65000000 66000000 67000000 63000000"
+             " 11000000 2d01 6400 05000000 9600"),
+            ("short list, tag kind 4: code, name, decimals, type, six skipped ints",
+             mw.list_short_body(106, 509, 1, [row], 4),
+             "6a00 fd01 0100 0100 0300424b31 010042 02 00 64000000 65000000 66000000 67000000 63000000"
+             " 11000000"),
+            ("short list, tag kind 6: the fixed part only", mw.list_short_body(105, 0xFFFF, 1, [row], 6),
+             "6900 ffff 0100 0100 0300424b31 010042 02 00 64000000 65000000 66000000 67000000 63000000"
+             " 11000000 2d01"),
+        ]
+        for name, got, want in cases:
+            with self.subTest(name):
+                self.assertEqual(got.hex(), want.replace(" ", ""))
+        self.assertEqual(decode_list(mw.list_long_body(0, 0x1FFF, 1, [row]))[3][0]["ratio"], 150)
+
+    def test_generated_data_as_described(self):
+        # The values the README gives, so that a change of the generator shows.
+        data = quotedata.MarketData()
+        quote = lambda code: data.quote(data.spec(code))
+        got = [(c, q.open, q.high, q.low, q.price, q.volume, q.amount)
+               for c, q in ((c, quote(c)) for c in ("SH600000", "SZ000001", "SH000001", "SZ399006"))]
+        self.assertEqual(got, [("SH600000", 1031, 1033, 1022, 1025, 312450, 32132),
+                               ("SZ000001", 1157, 1159, 1145, 1150, 486320, 55961),
+                               ("SH000001", 304866, 307677, 302329, 305012, 31245600, 345702),
+                               ("SZ399006", 197293, 199350, 196048, 198765, 1234500, 9877)])
+        specs = {s.code: s for s in data.specs}
+        self.assertEqual((len(specs), specs["SZ002196"].price, specs["SZ000418"].price, specs["SH688640"].price),
+                         (44, specs["SZ002196"].limit_up, specs["SZ000418"].limit_down, 0))
+        self.assertEqual([data.info_mine_time(specs[c]) for c in ("SH600000", "SZ000001", "SH000001", "SZ399001")],
+                         [946, 1423, 1050, 0])
+        self.assertEqual(data.ex_rights(specs["SH600000"]),
+                         [(20190729, 8333, -1000), (20200618, 10000, -600), (20210607, 7143, -1071),
+                          (20220712, 7143, -1000), (20230605, 10000, -2200)])
+        self.assertEqual((len(data.list_members(0)), len(data.ticks(specs["SH600000"]))), (40, 485))
+
+    def test_compressed_code_choice(self):
+        # The price table: prefix 110 with the value bits 0, 1, 0, 0 (2) is +3;
+        # with 0, 1, 1, 1 (14, -2 in four bits) it is -3.
+        cases = [
+            ("+3", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 1003, 1000, "110 0100"),
+            ("-3", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 997, 1000, "110 0111"),
+            ("unchanged: the one-bit constant", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 1000, 1000, "0"),
+            ("+1: two value bits, not the four-bit entry that also covers it",
+             mw.MINUTE_PRICE_CODES, PRICE_TABLE, 1001, 1000, "10 10"),
+            ("-2 likewise", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 998, 1000, "10 01"),
+            ("after a zero reference the value is absolute", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 5, 0, "110 0010"),
+            ("-9 is the 4-bit entry's last value", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 0, 9, "110 0001"),
+            ("a step to zero stays a delta: -10, the 8-bit entry's first", mw.MINUTE_PRICE_CODES, PRICE_TABLE,
+             0, 10, "1110 " + lsb(-1 & 255, 8)),
+            ("too far for 16 bits: absolute 32 bits", mw.MINUTE_PRICE_CODES, PRICE_TABLE, 40000, 1,
+             "11111 " + lsb(40000, 32)),
+            ("volume table starts with its 4-bit entry", mw.MINUTE_VOLUME_CODES, VOLUME_TABLE, 25, 10, "10 1111"),
+            ("a falling cumulative volume needs the absolute form", mw.MINUTE_VOLUME_CODES, VOLUME_TABLE, 9, 10,
+             "11111 " + lsb(9, 32)),
+            ("K-line amount: 16-bit entry past 2047", mw.KLINE_AMOUNT_CODES, AMOUNT_TABLE, 3048, 1000,
+             "10 " + lsb(0, 16)),
+        ]
+        for name, table, reading, target, reference, bits in cases:
+            with self.subTest(name):
+                w = mw.BitWriter()
+                mw.encode_value(w, table, target, reference)
+                self.assertEqual(w.bytes(), stream(bits))
+                self.assertEqual(Bits(stream(bits)).value(reading, reference), target)
+
+    def test_compressed_bodies_exact_bytes(self):
+        # A first price past 16 bits is sent whole (11111 and 32 bits); the
+        # next point repeats it with the one-bit constant.
+        points = [(930, 1000000, 10, 1000000), (931, 1000000, 25, 1000001)]
+        body = mw.minutes_compressed_body(0, 0, 2, points, quotedata.TRADING_PERIODS)
+        head = "00 00 00 0200 0200 0200 0000 01 0c 0000 0200 a203 6a04 1405 dc05"
+        bits = ("11111" + lsb(1000000, 32) + "10" + lsb(10, 4) + "11111" + lsb(1000000, 32)
+                + "0" + "10" + lsb(15, 4) + "10" + lsb(1, 2))
+        self.assertEqual(body, bytes.fromhex(head.replace(" ", "")) + stream(bits))
+        self.assertEqual(expand_minutes(body), (mw.minutes_body(0, 0, 2, points), 241))
+        with self.assertRaises(mw.WireError):       # times are not sent: they must follow the periods
+            mw.minutes_compressed_body(0, 0, 1, [(931, 1, 1, 1)], quotedata.TRADING_PERIODS)
+
+        zero = ("10" + "0" * 8) * 4 + "10" + "0" * 12 + "110" + "0" * 12      # open, high, low, close, volume, amount
+        bar = lambda date: mw.Bar(date, 0, 0, 0, 0, 0, 0)
+        day = mw.kline_compressed_body(7, [bar(20240226), bar(20240303), bar(20240304)])
+        # 26 February, then "10" with d = 3: the 3rd of the next month, then "0": one day on.
+        self.assertEqual(day, bytes.fromhex("00 0000 0300 07".replace(" ", "")) + stream(
+            "11" + lsb(20240226, 32) + zero + "10" + lsb(3, 5) + zero + "0" + zero))
+        self.assertEqual(expand_klines(day), mw.kline_body([bar(20240226), bar(20240303), bar(20240304)]))
+        # Five-minute bars: "0" after 10:58 is 11:03.
+        when = datetime.date(2024, 3, 15)
+        first, second = quotedata.minute_date(when, 1058), quotedata.minute_date(when, 1103)
+        five = mw.kline_compressed_body(2, [bar(first), bar(second)])
+        self.assertEqual(five[6:], stream("11" + lsb(first, 32) + zero + "0" + zero))
+        self.assertEqual(expand_klines(five), mw.kline_body([bar(first), bar(second)]))
+
+    def test_compressed_round_trip(self):
+        data = quotedata.MarketData()
+        for spec in data.specs:
+            points = data.minutes(spec)
+            for raw in (0, 3):
+                with self.subTest(spec.code, raw=raw):
+                    body = mw.minutes_compressed_body(1, 0, len(points), points, quotedata.TRADING_PERIODS, raw=raw)
+                    self.assertEqual(expand_minutes(body)[0], mw.minutes_body(1, 0, len(points), points))
+            periods = (1, 2, 3, 4, 5, 6, 7, 8, 9) if spec in quotedata.NAMED else (7, 8, 9)
+            for period in periods:
+                with self.subTest(spec.code, period=period):
+                    bars = data.kline(spec, period, 0, 150)
+                    self.assertEqual(expand_klines(mw.kline_compressed_body(period, bars)), mw.kline_body(bars))
+        # Open interest, falls, extremes and zeros in between, so that every
+        # entry of every table and the absolute forms are used.
+        rng = random.Random(7)
+        edges = [0, 1, -1, 2, -2, 8, 9, -9, -10, 136, 137, -137, -138, 2047, 2048, -2049, 32904, 32905, -32905,
+                 34815, 34816, 65791, 65792, 8421375, 2 ** 31 - 1, -2 ** 31]
+        pick = lambda prev: rng.choice(edges) if rng.random() < 0.3 else prev + rng.choice(edges[:20])
+        prev = [0] * 4
+        points = []
+        for t in quotedata.MINUTE_TIMES:
+            prev = [mw.as_signed32(pick(v)) for v in prev]
+            points.append((t,) + tuple(prev))
+        body = mw.minutes_compressed_body(3, 1, 241, points, quotedata.TRADING_PERIODS, raw=2, with_position=True)
+        self.assertEqual(expand_minutes(body)[0], mw.minutes_body(3, 1, 241, points, with_position=True))
+        bars, prev = [], [0] * 8
+        for i in range(200):
+            prev = [mw.as_signed32(pick(v)) for v in prev]
+            prev[0] = 20000000 + i * 3 if i % 7 else prev[0]
+            bars.append(mw.Bar(*prev))
+        for period in (2, 7, 9):
+            self.assertEqual(expand_klines(mw.kline_compressed_body(period, bars, with_position=True)),
+                             mw.kline_body(bars, with_position=True))
 
     def test_request_decoding_keeps_no_password(self):
         body = mw.Writer().i32(10086).string("13800000000").string("demo").string("demo123").bytes()
@@ -582,6 +972,163 @@ class RunningPeerTest(unittest.TestCase):
                          [{"time": 1710470000, "code": "SH600000", "func_id": 1036, "uses": 3}])
         self.control(cmd="set", universal={"result": 1})
         self.assertEqual(self.ask(mw.encode_packet(0, 3000, b"\x01" + item))[0].body, b"\x01")
+
+    @staticmethod
+    def quote_request(tag, ptype, code, fmt="", *fields, attributes=0):
+        return mw.encode_packet(tag, ptype, mw.Writer().string(code).bytes() + struct.pack("<" + fmt, *fields),
+                                attributes=attributes)
+
+    def test_quotes_ticks_and_minutes_tell_one_day(self):
+        q = self.quote_request
+        static, dynamic, book, newest, minutes, packed, update, mark, index = self.ask(
+            q(0x01, 2939, "SH600000"), q(0x02, 2940, "SH600000"), q(0x03, 2204, "SH600000"),
+            q(0x04, 2941, "SH600000", "ih", -1, -14), q(0x05, 2942, "SH600000", "h", 0),
+            q(0x06, 2942, "SH600000", "h", 0, attributes=2), q(0x27, 2942, "SH600000", "h", 241, attributes=2),
+            q(0x08, 2957, "SH600000", "i", 0), q(0x09, 2940, "SH000001"))
+        s = decode_static(static.body)
+        self.assertEqual((s["name"], s["type"], s["decimals"], s["unit"], s["close"], s["limit_up"], s["limit_down"]),
+                         ("浦发银行", 1, 2, 100, 1023, 1125, 921))
+        d = decode_dynamic(dynamic.body)
+        self.assertEqual((d["price"], d["levels"]), (1025, decode_order_book(book.body)[1]))
+        self.assertEqual(decode_dynamic(index.body)["price"], 305012)          # as on the index bar
+
+        info, _, pos, points = decode_minutes(minutes.body)
+        self.assertEqual((len(points), pos), (241, 241))
+        self.assertEqual([points[i][0] for i in (0, 120, 121, 240)], [930, 1130, 1301, 1500])
+        prices = [p[1] for p in points]
+        self.assertEqual((d["open"], d["high"], d["low"], d["price"], d["volume"], d["average"]),
+                         (prices[0], max(prices), min(prices), prices[-1], points[-1][2], points[-1][3]))
+        self.assertEqual((packed.tag, packed.attributes), (0x06, mw.ATTR_COMPRESSED))
+        self.assertEqual(expand_minutes(packed.body), (minutes.body, 241))
+        # An update from the held count: plain, from the point still being formed.
+        self.assertEqual((update.tag, update.attributes, decode_minutes(update.body)[3]), (0x27, 0, points[-1:]))
+        self.assertEqual((info, struct.unpack("<i", mark.body)[0]), (1, 946))
+
+        first, ticks = decode_ticks(newest.body)
+        self.assertEqual((len(ticks), ticks[-1][1] & ~mw.TICK_BUY, ticks[-1][2]), (14, 1025, d["curvol"]))
+        older, whole, unknown = self.ask(q(0x24, 2941, "SH600000", "ih", first, -20),
+                                         q(0, 2941, "SH600000", "ih", 0, 30000), q(0, 2941, "SH699999", "ih", -1, -14))
+        older_first, older_ticks = decode_ticks(older.body)
+        self.assertEqual((older.tag, older_first + len(older_ticks)), (0x24, first))
+        _, day = decode_ticks(whole.body)
+        self.assertEqual((len(day) - 14, day[-14:], day[older_first:first]), (first, ticks, older_ticks))
+        self.assertEqual(sum(t[2] for t in day), d["volume"])
+        self.assertEqual(sum(t[2] for t in day if not t[1] & mw.TICK_BUY), d["sell"])
+        self.assertEqual(unknown.body, b"")
+
+        # Part of the day: everything stops at 10:30.
+        self.assertTrue(self.control(cmd="set", day_points=61)["ok"])
+        cut_minutes, cut_dynamic, cut_ticks = self.ask(q(0, 2942, "SH600000", "h", 0), q(0, 2940, "SH600000"),
+                                                       q(0, 2941, "SH600000", "ih", -1, -5))
+        _, _, pos, cut = decode_minutes(cut_minutes.body)
+        self.assertEqual((pos, cut), (61, points[:61]))
+        self.assertEqual(decode_dynamic(cut_dynamic.body)["volume"], points[60][2])
+        self.assertEqual(decode_ticks(cut_ticks.body)[1][-1][0], 1030)
+        self.assertEqual(self.control(cmd="stats")["requests"]["2941"]["fields"],
+                         {"code": "SH600000", "pos": -1, "num": -5})
+
+    def test_klines_ex_rights_bs_points_and_code_query(self):
+        q = self.quote_request
+        day, packed, week, month, five, rights, index_rights, points, query, unknown = self.ask(
+            q(0x00, 2944, "SH600000", "Bih", 7, 0, 150), q(0x00, 2944, "SH600000", "Bih", 7, 0, 150, attributes=2),
+            q(0x20, 2944, "SH600000", "Bih", 8, 0, 150), q(0x20, 2944, "SH600000", "Bih", 9, 0, 150),
+            q(0x40, 2944, "SH600000", "Bih", 2, 0, 48, attributes=2), q(0, 2958, "SH600000", "B", 0),
+            q(0, 2958, "SH000001", "B", 0), q(0, 2933, "SH600000", "ih", 0, 50), q(0, 2943, "浦发"),
+            q(0, 2944, "SH699999", "Bih", 7, 0, 150))
+        bars = decode_klines(day.body)
+        self.assertEqual((len(bars), bars[-1][0], bars[-1][4]), (150, 20240315, 1025))
+        self.assertTrue(all(a[0] < b[0] for a, b in zip(bars, bars[1:])))
+        self.assertTrue(all(b[3] <= min(b[1], b[4]) <= max(b[1], b[4]) <= b[2] for b in bars))
+        self.assertEqual((packed.attributes, expand_klines(packed.body)), (mw.ATTR_COMPRESSED, day.body))
+        self.assertEqual([decode_klines(a.body)[-2][0] for a in (week, month)], [20240308, 20240229])
+        today = decode_klines(expand_klines(five.body))
+        self.assertEqual(today[-1][0], quotedata.minute_date(datetime.date(2024, 3, 15), 1500))
+        self.assertEqual(sum(mw.unpack_amount(b[5]) for b in today), 312450)     # the day's volume
+
+        older, = self.ask(q(0x00, 2944, "SH600000", "Bih", 7, bars[0][0], 150))
+        older = decode_klines(older.body)
+        days = quotedata.TRADING_DATES
+        self.assertEqual((len(older), older[-1][0]), (150, days[days.index(bars[0][0]) - 1]))
+        self.assertEqual(decode_klines(self.ask(q(0, 2944, "SH600000", "Bih", 7, 20100106, 150))[0].body)[0][0],
+                         20100104)      # the first day of the history, and no more
+        self.assertEqual(unknown.body, b"")
+
+        r = TinyReader(rights.body)
+        events = [(r.take("i"), r.take("i"), r.take("i")) for _ in range(r.take("h"))]
+        self.assertTrue(r.done())
+        self.assertGreaterEqual(len(events), 2)
+        self.assertEqual([e[0] for e in events], sorted(e[0] for e in events))
+        self.assertEqual(index_rights.body, b"\x00\x00")
+        r = TinyReader(points.body)
+        items = [(r.take("b"), r.take("i"), r.take("i"), r.take("i"), r.take("i"), r.take("h"))
+                 for _ in range(r.take("H"))]
+        self.assertEqual(len(items), 50)
+        self.assertTrue(all(udd < ls < hs < upp for _, udd, upp, ls, hs, _ in items))
+        r = TinyReader(query.body)
+        self.assertEqual([(r.text(), r.text(), r.take("b")) for _ in range(r.take("H"))],
+                         [("SH600000", "浦发银行", 1)])
+        self.assertEqual(self.control(cmd="stats")["requests"]["2944"]["fields"],
+                         {"code": "SH600000", "period": 7, "end_date": 20100106, "num": 150})
+
+    def test_sorted_lists(self):
+        plain = lambda tag, kind, mask, sort, direction, pos, num: mw.encode_packet(
+            tag, 2955, struct.pack("<HHBBHH", kind, mask, sort, direction, pos, num))
+        codes = lambda kind, tag, *cs: mw.encode_packet(tag, 2955, struct.pack("<HHH", kind, 509, len(cs)) + b"".join(
+            mw.Writer().string(c).bytes() for c in cs))
+        first, second, rising, sectors, members, indices, self_list, search, main_page = self.ask(
+            plain(0, 0, 0x1FFF, 1, 0, 0, 20), plain(0, 0, 0x1FFF, 1, 0, 20, 20), plain(0, 0, 0x91, 1, 1, 0, 100),
+            plain(0, 105, 0x91, 1, 0, 0, 50), plain(0, 301, 0x81, 1, 0, 0, 50), plain(0, 101, 233, 0, 0, 0, 10),
+            codes(107, 0x00, "SZ000001", "SH699999", "SH600000"), codes(106, 0x80, "SH600000"),
+            codes(107, 0xC0, "SH000001"))
+        kind, mask, total, rows = decode_list(first.body)
+        self.assertEqual((kind, mask, total, len(rows)), (0, 0x1FFF, 40, 20))
+        rows += decode_list(second.body)[3]
+        change = lambda row: (row["price"] - row["close"]) / row["close"]
+        traded = [row for row in rows if row["price"]]
+        self.assertEqual([change(row) for row in traded], sorted((change(row) for row in traded), reverse=True))
+        self.assertEqual(([row["code"] for row in rows if not row["price"]], rows[-1]["price"]), (["SH688640"], 0))
+        ascending = decode_list(rising.body)[3]
+        self.assertEqual([row["code"] for row in ascending[:-1]], [row["code"] for row in rows[-2::-1]])
+        self.assertNotIn("sellvol", ascending[0])                           # mask 0x91: groups 0x01, 0x10, 0x80
+        self.assertEqual(set(ascending[0]) - set(rows[0]), set())
+
+        pufa = next(row for row in rows if row["code"] == "SH600000")
+        self.assertEqual((pufa["price"], pufa["vol"], pufa["hs"]), (1025, 312450, 312450 * 10000 // 29352180))
+        _, _, total, sector_rows = decode_list(sectors.body)
+        self.assertEqual((total, sorted(row["pid"] for row in sector_rows)), (8, list(range(301, 309))))
+        member_codes = [row["code"] for row in decode_list(members.body)[3]]
+        self.assertTrue({"SH600000", "SZ000001"} <= set(member_codes))
+        self.assertEqual([row["code"] for row in decode_list(indices.body)[3]],
+                         ["SH000001", "SH000300", "SZ399001", "SZ399006"])
+        # The client's own lists: its codes in its order, unknown ones left out; short forms by tag kind.
+        self.assertEqual([(row["code"], row["name"]) for row in decode_list(self_list.body)[3]],
+                         [("SZ000001", "平安银行"), ("SH600000", "浦发银行")])
+        self.assertEqual(decode_list(self_list.body)[2], 2)
+        self.assertEqual(decode_list(search.body, 4)[3][0]["skipped"][2], 1025)
+        self.assertEqual(decode_list(main_page.body, 6)[3][0]["price"], 305012)
+        self.assertEqual(self.control(cmd="stats")["requests"]["2955"]["fields"],
+                         {"kind": 107, "mask": 509, "count": 1, "codes": ["SH000001"]})
+
+    def test_compression_switches(self):
+        q = self.quote_request
+        minutes = q(0x10, 2942, "SZ000001", "h", 0, attributes=2)
+        klines = q(0x11, 2944, "SZ000001", "Bih", 9, 0, 50, attributes=2)
+        plain_minutes, plain_klines = self.ask(q(0x10, 2942, "SZ000001", "h", 0),
+                                               q(0x11, 2944, "SZ000001", "Bih", 9, 0, 50))
+        self.assertTrue(self.control(cmd="set", compress=False)["ok"])
+        self.assertEqual([a.attributes for a in self.ask(minutes, klines)], [0, 0])
+        self.assertTrue(self.control(cmd="set", compress={"2944": True}, minute_raw_points=5,
+                                     stale_types=[2942])["ok"])
+        got_minutes, got_klines = self.ask(minutes, klines)
+        self.assertEqual((got_minutes.attributes, got_minutes.body), (0, plain_minutes.body))
+        self.assertEqual((got_klines.attributes, expand_klines(got_klines.body)), (2, plain_klines.body))
+        self.control(cmd="set", compress=True)
+        raw = self.ask(minutes)[0]
+        self.assertEqual((raw.tag, raw.attributes, struct.unpack_from("<H", raw.body, 9)[0]), (0x11, 2, 5))
+        self.assertEqual(expand_minutes(raw.body)[0], plain_minutes.body)
+        for bad in ({"compress": {"2941": True}}, {"compress": "yes"}, {"day_points": 242},
+                    {"minute_raw_points": -1}):
+            self.assertFalse(self.control(cmd="set", **bad)["ok"])
 
     def http(self, raw):
         s = socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=5)

@@ -22,6 +22,9 @@ QNV_DATAENGINE_PART(DataEngineServerList)
 QNV_DATAENGINE_PART(DataEngineLogin)
 QNV_DATAENGINE_PART(DataEngineIndex)
 QNV_DATAENGINE_PART(DataEngineInfo)
+QNV_DATAENGINE_PART(DataEngineQuotes)
+QNV_DATAENGINE_PART(DataEngineKLine)
+QNV_DATAENGINE_PART(DataEngineStockList)
 
 namespace {
 
@@ -100,6 +103,7 @@ void DataEngine::init()
     m_strMainPageURL = newsSite() + QStringLiteral("/wap/news/news/gaoduan/syxw/xwtt.html");
     strStartUpTitle = QStringLiteral("朔衡证券手机版");
     observer = std::make_unique<DataEngineObserver>();
+    initQuotes();
 
     InitUserInfo();
     InitFieldSettings(false);

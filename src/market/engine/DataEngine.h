@@ -17,11 +17,14 @@
 
 #include "market/engine/DataEngineIndex.h"
 #include "market/engine/DataEngineInfo.h"
+#include "market/engine/DataEngineKLine.h"
 #include "market/engine/DataEngineLists.h"
 #include "market/engine/DataEngineLogin.h"
 #include "market/engine/DataEngineObserver.h"
+#include "market/engine/DataEngineQuotes.h"
 #include "market/engine/DataEngineServerList.h"
 #include "market/engine/DataEngineSettings.h"
+#include "market/engine/DataEngineStockList.h"
 #include "market/model/subType103Item.h"
 #include "market/net/JSONParserOperation.h"
 #include "market/net/NetDataComm.h"
@@ -46,7 +49,10 @@ class DataEngine final : public QObject,
                          public DataEngineServerList,
                          public DataEngineLogin,
                          public DataEngineIndex,
-                         public DataEngineInfo {
+                         public DataEngineInfo,
+                         public DataEngineQuotes,
+                         public DataEngineKLine,
+                         public DataEngineStockList {
 public:
     static DataEngine* Instance();
     // Tests: destroys the engine (and the market connection) so the next

@@ -65,10 +65,10 @@ void dropPending(int type)
 }
 
 // The daily Level-2 series and the capital-flow line are drawn over the
-// K-line bars and need them; no K-line answer is kept by the engine yet.
-bool klineHeld(const DataEngine&)
+// K-line bars and need a series (even an empty one) to be held.
+bool klineHeld(const DataEngine& e)
 {
-    return false;
+    return e.stk_kline.has_value();
 }
 
 // The account-error notice is broadcast once until the user status changes.
@@ -158,22 +158,37 @@ constexpr Route kRoutes[] = {
     {2930, A, P1, nullptr, QNV_FIRE(fireCapitalInfo()), nullptr},
     {2931, A, P1, nullptr, QNV_FIRE(fireLevel2Scatter()), QNV_FIRE(fireLevel2Scatter())},
     {2932, A, P1, nullptr, QNV_FIRE(fireIndexBigInfo()), nullptr},
-    {2933, A, P1, nullptr, QNV_FIRE(fireBSPoint()), nullptr},
+    {2933, A, P1,
+     [](DataEngine& e, const Answer& a) {
+         // Kind 0 plain, 1 towards older bars, 2 towards newer; other kinds parse nothing.
+         switch (a.kind()) {
+         case 0: return e.parseBSPoint(a.body);
+         case 1: return e.parseMargeBSPoint(a.body, 0);
+         case 2: return e.parseMargeBSPoint(a.body, 1);
+         default: return true;
+         }
+     },
+     QNV_FIRE(fireBSPoint()), nullptr},
     {2936, A, P1, QNV_BODY(parseNewMobileLogin), QNV_FIRE(fireNewMobileLogin()), nullptr, nullptr, false,
      [](const DataEngine& e) { return e.nLoginStatus != 1; }},
     {2937, A, P1, QNV_BODY(parseProductCategory), QNV_FIRE(fireProductCategroy()), nullptr},
     {2938, A, P1, QNV_BODY(parseProductList), QNV_FIRE(fireProductList()), nullptr},
-    {2939, Stale::Ignored, Pending::AfterParse, nullptr,
+    {2939, Stale::Ignored, Pending::AfterParse,
+     [](DataEngine& e, const Answer& a) { return e.parseSecuritySData(a.body, a.kind()); },
      [](DataEngine& e, const Answer&) {
          e.observer->fireSecurityStatic();
          e.observer->fireSwitchMin();
      },
      QNV_NODATA},
-    {2940, Stale::Ignored, Pending::AfterParse, nullptr, QNV_FIRE(fireSecurityDynamic()), nullptr},
-    {2941, Stale::Ignored, Pending::AfterFire, nullptr, QNV_FIRE(fireSecurityMin()), QNV_NODATA},
-    {2942, Stale::Ignored, Pending::ByWrapper, nullptr, QNV_FIRE(fireSecurityMinVal()), nullptr},
-    {2943, A, P1, nullptr, QNV_FIRE(fireSecurityQuery()), nullptr},
-    {2944, Stale::Ignored, P1, nullptr, QNV_FIRE(fireKline()), nullptr},
+    {2940, Stale::Ignored, Pending::AfterParse, QNV_BODY(parseSecurityDData), QNV_FIRE(fireSecurityDynamic()), nullptr},
+    {2941, Stale::Ignored, Pending::AfterFire,
+     [](DataEngine& e, const Answer& a) { return e.parseSecurityMinTrade(a.body, a.kind()); },
+     QNV_FIRE(fireSecurityMin()), QNV_NODATA},
+    {2942, Stale::Ignored, Pending::ByWrapper, nullptr, QNV_FIRE(fireSecurityMinVal()), nullptr,
+     [](DataEngine& e, const Answer& a) { e.callParseSecurityMinValue(a.body, a.kind(), a.attributes, a.type); }},
+    {2943, A, P1, QNV_BODY(parseSecurityQuery), QNV_FIRE(fireSecurityQuery()), nullptr},
+    {2944, Stale::Ignored, P1, nullptr, QNV_FIRE(fireKline()), nullptr,
+     [](DataEngine& e, const Answer& a) { e.callParseKline(a.body, a.kind(), a.attributes, a.type); }},
     {2945, A, P1, nullptr, QNV_FIRE(fireScrollWML()), nullptr},
     {2947, A, P1, nullptr, QNV_FIRE(firePrompt()), nullptr},
     {2948, A, P1, nullptr, QNV_FIRE(fireLoginId()), nullptr},
@@ -183,9 +198,11 @@ constexpr Route kRoutes[] = {
     {2952, A, P1, nullptr, QNV_FIRE(fireSPoolNewer()), nullptr},
     {2953, A, P1, nullptr, QNV_FIRE(fireSPoolMessageNote()), nullptr},
     {2954, A, P1, QNV_BODY(parseUITextInfo), QNV_FIRE(fireUITextInfo(a.kind())), emptyUIText},
-    {2955, A, Pending::ByWrapper, nullptr, nullptr, emptyStockList, nullptr, true},
-    {2957, A, P1, nullptr, QNV_FIRE(fireInfoMineTime()), nullptr},
-    {2958, A, P1, nullptr, QNV_FIRE(fireStockEXRight()), nullptr},
+    {2955, A, Pending::ByWrapper, nullptr, nullptr, emptyStockList,
+     [](DataEngine& e, const Answer& a) { e.callParseStockList(a.body, a.kind(), a.attributes, a.type); },
+     true},
+    {2957, A, P1, QNV_BODY(parseInfoMinTime), QNV_FIRE(fireInfoMineTime()), nullptr},
+    {2958, A, P1, QNV_BODY(parseStockEXRight), QNV_FIRE(fireStockEXRight()), nullptr},
     {2960, A, P1, nullptr, QNV_FIRE(fireAttentionTrendStock()), QNV_NODATA},
     {2962, A, P1, nullptr, QNV_FIRE(fireAttentionTrendPlate()), QNV_NODATA},
     {2963, A, P1, QNV_BODY(parseServerTime), QNV_FIRE(fireServerTime()), nullptr},

@@ -29,6 +29,7 @@
 // Main thread only.
 
 #include "market/model/STKPriceAlertItem.h"
+#include "market/model/StockList.h"
 #include "trade/core/MobileAccountList.h"
 
 #include <QtCore/QByteArray>
@@ -111,7 +112,7 @@ public:
     // --- fields ---------------------------------------------------------------------
     QStringList selfselstocklist;     // self-selected codes, newest first
     QStringList selfselstocklisttmp;  // the self-selected list last received from the server
-    QStringList selstockeditlist;     // rows of the self-selected list editor
+    QList<StockID> selstockeditlist;  // rows of the self-selected list editor
     QStringList historystocklist;     // recently viewed codes, newest first
     QList<STKPriceAlertItem> stockPriceAlertArray;
     int imageid = -1;                 // launch advertisement id, -1 when none

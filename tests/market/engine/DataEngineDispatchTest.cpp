@@ -22,6 +22,22 @@ QByteArray zeros(int n)
 // Any body a parser-less entry accepts; parsers of real types reject it.
 const QByteArray kJunk = QByteArrayLiteral("x");
 
+// Static data of "SH600000" (no name, all prices 0) and a live quote without
+// futures fields or levels.
+QByteArray staticQuote()
+{
+    return body([](WireWriter& w) {
+        w.WriteNSString(QStringLiteral("SH600000"));
+        w.WriteNSString(QString());
+        w.WriteZeros(1 + 1 + 2 + 5 * 4);
+    });
+}
+
+QByteArray dynamicQuote()
+{
+    return zeros(1 + 9 * 4 + 2 + 2);
+}
+
 // A refused market login: result 3, no rights.
 QByteArray refusedLogin()
 {
@@ -91,16 +107,16 @@ std::vector<CatalogueCase> catalogue()
         {2930, kJunk, sl({"CapitalInfo"}), {}},
         {2931, kJunk, sl({"Level2Scatter"}), sl({"Level2Scatter"})},
         {2932, kJunk, sl({"IndexBigInfo"}), {}},
-        {2933, kJunk, sl({"BSPoint"}), {}},
+        {2933, zeros(2), sl({"BSPoint"}), {}},
         {2936, refusedLogin(), sl({"NewMobileLogin"}), {}},
         {2937, zeros(2), sl({"ProductCategroy"}), {}},
         {2938, zeros(4), sl({"ProductList"}), {}},
-        {2939, kJunk, sl({"SecurityStatic", "SwitchMin"}), sl({"NoData"})},
-        {2940, kJunk, sl({"SecurityDynamic"}), {}},
-        {2941, kJunk, sl({"SecurityMin"}), sl({"NoData"})},
-        {2942, kJunk, sl({"SecurityMinVal"}), {}},
-        {2943, kJunk, sl({"SecurityQuery"}), {}},
-        {2944, kJunk, sl({"Kline"}), {}},
+        {2939, staticQuote(), sl({"SecurityStatic", "SwitchMin"}), sl({"NoData"})},
+        {2940, dynamicQuote(), sl({"SecurityDynamic"}), {}},
+        {2941, zeros(7), sl({"SecurityMin"}), sl({"NoData"})},  // no ticks
+        {2942, zeros(7), sl({"SecurityMinVal"}), {}},  // kind 1, nothing kept to merge into
+        {2943, zeros(2), sl({"SecurityQuery"}), {}},   // no matches
+        {2944, zeros(3), sl({"Kline"}), {}},
         {2945, kJunk, sl({"ScrollWML"}), {}},
         {2947, kJunk, sl({"Prompt"}), {}},
         {2948, kJunk, sl({"LoginId"}), {}},
@@ -110,11 +126,16 @@ std::vector<CatalogueCase> catalogue()
         {2952, kJunk, sl({"SPoolNewer"}), {}},
         {2953, kJunk, sl({"SPoolMessageNote"}), {}},
         {2954, uiText, sl({"UITextInfo(1)"}), {}},
-        // The sorted-list wrapper decides its callbacks from the rows; an
-        // empty answer of any kind but 2 means "no data".
-        {2955, kJunk, {}, sl({"NoData"})},
-        {2957, kJunk, sl({"InfoMineTime"}), {}},
-        {2958, kJunk, sl({"StockEXRight"}), {}},
+        // Kind 1 is the first page of a long self-selected list: with none
+        // asked for, a well-formed answer only ends its request. An empty
+        // answer of any kind but 2 means "no data".
+        {2955, body([](WireWriter& w) {
+             for (int v : {107, 0x1FD, 0, 0})  // kind, mask, total, no rows
+                 w.WriteUnsignedShortNum(quint16(v));
+         }),
+         {}, sl({"NoData"})},
+        {2957, zeros(4), sl({"InfoMineTime"}), {}},
+        {2958, zeros(2), sl({"StockEXRight"}), {}},
         {2960, kJunk, sl({"AttentionTrendStock"}), sl({"NoData"})},
         {2962, kJunk, sl({"AttentionTrendPlate"}), sl({"NoData"})},
         {2963, serverTime, sl({"ServerTime"}), {}},
@@ -153,7 +174,8 @@ TEST_F(DataEngineDispatchTest, EveryCatalogueTypeReachesItsParserAndCallback)
 
 TEST_F(DataEngineDispatchTest, ParserThatRejectsTheBodyGivesNoCallback)
 {
-    for (quint16 type : {1000, 1003, 2204, 2206, 2207, 2936, 2937, 2938, 2954, 2963}) {
+    for (quint16 type : {1000, 1003, 2204, 2206, 2207, 2936, 2937, 2938, 2939, 2940, 2941, 2942, 2943,
+                         2954, 2957, 2963}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(answerOnce(type, kJunk), QStringList());
         EXPECT_FALSE(pendingIds().contains(type));
@@ -219,9 +241,9 @@ TEST_F(DataEngineDispatchTest, PendingRequestsAreDroppedAtTheirTypesMoment)
     const Case cases[] = {
         {2207, zeros(2), false},  // dropped first
         {2206, zeros(22), false}, // after the parse
-        {2939, kJunk, false},
-        {2940, kJunk, false},
-        {2941, kJunk, true},      // after the callback
+        {2939, staticQuote(), false},
+        {2940, dynamicQuote(), false},
+        {2941, zeros(7), true},   // after the callback
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -255,12 +277,12 @@ TEST_F(DataEngineDispatchTest, SequenceIsReadOncePerBlock)
         if (call == QStringLiteral("Index"))
             NetDataComm::Instance()->builderSpecTag();
     };
-    feed({answer(2207, zeros(2), tag), answer(2939, kJunk, tag)});
+    feed({answer(2207, zeros(2), tag), answer(2939, staticQuote(), tag)});
     EXPECT_EQ(recorder.calls, sl({"Index", "SecurityStatic", "SwitchMin"}));
 
     recorder.clear();
     recorder.onCall = nullptr;
-    feed(answer(2939, kJunk, tag));
+    feed(answer(2939, staticQuote(), tag));
     EXPECT_TRUE(recorder.calls.isEmpty()) << "the next block sees the new sequence";
 }
 

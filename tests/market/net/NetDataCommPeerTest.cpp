@@ -160,11 +160,11 @@ TEST_F(NetDataCommPeerTest, SplitAnswersReachTheEngineAsWholePackets)
                     .value(QStringLiteral("ok")).toBool());
     NetDataComm* nc = marketComm(port("market"));
     const QByteArray body(40, 'q');
-    nc->sendRequest(market::makeRequestPacket(2939, body));
-    ASSERT_TRUE(waitForTypes({2939}));
+    nc->sendRequest(market::makeRequestPacket(2501, body));
+    ASSERT_TRUE(waitForTypes({2501}));
     ASSERT_EQ(sink.blocks.size(), 1);
     EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), body);  // the peer echoes the body
-    EXPECT_EQ(uchar(sink.blocks.first()[0]), 28);                   // with the request's tag
+    EXPECT_EQ(uchar(sink.blocks.first()[0]), 123);                  // with the request's tag
     EXPECT_EQ(sink.received, quint64(market::kHeaderSize + body.size()));
     EXPECT_GE(sink.sent, quint64(market::kHeaderSize + body.size()));
 }
@@ -175,10 +175,10 @@ TEST_F(NetDataCommPeerTest, CoalescedAnswersReachTheEngineInOneCall)
                     .value(QStringLiteral("ok")).toBool());
     NetDataComm* nc = marketComm(port("market"));
     nc->beginGroupPack();
-    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(5, 'a')));
-    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(6, 'b')));
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(5, 'a')));
+    nc->sendRequest(market::makeRequestPacket(2502, QByteArray(6, 'b')));
     nc->endGroupPack();
-    ASSERT_TRUE(waitForTypes({2939, 2940, 2963}));
+    ASSERT_TRUE(waitForTypes({2501, 2502, 2963}));
     EXPECT_EQ(sink.blocks.size(), 1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
     NetDataComm* nc = marketComm(port("market"));
     for (int failure = 1; failure <= 3; ++failure) {
         nc->nNetWorkStatus = 0;
-        nc->sendRequest(market::makeRequestPacket(2939, QByteArray(2, 'x')));
+        nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, 'x')));
         ASSERT_TRUE(waitUntil([&] { return nc->nNetWorkStatus == AysncSock::kStatusConnectFailed; }, 10000))
             << "failure " << failure;
         // Refused connections are failures of that server.
@@ -220,12 +220,12 @@ TEST_F(NetDataCommPeerTest, HttpModeKeepsOnePostInFlightAndTheUnitQueuedUntilAns
         if (postsAtFirstAnswer < 0)
             postsAtFirstAnswer = portStats("http").value(QStringLiteral("requests")).toObject().value(QStringLiteral("POST /")).toInt();
     };
-    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(3, 'a')));
-    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(4, 'b')));
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(3, 'a')));
+    nc->sendRequest(market::makeRequestPacket(2502, QByteArray(4, 'b')));
     ASSERT_TRUE(waitUntil([&] { return nc->hasHttpRequestInFlight(); }));
     EXPECT_EQ(nc->requestQueue.size(), 2);  // the unit in flight stays queued
 
-    ASSERT_TRUE(waitForTypes({2939, 2940}));
+    ASSERT_TRUE(waitForTypes({2501, 2502}));
     EXPECT_EQ(postsAtFirstAnswer, 1);
     EXPECT_TRUE(waitUntil([&] { return !nc->hasHttpRequestInFlight(); }));
     EXPECT_TRUE(nc->requestQueue.isEmpty());
@@ -244,15 +244,15 @@ TEST_F(NetDataCommPeerTest, AnswerCutOffMidwayIsDroppedWhole)
     nc->InitSockServerList();
     nc->bInitStatus = false;
 
-    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(100, 'a')));
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(100, 'a')));
     ASSERT_TRUE(waitUntil([&] { return nc->requestFailureCount == 1 && !nc->hasHttpRequestInFlight(); }));
     EXPECT_EQ(nc->rcvBufferSize(), 0);
     EXPECT_TRUE(nc->requestQueue.isEmpty());
     EXPECT_FALSE(nc->bInitStatus);  // one failure does not drop the server
 
     ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("http")})).value(QStringLiteral("ok")).toBool());
-    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(10, 'b')));
-    ASSERT_TRUE(waitForTypes({2940}));
+    nc->sendRequest(market::makeRequestPacket(2502, QByteArray(10, 'b')));
+    ASSERT_TRUE(waitForTypes({2502}));
     EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), QByteArray(10, 'b'));
 }
 
@@ -268,7 +268,7 @@ TEST_F(NetDataCommPeerTest, FailedPostsDropTheServerAndFallBackToTheManagementSe
     nc->InitSockServerList();
     nc->bInitStatus = false;
 
-    for (quint16 type : {2939, 2940, 2941})
+    for (quint16 type : {2501, 2502, 2503})
         nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'x')));
     ASSERT_TRUE(waitUntil([&] { return notes.again() == 1; }, 10000));
     EXPECT_TRUE(nc->bInitStatus);
@@ -281,14 +281,14 @@ TEST_F(NetDataCommPeerTest, CorruptLengthEmptiesTheBufferAndTheNextSendReconnect
 {
     ASSERT_TRUE(peer.control(fault("corrupt_length", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
     NetDataComm* nc = marketComm(port("market"));
-    nc->sendRequest(market::makeRequestPacket(2939, QByteArray(8, 'c')));
-    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2939) == 1 && nc->isCreatNewSockCtx; }));
+    nc->sendRequest(market::makeRequestPacket(2501, QByteArray(8, 'c')));
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2501) == 1 && nc->isCreatNewSockCtx; }));
     EXPECT_EQ(nc->rcvBufferSize(), 0);
     EXPECT_TRUE(sink.blocks.isEmpty());
 
     ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
-    nc->sendRequest(market::makeRequestPacket(2940, QByteArray(8, 'c')));
-    ASSERT_TRUE(waitForTypes({2940}));
+    nc->sendRequest(market::makeRequestPacket(2502, QByteArray(8, 'c')));
+    ASSERT_TRUE(waitForTypes({2502}));
     EXPECT_EQ(portStats("market").value(QStringLiteral("connections")).toInt(), 2);
 }
 

@@ -1,0 +1,591 @@
+#include "market/model/StockList.h"
+
+#include "util/Util.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+
+constexpr int kFiveDays = 2;
+constexpr int kThirtyDays = 3;
+
+QString missing()
+{
+    return QStringLiteral("--");
+}
+
+Color signColor(qint64 value)
+{
+    return value > 0 ? kRed : value < 0 ? kGreen : kWhite;
+}
+
+QString price12(int value, int bit)
+{
+    return Util::FormatPrice(value, 12, bit);
+}
+
+// Hundredths as a number with two decimals, width 7.
+QString hundredths(int value, int dig = 2)
+{
+    return Util::FormatDStr(static_cast<float>(value) / 100.0f, 7, dig);
+}
+
+QString thousandths(int value)
+{
+    return Util::FormatDStr(static_cast<float>(value) / 1000.0f, 12, 3);
+}
+
+int clampToInt(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+// --- code, name, prices -------------------------------------------------------------
+
+Color StockList::getStockCodeColor() const
+{
+    return kLightYellow;
+}
+
+Color StockList::getStockNameColor() const
+{
+    return kOrange;
+}
+
+QString StockList::getNewPriceString()
+{
+    strnewprice = price12(newprice, bit);
+    return strnewprice;
+}
+
+Color StockList::getNewPriceColor() const
+{
+    return Util::getColorFromPrice(newprice, lastcloseprice);
+}
+
+QString StockList::getLastClosePriceString()
+{
+    strlastclose = price12(lastcloseprice, bit);
+    return strlastclose;
+}
+
+Color StockList::getLastClosePriceColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getOpenPriceString()
+{
+    stropenprice = price12(openprice, bit);
+    return stropenprice;
+}
+
+Color StockList::getOpenPriceColor() const
+{
+    return Util::getColorFromPrice(newprice, lastcloseprice);
+}
+
+QString StockList::getHighPriceString()
+{
+    strhighprice = price12(highprice, bit);
+    return strhighprice;
+}
+
+Color StockList::getHighColor() const
+{
+    return Util::getColorFromPrice(highprice, lastcloseprice);
+}
+
+QString StockList::getLowPriceString()
+{
+    strlowprice = price12(lowprice, bit);
+    return strlowprice;
+}
+
+Color StockList::getLowPriceColor() const
+{
+    return Util::getColorFromPrice(lowprice, lastcloseprice);
+}
+
+// --- volumes and amounts ----------------------------------------------------------------
+
+QString StockList::getAmountString(int kind)
+{
+    const int packed = kind == kFiveDays ? amount5Day : kind == kThirtyDays ? amount30Day : amount;
+    stramount = Util::FormatAmount(Util::convertVal(packed));
+    return stramount;
+}
+
+Color StockList::getAmountColor() const
+{
+    return kYellow;
+}
+
+QString StockList::getVolString()
+{
+    strvol = Util::FormatVolume(vol);
+    return strvol;
+}
+
+Color StockList::getVolColor() const
+{
+    return kDimYellow;
+}
+
+QString StockList::getSellVolString()
+{
+    strsellvol = Util::FormatVolume(sellvol);
+    return strsellvol;
+}
+
+Color StockList::getSellVolColor() const
+{
+    return kGreen;
+}
+
+QString StockList::getBuyVolString()
+{
+    strbuyvol = Util::FormatVolume(qint64(vol) - qint64(sellvol));
+    return strbuyvol;
+}
+
+Color StockList::getBuyVolColor() const
+{
+    return kRed;
+}
+
+QString StockList::getXSString()
+{
+    strxs = Util::FormatVolume(xs);
+    return strxs;
+}
+
+Color StockList::getXSColor() const
+{
+    return kDimYellow;
+}
+
+QString StockList::getSellOneString()
+{
+    strsellone = Util::FormatVolume(sellone);
+    return strsellone;
+}
+
+Color StockList::getSellOneColor() const
+{
+    return kDimYellow;
+}
+
+QString StockList::getBuyOneString()
+{
+    strbuyone = Util::FormatVolume(buyone);
+    return strbuyone;
+}
+
+Color StockList::getBuyOneColor() const
+{
+    return kDimYellow;
+}
+
+// --- ratios ---------------------------------------------------------------------------
+
+QString StockList::getVolRatioString()
+{
+    if (ratio != 0)
+        strratio = hundredths(ratio);
+    else
+        strratio = newprice != 0 ? QStringLiteral("0.00") : missing();
+    return strratio;
+}
+
+Color StockList::getVolRatioColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getHSString()
+{
+    const float v = static_cast<float>(hs) / 10000.0f;
+    if (nType != 0) {
+        if (newprice == 0)
+            strhs = missing();
+        else
+            strhs = hs == 0 ? QStringLiteral("0.00") : Util::FormatPer(v);
+    } else {
+        strhs = hs != 0 ? Util::FormatPer(v) : missing();
+    }
+    return strhs;
+}
+
+Color StockList::getHSColor() const
+{
+    return kLightYellow;
+}
+
+QString StockList::getSpeedUpString()
+{
+    strspeedup = newprice != 0 ? hundredths(speedUp) : missing();
+    return strspeedup;
+}
+
+Color StockList::getSpeedUpColor() const
+{
+    return signColor(speedUp);
+}
+
+QString StockList::getWBString()
+{
+    strwb = newprice != 0 ? hundredths(wb) : missing();
+    return strwb;
+}
+
+Color StockList::getWBColor() const
+{
+    return signColor(wb);
+}
+
+QString StockList::getSYRatioString()
+{
+    strsyratio = newprice != 0 ? hundredths(syRatio, 0) : missing();
+    return strsyratio;
+}
+
+Color StockList::getSYRatioColor() const
+{
+    return kLightYellow;
+}
+
+QString StockList::getSJRatioString()
+{
+    strsjratio = newprice != 0 ? hundredths(sjRatio) : missing();
+    return strsjratio;
+}
+
+Color StockList::getSJRatioColor() const
+{
+    return kWhite;
+}
+
+// --- 7- and 30-day figures ------------------------------------------------------------------
+
+QString StockList::getZF7DayString()
+{
+    strzf7day = hundredths(zf7day);
+    return strzf7day;
+}
+
+Color StockList::getZF7DayColor() const
+{
+    return signColor(zf7day);
+}
+
+QString StockList::getHS7DayString()
+{
+    strhs7day = hundredths(hs7day);
+    return strhs7day;
+}
+
+Color StockList::getHS7DayColor() const
+{
+    return kDimYellow;
+}
+
+QString StockList::getZF30DayString()
+{
+    strzf30day = hundredths(zf30day);
+    return strzf30day;
+}
+
+Color StockList::getZF30DayColor() const
+{
+    return signColor(zf30day);
+}
+
+QString StockList::getHS30DayString()
+{
+    strhs30day = hundredths(hs30day);
+    return strhs30day;
+}
+
+Color StockList::getHS30DayColor() const
+{
+    return kDimYellow;
+}
+
+QString StockList::getHSStringByType(int kind)
+{
+    if (kind == kThirtyDays)
+        return getHS30DayString();
+    if (kind == kFiveDays)
+        return getHS7DayString();
+    return getHSString();
+}
+
+Color StockList::getHSColorByType(int kind) const
+{
+    if (kind == kThirtyDays)
+        return getHS30DayColor();
+    if (kind == kFiveDays)
+        return getHS7DayColor();
+    return getHSColor();
+}
+
+QString StockList::getZFStringByType(int kind)
+{
+    if (kind == kThirtyDays)
+        return getZF30DayString();
+    if (kind == kFiveDays)
+        return getZF7DayString();
+    return getZFString();
+}
+
+Color StockList::getZFColorByType(int kind) const
+{
+    if (kind == kThirtyDays)
+        return getZF30DayColor();
+    if (kind == kFiveDays)
+        return getZF7DayColor();
+    return getZFColor();
+}
+
+// --- DDE ----------------------------------------------------------------------------------
+
+QString StockList::getDDXString()
+{
+    strddx = thousandths(ddx);
+    return strddx;
+}
+
+Color StockList::getDDXColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDYString()
+{
+    strddy = thousandths(ddy);
+    return strddy;
+}
+
+Color StockList::getDDYColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDZString()
+{
+    strddz = thousandths(ddz);
+    return strddz;
+}
+
+Color StockList::getDDZColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDX60String()
+{
+    strddx60 = thousandths(ddx60);
+    return strddx60;
+}
+
+Color StockList::getDDX60Color() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDY60String()
+{
+    strddy60 = thousandths(ddy60);
+    return strddy60;
+}
+
+Color StockList::getDDY60Color() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDXRedDayNum()
+{
+    strddxreddaynum = QString::number(ddxRedDayNum);
+    return strddxreddaynum;
+}
+
+Color StockList::getDDXRedDayNumColor() const
+{
+    return kWhite;
+}
+
+QString StockList::getDDXRedNum()
+{
+    strddxrednum = QString::number(ddxRedNum);
+    return strddxrednum;
+}
+
+Color StockList::getDDXRedNumColor() const
+{
+    return kWhite;
+}
+
+// --- change, amplitude, price change ------------------------------------------------------
+
+float StockList::changeRatio() const
+{
+    if (newprice < 1 || lastcloseprice < 1)
+        return 0.0f;
+    return static_cast<float>(qint64(newprice) - qint64(lastcloseprice)) /
+           static_cast<float>(lastcloseprice);
+}
+
+QString StockList::getZFString()
+{
+    if (newprice == 0)
+        strzf = missing();
+    else if (newprice == lastcloseprice)
+        strzf = QStringLiteral("0.00");
+    else
+        strzf = Util::FormatPer(changeRatio());
+    return strzf;
+}
+
+Color StockList::getZFColor() const
+{
+    if (newprice == 0)
+        return kWhite;
+    return Util::getColorFromPrice(newprice, lastcloseprice);
+}
+
+QString StockList::getZFStringWithUnit()
+{
+    if (newprice == 0)
+        strzf = missing();
+    else if (newprice == lastcloseprice)
+        strzf = QStringLiteral("0.00%");
+    else
+        strzf = Util::FormatPerWithUnit(changeRatio());
+    return strzf;
+}
+
+QString StockList::getZFStringWithUnitEx()
+{
+    getZFStringWithUnit();
+    // Without a previous close there is no ratio, and "--" takes no sign.
+    const float r = changeRatio();
+    if (newprice > lastcloseprice && r != 0.0f)
+        strzf = u'+' + Util::FormatPerWithUnit(r);
+    return strzf;
+}
+
+QString StockList::getZFFString()
+{
+    float a = 0.0f;
+    if (highprice > 0 && lastcloseprice != 0)
+        a = static_cast<float>(std::llabs(qint64(lowprice) - qint64(highprice))) /
+            static_cast<float>(lastcloseprice);
+    strzff = newprice != 0 ? Util::FormatPer(a) : missing();
+    return strzff;
+}
+
+Color StockList::getZFFColor() const
+{
+    return getZFColor();
+}
+
+QString StockList::getZDString()
+{
+    if (newprice == 0) {
+        strzd = missing();
+    } else if (newprice == lastcloseprice) {
+        strzd = QStringLiteral("0.00");
+    } else {
+        const qint64 diff = newprice < 1 ? 0 : std::llabs(qint64(newprice) - qint64(lastcloseprice));
+        strzd = price12(clampToInt(diff), bit);
+        // "--" (no price) takes no sign.
+        if (diff != 0 && newprice < lastcloseprice)
+            strzd = u'-' + strzd;
+    }
+    return strzd;
+}
+
+Color StockList::getZDColor() const
+{
+    return getZFColor();
+}
+
+// --- capital flow ------------------------------------------------------------------------------
+
+qint64 StockList::netInflow(int kind) const
+{
+    if (kind == kFiveDays)
+        return Util::convertVal(je5Day) - Util::convertVal(je5DayOut);
+    if (kind == kThirtyDays)
+        return Util::convertVal(je30Day) - Util::convertVal(je30DayOut);
+    return Util::convertVal(jeDay) - Util::convertVal(jeDayOut);
+}
+
+QString StockList::getJEString(int kind)
+{
+    const qint64 d = netInflow(kind);
+    strJEDay = d < 0 ? u'-' + Util::FormatAmount(-d) : Util::FormatAmount(d);
+    return strJEDay;
+}
+
+Color StockList::getJEColor(int kind) const
+{
+    return signColor(netInflow(kind));
+}
+
+QString StockList::getAmountPercentString(int kind)
+{
+    const int packed = kind == kFiveDays ? amount5Day : kind == kThirtyDays ? amount30Day : amount;
+    const qint64 w = Util::convertVal(packed);
+    const qint64 d = netInflow(kind);
+    float s = 0.0f;
+    if (w != 0)
+        s = static_cast<float>(std::llabs(d)) / static_cast<float>(std::llabs(w));
+    strJEPercent = Util::FormatPerWithUnit(s);
+    return strJEPercent;
+}
+
+Color StockList::getAmountPercentColor(int kind) const
+{
+    return signColor(netInflow(kind));
+}
+
+QString StockList::getFlowInString(int kind)
+{
+    const int packed = kind == kFiveDays ? je5Day : kind == kThirtyDays ? je30Day : jeDay;
+    strFlowIn = Util::FormatAmount(Util::convertVal(packed));
+    return strFlowIn;
+}
+
+Color StockList::getFlowInColor(int kind) const
+{
+    const int packed = kind == kFiveDays ? je5Day : kind == kThirtyDays ? je30Day : jeDay;
+    return packed != 0 ? kRed : kWhite;
+}
+
+QString StockList::getFlowOutString(int kind)
+{
+    const int packed = kind == kFiveDays ? je5DayOut : kind == kThirtyDays ? je30DayOut : jeDayOut;
+    strFlowOut = Util::FormatAmount(Util::convertVal(packed));
+    return strFlowOut;
+}
+
+Color StockList::getFlowOutColor(int kind) const
+{
+    const int packed = kind == kFiveDays ? je5DayOut : kind == kThirtyDays ? je30DayOut : jeDayOut;
+    return packed != 0 ? kGreen : kWhite;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Base of the technical-indicator calculators of the K-line chart.
+//
+// A calculator computes one value row per bar once (calculate()), keeps the
+// rows and answers the chart's two questions: the row of a bar (getValue(),
+// declared by each subclass with its own row type) and the value range of the
+// bars on screen (getMaxMinInfo()). The arithmetic is single precision, step
+// by step in a fixed order; the printed digits depend on it, so no step may
+// be reordered or fused. Main thread only.
+//
+// Every division that can meet a zero is guarded: a calculator never stores
+// an infinite or NaN value, and the row text getters show "--" for one.
+
+#include "market/model/KLineItem.h"
+#include "market/model/SecurityStatic.h"
+
+#include <QtCore/QList>
+
+#include <algorithm>
+#include <optional>
+
+struct TechSeries;
+class TechLineSet;
+
+class TechLine {
+public:
+    TechLine() = default;
+    TechLine(const TechLine&) = delete;
+    TechLine& operator=(const TechLine&) = delete;
+    virtual ~TechLine();
+
+    // The bars, oldest first: a shared copy of the series the rows were
+    // computed from (later changes to the engine's series do not reach it).
+    QList<KLineItem> m_klines;
+    // Static data of the current security, if any (MACD takes its decimal
+    // count from it).
+    std::optional<SecurityStatic> staticData;
+
+    // Computes the rows from m_klines, replacing any earlier rows. Adjusted
+    // prices are used when useExRightPrices(stk_type, erType, cycleType).
+    // The base does nothing.
+    virtual void calculate(int stk_type, int erType, int cycleType);
+
+    // Value range of the count bars ending offset bars before the newest:
+    // false (nothing written) when there are no rows, count or offset is
+    // negative, or count + offset exceeds the rows; else writes *max and
+    // *min and returns true. The base answers true and writes nothing.
+    virtual bool getMaxMinInfo(int count, int offset, float* max, float* min);
+
+protected:
+    friend class TechLineSet;
+
+    // Rows from an extracted series; the extraction is shared by the whole
+    // rebuild. The base does nothing.
+    virtual void calculateSeries(const TechSeries& series);
+    // Extracts m_klines (adjusted or raw fields) into series and computes.
+    void calculateFromBars(bool isER);
+
+    // The frame of getMaxMinInfo(): on success first is the index of the
+    // oldest bar on screen.
+    static bool screenFrame(qsizetype rows, int count, int offset, qsizetype& first);
+};
+
+// Text of an indicator value: FormatDStr/FormatDStr2 of value, or "--" when
+// the value is not finite.
+QString techValueText(float value, int len, int dig);
+
+// Drops a cached text (cheap when there is none).
+inline void clearText(QString& text)
+{
+    if (!text.isNull())
+        text = QString();
+}
+
+// Makes rows hold n rows of zero values without texts, as new rows would be,
+// reusing the rows and storage of an earlier calculation.
+template <typename Row>
+void resetRows(QList<Row>& rows, qsizetype n)
+{
+    const qsizetype kept = std::min(rows.size(), n);
+    rows.resize(n);
+    Row* row = rows.data();
+    for (qsizetype i = 0; i < kept; ++i)
+        row[i].reset();
+}

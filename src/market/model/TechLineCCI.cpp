@@ -1,0 +1,145 @@
+#include "market/model/TechLineCCI.h"
+
+#include "market/model/TechKernels.h"
+#include "market/model/TechSeries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+QString CCI_VALUE::getCCIString()
+{
+    strcci = techValueText(dCCI, 7, 2);
+    return strcci;
+}
+
+void CCCI::calculate(int stk_type, int erType, int cycleType)
+{
+    calCCIVal(useExRightPrices(stk_type, erType, cycleType));
+}
+
+void CCCI::calCCIVal(bool isERData)
+{
+    calculateFromBars(isERData);
+}
+
+void CCCI::calculateSeries(const TechSeries& series)
+{
+    using namespace techkernels;
+    const qsizetype n = series.size();
+    resetRows(m_cciValue, n);
+    CCI_VALUE* out = m_cciValue.data();
+    const int* high = series.high.data();
+    const int* low = series.low.data();
+    const int* close = series.close.data();
+    const float N = m_nDays;
+    const float q = m_dQuotiety;
+    const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
+
+    // Typical prices: an integer sum divided by 3 with truncation, then float.
+    thread_local std::vector<float> typical;
+    thread_local std::vector<float> average;
+    thread_local std::vector<float> deviation;
+    typical.resize(static_cast<size_t>(n));
+    average.resize(static_cast<size_t>(n));
+    deviation.resize(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 t = (qint64(high[i]) + low[i] + close[i]) / 3;
+        typical[i] = static_cast<float>(t);
+    }
+
+    float sum = 0.0f;
+    for (qsizetype i = 0; i < n; ++i) {
+        sum = sum + typical[i];
+        if (static_cast<float>(i) >= N && period > 0 && i >= period) {
+            sum = sum - typical[i - period];
+            average[i] = sum / N;
+        } else {
+            average[i] = sum / static_cast<float>(i + 1);
+        }
+    }
+
+    // Mean deviation: from bar i back, |T - A| added to a float total until N
+    // bars (or bar 0) have been added. A whole N of at least 1 means the last
+    // N bars for every bar from N - 1 on, computed kBlock bars side by side;
+    // any other N takes the bar-by-bar loop.
+    const bool whole = period > 0 && static_cast<float>(period) == N;
+    qsizetype rest = 0;
+    if (whole) {
+        rest = forBlocks(period - 1, n, kBlock, [&](qsizetype i) {
+            const float* m = &average[i];
+            Vf a0 = splat(0.0f), a1 = a0, a2 = a0, a3 = a0;
+            for (qsizetype k = 0; k < period; ++k) {
+                const float* t = &typical[i - k];
+                a0 = a0 + absF(loadF(t) - loadF(m));
+                a1 = a1 + absF(loadF(t + kLanes) - loadF(m + kLanes));
+                a2 = a2 + absF(loadF(t + 2 * kLanes) - loadF(m + 2 * kLanes));
+                a3 = a3 + absF(loadF(t + 3 * kLanes) - loadF(m + 3 * kLanes));
+            }
+            storeF(&deviation[i], a0);
+            storeF(&deviation[i + kLanes], a1);
+            storeF(&deviation[i + 2 * kLanes], a2);
+            storeF(&deviation[i + 3 * kLanes], a3);
+        });
+        rest = forBlocks(rest, n, kLanes, [&](qsizetype i) {
+            Vf acc = splat(0.0f);
+            for (qsizetype k = 0; k < period; ++k)
+                acc = acc + absF(loadF(&typical[i - k]) - loadF(&average[i]));
+            storeF(&deviation[i], acc);
+        });
+    }
+    const auto finish = [&](qsizetype b, float dev, int h) {
+        const float md = dev / static_cast<float>(h);
+        const float cci = (typical[b] - average[b]) / (md * q);
+        out[b].dCCI = std::isfinite(cci) ? cci : 0.0f;
+    };
+    if (whole) {
+        const float h = static_cast<float>(period);
+        qsizetype b = period - 1;
+        for (; b + kLanes <= rest; b += kLanes) {
+            const Vf md = loadF(&deviation[b]) / h;
+            const Vf cci = (loadF(&typical[b]) - loadF(&average[b])) / (md * q);
+            const Vf value = (cci - cci) == 0.0f ? cci : splat(0.0f);  // finite lanes only
+            for (int l = 0; l < kLanes; ++l)
+                out[b + l].dCCI = value[l];
+        }
+        for (; b < rest; ++b)
+            finish(b, deviation[b], static_cast<int>(period));
+    }
+    for (qsizetype b = whole ? std::max(rest, period - 1) : 0; b < n; ++b) {
+        float dev = 0.0f;
+        int h = 0;
+        for (qsizetype j = b; j >= 0; --j) {
+            dev = dev + std::fabs(typical[j] - average[b]);
+            ++h;
+            if (static_cast<float>(h) == N)
+                break;
+        }
+        if (static_cast<float>(h) >= N)  // else fewer than N bars so far: 0
+            finish(b, dev, h);
+    }
+}
+
+CCI_VALUE* CCCI::getValue(int i)
+{
+    return i >= 0 && i < m_cciValue.size() ? &m_cciValue[i] : nullptr;
+}
+
+bool CCCI::getMaxMinInfo(int count, int offset, float* max, float* min)
+{
+    qsizetype first = 0;
+    if (!screenFrame(std::min(m_klines.size(), m_cciValue.size()), count, offset, first))
+        return false;
+    float hi = -9999999.0f;
+    float lo = 9999999.0f;
+    for (qsizetype i = first; i < first + count; ++i) {
+        const float v = m_cciValue.at(i).dCCI;
+        if (v > hi)
+            hi = v;
+        if (v < lo)
+            lo = v;
+    }
+    *max = hi;
+    *min = lo;
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// DMA: the difference of the 10- and 50-bar averages of the close (DDD) and
+// the 10-bar average of that difference (AMA). DDD starts on bar 50, AMA on
+// bar 60; the rows before hold 0.
+
+#include "market/model/TechLine.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+class DMA_VALUE {
+public:
+    float m_fDDDVal = 0.0f;  // the difference
+    float m_fAMAVal = 0.0f;  // its average
+    QString strDDDVal;
+    QString strAMAVal;
+
+    // Zero values, no texts: a new row.
+    void reset()
+    {
+        m_fDDDVal = m_fAMAVal = 0.0f;
+        clearText(strDDDVal);
+        clearText(strAMAVal);
+    }
+
+    QString getStrDDDVal();  // width 8, 2 decimals
+    QString getStrAMAVal();
+};
+
+class CDMA : public TechLine {
+public:
+    int m_nDMA1 = 10;
+    int m_nDMA2 = 50;
+    QList<DMA_VALUE> m_DMAValue;
+
+    void calculate(int stk_type, int erType, int cycleType) override;
+    // The difference is divided by 100 whatever the decimal count.
+    void calDMAVal(bool isERData);
+    DMA_VALUE* getValue(int i);
+    // Largest and smallest of the two values on screen.
+    bool getMaxMinInfo(int count, int offset, float* max, float* min) override;
+
+protected:
+    void calculateSeries(const TechSeries& series) override;
+};

@@ -1,0 +1,129 @@
+#include "market/model/TechLineWR.h"
+
+#include "market/model/TechKernels.h"
+#include "market/model/TechSeries.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+QString WR_VALUE::getStrWRVal1()
+{
+    strWRVal1 = techValueText(m_fWRVal1, 8, 2);
+    return strWRVal1;
+}
+
+QString WR_VALUE::getStrWRVal2()
+{
+    strWRVal2 = techValueText(m_fWRVal2, 8, 2);
+    return strWRVal2;
+}
+
+void CWR::calculate(int stk_type, int erType, int cycleType)
+{
+    calWRValData(useExRightPrices(stk_type, erType, cycleType));
+}
+
+void CWR::calWRValData(bool isERData)
+{
+    calculateFromBars(isERData);
+}
+
+namespace {
+// %R of one bar from the extremes of its window (the highest high starting
+// from 0); 0 when the close is at the highest high or the window is flat.
+float williams(int highest, int lowest, int close)
+{
+    const int hh = std::max(highest, 0);
+    if (hh == close || hh == lowest)
+        return 0.0f;
+    const float above = static_cast<float>(qint64(hh) - close);
+    const float range = static_cast<float>(qint64(hh) - lowest);
+    return static_cast<float>((static_cast<double>(above) * 100.0) / static_cast<double>(range));
+}
+} // namespace
+
+void CWR::calculateSeries(const TechSeries& series)
+{
+    using namespace techkernels;
+    const qsizetype n = series.size();
+    resetRows(m_WRValue, n);
+    WR_VALUE* out = m_WRValue.data();
+    const int* close = series.close.data();
+
+    // Extremes of integers do not depend on the order they are taken in.
+    // When the second period is twice the first, its window is two windows
+    // of the first side by side.
+    thread_local std::vector<int> highest[2];
+    thread_local std::vector<int> lowest[2];
+    thread_local std::vector<int> scratch;
+    const int periods[2] = {m_nWR1, m_nWR2};
+    float WR_VALUE::*const fields[2] = {&WR_VALUE::m_fWRVal1, &WR_VALUE::m_fWRVal2};
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype period = periods[k];
+        if (period <= 0 || n <= period)
+            continue;  // the first value is on bar N
+        std::vector<int>& hi = highest[k];
+        std::vector<int>& lo = lowest[k];
+        hi.resize(static_cast<size_t>(n));
+        lo.resize(static_cast<size_t>(n));
+        const qsizetype half = periods[0];
+        if (k == 1 && half > 0 && period == 2 * half && n > half) {
+            for (qsizetype i = period - 1; i < n; ++i) {
+                hi[i] = std::max(highest[0][i - half], highest[0][i]);
+                lo[i] = std::min(lowest[0][i - half], lowest[0][i]);
+            }
+        } else {
+            slidingMax(series.high.data(), n, period, hi.data(), scratch);
+            slidingMin(series.low.data(), n, period, lo.data(), scratch);
+        }
+        // Two bars at a time in double lanes: the same conversions and the
+        // same double division per lane. A close at the highest high, or a
+        // flat window, gives 0 (the lane's quotient is then not used).
+        qsizetype i = period;
+        for (; i + 2 <= n; i += 2) {
+            const int hh0 = std::max(hi[i], 0), hh1 = std::max(hi[i + 1], 0);
+            const int c0 = close[i], c1 = close[i + 1];
+            const int l0 = lo[i], l1 = lo[i + 1];
+            const Vd above{double(static_cast<float>(qint64(hh0) - c0)),
+                           double(static_cast<float>(qint64(hh1) - c1))};
+            const Vd range{double(static_cast<float>(qint64(hh0) - l0)),
+                           double(static_cast<float>(qint64(hh1) - l1))};
+            const Vd v = (above * 100.0) / range;
+            const bool zero0 = hh0 == c0 || hh0 == l0;
+            const bool zero1 = hh1 == c1 || hh1 == l1;
+            out[i].*fields[k] = std::bit_cast<float>(std::bit_cast<quint32>(static_cast<float>(v[0]))
+                                                     & (zero0 ? 0u : ~0u));
+            out[i + 1].*fields[k] = std::bit_cast<float>(std::bit_cast<quint32>(static_cast<float>(v[1]))
+                                                         & (zero1 ? 0u : ~0u));
+        }
+        for (; i < n; ++i)
+            out[i].*fields[k] = williams(hi[i], lo[i], close[i]);
+    }
+}
+
+WR_VALUE* CWR::getValue(int i)
+{
+    return i >= 0 && i < m_WRValue.size() ? &m_WRValue[i] : nullptr;
+}
+
+bool CWR::getMaxMinInfo(int count, int offset, float* max, float* min)
+{
+    qsizetype first = 0;
+    if (!screenFrame(std::min(m_klines.size(), m_WRValue.size()), count, offset, first))
+        return false;
+    float hi = 0.0f;
+    float lo = 0.0f;
+    for (qsizetype i = first; i < first + count; ++i) {
+        const WR_VALUE& row = m_WRValue.at(i);
+        const float rowMax = std::max(row.m_fWRVal1, row.m_fWRVal2);
+        const float rowMin = std::min(row.m_fWRVal1, row.m_fWRVal2);
+        if (i == first || rowMax > hi)
+            hi = rowMax;
+        if (i == first || rowMin < lo)
+            lo = rowMin;
+    }
+    *max = hi;
+    *min = lo;
+    return true;
+}

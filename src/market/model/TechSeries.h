@@ -1,0 +1,24 @@
+#pragma once
+// The price columns of a K-line series laid out contiguously for the
+// indicator calculators: raw or ex-rights adjusted fields, chosen once per
+// rebuild. Internal to the calculators.
+
+#include "market/model/KLineItem.h"
+
+#include <QtCore/QList>
+
+#include <vector>
+
+struct TechSeries {
+    std::vector<int> high;
+    std::vector<int> low;
+    std::vector<int> close;
+    // Plain volume as a float: the adjusted ervol, or the unpacked vol.
+    std::vector<float> vol;
+
+    qsizetype size() const { return static_cast<qsizetype>(close.size()); }
+
+    // Refills the columns from bars; the vectors keep their capacity, so a
+    // reused series allocates only when the bars outgrow it.
+    void assign(const QList<KLineItem>& bars, bool isER);
+};

@@ -1,0 +1,1357 @@
+#!/usr/bin/env python3
+"""Loopback trading server for the application's tests.
+
+Ports: "trade" (framed trading protocol over TCP), "http" (the same frames
+as HTTP POST bodies), "control" (line-based JSON commands). Prints one JSON
+line with the three port numbers, then serves until stdin reaches end of
+file or SIGTERM. See README.md.
+"""
+
+import argparse
+import json
+import logging
+import os
+import re
+import sys
+import threading
+from collections import OrderedDict, deque
+from dataclasses import dataclass, field
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import peerkit  # noqa: E402
+import tradewire as tw  # noqa: E402
+from peerkit import CloseConnection  # noqa: E402
+
+log = logging.getLogger("trade_peer")
+
+TRADE, HTTP = "trade", "http"
+
+DEFAULT_MOBILE = "13800000000"
+DEFAULT_COMM_PASSWORD = "123456"
+DEFAULT_START_SEQUENCE = 1000
+COOKIE_BASE = 0x51000000
+TRADE_DATE = "20240315"
+SESSION_LIMIT = 256
+RECENT = 64
+
+# Texts of the peer's answers (the client shows them as they stand).
+TEXT_UNREGISTERED = "21009=手机号码未注册，请先验证手机号码"
+TEXT_REFUSED = "21009=手机号码验证失败，请重新验证"
+TEXT_SMS_SENT = "通讯密码已发送至手机%s，请注意查收。"
+TEXT_BAD_MOBILE = "手机号码格式错误"
+TEXT_BAD_COMM_PASSWORD = "通讯密码错误"
+TEXT_NO_ACCOUNT = "资金账号不存在"
+TEXT_BAD_PASSWORD = "交易密码错误"
+TEXT_NOT_MARGIN = "该账号不是信用账户"
+TEXT_NOT_OPTION = "该账号不是期权账户"
+TEXT_NOT_ORDINARY = "该账号不是普通账户"
+TEXT_BAD_BRANCH = "营业部代码错误"
+TEXT_NO_SESSION = "会话无效，请重新登录"
+TEXT_UNSUPPORTED = "不支持的功能号%d"
+TEXT_EMPTY_PASSWORD = "新密码不能为空"
+
+
+class Failure(Exception):
+    """Answer with the request's own number, 21008 = code, 21009 = text."""
+
+    def __init__(self, code, text):
+        super().__init__(text)
+        self.code = str(code)
+        self.text = text
+
+
+# --- data set -------------------------------------------------------------
+
+ACCOUNT_KINDS = ("ordinary", "margin", "option")
+
+
+@dataclass
+class Account:
+    account: str
+    password: str
+    branch: str
+    kind: str                       # ordinary, margin, option
+    name: str
+    mobile: str
+    type_code: str = "0"            # 1021 of the account itself: 资金帐户
+    shareholders: list = field(default_factory=list)   # (1021 market code, 1019 account)
+
+
+def default_accounts():
+    return OrderedDict((a.account, a) for a in (
+        Account("10001000", "111111", "8001", "ordinary", "测试客户甲", DEFAULT_MOBILE,
+                shareholders=[("3", "A123456789"), ("2", "0123456789")]),
+        Account("20001000", "111111", "8001", "margin", "测试客户甲", DEFAULT_MOBILE,
+                shareholders=[("3", "E123456789"), ("2", "0612345678")]),
+        Account("30001000", "111111", "8001", "option", "测试客户甲", DEFAULT_MOBILE,
+                shareholders=[("3", "A123456789")]),
+    ))
+
+
+REGIONS = (("01", "上海"), ("02", "深圳"), ("03", "北京"))
+BRANCHES = {
+    "01": (("8001", "上海测试营业部"), ("8002", "上海浦东营业部")),
+    "02": (("8101", "深圳福田营业部"),),
+    "03": (("8201", "北京金融街营业部"),),
+}
+
+# Account manager card (13059).
+MANAGER = (("1006", "上海测试营业部"), ("1208", "王经理"), ("1290", "02161234567"),
+           ("2002", "wang.manager@example.com"))
+
+# Registration text (13057, 13089): SMS content, operators and numbers, 9023.
+REGISTRATION = (("1208", "KT"), ("2007", "中国移动,10658000,中国联通,10655000,中国电信,10659000"),
+                ("9023", "1"))
+
+# Self-selected codes by account (13075): (1003 market: 0 SZ, 1 SH; 1036 code).
+DEFAULT_SELF_CODES = (("1", "600000"), ("0", "000001"), ("1", "601318"))
+
+# Holdings (11146 -> 11147): code, name, market, quantity, sellable,
+# cost and latest price in thousandths of a yuan.
+HOLDINGS = (
+    ("600000", "浦发银行", "SH", 2000, 2000, 10250, 10300),
+    ("600036", "招商银行", "SH", 1000, 1000, 33120, 32580),
+    ("600519", "贵州茅台", "SH", 100, 100, 1688000, 1712500),
+    ("601318", "中国平安", "SH", 500, 300, 42350, 41980),
+    ("601398", "工商银行", "SH", 5000, 5000, 5120, 5230),
+    ("600028", "中国石化", "SH", 3000, 3000, 6010, 5960),
+    ("600900", "长江电力", "SH", 800, 800, 24560, 25110),
+    ("000001", "平安银行", "SZ", 1500, 1500, 11560, 11500),
+    ("000002", "万科A", "SZ", 1200, 1200, 8950, 8620),
+    ("000333", "美的集团", "SZ", 400, 400, 62300, 63450),
+    ("000651", "格力电器", "SZ", 600, 0, 38700, 38920),
+    ("000858", "五粮液", "SZ", 200, 200, 145600, 143200),
+    ("002415", "海康威视", "SZ", 700, 700, 31880, 32150),
+    ("300750", "宁德时代", "SZ", 100, 100, 178900, 181230),
+)
+HOLDINGS_LIMIT = 1000
+MARKET_CODES = {"SH": "3", "SZ": "2"}      # 1021: 沪A, 深A
+
+HOLDING_COLUMNS = [(1036, "证券代码"), (1037, "证券名称"), (1060, "股份余额"), (1061, "可卖数量"),
+                   (1062, "成本价"), (1181, "最新价"), (1064, "参考市值"), (1320, "浮动盈亏"),
+                   (1019, "股东代码"), (1021, "交易市场")]
+
+# Column configuration by reply number, sent for the numbers the login (or
+# 12064) asks for. 11165 has no column store on the client: it must be ignored.
+DEFAULT_COLUMNS = OrderedDict((
+    (11147, HOLDING_COLUMNS),
+    (11135, [(1036, "证券代码"), (1037, "证券名称"), (1026, "买卖方向"), (1040, "委托数量"),
+             (1041, "委托价格"), (1043, "委托状态"), (1042, "合同号")]),
+    (11105, [(1028, "币种"), (1077, "资金余额"), (1078, "可用资金"), (1065, "参考市值"), (1087, "总资产")]),
+    (12131, HOLDING_COLUMNS),
+    (11165, [(1036, "证券代码"), (1037, "证券名称")]),
+))
+
+# Values of the login reply after the session head values (tag, value).
+LOGIN_VALUES = (
+    ("1215", TRADE_DATE),
+    ("1291", "上次登录时间：2024-03-14 15:00:00"),
+    ("1292", "上次登录地址：127.0.0.1"),
+    ("1322", "3"),
+    ("1393", "3"),
+    ("1563", "0"),
+    ("1350", "0"),
+    ("1336", "稳健型"),
+    ("1562", "1"),
+    ("1403", "1"),
+    ("1580", "1"),
+    ("1796", "0"),
+    ("1397", "1:定期定额,2:定期不定额"),
+    ("1398", "每月,每周"),
+)
+
+
+@dataclass
+class KeyExchangeMode:
+    mode: str = "accept"            # accept, refuse, wrong_proof, raw
+    text: str = TEXT_REFUSED        # refuse: the whole text from offset 37
+    payload: bytes = b""            # raw: the reply payload
+
+
+class DataSet:
+    def __init__(self):
+        self.mobiles = OrderedDict(((DEFAULT_MOBILE, DEFAULT_COMM_PASSWORD),))
+        self.accounts = default_accounts()
+        self.self_codes = {}                    # account -> [(1003, 1036)], after an upload
+        self.columns = OrderedDict(DEFAULT_COLUMNS)
+        self.holdings_rows = len(HOLDINGS)
+        self.key_exchange = KeyExchangeMode()
+        self.challenge = None                   # None: derived from the cookie
+        self.start_sequence = DEFAULT_START_SEQUENCE
+        self.compress_frames = False
+        self.compress_envelopes = False
+        self.strict_sequence = False
+        self.text_nul = False
+        self.assign_branch = True
+        self.fail = {}                          # function -> {"code", "text", "count"}
+        self.answers = {}                       # function -> text bytes or None (no answer)
+
+
+def money(milli):
+    """Thousandths of a yuan as yuan with two decimals (the values are whole cents)."""
+    cents = milli // 10
+    sign = "-" if cents < 0 else ""
+    cents = abs(cents)
+    return "%s%d.%02d" % (sign, cents // 100, cents % 100)
+
+
+def price(milli):
+    return "%d.%03d" % (milli // 1000, milli % 1000)
+
+
+def holding_rows(count):
+    """count holdings: the fixed 14, then generated ones (codes 688000 up)."""
+    rows = list(HOLDINGS[:count])
+    for i in range(len(rows), count):
+        cost = (1000 + 37 * i) * 10
+        rows.append(("688%03d" % i, "测试证券%03d" % i, "SH", 100 * (1 + i % 9), 100 * (1 + i % 9),
+                     cost, cost + ((i * 53) % 200 - 100) * 10))
+    return rows
+
+
+# --- sessions and statistics ----------------------------------------------
+
+
+class Session:
+    """One key exchange: its cookie, key and sequence, and the login made under it."""
+
+    def __init__(self, cookie, key, mobile, broker, start_sequence):
+        self.cookie = cookie
+        self.key = key
+        self.mobile = mobile
+        self.broker = broker
+        self.next_sequence = start_sequence
+        self.reply_sequence = start_sequence
+        self.account = None                 # Account after a successful login
+        self.kind = None
+        self.session_value = None
+        self.password_digest = None         # MD5 of the password the login used (the head must repeat it)
+        self.requests = 0
+
+    def describe(self):
+        return {"cookie": self.cookie, "mobile": self.mobile, "broker": self.broker,
+                "next_sequence": self.next_sequence, "requests": self.requests,
+                "account": self.account.account if self.account else None, "kind": self.kind,
+                "session_value": self.session_value}
+
+
+ERROR_KEYS = ("bad_crc", "bad_frame", "bad_length", "bad_inflate", "bad_packtype", "bad_key_request",
+              "key_request_tail", "bad_envelope", "bad_digest", "bad_padding", "sequence", "unknown_session",
+              "cookie", "oversized", "bad_text")
+
+
+class Stats:
+    """What the peer saw; thread-safe. Passwords appear only as "*" runs of their length."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.clear()
+
+    def clear(self):
+        with self._lock:
+            self.ports = {r: {"connections": 0, "bytes": 0, "frames": 0, "answers": 0} for r in (TRADE, HTTP)}
+            self.ports[HTTP]["requests"] = {}
+            self.packtypes = {}
+            self.errors = {k: 0 for k in ERROR_KEYS}
+            self.last_error = None
+            self.heartbeats = 0
+            self.functions = {}
+            self.requests = {}
+            self.recent = deque(maxlen=RECENT)
+            self.key_exchanges = deque(maxlen=RECENT)
+            self.logins = deque(maxlen=RECENT)
+
+    def connection(self, role):
+        with self._lock:
+            self.ports[role]["connections"] += 1
+
+    def received(self, role, n):
+        with self._lock:
+            self.ports[role]["bytes"] += n
+
+    def frame(self, role, packtype):
+        with self._lock:
+            self.ports[role]["frames"] += 1
+            key = str(packtype)
+            self.packtypes[key] = self.packtypes.get(key, 0) + 1
+
+    def answered(self, role, n=1):
+        with self._lock:
+            self.ports[role]["answers"] += n
+
+    def http_request(self, method, path):
+        with self._lock:
+            key = "%s %s" % (method, path)
+            reqs = self.ports[HTTP]["requests"]
+            reqs[key] = reqs.get(key, 0) + 1
+
+    def error(self, kind, detail):
+        with self._lock:
+            self.errors[kind] += 1
+            self.last_error = {"kind": kind, "detail": detail}
+        log.warning("%s: %s", kind, detail)
+
+    def heartbeat(self, entry):
+        with self._lock:
+            self.heartbeats += 1
+            self.recent.append(entry)
+
+    def request(self, entry):
+        with self._lock:
+            key = str(entry["function"])
+            self.functions[key] = self.functions.get(key, 0) + 1
+            self.requests[key] = entry
+            self.recent.append(entry)
+
+    def key_exchange(self, entry):
+        with self._lock:
+            self.key_exchanges.append(entry)
+
+    def login(self, entry):
+        with self._lock:
+            self.logins.append(entry)
+
+    def snapshot(self):
+        with self._lock:
+            return json.loads(json.dumps({
+                "ports": self.ports, "packtypes": self.packtypes, "errors": self.errors,
+                "last_error": self.last_error, "heartbeats": self.heartbeats, "functions": self.functions,
+                "requests": self.requests, "recent": list(self.recent),
+                "key_exchanges": list(self.key_exchanges), "logins": list(self.logins),
+            }, ensure_ascii=False))
+
+
+HTTP_HEADER_LIMIT = 64 * 1024
+HTTP_BODY_LIMIT = 16 * 1024 * 1024
+
+
+class HttpError(Exception):
+    pass
+
+
+class HttpRequest:
+    def __init__(self, method, path, version, headers, body):
+        self.method, self.path, self.version, self.headers, self.body = method, path, version, headers, body
+
+    def keep_alive(self):
+        conn = self.headers.get("connection", "").lower()
+        if self.version == "HTTP/1.0":
+            return conn == "keep-alive"
+        return conn != "close"
+
+
+class HttpReader:
+    """Reads HTTP/1.x requests from a socket, one at a time. A POST body comes
+    with Content-Length, chunked, or with neither: it then ends where its
+    trading frames end (or when the client closes)."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buf = bytearray()
+
+    def _more(self):
+        data = self.sock.recv(65536)
+        if not data:
+            return False
+        self.buf += data
+        return True
+
+    def _line(self, what):
+        while b"\r\n" not in self.buf:
+            if not self._more():
+                raise HttpError("connection closed inside %s" % what)
+        end = self.buf.index(b"\r\n")
+        line = bytes(self.buf[:end])
+        del self.buf[:end + 2]
+        return line
+
+    def read_request(self):
+        """The next request, or None when the client closed between requests."""
+        while b"\r\n\r\n" not in self.buf:
+            if len(self.buf) > HTTP_HEADER_LIMIT:
+                raise HttpError("header too long")
+            if not self._more():
+                if self.buf:
+                    raise HttpError("connection closed inside the header")
+                return None
+        end = self.buf.index(b"\r\n\r\n")
+        lines = bytes(self.buf[:end]).decode("latin-1").split("\r\n")
+        del self.buf[:end + 4]
+        parts = lines[0].split(" ")
+        if len(parts) != 3 or not parts[2].startswith("HTTP/1."):
+            raise HttpError("bad request line")
+        headers = {}
+        for line in lines[1:]:
+            name, sep, value = line.partition(":")
+            if not sep:
+                raise HttpError("bad header line")
+            headers[name.strip().lower()] = value.strip()
+        method, target, version = parts
+        return HttpRequest(method, target.split("?", 1)[0] or "/", version, headers, self._body(method, headers))
+
+    def _body(self, method, headers):
+        if "chunked" in headers.get("transfer-encoding", "").lower():
+            body = bytearray()
+            while True:
+                try:
+                    size = int(self._line("a chunk size").split(b";")[0], 16)
+                except ValueError:
+                    raise HttpError("bad chunk size")
+                if size == 0:
+                    while self._line("the trailer"):
+                        pass
+                    return bytes(body)
+                if len(body) + size > HTTP_BODY_LIMIT:
+                    raise HttpError("body too long")
+                while len(self.buf) < size + 2:
+                    if not self._more():
+                        raise HttpError("connection closed inside a chunk")
+                body += self.buf[:size]
+                del self.buf[:size + 2]
+        if "content-length" in headers:
+            try:
+                n = int(headers["content-length"])
+            except ValueError:
+                raise HttpError("bad Content-Length")
+            if not 0 <= n <= HTTP_BODY_LIMIT:
+                raise HttpError("Content-Length out of range")
+            while len(self.buf) < n:
+                if not self._more():
+                    raise HttpError("connection closed inside the body")
+            body = bytes(self.buf[:n])
+            del self.buf[:n]
+            return body
+        if method != "POST":
+            return b""
+        while not self.buf or tw.whole_frame_prefix(self.buf) != len(self.buf):
+            if len(self.buf) > HTTP_BODY_LIMIT or not self._more():
+                break
+        body = bytes(self.buf)
+        self.buf.clear()
+        return body
+
+
+def http_response(status, reason, body, content_type, keep_alive):
+    head = ["HTTP/1.1 %d %s" % (status, reason), "Content-Type: %s" % content_type,
+            "Content-Length: %d" % len(body), "Connection: %s" % ("keep-alive" if keep_alive else "close")]
+    return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + body
+
+
+class Connection:
+    """Per TCP connection (or HTTP request): the session of its last key exchange."""
+
+    def __init__(self, role):
+        self.role = role
+        self.session = None
+
+
+# --- request decoding helpers ---------------------------------------------
+
+
+def _decode(raw, function):
+    # Request texts are GB18030, the self-selected upload (13080) UTF-8.
+    return raw.decode("utf-8" if function == 13080 else "gb18030", errors="replace")
+
+
+class Req:
+    """A decoded request text."""
+
+    def __init__(self, parsed, text):
+        self.function = parsed.function
+        self.head = parsed.head
+        self.raw_fields = parsed.fields
+        self.final_separator = parsed.final_separator
+        self.text = text
+
+    def get(self, tag, default=""):
+        """The first value of tag, decoded; default when absent."""
+        for t, v in self.raw_fields:
+            if t == tag:
+                return _decode(v, self.function)
+        return default
+
+    def has(self, tag):
+        return any(t == tag for t, _ in self.raw_fields)
+
+    def int(self, tag, default=0):
+        try:
+            return int(self.get(tag, ""))
+        except ValueError:
+            return default
+
+    def redacted_fields(self):
+        out = []
+        for t, v in self.raw_fields:
+            if t is None and v == b"":
+                out.append(["", ""])            # an empty field (the session head's borders)
+                continue
+            value = "*" * len(v) if t in tw.SECRET_TAGS else _decode(v, self.function)
+            out.append([str(t) if t is not None else None, value])
+        return out
+
+
+def _page(rows, req):
+    start = max(0, req.int(1206, 0))
+    count = req.int(1277, 0)
+    return rows[start:start + count] if count > 0 else rows[start:]
+
+
+def _column_numbers(text):
+    """Function numbers of a 1325 list "count,n1,n2,...": (declared count, [numbers])."""
+    parts = [p for p in text.split(",")]
+    if not parts or not parts[0].strip().isdigit():
+        return None, []
+    numbers = [int(p) for p in parts[1:] if p.strip().isdigit()]
+    return int(parts[0]), numbers
+
+
+# --- the peer ---------------------------------------------------------------
+
+
+class TradePeer:
+    def __init__(self, args):
+        self.lock = threading.RLock()           # data set and sessions
+        self.connections = peerkit.Connections()
+        self.faults = peerkit.Faults(roles=(TRADE, HTTP))
+        self.stats = Stats()
+        self.data = DataSet()
+        self.sessions = OrderedDict()           # cookie -> Session
+        self.exchanges = 0                      # key exchanges since start: cookies never repeat
+        self.open = {}                          # socket -> Connection (TCP)
+
+        # Function number -> handler(req, conn) returning the reply fields
+        # (reply number = function + 1) or raising Failure.
+        self.handlers = {
+            13028: self.on_13028, 13054: self.on_13054, 13056: self.on_registration,
+            13088: self.on_registration, 13064: self.on_13064, 13058: self.on_13058,
+            13006: self.on_bind, 13010: self.on_bind, 13008: self.on_13008,
+            12058: self.on_12058, 12056: self.on_12056, 12120: self.on_12120,
+            13074: self.on_13074, 13080: self.on_13080, 11100: self.on_login,
+            13070: self.on_13070, 12010: self.on_12010, 11154: self.on_11154,
+            11106: self.on_11106, 11108: self.on_11108, 12064: self.on_12064,
+            11146: self.on_holdings,
+        }
+
+        self.listeners = {
+            TRADE: peerkit.Listener(TRADE, args.trade_port, self.serve_trade, self.connections),
+            HTTP: peerkit.Listener(HTTP, args.http_port, self.serve_http, self.connections),
+        }
+        self.control = peerkit.ControlServer(args.control_port, self.dispatch_control, self.connections)
+
+    def ports(self):
+        out = {role: listener.port for role, listener in self.listeners.items()}
+        out["control"] = self.control.port
+        return out
+
+    def close(self):
+        for listener in self.listeners.values():
+            listener.close()
+        self.control.listener.close()
+        self.connections.drop()
+
+    # --- frames -----------------------------------------------------------
+
+    def handle_frame(self, raw, conn):
+        """One whole frame from the client -> the reply frames to write."""
+        frame = tw.decode_frame(raw)
+        if not frame.crc_ok:
+            self.stats.error("bad_crc", "frame of packtype %d, %d bytes: checksum %08x does not match" %
+                             (frame.packtype, len(raw), frame.crc))
+            return []
+        self.stats.frame(conn.role, frame.packtype)
+        try:
+            payload = tw.frame_payload(frame)
+        except tw.WireError as e:
+            self.stats.error("bad_inflate", str(e))
+            return []
+        if not frame.compressed and frame.raw_length != len(payload):
+            self.stats.error("bad_frame", "raw length %d differs from payload length %d" %
+                             (frame.raw_length, len(payload)))
+        if frame.syn != 0:
+            self.stats.error("bad_frame", "synID %d (requests send 0)" % frame.syn)
+        with self.lock:
+            if frame.packtype == tw.PACK_KEY_EXCHANGE:
+                return self.key_exchange(frame, payload, conn)
+            if frame.packtype == tw.PACK_PLAIN:
+                if len(payload) > tw.PLAIN_TEXT_LIMIT:
+                    self.stats.error("oversized", "plain request of %d bytes" % len(payload))
+                reply = self.handle_text(payload, frame, None, conn)
+                if reply is None:
+                    return []
+                return [tw.encode_frame(tw.PACK_PLAIN, reply, cookie=frame.cookie,
+                                        compress=self.data.compress_frames)]
+            if frame.packtype == tw.PACK_ENCRYPTED:
+                return self.encrypted(frame, payload, conn)
+            self.stats.error("bad_packtype", "packtype %d" % frame.packtype)
+            return []
+
+    def key_exchange(self, frame, payload, conn):
+        try:
+            request = tw.decode_key_request(payload)
+        except tw.WireError as e:
+            self.stats.error("bad_key_request", str(e))
+            return []
+        if any(request.tail):
+            self.stats.error("key_request_tail", "bytes 44..63 are not zero")
+        mobile = request.mobile.decode("ascii", errors="replace")
+        broker = _name_text(request.broker)
+        self.exchanges += 1
+        cookie = (COOKIE_BASE + self.exchanges) & 0xFFFFFFFF
+        entry = {"transport": conn.role, "broker": broker, "broker_hex": request.broker.hex(),
+                 "version": request.version, "mobile": mobile, "request_cookie": frame.cookie,
+                 "cookie": cookie, "result": None}
+        mode = self.data.key_exchange
+        password = self.data.mobiles.get(mobile)
+        if mode.mode == "raw":
+            reply = mode.payload
+            entry["result"] = "raw"
+        elif mode.mode == "refuse" or password is None:
+            text = mode.text if mode.mode == "refuse" else TEXT_UNREGISTERED
+            reply = tw.encode_key_refusal(text)
+            entry["result"] = "refused"
+            entry["text"] = text
+        else:
+            challenge = self.data.challenge or tw.md5(b"qnv-trade-challenge-%08x" % cookie)
+            key = tw.derive_key(challenge, password)
+            proof_key = key if mode.mode == "accept" else tw.derive_key(challenge, password + "x")
+            reply = tw.encode_key_accept(challenge, tw.key_proof(proof_key, challenge), self.data.start_sequence)
+            session = Session(cookie, key, mobile, broker, self.data.start_sequence)
+            self.sessions[cookie] = session
+            while len(self.sessions) > SESSION_LIMIT:
+                self.sessions.popitem(last=False)
+            conn.session = session
+            entry["result"] = "accepted" if mode.mode == "accept" else "wrong_proof"
+            entry["challenge"] = challenge.hex()
+            entry["start_sequence"] = self.data.start_sequence
+        self.stats.key_exchange(entry)
+        return [tw.encode_frame(tw.PACK_KEY_EXCHANGE, reply, cookie=cookie, compress=self.data.compress_frames)]
+
+    def encrypted(self, frame, payload, conn):
+        session = self.sessions.get(frame.cookie)
+        if session is None and conn.session is not None:
+            self.stats.error("cookie", "cookie %08x is not the connection's session %08x" %
+                             (frame.cookie, conn.session.cookie))
+            session = conn.session
+        if session is None:
+            self.stats.error("unknown_session", "encrypted frame with cookie %08x before any key exchange" %
+                             frame.cookie)
+            return []
+        try:
+            envelope = tw.open_envelope(session.key, payload)
+        except tw.EnvelopeError as e:
+            self.stats.error("bad_digest" if e.reason == "digest" else "bad_envelope", str(e))
+            return []
+        if not envelope.exact_length:
+            self.stats.error("bad_envelope", "envelope of %d bytes for %d stored bytes" %
+                             (len(payload), envelope.stored_length))
+            return []
+        if not envelope.padding_ok:
+            self.stats.error("bad_padding", "non-zero bytes after the text")
+        if len(payload) > tw.ENVELOPE_LIMIT:
+            self.stats.error("oversized", "request envelope of %d bytes" % len(payload))
+        if envelope.sequence != session.next_sequence:
+            self.stats.error("sequence", "sequence %d, expected %d" % (envelope.sequence, session.next_sequence))
+            session.next_sequence = (envelope.sequence + 1) & 0xFFFFFFFF
+            if self.data.strict_sequence:
+                return []
+        else:
+            session.next_sequence = (session.next_sequence + 1) & 0xFFFFFFFF
+        session.requests += 1
+        reply = self.handle_text(envelope.text, frame, envelope.sequence, conn, session)
+        if reply is None:
+            return []
+        return [self.seal_frame(session, reply, envelope.sequence)]
+
+    def seal_frame(self, session, text, sequence):
+        if self.data.text_nul:
+            text += b"\0"
+        sealed = tw.seal(session.key, text, sequence, compress=self.data.compress_envelopes)
+        return tw.encode_frame(tw.PACK_ENCRYPTED, sealed, cookie=session.cookie, compress=self.data.compress_frames)
+
+    # --- texts ------------------------------------------------------------
+
+    def handle_text(self, text, frame, sequence, conn, session=None):
+        """A request text -> the reply text (bytes) or None."""
+        try:
+            parsed = tw.parse_request(text)
+        except tw.WireError as e:
+            self.stats.error("bad_text", "%s: %r" % (e, tw.redact_text(text)[:60]))
+            return None
+        redacted = _decode(tw.redact_text(text), parsed.function)
+        req = Req(parsed, redacted)
+        entry = {"transport": conn.role, "packtype": frame.packtype, "cookie": frame.cookie,
+                 "sequence": sequence, "function": parsed.function,
+                 "head": parsed.head.decode("ascii", errors="replace"), "text": redacted, "length": len(text),
+                 "final_separator": parsed.final_separator, "fields": req.redacted_fields()}
+        if parsed.head == tw.HEAD_CTRL:
+            if parsed.function == tw.HEARTBEAT_FUNCTION and frame.packtype == tw.PACK_ENCRYPTED:
+                entry["answer"] = "none"
+                self.stats.heartbeat(entry)
+                return None
+            self.stats.error("bad_text", "control text of function %d, packtype %d" %
+                             (parsed.function, frame.packtype))
+            return None
+        if parsed.head != tw.HEAD_TRADE:
+            self.stats.error("bad_text", "head %r" % parsed.head)
+            return None
+        reply, entry["answer"] = self.answer(req, conn, session)
+        self.stats.request(entry)
+        return reply
+
+    def answer(self, req, conn, session):
+        """(reply bytes or None, "reply" | "failure" | "canned" | "none")."""
+        number = req.function
+        if number in self.data.answers:
+            canned = self.data.answers[number]
+            return (None, "none") if canned is None else (canned, "canned")
+        fail = self.data.fail.get(number)
+        if fail is not None:
+            if fail["count"] is not None:
+                fail["count"] -= 1
+                if fail["count"] <= 0:
+                    del self.data.fail[number]
+            return tw.failure_text(number, fail["code"], fail["text"]), "failure"
+        handler = self.handlers.get(number)
+        try:
+            if handler is None:
+                raise Failure(-1, TEXT_UNSUPPORTED % number)
+            fields = handler(req, session)
+        except Failure as f:
+            return tw.failure_text(number, f.code, f.text), "failure"
+        return tw.build_text(number + 1, fields), "reply"
+
+    # --- helpers of the handlers ------------------------------------------
+
+    def _mobile_password(self, mobile):
+        """The mobile's communication password; a new 11-digit mobile is registered with its last six digits."""
+        if not re.fullmatch(r"1\d{10}", mobile):
+            raise Failure(-1, TEXT_BAD_MOBILE)
+        if mobile not in self.data.mobiles:
+            self.data.mobiles[mobile] = mobile[-6:]
+        return self.data.mobiles[mobile]
+
+    def _check_comm_password(self, req):
+        mobile = req.get(2002)
+        known = self.data.mobiles.get(mobile)
+        if known is None or req.get(2007) != known:
+            raise Failure(-3, TEXT_BAD_COMM_PASSWORD)
+        return mobile
+
+    def _accounts_of(self, mobile):
+        return [a for a in self.data.accounts.values() if a.mobile == mobile]
+
+    def _logged_in(self, req, session):
+        """The session's account when the request's head names the session; Failure otherwise."""
+        if session is None or session.account is None:
+            raise Failure(-11, TEXT_NO_SESSION)
+        account = session.account
+        if req.get(tw.TAG_SESSION) != session.session_value or req.get(1016) != account.account or \
+                tw.md5(req.get(1030).encode("gb18030")) != session.password_digest:
+            raise Failure(-11, TEXT_NO_SESSION)
+        return account
+
+    def _configuration(self, numbers):
+        """Configuration records for the requested numbers that the data set configures, one per record."""
+        wanted = set(numbers)
+        return [[("1325", tw.column_value(n, cols))] for n, cols in self.data.columns.items() if n in wanted]
+
+    # --- handlers ---------------------------------------------------------
+
+    def on_13028(self, req, session):
+        mobile = req.get(2002)
+        self._mobile_password(mobile)
+        return [("1208", TEXT_SMS_SENT % mobile)]
+
+    def on_13054(self, req, session):
+        return [("2007", self._mobile_password(req.get(2002)))]
+
+    def on_registration(self, req, session):
+        return list(REGISTRATION)
+
+    def on_13064(self, req, session):
+        if not self.data.mobiles:
+            raise Failure(-1, TEXT_BAD_MOBILE)
+        mobile, password = next(iter(self.data.mobiles.items()))
+        return [("2002", mobile), ("2007", password)]
+
+    def on_13058(self, req, session):
+        return list(MANAGER)
+
+    def on_bind(self, req, session):
+        self._check_comm_password(req)
+        return [("1208", "操作成功")]
+
+    def on_13008(self, req, session):
+        mobile = self._check_comm_password(req)
+        accounts = self._accounts_of(mobile)
+        fields = tw.records([[("1005", a.branch), ("1016", a.account), ("1021", a.type_code)] for a in accounts])
+        if self.data.assign_branch:
+            branch = accounts[0].branch if accounts else "8001"
+            fields += [("32003", "1"), ("32002", branch)]
+        else:
+            fields += [("32003", "0")]
+        return fields
+
+    def on_12058(self, req, session):
+        return tw.paged(len(REGIONS), [[("1295", c), ("1296", n)] for c, n in _page(list(REGIONS), req)])
+
+    def on_12056(self, req, session):
+        branches = list(BRANCHES.get(req.get(1295), ()))
+        return tw.paged(len(branches), [[("1005", c), ("1006", n)] for c, n in _page(branches, req)])
+
+    def on_12120(self, req, session):
+        account = self.data.accounts.get(req.get(1016))
+        if account is None:
+            raise Failure(-1, TEXT_NO_ACCOUNT)
+        if req.get(1030) != account.password:
+            raise Failure(-2, TEXT_BAD_PASSWORD)
+        return tw.records([[("1208", "确认成功")]])
+
+    def on_13074(self, req, session):
+        codes = self.data.self_codes.get(req.get(1016), list(DEFAULT_SELF_CODES))
+        return tw.records([[("1003", m), ("1036", c)] for m, c in codes])
+
+    def on_13080(self, req, session):
+        codes, market = [], None
+        for tag, value in req.raw_fields:
+            if tag == 1003:
+                market = _decode(value, 13080)
+            elif tag == 1036 and market is not None:
+                codes.append((market, _decode(value, 13080)))
+                market = None
+        self.data.self_codes[req.get(1016)] = codes
+        return [("1208", "自选股上传成功，共%d只" % len(codes))]
+
+    def on_login(self, req, session):
+        kind = "option" if req.has(2315) else "margin" if req.get(1552) == "1" else "ordinary"
+        declared, numbers = _column_numbers(req.get(1325))
+        entry = {"cookie": session.cookie if session else None, "account": req.get(1016), "branch": req.get(1005), "kind": kind,
+                 "mobile": req.get(1203), "account_type": req.get(1021), "password_len": len(req.get(1030)),
+                 "columns_declared": declared, "columns_listed": len(numbers), "result": None}
+        try:
+            account = self.data.accounts.get(req.get(1016))
+            if account is None:
+                raise Failure(-1, TEXT_NO_ACCOUNT)
+            if req.get(1030) != account.password:
+                raise Failure(-2, TEXT_BAD_PASSWORD)
+            if account.kind != kind:
+                raise Failure(-3, {"margin": TEXT_NOT_MARGIN, "option": TEXT_NOT_OPTION,
+                                   "ordinary": TEXT_NOT_ORDINARY}[kind])
+            if req.get(1005) and req.get(1005) != account.branch:
+                raise Failure(-4, TEXT_BAD_BRANCH)
+        except Failure as f:
+            entry["result"] = f.text
+            self.stats.login(entry)
+            raise
+        entry["result"] = "ok"
+        self.stats.login(entry)
+        if session is not None:
+            session.account = account
+            session.kind = kind
+            session.session_value = "S%08X%s" % (session.cookie, account.account)
+            session.password_digest = tw.md5(req.get(1030).encode("gb18030"))
+            value = session.session_value
+        else:
+            value = "S%08X%s" % (0, account.account)
+        # The body starts with the account section, as the other record
+        # replies do; the session values sit in its one record. The client
+        # finds them by a plain substring search over the whole text, so the
+        # first "1016=" must be the session's account.
+        fields = tw.records([[("21010", value), ("1207", "01"), ("1005", account.branch),
+                              ("1016", account.account), ("1021", account.type_code), ("1018", account.name),
+                              ("1017", account.account)] + list(LOGIN_VALUES)])
+        fields += tw.records([[("1019", acc), ("1020", account.name), ("1021", code), ("1394", "1")]
+                              for code, acc in account.shareholders])
+        fields += tw.records(self._configuration(numbers))
+        return fields
+
+    def on_13070(self, req, session):
+        self._logged_in(req, session)
+        return [("1208", "设置成功")]
+
+    def on_12010(self, req, session):
+        # Sent with the (possibly still empty) session head from the verification screens.
+        mobile = session.mobile if session is not None else req.get(1203)
+        types = []
+        for a in self._accounts_of(mobile):
+            if a.type_code not in types:
+                types.append(a.type_code)
+        return tw.records([[("1021", t)] for t in types])
+
+    def on_11154(self, req, session):
+        account = self._logged_in(req, session)
+        rows = [[("1019", acc), ("1021", code), ("1020", account.name), ("1394", "1")]
+                for code, acc in account.shareholders]
+        return tw.paged(len(rows), _page(rows, req))
+
+    def on_11106(self, req, session):
+        account = self._logged_in(req, session)
+        new = req.get(1032)
+        if not new:
+            raise Failure(-5, TEXT_EMPTY_PASSWORD)
+        account.password = new
+        return tw.records([[("1208", "交易密码修改成功")]])
+
+    def on_11108(self, req, session):
+        self._logged_in(req, session)
+        if not req.get(1033):
+            raise Failure(-5, TEXT_EMPTY_PASSWORD)
+        return tw.records([[("1208", "资金密码修改成功")]])
+
+    def on_12064(self, req, session):
+        self._logged_in(req, session)
+        return tw.records(self._configuration(_column_numbers(req.get(1325))[1]))
+
+    def on_holdings(self, req, session):
+        account = self._logged_in(req, session)
+        by_market = {}
+        for code, acc in account.shareholders:
+            by_market.setdefault(code, acc)
+        code_wanted = req.get(1036)
+        rows = []
+        for code, name, market, qty, sellable, cost, latest in holding_rows(self.data.holdings_rows):
+            if code_wanted and code != code_wanted:
+                continue
+            market_code = MARKET_CODES[market]
+            rows.append([("1036", code), ("1037", name), ("1060", qty), ("1061", sellable), ("1062", price(cost)),
+                         ("1181", price(latest)), ("1064", money(qty * latest)),
+                         ("1320", money(qty * (latest - cost))), ("1019", by_market.get(market_code, "")),
+                         ("1021", market_code)])
+        return tw.paged(len(rows), _page(rows, req))
+
+    # --- connections ------------------------------------------------------
+
+    @staticmethod
+    def corrupt_frame(answer, length):
+        """The frame with a payload length field of length; checksum and payload unchanged."""
+        out = bytearray(answer)
+        if len(out) >= tw.HEADER_SIZE:
+            out[18:22] = (length & 0xFFFFFFFF).to_bytes(4, "little")
+        return bytes(out)
+
+    def serve_trade(self, sock):
+        self.stats.connection(TRADE)
+        writer = peerkit.FaultyWriter(sock, TRADE, self.faults, corrupt=self.corrupt_frame)
+        conn = Connection(TRADE)
+        self.connections.add(TRADE, sock, writer)
+        with self.lock:
+            self.open[sock] = (conn, writer)
+        framer = tw.Framer()
+        try:
+            while True:
+                if not peerkit.wait_readable(sock, writer.poll_timeout()):
+                    writer.on_idle()
+                    continue
+                data = sock.recv(65536)
+                if not data:
+                    writer.on_idle()
+                    break
+                self.stats.received(TRADE, len(data))
+                try:
+                    frames = framer.feed(data)
+                except tw.WireError as e:
+                    self.stats.error("bad_length", "closing the connection: %s" % e)
+                    break
+                for raw in frames:
+                    for reply in self.handle_frame(raw, conn):
+                        if writer.send(reply):
+                            self.stats.answered(TRADE)
+        except CloseConnection:
+            pass
+        except OSError as e:
+            log.debug("trade connection: %s", e)
+        finally:
+            with self.lock:
+                self.open.pop(sock, None)
+
+    def serve_http(self, sock):
+        self.stats.connection(HTTP)
+        writer = peerkit.FaultyWriter(sock, HTTP, self.faults, can_coalesce=False)
+        reader = HttpReader(sock)
+        try:
+            while True:
+                try:
+                    request = reader.read_request()
+                except HttpError as e:
+                    log.warning("http: %s", e)
+                    sock.sendall(http_response(400, "Bad Request", str(e).encode("utf-8"),
+                                               "text/plain; charset=utf-8", False))
+                    return
+                if request is None:
+                    return
+                self.stats.http_request(request.method, request.path)
+                keep_alive = request.keep_alive()
+                if request.method != "POST":
+                    response = http_response(405, "Method Not Allowed", b"", "text/plain", keep_alive)
+                else:
+                    response = self.http_frames(request.body, keep_alive)
+                if writer.send(response):
+                    self.stats.answered(HTTP)
+                if not keep_alive:
+                    return
+        except CloseConnection:
+            pass
+        except OSError as e:
+            log.debug("http connection: %s", e)
+
+    def http_frames(self, body, keep_alive):
+        """The replies to the frames of one POST body, concatenated (the client reads the first)."""
+        self.stats.received(HTTP, len(body))
+        whole = tw.whole_frame_prefix(body)
+        if whole != len(body):
+            self.stats.error("bad_length", "POST body has %d bytes after its whole frames" % (len(body) - whole))
+        conn = Connection(HTTP)
+        replies, p = [], 0
+        while p < whole:
+            size = tw.HEADER_SIZE + tw.read_header(body, p)[6]
+            replies.extend(self.handle_frame(body[p:p + size], conn))
+            p += size
+        fault = self.faults.current(HTTP)
+        if fault.mode == "corrupt_length":
+            replies = [self.corrupt_frame(r, fault.params["length"]) for r in replies]
+        return http_response(200, "OK", b"".join(replies), "application/octet-stream", keep_alive)
+
+    # --- control ----------------------------------------------------------
+
+    def dispatch_control(self, command):
+        name = command.get("cmd")
+        handler = {
+            "ping": lambda c: {},
+            "ports": lambda c: {"ports": self.ports()},
+            "stats": self.control_stats,
+            "fault": self.control_fault,
+            "reset": self.control_reset,
+            "set": self.control_set,
+            "push": self.control_push,
+            "drop": self.control_drop,
+        }.get(name)
+        if handler is None:
+            raise ValueError("unknown command %r" % (name,))
+        return handler(command)
+
+    def control_stats(self, command):
+        out = self.stats.snapshot()
+        with self.lock:
+            out["sessions"] = [s.describe() for s in self.sessions.values()]
+        return out
+
+    def _apply_listeners(self):
+        fault = self.faults.describe()
+        for role, listener in self.listeners.items():
+            if fault["mode"] == "refuse" and role in fault["ports"]:
+                listener.refuse(fault["params"]["how"])
+                if fault["params"]["drop"]:
+                    self.connections.drop(role)
+            else:
+                listener.resume()
+
+    def control_fault(self, command):
+        params = {k: v for k, v in command.items() if k not in ("cmd", "mode", "ports")}
+        roles = command.get("ports")
+        if roles is not None and not isinstance(roles, list):
+            raise ValueError("ports must be a list")
+        described = self.faults.set(command.get("mode"), params, roles)
+        try:
+            self._apply_listeners()
+        except OSError as e:
+            raise ValueError("cannot listen again: %s" % e)
+        return {"fault": described}
+
+    def control_reset(self, command):
+        self.faults.set("none")
+        self.stats.clear()
+        if command.get("data"):
+            with self.lock:
+                self.data = DataSet()
+                self.sessions.clear()
+                for conn, _ in self.open.values():
+                    conn.session = None
+        try:
+            self._apply_listeners()
+        except OSError as e:
+            raise ValueError("cannot listen again: %s" % e)
+        return {}
+
+    def control_set(self, command):
+        with self.lock:
+            for apply in _stage_set(self.data, command):
+                apply()
+        return {}
+
+    def control_push(self, command):
+        """Writes frames to every open trade connection in one write, past any fault."""
+        texts = command.get("texts", [])
+        if not isinstance(texts, list) or not all(isinstance(t, str) for t in texts):
+            raise ValueError("texts must be a list of texts")
+        packtype = _int(command, "packtype", tw.PACK_ENCRYPTED, 0, 255)
+        if packtype not in (tw.PACK_ENCRYPTED, tw.PACK_PLAIN):
+            raise ValueError("push sends packtype 12 or 15")
+        tail = _hex(command.get("hex", ""))
+        sent = 0
+        with self.lock:
+            targets = list(self.open.values())
+        for conn, writer in targets:
+            with self.lock:
+                session = conn.session
+                if packtype == tw.PACK_ENCRYPTED and session is None:
+                    continue
+                frames = []
+                for text in texts:
+                    raw = text.encode("utf-8")
+                    if packtype == tw.PACK_PLAIN:
+                        frames.append(tw.encode_frame(tw.PACK_PLAIN, raw, compress=self.data.compress_frames))
+                    else:
+                        session.reply_sequence = (session.reply_sequence + 1) & 0xFFFFFFFF
+                        frames.append(self.seal_frame(session, raw, session.reply_sequence))
+            try:
+                writer.send_raw(b"".join(frames) + tail)
+                sent += 1
+            except OSError:
+                pass
+        return {"connections": sent}
+
+    def control_drop(self, command):
+        role = command.get("port")
+        if role is not None and role not in self.listeners:
+            raise ValueError("unknown port %r" % (role,))
+        if role is None:
+            dropped = sum(self.connections.drop(r) for r in self.listeners)
+        else:
+            dropped = self.connections.drop(role)
+        return {"connections": dropped}
+
+
+def _name_text(raw):
+    """A broker name as sent: UTF-8, else GB18030, else hex."""
+    for encoding in ("utf-8", "gb18030"):
+        try:
+            return raw.decode(encoding)
+        except UnicodeDecodeError:
+            pass
+    return raw.hex()
+
+
+# --- "set" ------------------------------------------------------------------
+
+
+def _int(command, key, default, low, high):
+    value = command.get(key, default)
+    if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
+        raise ValueError("%s must be an integer from %d to %d" % (key, low, high))
+    return value
+
+
+def _hex(text):
+    if not isinstance(text, str):
+        raise ValueError("bytes are given as hex texts")
+    try:
+        return bytes.fromhex(text)
+    except ValueError:
+        raise ValueError("bad hex text %r" % (text[:40],))
+
+
+def _function_key(text, what):
+    try:
+        number = int(text)
+    except (TypeError, ValueError):
+        raise ValueError("%s: %r is not a function number" % (what, text))
+    if not 0 <= number <= 999999:
+        raise ValueError("%s: function number %d out of range" % (what, number))
+    return number
+
+
+def _text(value, what):
+    if not isinstance(value, str):
+        raise ValueError("%s must be a text" % what)
+    return value
+
+
+def _parse_key_exchange(value):
+    if value == "accept":
+        return KeyExchangeMode()
+    if not isinstance(value, dict) or set(value) - {"mode", "text", "payload"}:
+        raise ValueError('key_exchange is "accept" or {"mode", "text", "payload"}')
+    mode = value.get("mode")
+    if mode not in ("accept", "refuse", "wrong_proof", "raw"):
+        raise ValueError("key_exchange mode must be accept, refuse, wrong_proof or raw")
+    out = KeyExchangeMode(mode=mode)
+    if "text" in value:
+        if mode != "refuse":
+            raise ValueError("key_exchange text goes with mode refuse")
+        out.text = _text(value["text"], "key_exchange text")
+    if mode == "raw":
+        out.payload = _hex(value.get("payload", ""))
+    elif "payload" in value:
+        raise ValueError("key_exchange payload goes with mode raw")
+    return out
+
+
+def _parse_accounts(value):
+    if not isinstance(value, list):
+        raise ValueError("accounts must be a list")
+    out = OrderedDict()
+    for item in value:
+        if not isinstance(item, dict):
+            raise ValueError("an account is an object")
+        unknown = set(item) - {"account", "password", "branch", "kind", "name", "mobile", "type", "shareholders"}
+        if unknown:
+            raise ValueError("account: unknown keys %s" % ", ".join(sorted(unknown)))
+        for key in ("account", "password"):
+            _text(item.get(key), "account " + key)
+        kind = item.get("kind", "ordinary")
+        if kind not in ACCOUNT_KINDS:
+            raise ValueError("account kind must be ordinary, margin or option")
+        shareholders = item.get("shareholders", [])
+        if not isinstance(shareholders, list) or not all(
+                isinstance(s, list) and len(s) == 2 and all(isinstance(x, str) for x in s) for s in shareholders):
+            raise ValueError('shareholders is a list of ["1021 code", "1019 account"]')
+        out[item["account"]] = Account(
+            item["account"], item["password"], _text(item.get("branch", "8001"), "branch"), kind,
+            _text(item.get("name", "测试客户"), "name"), _text(item.get("mobile", DEFAULT_MOBILE), "mobile"),
+            _text(item.get("type", "0"), "type"), [tuple(s) for s in shareholders])
+    return out
+
+
+def _parse_columns(value):
+    if not isinstance(value, dict):
+        raise ValueError("columns maps reply numbers to [[field id, title], ...]")
+    out = {}
+    for key, cols in value.items():
+        number = _function_key(key, "columns")
+        if cols is None:
+            out[number] = None
+            continue
+        if not isinstance(cols, list) or not all(
+                isinstance(c, list) and len(c) == 2 and isinstance(c[0], (int, str)) and not isinstance(c[0], bool)
+                and isinstance(c[1], str) for c in cols):
+            raise ValueError("columns of %d must be [[field id, title], ...]" % number)
+        out[number] = [(c[0], c[1]) for c in cols]
+    return out
+
+
+def _apply_columns(data, changes):
+    for number, cols in changes.items():
+        if cols is None:
+            data.columns.pop(number, None)
+        else:
+            data.columns[number] = cols
+
+
+def _parse_fail(value):
+    if not isinstance(value, dict):
+        raise ValueError("fail maps function numbers to {code, text, count} or null")
+    out = {}
+    for key, spec in value.items():
+        number = _function_key(key, "fail")
+        if spec is None:
+            out[number] = None
+            continue
+        if not isinstance(spec, dict) or set(spec) - {"code", "text", "count"}:
+            raise ValueError("fail of %d takes code, text and count" % number)
+        code = spec.get("code", "-1")
+        if isinstance(code, bool) or not isinstance(code, (int, str)):
+            raise ValueError("fail code must be a number or a text")
+        count = spec.get("count")
+        if count is not None:
+            count = _int(spec, "count", None, 1, 1 << 30)
+        out[number] = {"code": str(code), "text": _text(spec.get("text", "操作失败"), "fail text"), "count": count}
+    return out
+
+
+def _apply_map(target, changes):
+    for key, value in changes.items():
+        if value is None:
+            target.pop(key, None)
+        else:
+            target[key] = value
+
+
+def _parse_answers(value):
+    if not isinstance(value, dict):
+        raise ValueError('answers maps function numbers to reply texts, null or "default"')
+    out = {}
+    for key, text in value.items():
+        number = _function_key(key, "answers")
+        if text is not None and not isinstance(text, str):
+            raise ValueError("answers of %d must be a text, null or \"default\"" % number)
+        out[number] = text if text in (None, "default") else text.encode("utf-8")
+    return out
+
+
+def _apply_answers(data, changes):
+    for number, text in changes.items():
+        if text == "default":
+            data.answers.pop(number, None)
+        else:
+            data.answers[number] = text
+
+
+def _stage_set(data, command):
+    """Checks a "set" command whole and returns the changes to make; nothing changes on error."""
+    staged = []
+    flags = ("compress_frames", "compress_envelopes", "strict_sequence", "text_nul", "assign_branch")
+    for key, value in command.items():
+        if key == "cmd":
+            continue
+        if key in flags:
+            if not isinstance(value, bool):
+                raise ValueError("%s must be true or false" % key)
+            staged.append(lambda k=key, v=value: setattr(data, k, v))
+        elif key == "mobiles":
+            if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, str)
+                                                      for k, v in value.items()):
+                raise ValueError("mobiles maps mobile numbers to communication passwords")
+            staged.append(lambda v=OrderedDict(value): setattr(data, "mobiles", v))
+        elif key == "accounts":
+            staged.append(lambda v=_parse_accounts(value): setattr(data, "accounts", v))
+        elif key == "key_exchange":
+            staged.append(lambda v=_parse_key_exchange(value): setattr(data, "key_exchange", v))
+        elif key == "challenge":
+            challenge = None if value is None else _hex(value)
+            if challenge is not None and len(challenge) != 16:
+                raise ValueError("challenge must be 16 bytes (32 hex digits) or null")
+            staged.append(lambda v=challenge: setattr(data, "challenge", v))
+        elif key == "start_sequence":
+            staged.append(lambda v=_int(command, key, None, 0, 0xFFFFFFFF): setattr(data, "start_sequence", v))
+        elif key == "holdings_rows":
+            staged.append(lambda v=_int(command, key, None, 0, HOLDINGS_LIMIT): setattr(data, "holdings_rows", v))
+        elif key == "fail":
+            staged.append(lambda c=_parse_fail(value): _apply_map(data.fail, c))
+        elif key == "answers":
+            staged.append(lambda c=_parse_answers(value): _apply_answers(data, c))
+        elif key == "columns":
+            staged.append(lambda c=_parse_columns(value): _apply_columns(data, c))
+        else:
+            raise ValueError("set: unknown key %r" % (key,))
+    return staged
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(description="Loopback trading server for tests.")
+    p.add_argument("--trade-port", type=int, default=0)
+    p.add_argument("--http-port", type=int, default=0)
+    p.add_argument("--control-port", type=int, default=0)
+    p.add_argument("--bind", default=peerkit.LOOPBACK, choices=[peerkit.LOOPBACK],
+                   help="listening address (loopback only)")
+    p.add_argument("--ignore-stdin", action="store_true",
+                   help="keep running when stdin is closed (manual runs); stop with SIGTERM or Ctrl-C")
+    p.add_argument("--verbose", action="store_true", help="log connections and errors to stderr")
+    return p.parse_args(argv)
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    peerkit.setup_logging(args.verbose)
+    peer = TradePeer(args)
+    try:
+        peerkit.announce_and_wait(peer.ports(), watch_stdin=not args.ignore_stdin)
+    finally:
+        peer.close()
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()
