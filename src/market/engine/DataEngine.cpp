@@ -25,6 +25,14 @@ QNV_DATAENGINE_PART(DataEngineInfo)
 QNV_DATAENGINE_PART(DataEngineQuotes)
 QNV_DATAENGINE_PART(DataEngineKLine)
 QNV_DATAENGINE_PART(DataEngineStockList)
+QNV_DATAENGINE_PART(DataEngineLevel2)
+QNV_DATAENGINE_PART(DataEngineFund)
+QNV_DATAENGINE_PART(DataEngineOption)
+QNV_DATAENGINE_PART(DataEngineStockPool)
+QNV_DATAENGINE_PART(DataEngineRelInfo)
+QNV_DATAENGINE_PART(DataEngineAttention)
+QNV_DATAENGINE_PART(DataEngineRegister)
+QNV_DATAENGINE_PART(DataEngineJson)
 
 namespace {
 

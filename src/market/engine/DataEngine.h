@@ -15,6 +15,14 @@
 // Threads: main thread only, except appendSendData/appendRecvData, which the
 // socket threads of the market and trading connections call too.
 
+#include "market/engine/DataEngineLevel2.h"
+#include "market/engine/DataEngineFund.h"
+#include "market/engine/DataEngineOption.h"
+#include "market/engine/DataEngineStockPool.h"
+#include "market/engine/DataEngineRelInfo.h"
+#include "market/engine/DataEngineAttention.h"
+#include "market/engine/DataEngineRegister.h"
+#include "market/engine/DataEngineJson.h"
 #include "market/engine/DataEngineIndex.h"
 #include "market/engine/DataEngineInfo.h"
 #include "market/engine/DataEngineKLine.h"
@@ -43,7 +51,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcDataEngine)
 
 class DataEngine final : public QObject,
                          public IMarketAnswerSink,
-                         public JSONParserOperation,
                          public DataEngineSettings,
                          public DataEngineLists,
                          public DataEngineServerList,
@@ -52,7 +59,15 @@ class DataEngine final : public QObject,
                          public DataEngineInfo,
                          public DataEngineQuotes,
                          public DataEngineKLine,
-                         public DataEngineStockList {
+                         public DataEngineStockList,
+                         public DataEngineLevel2,
+                         public DataEngineFund,
+                         public DataEngineOption,
+                         public DataEngineStockPool,
+                         public DataEngineRelInfo,
+                         public DataEngineAttention,
+                         public DataEngineRegister,
+                         public DataEngineJson {
 public:
     static DataEngine* Instance();
     // Tests: destroys the engine (and the market connection) so the next
