@@ -40,15 +40,20 @@ function(qnv_library name)
   endif()
 endfunction()
 
-# qnv_test(<name> SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest executable; each test case becomes a CTest test.
+# qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>])
+# One GoogleTest executable; each test case becomes a CTest test. MAIN names
+# the library that holds main() (default qnv_testmain, a QCoreApplication;
+# widget tests use qnv_uitestmain, a QApplication).
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN qnv_testmain)
+  endif()
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock qnv_testmain)
+  target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libssl-dev libflac++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-urw-base35
+  qt6-webengine-dev
   python3 python3-cryptography
   xvfb xauth
   tinyproxy-bin

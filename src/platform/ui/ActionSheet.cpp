@@ -1,0 +1,225 @@
+#include "platform/ui/ActionSheet.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopupWindow.h"
+#include "platform/ui/Screen.h"
+
+#include <QtCore/QtMath>
+
+namespace {
+
+constexpr qreal kButtonHeight = 44;
+constexpr qreal kMargin = 8;
+
+} // namespace
+
+ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
+                         const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
+    : View(RectF(0, 0, Screen::kWidth, 100)), m_title(title), m_delegate(delegate), m_titleLabel(new Label())
+{
+    if (!destructiveButtonTitle.isNull()) {
+        m_titles.append(destructiveButtonTitle);
+        m_destructiveIndex = 0;
+    }
+    m_titles += otherButtonTitles;
+    if (!cancelButtonTitle.isNull()) {
+        m_titles.append(cancelButtonTitle);
+        m_cancelIndex = int(m_titles.size()) - 1;
+    }
+    m_titleLabel->setFont(Fonts::systemFont(13));
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setNumberOfLines(0);
+    m_titleLabel->setLineBreakMode(LineBreakMode::WordWrap);
+    addSubview(m_titleLabel);
+}
+
+ActionSheet::~ActionSheet()
+{
+    if (m_window)
+        m_window->close();
+}
+
+void ActionSheet::setTitle(const QString& title)
+{
+    m_title = title;
+}
+
+int ActionSheet::addButtonWithTitle(const QString& title)
+{
+    m_titles.append(title);
+    return int(m_titles.size()) - 1;
+}
+
+QString ActionSheet::buttonTitleAtIndex(int index) const
+{
+    return m_titles.value(index);
+}
+
+void ActionSheet::setCancelButtonIndex(int index)
+{
+    m_cancelIndex = index >= 0 && index < m_titles.size() ? index : -1;
+}
+
+void ActionSheet::setDestructiveButtonIndex(int index)
+{
+    m_destructiveIndex = index >= 0 && index < m_titles.size() ? index : -1;
+}
+
+int ActionSheet::firstOtherButtonIndex() const
+{
+    for (int i = 0; i < m_titles.size(); ++i) {
+        if (i != m_cancelIndex && i != m_destructiveIndex)
+            return i;
+    }
+    return -1;
+}
+
+Button* ActionSheet::buttonAtIndex(int index) const
+{
+    return m_buttons.value(index);
+}
+
+void ActionSheet::build(const RectF& window)
+{
+    for (Button* button : m_buttons)
+        button->discard();
+    m_buttons.clear();
+    const bool dark = m_style == Style::BlackTranslucent || m_style == Style::BlackOpaque;
+    setBackgroundColor(dark ? QColor(20, 20, 20, m_style == Style::BlackOpaque ? 255 : 230)
+                            : QColor(235, 235, 240, 250));
+    const qreal width = window.width();
+    qreal y = kMargin;
+    m_titleLabel->setText(m_title);
+    m_titleLabel->setTextColor(dark ? QColor(200, 200, 200) : QColor(120, 120, 120));
+    if (!m_title.isEmpty()) {
+        const SizeF size = TextDrawing::sizeOfText(m_title, m_titleLabel->font(), SizeF(width - 32, 0),
+                                                   LineBreakMode::WordWrap);
+        m_titleLabel->setFrame(RectF(16, y + 6, width - 32, qCeil(size.height())));
+        y += size.height() + 18;
+    } else {
+        m_titleLabel->setFrame(RectF());
+    }
+    m_buttons.resize(m_titles.size());
+    for (int i = 0; i < m_titles.size(); ++i) {
+        if (i == m_cancelIndex)
+            continue;
+        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kButtonHeight));
+        button->setTitle(m_titles[i]);
+        const QColor tint = i == m_destructiveIndex ? QColor(255, 59, 48) : (dark ? QColor(Qt::white) : QColor(0, 122, 255));
+        button->setTitleColor(tint);
+        button->setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(Qt::white));
+        button->layer().setCornerRadius(4);
+        button->titleLabel()->setFont(Fonts::systemFont(18));
+        button->setTag(i);
+        const QPointer<ActionSheet> self = this;
+        button->addTarget(Control::TouchUpInside, [self, i](Control&) {
+            if (self)
+                self->buttonTapped(i);
+        });
+        addSubview(button);
+        m_buttons[i] = button;
+        y += kButtonHeight + 1;
+    }
+    if (m_cancelIndex >= 0) {
+        y += kMargin;
+        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kButtonHeight));
+        button->setTitle(m_titles[m_cancelIndex]);
+        button->setTitleColor(dark ? QColor(Qt::white) : QColor(0, 122, 255));
+        button->setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(Qt::white));
+        button->layer().setCornerRadius(4);
+        button->titleLabel()->setFont(Fonts::boldSystemFont(18));
+        const int index = m_cancelIndex;
+        const QPointer<ActionSheet> self = this;
+        button->addTarget(Control::TouchUpInside, [self, index](Control&) {
+            if (self)
+                self->buttonTapped(index);
+        });
+        addSubview(button);
+        m_buttons[index] = button;
+        y += kButtonHeight;
+    }
+    y += kMargin;
+    setFrame(RectF(0, window.height() - y, width, y));
+}
+
+void ActionSheet::showInView(View* view)
+{
+    if (m_showing)
+        return;
+    Q_UNUSED(view);
+    m_showing = true;
+    m_dismissing = false;
+    m_window = new PopupWindow(0.4);
+    const QPointer<ActionSheet> self = this;
+    m_window->onBackgroundTap = [self] {
+        if (self && self->m_cancelIndex >= 0)
+            self->buttonTapped(self->m_cancelIndex);
+    };
+    build(m_window->bounds());
+    m_window->addSubview(this);
+    if (m_delegate)
+        m_delegate->willPresentActionSheet(*this);
+    if (!self || !m_window)
+        return;
+    m_window->open();
+    const RectF shown = frame();
+    if (!areAnimationsEnabled()) {
+        if (m_delegate)
+            m_delegate->didPresentActionSheet(*this);
+        return;
+    }
+    setFrame(shown.translated(0, shown.height()));
+    animate(
+        0.3, [this, shown] { setFrame(shown); },
+        [self](bool) {
+            if (self && self->m_showing && !self->m_dismissing && self->m_delegate)
+                self->m_delegate->didPresentActionSheet(*self);
+        },
+        AnimationCurve::EaseOut);
+}
+
+void ActionSheet::buttonTapped(int index)
+{
+    if (!m_showing || m_dismissing)
+        return;
+    const QPointer<ActionSheet> self = this;
+    if (m_delegate)
+        m_delegate->clickedButtonAtIndex(*this, index);
+    if (self)
+        dismissWithClickedButtonIndex(index, true);
+}
+
+void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
+{
+    if (!m_showing || m_dismissing)
+        return;
+    m_dismissing = true;
+    const QPointer<ActionSheet> self = this;
+    if (m_delegate)
+        m_delegate->willDismissWithButtonIndex(*this, index);
+    if (!self)
+        return;
+    auto finish = [self, index](bool) {
+        if (!self)
+            return;
+        self->m_showing = false;
+        self->m_dismissing = false;
+        QPointer<PopupWindow> window = self->m_window;
+        self->m_window = nullptr;
+        self->removeFromSuperview();
+        if (window)
+            window->close();
+        if (self->m_delegate)
+            self->m_delegate->didDismissWithButtonIndex(*self, index);
+        if (self && self->m_deleteOnDismiss)
+            self->deleteLater();
+    };
+    if (animated && areAnimationsEnabled()) {
+        const RectF f = frame();
+        animate(0.25, [this, f] { setFrame(f.translated(0, f.height())); }, finish, AnimationCurve::EaseIn);
+    } else {
+        finish(true);
+    }
+}

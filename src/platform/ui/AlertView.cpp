@@ -1,0 +1,319 @@
+#include "platform/ui/AlertView.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopupWindow.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+
+#include <QtCore/QtMath>
+
+namespace {
+
+constexpr qreal kPadding = 16;
+constexpr qreal kButtonHeight = 44;
+constexpr qreal kFieldHeight = 29;
+const QColor kButtonTint(0, 122, 255);
+const QColor kLine(0, 0, 0, 50);
+
+QList<QPointer<AlertView>>& shownAlerts()
+{
+    static QList<QPointer<AlertView>> alerts;
+    return alerts;
+}
+
+} // namespace
+
+AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
+                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
+    : View(RectF(0, 0, kWidth, 100)), m_title(title), m_message(message), m_delegate(delegate),
+      m_titleLabel(new Label()), m_messageLabel(new Label())
+{
+    if (!cancelButtonTitle.isNull()) {
+        m_buttonTitles.append(cancelButtonTitle);
+        m_cancelIndex = 0;
+    }
+    m_buttonTitles += otherButtonTitles;
+    setBackgroundColor(QColor(247, 247, 247, 250));
+    layer().setCornerRadius(7);
+    layer().setMasksToBounds(true);
+    m_titleLabel->setFont(Fonts::boldSystemFont(17));
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setNumberOfLines(0);
+    m_titleLabel->setLineBreakMode(LineBreakMode::WordWrap);
+    m_messageLabel->setFont(Fonts::systemFont(14));
+    m_messageLabel->setTextAlignment(TextAlignment::Center);
+    m_messageLabel->setNumberOfLines(0);
+    m_messageLabel->setLineBreakMode(LineBreakMode::WordWrap);
+    addSubview(m_titleLabel);
+    addSubview(m_messageLabel);
+}
+
+AlertView::~AlertView()
+{
+    shownAlerts().removeAll(this);
+    if (m_window)
+        m_window->close();
+}
+
+QString AlertView::title() const
+{
+    return m_title;
+}
+
+void AlertView::setTitle(const QString& title)
+{
+    m_title = title;
+    if (m_showing)
+        build();
+}
+
+QString AlertView::message() const
+{
+    return m_message;
+}
+
+void AlertView::setMessage(const QString& message)
+{
+    m_message = message;
+    if (m_showing)
+        build();
+}
+
+int AlertView::addButtonWithTitle(const QString& title)
+{
+    m_buttonTitles.append(title);
+    if (m_showing)
+        build();
+    return int(m_buttonTitles.size()) - 1;
+}
+
+QString AlertView::buttonTitleAtIndex(int index) const
+{
+    return m_buttonTitles.value(index);
+}
+
+void AlertView::setCancelButtonIndex(int index)
+{
+    m_cancelIndex = index >= 0 && index < m_buttonTitles.size() ? index : -1;
+}
+
+int AlertView::firstOtherButtonIndex() const
+{
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        if (i != m_cancelIndex)
+            return i;
+    }
+    return -1;
+}
+
+Button* AlertView::buttonAtIndex(int index) const
+{
+    return m_buttons.value(index);
+}
+
+void AlertView::setAlertViewStyle(Style style)
+{
+    m_style = style;
+    for (TextField* field : m_fields)
+        field->discard();
+    m_fields.clear();
+    const int count = style == Style::Default ? 0 : (style == Style::LoginAndPasswordInput ? 2 : 1);
+    for (int i = 0; i < count; ++i) {
+        auto* field = new TextField(RectF(0, 0, kWidth - 2 * kPadding, kFieldHeight));
+        field->setBorderStyle(TextField::BorderStyle::Line);
+        field->setBackgroundColor(Qt::white);
+        field->setFont(Fonts::systemFont(14));
+        const bool secure = style == Style::SecureTextInput || (style == Style::LoginAndPasswordInput && i == 1);
+        field->setSecureTextEntry(secure);
+        if (style == Style::LoginAndPasswordInput)
+            field->setPlaceholder(i == 0 ? QStringLiteral("登录") : QStringLiteral("密码"));
+        addSubview(field);
+        m_fields.append(field);
+    }
+}
+
+TextField* AlertView::textFieldAtIndex(int index) const
+{
+    return m_fields.value(index);
+}
+
+void AlertView::build()
+{
+    for (Button* button : m_buttons)
+        button->discard();
+    m_buttons.clear();
+    for (View* line : m_separators)
+        line->discard();
+    m_separators.clear();
+
+    const qreal inner = kWidth - 2 * kPadding;
+    const RectF screen = Screen::main().bounds();
+    qreal y = kPadding + 4;
+    m_titleLabel->setText(m_title);
+    m_messageLabel->setText(m_message);
+    const SizeF titleSize = TextDrawing::sizeOfText(m_title, m_titleLabel->font(), SizeF(inner, 0),
+                                                    LineBreakMode::WordWrap);
+    m_titleLabel->setFrame(RectF(kPadding, y, inner, qCeil(titleSize.height())));
+    y += titleSize.height() + (m_title.isEmpty() ? 0 : 4);
+    // The message never pushes the buttons off the screen.
+    const qreal buttonsHeight = m_buttonTitles.size() == 2 ? kButtonHeight : kButtonHeight * m_buttonTitles.size();
+    const qreal maxMessage = qMax<qreal>(0, screen.height() - 40 - y - buttonsHeight - kPadding
+                                                 - m_fields.size() * (kFieldHeight + 6));
+    const SizeF messageSize = TextDrawing::sizeOfText(m_message, m_messageLabel->font(),
+                                                      SizeF(inner, maxMessage), LineBreakMode::WordWrap);
+    m_messageLabel->setFrame(RectF(kPadding, y, inner, qCeil(messageSize.height())));
+    y += messageSize.height() + kPadding;
+    for (TextField* field : m_fields) {
+        field->setFrame(RectF(kPadding, y, inner, kFieldHeight));
+        y += kFieldHeight + 6;
+    }
+
+    const int n = int(m_buttonTitles.size());
+    QList<int> order;
+    for (int i = 0; i < n; ++i)
+        order.append(i);
+    if (n != 2 && m_cancelIndex >= 0) {
+        order.removeAll(m_cancelIndex);
+        order.append(m_cancelIndex);
+    } else if (n == 2 && m_cancelIndex == 1) {
+        order = {1, 0};
+    }
+    m_buttons.resize(n);
+    auto makeButton = [&](int index, const RectF& frame) {
+        auto* button = new Button(Button::Type::Custom, frame);
+        button->setTitle(m_buttonTitles[index]);
+        button->setTitleColor(kButtonTint);
+        button->setTitleColor(QColor(0, 122, 255, 110), Button::Highlighted);
+        button->titleLabel()->setFont(index == m_cancelIndex ? Fonts::boldSystemFont(17) : Fonts::systemFont(17));
+        button->setTag(index);
+        const QPointer<AlertView> self = this;
+        button->addTarget(Control::TouchUpInside, [self, index](Control&) {
+            if (self)
+                self->buttonTapped(index);
+        });
+        addSubview(button);
+        m_buttons[index] = button;
+    };
+    auto line = [&](const RectF& frame) {
+        auto* separator = new View(frame);
+        separator->setBackgroundColor(kLine);
+        separator->setUserInteractionEnabled(false);
+        addSubview(separator);
+        m_separators.append(separator);
+    };
+    if (n == 2) {
+        line(RectF(0, y, kWidth, 0.5));
+        makeButton(order[0], RectF(0, y, kWidth / 2, kButtonHeight));
+        makeButton(order[1], RectF(kWidth / 2, y, kWidth / 2, kButtonHeight));
+        line(RectF(kWidth / 2, y, 0.5, kButtonHeight));
+        y += kButtonHeight;
+    } else {
+        for (int index : order) {
+            line(RectF(0, y, kWidth, 0.5));
+            makeButton(index, RectF(0, y, kWidth, kButtonHeight));
+            y += kButtonHeight;
+        }
+    }
+    const RectF window = m_window ? m_window->bounds() : screen;
+    setFrame(RectF(qRound((window.width() - kWidth) / 2), qRound((window.height() - y) / 2), kWidth, y));
+}
+
+void AlertView::show()
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    m_dismissing = false;
+    m_window = new PopupWindow(0.4);
+    build();
+    m_window->addSubview(this);
+    shownAlerts().append(this);
+    const QPointer<AlertView> self = this;
+    if (m_delegate)
+        m_delegate->willPresentAlertView(*this);
+    if (!self || !m_window)
+        return;
+    m_window->open();
+    if (!areAnimationsEnabled()) {
+        if (m_delegate)
+            m_delegate->didPresentAlertView(*this);
+        return;
+    }
+    setAlpha(0);
+    setTransform(QTransform::fromScale(1.2, 1.2));
+    animate(
+        0.2, [this] {
+            setAlpha(1);
+            setTransform(QTransform());
+        },
+        [self](bool) {
+            if (self && self->m_showing && !self->m_dismissing && self->m_delegate)
+                self->m_delegate->didPresentAlertView(*self);
+        },
+        AnimationCurve::EaseOut);
+}
+
+void AlertView::buttonTapped(int index)
+{
+    if (!m_showing || m_dismissing)
+        return;
+    const QPointer<AlertView> self = this;
+    if (m_delegate)
+        m_delegate->clickedButtonAtIndex(*this, index);
+    if (self)
+        dismissWithClickedButtonIndex(index, true);
+}
+
+void AlertView::dismissWithClickedButtonIndex(int index, bool animated)
+{
+    if (!m_showing || m_dismissing)
+        return;
+    m_dismissing = true;
+    endEditing(true);
+    const QPointer<AlertView> self = this;
+    if (m_delegate)
+        m_delegate->willDismissWithButtonIndex(*this, index);
+    if (!self)
+        return;
+    auto finish = [self, index](bool) {
+        if (!self)
+            return;
+        self->m_showing = false;
+        self->m_dismissing = false;
+        shownAlerts().removeAll(self.data());
+        QPointer<PopupWindow> window = self->m_window;
+        self->m_window = nullptr;
+        self->removeFromSuperview();
+        self->setAlpha(1);
+        if (window)
+            window->close();
+        if (self->m_delegate)
+            self->m_delegate->didDismissWithButtonIndex(*self, index);
+        if (self && self->m_deleteOnDismiss)
+            self->deleteLater();
+    };
+    if (animated && areAnimationsEnabled()) {
+        const QPointer<PopupWindow> window = m_window;
+        animate(
+            0.2, [this, window] {
+                setAlpha(0);
+                if (window)
+                    window->setAlpha(0);
+            },
+            finish);
+    } else {
+        finish(true);
+    }
+}
+
+QList<AlertView*> AlertView::visibleAlerts()
+{
+    QList<AlertView*> list;
+    for (const auto& alert : shownAlerts()) {
+        if (alert)
+            list.append(alert.data());
+    }
+    return list;
+}

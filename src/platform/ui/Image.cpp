@@ -1,0 +1,129 @@
+#include "platform/ui/Image.h"
+
+#include "platform/Bundle.h"
+#include "platform/ui/UiLog.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtGui/QPainter>
+
+namespace {
+
+QHash<QString, Image>& cache()
+{
+    static QHash<QString, Image> images;
+    return images;
+}
+
+QString resourcePath(const QString& name)
+{
+    return Bundle::mainBundle().pathForResource(name, QString());
+}
+
+} // namespace
+
+Image::Image(const QImage& bitmap, qreal scale) : m_bitmap(bitmap), m_scale(scale > 0 ? scale : 1.0)
+{
+}
+
+Image Image::named(const QString& name)
+{
+    if (name.isEmpty())
+        return Image();
+    auto found = cache().constFind(name);
+    if (found != cache().constEnd())
+        return *found;
+
+    QString base = name;
+    QString ext;
+    const int dot = name.lastIndexOf(u'.');
+    if (dot > 0) {
+        base = name.left(dot);
+        ext = name.mid(dot);
+    } else {
+        ext = QStringLiteral(".png");
+    }
+    Image image;
+    const QString retina = resourcePath(base + QStringLiteral("@2x") + ext);
+    if (!retina.isEmpty())
+        image = fromFile(retina, 2.0);
+    if (image.isNull()) {
+        QString plain = resourcePath(dot > 0 ? name : base + ext);
+        if (plain.isEmpty() && dot <= 0)
+            plain = resourcePath(name);
+        if (!plain.isEmpty())
+            image = fromFile(plain, 1.0);
+    }
+    if (image.isNull())
+        qCDebug(lcUi) << "no bundle image" << name;
+    cache().insert(name, image);
+    return image;
+}
+
+Image Image::retinaNamed(const QString& name)
+{
+    const QString path = resourcePath(name);
+    return path.isEmpty() ? Image() : fromFile(path, 2.0);
+}
+
+Image Image::fromFile(const QString& path, qreal scale)
+{
+    QImage bitmap(path);
+    if (bitmap.isNull())
+        return Image();
+    return Image(bitmap, scale);
+}
+
+void Image::clearCache()
+{
+    cache().clear();
+}
+
+SizeF Image::size() const
+{
+    if (m_bitmap.isNull())
+        return SizeF(0, 0);
+    return SizeF(m_bitmap.width() / m_scale, m_bitmap.height() / m_scale);
+}
+
+Image Image::stretchable(qreal leftCapWidth, qreal topCapHeight) const
+{
+    Image copy = *this;
+    copy.m_leftCap = qMax<qreal>(0, leftCapWidth);
+    copy.m_topCap = qMax<qreal>(0, topCapHeight);
+    return copy;
+}
+
+void Image::drawInRect(QPainter& painter, const RectF& rect) const
+{
+    if (m_bitmap.isNull() || rect.isEmpty())
+        return;
+    const bool smooth = painter.renderHints().testFlag(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (m_leftCap <= 0 && m_topCap <= 0) {
+        painter.drawImage(rect, m_bitmap, QRectF(m_bitmap.rect()));
+    } else {
+        // The platform's caps: the right cap is the columns after the one
+        // middle column (width - left - 1), the same for rows.
+        const SizeF s = size();
+        const qreal l = qMin(m_leftCap, s.width());
+        const qreal t = qMin(m_topCap, s.height());
+        const qreal r = m_leftCap > 0 ? qMax<qreal>(0, s.width() - l - 1) : 0;
+        const qreal b = m_topCap > 0 ? qMax<qreal>(0, s.height() - t - 1) : 0;
+        const qreal xs[4] = {0, l, s.width() - r, s.width()};
+        const qreal ys[4] = {0, t, s.height() - b, s.height()};
+        const qreal dx[4] = {rect.left(), rect.left() + l, rect.right() - r, rect.right()};
+        const qreal dy[4] = {rect.top(), rect.top() + t, rect.bottom() - b, rect.bottom()};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const QRectF src(xs[i] * m_scale, ys[j] * m_scale, (xs[i + 1] - xs[i]) * m_scale,
+                                 (ys[j + 1] - ys[j]) * m_scale);
+                const QRectF dst(dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]);
+                if (src.isEmpty() || dst.isEmpty())
+                    continue;
+                painter.drawImage(dst, m_bitmap, src);
+            }
+        }
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}

@@ -1,0 +1,254 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/UiColor.h"
+
+namespace {
+
+constexpr qreal kMargin = 8;
+constexpr qreal kGap = 6;
+constexpr qreal kButtonHeight = 30;
+
+} // namespace
+
+NavigationBar::NavigationBar(const RectF& frame)
+    : View(frame), m_barTint(colorWithRGBA(0.19, 0.19, 0.19)), m_titleLabel(new Label())
+{
+    m_titleLabel->setFont(Fonts::boldSystemFont(18));
+    m_titleLabel->setTextColor(m_tint);
+    m_titleLabel->setTextAlignment(TextAlignment::Center);
+    m_titleLabel->setAdjustsFontSizeToFitWidth(true);
+    m_titleLabel->setMinimumFontSize(12);
+    addSubview(m_titleLabel);
+    setAutoresizingMask(FlexibleWidth);
+}
+
+NavigationBar::~NavigationBar()
+{
+    if (m_top)
+        m_top->setChangeListener(nullptr);
+    detachBorrowed();
+}
+
+void NavigationBar::showItems(NavigationItem* top, NavigationItem* back)
+{
+    if (m_top && m_top != top)
+        m_top->setChangeListener(nullptr);
+    if (m_back && m_back != back && m_back != top)
+        m_back->setChangeListener(nullptr);
+    m_top = top;
+    m_back = back;
+    if (top)
+        top->setChangeListener([this] { rebuild(); });
+    rebuild();
+}
+
+NavigationItem* NavigationBar::topItem() const
+{
+    return m_top.data();
+}
+
+NavigationItem* NavigationBar::backItem() const
+{
+    return m_back.data();
+}
+
+Button* NavigationBar::backButton() const
+{
+    return m_backButton.data();
+}
+
+void NavigationBar::setTintColor(const QColor& color)
+{
+    m_tint = color;
+    rebuild();
+}
+
+void NavigationBar::setBarTintColor(const QColor& color)
+{
+    m_barTint = color;
+    setNeedsDisplay();
+}
+
+void NavigationBar::setTitleFont(const QFont& font)
+{
+    m_titleLabel->setFont(font);
+    setNeedsLayout();
+}
+
+View* NavigationBar::viewForItem(const BarButtonItem* item) const
+{
+    for (const auto& list : {&m_leftViews, &m_rightViews}) {
+        for (const auto& entry : *list) {
+            if (entry.first == item)
+                return entry.second.data();
+        }
+    }
+    return nullptr;
+}
+
+void NavigationBar::detachBorrowed()
+{
+    // Custom views and the title view belong to their items: hand them back.
+    for (auto* list : {&m_leftViews, &m_rightViews}) {
+        for (const auto& entry : *list) {
+            View* view = entry.second.data();
+            BarButtonItem* item = entry.first.data();
+            if (item)
+                item->removeChangeListener(this);
+            if (!view)
+                continue;
+            if (item && item->customView() == view)
+                view->removeFromSuperview();
+            else
+                view->discard();
+        }
+        list->clear();
+    }
+    if (m_titleView) {
+        m_titleView->removeFromSuperview();
+        m_titleView = nullptr;
+    }
+    if (m_backButton) {
+        m_backButton->discard();
+        m_backButton = nullptr;
+    }
+}
+
+View* NavigationBar::makeItemView(BarButtonItem* item)
+{
+    if (View* custom = item->customView())
+        return custom;
+    auto* button = new Button(Button::Type::Custom);
+    if (!item->image().isNull())
+        button->setImage(item->image());
+    button->setTitle(item->title());
+    button->setTitleColor(item->tintColor().isValid() ? item->tintColor() : m_tint);
+    QColor pressed = item->tintColor().isValid() ? item->tintColor() : m_tint;
+    pressed.setAlphaF(0.4);
+    button->setTitleColor(pressed, Button::Highlighted);
+    button->titleLabel()->setFont(item->style() == BarButtonItem::Style::Done ? Fonts::boldSystemFont(16)
+                                                                                : Fonts::systemFont(16));
+    button->setEnabled(item->isEnabled());
+    button->setTag(item->tag());
+    const QPointer<BarButtonItem> target = item;
+    button->addTarget(Control::TouchUpInside, [target](Control&) {
+        if (target)
+            target->trigger();
+    });
+    const SizeF fit = button->sizeThatFits(SizeF());
+    const qreal width = item->width() > 0 ? item->width() : qMax<qreal>(32, fit.width() + 12);
+    button->setFrame(RectF(0, 0, width, kButtonHeight));
+    return button;
+}
+
+void NavigationBar::rebuild()
+{
+    detachBorrowed();
+    NavigationItem* top = m_top.data();
+    if (!top) {
+        m_titleLabel->setText(QString());
+        setNeedsLayout();
+        return;
+    }
+    if (BarButtonItem* left = top->leftBarButtonItem()) {
+        View* view = makeItemView(left);
+        addSubview(view);
+        m_leftViews.append({left, view});
+        left->setChangeListener(this, [this] { rebuild(); });
+    } else if (m_back && !top->hidesBackButton()) {
+        QString title = QStringLiteral("返回");
+        if (BarButtonItem* back = m_back->backBarButtonItem(); back && !back->title().isEmpty())
+            title = back->title();
+        else if (!m_back->title().isEmpty())
+            title = m_back->title();
+        auto* button = new Button(Button::Type::Custom);
+        button->setTitle(QStringLiteral("\u2039 ") + title);
+        button->setTitleColor(m_tint);
+        QColor pressed = m_tint;
+        pressed.setAlphaF(0.4);
+        button->setTitleColor(pressed, Button::Highlighted);
+        button->titleLabel()->setFont(Fonts::systemFont(16));
+        const SizeF fit = button->sizeThatFits(SizeF());
+        button->setFrame(RectF(0, 0, qMin<qreal>(120, fit.width() + 12), kButtonHeight));
+        button->addTarget(Control::TouchUpInside, [this](Control&) {
+            if (m_backAction)
+                m_backAction();
+        });
+        addSubview(button);
+        m_backButton = button;
+    }
+    for (BarButtonItem* right : top->rightBarButtonItems()) {
+        View* view = makeItemView(right);
+        addSubview(view);
+        m_rightViews.append({right, view});
+        right->setChangeListener(this, [this] { rebuild(); });
+    }
+    if (View* titleView = top->titleView()) {
+        addSubview(titleView);
+        m_titleView = titleView;
+        m_titleLabel->setHidden(true);
+    } else {
+        m_titleLabel->setHidden(false);
+        m_titleLabel->setText(top->title());
+        m_titleLabel->setTextColor(m_tint);
+    }
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+void NavigationBar::layoutSubviews()
+{
+    const RectF b = bounds();
+    qreal left = kMargin;
+    auto placeLeft = [&](View* view) {
+        const RectF f = view->frame();
+        view->setFrame(RectF(left, (b.height() - f.height()) / 2, f.width(), f.height()));
+        left += f.width() + kGap;
+    };
+    if (m_backButton)
+        placeLeft(m_backButton);
+    for (const auto& entry : m_leftViews) {
+        if (entry.second)
+            placeLeft(entry.second);
+    }
+    qreal right = b.width() - kMargin;
+    for (const auto& entry : m_rightViews) {
+        View* view = entry.second.data();
+        if (!view)
+            continue;
+        const RectF f = view->frame();
+        right -= f.width();
+        view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
+        right -= kGap;
+    }
+    // The title is centred on the bar when it fits between the items, else
+    // it takes the room between them.
+    const qreal room = qMax<qreal>(0, right - left);
+    if (m_titleView) {
+        const RectF f = m_titleView->frame();
+        const qreal h = qMin(f.height(), b.height());
+        qreal w = qMin(f.width(), room);
+        qreal x = (b.width() - w) / 2;
+        if (x < left || x + w > right)
+            x = left;
+        m_titleView->setFrame(RectF(x, (b.height() - h) / 2, w, h));
+    } else {
+        const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
+        const qreal w = qMax<qreal>(0, half * 2);
+        m_titleLabel->setFrame(RectF((b.width() - w) / 2, 0, w, b.height()));
+    }
+}
+
+void NavigationBar::drawRect(GraphicsContext& context, const RectF& rect)
+{
+    context.setFillColor(m_barTint);
+    context.fillRect(rect);
+    context.setFillColor(QColor(0, 0, 0, 90));
+    context.fillRect(RectF(rect.x(), rect.bottom() - 0.5, rect.width(), 0.5));
+}

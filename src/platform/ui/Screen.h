@@ -1,0 +1,59 @@
+#pragma once
+// The phone's screen on the desktop: one desktop window, 320 points wide and
+// 480 or 568 points tall, inside which every Window of the application is
+// shown (ordered by window level) under and over a drawn status bar.
+//
+// Scaling: one point is one Qt device-independent pixel; the desktop scale
+// comes from Qt's high-DPI scaling. applyScaleSetting(), called before the
+// QApplication is created, turns the setting QNV_SCALE (default 1.5) into
+// QT_SCALE_FACTOR unless that is already set, so every view, font and image
+// of the screen scales together.
+//
+// Height: QNV_SCREEN_HEIGHT ("480" or "568", default 568), or setHeight()
+// before the first window is built.
+//
+// Main thread only.
+
+#include "platform/ui/Geometry.h"
+
+#include <QtCore/QPointer>
+
+class QWidget;
+class View;
+
+class Screen {
+public:
+    static constexpr qreal kWidth = 320;
+
+    static Screen& main();
+    // Before the QApplication exists.
+    static void applyScaleSetting();
+
+    [[nodiscard]] RectF bounds() const { return RectF(0, 0, kWidth, m_height); }
+    // The bounds without the status bar when it is shown.
+    [[nodiscard]] RectF applicationFrame() const;
+    [[nodiscard]] qreal height() const { return m_height; }
+    // 480 or 568; anything else is refused with a warning.
+    bool setHeight(qreal height);
+    // Device pixels per point of the desktop window.
+    [[nodiscard]] qreal scale();
+
+    // The desktop window that shows the screen; made on first use.
+    [[nodiscard]] QWidget* hostWidget();
+    void show();
+    // Puts the windows in the order of their levels (later among equals:
+    // the one made key or shown last on top).
+    void restack();
+
+    // Redraws the status bar and the window title after the application's
+    // status bar or badge changed.
+    void updateStatusBar();
+
+    // Drops the desktop window and every window in it (tests).
+    void resetForTesting();
+
+private:
+    Screen();
+    QPointer<QWidget> m_host;
+    qreal m_height = 568;
+};

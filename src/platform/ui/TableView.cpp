@@ -1,0 +1,548 @@
+#include "platform/ui/TableView.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qreal kPlainTitleHeight = 22;
+constexpr qreal kGroupedTitleHeight = 38;
+constexpr qreal kGroupedGap = 18;
+
+} // namespace
+
+TableView::TableView(const RectF& frame, Style style) : ScrollView(frame), m_style(style)
+{
+    setBackgroundColor(style == Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
+    setAlwaysBounceVertical(true);
+    setNeedsLayout();
+}
+
+TableView::~TableView()
+{
+    m_dataSource = nullptr;
+    m_tableDelegate = nullptr;
+}
+
+void TableView::setTableDelegate(TableViewDelegate* delegate)
+{
+    m_tableDelegate = delegate;
+    setDelegate(delegate);
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style)
+{
+    m_separatorStyle = style;
+    for (const auto& cell : m_visible) {
+        if (cell)
+            placeCell(cell, m_visible.key(cell));
+    }
+}
+
+void TableView::setSeparatorColor(const QColor& color)
+{
+    m_separatorColor = color;
+    setSeparatorStyle(m_separatorStyle);
+}
+
+void TableView::setSeparatorInset(const EdgeInsets& inset)
+{
+    m_separatorInset = inset.left;
+    setSeparatorStyle(m_separatorStyle);
+}
+
+View* TableView::tableHeaderView() const
+{
+    return m_headerView.data();
+}
+
+void TableView::setTableHeaderView(View* view)
+{
+    if (m_headerView == view)
+        return;
+    if (m_headerView)
+        m_headerView->discard();
+    m_headerView = view;
+    if (view)
+        addSubview(view);
+    if (m_loaded)
+        reloadData();
+}
+
+View* TableView::tableFooterView() const
+{
+    return m_footerView.data();
+}
+
+void TableView::setTableFooterView(View* view)
+{
+    if (m_footerView == view)
+        return;
+    if (m_footerView)
+        m_footerView->discard();
+    m_footerView = view;
+    if (view)
+        addSubview(view);
+    if (m_loaded)
+        reloadData();
+}
+
+View* TableView::makeTitleView(const QString& title, bool header) const
+{
+    const qreal width = frame().width();
+    const bool grouped = m_style == Style::Grouped;
+    const qreal height = grouped ? kGroupedTitleHeight : kPlainTitleHeight;
+    auto* view = new View(RectF(0, 0, width, height));
+    if (!grouped)
+        view->setBackgroundColor(QColor(247, 247, 247));
+    auto* label = new Label(grouped ? RectF(15, header ? height - 24 : 4, width - 30, 20) : RectF(15, 0, width - 30, height));
+    label->setText(title);
+    label->setFont(grouped ? Fonts::systemFont(14) : Fonts::boldSystemFont(15));
+    label->setTextColor(grouped ? QColor(109, 109, 114) : QColor(60, 60, 60));
+    label->setAutoresizingMask(View::FlexibleWidth);
+    view->addSubview(label);
+    view->setAutoresizingMask(View::FlexibleWidth);
+    return view;
+}
+
+void TableView::buildModel()
+{
+    for (Section& section : m_sections) {
+        if (section.header)
+            section.header->discard();
+        if (section.footer)
+            section.footer->discard();
+    }
+    m_sections.clear();
+    const qreal width = frame().width();
+    qreal y = 0;
+    if (m_headerView) {
+        const qreal h = m_headerView->frame().height();
+        m_headerView->setFrame(RectF(0, 0, width, h));
+        y += h;
+    }
+    const int sections = m_dataSource ? qMax(0, m_dataSource->numberOfSections(*this)) : 0;
+    const bool grouped = m_style == Style::Grouped;
+    for (int s = 0; s < sections; ++s) {
+        Section section;
+        section.top = y;
+        const QString headerTitle = m_dataSource->titleForHeader(*this, s);
+        const QString footerTitle = m_dataSource->titleForFooter(*this, s);
+        View* header = m_tableDelegate ? m_tableDelegate->viewForHeader(*this, s) : nullptr;
+        if (!header && !headerTitle.isEmpty())
+            header = makeTitleView(headerTitle, true);
+        View* footer = m_tableDelegate ? m_tableDelegate->viewForFooter(*this, s) : nullptr;
+        if (!footer && !footerTitle.isEmpty())
+            footer = makeTitleView(footerTitle, false);
+        qreal hh = m_tableDelegate ? m_tableDelegate->heightForHeader(*this, s) : -1;
+        if (hh < 0)
+            hh = header ? header->frame().height() : (grouped ? kGroupedGap : 0);
+        qreal fh = m_tableDelegate ? m_tableDelegate->heightForFooter(*this, s) : -1;
+        if (fh < 0)
+            fh = footer ? footer->frame().height() : 0;
+        section.headerHeight = hh;
+        section.footerHeight = fh;
+        if (header) {
+            addSubview(header);
+            header->setFrame(RectF(0, y, width, hh));
+            header->setHidden(hh <= 0);
+            section.header = header;
+        }
+        y += hh;
+        const int rows = qMax(0, m_dataSource->numberOfRows(*this, s));
+        section.rowTops.reserve(rows);
+        section.rowHeights.reserve(rows);
+        for (int r = 0; r < rows; ++r) {
+            qreal h = m_tableDelegate ? m_tableDelegate->heightForRow(*this, {s, r}) : -1;
+            if (h < 0)
+                h = m_rowHeight;
+            section.rowTops.append(y);
+            section.rowHeights.append(h);
+            y += h;
+        }
+        if (footer) {
+            addSubview(footer);
+            footer->setFrame(RectF(0, y, width, fh));
+            footer->setHidden(fh <= 0);
+            section.footer = footer;
+        }
+        y += fh;
+        section.bottom = y;
+        m_sections.append(section);
+    }
+    if (m_footerView) {
+        const qreal h = m_footerView->frame().height();
+        m_footerView->setFrame(RectF(0, y, width, h));
+        y += h;
+    }
+    setContentSize(SizeF(width, y));
+}
+
+void TableView::reloadData()
+{
+    m_loaded = true;
+    hideDeleteButton();
+    m_selected = IndexPath();
+    const QList<IndexPath> shown = m_visible.keys();
+    for (const IndexPath& path : shown)
+        enqueue(path);
+    buildModel();
+    const PointF offset = contentOffset();
+    const PointF maximum = maximumContentOffset();
+    const PointF minimum = minimumContentOffset();
+    if (!isDragging() && (offset.y() > maximum.y() || offset.y() < minimum.y()))
+        setContentOffset(PointF(offset.x(), qBound(minimum.y(), offset.y(), maximum.y())));
+    tile();
+}
+
+void TableView::reloadRows(const QList<IndexPath>& indexPaths)
+{
+    Q_UNUSED(indexPaths);
+    reloadData();
+}
+
+void TableView::insertRows(const QList<IndexPath>& indexPaths)
+{
+    Q_UNUSED(indexPaths);
+    reloadData();
+}
+
+void TableView::deleteRows(const QList<IndexPath>& indexPaths)
+{
+    Q_UNUSED(indexPaths);
+    reloadData();
+}
+
+int TableView::numberOfRowsInSection(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? int(m_sections[section].rowTops.size()) : 0;
+}
+
+void TableView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (!m_loaded)
+        reloadData();
+    else
+        tile();
+}
+
+void TableView::contentOffsetDidChange()
+{
+    tile();
+}
+
+void TableView::frameDidChange(const RectF& oldFrame)
+{
+    ScrollView::frameDidChange(oldFrame);
+    if (!m_loaded)
+        return;
+    if (oldFrame.width() != frame().width()) {
+        // Widths follow the table; heights stay.
+        for (Section& section : m_sections) {
+            if (section.header)
+                section.header->setFrame(RectF(0, section.top, frame().width(), section.headerHeight));
+            if (section.footer)
+                section.footer->setFrame(RectF(0, section.bottom - section.footerHeight, frame().width(),
+                                               section.footerHeight));
+        }
+        setContentSize(SizeF(frame().width(), contentSize().height()));
+    }
+    tile();
+}
+
+void TableView::placeCell(TableViewCell* cell, const IndexPath& path)
+{
+    const RectF rect = rectForRowAtIndexPath(path);
+    cell->m_table = this;
+    cell->m_separatorColor = m_separatorStyle == SeparatorStyle::None ? QColor() : m_separatorColor;
+    cell->m_separatorInset = m_separatorInset;
+    cell->setFrame(rect);
+    cell->setNeedsDisplay();
+}
+
+void TableView::tile()
+{
+    if (!m_loaded || m_tiling)
+        return;
+    m_tiling = true;
+    const RectF visible(contentOffset(), frame().size());
+    QList<IndexPath> wanted;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        if (section.bottom <= visible.top() || section.top >= visible.bottom())
+            continue;
+        // First row whose bottom lies below the visible top.
+        const auto& tops = section.rowTops;
+        auto it = std::upper_bound(tops.begin(), tops.end(), visible.top());
+        int row = int(it - tops.begin()) - 1;
+        if (row < 0)
+            row = 0;
+        for (; row < tops.size() && tops[row] < visible.bottom(); ++row) {
+            if (tops[row] + section.rowHeights[row] > visible.top())
+                wanted.append({s, row});
+        }
+    }
+    const QList<IndexPath> shown = m_visible.keys();
+    for (const IndexPath& path : shown) {
+        if (!wanted.contains(path) || !m_visible.value(path))
+            enqueue(path);
+    }
+    for (const IndexPath& path : wanted) {
+        if (m_visible.value(path))
+            continue;
+        TableViewCell* cell = m_dataSource ? m_dataSource->cellForRow(*this, path) : nullptr;
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QString());
+        if (cell->superview() != this)
+            addSubview(cell);
+        cell->setHidden(false);
+        m_visible.insert(path, cell);
+        cell->m_selected = false;
+        cell->setSelected(path == m_selected);
+        placeCell(cell, path);
+        if (m_tableDelegate)
+            m_tableDelegate->willDisplayCell(*this, *cell, path);
+        cell->layoutIfNeeded();
+    }
+    for (const Section& section : m_sections) {
+        if (section.header)
+            section.header->raise();
+        if (section.footer)
+            section.footer->raise();
+    }
+    m_tiling = false;
+}
+
+void TableView::enqueue(const IndexPath& path)
+{
+    const QPointer<TableViewCell> cell = m_visible.take(path);
+    if (!cell)
+        return;
+    if (path == m_deleting)
+        hideDeleteButton();
+    if (cell->reuseIdentifier().isEmpty()) {
+        cell->discard();
+        return;
+    }
+    cell->setHidden(true);
+    cell->setHighlighted(false);
+    m_reuse[cell->reuseIdentifier()].append(cell);
+}
+
+TableViewCell* TableView::dequeueReusableCell(const QString& identifier)
+{
+    auto it = m_reuse.find(identifier);
+    if (it == m_reuse.end())
+        return nullptr;
+    while (!it->isEmpty()) {
+        const QPointer<TableViewCell> cell = it->takeLast();
+        if (cell) {
+            cell->prepareForReuse();
+            return cell.data();
+        }
+    }
+    return nullptr;
+}
+
+TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    return m_visible.value(indexPath).data();
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> paths;
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (it.value())
+            paths.append(it.key());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+QList<TableViewCell*> TableView::visibleCells() const
+{
+    QList<TableViewCell*> cells;
+    for (const IndexPath& path : indexPathsForVisibleRows())
+        cells.append(m_visible.value(path).data());
+    return cells;
+}
+
+IndexPath TableView::indexPathForCell(const TableViewCell* cell) const
+{
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it) {
+        if (it.value() == cell)
+            return it.key();
+    }
+    return IndexPath();
+}
+
+IndexPath TableView::indexPathForRowAtPoint(const PointF& point) const
+{
+    if (point.x() < 0 || point.x() >= frame().width())
+        return IndexPath();
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        for (int r = 0; r < section.rowTops.size(); ++r) {
+            if (point.y() >= section.rowTops[r] && point.y() < section.rowTops[r] + section.rowHeights[r])
+                return {s, r};
+        }
+    }
+    return IndexPath();
+}
+
+RectF TableView::rectForRowAtIndexPath(const IndexPath& indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= m_sections.size())
+        return RectF();
+    const Section& section = m_sections[indexPath.section];
+    if (indexPath.row < 0 || indexPath.row >= section.rowTops.size())
+        return RectF();
+    return RectF(0, section.rowTops[indexPath.row], frame().width(), section.rowHeights[indexPath.row]);
+}
+
+RectF TableView::rectForSection(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return RectF();
+    const Section& s = m_sections[section];
+    return RectF(0, s.top, frame().width(), s.bottom - s.top);
+}
+
+View* TableView::headerViewForSection(int section) const
+{
+    return section >= 0 && section < m_sections.size() ? m_sections[section].header.data() : nullptr;
+}
+
+void TableView::selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position)
+{
+    if (m_selected.isValid() && m_selected != indexPath) {
+        if (TableViewCell* old = cellForRowAtIndexPath(m_selected))
+            old->setSelected(false, animated);
+    }
+    m_selected = indexPath;
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(true, animated);
+    if (indexPath.isValid() && position != ScrollPosition::None)
+        scrollToRowAtIndexPath(indexPath, position, animated);
+}
+
+void TableView::deselectRow(const IndexPath& indexPath, bool animated)
+{
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setSelected(false, animated);
+    if (m_selected == indexPath)
+        m_selected = IndexPath();
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated)
+{
+    const RectF rect = rectForRowAtIndexPath(indexPath);
+    if (rect.isNull())
+        return;
+    const qreal h = frame().height();
+    qreal y = contentOffset().y();
+    switch (position) {
+    case ScrollPosition::Top:
+        y = rect.top();
+        break;
+    case ScrollPosition::Middle:
+        y = rect.center().y() - h / 2;
+        break;
+    case ScrollPosition::Bottom:
+        y = rect.bottom() - h;
+        break;
+    case ScrollPosition::None:
+        scrollRectToVisible(rect, animated);
+        return;
+    }
+    y = qBound(minimumContentOffset().y(), y, maximumContentOffset().y());
+    setContentOffset(PointF(contentOffset().x(), y), animated);
+}
+
+void TableView::cellTouchBegan(TableViewCell* cell)
+{
+    if (m_deleting.isValid())
+        return;
+    if (m_allowsSelection)
+        cell->setHighlighted(true);
+}
+
+void TableView::cellTouchCancelled(TableViewCell* cell)
+{
+    cell->setHighlighted(false);
+}
+
+void TableView::cellTapped(TableViewCell* cell, bool inside)
+{
+    cell->setHighlighted(false);
+    if (m_deleting.isValid()) {
+        hideDeleteButton();
+        return;
+    }
+    if (!inside || !m_allowsSelection)
+        return;
+    IndexPath path = indexPathForCell(cell);
+    if (!path.isValid())
+        return;
+    const QPointer<TableView> self = this;
+    if (m_tableDelegate) {
+        path = m_tableDelegate->willSelectRow(*this, path);
+        if (!self || !path.isValid())
+            return;
+    }
+    if (m_selected.isValid() && m_selected != path) {
+        const IndexPath old = m_selected;
+        deselectRow(old, false);
+        if (m_tableDelegate)
+            m_tableDelegate->didDeselectRow(*this, old);
+        if (!self)
+            return;
+    }
+    m_selected = path;
+    if (TableViewCell* chosen = cellForRowAtIndexPath(path))
+        chosen->setSelected(true);
+    if (m_tableDelegate)
+        m_tableDelegate->didSelectRow(*this, path);
+}
+
+void TableView::cellSwiped(TableViewCell* cell)
+{
+    cell->setHighlighted(false);
+    const IndexPath path = indexPathForCell(cell);
+    if (!path.isValid() || !m_dataSource || !m_dataSource->canEditRow(*this, path))
+        return;
+    hideDeleteButton();
+    const QString title = m_tableDelegate ? m_tableDelegate->titleForDeleteConfirmationButton(*this, path)
+                                          : QStringLiteral("删除");
+    cell->showDeleteButton(title);
+    m_deleting = path;
+}
+
+void TableView::hideDeleteButton()
+{
+    if (!m_deleting.isValid())
+        return;
+    if (TableViewCell* cell = cellForRowAtIndexPath(m_deleting))
+        cell->hideDeleteButton();
+    m_deleting = IndexPath();
+}
+
+void TableView::deleteTapped(TableViewCell* cell)
+{
+    const IndexPath path = indexPathForCell(cell);
+    hideDeleteButton();
+    if (path.isValid() && m_dataSource)
+        m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, path);
+}
+
+void TableView::accessoryTapped(TableViewCell* cell)
+{
+    const IndexPath path = indexPathForCell(cell);
+    if (path.isValid() && m_tableDelegate)
+        m_tableDelegate->accessoryButtonTapped(*this, path);
+}

@@ -1,0 +1,189 @@
+#pragma once
+// TableView: a vertically scrolling list of rows in sections, asking its
+// data source for the counts and the cells and its delegate for heights,
+// section headers and footers, and telling it about selection.
+//
+// Only the rows in view have cells. A cell that scrolls out goes to a reuse
+// pool by its reuse identifier (cells without one are deleted), from which
+// dequeueReusableCell() hands it out again; the table owns every cell the
+// data source returns. Heights are asked for all rows on reloadData(), which
+// the table also runs by itself before its first layout. Section headers
+// scroll with the rows.
+//
+// Selection is single: a tap on a row (a touch that ends on it without
+// becoming a drag) asks willSelectRow (which may redirect or refuse it),
+// deselects the previous row (didDeselectRow) and selects the new one
+// (didSelectRow). selectRow()/deselectRow() change the selection without
+// telling the delegate. reloadData() clears it.
+//
+// Rows the data source lets edit can be deleted by a leftward swipe, which
+// shows a delete button ("删除" unless the delegate names it); tapping it
+// calls commitEditingStyle. Inserting and deleting rows reloads the table.
+
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+
+class TableView;
+class TableViewCell;
+
+enum class TableViewCellEditingStyle { None = 0, Delete = 1, Insert = 2 };
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual int numberOfSections(TableView& table) { Q_UNUSED(table); return 1; }
+    virtual int numberOfRows(TableView& table, int section) = 0;
+    // A new or dequeued cell; the table takes it.
+    virtual TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) = 0;
+    virtual QString titleForHeader(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return QString(); }
+    virtual QString titleForFooter(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return QString(); }
+    virtual bool canEditRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); return false; }
+    virtual void commitEditingStyle(TableView& table, TableViewCellEditingStyle style, const IndexPath& indexPath)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(style);
+        Q_UNUSED(indexPath);
+    }
+};
+
+class TableViewDelegate : public ScrollViewDelegate {
+public:
+    // Heights below 0 mean "the table's default".
+    static constexpr qreal kDefaultHeight = -1;
+    virtual qreal heightForRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); return kDefaultHeight; }
+    virtual qreal heightForHeader(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return kDefaultHeight; }
+    virtual qreal heightForFooter(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return kDefaultHeight; }
+    // A view of one's own for the section header or footer; the table takes it.
+    virtual View* viewForHeader(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return nullptr; }
+    virtual View* viewForFooter(TableView& table, int section) { Q_UNUSED(table); Q_UNUSED(section); return nullptr; }
+    virtual void willDisplayCell(TableView& table, TableViewCell& cell, const IndexPath& indexPath)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(cell);
+        Q_UNUSED(indexPath);
+    }
+    // The row to select instead, or an invalid path to select none.
+    virtual IndexPath willSelectRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); return indexPath; }
+    virtual void didSelectRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
+    virtual void didDeselectRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
+    virtual void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
+    virtual QString titleForDeleteConfirmationButton(TableView& table, const IndexPath& indexPath)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(indexPath);
+        return QStringLiteral("删除");
+    }
+};
+
+class TableView : public ScrollView {
+public:
+    enum class Style { Plain = 0, Grouped = 1 };
+    enum class SeparatorStyle { None = 0, SingleLine = 1 };
+    enum class ScrollPosition { None = 0, Top = 1, Middle = 2, Bottom = 3 };
+
+    explicit TableView(const RectF& frame = RectF(), Style style = Style::Plain);
+    ~TableView() override;
+
+    [[nodiscard]] Style style() const { return m_style; }
+    [[nodiscard]] TableViewDataSource* dataSource() const { return m_dataSource; }
+    void setDataSource(TableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    // The delegate is also the scroll view's delegate.
+    [[nodiscard]] TableViewDelegate* tableDelegate() const { return m_tableDelegate; }
+    void setTableDelegate(TableViewDelegate* delegate);
+
+    [[nodiscard]] qreal rowHeight() const { return m_rowHeight; }
+    void setRowHeight(qreal height) { m_rowHeight = height; }
+    [[nodiscard]] SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    void setSeparatorStyle(SeparatorStyle style);
+    [[nodiscard]] QColor separatorColor() const { return m_separatorColor; }
+    void setSeparatorColor(const QColor& color);
+    // Only the left inset is used.
+    void setSeparatorInset(const EdgeInsets& inset);
+    [[nodiscard]] bool allowsSelection() const { return m_allowsSelection; }
+    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+
+    // Views above the first and below the last section; the table takes them.
+    [[nodiscard]] View* tableHeaderView() const;
+    void setTableHeaderView(View* view);
+    [[nodiscard]] View* tableFooterView() const;
+    void setTableFooterView(View* view);
+
+    void reloadData();
+    void reloadRows(const QList<IndexPath>& indexPaths);
+    void insertRows(const QList<IndexPath>& indexPaths);
+    void deleteRows(const QList<IndexPath>& indexPaths);
+
+    [[nodiscard]] int numberOfSections() const { return int(m_sections.size()); }
+    [[nodiscard]] int numberOfRowsInSection(int section) const;
+    // The cell of a row in view, else nullptr.
+    [[nodiscard]] TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    // In row order.
+    [[nodiscard]] QList<TableViewCell*> visibleCells() const;
+    [[nodiscard]] QList<IndexPath> indexPathsForVisibleRows() const;
+    [[nodiscard]] IndexPath indexPathForCell(const TableViewCell* cell) const;
+    // A point in content coordinates.
+    [[nodiscard]] IndexPath indexPathForRowAtPoint(const PointF& point) const;
+    [[nodiscard]] RectF rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    [[nodiscard]] RectF rectForSection(int section) const;
+    [[nodiscard]] View* headerViewForSection(int section) const;
+    [[nodiscard]] TableViewCell* dequeueReusableCell(const QString& identifier);
+
+    [[nodiscard]] IndexPath indexPathForSelectedRow() const { return m_selected; }
+    void selectRow(const IndexPath& indexPath, bool animated, ScrollPosition position);
+    void deselectRow(const IndexPath& indexPath, bool animated);
+    void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
+
+    void layoutSubviews() override;
+
+protected:
+    void contentOffsetDidChange() override;
+    void frameDidChange(const RectF& oldFrame) override;
+
+private:
+    friend class TableViewCell;
+    struct Section {
+        qreal top = 0;
+        qreal headerHeight = 0;
+        qreal footerHeight = 0;
+        QList<qreal> rowTops;
+        QList<qreal> rowHeights;
+        qreal bottom = 0;
+        QPointer<View> header;
+        QPointer<View> footer;
+    };
+
+    void buildModel();
+    void tile();
+    void placeCell(TableViewCell* cell, const IndexPath& indexPath);
+    void enqueue(const IndexPath& indexPath);
+    View* makeTitleView(const QString& title, bool header) const;
+    void cellTouchBegan(TableViewCell* cell);
+    void cellTapped(TableViewCell* cell, bool inside);
+    void cellTouchCancelled(TableViewCell* cell);
+    void cellSwiped(TableViewCell* cell);
+    void accessoryTapped(TableViewCell* cell);
+    void deleteTapped(TableViewCell* cell);
+    void hideDeleteButton();
+
+    Style m_style;
+    TableViewDataSource* m_dataSource = nullptr;
+    TableViewDelegate* m_tableDelegate = nullptr;
+    qreal m_rowHeight = 44;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    QColor m_separatorColor = QColor(200, 199, 204);
+    qreal m_separatorInset = 15;
+    bool m_allowsSelection = true;
+    bool m_loaded = false;
+    bool m_tiling = false;
+    QList<Section> m_sections;
+    QPointer<View> m_headerView;
+    QPointer<View> m_footerView;
+    QHash<IndexPath, QPointer<TableViewCell>> m_visible;
+    QHash<QString, QList<QPointer<TableViewCell>>> m_reuse;
+    IndexPath m_selected;
+    IndexPath m_deleting;
+};

@@ -1,0 +1,227 @@
+// Switches, segmented controls, pickers, date pickers, page controls,
+// activity indicators, tool bars and tab bars.
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QListWidget>
+
+namespace {
+
+using uitest::drain;
+using uitest::Finger;
+using uitest::screenPoint;
+
+class ControlsTest : public uitest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window = makeWindow();
+    }
+    void tap(View* view, const PointF& at) { finger.tap(screenPoint(view, at)); }
+    Window* window = nullptr;
+    Finger finger;
+};
+
+TEST_F(ControlsTest, ASwitchTogglesOnATapAndKeepsItsSize)
+{
+    auto* toggle = new Switch(RectF(10, 10, 100, 100));
+    window->addSubview(toggle);
+    EXPECT_EQ(toggle->frame().size(), SizeF(Switch::kWidth, Switch::kHeight));
+    int changes = 0;
+    toggle->addTarget(Control::ValueChanged, [&](Control&) { ++changes; });
+    toggle->setOn(true);
+    EXPECT_EQ(changes, 0);
+    drain();
+    tap(toggle, {25, 15});
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, SegmentsSelectByTouchAndMomentaryOnesForgetIt)
+{
+    auto* segments = new SegmentedControl({QStringLiteral("分时"), QStringLiteral("K线")}, RectF(0, 0, 84, 29));
+    window->addSubview(segments);
+    segments->layoutIfNeeded();
+    QList<int> reported;
+    segments->addTarget(Control::ValueChanged, [&](Control& c) {
+        reported.append(static_cast<SegmentedControl&>(c).selectedSegmentIndex());
+    });
+    drain();
+    tap(segments, {60, 15});
+    tap(segments, {60, 15});  // the same again: no change
+    EXPECT_EQ(reported, (QList<int>{1}));
+    EXPECT_EQ(segments->labelForSegment(1)->frame().x(), 44);  // 42 wide each, inset 2
+    segments->setMomentary(true);
+    tap(segments, {10, 15});
+    EXPECT_EQ(reported, (QList<int>{1, 0}));
+    EXPECT_EQ(segments->selectedSegmentIndex(), SegmentedControl::kNoSegment);
+    segments->setEnabledForSegment(false, 1);
+    tap(segments, {60, 15});
+    EXPECT_EQ(reported.size(), 2);
+}
+
+class Servers : public PickerViewDataSource, public PickerViewDelegate {
+public:
+    QStringList titles{QStringLiteral("主站1"), QStringLiteral("主站2")};
+    QList<int> picked;
+    int titleAsks = 0;
+    int numberOfComponents(PickerView&) override { return 1; }
+    int numberOfRows(PickerView&, int) override { return int(titles.size()); }
+    QString titleForRow(PickerView&, int row, int) override
+    {
+        ++titleAsks;
+        return titles.value(row);
+    }
+    void didSelectRow(PickerView&, int row, int) override { picked.append(row); }
+};
+
+TEST_F(ControlsTest, APickerShowsItsRowsAndReportsOnlyTheUsersChoice)
+{
+    Servers servers;
+    auto* picker = new PickerView(RectF(0, 44, 320, 172));
+    picker->setDataSource(&servers);
+    picker->setDelegate(&servers);
+    window->addSubview(picker);
+    picker->layoutIfNeeded();
+    ASSERT_EQ(picker->numberOfComponents(), 1);
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 2);
+    EXPECT_EQ(servers.titleAsks, 2);
+    EXPECT_EQ(picker->listForComponent(0)->item(1)->text(), QStringLiteral("主站2"));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    picker->selectRow(1, 0, true);
+    EXPECT_TRUE(servers.picked.isEmpty());
+    picker->listForComponent(0)->setCurrentRow(0);  // as a click does
+    EXPECT_EQ(servers.picked, (QList<int>{0}));
+    servers.titles.append(QStringLiteral("主站3"));
+    picker->reloadAllComponents();
+    EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+TEST_F(ControlsTest, ADatePickerReportsOnlyUserChanges)
+{
+    auto* picker = new DatePicker();
+    window->addSubview(picker);
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    int changes = 0;
+    picker->addTarget(Control::ValueChanged, [&](Control&) { ++changes; });
+    const QDateTime when(QDate(2015, 3, 7), QTime(9, 30));
+    picker->setDate(when);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(picker->date().date(), when.date());
+    picker->editor()->setDate(QDate(2015, 3, 8));
+    EXPECT_EQ(changes, 1);
+    picker->setMinimumDate(QDateTime(QDate(2015, 3, 10), QTime(0, 0)));
+    EXPECT_EQ(picker->date().date(), QDate(2015, 3, 10));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, APageControlStepsTowardsTheTappedSide)
+{
+    auto* pages = new PageControl(RectF(0, 400, 320, 10));
+    pages->setNumberOfPages(4);
+    window->addSubview(pages);
+    int changes = 0;
+    pages->addTarget(Control::ValueChanged, [&](Control&) { ++changes; });
+    drain();
+    tap(pages, {300, 5});
+    tap(pages, {300, 5});
+    EXPECT_EQ(pages->currentPage(), 2);
+    tap(pages, {10, 5});
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(changes, 3);
+    pages->setCurrentPage(9);
+    EXPECT_EQ(pages->currentPage(), 3);
+}
+
+TEST_F(ControlsTest, TheSpinnerHidesWhenStoppedUnlessToldToStay)
+{
+    ActivityIndicatorView spinner(ActivityIndicatorView::Style::White);
+    EXPECT_TRUE(spinner.isHidden());
+    spinner.startAnimating();
+    EXPECT_TRUE(spinner.isAnimating());
+    EXPECT_FALSE(spinner.isHidden());
+    spinner.stopAnimating();
+    EXPECT_TRUE(spinner.isHidden());
+    spinner.setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner.isHidden());
+}
+
+TEST_F(ControlsTest, ToolbarItemsLineUpAndRunTheirActionsWithTheirTags)
+{
+    auto* bar = new Toolbar(RectF(0, 400, 320, 44));
+    window->addSubview(bar);
+    QList<int> tapped;
+    QList<BarButtonItem*> items;
+    const QStringList titles{QStringLiteral("首页"), QStringLiteral("排行"), QStringLiteral("自选"),
+                             QStringLiteral("交易"), QStringLiteral("更多")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto* item = new BarButtonItem(titles[i], BarButtonItem::Style::Plain,
+                                       [&](BarButtonItem& it) { tapped.append(it.tag()); });
+        item->setTag(i);
+        item->setWidth(320 / 6);
+        items.append(item);
+    }
+    bar->setItems(items);
+    View* first = bar->viewForItem(items[0]);
+    View* second = bar->viewForItem(items[1]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frame().width(), 53);
+    EXPECT_EQ(second->frame().x() - first->frame().right(), 10);
+    drain();
+    tap(bar->viewForItem(items[3]), {20, 15});
+    EXPECT_EQ(tapped, (QList<int>{3}));
+
+    // Flexible spaces push the items to the edges.
+    QPointer<BarButtonItem> replaced = items[0];
+    auto* left = new BarButtonItem(QStringLiteral("左"), BarButtonItem::Style::Plain);
+    auto* right = new BarButtonItem(QStringLiteral("右"), BarButtonItem::Style::Plain);
+    bar->setItems({left, BarButtonItem::flexibleSpace(), right});
+    EXPECT_EQ(bar->viewForItem(left)->frame().x(), 12);
+    EXPECT_EQ(bar->viewForItem(right)->frame().right(), 320 - 12);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(replaced.isNull());  // adopted items go with their bar's change
+}
+
+class TabRecorder : public TabBarDelegate {
+public:
+    QList<int> tags;
+    void didSelectItem(TabBar&, TabBarItem& item) override { tags.append(item.tag()); }
+};
+
+TEST_F(ControlsTest, TabsSelectOnATap)
+{
+    TabRecorder recorder;
+    auto* tabs = new TabBar(RectF(0, 400, 320, 49));
+    tabs->setDelegate(&recorder);
+    auto* quotes = new TabBarItem(QStringLiteral("行情"), Image(), 7);
+    auto* trade = new TabBarItem(QStringLiteral("交易"), Image(), 8);
+    tabs->setItems({quotes, trade});
+    tabs->setSelectedItem(quotes);
+    window->addSubview(tabs);
+    EXPECT_TRUE(recorder.tags.isEmpty());
+    drain();
+    tap(tabs->buttonForItem(trade), {40, 25});
+    EXPECT_EQ(recorder.tags, (QList<int>{8}));
+    EXPECT_EQ(tabs->selectedItem(), trade);
+    EXPECT_EQ(tabs->buttonForItem(trade)->frame().x(), 160);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+// The graphics context over QPainter: state stack, the path kept in device
+// space, dashes, gradients, flipped bitmap drawing and text, checked on the
+// pixels of an image.
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+namespace {
+
+struct Canvas {
+    explicit Canvas(int w = 100, int h = 100) : image(w, h, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(Qt::white);
+    }
+    QImage image;
+    [[nodiscard]] QColor at(int x, int y) const { return image.pixelColor(x, y); }
+};
+
+bool isColor(const QColor& c, const QColor& expected, int tolerance = 8)
+{
+    return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance
+        && std::abs(c.blue() - expected.blue()) <= tolerance;
+}
+
+TEST(GraphicsContext, FillsWithTheFillColourAndRestoresTheState)
+{
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    {
+        GraphicsContext context(painter);
+        context.setFillColor(1, 0, 0, 1);
+        context.saveGState();
+        context.setFillColor(0, 0, 1, 1);
+        context.translateCTM(50, 0);
+        context.fillRect(RectF(0, 0, 10, 10));  // blue at 50..60
+        context.restoreGState();
+        context.fillRect(RectF(0, 0, 10, 10));  // red at 0..10, CTM restored
+        context.restoreGState();                // unmatched: ignored
+        context.fillRect(RectF(20, 0, 10, 10));
+    }
+    painter.end();
+    EXPECT_TRUE(isColor(canvas.at(55, 5), Qt::blue));
+    EXPECT_TRUE(isColor(canvas.at(5, 5), Qt::red));
+    EXPECT_TRUE(isColor(canvas.at(25, 5), Qt::red));
+    EXPECT_TRUE(isColor(canvas.at(40, 5), Qt::white));
+}
+
+TEST(GraphicsContext, APathOutlivesTheStateItWasBuiltInAndTheNextStrokeDrawsIt)
+{
+    // The drawing toolbox's rounded rectangle adds a path under a scaled
+    // CTM, restores the state, and leaves the path for the next stroke.
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    {
+        GraphicsContext context(painter);
+        context.setShouldAntialias(false);
+        context.saveGState();
+        context.translateCTM(10, 10);
+        context.scaleCTM(2, 2);
+        context.addRect(RectF(0, 0, 20, 20));  // device rectangle 10..50
+        context.restoreGState();
+        EXPECT_FALSE(context.isPathEmpty());
+        EXPECT_EQ(context.devicePath().boundingRect(), QRectF(10, 10, 40, 40));
+        context.setStrokeColor(Qt::black);
+        context.setLineWidth(2);
+        context.strokePath();
+        EXPECT_TRUE(context.isPathEmpty());  // consumed
+    }
+    painter.end();
+    EXPECT_TRUE(isColor(canvas.at(10, 30), Qt::black));
+    EXPECT_TRUE(isColor(canvas.at(49, 30), Qt::black));
+    EXPECT_TRUE(isColor(canvas.at(30, 30), Qt::white));
+    EXPECT_TRUE(isColor(canvas.at(4, 30), Qt::white));  // line width 2, not scaled
+}
+
+TEST(GraphicsContext, DashesAreCountedInPoints)
+{
+    // Two on, three off over 20 points: four dashes.
+    Canvas canvas(40, 10);
+    QPainter painter(&canvas.image);
+    {
+        GraphicsContext context(painter);
+        context.setShouldAntialias(false);
+        context.setStrokeColor(Qt::black);
+        context.setLineWidth(2);
+        context.setLineDash(0, {2, 3});
+        context.moveToPoint(0, 5);
+        context.addLineToPoint(20, 5);
+        context.strokePath();
+    }
+    painter.end();
+    QString pattern;
+    for (int x = 0; x < 20; ++x)
+        pattern += isColor(canvas.at(x, 5), Qt::black, 60) ? u'#' : u'.';
+    EXPECT_EQ(pattern, QStringLiteral("##...##...##...##..."));
+}
+
+TEST(GraphicsContext, ArcToPointRoundsACornerTangentToBothLines)
+{
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    GraphicsContext context(painter);
+    context.moveToPoint(0, 50);
+    context.addArcToPoint(50, 50, 50, 100, 10);  // corner at (50, 50), turning down
+    const PointF end = context.currentPoint();
+    EXPECT_NEAR(end.x(), 50, 1e-6);
+    EXPECT_NEAR(end.y(), 60, 1e-6);
+    const QRectF box = context.devicePath().boundingRect();
+    EXPECT_NEAR(box.right(), 50, 1e-6);
+    EXPECT_NEAR(box.top(), 50, 1e-6);
+    // Collinear points give a straight line to the corner.
+    context.beginPath();
+    context.moveToPoint(0, 0);
+    context.addArcToPoint(10, 0, 20, 0, 5);
+    EXPECT_NEAR(context.currentPoint().x(), 10, 1e-6);
+}
+
+TEST(GraphicsContext, ArcDirectionFollowsThePlatformsClockwiseFlag)
+{
+    // Clockwise from 0 to pi/2 in the platform's y-up sense runs through the
+    // top of the circle here (negative y).
+    Canvas canvas;
+    QPainter painter(&canvas.image);
+    GraphicsContext context(painter);
+    context.addArc(50, 50, 20, 0, M_PI / 2, true);
+    EXPECT_NEAR(context.devicePath().boundingRect().top(), 30, 0.5);
+    context.beginPath();
+    context.addArc(50, 50, 20, 0, M_PI / 2, false);
+    EXPECT_NEAR(context.devicePath().boundingRect().top(), 50, 0.5);
+    EXPECT_NEAR(context.devicePath().boundingRect().bottom(), 70, 0.5);
+}
+
+TEST(GraphicsContext, GradientRunsFromStartToEndAndExtendsOnlyWhenAsked)
+{
+    Canvas canvas(10, 100);
+    QPainter painter(&canvas.image);
+    {
+        GraphicsContext context(painter);
+        context.drawLinearGradient(GraphicsContext::evenStops({Qt::red, Qt::blue}), PointF(0, 40), PointF(0, 60), 0);
+    }
+    painter.end();
+    EXPECT_TRUE(isColor(canvas.at(5, 10), Qt::white));
+    EXPECT_TRUE(isColor(canvas.at(5, 41), Qt::red, 30));
+    EXPECT_TRUE(isColor(canvas.at(5, 59), Qt::blue, 30));
+    EXPECT_TRUE(isColor(canvas.at(5, 90), Qt::white));
+
+    Canvas extended(10, 100);
+    QPainter p2(&extended.image);
+    {
+        GraphicsContext context(p2);
+        context.drawLinearGradient(GraphicsContext::evenStops({Qt::red, Qt::blue}), PointF(0, 40), PointF(0, 60),
+                                   GraphicsContext::DrawsBeforeStartLocation | GraphicsContext::DrawsAfterEndLocation);
+    }
+    p2.end();
+    EXPECT_TRUE(isColor(extended.at(5, 10), Qt::red));
+    EXPECT_TRUE(isColor(extended.at(5, 90), Qt::blue));
+}
+
+TEST(GraphicsContext, BitmapsLandUpsideDownAsOnThePlatformUnlessFlipped)
+{
+    QImage bitmap(4, 4, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::blue);
+    for (int x = 0; x < 4; ++x)
+        bitmap.setPixelColor(x, 0, Qt::red);  // red top row
+
+    Canvas plain(20, 20);
+    QPainter painter(&plain.image);
+    {
+        GraphicsContext context(painter);
+        context.setShouldAntialias(false);
+        context.drawImage(RectF(0, 0, 20, 20), bitmap);
+    }
+    painter.end();
+    EXPECT_TRUE(isColor(plain.at(10, 18), Qt::red));
+    EXPECT_TRUE(isColor(plain.at(10, 2), Qt::blue));
+
+    // The toolbox's trick: move down by the height, mirror, draw at y 0.
+    Canvas flipped(20, 20);
+    QPainter p2(&flipped.image);
+    {
+        GraphicsContext context(p2);
+        context.translateCTM(0, 20);
+        context.scaleCTM(1, -1);
+        context.drawImage(RectF(0, 0, 20, 20), bitmap);
+    }
+    p2.end();
+    EXPECT_TRUE(isColor(flipped.at(10, 2), Qt::red));
+
+    // Images drawn the upright way need no trick.
+    Canvas upright(20, 20);
+    QPainter p3(&upright.image);
+    {
+        GraphicsContext context(p3);
+        context.drawImage(RectF(0, 0, 20, 20), Image(bitmap, 2.0));
+    }
+    p3.end();
+    EXPECT_TRUE(isColor(upright.at(10, 2), Qt::red));
+}
+
+TEST(GraphicsContext, TextIsDrawnInTheFillColourWithinTheRectangle)
+{
+    Canvas canvas(200, 40);
+    QPainter painter(&canvas.image);
+    SizeF drawn;
+    {
+        GraphicsContext context(painter);
+        context.setFillColor(Qt::red);
+        drawn = context.drawText(QStringLiteral("HHHH"), RectF(100, 0, 100, 40), Fonts::boldSystemFont(20),
+                                 LineBreakMode::WordWrap, TextAlignment::Right);
+    }
+    painter.end();
+    EXPECT_GT(drawn.width(), 20);
+    int redLeft = 1000;
+    int redRight = -1;
+    for (int x = 0; x < 200; ++x) {
+        for (int y = 0; y < 40; ++y) {
+            if (isColor(canvas.at(x, y), Qt::red, 40)) {
+                redLeft = std::min(redLeft, x);
+                redRight = std::max(redRight, x);
+            }
+        }
+    }
+    EXPECT_GE(redLeft, 100);  // right-aligned inside its rectangle
+    EXPECT_GE(redRight, 190);
+    EXPECT_NEAR(redRight - redLeft + 1, drawn.width(), 4);
+}
+
+TEST(Image, ScaleTurnsPixelsIntoPoints)
+{
+    QImage bitmap(60, 40, QImage::Format_ARGB32);
+    bitmap.fill(Qt::green);
+    EXPECT_EQ(Image(bitmap, 2.0).size(), SizeF(30, 20));
+    EXPECT_EQ(Image(bitmap).size(), SizeF(60, 40));
+    EXPECT_TRUE(Image::named(QStringLiteral("no-such-image.png")).isNull());
+}
+
+} // namespace

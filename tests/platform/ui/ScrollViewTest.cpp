@@ -1,0 +1,156 @@
+// Scroll views: dragging the content, paging, bouncing back, the delegate's
+// calls, the wheel, and drags that start on a button.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using uitest::drain;
+using uitest::Finger;
+using uitest::screenPoint;
+using qnvtest::waitUntil;
+
+class Listener : public ScrollViewDelegate {
+public:
+    QStringList calls;
+    int scrolls = 0;
+    void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+    void scrollViewWillBeginDragging(ScrollView&) override { calls.append(QStringLiteral("willBeginDragging")); }
+    void scrollViewDidEndDragging(ScrollView&, bool decelerate) override
+    {
+        calls.append(decelerate ? QStringLiteral("didEndDragging+") : QStringLiteral("didEndDragging"));
+    }
+    void scrollViewWillBeginDecelerating(ScrollView&) override { calls.append(QStringLiteral("willBeginDecelerating")); }
+    void scrollViewDidEndDecelerating(ScrollView&) override { calls.append(QStringLiteral("didEndDecelerating")); }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { calls.append(QStringLiteral("didEndScrollingAnimation")); }
+};
+
+class ScrollViewTest : public uitest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window = makeWindow();
+        scroll = new ScrollView(RectF(0, 100, 320, 200));
+        scroll->setContentSize(SizeF(960, 200));  // three pages side by side
+        scroll->setPagingEnabled(true);
+        scroll->setDelegate(&listener);
+        window->addSubview(scroll);
+        drain();
+    }
+    // A point of the scroll view's frame (not of its content) on the screen.
+    QPointF at(qreal x, qreal y) const { return screenPoint(scroll, scroll->contentOffset() + PointF(x, y)); }
+
+    Window* window = nullptr;
+    ScrollView* scroll = nullptr;
+    Listener listener;
+};
+
+TEST_F(ScrollViewTest, ASlowDragPastHalfAPageSettlesOnTheNextPage)
+{
+    Finger finger;
+    finger.drag(at(300, 100), at(100, 100), 20, 2000);  // 200 points in 2 s: no flick
+    EXPECT_EQ(scroll->contentOffset(), PointF(320, 0));
+    EXPECT_EQ(listener.calls, (QStringList{QStringLiteral("willBeginDragging"), QStringLiteral("didEndDragging+"),
+                                           QStringLiteral("willBeginDecelerating"), QStringLiteral("didEndDecelerating")}));
+    EXPECT_GT(listener.scrolls, 10);
+}
+
+TEST_F(ScrollViewTest, ASlowShortDragSettlesBackAndAQuickFlickTurnsThePage)
+{
+    Finger finger;
+    finger.drag(at(200, 100), at(120, 100), 10, 2000);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
+    finger.drag(at(200, 100), at(140, 100), 4, 60);  // 1000 points per second
+    EXPECT_EQ(scroll->contentOffset(), PointF(320, 0));
+    finger.drag(at(100, 100), at(160, 100), 4, 60);  // back the other way
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
+}
+
+TEST_F(ScrollViewTest, PagesStopAtTheEdgesAndTheContentBouncesBack)
+{
+    Finger finger;
+    finger.press(at(100, 100), 1000);
+    finger.move(at(160, 100), 1500);
+    EXPECT_EQ(scroll->contentOffset(), PointF(-30, 0));  // half the finger's way past the edge
+    finger.release(at(160, 100), 3000);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
+    for (int i = 0; i < 4; ++i)
+        finger.drag(at(300, 100), at(100, 100), 4, 60);
+    EXPECT_EQ(scroll->contentOffset(), PointF(640, 0));  // the last page
+}
+
+TEST_F(ScrollViewTest, DragsAcrossTheAxisItCannotScrollAreNotTaken)
+{
+    Finger finger;
+    finger.drag(at(100, 50), at(100, 150), 5, 500);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
+    EXPECT_TRUE(listener.calls.isEmpty());
+}
+
+TEST_F(ScrollViewTest, ADragThatBeginsOnAButtonCancelsTheButtonsTouch)
+{
+    auto* button = new Button(Button::Type::Custom, RectF(50, 50, 100, 50));
+    scroll->addSubview(button);
+    drain();
+    QStringList events;
+    button->addTarget(Control::TouchDown, [&](Control&) { events.append(QStringLiteral("down")); });
+    button->addTarget(Control::TouchCancel, [&](Control&) { events.append(QStringLiteral("cancel")); });
+    button->addTarget(Control::TouchUpInside, [&](Control&) { events.append(QStringLiteral("upInside")); });
+    Finger finger;
+    finger.drag(at(100, 75), at(20, 75), 8, 800);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("down"), QStringLiteral("cancel")}));
+    EXPECT_TRUE(listener.calls.contains(QStringLiteral("willBeginDragging")));
+
+    // Unless the scroll view may not take touches from its content.
+    listener.calls.clear();
+    events.clear();
+    scroll->setCanCancelContentTouches(false);
+    finger.drag(at(100, 75), at(80, 75), 8, 800);
+    EXPECT_EQ(events, (QStringList{QStringLiteral("down"), QStringLiteral("upInside")}));
+    EXPECT_TRUE(listener.calls.isEmpty());
+}
+
+TEST_F(ScrollViewTest, SubviewsMoveWithTheOffset)
+{
+    auto* marker = new View(RectF(400, 10, 20, 20));
+    scroll->addSubview(marker);
+    scroll->setContentOffset(PointF(320, 0));
+    EXPECT_EQ(marker->convertPointToView(PointF(0, 0), nullptr), PointF(80, 110));
+    EXPECT_EQ(scroll->hitTest(PointF(405, 15)), marker);  // bounds coordinates are content coordinates
+}
+
+TEST_F(ScrollViewTest, AnimatedOffsetEndsWithTheScrollingAnimationCall)
+{
+    View::setAnimationsEnabled(true);
+    scroll->setContentOffset(PointF(320, 0), true);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.contains(QStringLiteral("didEndScrollingAnimation")); }, 3000));
+    EXPECT_EQ(scroll->contentOffset(), PointF(320, 0));
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsWithinTheContent)
+{
+    scroll->setPagingEnabled(false);
+    scroll->setContentSize(SizeF(320, 1000));
+    QWidget* host = Screen::main().hostWidget();
+    const QPointF point = at(100, 100);
+    QWidget* target = host->childAt(point.toPoint());
+    ASSERT_NE(target, nullptr);
+    QWheelEvent down(target->mapFrom(host, point), host->mapToGlobal(point), QPoint(), QPoint(0, -360),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &down);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 120));
+    QWheelEvent far(target->mapFrom(host, point), host->mapToGlobal(point), QPoint(), QPoint(0, -12000),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &far);
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 800));  // no further than the end
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+// Tables: sections and rows, cells only for the rows in view and their
+// reuse, selection by taps, deleting by a swipe, accessories.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+namespace {
+
+using uitest::drain;
+using uitest::Finger;
+using uitest::screenPoint;
+
+class Model : public TableViewDataSource, public TableViewDelegate {
+public:
+    QList<QStringList> sections{{QStringLiteral("上证指数"), QStringLiteral("深证成指")},
+                                {QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")}};
+    QStringList titles{QStringLiteral("指数"), QStringLiteral("自选")};
+    int cellsMade = 0;
+    QStringList calls;
+    IndexPath redirect;
+    bool refuse = false;
+    bool editable = false;
+    qreal tallRowHeight = -1;
+
+    int numberOfSections(TableView&) override { return int(sections.size()); }
+    int numberOfRows(TableView&, int section) override { return int(sections[section].size()); }
+    QString titleForHeader(TableView&, int section) override { return titles.value(section); }
+    TableViewCell* cellForRow(TableView& table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+        if (!cell) {
+            cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("Cell"));
+            ++cellsMade;
+        }
+        cell->textLabel()->setText(sections[path.section][path.row]);
+        return cell;
+    }
+    bool canEditRow(TableView&, const IndexPath& path) override { return editable && path.section == 1; }
+    void commitEditingStyle(TableView& table, TableViewCellEditingStyle style, const IndexPath& path) override
+    {
+        calls.append(QStringLiteral("commit %1 %2,%3").arg(int(style)).arg(path.section).arg(path.row));
+        sections[path.section].removeAt(path.row);
+        table.deleteRows({path});
+    }
+    qreal heightForRow(TableView&, const IndexPath& path) override
+    {
+        return path.section == 0 && path.row == 1 && tallRowHeight > 0 ? tallRowHeight : kDefaultHeight;
+    }
+    IndexPath willSelectRow(TableView&, const IndexPath& path) override
+    {
+        calls.append(QStringLiteral("willSelect %1,%2").arg(path.section).arg(path.row));
+        if (refuse)
+            return IndexPath();
+        return redirect.isValid() ? redirect : path;
+    }
+    void didSelectRow(TableView&, const IndexPath& path) override
+    {
+        calls.append(QStringLiteral("didSelect %1,%2").arg(path.section).arg(path.row));
+    }
+    void didDeselectRow(TableView&, const IndexPath& path) override
+    {
+        calls.append(QStringLiteral("didDeselect %1,%2").arg(path.section).arg(path.row));
+    }
+    void accessoryButtonTapped(TableView&, const IndexPath& path) override
+    {
+        calls.append(QStringLiteral("accessory %1,%2").arg(path.section).arg(path.row));
+    }
+};
+
+class TableViewTest : public uitest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window = makeWindow();
+        table = new TableView(RectF(0, 20, 320, 300));
+        table->setDataSource(&model);
+        table->setTableDelegate(&model);
+        window->addSubview(table);
+        table->layoutIfNeeded();
+        drain();
+    }
+    QPointF rowPoint(const IndexPath& path)
+    {
+        const RectF r = table->rectForRowAtIndexPath(path);
+        return screenPoint(table, PointF(r.center().x(), r.center().y()));
+    }
+    Model model;
+    Window* window = nullptr;
+    TableView* table = nullptr;
+};
+
+TEST_F(TableViewTest, LaysSectionsOutWithTitlesAndRowHeights)
+{
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+    // Plain style: 22-point title headers, 44-point rows.
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), RectF(0, 22, 320, 44));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), RectF(0, 22 + 88 + 22, 320, 44));
+    EXPECT_EQ(table->contentSize(), SizeF(320, 22 + 88 + 22 + 132));
+    ASSERT_NE(table->headerViewForSection(1), nullptr);
+    EXPECT_EQ(table->indexPathForRowAtPoint(PointF(10, 22 + 88 + 22 + 50)), (IndexPath{1, 1}));
+    EXPECT_FALSE(table->indexPathForRowAtPoint(PointF(10, 5)).isValid());  // a header
+
+    model.tallRowHeight = 100;
+    table->reloadData();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}), RectF(0, 66, 320, 100));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).y(), 22 + 44 + 100 + 22);
+    ASSERT_NE(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), QStringLiteral("上证指数"));
+}
+
+TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsAreReused)
+{
+    model.sections = {{}};
+    for (int i = 0; i < 100; ++i)
+        model.sections[0].append(QStringLiteral("row %1").arg(i));
+    model.titles.clear();
+    table->reloadData();
+    // 300 points of 44-point rows: 7 rows show, partly or wholly.
+    EXPECT_EQ(table->visibleCells().size(), 7);
+    EXPECT_EQ(table->indexPathsForVisibleRows().first(), (IndexPath{0, 0}));
+    const int made = model.cellsMade;
+    QSet<TableViewCell*> before;
+    for (TableViewCell* cell : table->visibleCells())
+        before.insert(cell);
+    table->setContentOffset(PointF(0, 44 * 50));
+    EXPECT_EQ(table->indexPathsForVisibleRows().first(), (IndexPath{0, 50}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 50})->textLabel()->text(), QStringLiteral("row 50"));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), nullptr);
+    // The cells that left were handed out again; at most a couple of new ones.
+    EXPECT_LE(model.cellsMade, made + 1);
+    int reused = 0;
+    for (TableViewCell* cell : table->visibleCells())
+        reused += before.contains(cell) ? 1 : 0;
+    EXPECT_GE(reused, 6);
+}
+
+TEST_F(TableViewTest, ATapSelectsDeselectingThePreviousRow)
+{
+    Finger finger;
+    finger.tap(rowPoint({0, 1}));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("willSelect 0,1"), QStringLiteral("didSelect 0,1")}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    model.calls.clear();
+    finger.tap(rowPoint({1, 2}));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("willSelect 1,2"), QStringLiteral("didDeselect 0,1"),
+                                        QStringLiteral("didSelect 1,2")}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+}
+
+TEST_F(TableViewTest, TheDelegateMayRedirectOrRefuseASelection)
+{
+    Finger finger;
+    model.redirect = {1, 0};
+    finger.tap(rowPoint({0, 0}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 0}));
+    model.redirect = IndexPath();
+    model.refuse = true;
+    model.calls.clear();
+    finger.tap(rowPoint({0, 1}));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("willSelect 0,1")}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 0}));
+}
+
+TEST_F(TableViewTest, SelectingInCodeTellsNoOneAndReloadClearsIt)
+{
+    table->selectRow({1, 1}, false, TableView::ScrollPosition::None);
+    EXPECT_TRUE(model.calls.isEmpty());
+    EXPECT_TRUE(table->cellForRowAtIndexPath({1, 1})->isSelected());
+    table->deselectRow({1, 1}, true);
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    table->selectRow({0, 0}, false, TableView::ScrollPosition::None);
+    table->reloadData();
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+}
+
+TEST_F(TableViewTest, DraggingTheListSelectsNothing)
+{
+    model.sections = {{}};
+    for (int i = 0; i < 40; ++i)
+        model.sections[0].append(QStringLiteral("row %1").arg(i));
+    table->reloadData();
+    Finger finger;
+    finger.drag(rowPoint({0, 3}), rowPoint({0, 1}), 6, 600);
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_TRUE(model.calls.isEmpty());
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+}
+
+TEST_F(TableViewTest, ASwipeOnAnEditableRowOffersDeletion)
+{
+    model.editable = true;
+    Finger finger;
+    // Section 0 is not editable: nothing happens.
+    finger.drag(rowPoint({0, 0}), rowPoint({0, 0}) - QPointF(60, 0), 4, 200);
+    EXPECT_TRUE(model.calls.isEmpty());
+    finger.drag(rowPoint({1, 1}), rowPoint({1, 1}) - QPointF(60, 0), 4, 200);
+    TableViewCell* cell = table->cellForRowAtIndexPath({1, 1});
+    ASSERT_NE(cell, nullptr);
+    View* deleteButton = nullptr;
+    for (View* v : cell->subviews()) {
+        if (v->frame().right() == cell->bounds().right() && v->frame().width() == 70)
+            deleteButton = v;
+    }
+    ASSERT_NE(deleteButton, nullptr);
+    finger.tap(screenPoint(deleteButton, rectCenter(deleteButton->bounds())));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("commit 1 1,1")}));
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->textLabel()->text(), QStringLiteral("a2"));
+}
+
+TEST_F(TableViewTest, TheDetailButtonReportsItsRowAndCellsLayOutAroundAccessories)
+{
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 0});
+    cell->setAccessoryType(TableViewCell::AccessoryType::DetailDisclosureButton);
+    cell->layoutIfNeeded();
+    EXPECT_LT(cell->contentView()->frame().width(), 320 - 22);
+    View* accessory = cell->subviews().last();
+    Finger finger;
+    finger.tap(screenPoint(accessory, rectCenter(accessory->bounds())));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("accessory 0,0")}));
+    EXPECT_FALSE(table->indexPathForSelectedRow().isValid());
+}
+
+TEST(TableViewGrouped, SectionsGetGapsAndTitleHeaders)
+{
+    Model model;
+    TableView table(RectF(0, 0, 320, 400), TableView::Style::Grouped);
+    table.setDataSource(&model);
+    table.reloadData();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).y(), 38);
+    model.titles.clear();
+    table.reloadData();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 0}).y(), 18);
+    EXPECT_EQ(table.backgroundColor(), QColor(239, 239, 244));
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+// Text input: every edit goes through the keyboard type's filter and the
+// delegate; secure entry; editing and the keyboard area's notifications.
+
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+using uitest::drain;
+using uitest::Finger;
+using uitest::screenPoint;
+
+class FieldRecorder : public TextFieldDelegate {
+public:
+    QStringList calls;
+    int maxLength = -1;
+    bool allowBegin = true;
+    bool allowEnd = true;
+    bool resignOnReturn = false;
+
+    bool shouldBeginEditing(TextField&) override
+    {
+        calls.append(QStringLiteral("shouldBegin"));
+        return allowBegin;
+    }
+    void didBeginEditing(TextField&) override { calls.append(QStringLiteral("didBegin")); }
+    bool shouldEndEditing(TextField&) override
+    {
+        calls.append(QStringLiteral("shouldEnd"));
+        return allowEnd;
+    }
+    void didEndEditing(TextField&) override { calls.append(QStringLiteral("didEnd")); }
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override
+    {
+        calls.append(QStringLiteral("change %1 %2 '%3'").arg(location).arg(length).arg(replacement));
+        return maxLength < 0 || field.text().size() - length + replacement.size() <= maxLength;
+    }
+    bool shouldReturn(TextField& field) override
+    {
+        calls.append(QStringLiteral("return"));
+        if (resignOnReturn)
+            field.resignFirstResponder();
+        return true;
+    }
+};
+
+class TextFieldTest : public uitest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window = makeWindow();
+        field = new TextField(RectF(10, 100, 200, 30));
+        field->setDelegate(&recorder);
+        window->addSubview(field);
+        field->layoutIfNeeded();
+        drain();
+    }
+    Window* window = nullptr;
+    TextField* field = nullptr;
+    FieldRecorder recorder;
+};
+
+TEST_F(TextFieldTest, TheNumberPadTypesDigitsOnlyWhateverTheDesktopKeyboardSends)
+{
+    struct Case {
+        KeyboardType type;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {KeyboardType::NumberPad, "12a3.4-", "1234"},
+        {KeyboardType::DecimalPad, "12a3.4-", "123.4"},
+        {KeyboardType::PhonePad, "+86 138*#x", "+86138*#"},
+        {KeyboardType::Default, "Ab 1", "Ab 1"},
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const Case& c : cases) {
+        field->setText(QString());
+        field->setKeyboardType(c.type);
+        QTest::keyClicks(field->lineEdit(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.kept)) << c.typed;
+    }
+    // Pasting goes through the same filter.
+    field->setText(QString());
+    field->setKeyboardType(KeyboardType::NumberPad);
+    QGuiApplication::clipboard()->setText(QStringLiteral("6a0b0c0d0e0f"));
+    QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(field->text(), QStringLiteral("600000"));
+}
+
+TEST_F(TextFieldTest, TheDelegateSeesEveryChangeAsARangeAndMayRefuseIt)
+{
+    ASSERT_TRUE(field->becomeFirstResponder());
+    recorder.calls.clear();
+    recorder.maxLength = 6;
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("SH600000"));
+    EXPECT_EQ(field->text(), QStringLiteral("SH6000"));
+    EXPECT_EQ(recorder.calls.first(), QStringLiteral("change 0 0 'S'"));
+    EXPECT_EQ(recorder.calls.last(), QStringLiteral("change 6 0 '0'"));  // refused
+    recorder.calls.clear();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("change 5 1 ''")}));
+    EXPECT_EQ(field->text(), QStringLiteral("SH600"));
+    // Typing over a selection replaces it.
+    recorder.calls.clear();
+    field->lineEdit()->setSelection(0, 2);
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("Z"));
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("change 0 2 'Z'")}));
+    EXPECT_EQ(field->text(), QStringLiteral("Z600"));
+    // Undo would bypass the delegate and does nothing.
+    QTest::keySequence(field->lineEdit(), QKeySequence::Undo);
+    EXPECT_EQ(field->text(), QStringLiteral("Z600"));
+}
+
+TEST_F(TextFieldTest, AllCharactersCapitalisesWhatIsTyped)
+{
+    field->setAutocapitalizationType(TextField::Autocapitalization::AllCharacters);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("sh60"));
+    EXPECT_EQ(field->text(), QStringLiteral("SH60"));
+}
+
+TEST_F(TextFieldTest, SecureEntryShowsBulletsAndRefusesToCopy)
+{
+    field->setSecureTextEntry(true);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("s3cret"));
+    EXPECT_EQ(field->text(), QStringLiteral("s3cret"));
+    EXPECT_NE(field->lineEdit()->displayText(), QStringLiteral("s3cret"));
+    EXPECT_EQ(field->lineEdit()->displayText().size(), 6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    field->lineEdit()->selectAll();
+    QTest::keySequence(field->lineEdit(), QKeySequence::Copy);
+    QTest::keySequence(field->lineEdit(), QKeySequence::Cut);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_TRUE(field->text().isEmpty());  // cut still deletes
+}
+
+TEST_F(TextFieldTest, EditingBeginsAndEndsThroughTheDelegate)
+{
+    recorder.allowBegin = false;
+    EXPECT_FALSE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+    recorder.allowBegin = true;
+    recorder.calls.clear();
+    EXPECT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("shouldBegin"), QStringLiteral("didBegin")}));
+    EXPECT_TRUE(field->isEditing());
+    recorder.allowEnd = false;
+    EXPECT_FALSE(field->resignFirstResponder());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(window->endEditing(true));  // forced: no question
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(recorder.calls.last(), QStringLiteral("didEnd"));
+}
+
+TEST_F(TextFieldTest, AClickBeginsEditingAndReturnAsksTheDelegate)
+{
+    Finger finger;
+    finger.tap(screenPoint(field, {20, 15}));
+    EXPECT_TRUE(field->isFirstResponder());
+    recorder.resignOnReturn = true;
+    recorder.calls.clear();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(recorder.calls.first(), QStringLiteral("return"));
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(TextFieldTest, TheKeyboardAreaAnnouncesItselfAndStaysWhileTheFocusMoves)
+{
+    QStringList seen;
+    RectF endFrame;
+    auto& center = NotificationCenter::defaultCenter();
+    for (const QString& name : {Keyboard::kWillShowNotification, Keyboard::kDidShowNotification,
+                                Keyboard::kWillHideNotification, Keyboard::kDidHideNotification}) {
+        center.addObserver(name, [&, name](const Notification& n) {
+            seen.append(name);
+            endFrame = n.userInfo.value(Keyboard::kFrameEndKey).toRectF();
+        });
+    }
+    field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(seen, (QStringList{Keyboard::kWillShowNotification, Keyboard::kDidShowNotification}));
+    EXPECT_EQ(endFrame, RectF(0, Screen::main().height() - 216, 320, 216));
+    EXPECT_TRUE(Keyboard::isVisible());
+
+    auto* other = new TextField(RectF(10, 140, 200, 30));
+    window->addSubview(other);
+    seen.clear();
+    ASSERT_TRUE(other->becomeFirstResponder());
+    drain();
+    EXPECT_FALSE(seen.contains(Keyboard::kWillHideNotification));
+    EXPECT_TRUE(Keyboard::isVisible());
+
+    // An input view of its own replaces the system keyboard's room.
+    auto* keypad = new View(RectF(0, 0, 320, 162));
+    other->resignFirstResponder();
+    drain();
+    EXPECT_TRUE(seen.contains(Keyboard::kDidHideNotification));
+    field->setInputView(keypad);
+    seen.clear();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(Keyboard::currentInputView(), keypad);
+    EXPECT_EQ(endFrame, RectF(0, Screen::main().height() - 162, 320, 162));
+    field->resignFirstResponder();
+    drain();
+    EXPECT_EQ(keypad->superview(), nullptr);  // handed back, not deleted
+    delete keypad;
+}
+
+TEST_F(TextFieldTest, ChangesPostTheTextNotificationAndEditingChanged)
+{
+    int notified = 0;
+    int changed = 0;
+    NotificationCenter::defaultCenter().addObserver(TextField::kTextDidChangeNotification,
+                                                    [&](const Notification& n) {
+                                                        if (n.userInfo.value(QStringLiteral("object")).value<QObject*>() == field)
+                                                            ++notified;
+                                                    });
+    field->addTarget(Control::EditingChanged, [&](Control&) { ++changed; });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("ab"));
+    field->setText(QStringLiteral("set in code"));  // not a user change
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(TextFieldTest, TheClearButtonAsksAndClears)
+{
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    field->setText(QStringLiteral("600000"));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->clearButtonTapped();
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+class ViewRecorder : public TextViewDelegate {
+public:
+    QStringList changes;
+    bool shouldChangeText(TextView&, int location, int length, const QString& replacement) override
+    {
+        changes.append(QStringLiteral("%1 %2 '%3'").arg(location).arg(length).arg(replacement));
+        return !replacement.contains(u'x');
+    }
+};
+
+TEST_F(TextFieldTest, TextViewsFilterAndAskTooAndReadOnlyOnesTakeNothing)
+{
+    ViewRecorder viewRecorder;
+    auto* text = new TextView(RectF(0, 200, 300, 100));
+    text->setDelegate(&viewRecorder);
+    window->addSubview(text);
+    text->layoutIfNeeded();
+    ASSERT_TRUE(text->becomeFirstResponder());
+    EXPECT_TRUE(field->resignFirstResponder());
+    EXPECT_TRUE(text->insertText(QStringLiteral("ab")));
+    EXPECT_FALSE(text->insertText(QStringLiteral("x")));
+    EXPECT_TRUE(text->insertText(QStringLiteral("\n")));
+    EXPECT_EQ(text->text(), QStringLiteral("ab\n"));
+    EXPECT_EQ(viewRecorder.changes.first(), QStringLiteral("0 0 'ab'"));
+    text->setEditable(false);
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_FALSE(text->insertText(QStringLiteral("c")));
+    EXPECT_FALSE(text->becomeFirstResponder());
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Entry point of the widget tests: one QApplication (offscreen unless the
+// environment names another platform), the application's own fonts, and a
+// private, empty documents folder.
+#include "platform/ui/Fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir documents;
+    if (!documents.isValid())
+        return 2;
+    qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Points are pixels in the tests, whatever the desktop's setting.
+    qunsetenv("QT_SCALE_FACTOR");
+    // Qt WebEngine (the web view tests) wants shared contexts, and no
+    // sandbox or GPU when offscreen or running as root.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    QApplication app(argc, argv);
+    if (!Fonts::registerApplicationFonts())
+        return 3;
+    return RUN_ALL_TESTS();
+}
