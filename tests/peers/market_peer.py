@@ -257,6 +257,41 @@ HTTP_HEADER_LIMIT = 64 * 1024
 HTTP_BODY_LIMIT = 16 * 1024 * 1024
 
 
+# Registration (2903, 2904): the verification code every registered number gets.
+DEFAULT_VERIFY_CODE = 123456
+FIRST_NEW_USER_ID = 20001           # user ids given to verified numbers of no market user
+VERIFY_TRIES = 3                    # wrong codes before 2904 answers "too many tries"
+
+# Self-selected lists (2911, 2912) by market user name.
+DEFAULT_SELF_LISTS = {"demo": ["SH600000", "SZ000001", "SH601048", "SZ300233", "SH000001"]}
+
+# CRM self-stock sync (1902, 1904): communication passwords and lists by mobile number.
+DEFAULT_CRM = {"13800000000": "123456"}
+DEFAULT_CRM_LISTS = {"13800000000": ["SH600000", "SZ000001", "SH603085"]}
+
+
+def default_alerts():
+    """Current price alerts (3001/307) by market user name."""
+    return {"demo": [
+        mw.PriceAlert(1001, "SH600000", "浦发银行", 10.5, 9.8, 5.0, -1.0, -1.0, (1, 0, 0), 1, 2),
+        mw.PriceAlert(1002, "SZ000001", "平安银行", -1.0, 11.0, -1.0, 3.0, 2.0, (0, 1, 1), 0, 2),
+    ]}
+
+
+FIRST_ALERT_ID = 1003
+
+# Personal messages (3001/302) by user: kind (0 alert message, else an
+# information-mine notice), code, name, text.
+DEFAULT_ALERT_MESSAGES = {"demo": [
+    (0, "SH600000", "浦发银行", "浦发银行最新价10.25元，已高于您设置的10.20元。"),
+    (0, "SZ000001", "平安银行", "平安银行今日跌幅0.52%，已达到您设置的0.50%。"),
+    (1, "SH600000", "浦发银行", "浦发银行今日09:46有新的信息地雷。"),
+]}
+
+FIRST_BOOKING_ID = 2024031501       # appointments (3006) get consecutive booking ids
+APPOINTMENT_SERVICE = 301
+
+
 class DataSet:
     """What the peer answers with; guarded by the peer's data lock."""
 
@@ -302,6 +337,25 @@ class DataSet:
         self.indices = list(DEFAULT_INDICES)
         self.canned = {}                    # packet type -> answer body (bytes), None: no answer
         self.long_headers = False           # answer with 9-byte headers
+        self.verify_code = DEFAULT_VERIFY_CODE
+        self.registrations = {}             # mobile -> wrong codes so far, after a 2903
+        self.new_user_ids = {}              # mobile -> user id given by a 2904
+        self.self_lists = json.loads(json.dumps(DEFAULT_SELF_LISTS))
+        self.crm = dict(DEFAULT_CRM)
+        self.crm_lists = json.loads(json.dumps(DEFAULT_CRM_LISTS))
+        self.alerts = default_alerts()
+        self.next_alert_id = FIRST_ALERT_ID
+        self.alert_messages = json.loads(json.dumps(DEFAULT_ALERT_MESSAGES))
+        # Public messages (3001/312): id, kind (0 announcement, else an activity,
+        # whose name is the address of its page), name, text.
+        self.public_messages = [
+            (9001, 0, "系统公告", "今日20:00至22:00系统维护，届时行情服务暂停。"),
+            (9002, 1, "http://127.0.0.1:%d/download" % http_port, "新版本上线，欢迎下载体验。"),
+            (9003, 0, "风险提示", "股市有风险，投资需谨慎。"),
+        ]
+        self.push_tokens = {}               # device id -> push token (3001/306)
+        self.appointment_error = 0          # "error" of the 3006 answer header; 0 books
+        self.next_booking_id = FIRST_BOOKING_ID
         self.documents = {
             "/json/stocklistconfig": json.dumps(STOCK_LIST_CONFIG, ensure_ascii=False).encode("utf-8"),
             "/json/hkrisktips": json.dumps(HK_RISK_TIPS, ensure_ascii=False).encode("utf-8"),
@@ -574,13 +628,59 @@ class MarketPeer:
                 mw.TYPE_EX_RIGHTS: self.answer_ex_rights,
                 mw.TYPE_BS_POINT: self.answer_bs_points,
                 mw.TYPE_SORTED_LIST: self.answer_sorted_list,
+                mw.TYPE_SALES_DEPARTMENT: self.answer_sales_departments,
+                mw.TYPE_CRM_SELF_STOCK: self.answer_crm_self_stock,
+                mw.TYPE_COM_SERVICE: self.answer_com_service,
+                mw.TYPE_COM_PWS: self.answer_com_pws,
+                mw.TYPE_OPEN_FUND_LIST: self.answer_fund_list,
+                mw.TYPE_MONEY_FUND_LIST: self.answer_fund_list,
+                mw.TYPE_REL_INFO: self.answer_rel_info,
+                mw.TYPE_REL_INFO_LIST: self.answer_rel_info_list,
+                mw.TYPE_IMAGE_AD: self.answer_image_ad,
+                mw.TYPE_USER_REG: self.answer_user_reg,
+                mw.TYPE_VALID_REG: self.answer_valid_reg,
+                mw.TYPE_MOBILE_PHONE: self.answer_mobile_phone,
+                mw.TYPE_SELF_LIST_BY_MOBILE: self.answer_self_list_by_mobile,
+                mw.TYPE_SELF_LIST_BY_NAME: self.answer_self_list,
+                mw.TYPE_SCROLL_TEXT: self.answer_scroll_text,
+                mw.TYPE_L2_BOOK: self.answer_l2_book,
+                mw.TYPE_ORDER_QUEUE: self.answer_order_queue,
+                mw.TYPE_DDX: self.answer_day_values,
+                mw.TYPE_DDY: self.answer_day_values,
+                mw.TYPE_DDZ: self.answer_day_values,
+                mw.TYPE_CAPITAL_LINE: self.answer_day_values,
+                mw.TYPE_MIN_DDX: self.answer_minute_series,
+                mw.TYPE_MIN_DIFFER: self.answer_minute_series,
+                mw.TYPE_MIN_BUY_SELL: self.answer_minute_series,
+                mw.TYPE_STOCK_SCATTER: self.answer_stock_scatter,
+                mw.TYPE_INDEX_GX: self.answer_index_gx,
+                mw.TYPE_CAPITAL_INFO: self.answer_capital_info,
+                mw.TYPE_L2_SCATTER: self.answer_level2_scatter,
+                mw.TYPE_BIG_ORDERS: self.answer_big_orders,
+                mw.TYPE_SCROLL_WML: self.answer_scroll_wml,
+                mw.TYPE_PROMPT_TEXT: self.answer_prompt_text,
+                mw.TYPE_LOGIN_ID: self.answer_login_id,
+                mw.TYPE_SPOOL_CONFIG: self.answer_spool_config,
+                mw.TYPE_SPOOL_STOCKS: self.answer_spool_stocks,
+                mw.TYPE_SPOOL_PANEL: self.answer_spool_panel,
+                mw.TYPE_SPOOL_NEWER: self.answer_spool_newer,
+                mw.TYPE_SPOOL_NOTE: self.answer_spool_note,
+                mw.TYPE_ATTENTION_STOCK: self.answer_attention_stock,
+                mw.TYPE_ATTENTION_PLATE: self.answer_attention_plate,
+                mw.TYPE_IMPORTANT_INDEX: self.answer_important_indices,
+                mw.TYPE_ZDJS: self.answer_rise_fall,
+                mw.TYPE_OPTION_LIST: self.answer_option_list,
             },
         }
-        # Every universal type shares one envelope; 3006 carries JSON instead
-        # of a sub-item and stays an echo.
+        for ptype in (mw.TYPE_FUND_INFO, mw.TYPE_FUND_TREND, mw.TYPE_FUND_HOLDINGS, mw.TYPE_FUND_SHARES,
+                      mw.TYPE_FUND_STRUCT, mw.TYPE_FUND_DETAIL):
+            self.handlers[MARKET][ptype] = self.answer_fund
+        # Every universal type shares one envelope; 3001 answers its push and
+        # price-alert sub-types, 3006 carries JSON instead of a sub-item.
         for ptype in range(mw.TYPE_UNIVERSAL_FIRST, mw.TYPE_UNIVERSAL_LAST + 1):
-            if ptype != mw.TYPE_APPOINTMENT:
-                self.handlers[MARKET][ptype] = self.answer_universal
+            self.handlers[MARKET][ptype] = self.answer_universal
+        self.handlers[MARKET][mw.TYPE_PUSH] = self.answer_push
+        self.handlers[MARKET][mw.TYPE_APPOINTMENT] = self.answer_appointment
 
         self.listeners = {
             MANAGE: peerkit.Listener(MANAGE, args.manage_port, lambda s: self.serve_packets(MANAGE, s),
@@ -648,7 +748,8 @@ class MarketPeer:
         key = str(packet.type)
         if fields is not None and mw.is_universal(packet.type) and "subtype" in fields:
             key = "%d/%d" % (packet.type, fields["subtype"])
-        self.stats.request(role, packet, key, fields, error)
+        self.stats.request(role, packet, key, None if fields is None else mw.private_fields(packet.type, fields),
+                           error)
         return fields
 
     def record_login(self, role, fields, answer):
@@ -897,6 +998,549 @@ class MarketPeer:
     def answer_server_time(self, packet):
         with self.data_lock:
             return mw.server_time_body(*self.data.server_time())
+
+    # --- the requests of the further screens ------------------------------
+    #
+    # Each handler decodes its request (a body that does not decode gets an
+    # empty answer, which the client treats as "no data") and answers from
+    # the data set under the data lock.
+
+    @staticmethod
+    def _request(packet):
+        try:
+            return mw.decode_request(packet.type, packet.body)
+        except mw.WireError:
+            return None
+
+    @staticmethod
+    def _page(rows, pos, num):
+        start = max(0, pos)
+        return rows[start:start + num] if num > 0 else []
+
+    def _user(self, name, password=None):
+        """The market user of that name (and password, when given), None otherwise."""
+        user = next((u for u in self.data.users if u.name == name), None) if name else None
+        if user is None or (password is not None and user.password != password):
+            return None
+        return user
+
+    # Level-2, attention, statistics, options
+
+    def _level2(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return None, None
+        return req, self.data.market.level2_stock(req.get("code"))
+
+    def answer_l2_book(self, packet):
+        with self.data_lock:
+            _, spec = self._level2(packet)
+            return b"" if spec is None else mw.l2_book_body(*self.data.market.l2_book(spec))
+
+    def answer_order_queue(self, packet):
+        with self.data_lock:
+            req, spec = self._level2(packet)
+            if spec is None:
+                return b""
+            # A new query id per answer: the one asked with, plus one.
+            query_id = req["tag"] + 1 if 0 <= req["tag"] < 0x7FFFFFFF else 1
+            return mw.order_queue_body(query_id, self.data.market.order_queues(spec))
+
+    def answer_day_values(self, packet):
+        with self.data_lock:
+            req, spec = self._level2(packet)
+            if spec is None:
+                return b""
+            market = self.data.market
+            entries = []
+            for date in market.l2_day_dates(spec, req["date"], min(req["len"], quotedata.KLINE_MAX_BARS)):
+                ddx, ddy, ddz, width, capital = market.l2_day_values(spec, date)
+                entries.append({mw.TYPE_DDX: (date, ddx), mw.TYPE_DDY: (date, ddy), mw.TYPE_DDZ: (date, ddz, width),
+                                mw.TYPE_CAPITAL_LINE: (date, capital)}[packet.type])
+        return mw.day_values_body(packet.type, entries)
+
+    def answer_minute_series(self, packet):
+        with self.data_lock:
+            req, spec = self._level2(packet)
+            if spec is None:
+                return b""
+            market = self.data.market
+            values = {mw.TYPE_MIN_DDX: market.minute_ddx, mw.TYPE_MIN_DIFFER: market.minute_differ,
+                      mw.TYPE_MIN_BUY_SELL: market.minute_buy_sell}[packet.type](spec)
+        # A continuation starts at the last minute the client holds (pos - 1),
+        # which the client refreshes.
+        continuation = req["pos"] > 0
+        if continuation:
+            values = values[req["pos"] - 1:]
+        return mw.minute_series_body(packet.type, values, continuation)
+
+    def answer_stock_scatter(self, packet):
+        with self.data_lock:
+            _, spec = self._level2(packet)
+            return b"" if spec is None else mw.stock_scatter_body(self.data.market.order_shares(spec))
+
+    def answer_capital_info(self, packet):
+        with self.data_lock:
+            _, spec = self._level2(packet)
+            return b"" if spec is None else mw.capital_info_body(self.data.market.capital_info(spec))
+
+    def answer_level2_scatter(self, packet):
+        with self.data_lock:
+            req, spec = self._level2(packet)
+            if spec is None:
+                return b""
+            market = self.data.market
+            trades = market.big_trades(spec)
+            shares, units = market.order_shares(spec), market.level2_units(spec)
+        # pos counts back from the newest trade; the page goes oldest first.
+        end = max(0, len(trades) - max(0, req["pos"]))
+        page = trades[max(0, end - req["len"]):end] if req["len"] > 0 else []
+        return mw.level2_scatter_body(shares, units, req["pos"], [(kind, hhmm, vol) for hhmm, kind, vol in page])
+
+    def answer_index_gx(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        with self.data_lock:
+            rows = self.data.market.index_contribution(req["market"])
+        if not rows:
+            return b""
+        # Type 1 (what the screen sends): the largest contribution first.
+        rows.sort(key=lambda r: (-r[2] if req["type"] == 1 else r[2], r[0]))
+        return mw.index_gx_body(self._page(rows, req["pos"], req["len"]))
+
+    def answer_big_orders(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        with self.data_lock:
+            market = self.data.market
+            if not market.market_stocks(req["market"][:2]):
+                return b""
+            rows = market.big_orders(req["market"][:2])
+        # Rows are numbered from the oldest trade of the day. pos 0xFFFF (-1)
+        # asks for the newest |len|; any other start asks for |len| rows from
+        # there on (the window's pulls send len -30 upwards and 30 downwards).
+        count = abs(req["len"])
+        start = max(0, len(rows) - count) if req["pos"] == -1 else max(0, req["pos"])
+        return mw.big_orders_body(start, rows[start:start + count])
+
+    def answer_attention_stock(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            spec = None if req is None else self.data.market.spec(req["code"])
+            if spec is None:
+                return b""
+            return mw.attention_stock_body(*self.data.market.attention_trend(spec, req["num"]))
+
+    def answer_attention_plate(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            spec = None if req is None else self.data.market.spec(req["code"])
+            if spec is None or not spec.sector:
+                return b""
+            points = self.data.market.sector_trend(spec.sector, req["num"])
+        name = dict(quotedata.SECTORS)[spec.sector]
+        return mw.attention_plate_body("BK%04d" % spec.sector, name, 2, points)
+
+    def answer_important_indices(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        with self.data_lock:
+            rows = self.data.market.important_indices()
+        return mw.important_index_body(len(rows), self._page(rows, req["pos"], req["num"]))
+
+    def answer_rise_fall(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            values = None if req is None else self.data.market.rise_fall(req["code"])
+        if values is None:
+            return b""
+        return mw.zdjs_body(values[max(0, req["pos"]):])
+
+    OPTION_SORT_KEYS = {
+        1: lambda r: (r.price - r.lastclose) / r.lastclose,
+        2: lambda r: r.vol,
+        3: lambda r: mw.unpack_amount(r.amount),
+        4: lambda r: r.price,
+        5: lambda r: r.position,
+    }
+
+    def answer_option_list(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        with self.data_lock:
+            rows = self.data.market.option_rows()
+        kind = req["kind"]
+        if kind == 0:
+            by_code = {r.code: r for r in rows}
+            rows = [by_code[c] for c in req["codes"] if c in by_code]
+            return mw.option_list_body(req["mask"], len(rows), rows) if rows else b""
+        if (kind == 1 and req["code"] != quotedata.OPTION_UNDERLYING) or \
+                (kind == 2 and req["list"] != quotedata.OPTION_LIST_ID) or kind not in (1, 2):
+            return b""      # the client reports "no options for this underlying"
+        if req["side"] in (0, 1):
+            rows = [r for r in rows if r.option_type == (1 if req["side"] == 0 else -1)]
+        key = self.OPTION_SORT_KEYS.get(req["sort"])
+        if key is None:
+            rows = rows[::-1] if req["direction"] else rows
+        else:
+            traded = sorted((r for r in rows if r.price), key=lambda r: (-key(r) if not req["direction"] else key(r),
+                                                                          r.code))
+            rows = traded + [r for r in rows if not r.price]
+        return mw.option_list_body(req["mask"], len(rows), self._page(rows, req["pos"], req["num"]))
+
+    # Funds
+
+    FUND_SORT_KEYS = {
+        mw.TYPE_OPEN_FUND_LIST: {1: lambda r: r[3], 2: lambda r: r[4], 3: lambda r: r[5],
+                                 9: lambda r: (r[3] - r[4]) / r[4]},
+        mw.TYPE_MONEY_FUND_LIST: {1: lambda r: r[3], 2: lambda r: r[4], 3: lambda r: r[5], 4: lambda r: r[6]},
+    }
+
+    def answer_fund_list(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        money = packet.type == mw.TYPE_MONEY_FUND_LIST
+        rows = []
+        for fund in quotedata.FUNDS:
+            if fund.money != money:
+                continue
+            (_, before, second_before), (date, value, second) = quotedata.fund_history(fund)[-2:]
+            if money:
+                rows.append((fund.code, fund.name, quotedata.FUND_DECIMALS, value, second, before, second_before,
+                             date))
+            else:
+                rows.append((fund.code, fund.name, quotedata.FUND_DECIMALS, value, before, second, date))
+        key = self.FUND_SORT_KEYS[packet.type].get(req["sort"])
+        if key is None:
+            rows.sort(key=lambda r: r[0], reverse=bool(req["direction"]))
+        else:
+            rows.sort(key=lambda r: (-key(r) if not req["direction"] else key(r), r[0]))
+        page = self._page(rows, req["pos"], req["num"])
+        return (mw.money_fund_list_body if money else mw.open_fund_list_body)(page, len(rows))
+
+    def answer_fund(self, packet):
+        req = self._request(packet)
+        fund = None if req is None else next((f for f in quotedata.FUNDS if f.code == req["code"]), None)
+        if fund is None:
+            return b""
+        if packet.type == mw.TYPE_FUND_INFO:
+            return mw.fund_info_body(fund.code, fund.name, quotedata.FUND_TYPE, quotedata.FUND_DECIMALS)
+        if packet.type == mw.TYPE_FUND_TREND:
+            return mw.fund_records_body(quotedata.fund_history(fund)[-quotedata.FUND_TREND_POINTS:])
+        if packet.type == mw.TYPE_FUND_HOLDINGS:
+            with self.data_lock:
+                return mw.fund_records_body(quotedata.fund_holdings(fund, self.data.market.specs), with_texts=2)
+        if packet.type == mw.TYPE_FUND_DETAIL:
+            return mw.fund_detail_body(quotedata.fund_detail(fund))
+        shares, structure = quotedata.fund_periods(fund)
+        return mw.fund_records_body(shares if packet.type == mw.TYPE_FUND_SHARES else structure)
+
+    # Stock pools, prompt texts, related information, small texts
+
+    def answer_prompt_text(self, packet):
+        return mw.prompt_text_body(quotedata.PROMPT_TEXTS)
+
+    def answer_spool_config(self, packet):
+        return mw.spool_config_body(quotedata.spool_config())
+
+    def answer_spool_stocks(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            entries = None if req is None else self.data.market.spool_entries()
+            if entries is None or req["id"] not in entries:
+                return b""
+            members = entries[req["id"]]
+            rows = [self.data.market.spool_member(m[0], req["id"], entries)
+                    for m in self._page(members, req["pos"], req["num"])]
+        return mw.spool_stocks_body(req["id"], len(members), quotedata.SPOOL_DATE, rows)
+
+    def answer_spool_panel(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            entries = None if req is None else self.data.market.spool_entries()
+            if entries is None or req["id"] not in entries:
+                return b""
+            market = self.data.market
+            members = entries[req["id"]]
+            rows = []
+            for m in self._page(members, req["pos"], req["num"]):
+                chart = market.spool_chart(m[0], req["id"], req["kline"]) if req["chart"] == 1 else None
+                rows.append(market.spool_member(m[0], req["id"], entries, chart))
+        return mw.spool_panel_body(req["id"], len(members), quotedata.SPOOL_DATE, req["chart"], rows)
+
+    def answer_spool_newer(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            notice = None if req is None else self.data.market.spool_notice(req["id"])
+        if notice is None:
+            return b""
+        notice_id, sub, code, text, _ = notice
+        return mw.spool_newer_body(notice_id, code, sub, text)
+
+    def answer_spool_note(self, packet):
+        # 0 subscribed, 1 not logged in, 2 no stock-pool right (11).
+        with self.data_lock:
+            user = self.data.current_user
+            if user is None:
+                return mw.result_body(1)
+            return mw.result_body(0 if any(number == 11 for number, _ in user.rights) else 2)
+
+    def answer_rel_info(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            if req is None or self.data.market.spec(req["code"]) is None:
+                return b""
+            items = self.data.market.commentary() if req["code"] == quotedata.COMMENTARY_CODE else []
+        # The newest item; the id alone while there is none yet.
+        return mw.rel_info_body(*items[-1]) if items else mw.rel_info_body(0)
+
+    def answer_rel_info_list(self, packet):
+        req = self._request(packet)
+        with self.data_lock:
+            if req is None or self.data.market.spec(req["code"]) is None:
+                return b""
+            items = self.data.market.commentary() if req["code"] == quotedata.COMMENTARY_CODE else []
+        # Positions count from the oldest item of the day.
+        texts = [text for _, text in self._page(items, req["pos"], req["num"])]
+        return mw.rel_info_list_body(len(items), req["pos"], texts)
+
+    def answer_scroll_text(self, packet):
+        return mw.scroll_text_body(quotedata.SCROLL_TEXTS)
+
+    def answer_scroll_wml(self, packet):
+        return quotedata.SCROLL_WML.encode("utf-8")
+
+    def answer_com_service(self, packet):
+        return mw.text_body(quotedata.SERVICE_TEXT)
+
+    def answer_image_ad(self, packet):
+        with self.data_lock:
+            long_length = self.data.long_headers
+        return mw.image_ad_body(quotedata.AD_IMAGE_ID, quotedata.ad_picture(), long_length)
+
+    def answer_login_id(self, packet):
+        with self.data_lock:
+            user = self.data.current_user
+            return mw.login_id_body(user.mobile, user.user_id) if user else mw.login_id_body("", 0)
+
+    def answer_sales_departments(self, packet):
+        req = self._request(packet)
+        if req is None:
+            return b""
+        city = req["city"]
+        if city == 0:
+            return mw.city_list_body(quotedata.CITIES)
+        branches = quotedata.BRANCHES[city - 1] if 1 <= city <= len(quotedata.BRANCHES) else ()
+        return mw.branch_list_body([mw.Branch(name, address, phone, address, longitude, latitude)
+                                    for name, address, phone, longitude, latitude in branches])
+
+    # Registration, self-selected lists, CRM
+
+    @staticmethod
+    def _mobile_ok(mobile):
+        return bool(mobile) and len(mobile) == 11 and mobile.isdigit() and mobile.startswith("1")
+
+    def answer_user_reg(self, packet):
+        # 0 code sent, 1 bad mobile number.
+        req = self._request(packet)
+        if req is None or not self._mobile_ok(req["mobile"]):
+            return mw.result_body(1)
+        with self.data_lock:
+            self.data.registrations[req["mobile"]] = 0
+        return mw.result_body(0)
+
+    def answer_valid_reg(self, packet):
+        # 0 and the user id; 1 wrong code, 2 not registered, 3 too many tries, 4 bad number.
+        req = self._request(packet)
+        if req is None or not self._mobile_ok(req["mobile"]):
+            return mw.valid_reg_body(4)
+        mobile = req["mobile"]
+        with self.data_lock:
+            data = self.data
+            if mobile not in data.registrations:
+                return mw.valid_reg_body(2)
+            if data.registrations[mobile] >= VERIFY_TRIES:
+                return mw.valid_reg_body(3)
+            if req["code"] != data.verify_code:
+                data.registrations[mobile] += 1
+                return mw.valid_reg_body(1)
+            user = next((u for u in data.users if u.mobile == mobile), None)
+            if user is not None:
+                return mw.valid_reg_body(0, user.user_id)
+            if mobile not in data.new_user_ids:
+                data.new_user_ids[mobile] = FIRST_NEW_USER_ID + len(data.new_user_ids)
+            return mw.valid_reg_body(0, data.new_user_ids[mobile])
+
+    def answer_mobile_phone(self, packet):
+        # 0 sent, 1 a bad number, 2 not logged in.
+        req = self._request(packet)
+        with self.data_lock:
+            if self.data.current_user is None:
+                return mw.result_body(2)
+        if req is None or not req["mobiles"] or not all(self._mobile_ok(m) for m in req["mobiles"]):
+            return mw.result_body(1)
+        return mw.result_body(0)
+
+    def _self_list_answer(self, packet, result, codes):
+        """Downloads (tag kinds 0 and 2) carry the list; the upload (kind 1) the result alone."""
+        if result != 0 or mw.tag_kind(packet.tag) not in (0, 2):
+            return mw.self_list_body(result)
+        return mw.self_list_body(0, codes)
+
+    def answer_self_list(self, packet):
+        # 0 done; 1 unknown user or wrong password.
+        req = self._request(packet)
+        if req is None:
+            return mw.self_list_body(1)
+        password = mw.password_of(packet.type, packet.body) or ""
+        with self.data_lock:
+            user = self._user(req["username"], password)
+            if user is None:
+                return mw.self_list_body(1)
+            if req["operation"] == 1:
+                self.data.self_lists[user.name] = list(req["codes"])
+            codes = list(self.data.self_lists.get(user.name, []))
+        return self._self_list_answer(packet, 0, codes)
+
+    def answer_self_list_by_mobile(self, packet):
+        # No client request; the peer takes a mobile number string.
+        try:
+            mobile = mw.Reader(packet.body).string()
+        except mw.WireError:
+            mobile = None
+        with self.data_lock:
+            user = next((u for u in self.data.users if mobile and u.mobile == mobile), None)
+            if user is None:
+                return mw.self_list_body(1)
+            codes = list(self.data.self_lists.get(user.name, []))
+        return self._self_list_answer(packet, 0, codes)
+
+    def answer_crm_self_stock(self, packet):
+        # 1 done (downloads carry the list); 2 wrong password, 3 unknown mobile.
+        req = self._request(packet)
+        if req is None:
+            return mw.crm_self_stock_body(3)
+        password = mw.password_of(packet.type, packet.body) or ""
+        with self.data_lock:
+            stored = self.data.crm.get(req["mobile"])
+            if stored is None:
+                return mw.crm_self_stock_body(3)
+            if stored != password:
+                return mw.crm_self_stock_body(2)
+            if req["type"] == 2:        # upload
+                self.data.crm_lists[req["mobile"]] = list(req["codes"])
+            codes = list(self.data.crm_lists.get(req["mobile"], []))
+        return mw.crm_self_stock_body(1, codes)
+
+    def answer_com_pws(self, packet):
+        # 0 sent (an unknown number is registered with its last six digits), 1 bad number.
+        req = self._request(packet)
+        if req is None or not self._mobile_ok(req["mobile"]):
+            return mw.com_pws_body(1, "手机号码格式错误")
+        mobile = req["mobile"]
+        with self.data_lock:
+            self.data.crm.setdefault(mobile, mobile[-6:])
+        return mw.com_pws_body(0, "通讯密码已发送至手机%s，请注意查收。" % mobile)
+
+    # Push and price alerts (3001), appointments (3006)
+
+    def answer_push(self, packet):
+        try:
+            req = mw.decode_universal_request(packet.type, packet.body)
+        except mw.WireError:
+            req = {}
+        if "subtype" not in req:
+            return mw.universal_answer_body(0)
+        sub = req["subtype"]
+        with self.data_lock:
+            result, extend = self.data.universal_result, self.data.subextend
+            if result != mw.UNIVERSAL_RESULT_DATA:
+                return mw.universal_answer_body(result)
+            data = self.push_data(sub, req["data"], mw.password_of(packet.type, packet.body) or "")
+        return mw.universal_answer_body(result, sub, extend, data)
+
+    def push_data(self, sub, req, password):
+        """Sub-type data of a 3001 answer; called under the data lock."""
+        d = self.data
+        if sub == 306:
+            if not req["token"]:
+                return mw.status_text_data(1, "token为空")
+            d.push_tokens[req["device"]] = req["token"]
+            return mw.status_text_data(0)
+        if sub == 312:
+            items = d.public_messages
+            if not items:
+                return mw.message_page_data(0, [], True, "暂无公共消息")
+            return mw.message_page_data(len(items), self._page(items, req["pos"], req["num"]), True)
+        if sub not in (300, 301, 302, 307, 308):
+            return b""
+        user = self._user(req["name"], password)
+        refused = "用户未登录或密码错误"
+        if sub == 302:
+            items = d.alert_messages.get(user.name, []) if user else []
+            if not items:
+                return mw.message_page_data(0, [], False, refused if user is None else "暂无个人消息")
+            return mw.message_page_data(len(items), [tuple(i) for i in self._page(items, req["pos"], req["num"])],
+                                        False)
+        if user is None:
+            return mw.status_text_data(1, refused)
+        alerts = d.alerts.setdefault(user.name, [])
+        if sub == 307:
+            return mw.current_alerts_data(alerts)
+        if sub == 301:
+            kept = [a for a in alerts if a.alert_id not in req["ids"]]
+            if len(kept) == len(alerts):
+                return mw.status_text_data(1, "预警不存在")
+            alerts[:] = kept
+            return mw.status_text_data(0)
+        spec = d.market.spec(req["code"])
+        if spec is None:
+            return mw.status_text_data(2, "证券代码不存在")
+        fields = dict(high=req["high"], low=req["low"], rise=req["rise"], fall=req["fall"],
+                      turnover=req["turnover"],
+                      periods=(req["rise_period"], req["fall_period"], req["turnover_period"]),
+                      show_mine=req["mine"])
+        if sub == 308:
+            alert = next((a for a in alerts if a.alert_id == req["alert_id"]), None)
+            if alert is None:
+                return mw.status_text_data(3, "预警不存在")
+        else:
+            # One alert per security: saving again changes the held one.
+            alert = next((a for a in alerts if a.code == spec.code), None)
+            if alert is None:
+                alert = mw.PriceAlert(d.next_alert_id, spec.code, spec.name, 0, 0, 0, 0, 0, (0, 0, 0), 1,
+                                      spec.decimals)
+                d.next_alert_id += 1
+                alerts.insert(0, alert)
+        alert.code, alert.name = spec.code, spec.name
+        for key, value in fields.items():
+            setattr(alert, key, value)
+        return mw.alert_added_data(alert.alert_id) if sub == 300 else mw.status_text_data(0)
+
+    def answer_appointment(self, packet):
+        try:
+            req = mw.decode_universal_request(packet.type, packet.body)
+        except mw.WireError:
+            return b""
+        try:
+            json.loads(req["text"])
+            error = 0
+        except ValueError:
+            error = 1       # not the JSON of the template
+        with self.data_lock:
+            error = error or self.data.appointment_error
+            header = {"service": APPOINTMENT_SERVICE, "error": error}
+            if error:
+                document = [{"header": header, "data": {}}]
+            else:
+                document = [{"header": header, "data": {"bookingId": self.data.next_booking_id}}]
+                self.data.next_booking_id += 1
+        return mw.appointment_body(mw.UNIVERSAL_RESULT_DATA, document)
 
     @staticmethod
     def corrupt_answer(answer, length):
@@ -1183,6 +1827,22 @@ def _stage_set(data, command):
         elif key == "minute_raw_points":
             v = _int(command, key, None, 0, quotedata.DAY_POINTS)
             staged.append(lambda v=v: setattr(data, "minute_raw_points", v))
+        elif key == "verify_code":
+            staged.append(lambda v=_int(command, key, None, -(1 << 31), (1 << 31) - 1): setattr(data, "verify_code", v))
+        elif key == "appointment_error":
+            v = _int(command, key, None, -(1 << 31), (1 << 31) - 1)
+            staged.append(lambda v=v: setattr(data, "appointment_error", v))
+        elif key == "self_lists":
+            lists = _code_lists(value, key)
+            staged.append(lambda v=lists: data.self_lists.update(v))
+        elif key == "crm":
+            if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, str)
+                                                      for k, v in value.items()):
+                raise ValueError('crm maps mobile numbers to communication passwords')
+            staged.append(lambda v=dict(value): setattr(data, "crm", v))
+        elif key == "crm_lists":
+            lists = _code_lists(value, key)
+            staged.append(lambda v=lists: data.crm_lists.update(v))
         elif key == "documents":
             if not isinstance(value, dict) or not all(isinstance(k, str) and k.startswith("/") for k in value):
                 raise ValueError("documents maps paths starting with / to JSON values")
@@ -1192,6 +1852,14 @@ def _stage_set(data, command):
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
+
+
+def _code_lists(value, key):
+    """{"name": ["code", ...]} with texts only."""
+    if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, list)
+                                              and all(isinstance(c, str) for c in v) for k, v in value.items()):
+        raise ValueError('%s maps names to lists of codes' % key)
+    return {k: list(v) for k, v in value.items()}
 
 
 def _parse_compress(data, value):

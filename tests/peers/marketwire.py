@@ -11,6 +11,8 @@ Only the standard library is used, so that the peer stays a second, separate
 reading of the format.
 """
 
+import json
+import re
 import struct
 from dataclasses import dataclass, field
 
@@ -25,14 +27,47 @@ ATTR_LONG_LENGTH = 0x08     # length field is 32 bits wide
 
 TYPE_SERVER_LIST = 1000     # management servers' list of market/trading servers
 TYPE_BROKER_INFO = 1003     # brokers of the trading side, guarded by a checksum
+TYPE_SALES_DEPARTMENT = 1004    # cities, or the branch offices of one city
 TYPE_CRM_SELF_STOCK = 1902  # carries a communication password (redacted in statistics)
+TYPE_COM_SERVICE = 1903     # service text, sent by the server without a request
+TYPE_COM_PWS = 1904         # asks for the communication password of a mobile number
 TYPE_ORDER_BOOK = 2204      # best bid/ask levels of one security
 TYPE_UP_DOWN = 2206         # breadth of a market: rising/unchanged/falling counts
 TYPE_INDEX = 2207           # main indices
+TYPE_OPEN_FUND_LIST = 2300  # open-end funds, paged and sorted
+TYPE_MONEY_FUND_LIST = 2301     # money-market funds, paged and sorted
+TYPE_FUND_INFO = 2310       # basic information of one fund
+TYPE_FUND_TREND = 2311      # net-value trend of one fund
+TYPE_FUND_HOLDINGS = 2312   # stocks held by one fund
+TYPE_FUND_SHARES = 2313     # shares of one fund per period
+TYPE_FUND_STRUCT = 2314     # holder structure of one fund per period
+TYPE_FUND_DETAIL = 2315     # profile text of one fund
+TYPE_REL_INFO = 2600        # newest related-information item (real-time commentary)
+TYPE_REL_INFO_LIST = 2602   # a page of related-information texts
+TYPE_IMAGE_AD = 2902        # start-up picture, sent by the server without a request
+TYPE_USER_REG = 2903        # registration of a mobile number (a code is sent to it)
+TYPE_VALID_REG = 2904       # verification code of a registration
 TYPE_ACCOUNT_ERROR = 2907   # sent by the server without a request
+TYPE_MOBILE_PHONE = 2908    # recommendation of the application to mobile numbers
 TYPE_USER_LEVEL = 2910      # scores and level of the market user
+TYPE_SELF_LIST_BY_MOBILE = 2911     # self-selected list of a mobile user (no client request)
 TYPE_SELF_LIST_BY_NAME = 2912  # carries a password (redacted in statistics)
+TYPE_SCROLL_TEXT = 2913     # ticker texts
+TYPE_L2_BOOK = 2915         # Level-2: the five outer levels on each side
+TYPE_ORDER_QUEUE = 2917     # Level-2: single orders at the best prices
+TYPE_DDX = 2918             # Level-2: daily DDX merged into day bars
+TYPE_DDY = 2919
+TYPE_DDZ = 2920
+TYPE_MIN_DDX = 2922         # Level-2: cumulative DDX per minute
+TYPE_MIN_DIFFER = 2923      # Level-2: buy/sell difference per minute
+TYPE_MIN_BUY_SELL = 2924    # Level-2: buy and sell volume per minute
 TYPE_SESSION = 2925         # prefix: 8-byte market session id, never answered
+TYPE_STOCK_SCATTER = 2927   # Level-2: order-size shares of one stock
+TYPE_CAPITAL_LINE = 2928    # Level-2: daily capital line merged into day bars
+TYPE_INDEX_GX = 2929        # contribution of each stock of a market to its index
+TYPE_CAPITAL_INFO = 2930    # Level-2: order counts and averages of one stock
+TYPE_L2_SCATTER = 2931      # Level-2: order-size distribution and big trades of one stock
+TYPE_BIG_ORDERS = 2932      # big trades of a market, paged in a window of 30
 TYPE_MARKET_LOGIN = 2936    # market-side user login and rights
 TYPE_PRODUCT_CATEGORY = 2937
 TYPE_PRODUCT_LIST = 2938
@@ -43,11 +78,24 @@ TYPE_TICKS = 2941           # trade ticks (plain and incremental by tag kind)
 TYPE_MINUTES = 2942         # minute values of the day, may come compressed
 TYPE_CODE_QUERY = 2943
 TYPE_KLINE = 2944           # K-line bars, may come compressed
+TYPE_SCROLL_WML = 2945      # ticker page, raw bytes (no client request)
+TYPE_PROMPT_TEXT = 2947     # numbered prompt texts
+TYPE_LOGIN_ID = 2948        # mobile number and user id (no client request)
+TYPE_SPOOL_CONFIG = 2949    # stock pools and their sub-pools
+TYPE_SPOOL_STOCKS = 2950    # members of a sub-pool, plain list
+TYPE_SPOOL_PANEL = 2951     # members of a sub-pool with mini charts
+TYPE_SPOOL_NEWER = 2952     # newest stock-pool notice
+TYPE_SPOOL_NOTE = 2953      # SMS-alert subscription of the stock pools
 TYPE_SORTED_LIST = 2955     # ranking, sector, self-selected and history lists
 TYPE_INFO_MINE = 2957       # time of the newest information mark
 TYPE_EX_RIGHTS = 2958
+TYPE_ATTENTION_STOCK = 2960     # attention trend of a stock
+TYPE_ATTENTION_PLATE = 2962     # attention trend of a stock's sector
 TYPE_UI_TEXT = 2954         # interface texts, guarded by a checksum
 TYPE_SERVER_TIME = 2963     # prefix: asks for the server clock
+TYPE_IMPORTANT_INDEX = 2964     # important indices with their sample statistics
+TYPE_ZDJS = 2965            # rise/fall statistic per minute of a market
+TYPE_OPTION_LIST = 2987     # stock options: a chain, a numbered list or given codes
 TYPE_UNIVERSAL_FIRST = 3000  # 3000..3199 share the universal envelope
 TYPE_UNIVERSAL_LAST = 3199
 TYPE_USAGE = 3000           # usage statistics (sub-types 104 and 103)
@@ -102,6 +150,12 @@ class Writer:
 
     def u16(self, v):
         self.buf += struct.pack("<H", v)
+        return self
+
+    def i24(self, v):
+        if not -(1 << 23) <= v < (1 << 23):
+            raise WireError("%d does not fit 24 bits" % v)
+        self.buf += struct.pack("<i", v)[:3]
         return self
 
     def i32(self, v):
@@ -1104,6 +1158,575 @@ def list_short_body(kind, mask, total, rows, tag_kind):
     return w.bytes()
 
 
+# --- option list (2987) -------------------------------------------------------
+
+OPTION_FULL_MASK = 0x7FFFFFFF   # bits 0 to 30: every group
+
+
+@dataclass
+class OptionRow:
+    code: str
+    name: str
+    bit: int                # decimals of the prices
+    ntype: int              # security type
+    unit: int               # contract unit
+    lastclose: int
+    price: int
+    open: int
+    high: int
+    low: int
+    amount: int             # packed word
+    vol: int
+    # (value, decimals) of mask bits 5 to 17 in wire order: usaPrice,
+    # impliedVolatility, the five sensitivities (delta, gamma, theta, vega,
+    # rho), leverage, validLeverage, premiumRate, timeValue, internalValue,
+    # timeValueCost
+    figures: tuple
+    value_type: int         # moneyness as a digit character ('1', '2', '3'), or 0
+    option_value: tuple     # (value, decimals)
+    # (value, decimals) of mask bits 19 to 23: yearDueTimeRate, executeValue,
+    # riskfreeInterest, historyVolatility, riskInterest
+    more: tuple
+    option_step: int
+    option_type: int        # 1 call, -1 put
+    execute_day: int        # days left to exercise
+    buyone: int
+    sellone: int
+    buyvol: int
+    sellvol: int
+    position: int
+    settlement: int
+
+
+def option_list_body(mask, total, rows):
+    """2987 answer: i32 mask, i16 total, i16 n, rows with the mask's groups.
+
+    Bits 0 to 27 select one group each; the last three groups go by the value
+    of the mask as an unsigned number (at least 1 << 28, 1 << 29, 1 << 30)."""
+    mask &= 0xFFFFFFFF
+    w = Writer().i32(as_signed32(mask)).i16(total).i16(len(rows))
+    for r in rows:
+        w.string(r.code).string(r.name)
+        if mask & 1 << 0:
+            w.i8(r.bit).i8(r.ntype).u16(r.unit).i32(r.lastclose)
+        if mask & 1 << 1:
+            w.i32(r.price)
+        if mask & 1 << 2:
+            w.i32(r.open).i32(r.high).i32(r.low)
+        if mask & 1 << 3:
+            w.u32(r.amount & 0xFFFFFFFF)
+        if mask & 1 << 4:
+            w.i32(r.vol)
+        for bit, (value, decimals) in enumerate(r.figures, start=5):
+            if mask & 1 << bit:
+                w.i32(value).i8(decimals)
+        if mask & 1 << 18:
+            w.i8(r.value_type).i32(r.option_value[0]).i8(r.option_value[1])
+        for bit, (value, decimals) in enumerate(r.more, start=19):
+            if mask & 1 << bit:
+                w.i32(value).i8(decimals)
+        if mask & 1 << 24:
+            w.i8(r.option_step)
+        if mask & 1 << 25:
+            w.i8(r.option_type)
+        if mask & 1 << 26:
+            w.i32(r.execute_day)
+        if mask & 1 << 27:
+            w.i32(r.buyone).i32(r.sellone)
+        if mask >= 1 << 28:
+            w.i32(r.buyvol).i32(r.sellvol)
+        if mask >= 1 << 29:
+            w.i32(r.position)
+        if mask >= 1 << 30:
+            w.i32(r.settlement)
+    return w.bytes()
+
+
+# --- Level-2 (2915, 2917-2924, 2927-2932) --------------------------------------
+
+
+def l2_book_body(avg_buy, buy_vol, avg_sell, sell_vol, levels):
+    """2915 answer. levels: (price, volume); the first half goes above the
+    five-level book (farthest first), the second half below it."""
+    w = Writer().i32(avg_buy).i32(buy_vol).i32(avg_sell).i32(sell_vol).u16(len(levels))
+    for price, volume in levels:
+        w.i32(price).i32(volume)
+    return w.bytes()
+
+
+@dataclass
+class OrderQueue:
+    side: int           # 1 sell, 0 buy
+    price: int
+    orders: int         # orders at the price (may exceed the volumes listed)
+    volumes: tuple
+
+
+def order_queue_body(query_id, queues):
+    """2917 answer: i32 query id, i8 queue count (0..2), then the first
+    queue's side, price, order count and volumes (zeros without a queue), and
+    the second queue after them when there are two."""
+    if len(queues) > 2:
+        raise WireError("at most two order queues")
+    first = queues[0] if queues else OrderQueue(0, 0, 0, ())
+    w = Writer().i32(query_id).i8(len(queues)).i8(first.side).i32(first.price).i32(first.orders)
+    w.i16(len(first.volumes))
+    for v in first.volumes:
+        w.i32(v)
+    if len(queues) == 2:
+        second = queues[1]
+        w.i8(second.side).i32(second.price).i32(second.orders).i16(len(second.volumes))
+        for v in second.volumes:
+            w.i32(v)
+    return w.bytes()
+
+
+def day_values_body(ptype, entries):
+    """2918, 2919, 2928: (date, i16 value); 2920: (date, i24 value, i8 width)."""
+    w = Writer().u16(len(entries))
+    for e in entries:
+        w.i32(e[0])
+        if ptype == TYPE_DDZ:
+            w.i24(e[1]).i8(e[2])
+        else:
+            w.i16(e[1])
+    return w.bytes()
+
+
+def minute_series_body(ptype, values, continuation=False):
+    """2922: i16 cumulative DDX; 2923: i24 values (the count is read as i16 on
+    a continuation page, the same bytes below 32768); 2924: (buy, sell) i32
+    pairs. All after a 16-bit count."""
+    w = Writer()
+    if ptype == TYPE_MIN_DIFFER and continuation:
+        w.i16(len(values))
+    else:
+        w.u16(len(values))
+    for v in values:
+        if ptype == TYPE_MIN_DDX:
+            w.i16(v)
+        elif ptype == TYPE_MIN_DIFFER:
+            w.i24(v)
+        else:
+            w.i32(v[0]).i32(v[1])
+    return w.bytes()
+
+
+def stock_scatter_body(shares):
+    """2927 answer: six i16 shares (1/10,000): mid, big, very big buying, then selling."""
+    w = Writer()
+    for v in shares:
+        w.i16(v)
+    return w.bytes()
+
+
+@dataclass
+class CapitalInfo:
+    sellcount: int
+    sellave: int
+    buycount: int
+    buyave: int
+    ddx: int            # thousandths, 16 bits
+    dc: int
+    counts: tuple       # bigbig_buy, bigbig_sell, big_buy, big_sell, mid_buy, mid_sell, small_buy, small_sell
+
+
+def capital_info_body(c):
+    w = Writer().i32(c.sellcount).i32(c.sellave).i32(c.buycount).i32(c.buyave).i16(c.ddx).i32(c.dc)
+    for v in c.counts:
+        w.i32(v)
+    return w.bytes()
+
+
+def level2_scatter_body(shares, units, pos, trades):
+    """2931 answer: eleven i16 (six shares, buyunit, sellunit, jgbuyunit,
+    jgsellunit, pos), u16 count, trades (i8 kind, i16 HHMM, i32 volume)."""
+    w = Writer()
+    for v in tuple(shares) + tuple(units) + (pos,):
+        w.i16(v)
+    w.u16(len(trades))
+    for kind, hhmm, vol in trades:
+        w.i8(kind).i16(hhmm).i32(vol)
+    return w.bytes()
+
+
+def index_gx_body(rows):
+    """2929 answer: u16 n, rows (code, name, i32 contribution in hundredths of a point, i16 change 1/10,000)."""
+    w = Writer().u16(len(rows))
+    for code, name, points, change in rows:
+        w.string(code).string(name).i32(points).i16(change)
+    return w.bytes()
+
+
+def big_orders_body(pos, rows):
+    """2932 answer: i16 pos, u16 n, rows (code, name, i8 kind, i16 HHMM, i32 volume)."""
+    w = Writer().i16(pos).u16(len(rows))
+    for code, name, kind, hhmm, vol in rows:
+        w.string(code).string(name).i8(kind).i16(hhmm).i32(vol)
+    return w.bytes()
+
+
+# --- attention, important indices, rise/fall statistic (2960-2965) -------------
+
+
+def attention_stock_body(decimals, rank, points):
+    """2960 answer: i8 decimals, i16 rank, u16 n, points (date, attention, price)."""
+    w = Writer().i8(decimals).i16(rank).u16(len(points))
+    for p in points:
+        w.i32(p[0]).i32(p[1]).i32(p[2])
+    return w.bytes()
+
+
+def attention_plate_body(code, name, decimals, points):
+    """2962 answer: the sector's code and name, i8 decimals, u16 n, points."""
+    w = Writer().string(code).string(name).i8(decimals).u16(len(points))
+    for p in points:
+        w.i32(p[0]).i32(p[1]).i32(p[2])
+    return w.bytes()
+
+
+@dataclass
+class ImportantIndex:
+    code: str
+    samples: int        # i16 number of sample stocks
+    close: int          # the index's price
+    sample_price: int   # mean latest price of the samples
+    amount: int         # packed word, 10,000s
+    average: int        # volume-weighted average price of the samples
+    total_amount: int   # packed word, 10,000s: circulating value of the samples
+    percent: int        # 1/10,000
+    pe: int
+    sort: int           # i16 rank
+
+
+def important_index_body(total, rows):
+    w = Writer().u16(total).u16(len(rows))
+    for r in rows:
+        w.string(r.code).i16(r.samples).i32(r.close).i32(r.sample_price).u32(r.amount)
+        w.i32(r.average).u32(r.total_amount).i32(r.percent).i32(r.pe).i16(r.sort)
+    return w.bytes()
+
+
+def zdjs_body(values):
+    """2965 answer: u16 n, n signed bytes."""
+    w = Writer().u16(len(values))
+    for v in values:
+        w.i8(v)
+    return w.bytes()
+
+
+# --- funds (2300-2315) ---------------------------------------------------------
+
+
+def open_fund_list_body(rows, total):
+    """2300 answer: u16 n, rows (code, name, i8 decimals, value, lastvalue,
+    numvalue, date), then the u16 total."""
+    w = Writer().u16(len(rows))
+    for code, name, bit, value, last, accumulated, date in rows:
+        w.string(code).string(name).i8(bit).i32(value).i32(last).i32(accumulated).i32(date)
+    return w.u16(total).bytes()
+
+
+def money_fund_list_body(rows, total):
+    """2301 answer: as 2300 with four values (income, yield, previous income, previous yield)."""
+    w = Writer().u16(len(rows))
+    for code, name, bit, value, last, num, vvalue, date in rows:
+        w.string(code).string(name).i8(bit).i32(value).i32(last).i32(num).i32(vvalue).i32(date)
+    return w.u16(total).bytes()
+
+
+def fund_info_body(code, name, stype, bit):
+    return Writer().string(code).string(name).i8(stype).i8(bit).bytes()
+
+
+def fund_records_body(records, with_texts=0):
+    """u16 count, then per record its leading texts and the rest as i32 fields
+    (2311: 3 ints; 2312: two texts and 4 ints; 2313: 4 ints; 2314: 5 ints)."""
+    w = Writer().u16(len(records))
+    for rec in records:
+        for text in rec[:with_texts]:
+            w.string(text)
+        for v in rec[with_texts:]:
+            w.i32(v)
+    return w.bytes()
+
+
+def fund_detail_body(text):
+    return Writer().string(text).bytes()
+
+
+# --- stock pools and prompt texts (2947, 2949-2953) -----------------------------
+
+
+def prompt_text_body(items):
+    """2947 answer: u16 count, items (i8 number, text)."""
+    w = Writer().u16(len(items))
+    for number, text in items:
+        w.i8(number).string(text)
+    return w.bytes()
+
+
+@dataclass
+class SubPool:
+    id: int
+    name: str
+    desc: str
+    dsp_type: int       # 1 plain list (2950), other values the panel (2951)
+    rgb: int
+
+
+@dataclass
+class Pool:
+    id: int
+    name: str
+    desc: str
+    subpools: list
+
+
+def spool_config_body(pools):
+    w = Writer().u16(len(pools))
+    for p in pools:
+        w.string(p.name).string(p.desc).i16(p.id).u16(len(p.subpools))
+        for s in p.subpools:
+            w.string(s.name).string(s.desc).i16(s.id).i8(s.dsp_type).u32(s.rgb & 0xFFFFFFFF)
+    return w.bytes()
+
+
+@dataclass
+class PoolMember:
+    code: str
+    name: str
+    ntype: int
+    median: int
+    unit: int
+    lastclose: int
+    stopprice: int
+    stopfall: int
+    yposition: int      # packed word
+    totalequity: int
+    newprice: int
+    highprice: int
+    entries: tuple      # (sub-pool id, packed entry time, entry price), the listed sub-pool's first
+    chart: tuple = None     # (attach byte, i16 n, points) of the panel, None: no chart block
+
+
+def pack_entry_time(year, month, day, hour, minute):
+    """Entry time of a pool member: minute bits 0-5, hour 6-10, day 11-15, month 16-19, year 20-31."""
+    return minute | hour << 6 | day << 11 | month << 16 | year << 20
+
+
+def spool_stocks_body(pool_id, total, date, members):
+    """2950 answer: i16 sub-pool, i16 total, i32 date, i16 n, rows."""
+    w = Writer().i16(pool_id).i16(total).i32(date).i16(len(members))
+    for m in members:
+        w.string(m.code).string(m.name).i8(m.ntype).i8(m.median).i16(m.unit)
+        w.i32(m.lastclose).i32(m.stopprice).i32(m.stopfall).u32(m.yposition).i32(m.totalequity).i32(m.newprice)
+        _, in_time, in_price = m.entries[0]
+        w.i32(in_time).i32(in_price)
+    return w.bytes()
+
+
+def spool_panel_body(pool_id, total, date, chart_flag, members):
+    """2951 answer: i16 sub-pool, u16 total, u16 n, i32 date, i8 chart flag,
+    items with their pool entries; a chart block per item when the flag is 1."""
+    w = Writer().i16(pool_id).u16(total).u16(len(members)).i32(date).i8(chart_flag)
+    for m in members:
+        w.string(m.code).string(m.name).i8(m.ntype).i8(m.median).i16(m.unit)
+        w.i32(m.lastclose).i32(m.stopprice).i32(m.stopfall).u32(m.yposition).i32(m.totalequity)
+        w.i32(m.newprice).i32(m.highprice).u16(len(m.entries))
+        for sub, in_time, in_price in m.entries:
+            w.i16(sub).i32(in_time).i32(in_price)
+        if chart_flag == 1:
+            attach, n, points = m.chart
+            w.i8(attach if attach < 128 else attach - 256).i16(n)
+            for p in points:
+                for v in p:
+                    w.i32(v)
+    return w.bytes()
+
+
+def spool_newer_body(notice_id, code, pool_id, prompt):
+    return Writer().i32(notice_id).string(code).i16(pool_id).string(prompt).bytes()
+
+
+# --- related information (2600, 2602) ------------------------------------------
+
+
+def rel_info_body(item_id, text=None):
+    """2600 answer: i32 id, then the text; without a text the body is the id alone."""
+    w = Writer().i32(item_id)
+    if text is not None:
+        w.string(text)
+    return w.bytes()
+
+
+def rel_info_list_body(total, pos, texts):
+    w = Writer().i16(total).i16(pos).u16(len(texts))
+    for t in texts:
+        w.string(t)
+    return w.bytes()
+
+
+# --- registration, user and self-list sync (1902-1904, 2902-2913) ----------------
+
+
+def result_body(result):
+    """2903, 2908 (and 2953): one signed byte."""
+    return Writer().i8(result).bytes()
+
+
+def valid_reg_body(status, user_id=0):
+    """2904 answer: u8 status; status 0 is followed by the i32 user id."""
+    w = Writer().u8(status)
+    if status == 0:
+        w.i32(user_id)
+    return w.bytes()
+
+
+def self_list_body(result, codes=None):
+    """2911/2912 answer: u8 result, then (for downloads) u16 n and the codes."""
+    w = Writer().u8(result)
+    if codes is not None:
+        w.u16(len(codes))
+        for c in codes:
+            w.string(c)
+    return w.bytes()
+
+
+def scroll_text_body(lines):
+    w = Writer().u16(len(lines))
+    for kind, text in lines:
+        w.i8(kind).string(text)
+    return w.bytes()
+
+
+def image_ad_body(image_id, picture, long_length):
+    """2902 answer: i32 id, u8 (ignored), the picture's length (u32 under a
+    9-byte header, else u16) and its bytes."""
+    w = Writer().i32(image_id).u8(0)
+    if long_length:
+        w.u32(len(picture))
+    else:
+        if len(picture) > 0xFFFF:
+            raise WireError("picture too long for a 16-bit length")
+        w.u16(len(picture))
+    return w.raw(picture).bytes()
+
+
+def crm_self_stock_body(result, codes=None):
+    """1902 answer: u8 result; with result 1 the u16 count and the codes."""
+    w = Writer().u8(result)
+    if result == 1 and codes is not None:
+        w.u16(len(codes))
+        for c in codes:
+            w.string(c)
+    return w.bytes()
+
+
+def com_pws_body(result, text):
+    return Writer().u8(result).string(text).bytes()
+
+
+def text_body(text):
+    """1903 answer (and 2315): one string."""
+    return Writer().string(text).bytes()
+
+
+def login_id_body(mobile, user_id):
+    return Writer().string(mobile).i32(user_id).bytes()
+
+
+# --- sales departments (1004) --------------------------------------------------
+
+
+def city_list_body(cities):
+    w = Writer().u16(len(cities))
+    for c in cities:
+        w.string(c)
+    return w.bytes()
+
+
+@dataclass
+class Branch:
+    name: str
+    address: str
+    phone: str
+    map_address: str
+    longitude: str      # decimal text
+    latitude: str       # decimal text
+
+
+def branch_list_body(branches):
+    w = Writer().u16(len(branches))
+    for b in branches:
+        w.string(b.name).string(b.address).string(b.phone).string(b.map_address).string(b.longitude)
+        w.string(b.latitude)
+    return w.bytes()
+
+
+# --- push and price-alert services (3001), appointments (3006) --------------------
+
+
+@dataclass
+class PriceAlert:
+    alert_id: int
+    code: str
+    name: str
+    high: float         # f32; negative: not set
+    low: float
+    rise: float         # per cent
+    fall: float
+    turnover: float
+    periods: tuple      # validity byte after rise, fall, turnover (0 once, non-zero permanent)
+    show_mine: int
+    bit: int            # price decimals of the security
+
+
+def status_text_data(status, text=None):
+    """Sub-type data of 300 (failure), 301, 306, 307 (failure), 308: u8 status, then the text when given."""
+    w = Writer().u8(status)
+    if text is not None:
+        w.string(text)
+    return w.bytes()
+
+
+def alert_added_data(alert_id):
+    """300 success: status 0, i32 id of the alert."""
+    return Writer().u8(0).i32(alert_id).bytes()
+
+
+def current_alerts_data(alerts):
+    """307 success: status 0, u16 count, alerts."""
+    w = Writer().u8(0).u16(len(alerts))
+    for a in alerts:
+        w.i32(a.alert_id).string(a.code).string(a.name).f32(a.high).f32(a.low)
+        w.f32(a.rise).u8(a.periods[0]).f32(a.fall).u8(a.periods[1]).f32(a.turnover).u8(a.periods[2])
+        w.u8(a.show_mine).u8(a.bit)
+    return w.bytes()
+
+
+def message_page_data(total, items, public, empty_text=""):
+    """302 and 312: i16 total; below 1 a text follows; else i16 count and the
+    items: 302 (i32 kind/id, code, name, text), 312 (i32 id, u8 kind, name, text)."""
+    w = Writer().i16(total)
+    if total < 1:
+        return w.string(empty_text).bytes()
+    w.i16(len(items))
+    for item in items:
+        if public:
+            item_id, kind, name, text = item
+            w.i32(item_id).u8(kind).string(name).string(text)
+        else:
+            item_id, code, name, text = item
+            w.i32(item_id).string(code).string(name).string(text)
+    return w.bytes()
+
+
+def appointment_body(result, document):
+    """3006 answer: u8 result, then the JSON text (UTF-8) to the end of the body."""
+    return Writer().u8(result).raw(json.dumps(document, ensure_ascii=False).encode("utf-8")).bytes()
+
+
 # --- request decoders (for the statistics) ---------------------------------
 
 
@@ -1161,15 +1784,56 @@ def _decode_usage_103(r):
     return out
 
 
-def _decode_push_head(r):
+def mask_tail(text, keep=4):
+    """A mobile number or identity number with all but its last keep characters as "*"."""
+    if text is None or len(text) <= keep:
+        return text
+    return "*" * (len(text) - keep) + text[-keep:]
+
+
+# Seven or more digits in a row (with the check character X of an identity
+# number): mobile numbers, identity numbers, bank and account numbers.
+_LONG_NUMBER = re.compile(rb"[0-9]{7,}[Xx]?")
+
+
+def mask_long_numbers(data):
+    """Bytes with every long digit run masked as mask_tail does; same length."""
+    return _LONG_NUMBER.sub(lambda m: b"*" * (len(m.group()) - 4) + m.group()[-4:], bytes(data))
+
+
+def _round_f32(v):
+    return round(v, 4)
+
+
+def _decode_alert_fields(r):
+    out = {"code": r.string(), "high": _round_f32(r.f32()), "low": _round_f32(r.f32()),
+           "rise": _round_f32(r.f32()), "rise_period": r.u8(), "fall": _round_f32(r.f32()),
+           "fall_period": r.u8(), "turnover": _round_f32(r.f32()), "turnover_period": r.u8()}
+    out["mine"] = r.u8()
+    return out
+
+
+def _decode_push_data(sub, r):
+    """The common head of a 3001 request (the password as its length), then the fields of the sub-type."""
     out = {"name": r.string()}
     n = r.u16()
     r.raw(n)
-    out.update({"password_len": n, "mobile": r.string(), "user_id": r.string(), "device": r.string(),
-                "terminal_type": r.u8(), "version": r.string()})
-    if r.left():
+    out.update({"password_len": n, "mobile": r.string(), "user_id": r.string(),
+                "device": r.string(), "terminal_type": r.u8(), "version": r.string()})
+    if sub == 300:
+        out.update(_decode_alert_fields(r))
+    elif sub == 308:
+        out["alert_id"] = r.i32()
+        out.update(_decode_alert_fields(r))
+    elif sub == 301:
+        out["ids"] = [r.i32() for _ in range(r.u16())]
+    elif sub in (302, 312):
+        out.update({"pos": r.i16(), "num": r.i16()})
+    elif sub == 306:
+        out["token"] = r.string()
+    elif r.left():
         out["rest"] = r.raw(r.left()).hex()
-    return out
+    return _finish(r, out)
 
 
 def decode_universal_request(ptype, body):
@@ -1177,8 +1841,7 @@ def decode_universal_request(ptype, body):
     r = Reader(body)
     out = {"result_tag": r.u8()}
     if ptype == TYPE_APPOINTMENT:
-        raw = r.raw(r.left())
-        out["text"] = raw.decode("utf-8", "replace")
+        out["text"] = r.raw(r.left()).decode("utf-8", "replace")
         return out
     if not r.left():
         return out
@@ -1192,7 +1855,7 @@ def decode_universal_request(ptype, body):
     elif sub == 103:
         out["data"] = _decode_usage_103(data)
     elif ptype == TYPE_PUSH:
-        out["data"] = _decode_push_head(data)
+        out["data"] = _decode_push_data(sub, data)
     else:
         out["data_hex"] = data.raw(data.left()).hex()
     return _finish(r, out)
@@ -1243,6 +1906,104 @@ def decode_list_request(body):
     return _finish(r, out)
 
 
+def _code_fields(*fmt):
+    """Decoder of a code string followed by fixed fields: (name, reader method) pairs."""
+    def decode(body):
+        r = Reader(body)
+        out = {"code": r.string()}
+        for name, kind in fmt:
+            out[name] = getattr(r, kind)()
+        return _finish(r, out)
+    return decode
+
+
+def _fields(*fmt):
+    def decode(body):
+        r = Reader(body)
+        out = {}
+        for name, kind in fmt:
+            out[name] = getattr(r, kind)()
+        return _finish(r, out)
+    return decode
+
+
+def _decode_index_gx_request(body):
+    r = Reader(body)
+    letters = r.raw(2)
+    return _finish(r, {"market": letters.decode("latin-1"), "type": r.u8(), "pos": r.i16(), "len": r.i16()})
+
+
+def _decode_big_orders_request(body):
+    r = Reader(body)
+    return _finish(r, {"market": r.string(), "pos": r.i16(), "len": r.i16()})
+
+
+def decode_option_request(body):
+    """2987 request: u8 kind, i32 mask, then by kind: 0 the i16 count and the
+    codes written (empty ones are counted, not written: the codes run to the
+    end); 1 the underlying code, 2 the i16 list number, each followed by sort
+    id, direction, option side (bytes), i16 position and i16 count."""
+    r = Reader(body)
+    out = {"kind": r.u8(), "mask": r.u32()}
+    if out["kind"] == 0:
+        out["count"] = r.i16()
+        out["codes"] = []
+        while r.left():
+            out["codes"].append(r.string())
+        return out
+    if out["kind"] == 1:
+        out["code"] = r.string()
+    elif out["kind"] == 2:
+        out["list"] = r.i16()
+    else:
+        return _finish(r, out)
+    out.update({"sort": r.i8(), "direction": r.i8(), "side": r.i8(), "pos": r.i16(), "num": r.i16()})
+    return _finish(r, out)
+
+
+def _decode_crm_request(body):
+    """1902: mobile, communication password (length only), u8 type, i16 count, codes."""
+    r = Reader(body)
+    out = {"mobile": r.string()}
+    n = r.u16()
+    r.raw(n)
+    out.update({"password_len": n, "type": r.u8()})
+    count = r.i16()
+    out["count"] = count
+    out["codes"] = [r.string() for _ in range(max(0, count))]
+    return _finish(r, out)
+
+
+def _decode_mobile_request(body):
+    r = Reader(body)
+    return _finish(r, {"mobile": r.string()})
+
+
+def _decode_valid_reg_request(body):
+    r = Reader(body)
+    return _finish(r, {"code": r.i32(), "mobile": r.string()})
+
+
+def _decode_recommend_request(body):
+    r = Reader(body)
+    out = {"username": r.string()}
+    out["mobiles"] = [r.string() for _ in range(r.u16())]
+    return _finish(r, out)
+
+
+def decode_self_list_request(body):
+    """2912: u8 operation (1 upload), password (length only), user name, and
+    for an upload the u16 count and the codes."""
+    r = Reader(body)
+    out = {"operation": r.u8()}
+    n = r.u16()
+    r.raw(n)
+    out.update({"password_len": n, "username": r.string()})
+    if out["operation"] == 1:
+        out["codes"] = [r.string() for _ in range(r.u16())]
+    return _finish(r, out)
+
+
 _REQUEST_DECODERS = {
     TYPE_SERVER_LIST: lambda body: decode_server_list_request(body),
     TYPE_BROKER_INFO: _decode_broker_request,
@@ -1265,6 +2026,49 @@ _REQUEST_DECODERS = {
     TYPE_EX_RIGHTS: _decode_ex_rights_request,
     TYPE_BS_POINT: _decode_bs_point_request,
     TYPE_SORTED_LIST: decode_list_request,
+    TYPE_SALES_DEPARTMENT: _fields(("city", "i32")),
+    TYPE_CRM_SELF_STOCK: _decode_crm_request,
+    TYPE_COM_PWS: _decode_mobile_request,
+    TYPE_OPEN_FUND_LIST: _fields(("sort", "i8"), ("direction", "i8"), ("pos", "i16"), ("num", "i16")),
+    TYPE_MONEY_FUND_LIST: _fields(("sort", "i8"), ("direction", "i8"), ("pos", "i16"), ("num", "i16")),
+    TYPE_FUND_INFO: _decode_code,
+    TYPE_FUND_TREND: _decode_code,
+    TYPE_FUND_HOLDINGS: _decode_code,
+    TYPE_FUND_SHARES: _decode_code,
+    TYPE_FUND_STRUCT: _decode_code,
+    TYPE_FUND_DETAIL: _decode_code,
+    TYPE_REL_INFO: _code_fields(("type", "i16"), ("id", "i32")),
+    TYPE_REL_INFO_LIST: _code_fields(("type", "i16"), ("pos", "i16"), ("num", "i16")),
+    TYPE_USER_REG: _decode_mobile_request,
+    TYPE_VALID_REG: _decode_valid_reg_request,
+    TYPE_MOBILE_PHONE: _decode_recommend_request,
+    TYPE_SELF_LIST_BY_NAME: decode_self_list_request,
+    TYPE_SCROLL_TEXT: _fields(("flag", "u8")),
+    TYPE_L2_BOOK: _decode_code,
+    TYPE_ORDER_QUEUE: _code_fields(("tag", "i32")),
+    TYPE_DDX: _code_fields(("date", "i32"), ("len", "i16")),
+    TYPE_DDY: _code_fields(("date", "i32"), ("len", "i16")),
+    TYPE_DDZ: _code_fields(("date", "i32"), ("len", "i16")),
+    TYPE_CAPITAL_LINE: _code_fields(("date", "i32"), ("len", "i16")),
+    TYPE_MIN_DDX: _code_fields(("pos", "i32")),
+    TYPE_MIN_DIFFER: _code_fields(("pos", "i32")),
+    TYPE_MIN_BUY_SELL: _code_fields(("pos", "i32")),
+    TYPE_STOCK_SCATTER: _decode_code,
+    TYPE_INDEX_GX: _decode_index_gx_request,
+    TYPE_CAPITAL_INFO: _decode_code,
+    TYPE_L2_SCATTER: _code_fields(("pos", "i16"), ("len", "i16")),
+    TYPE_BIG_ORDERS: _decode_big_orders_request,
+    TYPE_PROMPT_TEXT: _decode_empty,
+    TYPE_SPOOL_CONFIG: _decode_empty,
+    TYPE_SPOOL_STOCKS: _fields(("id", "i16"), ("pos", "i16"), ("num", "i16")),
+    TYPE_SPOOL_PANEL: _fields(("id", "i16"), ("pos", "i16"), ("num", "i16"), ("chart", "i8"), ("kline", "i8")),
+    TYPE_SPOOL_NEWER: _fields(("id", "i32")),
+    TYPE_SPOOL_NOTE: _fields(("bits", "i32")),
+    TYPE_ATTENTION_STOCK: _code_fields(("num", "i16")),
+    TYPE_ATTENTION_PLATE: _code_fields(("num", "i16")),
+    TYPE_IMPORTANT_INDEX: _fields(("pos", "i16"), ("num", "i16")),
+    TYPE_ZDJS: _code_fields(("pos", "i16")),
+    TYPE_OPTION_LIST: decode_option_request,
 }
 
 
@@ -1276,10 +2080,38 @@ def decode_request(ptype, body):
     """Fields of a request body of a type we know; WireError when it does not fit.
 
     Passwords never appear: their byte count comes back as "password_len".
+    Mobile and identity numbers come back whole; private_fields() masks them.
     """
     if is_universal(ptype):
         return decode_universal_request(ptype, body)
     return _REQUEST_DECODERS[ptype](body)
+
+
+# Requests whose mobile numbers the statistics mask (the market login keeps
+# its own, as it always has).
+_MOBILE_TYPES = (TYPE_CRM_SELF_STOCK, TYPE_COM_PWS, TYPE_USER_REG, TYPE_VALID_REG, TYPE_MOBILE_PHONE, TYPE_PUSH)
+
+
+def private_fields(ptype, fields):
+    """Decoded fields as the statistics keep them: mobile numbers with only
+    their last four digits; in an appointment text every long number
+    (mobile, identity number) likewise, and the JSON it holds."""
+    out = dict(fields)
+    if ptype in _MOBILE_TYPES:
+        target = out
+        if ptype == TYPE_PUSH and isinstance(out.get("data"), dict):
+            target = out["data"] = dict(out["data"])
+        if "mobile" in target:
+            target["mobile"] = mask_tail(target["mobile"])
+        if "mobiles" in target:
+            target["mobiles"] = [mask_tail(m) for m in target["mobiles"]]
+    elif ptype == TYPE_APPOINTMENT and "text" in out:
+        out["text"] = mask_long_numbers(out["text"].encode("utf-8")).decode("utf-8")
+        try:
+            out["json"] = json.loads(out["text"])
+        except ValueError:
+            pass
+    return out
 
 
 # --- passwords in raw bytes ------------------------------------------------
@@ -1334,8 +2166,20 @@ def secret_spans(ptype, body):
     return [(a, b) for a, b in spans if b > a]
 
 
+def password_of(ptype, body):
+    """The password of a whole 2936, 2912, 1902 or 3001 request body (UTF-8), None when it has none."""
+    spans = secret_spans(ptype, body)
+    if not spans:
+        return None
+    a, b = spans[0]
+    return bytes(body[a:b]).decode("utf-8", "replace")
+
+
 def redact_body(ptype, body):
-    """The body with every password byte replaced by "*"; same length."""
+    """The body with every password byte replaced by "*", and the long numbers
+    of an appointment text masked; same length."""
+    if ptype == TYPE_APPOINTMENT and len(body) > 1:
+        body = bytes(body[:1]) + mask_long_numbers(body[1:])
     spans = secret_spans(ptype, body)
     if not spans:
         return bytes(body)

@@ -21,6 +21,7 @@ import datetime
 import functools
 import math
 import random
+import struct
 import threading
 import zlib
 from dataclasses import dataclass
@@ -406,6 +407,334 @@ def past_day_path(spec, index):
                     bar.vol, bar.amount)
 
 
+def _dd_draws(r):
+    """Today's DDX, DDY (thousandths), DDZ, 60-day DDX and DDY, and the red-day
+    counts of a stock, drawn from its row generator (after the bulletin count)."""
+    ddx, ddy = int((r.random() - 0.5) * 4000), int((r.random() - 0.5) * 4000)
+    ddz, ddx60, ddy60 = (int((r.random() - 0.5) * 10000) for _ in range(3))
+    return ddx, ddy, ddz, ddx60, ddy60, int(r.random() * 11), int(r.random() * 61)
+
+
+def today_dd(spec):
+    """(DDX, DDY, DDZ) of today, as the stock's list row carries them."""
+    r = rng_of(spec.code, "row")
+    r.random()      # the bulletin count comes first
+    return _dd_draws(r)[:3]
+
+
+# --- plain-arithmetic functions for the option figures ---------------------------
+#
+# Only +, -, *, / and sqrt (which IEEE 754 rounds exactly), so that the option
+# figures are the same on every machine whatever its maths library.
+
+_LN2 = 0.6931471805599453
+_PI = 3.141592653589793
+
+
+def _exp(x):
+    halvings = 0
+    while abs(x) > 0.5:
+        x /= 2.0
+        halvings += 1
+    term, total, n = 1.0, 1.0, 1
+    while abs(term) > 1e-18:
+        term *= x / n
+        total += term
+        n += 1
+    for _ in range(halvings):
+        total *= total
+    return total
+
+
+def _ln(x):
+    m, e = math.frexp(x)            # exact: x = m * 2**e, 0.5 <= m < 1
+    t = (m - 1.0) / (m + 1.0)
+    t2, term, total, k = t * t, t, 0.0, 1
+    while abs(term) > 1e-18:
+        total += term / k
+        term *= t2
+        k += 2
+    return 2.0 * total + e * _LN2
+
+
+def _erf(z):
+    if z > 5.0:
+        return 1.0
+    if z < -5.0:
+        return -1.0
+    term, total, n = z, z, 0
+    while abs(term) > 1e-17 * max(1.0, abs(total)):
+        n += 1
+        term *= -z * z / n
+        total += term / (2 * n + 1)
+    return 2.0 / math.sqrt(_PI) * total
+
+
+def _cdf(x):
+    return 0.5 * (1.0 + _erf(x / math.sqrt(2.0)))
+
+
+def _pdf(x):
+    return _exp(-0.5 * x * x) / math.sqrt(2.0 * _PI)
+
+
+# --- stock options ------------------------------------------------------------------
+
+OPTION_UNDERLYING = "SH600000"
+OPTION_LIST_ID = 20296          # the exchange's whole option list (kind 2)
+OPTION_MONTHS = ((2403, datetime.date(2024, 3, 27)), (2404, datetime.date(2024, 4, 24)))
+OPTION_STRIKES = (9000, 9500, 10000, 10500, 11000)     # thousandths of a yuan
+OPTION_FIRST_CODE = 10006501
+OPTION_RATE = 0.015             # risk-free interest per year
+OPTION_UNIT = 10000             # shares per contract
+OPTION_DECIMALS = 4
+
+
+@dataclass(frozen=True)
+class OptionSpec:
+    code: str
+    name: str
+    call: bool
+    strike: int             # thousandths
+    expiry: datetime.date
+    sigma: float
+
+    @property
+    def days(self):
+        return (self.expiry - TODAY).days
+
+
+def option_specs():
+    """The chain on the underlying, in code order: per month the calls, then
+    the puts, each by strike."""
+    specs = []
+    for m, (month, expiry) in enumerate(OPTION_MONTHS):
+        for call in (True, False):
+            for strike in OPTION_STRIKES:
+                code = "SH%08d" % (OPTION_FIRST_CODE + len(specs))
+                name = "%s%s%dM%05d" % (OPTION_UNDERLYING[2:], "C" if call else "P", month, strike)
+                smile = (strike - 10000) / 10000.0
+                specs.append(OptionSpec(code, name, call, strike, expiry, 0.22 + 0.02 * m + 0.3 * smile * smile))
+    return tuple(specs)
+
+
+def black_scholes(o, s, days):
+    """(price, delta, gamma, theta per day, vega per 1 %, rho per 1 %) in yuan."""
+    k, t = o.strike / 1000.0, max(days, 1) / 365.0
+    root = math.sqrt(t)
+    d1 = (_ln(s / k) + (OPTION_RATE + 0.5 * o.sigma * o.sigma) * t) / (o.sigma * root)
+    d2 = d1 - o.sigma * root
+    discount = _exp(-OPTION_RATE * t)
+    density = _pdf(d1)
+    gamma = density / (s * o.sigma * root)
+    vega = s * density * root / 100.0
+    decay = -s * density * o.sigma / (2.0 * root)
+    if o.call:
+        price = s * _cdf(d1) - k * discount * _cdf(d2)
+        delta = _cdf(d1)
+        theta = (decay - OPTION_RATE * k * discount * _cdf(d2)) / 365.0
+        rho = k * t * discount * _cdf(d2) / 100.0
+    else:
+        price = k * discount * _cdf(-d2) - s * _cdf(-d1)
+        delta = _cdf(d1) - 1.0
+        theta = (decay + OPTION_RATE * k * discount * _cdf(-d2)) / 365.0
+        rho = -k * t * discount * _cdf(-d2) / 100.0
+    return price, delta, gamma, theta, vega, rho
+
+
+def _ticks(value, decimals):
+    return _round(value * 10 ** decimals)
+
+
+# --- funds --------------------------------------------------------------------------
+
+FUND_TYPE = 2                   # security type of a fund: prices with 4 decimals
+FUND_DECIMALS = 4
+FUND_DATE = TRADING_DATES[-2]   # net values are published for the trading day before today
+FUND_TREND_POINTS = 60
+FUND_PERIODS = (20230331, 20230630, 20230930, 20231231)
+
+
+@dataclass(frozen=True)
+class FundSpec:
+    code: str
+    name: str
+    money: bool
+    base: int           # open-end: net value on FUND_DATE; money: income per 10,000 units
+    paid: int           # open-end: dividends paid so far (accumulated = net value + paid)
+    kind: str           # shown in the detail text
+    founded: str
+    manager: str
+    swing: float        # daily change of the net value, at most
+
+
+FUNDS = (
+    FundSpec("OF660001", "朔衡成长混合", False, 23456, 1500, "混合型", "2015-06-18", "李明远", 0.015),
+    FundSpec("OF660002", "朔衡价值精选", False, 18120, 2300, "股票型", "2013-03-22", "王嘉", 0.018),
+    FundSpec("OF660003", "朔衡稳健债券", False, 11034, 800, "债券型", "2012-09-05", "赵雯", 0.001),
+    FundSpec("OF660004", "朔衡沪深300指数", False, 9871, 0, "指数型", "2018-01-10", "陈启", 0.016),
+    FundSpec("OF660005", "朔衡新能源主题", False, 31502, 0, "股票型", "2019-08-27", "刘晨", 0.025),
+    FundSpec("OF660006", "朔衡消费升级", False, 15288, 1200, "混合型", "2016-11-30", "周航", 0.014),
+    FundSpec("OF660007", "朔衡医药健康", False, 8765, 0, "股票型", "2020-04-16", "孙悦", 0.02),
+    FundSpec("OF660008", "朔衡科技创新", False, 12004, 300, "混合型", "2017-07-07", "吴桐", 0.022),
+    FundSpec("OF660101", "朔衡货币A", True, 6523, 0, "货币型", "2014-02-12", "郑洁", 0.0),
+    FundSpec("OF660102", "朔衡货币B", True, 7189, 0, "货币型", "2014-02-12", "郑洁", 0.0),
+    FundSpec("OF660103", "朔衡现金宝", True, 5876, 0, "货币型", "2016-05-09", "冯越", 0.0),
+    FundSpec("OF660104", "朔衡日日盈", True, 6240, 0, "货币型", "2018-10-25", "冯越", 0.0),
+)
+
+
+@functools.lru_cache(maxsize=None)
+def fund_history(fund):
+    """(date, value, lastvalue) of the fund's last FUND_TREND_POINTS + 7
+    trading days up to FUND_DATE, oldest first: net value and accumulated
+    net value, or income per 10,000 units and the 7-day annualised yield."""
+    r = rng_of(fund.code, "nav")
+    dates = [d for d in TRADING_DATES if d <= FUND_DATE][-(FUND_TREND_POINTS + 7):]
+    values = [fund.base]
+    for _ in dates[1:]:
+        if fund.money:
+            values.append(max(3000, values[-1] + int((r.random() - 0.5) * 400)))
+        else:
+            change = (r.random() - 0.5) * 2 * fund.swing
+            values.append(max(1000, _round(values[-1] / (1 + change))))
+    values.reverse()
+    out = []
+    for i, (date, value) in enumerate(zip(dates, values)):
+        if fund.money:
+            week = values[max(0, i - 6):i + 1]
+            second = (sum(week) * 365 * 2 // len(week) + 100) // 200    # yield in 1/10,000 of a per cent
+        else:
+            second = value + fund.paid
+        out.append((date, value, second))
+    return tuple(out)
+
+
+def fund_holdings(fund, specs):
+    """2312 records of an open-end fund: five stocks (code, name, previous and
+    current holding in 10,000 shares, share of the fund's net value, share of
+    the stock's circulating shares; all with 2 decimals). Money funds hold none."""
+    if fund.money:
+        return []
+    stocks = [s for s in specs if s.type == 1]
+    index = FUNDS.index(fund)
+    r = rng_of(fund.code, "holdings")
+    out = []
+    for k in range(5):
+        spec = stocks[(index * 5 + k * 7) % len(stocks)]
+        now = 10000 + int(r.random() * 490000)
+        before = 0 if k == 4 else max(0, now + int((r.random() - 0.5) * now))
+        out.append((spec.code, spec.name, before, now, 900 - 150 * k, _round(now * 10000 / spec.float_hands)))
+    return out
+
+
+def fund_periods(fund):
+    """2313 and 2314 records of the last four quarters: (date, shares at the
+    start, subscriptions, redemptions) and (date, holders, average shares per
+    holder, shares held by institutions, by individuals); the institutions'
+    and individuals' shares add up to the shares at the end of the period."""
+    r = rng_of(fund.code, "shares")
+    start = 500000000 + int(r.random() * 700000000)     # stays below 2^31 after four quarters
+    shares, structure = [], []
+    for date in FUND_PERIODS:
+        subscribed = int(start * (0.02 + r.random() * 0.1))
+        redeemed = int(start * (0.02 + r.random() * 0.1))
+        end = start + subscribed - redeemed
+        holders = 20000 + int(r.random() * 280000)
+        institutions = int(end * (0.1 + r.random() * 0.5))
+        shares.append((date, start, subscribed, redeemed))
+        structure.append((date, holders, end // holders, institutions, end - institutions))
+        start = end
+    return shares, structure
+
+
+def fund_detail(fund):
+    return ("%s（%s）\n基金类型：%s\n成立日期：%s\n基金经理：%s\n投资目标：在严格控制风险的前提下，追求基金资产的长期稳健增值。"
+            % (fund.name, fund.code[2:], fund.kind, fund.founded, fund.manager))
+
+
+def ad_picture():
+    """The start-up picture (2902): a 16 x 16 PNG, red fading to blue."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + b"".join(bytes((255 - 16 * x, 0, 16 * y)) for x in range(16)) for y in range(16))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 16, 16, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+AD_IMAGE_ID = 7
+
+
+# --- stock pools --------------------------------------------------------------------
+
+SPOOL_DATE = 20240315
+
+# (sub-pool id, codes, chart form of the panel: attach type, count form)
+# The count form sends the number of points, the byte form their byte count.
+SPOOL_MEMBERS = (
+    (101, ("SH600000", "SZ002196", "SH601048", "SZ300233", "SH603085", "SZ000159"), (1, True)),
+    (102, ("SH600000", "SH688122", "SZ002455", "SH600529", "SH601566"), (1, False)),
+    (201, ("SZ000001", "SH601307", "SH603344", "SZ000677", "SH688640", "SZ002714", "SH600788"), (2, True)),
+    (202, ("SH601048", "SZ300751", "SH603862", "SZ000936"), (2, False)),
+    (203, ("SH688899", "SZ002973", "SH601084", "SZ300010", "SH603121"), (2, True)),
+)
+
+# Entries of today (sub-pool, code, minute point): members only once that minute has passed.
+SPOOL_TODAY = ((101, "SZ300233", 35), (202, "SZ000936", 160))
+
+# Notices (2952): id, sub-pool, code, text, minute point of today (None: an earlier day).
+SPOOL_NOTICES = (
+    (1, 201, "SZ002714", "国丰电子调入价值成长池。", None),
+    (2, 102, "SH601566", "新泰能源调入量价齐升池。", None),
+    (3, 101, "SH603085", "东达保险调入强势突破池。", None),
+    (4, 101, "SZ300233", "海盛食品调入强势突破池。", 35),
+    (5, 202, "SZ000936", "中泰证券调入资金流入池。", 160),
+)
+
+
+def spool_config():
+    return [
+        mw.Pool(1, "短线精选", "捕捉短线强势个股", [
+            mw.SubPool(101, "强势突破", "放量突破压力位的个股", 1, 0xFF3030),
+            mw.SubPool(102, "量价齐升", "量能与股价同步走强的个股", 2, 0xFFA500)]),
+        mw.Pool(2, "中线布局", "中线趋势向好的个股", [
+            mw.SubPool(201, "价值成长", "业绩稳定增长的个股", 1, 0x1E90FF),
+            mw.SubPool(202, "资金流入", "主力资金持续流入的个股", 2, 0x32CD32),
+            mw.SubPool(203, "题材热点", "热点题材的龙头个股", 3, 0x9370DB)]),
+    ]
+
+
+# --- texts ----------------------------------------------------------------------------
+
+PROMPT_TEXTS = (
+    (1, "欢迎使用朔衡证券手机行情。"),
+    (2, "行情数据仅供参考，不构成投资建议。"),
+    (3, "股票池为Level-2用户专享服务。"),
+    (6, "推荐您使用朔衡证券手机炒股软件，行情交易一手掌握。"),
+)
+
+SCROLL_TEXTS = (
+    (0, "沪指早盘震荡走高，银行板块表现活跃。"),
+    (1, "今日共有3只新股可申购。"),
+    (2, "朔衡证券提醒您：股市有风险，投资需谨慎。"),
+)
+
+SCROLL_WML = '<wml><card title="滚动资讯"><p>\n沪指早盘震荡走高，银行板块表现活跃。\n</p></card></wml>'
+SERVICE_TEXT = "朔衡证券客服热线：95500（测试）。服务时间：交易日8:30-17:00。"
+
+# Real-time commentary (2600, 2602) on the index: minute points of today.
+COMMENTARY_CODE = "SH000001"
+COMMENTARY_POINTS = (0, 15, 45, 61, 90, 120, 150, 180, 210, 240)
+
+# Sales departments (1004): cities, then per city (name, address, telephone, longitude, latitude).
+CITIES = ("上海", "深圳", "北京")
+BRANCHES = (
+    (("上海测试营业部", "上海市浦东新区世纪大道100号", "021-61234567", "121.505000", "31.240000"),
+     ("上海浦东营业部", "上海市浦东新区张杨路500号", "021-58881234", "121.524000", "31.229000")),
+    (("深圳福田营业部", "深圳市福田区深南大道6008号", "0755-83001234", "114.057000", "22.543000"),),
+    (("北京金融街营业部", "北京市西城区金融大街35号", "010-66001234", "116.359000", "39.915000"),),
+)
+
 # --- the data set -------------------------------------------------------------
 
 MINUTE_PERIODS = {1: 1, 2: 5, 3: 15, 4: 30, 5: 60, 6: 240}     # K-line code -> minutes per bar
@@ -666,9 +995,8 @@ class MarketData:
         if spec.type:
             row.bulletin_num = int(r.random() * 6)
             row.sy_ratio, row.sj_ratio = spec.pe, spec.pb
-            row.ddx, row.ddy = int((r.random() - 0.5) * 4000), int((r.random() - 0.5) * 4000)
-            row.ddz, row.ddx60, row.ddy60 = (int((r.random() - 0.5) * 10000) for _ in range(3))
-            row.ddx_red_day_num, row.ddx_red_num = int(r.random() * 11), int(r.random() * 61)
+            (row.ddx, row.ddy, row.ddz, row.ddx60, row.ddy60, row.ddx_red_day_num,
+             row.ddx_red_num) = _dd_draws(r)
         last = bars[-1].close if bars else spec.close
         for days, field in ((7, "zf7day"), (30, "zf30day")):
             if len(bars) > days:
@@ -723,3 +1051,423 @@ class MarketData:
         upper = text.upper()
         hits = [s for s in self.specs if s.code.startswith(upper) or s.code[2:].startswith(upper) or text in s.name]
         return [(s.code, s.name, s.type) for s in hits[:limit]]
+
+    # --- Level-2 ---
+
+    def level2_stock(self, code):
+        """The security of a stock traded today, None otherwise (indices, the
+        suspended stock and unknown codes have no Level-2 data)."""
+        spec = self.spec(code)
+        if spec is None or spec.type != 1 or today_path(spec) is None:
+            return None
+        return spec
+
+    def book_sides(self, spec, q):
+        """(asks from the farthest to the nearest, bids from the nearest) of the order book."""
+        if spec.levels is not None:
+            return list(spec.levels[:5]), list(spec.levels[5:])
+        return [lv for lv in q.levels if lv[0] > q.price], [lv for lv in q.levels if lv[0] <= q.price]
+
+    def l2_book(self, spec):
+        """(average bid price, bid volume, average ask price, ask volume, the
+        outer levels) of 2915. With a ten-level book the outer levels are the
+        five asks above its farthest ask (farthest first) and the five bids
+        below its farthest bid; a price past the limits is sent as (0, 0). With
+        a shorter book there are none. The averages and volumes cover every
+        level shown (book and outer)."""
+        q = self.quote(spec)
+        asks, bids = self.book_sides(spec, q)
+        outer = []
+        if len(q.levels) == 10:
+            r = rng_of(spec.code, "l2book", q.price)
+            top, bottom = q.levels[0][0], q.levels[9][0]
+            for price in [top + k for k in range(5, 0, -1)] + [bottom - k for k in range(1, 6)]:
+                volume = 100 + int(r.random() * 8000)
+                ok = spec.limit_down <= price <= spec.limit_up
+                outer.append((price, volume) if ok else (0, 0))
+        all_asks = asks + [lv for lv in outer[:5] if lv[0]]
+        all_bids = bids + [lv for lv in outer[5:] if lv[0]]
+
+        def average(levels):
+            total = sum(v for _, v in levels)
+            return (_round(sum(p * v for p, v in levels) / total) if total else 0), total
+        avg_buy, buy_vol = average(all_bids)
+        avg_sell, sell_vol = average(all_asks)
+        return avg_buy, buy_vol, avg_sell, sell_vol, outer
+
+    def order_queues(self, spec):
+        """2917 queues: the nearest ask (sell side) first, then the nearest bid.
+        A level's volume is split into 1 + volume // 50 orders; at most 50 are listed."""
+        q = self.quote(spec)
+        asks, bids = self.book_sides(spec, q)
+        queues = []
+        for side, level in ((1, asks[-1] if asks else None), (0, bids[0] if bids else None)):
+            if level is None:
+                continue
+            price, volume = level
+            r = rng_of(spec.code, "queue", side, price)
+            orders = 1 + volume // 50
+            parts = _allocate(volume, [0.2 + r.random() for _ in range(orders)])
+            queues.append(mw.OrderQueue(side, price, orders, tuple(parts[:50])))
+        return queues
+
+    def l2_day_dates(self, spec, date, num):
+        """The up to num trading days of a daily series ending at date (0: today)."""
+        dates = TRADING_DATES if self.visible(spec) else TRADING_DATES[:-1]
+        if date:
+            dates = dates[:bisect.bisect_right(dates, date)]
+        return list(dates[-num:]) if num > 0 else []
+
+    def l2_day_values(self, spec, date):
+        """(DDX, DDY, DDZ thousandths, DDZ width, capital line) of a stock's day;
+        today's DDX, DDY and DDZ are those of its list row."""
+        r = rng_of(spec.code, "l2day", date)
+        ddx, ddy = int((r.random() - 0.5) * 4000), int((r.random() - 0.5) * 4000)
+        ddz = int((r.random() - 0.5) * 10000)
+        width = 1 + int(r.random() * 9)
+        capital = int((r.random() - 0.5) * 8000)
+        if date == TRADING_DATES[-1]:
+            ddx, ddy, ddz = today_dd(spec)
+        return ddx, ddy, ddz, width, capital
+
+    def minute_buy_sell(self, spec):
+        """(buy volume, sell volume) per visible minute: the rising ticks and the others."""
+        out = []
+        for minute in today_ticks(spec)[:self.visible(spec)]:
+            buy = sum(t[2] for t in minute if t[1] & mw.TICK_BUY)
+            out.append((buy, sum(t[2] for t in minute) - buy))
+        return out
+
+    def minute_differ(self, spec):
+        """Buy volume less sell volume, cumulated over the visible minutes (24 bits)."""
+        out, total = [], 0
+        for buy, sell in self.minute_buy_sell(spec):
+            total += buy - sell
+            out.append(max(-(1 << 23), min((1 << 23) - 1, total)))
+        return out
+
+    def minute_ddx(self, spec):
+        """Cumulative DDX (thousandths) per visible minute: it follows the
+        volume and ends the day at the row's DDX."""
+        day = today_path(spec)
+        r = rng_of(spec.code, "min-ddx")
+        walk = [0.0]
+        for _ in range(DAY_POINTS - 1):
+            walk.append(walk[-1] + (r.random() - 0.5) * 40)
+        end = walk[-1]
+        target = today_dd(spec)[0]
+        out = []
+        for i in range(self.visible(spec)):
+            v = target * day.cumvol[i] / day.cumvol[-1] + walk[i] - end * i / (DAY_POINTS - 1)
+            out.append(max(-32768, min(32767, _round(v))))
+        return out
+
+    def tick_classes(self, spec):
+        """Visible ticks as (HHMM, price, volume, buy, class): class 3 very big
+        (at least 6 times the day's average tick), 2 big (3 times), 1 middle
+        (at least the average), 0 small."""
+        ticks = [t for minute in today_ticks(spec) for t in minute]
+        average = spec.volume / len(ticks)
+        out = []
+        for minute in today_ticks(spec)[:self.visible(spec)]:
+            for hhmm, word, vol in minute:
+                cls = 3 if vol >= 6 * average else 2 if vol >= 3 * average else 1 if vol >= average else 0
+                out.append((hhmm, word & ~mw.TICK_BUY, vol, bool(word & mw.TICK_BUY), cls))
+        return out
+
+    def order_shares(self, spec):
+        """2927 (and the head of 2931): shares of the middle, big and very big
+        ticks in the buy and in the sell volume, 1/10,000."""
+        ticks = self.tick_classes(spec)
+        shares = []
+        for buy in (True, False):
+            side = [t for t in ticks if t[3] == buy]
+            total = sum(t[2] for t in side)
+            for cls in (1, 2, 3):
+                part = sum(t[2] for t in side if t[4] == cls)
+                shares.append(_round(10000 * part / total) if total else 0)
+        return tuple(shares)
+
+    def big_trades(self, spec):
+        """Big trades of a stock, oldest first: (HHMM, kind, volume); kind 0 big
+        buy, 1 big sell, 2 very big buy (institution), 3 very big sell."""
+        return [(t[0], (0 if t[3] else 1) + (2 if t[4] == 3 else 0), t[2]) for t in self.tick_classes(spec)
+                if t[4] >= 2]
+
+    def level2_units(self, spec):
+        """2931: average tick volume of the buys and the sells, and of the big buys and big sells (16 bits)."""
+        ticks = self.tick_classes(spec)
+
+        def mean(items):
+            return min(32767, sum(t[2] for t in items) // len(items)) if items else 0
+        return (mean([t for t in ticks if t[3]]), mean([t for t in ticks if not t[3]]),
+                mean([t for t in ticks if t[3] and t[4] >= 2]), mean([t for t in ticks if not t[3] and t[4] >= 2]))
+
+    def capital_info(self, spec):
+        """2930: sell and buy volume with their average prices, the row's DDX,
+        buy less sell volume, and tick counts per class and side."""
+        ticks = self.tick_classes(spec)
+        out = {}
+        for buy in (True, False):
+            side = [t for t in ticks if t[3] == buy]
+            volume = sum(t[2] for t in side)
+            average = _round(sum(t[1] * t[2] for t in side) / volume) if volume else 0
+            counts = [sum(1 for t in side if t[4] == cls) for cls in (3, 2, 1, 0)]
+            out[buy] = (volume, average, counts)
+        (bv, ba, bc), (sv, sa, sc) = out[True], out[False]
+        counts = tuple(v for pair in zip(bc, sc) for v in pair)
+        return mw.CapitalInfo(sv, sa, bv, ba, max(-32768, min(32767, today_dd(spec)[0])), bv - sv, counts)
+
+    def market_stocks(self, market):
+        return [s for s in self.specs if s.type == 1 and s.code[:2] == market]
+
+    def big_orders(self, market):
+        """Big trades of the market's stocks, oldest first (by time, then data-set
+        order): (code, name, kind, HHMM, volume)."""
+        rows = []
+        for order, spec in enumerate(self.market_stocks(market)):
+            if today_path(spec) is None:
+                continue
+            for i, (hhmm, kind, vol) in enumerate(self.big_trades(spec)):
+                rows.append(((hhmm, order, i), (spec.code, spec.name, kind, hhmm, vol)))
+        return [row for _, row in sorted(rows)]
+
+    def index_contribution(self, market):
+        """2929 rows of the market's stocks: (code, name, contribution in
+        hundredths of an index point, change in 1/10,000). The contributions
+        of all stocks add up to the change of their circulating value, scaled
+        to the market's main index."""
+        index = self.spec({"SH": "SH000001", "SZ": "SZ399001"}.get(market))
+        stocks = self.market_stocks(market)
+        if index is None or not stocks:
+            return []
+        total = sum(s.close * s.float_hands for s in stocks)
+        rows = []
+        for s in stocks:
+            price = self.quote(s).price
+            delta = price - s.close if price else 0
+            rows.append((s.code, s.name, _round(index.close * delta * s.float_hands / total),
+                         max(-32768, min(32767, _round(delta * 10000 / s.close)))))
+        return rows
+
+    # --- attention, important indices, rise/fall statistic ---
+
+    @staticmethod
+    def attention(spec, date):
+        r = rng_of(spec.code, "attention", date)
+        return (10 if spec.type == 0 else 1) * (1000 + int(r.random() * 49000))
+
+    def attention_trend(self, spec, num):
+        """2960: (decimals, rank of today's attention among the stocks, points
+        (date, attention, close) of the newest num day bars)."""
+        bars = self.day_bars(spec, max(0, num))[-num:] if num > 0 else []
+        rank = 0
+        if spec.type == 1:
+            today = TRADING_DATES[-1]
+            stocks = sorted((s for s in self.specs if s.type == 1), key=lambda s: (-self.attention(s, today), s.code))
+            rank = next(i for i, s in enumerate(stocks, start=1) if s is spec)
+        return spec.decimals, rank, [(b.date, self.attention(spec, b.date), b.close) for b in bars]
+
+    def sector_trend(self, sid, num):
+        """2962 points of a sector over the newest num trading days: the
+        members' summed attention and the sector value, which closed at
+        1000.00 yesterday (as the sector list row says) and moves each day by
+        the mean change of its members."""
+        if num <= 0:
+            return []
+        members = [s for s in self.specs if s.type == 1 and s.sector == sid]
+        dates = TRADING_DATES[-num:]
+        history_bars = {s.code: {b.date: b.close for b in history(s).bars_from(HISTORY_DAYS - num - 1)}
+                        for s in members}
+        value = {TRADING_DATES[-2]: 100000.0}
+        row = next(r for r in self.sector_rows() if r.pid == sid)
+        value[TRADING_DATES[-1]] = float(row.price)
+        for k in range(len(TRADING_DATES) - 2, len(TRADING_DATES) - num - 1, -1):
+            day, before = TRADING_DATES[k], TRADING_DATES[k - 1]
+            changes = [(bars[day] - bars[before]) / bars[before] for bars in history_bars.values()
+                       if day in bars and before in bars]
+            value[before] = value[day] / (1 + (sum(changes) / len(changes) if changes else 0.0))
+        return [(d, sum(self.attention(s, d) for s in members), _round(value[d])) for d in dates]
+
+    IMPORTANT_INDICES = (("SH000001", "SH"), ("SZ399001", "SZ"), ("SZ399006", "SZ300"), ("SH000300", None))
+
+    def important_indices(self):
+        """2964 rows of the four indices with their samples: SH or SZ stocks,
+        the SZ300 board, and for SH000300 the first 20 stocks."""
+        stocks = [s for s in self.specs if s.type == 1]
+        all_amount = sum(self.quote(s).amount for s in stocks)
+        rows = []
+        for code, prefix in self.IMPORTANT_INDICES:
+            index = self.spec(code)
+            samples = stocks[:20] if prefix is None else [s for s in stocks if s.code.startswith(prefix)]
+            quotes = [self.quote(s) for s in samples]
+            traded = [q for q in quotes if q.price]
+            amount = sum(q.amount for q in quotes)
+            volume = sum(q.volume for q in quotes)
+            circulating = sum(q.price * s.float_hands // 10000 for s, q in zip(samples, quotes))
+            iq = self.quote(index)
+            rows.append(mw.ImportantIndex(
+                code, len(samples), iq.price, _round(sum(q.price for q in traded) / len(traded)) if traded else 0,
+                mw.pack_amount_near(amount), _round(amount * 10000 / volume) if volume else 0,
+                mw.pack_amount_near(circulating), _round(10000 * amount / all_amount) if all_amount else 0,
+                _round(sum(s.pe for s in samples) / len(samples) / 100), 0))
+        change = lambda r: (r.close - self.spec(r.code).close) / self.spec(r.code).close if r.close else -1e9
+        for rank, r in enumerate(sorted(rows, key=lambda r: (-change(r), r.code)), start=1):
+            r.sort = rank
+        return rows
+
+    ZDJS_MARKETS = {"SH000001": "SH", "SZ399001": "SZ"}
+
+    def rise_fall(self, code):
+        """2965 values per visible minute: 100 x (rising - falling) / traded
+        stocks of the index's market, against their previous close; None for
+        codes other than the two main indices."""
+        market = self.ZDJS_MARKETS.get(code)
+        if market is None:
+            return None
+        stocks = [s for s in self.market_stocks(market) if today_path(s) is not None]
+        out = []
+        for i in range(self.day_points):
+            prices = [(today_path(s).prices[i], s.close) for s in stocks]
+            up = sum(1 for p, c in prices if p > c)
+            down = sum(1 for p, c in prices if p < c)
+            out.append(_round(100 * (up - down) / len(prices)))
+        return out
+
+    # --- stock options ---
+
+    def option_rows(self):
+        """The chain as 2987 rows, priced on the underlying's quote."""
+        underlying = self.spec(OPTION_UNDERLYING)
+        q = self.quote(underlying)
+        closes = [b.close for b in self.day_bars(underlying, 21)][-21:]
+        returns = [_ln(b / a) for a, b in zip(closes, closes[1:])]
+        mean = sum(returns) / len(returns)
+        history_vol = math.sqrt(sum((x - mean) ** 2 for x in returns) / (len(returns) - 1) * 252)
+        atm = min(OPTION_STRIKES, key=lambda k: (abs(k * 100 - underlying.close * 1000), k))
+        fraction = self.visible(underlying) / DAY_POINTS
+        rows = []
+        for i, o in enumerate(option_specs()):
+            r = rng_of(o.code, "option")
+            day_volume, bid_volume, ask_volume = (int(r.random() * n) for n in (20000, 300, 300))
+            position = 1000 + int(r.random() * 59000)
+            price_of = lambda s, days: max(1, _ticks(black_scholes(o, s / 100.0, days)[0], OPTION_DECIMALS))
+            lastclose = price_of(underlying.close, o.days + 1)
+            s = (q.price or underlying.close) / 100.0
+            value, delta, gamma, theta, vega, rho = black_scholes(o, s, o.days)
+            k = o.strike / 1000.0
+            if q.price:
+                price, opening = price_of(q.price, o.days), price_of(q.open, o.days)
+                ends = sorted((price_of(q.high, o.days), price_of(q.low, o.days)))
+                low, high = min(ends[0], price, opening), max(ends[1], price, opening)
+                vol = int((500 + day_volume) * fraction)
+                buyone, sellone = max(1, price - 1 - i % 3), price + 1 + i % 2
+            else:
+                price = opening = high = low = vol = buyone = sellone = 0
+            premium = price / 10 ** OPTION_DECIMALS if price else value
+            intrinsic = max(0.0, s - k) if o.call else max(0.0, k - s)
+            moved = max(0.0, 1.1 * s - k) if o.call else max(0.0, k - 0.9 * s)
+            if o.strike == atm:
+                moneyness = ord("3")
+            else:
+                moneyness = ord("1") if (o.strike * 100 < underlying.close * 1000) == o.call else ord("2")
+            leverage = s / premium
+            rows.append(mw.OptionRow(
+                code=o.code, name=o.name, bit=OPTION_DECIMALS, ntype=1, unit=OPTION_UNIT, lastclose=lastclose,
+                price=price, open=opening, high=high, low=low,
+                amount=mw.pack_amount_near(_round(vol * price / 10000)), vol=vol,
+                # Mask bit 15 carries the intrinsic value and bit 16 the time
+                # value: the client shows bit 15 as 内在价值, bit 16 as 时间价值.
+                figures=((_ticks(value, 4), 4), (_ticks(o.sigma * 100, 2), 2), (_ticks(delta, 4), 4),
+                         (_ticks(gamma, 4), 4), (_ticks(theta, 4), 4), (_ticks(vega, 4), 4), (_ticks(rho, 4), 4),
+                         (_ticks(leverage, 2), 2), (_ticks(leverage * abs(delta), 2), 2),
+                         (_ticks(((k + premium - s) if o.call else (s + premium - k)) / s * 100, 2), 2),
+                         (_ticks(intrinsic, 4), 4), (_ticks(max(0.0, premium - intrinsic), 4), 4),
+                         (_ticks(-theta, 4), 4)),
+                value_type=moneyness, option_value=(_ticks(value, 4), 4),
+                more=((_ticks(o.days / 365.0, 4), 4), (o.strike, 3), (_ticks(OPTION_RATE * 100, 2), 2),
+                      (_ticks(history_vol * 100, 2), 2), (_ticks((moved - premium) / premium * 100, 2), 2)),
+                option_step=1, option_type=1 if o.call else -1, execute_day=o.days, buyone=buyone,
+                sellone=sellone, buyvol=10 + bid_volume if price else 0, sellvol=10 + ask_volume if price else 0,
+                position=position, settlement=lastclose))
+        return rows
+
+    # --- stock pools ---
+
+    def _entry(self, spec, day_index, point):
+        """(packed entry time, entry price) at a minute point of a trading day."""
+        when = TRADING_DAYS[day_index]
+        day = today_path(spec) if day_index == len(TRADING_DAYS) - 1 else past_day_path(spec, day_index)
+        hhmm = MINUTE_TIMES[point]
+        return mw.pack_entry_time(when.year, when.month, when.day, hhmm // 100, hhmm % 100), day.prices[point]
+
+    def spool_entries(self):
+        """sub-pool id -> members (code, packed entry time, entry price), newest entry first."""
+        today = len(TRADING_DAYS) - 1
+        out = {}
+        for sub, codes, _ in SPOOL_MEMBERS:
+            members = []
+            for k, code in enumerate(codes):
+                spec = self.spec(code)
+                late = [point for s, c, point in SPOOL_TODAY if s == sub and c == code]
+                if late:
+                    if late[0] >= self.visible(spec):
+                        continue
+                    in_time, in_price = self._entry(spec, today, late[0])
+                else:
+                    r = rng_of(code, "spool", sub)
+                    day = today - 1 - (k * 3 + sub) % 15
+                    in_time, in_price = self._entry(spec, day, int(r.random() * DAY_POINTS))
+                members.append((code, in_time, in_price))
+            out[sub] = sorted(members, key=lambda m: -m[1])
+        return out
+
+    def spool_member(self, code, sub, entries, chart=None):
+        """A pool member of the listed sub-pool, with all its sub-pool entries (the listed one first)."""
+        spec = self.spec(code)
+        q = self.quote(spec)
+        mine = sorted(((s, in_time, in_price) for s, members in entries.items() for c, in_time, in_price in members
+                       if c == code), key=lambda e: (e[0] != sub, e[0]))
+        return mw.PoolMember(code, spec.name, spec.type, spec.decimals, spec.unit, spec.close, spec.limit_up,
+                             spec.limit_down, mw.pack_amount_near(spec.float_hands), q.average, q.price, q.high,
+                             tuple(mine), chart)
+
+    def spool_chart(self, code, sub, bars):
+        """Chart block of a panel item: the visible minute line (HHMM, price) or
+        the newest day bars (date, open, high, low, close), with the count as
+        the sub-pool's form says."""
+        attach, count_form = next(form for s, _, form in SPOOL_MEMBERS if s == sub)
+        spec = self.spec(code)
+        if attach == 1:
+            points = [(p[0], p[1]) for p in self.minutes(spec)] if self.visible(spec) else []
+            size = 8
+        else:
+            points = [(b.date, b.open, b.high, b.low, b.close) for b in self.day_bars(spec, bars)][-bars:] \
+                if bars > 0 else []
+            size = 20
+        n = len(points) if count_form else len(points) * size
+        return (attach | 0x80 if count_form else attach), n, points
+
+    def spool_notice(self, after):
+        """The newest stock-pool notice with an id above after, None when there is none (yet)."""
+        visible = [n for n in SPOOL_NOTICES
+                   if n[0] > after and (n[4] is None or n[4] < self.visible(self.spec(n[2])))]
+        return visible[-1] if visible else None
+
+    # --- real-time commentary ---
+
+    def commentary(self):
+        """The index commentary items of today so far, oldest first: (id, text)."""
+        spec = self.spec(COMMENTARY_CODE)
+        day = today_path(spec)
+        items = []
+        for i, point in enumerate(COMMENTARY_POINTS):
+            if point >= self.visible(spec):
+                break
+            hhmm, price = MINUTE_TIMES[point], day.prices[point]
+            change = _round((price - spec.close) * 10000 / spec.close)
+            word = "涨" if change > 0 else "跌" if change < 0 else "平"
+            items.append((i + 1, "%02d:%02d 沪指报%d.%02d点，%s%d.%02d%%。"
+                          % (hhmm // 100, hhmm % 100, price // 100, price % 100, word, abs(change) // 100,
+                             abs(change) % 100)))
+        return items

@@ -4,6 +4,7 @@ running peer over its ports. Run with: python3 -m unittest test_market_peer
 
 import datetime
 import json
+import math
 import os
 import random
 import socket
@@ -38,6 +39,23 @@ class TinyReader:
         assert len(raw) == n, "string runs past the body"
         self.pos += n
         return raw.decode("utf-8")
+
+    def int24(self):
+        raw = self.data[self.pos:self.pos + 3]
+        assert len(raw) == 3, "int24 runs past the body"
+        self.pos += 3
+        return int.from_bytes(raw, "little", signed=True)
+
+    def fields(self, spec):
+        """A dict of "name:fmt" fields (fmt a struct letter, "s" a string, "t" an int24)."""
+        out = {}
+        for item in spec.split():
+            name, fmt = item.split(":")
+            out[name] = self.text() if fmt == "s" else self.int24() if fmt == "t" else self.take(fmt)
+        return out
+
+    def rows(self, count, spec):
+        return [self.fields(spec) for _ in range(count)]
 
     def done(self):
         return self.pos == len(self.data)
@@ -223,6 +241,71 @@ def decode_list(body, tag_kind=0):
         rows.append(row)
     assert r.done()
     return kind, mask, total, rows
+
+
+# --- readings of the further answers, written from the field tables ----------
+
+OPTION_FIGURES = ("usa", "iv", "delta", "gamma", "theta", "vega", "rho", "leverage", "valid_leverage", "premium",
+                  "intrinsic", "time_value", "time_cost")      # mask bits 5-17
+OPTION_MORE = ("year_due", "strike", "rate", "hist_vol", "risk")   # mask bits 19-23
+
+
+def decode_options(body):
+    """(total, rows) of a 2987 answer, the groups read by the mask table."""
+    r = TinyReader(body)
+    mask, total, n = r.take("I"), r.take("h"), r.take("h")
+    rows = []
+    for _ in range(max(n, 0)):
+        row = r.fields("code:s name:s")
+        if mask & 1:
+            row.update(r.fields("bit:b type:b unit:H close:i"))
+        if mask & 2:
+            row["price"] = r.take("i")
+        if mask & 4:
+            row.update(r.fields("open:i high:i low:i"))
+        if mask & 8:
+            row["amount"] = r.take("I")
+        if mask & 16:
+            row["vol"] = r.take("i")
+        for bit, name in enumerate(OPTION_FIGURES, 5):
+            if mask >> bit & 1:
+                row[name] = (r.take("i"), r.take("b"))
+        if mask >> 18 & 1:
+            row["value_type"], row["option_value"] = r.take("b"), (r.take("i"), r.take("b"))
+        for bit, name in enumerate(OPTION_MORE, 19):
+            if mask >> bit & 1:
+                row[name] = (r.take("i"), r.take("b"))
+        for bit, spec in ((24, "step:b"), (25, "side:b"), (26, "days:i"), (27, "buyone:i sellone:i")):
+            if mask >> bit & 1:
+                row.update(r.fields(spec))
+        for threshold, spec in ((1 << 28, "buyvol:i sellvol:i"), (1 << 29, "position:i"), (1 << 30, "settlement:i")):
+            if mask >= threshold:
+                row.update(r.fields(spec))
+        rows.append(row)
+    assert r.done()
+    return total, rows
+
+
+def decode_counted(body, spec, head="", count="H"):
+    """head fields, a count, then that many rows of spec; (head dict, rows)."""
+    r = TinyReader(body)
+    top = r.fields(head) if head else {}
+    rows = r.rows(r.take(count), spec)
+    assert r.done(), "bytes left over"
+    return top, rows
+
+
+def decode_universal_data(body):
+    """(result, sub-type, extension, data) of a universal answer; data None without the sub-item."""
+    r = TinyReader(body)
+    result = r.take("B")
+    if result != 2:
+        assert r.done()
+        return result, None, None, None
+    sub, _, length, extend = r.take("H"), r.take("H"), r.take("H"), r.take("I")
+    data = body[r.pos:]
+    assert len(data) == length
+    return result, sub, extend, data
 
 
 # --- an independent reading of the compressed minute and K-line bodies -------
@@ -666,6 +749,187 @@ class CodecTest(unittest.TestCase):
         self.assertEqual(mw.decode_request(3001, push_body)["data"]["password_len"], 2)
         with self.assertRaises(mw.WireError):
             mw.decode_request(2936, body[:10])
+
+    def test_further_answer_layouts_exact_bytes(self):
+        # One small answer per layout, its bytes written out from the field
+        # tables (little-endian, strings as a 16-bit count and UTF-8).
+        row = mw.OptionRow("O1", "C", 4, 1, 10000, 500, 510, 505, 520, 500, 7, 9, tuple((k, 2) for k in range(13)),
+                           ord("1"), (3, 4), tuple((k, 3) for k in range(5)), 1, -1, 12, 509, 511, 3, 4, 5, 6)
+        entry = mw.pack_entry_time(2024, 3, 15, 9, 35)
+        member = mw.PoolMember("SH1", "A", 1, 2, 100, 1023, 1125, 921, 0x40000001, 1028, 1025, 1033,
+                               ((203, entry, 978), (101, entry, 1000)), (0x82, 1, [(20240315, 1, 2, 3, 4)]))
+        member_fixed = "0300534831 010041 01 02 6400 ff030000 65040000 99030000 01000040 04040000 01040000"
+        alert = mw.PriceAlert(1001, "SH1", "A", 10.5, -1.0, 5.0, -1.0, 2.0, (1, 0, 2), 1, 2)
+        booking = [{"header": {"service": 301, "error": 0}, "data": {"bookingId": 5}}]
+        cases = [
+            ("2987 groups of bits 0, 1 and 4", mw.option_list_body(0x13, 1, [row]),
+             "13000000 0100 0100 02004f31 010043 04 01 1027 f4010000 fe010000 09000000"),
+            ("2987 bit 29 alone: volumes and position", mw.option_list_body(1 << 29, 1, [row]),
+             "00000020 0100 0100 02004f31 010043 03000000 04000000 05000000"),
+            ("2987 bit 30 alone: the thresholds add volumes and position", mw.option_list_body(1 << 30, 1, [row]),
+             "00000040 0100 0100 02004f31 010043 03000000 04000000 05000000 06000000"),
+            ("2987 bits 15, 16, 18, 25", mw.option_list_body(0x02058000, 1, [row]),
+             "00800502 0100 0100 02004f31 010043 0a00000002 0b00000002 31 03000000 04 ff"),
+            ("2915", mw.l2_book_body(1019, 30, 1032, 40, [(1035, 7), (0, 0)]),
+             "fb030000 1e000000 08040000 28000000 0200 0b040000 07000000 00000000 00000000"),
+            ("2917 two queues", mw.order_queue_body(5, [mw.OrderQueue(1, 1026, 40, (7, 8)),
+                                                        mw.OrderQueue(0, 1025, 1, (3,))]),
+             "05000000 02 01 02040000 28000000 0200 07000000 08000000 00 01040000 01000000 0100 03000000"),
+            ("2917 no queue", mw.order_queue_body(1, []), "01000000 00 00 00000000 00000000 0000"),
+            ("2918", mw.day_values_body(2918, [(20240315, -1)]), "0100 bbd73401 ffff"),
+            ("2920: 24-bit value and width", mw.day_values_body(2920, [(20240315, -2, 3)]),
+             "0100 bbd73401 feffff 03"),
+            ("2922", mw.minute_series_body(2922, [1000, 1500]), "0200 e803 dc05"),
+            ("2923", mw.minute_series_body(2923, [-1, 8388607]), "0200 ffffff ffff7f"),
+            ("2924", mw.minute_series_body(2924, [(1, 2)]), "0100 01000000 02000000"),
+            ("2927", mw.stock_scatter_body((1, 2, 3, 4, 5, 6)), "0100 0200 0300 0400 0500 0600"),
+            ("2929", mw.index_gx_body([("SH1", "A", -3, 20)]), "0100 0300534831 010041 fdffffff 1400"),
+            ("2930", mw.capital_info_body(mw.CapitalInfo(1, 2, 3, 4, -5, 6, (7, 8, 9, 10, 11, 12, 13, 14))),
+             "01000000 02000000 03000000 04000000 fbff 06000000 07000000 08000000 09000000 0a000000 0b000000"
+             " 0c000000 0d000000 0e000000"),
+            ("2931", mw.level2_scatter_body((1, 2, 3, 4, 5, 6), (7, 8, 9, 10), 0, [(2, 935, 700)]),
+             "0100 0200 0300 0400 0500 0600 0700 0800 0900 0a00 0000 0100 02 a703 bc020000"),
+            ("2932", mw.big_orders_body(272, [("SH1", "A", 1, 1305, 9000)]),
+             "1001 0100 0300534831 010041 01 1905 28230000"),
+            ("2960", mw.attention_stock_body(2, 25, [(20240315, 100, 1025)]),
+             "02 1900 0100 bbd73401 64000000 01040000"),
+            ("2962", mw.attention_plate_body("BK0301", "银行", 2, [(20240315, 7, 98433)]),
+             "0600 424b30333031 0600 e993b6e8a18c 02 0100 bbd73401 07000000 81800100"),
+            ("2964", mw.important_index_body(4, [mw.ImportantIndex("SH1", 24, 305012, 3291, 0x40000001, 3371, 5,
+                                                                   7092, 34, 2)]),
+             "0400 0100 0300534831 1800 74a70400 db0c0000 01000040 2b0d0000 05000000 b41b0000 22000000 0200"),
+            ("2965", mw.zdjs_body([13, -100]), "0200 0d 9c"),
+            ("2300: rows, then the total", mw.open_fund_list_body([("OF1", "A", 4, 23456, 23427, 24956, 20240314)], 8),
+             "0100 03004f4631 010041 04 a05b0000 835b0000 7c610000 bad73401 0800"),
+            ("2301", mw.money_fund_list_body([("OF1", "A", 4, 6523, 23796, 6478, 23876, 20240314)], 4),
+             "0100 03004f4631 010041 04 7b190000 f45c0000 4e190000 445d0000 bad73401 0400"),
+            ("2310", mw.fund_info_body("OF1", "A", 2, 4), "03004f4631 010041 02 04"),
+            ("2311", mw.fund_records_body([(20240314, 1, 2)]), "0100 bad73401 01000000 02000000"),
+            ("2312", mw.fund_records_body([("SH1", "A", 1, 2, 3, 4)], with_texts=2),
+             "0100 0300534831 010041 01000000 02000000 03000000 04000000"),
+            ("2315, 1903", mw.text_body("A"), "010041"),
+            ("2947", mw.prompt_text_body([(6, "A")]), "0100 06 010041"),
+            ("2949", mw.spool_config_body([mw.Pool(1, "P", "D", [mw.SubPool(101, "S", "E", 1, 0xFF3030)])]),
+             "0100 010050 010044 0100 0100 010053 010045 6500 01 3030ff00"),
+            ("2950", mw.spool_stocks_body(101, 6, 20240315, [member]),
+             "6500 0600 bbd73401 0100 " + member_fixed + " 637a837e d2030000"),
+            ("2951 with a K-line block in the count form",
+             mw.spool_panel_body(203, 5, 20240315, 1, [member]),
+             "cb00 0500 0100 bbd73401 01 " + member_fixed + " 09040000 0200 cb00 637a837e d2030000"
+             " 6500 637a837e e8030000 82 0100 bbd73401 01000000 02000000 03000000 04000000"),
+            ("2952", mw.spool_newer_body(5, "SZ1", 202, "A"), "05000000 0300535a31 ca00 010041"),
+            ("2600 without a text", mw.rel_info_body(3), "03000000"),
+            ("2600", mw.rel_info_body(3, "A"), "03000000 010041"),
+            ("2602", mw.rel_info_list_body(10, 0, ["A"]), "0a00 0000 0100 010041"),
+            ("2903, 2908, 2953", mw.result_body(-1), "ff"),
+            ("2904 accepted", mw.valid_reg_body(0, 10086), "00 66270000"),
+            ("2904 refused", mw.valid_reg_body(2), "02"),
+            ("2911/2912 download", mw.self_list_body(0, ["SH1"]), "00 0100 0300534831"),
+            ("2913", mw.scroll_text_body([(1, "A")]), "0100 01 010041"),
+            ("2902 under a 7-byte header", mw.image_ad_body(7, b"\x89P", False), "07000000 00 0200 8950"),
+            ("2902 under a 9-byte header", mw.image_ad_body(7, b"\x89P", True), "07000000 00 02000000 8950"),
+            ("1902", mw.crm_self_stock_body(1, ["SH1"]), "01 0100 0300534831"),
+            ("1902 refused", mw.crm_self_stock_body(2, ["SH1"]), "02"),
+            ("1904", mw.com_pws_body(0, "A"), "00 010041"),
+            ("2948", mw.login_id_body("A", 10086), "010041 66270000"),
+            ("1004 cities", mw.city_list_body(["A", "B"]), "0200 010041 010042"),
+            ("1004 branches", mw.branch_list_body([mw.Branch("A", "B", "C", "D", "1.5", "2")]),
+             "0100 010041 010042 010043 010044 0300312e35 010032"),
+            ("3001/300 in its envelope", mw.universal_answer_body(2, 300, 7, mw.alert_added_data(1003)),
+             "02 2c01 0000 0500 07000000 00 eb030000"),
+            ("3001 failure", mw.status_text_data(1, "A"), "01 010041"),
+            ("3001/307", mw.current_alerts_data([alert]),
+             "00 0100 e9030000 0300534831 010041 00002841 000080bf 0000a040 01 000080bf 00 00000040 02 01 02"),
+            ("3001/302 empty", mw.message_page_data(0, [], False, "A"), "0000 010041"),
+            ("3001/302", mw.message_page_data(3, [(0, "SH1", "A", "B")], False),
+             "0300 0100 00000000 0300534831 010041 010042"),
+            ("3001/312", mw.message_page_data(1, [(9001, 1, "A", "B")], True), "0100 0100 29230000 01 010041 010042"),
+            ("3006", mw.appointment_body(2, booking),
+             "02" + '[{"header": {"service": 301, "error": 0}, "data": {"bookingId": 5}}]'.encode().hex()),
+        ]
+        for name, got, want in cases:
+            with self.subTest(name):
+                self.assertEqual(got.hex(), want.replace(" ", ""))
+
+    def test_further_request_decoders(self):
+        s = lambda text: struct.pack("<H", len(text.encode())) + text.encode()
+        full = 0x7FFFFFFF
+        head = s("demo") + s("pw") + s("13800000000") + s("10086") + s("DEV") + b"\x04" + s("1.0")
+        # code; high, low, rise and its period; fall and its period; turnover and its period; show-mine
+        alert = s("SH600000") + struct.pack("<fffBfBfBB", 10.5, -1, 5, 1, -1, 0, 2, 2, 1)
+        alert_fields = {"code": "SH600000", "high": 10.5, "low": -1.0, "rise": 5.0, "rise_period": 1, "fall": -1.0,
+                        "fall_period": 0, "turnover": 2.0, "turnover_period": 2, "mine": 1}
+        push = lambda sub, data: b"\x02" + struct.pack("<HHHI", sub, 0, len(head + data), 7) + head + data
+        push_head = {"name": "demo", "password_len": 2, "mobile": "13800000000", "user_id": "10086",
+                     "device": "DEV", "terminal_type": 4, "version": "1.0"}
+        cases = [
+            (1004, struct.pack("<i", 2), {"city": 2}),
+            (1902, s("13800000000") + s("123456") + b"\x02" + struct.pack("<h", 1) + s("SH1"),
+             {"mobile": "13800000000", "password_len": 6, "type": 2, "count": 1, "codes": ["SH1"]}),
+            (1904, s("13800000000"), {"mobile": "13800000000"}),
+            (2300, struct.pack("<bbhh", 44, 1, 10, 10), {"sort": 44, "direction": 1, "pos": 10, "num": 10}),
+            (2313, s("OF660001"), {"code": "OF660001"}),
+            (2600, s("SH000001") + struct.pack("<hi", 5, 7), {"code": "SH000001", "type": 5, "id": 7}),
+            (2602, s("SH000001") + struct.pack("<hhh", 0, 10, 10), {"code": "SH000001", "type": 0, "pos": 10,
+                                                                    "num": 10}),
+            (2903, s("13900001234"), {"mobile": "13900001234"}),
+            (2904, struct.pack("<i", 123456) + s("13900001234"), {"code": 123456, "mobile": "13900001234"}),
+            (2908, s("") + struct.pack("<H", 2) + s("13900001234") + s("1390000"),
+             {"username": "", "mobiles": ["13900001234", "1390000"]}),
+            (2912, b"\x01" + s("pw") + s("demo") + struct.pack("<H", 1) + s("SH1"),
+             {"operation": 1, "password_len": 2, "username": "demo", "codes": ["SH1"]}),
+            (2912, b"\x00" + s("pw") + s("demo"), {"operation": 0, "password_len": 2, "username": "demo"}),
+            (2913, b"\x01", {"flag": 1}),
+            (2917, s("SH600000") + struct.pack("<i", 5), {"code": "SH600000", "tag": 5}),
+            (2920, s("SH600000") + struct.pack("<ih", 20240315, 150), {"code": "SH600000", "date": 20240315,
+                                                                       "len": 150}),
+            (2923, s("SH600000") + struct.pack("<i", 241), {"code": "SH600000", "pos": 241}),
+            (2929, b"SH" + struct.pack("<Bhh", 1, 0, 30), {"market": "SH", "type": 1, "pos": 0, "len": 30}),
+            (2931, s("SH600000") + struct.pack("<hh", 0, 30), {"code": "SH600000", "pos": 0, "len": 30}),
+            (2932, s("SH") + struct.pack("<Hh", 0xFFFF, 30), {"market": "SH", "pos": -1, "len": 30}),
+            (2949, b"", {}),
+            (2951, struct.pack("<hhhbb", 203, 0, 3, 1, 8), {"id": 203, "pos": 0, "num": 3, "chart": 1, "kline": 8}),
+            (2952, struct.pack("<i", 4), {"id": 4}),
+            (2962, s("SH600000") + struct.pack("<h", 26), {"code": "SH600000", "num": 26}),
+            (2964, struct.pack("<hh", 0, 10), {"pos": 0, "num": 10}),
+            (2965, s("SH000001") + struct.pack("<h", 0) + b"\x09", {"code": "SH000001", "pos": 0, "trailing": "09"}),
+            (2987, b"\x00" + struct.pack("<Ih", full, 2) + s("SH10006501"),     # one of the two codes was empty
+             {"kind": 0, "mask": full, "count": 2, "codes": ["SH10006501"]}),
+            (2987, b"\x01" + struct.pack("<I", full) + s("SH600000") + struct.pack("<bbbhh", 1, 0, 2, 0, 10),
+             {"kind": 1, "mask": full, "code": "SH600000", "sort": 1, "direction": 0, "side": 2, "pos": 0, "num": 10}),
+            (2987, b"\x02" + struct.pack("<Ih", full, 20296) + struct.pack("<bbbhh", 0, 1, 1, 10, 10),
+             {"kind": 2, "mask": full, "list": 20296, "sort": 0, "direction": 1, "side": 1, "pos": 10, "num": 10}),
+            (3001, push(300, alert), dict(push_head, **alert_fields)),
+            (3001, push(308, struct.pack("<i", 1001) + alert), dict(push_head, alert_id=1001, **alert_fields)),
+            (3001, push(301, struct.pack("<Hii", 2, 1001, 1002)), dict(push_head, ids=[1001, 1002])),
+            (3001, push(312, struct.pack("<hh", 0, 30)), dict(push_head, pos=0, num=30)),
+            (3001, push(306, s("tok")), dict(push_head, token="tok")),
+            (3001, push(307, b""), push_head),
+        ]
+        for ptype, body, want in cases:
+            with self.subTest(ptype=ptype, body=body.hex()):
+                got = mw.decode_request(ptype, body)
+                self.assertEqual(got["data"] if ptype == 3001 else got, want)
+                # A body cut short is an error, not a shorter request.
+                if body and "trailing" not in want:
+                    with self.assertRaises(mw.WireError):
+                        mw.decode_request(ptype, body[:-1])
+
+    def test_private_numbers_are_masked_and_passwords_dropped(self):
+        s = lambda text: struct.pack("<H", len(text.encode())) + text.encode()
+        crm = s("13800000000") + s("secret1") + b"\x01" + struct.pack("<h", 0)
+        self.assertEqual(mw.private_fields(1902, mw.decode_request(1902, crm)),
+                         {"mobile": "*******0000", "password_len": 7, "type": 1, "count": 0, "codes": []})
+        self.assertEqual(mw.redact_body(1902, crm), crm.replace(b"secret1", b"*******"))
+        self.assertEqual(mw.private_fields(2908, {"username": "", "mobiles": ["13912345678", "123"]})["mobiles"],
+                         ["*******5678", "123"])
+        text = '{"name": "张三", "mobile": "13912345678", "id": "11010519491231002X", "date": "2024-03-20"}'
+        body = b"\x02" + text.encode()
+        got = mw.private_fields(3006, mw.decode_request(3006, body))
+        self.assertEqual(got["json"], {"name": "张三", "mobile": "*******5678", "id": "**************002X",
+                                       "date": "2024-03-20"})
+        self.assertEqual(mw.redact_body(3006, body), b"\x02" + got["text"].encode())
+        self.assertNotIn(b"13912345678", mw.redact_unit(mw.encode_packet(0x20, 3006, body)[:-30]))
 
 
 class Client:
@@ -1167,6 +1431,437 @@ class RunningPeerTest(unittest.TestCase):
         self.assertEqual(self.http(b"GET /json/slow?ms=300 HTTP/1.0\r\n\r\n")[1], body)
         self.assertGreaterEqual(time.monotonic() - started, 0.3)
         self.assertEqual(self.http(b"GET /nothing HTTP/1.0\r\n\r\n")[0], 404)
+
+    def login_demo(self):
+        body = mw.Writer().i32(0).string("13800000000").string("demo").string("demo123").bytes()
+        self.assertEqual(decode_login(self.ask(mw.encode_packet(0, 2936, body))[0].body)["result"], 0)
+
+    def test_level2_answers_tell_the_same_day(self):
+        q = self.quote_request
+        (book, l2, queues, ticks, dynamic, ddx, ddx_more, differ, volumes, daily, older, ddz, scatter, capital,
+         big, index_l2) = self.ask(
+            q(0, 2204, "SH600000"), q(0, 2915, "SH600000"), q(0, 2917, "SH600000", "i", 7),
+            q(0, 2941, "SH600000", "ih", 0, 30000), q(0, 2940, "SH600000"), q(0, 2922, "SH600000", "i", 0),
+            q(0x20, 2922, "SH600000", "i", 241), q(0, 2923, "SH600000", "i", 0), q(0, 2924, "SH600000", "i", 0),
+            q(0, 2918, "SH600000", "ih", 0, 5), q(0, 2918, "SH600000", "ih", 20240313, 2),
+            q(0, 2920, "SH600000", "ih", 0, 1), q(0, 2927, "SH600000"), q(0, 2930, "SH600000"),
+            q(0, 2931, "SH600000", "hh", 0, 30), q(0, 2915, "SH000001"))
+        row = decode_list(self.ask(mw.encode_packet(0, 2955, struct.pack("<HHH", 107, 0x0800, 1)
+                                                    + mw.Writer().string("SH600000").bytes()))[0].body)[3][0]
+        _, levels = decode_order_book(book.body)
+        vwap = lambda lv: int(sum(p * v for p, v in lv) / sum(v for _, v in lv) + 0.5)
+
+        head, outer = decode_counted(l2.body, "price:i vol:i", "avg_buy:i buy_vol:i avg_sell:i sell_vol:i")
+        outer = [(o["price"], o["vol"]) for o in outer]
+        self.assertEqual([p for p, _ in outer], [levels[0][0] + k for k in (5, 4, 3, 2, 1)]
+                         + [levels[9][0] - k for k in (1, 2, 3, 4, 5)])
+        self.assertEqual((head["avg_sell"], head["sell_vol"]), (vwap(levels[:5] + outer[:5]),
+                                                                sum(v for _, v in levels[:5] + outer[:5])))
+        self.assertEqual(head["avg_buy"], vwap(levels[5:] + outer[5:]))
+        self.assertEqual(index_l2.body, b"")
+
+        r = TinyReader(queues.body)
+        self.assertEqual((r.take("i"), r.take("b")), (8, 2))         # the query id asked with, plus one
+        first = r.fields("side:b price:i orders:i")
+        first["volumes"] = [r.take("i") for _ in range(r.take("h"))]
+        second = r.fields("side:b price:i orders:i")
+        second["volumes"] = [r.take("i") for _ in range(r.take("h"))]
+        self.assertTrue(r.done())
+        for queue, (price, volume), side in ((first, levels[4], 1), (second, levels[5], 0)):
+            self.assertEqual((queue["side"], queue["price"], queue["orders"]), (side, price, 1 + volume // 50))
+            self.assertEqual(sum(queue["volumes"]), volume)             # fewer than 50 orders: all listed
+
+        _, day = decode_ticks(ticks.body)
+        d = decode_dynamic(dynamic.body)
+        buys = sum(t[2] for t in day if t[1] & mw.TICK_BUY)
+        _, per_minute = decode_counted(volumes.body, "buy:i sell:i")
+        self.assertEqual((len(per_minute), sum(m["buy"] for m in per_minute),
+                          sum(m["buy"] + m["sell"] for m in per_minute)), (241, buys, d["volume"]))
+        r = TinyReader(differ.body)
+        differ_values = [r.int24() for _ in range(r.take("H"))]
+        self.assertEqual(differ_values[-1], 2 * buys - d["volume"])
+        _, cumulative = decode_counted(ddx.body, "v:h")
+        _, tail = decode_counted(ddx_more.body, "v:h")
+        self.assertEqual((len(cumulative), cumulative[-1]["v"], tail), (241, row["ddx"], cumulative[-1:]))
+
+        _, daily = decode_counted(daily.body, "date:i v:h")
+        self.assertEqual([e["date"] for e in daily], list(quotedata.TRADING_DATES[-5:]))
+        self.assertEqual(daily[-1]["v"], row["ddx"])
+        self.assertEqual([e["date"] for e in decode_counted(older.body, "date:i v:h")[1]], [20240312, 20240313])
+        r = TinyReader(ddz.body)
+        self.assertEqual((r.take("H"), r.take("i"), r.int24()), (1, 20240315, row["ddz"]))
+        self.assertTrue(1 <= r.take("b") <= 9 and r.done())
+
+        shares = struct.unpack("<6h", scatter.body)
+        r = TinyReader(big.body)
+        head = [r.take("h") for _ in range(11)]
+        trades = r.rows(r.take("H"), "kind:b hhmm:h vol:i")
+        self.assertTrue(r.done())
+        self.assertEqual((tuple(head[:6]), head[10]), (shares, 0))
+        self.assertTrue(sum(shares[:3]) <= 10000 and sum(shares[3:]) <= 10000)
+        self.assertTrue(0 < len(trades) <= 30 and all(t["kind"] in (0, 1, 2, 3) for t in trades))
+        self.assertEqual([t["hhmm"] for t in trades], sorted(t["hhmm"] for t in trades))
+        c = TinyReader(capital.body).fields("sellcount:i sellave:i buycount:i buyave:i ddx:h dc:i")
+        self.assertEqual((c["sellcount"], c["buycount"] + c["sellcount"], c["ddx"], c["dc"]),
+                         (d["sell"], d["volume"], row["ddx"], c["buycount"] - c["sellcount"]))
+
+    def test_market_analysis_answers(self):
+        q = self.quote_request
+        big = lambda pos, n: mw.encode_packet(0, 2932, mw.Writer().string("SH").i16(pos).i16(n).bytes())
+        gx, first, whole, stock_big, attention, plate, day_bars, sectors, indices, rise_fall, later, other = self.ask(
+            mw.encode_packet(0, 2929, b"SH" + struct.pack("<Bhh", 1, 0, 50)), big(-1, 30), big(0, 1000),
+            q(0, 2931, "SH600000", "hh", 0, 1000), q(0, 2960, "SH600000", "h", 26), q(0, 2962, "SH600000", "h", 26),
+            q(0, 2944, "SH600000", "Bih", 7, 0, 26),
+            mw.encode_packet(0, 2955, struct.pack("<HHBBHH", 105, 0, 0, 0, 0, 20)),
+            mw.encode_packet(0, 2964, struct.pack("<hh", 0, 10)), q(0, 2965, "SH000001", "h", 0),
+            q(0x20, 2965, "SH000001", "h", 200), q(0, 2965, "SZ399006", "h", 0))
+        _, rows = decode_counted(gx.body, "code:s name:s points:i change:h")
+        self.assertTrue(rows and all(r["code"].startswith("SH") for r in rows))
+        self.assertEqual([r["points"] for r in rows], sorted((r["points"] for r in rows), reverse=True))
+        self.assertEqual(next(r["change"] for r in rows if r["code"] == "SH600000"), round((1025 - 1023) * 1e4 / 1023))
+
+        spec = "code:s name:s kind:b hhmm:h vol:i"
+        everything = decode_counted(whole.body, spec, "pos:h")[1]
+        head, newest = decode_counted(first.body, spec, "pos:h")
+        self.assertEqual((head["pos"], newest), (len(everything) - 30, everything[-30:]))
+        down, up = self.ask(big(head["pos"] - 30, 30), big(head["pos"] + 30, -30))
+        self.assertEqual(decode_counted(down.body, spec, "pos:h"),
+                         ({"pos": head["pos"] - 30}, everything[-60:-30]))
+        self.assertEqual(decode_counted(up.body, spec, "pos:h"), ({"pos": head["pos"] + 30}, []))
+        r = TinyReader(stock_big.body)
+        [r.take("h") for _ in range(11)]
+        own = r.rows(r.take("H"), "kind:b hhmm:h vol:i")
+        self.assertEqual([(t["kind"], t["hhmm"], t["vol"]) for t in own],
+                         [(t["kind"], t["hhmm"], t["vol"]) for t in everything if t["code"] == "SH600000"])
+
+        head, points = decode_counted(attention.body, "date:i attention:i price:i", "decimals:b rank:h")
+        closes = [(b[0], b[4]) for b in decode_klines(day_bars.body)]
+        self.assertEqual([(p["date"], p["price"]) for p in points], closes)
+        self.assertTrue(head["decimals"] == 2 and 1 <= head["rank"] <= 40)
+        head, points = decode_counted(plate.body, "date:i attention:i price:i", "code:s name:s decimals:b")
+        sector = next(row for row in decode_list(sectors.body)[3] if row["pid"] == 301)
+        self.assertEqual((head["code"], head["name"], len(points)), ("BK0301", "银行", 26))
+        self.assertEqual((points[-2]["price"], points[-1]["price"]), (100000, sector["price"]))
+
+        head, rows = decode_counted(indices.body, "code:s samples:h close:i sample_price:i amount:I average:i "
+                                    "total:I percent:i pe:i sort:h", "total:H")
+        self.assertEqual((head["total"], [r["code"] for r in rows]), (4, ["SH000001", "SZ399001", "SZ399006",
+                                                                           "SH000300"]))
+        self.assertEqual(rows[0]["close"], 305012)
+        self.assertEqual(sorted(r["sort"] for r in rows), [1, 2, 3, 4])
+        values = struct.unpack("<%db" % len(rise_fall.body[2:]), rise_fall.body[2:])
+        self.assertEqual((len(values), struct.unpack_from("<H", rise_fall.body)[0]), (241, 241))
+        self.assertTrue(all(-100 <= v <= 100 for v in values))
+        self.assertEqual(later.body[2:], rise_fall.body[2 + 200:])
+        self.assertEqual(other.body, b"")
+
+    def test_option_chain(self):
+        full = 0x7FFFFFFF
+        chain = lambda tag, side, sort, direction, pos, num, code="SH600000": mw.encode_packet(
+            tag, 2987, b"\x01" + struct.pack("<I", full) + mw.Writer().string(code).bytes()
+            + struct.pack("<bbbhh", sort, direction, side, pos, num))
+        page, whole, puts, detail, no_options, no_list = self.ask(
+            chain(0, 2, 0, 0, 0, 10), chain(0, 2, 0, 0, 0, 30),
+            mw.encode_packet(0, 2987, b"\x02" + struct.pack("<Ihbbbhh", full, 20296, 2, 0, 1, 0, 30)),
+            mw.encode_packet(0x20, 2987, b"\x00" + struct.pack("<Ih", 1 << 29, 2)
+                             + mw.Writer().string("SH10006503").bytes()),
+            chain(0x20, 2, 0, 0, 0, 10, "SH000001"),
+            mw.encode_packet(0, 2987, b"\x02" + struct.pack("<Ihbbbhh", full, 1, 0, 0, 2, 0, 10)))
+        total, rows = decode_options(page.body)
+        self.assertEqual((total, len(rows), rows[0]["code"], rows[0]["name"]), (20, 10, "SH10006501",
+                                                                                "600000C2403M09000"))
+        _, rows = decode_options(whole.body)
+        s = 1025 / 100
+        for row in rows:
+            with self.subTest(row["code"]):
+                k = row["strike"][0] / 10 ** row["strike"][1]
+                call = row["side"] == 1
+                self.assertTrue(row["low"] <= row["price"] <= row["high"])
+                self.assertEqual(row["intrinsic"], (round(max(0.0, (s - k) if call else (k - s)) * 1e4), 4))
+                self.assertEqual(row["time_value"][0], row["price"] - row["intrinsic"][0])
+                self.assertEqual(row["value_type"], ord("3" if k == 10 else "1" if (k < 10.23) == call else "2"))
+                self.assertIn(row["days"], (12, 40))
+        # Put-call parity holds within the rounding of the two prices.
+        by_key = {(r["days"], r["strike"], r["side"]): r["price"] for r in rows}
+        for (days, strike, side), call_price in by_key.items():
+            if side == 1:
+                parity = s - strike[0] / 1000 * math.exp(-0.015 * days / 365)
+                self.assertAlmostEqual((call_price - by_key[(days, strike, -1)]) / 1e4, parity, delta=0.0002)
+
+        total, rows = decode_options(puts.body)
+        self.assertEqual((total, {r["side"] for r in rows}), (10, {-1}))
+        self.assertEqual([r["vol"] for r in rows], sorted((r["vol"] for r in rows), reverse=True))
+        total, rows = decode_options(detail.body)
+        self.assertEqual((detail.tag, total, sorted(rows[0])), (0x20, 1, ["buyvol", "code", "name", "position",
+                                                                          "sellvol"]))
+        self.assertEqual((no_options.body, no_list.body), (b"", b""))
+
+    def test_funds(self):
+        q = self.quote_request
+        open_list, by_code, money, info, trend, holdings, shares, structure, detail, money_holdings, unknown = \
+            self.ask(mw.encode_packet(0, 2300, struct.pack("<bbhh", 9, 0, 0, 10)),
+                     mw.encode_packet(0, 2300, struct.pack("<bbhh", 0, 1, 6, 10)),
+                     mw.encode_packet(0, 2301, struct.pack("<bbhh", 2, 0, 0, 10)),
+                     q(0, 2310, "OF660001"), q(0, 2311, "OF660001"), q(0, 2312, "OF660001"),
+                     q(0, 2313, "OF660001"), q(0, 2314, "OF660001"), q(0, 2315, "OF660001"),
+                     q(0, 2312, "OF660101"), q(0, 2315, "OF999999"))
+        spec = "code:s name:s bit:b value:i last:i accumulated:i date:i"
+        r = TinyReader(open_list.body)
+        open_rows = r.rows(r.take("H"), spec)
+        self.assertEqual((r.take("H"), len(open_rows), r.done()), (8, 8, True))
+        changes = [(row["value"] - row["last"]) / row["last"] for row in open_rows]
+        self.assertEqual(changes, sorted(changes, reverse=True))
+        self.assertEqual({(row["bit"], row["date"]) for row in open_rows}, {(4, 20240314)})
+        r = TinyReader(by_code.body)
+        self.assertEqual([row["code"] for row in r.rows(r.take("H"), spec)], ["OF660002", "OF660001"])
+        r = TinyReader(money.body)
+        rows = r.rows(r.take("H"), "code:s name:s bit:b income:i yield:i before:i yield_before:i date:i")
+        self.assertEqual((r.take("H"), [row["yield"] for row in rows]),
+                         (4, sorted((row["yield"] for row in rows), reverse=True)))
+
+        self.assertEqual(TinyReader(info.body).fields("code:s name:s type:b bit:b"),
+                         {"code": "OF660001", "name": "朔衡成长混合", "type": 2, "bit": 4})
+        _, points = decode_counted(trend.body, "date:i value:i accumulated:i")
+        row = next(x for x in open_rows if x["code"] == "OF660001")
+        self.assertEqual((len(points), points[-1]), (60, {"date": row["date"], "value": row["value"],
+                                                          "accumulated": row["accumulated"]}))
+        self.assertEqual(points[-2]["value"], row["last"])
+        _, held = decode_counted(holdings.body, "code:s name:s before:i now:i fund:i stock:i")
+        self.assertEqual(len(held), 5)
+        self.assertEqual([h["fund"] for h in held], sorted((h["fund"] for h in held), reverse=True))
+        _, periods = decode_counted(shares.body, "date:i start:i subscribed:i redeemed:i")
+        _, owners = decode_counted(structure.body, "date:i holders:i average:i institutions:i individuals:i")
+        for p, o, following in zip(periods, owners, periods[1:] + [None]):
+            end = p["start"] + p["subscribed"] - p["redeemed"]
+            self.assertEqual((o["date"], o["institutions"] + o["individuals"], o["average"]),
+                             (p["date"], end, end // o["holders"]))
+            if following:
+                self.assertEqual(following["start"], end)
+        self.assertIn("朔衡成长混合", TinyReader(detail.body).text())
+        self.assertEqual((money_holdings.body, unknown.body), (b"\0\0", b""))
+
+    def test_stock_pools_prompts_and_texts(self):
+        pools = lambda pool_id: mw.encode_packet(0, 2950, struct.pack("<hhh", pool_id, 0, 10))
+        panel = lambda pool_id, chart, bars, num=3: mw.encode_packet(0, 2951, struct.pack("<hhhbb", pool_id, 0, num,
+                                                                                           chart, bars))
+        q = self.quote_request
+        config, members, k_panel, m_panel, plain_panel, notice, no_notice, note, prompts, minutes, day_bars = self.ask(
+            mw.encode_packet(0, 2949), pools(101), panel(203, 1, 8, 10), panel(102, 1, 0, 10), panel(201, 2, 8),
+            mw.encode_packet(0, 2952, struct.pack("<i", 0)), mw.encode_packet(0, 2952, struct.pack("<i", 5)),
+            mw.encode_packet(0, 2953, struct.pack("<i", 3)), mw.encode_packet(0, 2947),
+            q(0, 2942, "SZ300233", "h", 0), q(0, 2944, "SH688899", "Bih", 7, 0, 8))
+        r = TinyReader(config.body)
+        got = []
+        for _ in range(r.take("H")):
+            pool = r.fields("name:s desc:s id:h")
+            pool["subpools"] = [x["id"] for x in r.rows(r.take("H"), "name:s desc:s id:h dsp:b rgb:I")]
+            got.append((pool["id"], pool["subpools"]))
+        self.assertEqual((got, r.done()), ([(1, [101, 102]), (2, [201, 202, 203])], True))
+
+        member = ("code:s name:s type:b median:b unit:h close:i up:i down:i yposition:I equity:i price:i")
+        _, points = decode_counted(minutes.body, "hhmm:i price:i vol:i avg:i", "with:b info:b level:b pos:h")
+        head, rows = decode_counted(members.body, member + " in_time:i in_price:i", "id:h total:h date:i", "h")
+        self.assertEqual((head, len(rows)), ({"id": 101, "total": 6, "date": 20240315}, 6))
+        entry = rows[0]
+        t = entry["in_time"]
+        self.assertEqual((entry["code"], t >> 20, t >> 16 & 15, t >> 11 & 31, t >> 6 & 31, t & 63, entry["in_price"]),
+                         ("SZ300233", 2024, 3, 15, 10, 5, points[35]["price"]))
+
+        def read_panel(body):
+            r = TinyReader(body)
+            head = r.fields("id:h total:H n:H date:i chart:b")
+            items = []
+            for _ in range(head["n"]):
+                item = r.fields(member + " high:i")
+                item["pools"] = r.rows(r.take("H"), "id:h in_time:i in_price:i")
+                if head["chart"] == 1:
+                    attach, n = r.take("B"), r.take("h")
+                    count = n if attach & 0x80 else n // (8 if attach & 0x7F == 1 else 20)
+                    item["chart"] = (attach, n, r.rows(count, "date:i price:i" if attach & 0x7F == 1 else
+                                                       "date:i open:i high:i low:i close:i"))
+                items.append(item)
+            self.assertTrue(r.done())
+            return head, items
+        head, items = read_panel(k_panel.body)
+        self.assertEqual((head["total"], head["chart"], len(items)), (5, 1, 5))
+        attach, n, bars = next(i for i in items if i["code"] == "SH688899")["chart"]
+        self.assertEqual((attach, n), (0x82, 8))
+        self.assertEqual([tuple(b.values()) for b in bars], [b[:5] for b in decode_klines(day_bars.body)])
+        _, items = read_panel(m_panel.body)
+        pufa = next(i for i in items if i["code"] == "SH600000")
+        self.assertEqual(([p["id"] for p in pufa["pools"]], pufa["chart"][:2]), ([102, 101], (0x01, 241 * 8)))
+        head, items = read_panel(plain_panel.body)
+        self.assertTrue(head["chart"] == 2 and "chart" not in items[0])
+
+        self.assertEqual(TinyReader(notice.body).fields("id:i code:s pool:h text:s")["id"], 5)
+        self.assertEqual((no_notice.body, note.body), (b"", b"\x01"))          # 1: not logged in
+        _, texts = decode_counted(prompts.body, "id:b text:s")
+        self.assertIn(6, [t["id"] for t in texts])
+        self.login_demo()
+        self.assertEqual(self.ask(mw.encode_packet(0, 2953, struct.pack("<i", 3)))[0].body, b"\x00")
+
+        self.control(cmd="set", day_points=30)       # 09:59
+        members, notice, newest, page = self.ask(
+            pools(101), mw.encode_packet(0, 2952, struct.pack("<i", 0)),
+            q(0, 2600, "SH000001", "hi", 0, 0), q(0, 2602, "SH000001", "hhh", 0, 1, 10))
+        self.assertEqual(struct.unpack_from("<h", members.body, 2)[0], 5)      # the 10:05 entry is still to come
+        self.assertEqual(TinyReader(notice.body).fields("id:i")["id"], 3)
+        item = TinyReader(newest.body).fields("id:i text:s")
+        self.assertTrue(item["id"] == 2 and item["text"].startswith("09:45 沪指报"))
+        head, texts = decode_counted(page.body, "text:s", "total:h pos:h")
+        self.assertEqual((head, texts), ({"total": 2, "pos": 1}, [{"text": item["text"]}]))
+
+        self.control(cmd="set", day_points=0)
+        self.assertEqual(self.ask(q(0, 2600, "SH000001", "hi", 0, 0))[0].body, b"\0\0\0\0")    # nothing yet
+
+    def test_small_texts_and_branches(self):
+        scroll, wml, service, cities, branches, none = self.ask(
+            mw.encode_packet(0, 2913, b"\x01"), mw.encode_packet(0, 2945), mw.encode_packet(0, 1903),
+            mw.encode_packet(0, 1004, struct.pack("<i", 0)), mw.encode_packet(0, 1004, struct.pack("<i", 1)),
+            mw.encode_packet(0, 1004, struct.pack("<i", 9)))
+        self.assertEqual(len(decode_counted(scroll.body, "kind:b text:s")[1]), 3)
+        self.assertTrue(wml.body.decode().startswith("<wml><card title="))
+        self.assertIn("客服", TinyReader(service.body).text())
+        self.assertEqual([c["name"] for c in decode_counted(cities.body, "name:s")[1]], ["上海", "深圳", "北京"])
+        _, rows = decode_counted(branches.body, "name:s address:s phone:s map:s longitude:s latitude:s")
+        self.assertEqual([r["name"] for r in rows], ["上海测试营业部", "上海浦东营业部"])
+        self.assertAlmostEqual(float(rows[0]["latitude"]), 31.24)
+        self.assertEqual(none.body, b"\0\0")
+
+    def test_registration_self_lists_and_crm(self):
+        s = lambda text: mw.Writer().string(text).bytes()
+        reg = lambda mobile: mw.encode_packet(0, 2903, s(mobile))
+        verify = lambda code, mobile: mw.encode_packet(0, 2904, struct.pack("<i", code) + s(mobile))
+        got = [a.body for a in self.ask(
+            verify(123456, "13800000000"), reg("1380000"), reg("13800000000"), verify(1, "13800000000"),
+            verify(123456, "13800000000"), reg("13900001234"), verify(123456, "13900001234"), reg("13700001234"),
+            verify(1, "13700001234"), verify(2, "13700001234"), verify(3, "13700001234"),
+            verify(123456, "13700001234"), mw.encode_packet(0, 2908, s("") + struct.pack("<H", 1) + s("13900001234")))]
+        self.assertEqual(got, [b"\x02", b"\x01", b"\x00", b"\x01", b"\x00" + struct.pack("<i", 10086), b"\x00",
+                               b"\x00" + struct.pack("<i", 20001), b"\x00", b"\x01", b"\x01", b"\x01", b"\x03",
+                               b"\x02"])       # the recommendation needs a login
+        self.login_demo()
+        self.assertEqual([a.body for a in self.ask(
+            mw.encode_packet(0, 2908, s("") + struct.pack("<H", 1) + s("13900001234")),
+            mw.encode_packet(0, 2908, s("") + struct.pack("<H", 1) + s("123")))], [b"\x00", b"\x01"])
+
+        def codes(body):
+            r = TinyReader(body)
+            result = r.take("B")
+            out = (result, [r.text() for _ in range(r.take("H"))]) if not r.done() else (result, None)
+            self.assertTrue(r.done())
+            return out
+        by_name = lambda kind, op, password, listed=(): mw.encode_packet(
+            mw.make_tag(kind, 3), 2912, bytes([op]) + s(password) + s("demo")
+            + (struct.pack("<H", len(listed)) + b"".join(s(c) for c in listed) if op == 1 else b""))
+        download, wrong, upload, again, by_mobile, login_id = self.ask(
+            by_name(0, 0, "demo123"), by_name(2, 0, "demo12"), by_name(1, 1, "demo123", ["SZ000001", "SH600000"]),
+            by_name(2, 0, "demo123"), mw.encode_packet(0, 2911, s("13800000000")), mw.encode_packet(0, 2948))
+        self.assertEqual(codes(download.body), (0, market_peer.DEFAULT_SELF_LISTS["demo"]))
+        self.assertEqual([codes(a.body) for a in (wrong, upload, again, by_mobile)],
+                         [(1, None), (0, None), (0, ["SZ000001", "SH600000"]), (0, ["SZ000001", "SH600000"])])
+        self.assertEqual(TinyReader(login_id.body).fields("mobile:s id:i"), {"mobile": "13800000000", "id": 10086})
+
+        crm = lambda mobile, password, kind, listed=(): mw.encode_packet(
+            0, 1902, s(mobile) + s(password) + bytes([kind]) + struct.pack("<h", len(listed))
+            + b"".join(s(c) for c in listed))
+        answers = self.ask(
+            crm("13800000000", "123456", 1), crm("13800000000", "654321", 1), crm("13600000000", "123456", 1),
+            crm("13800000000", "123456", 2, ["SH601048"]), crm("13800000000", "123456", 3),
+            mw.encode_packet(0, 1904, s("13900001234")), crm("13900001234", "001234", 1),
+            mw.encode_packet(0, 1904, s("1390000")))
+        self.assertEqual([codes(a.body) for a in answers[:5]],
+                         [(1, market_peer.DEFAULT_CRM_LISTS["13800000000"]), (2, None), (3, None), (1, ["SH601048"]),
+                          (1, ["SH601048"])])
+        self.assertEqual(codes(answers[6].body), (1, []))      # registered by 1904 with its last six digits
+        sent, bad = (TinyReader(a.body).fields("result:B text:s") for a in (answers[5], answers[7]))
+        self.assertEqual((sent["result"], bad["result"]), (0, 1))
+        self.assertIn("13900001234", sent["text"])
+
+        stats = self.control(cmd="stats")
+        requests = stats["requests"]
+        self.assertEqual(requests["2904"]["fields"], {"code": 123456, "mobile": "*******1234"})
+        self.assertEqual((requests["1902"]["fields"]["mobile"], requests["1902"]["fields"]["password_len"]),
+                         ("*******1234", 6))
+        self.assertEqual(requests["2912"]["fields"]["password_len"], 7)
+        text = json.dumps(stats)
+        for secret in ("demo123", "654321"):
+            self.assertNotIn(secret, text)
+            self.assertNotIn(secret.encode().hex(), text)
+
+        self.control(cmd="set", long_headers=True)
+        picture = self.ask(mw.encode_packet(0, 2902))[0]
+        r = TinyReader(picture.body)
+        self.assertEqual((picture.header_size, r.take("i"), r.take("B")), (9, 7, 0))
+        self.assertEqual(picture.body[9:17], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(r.take("I"), len(picture.body) - 9)
+
+    def test_price_alerts_and_appointments(self):
+        s = lambda text: mw.Writer().string(text).bytes()
+
+        def push(sub, data=b"", password="demo123"):
+            head = s("demo") + s(password) + s("13800000000") + s("10086") + s("DEV1") + b"\x04" + s("1.0")
+            return mw.encode_packet(0, 3001, b"\x02" + struct.pack("<HHHI", sub, 0, len(head + data), 0)
+                                    + head + data)
+        alert = lambda code, high: s(code) + struct.pack("<fffBfBfBB", high, -1, 5, 1, -1, 0, -1, 0, 1)
+
+        def data(answer, sub):
+            result, got_sub, extend, body = decode_universal_data(answer.body)
+            self.assertEqual((result, got_sub, extend), (2, sub, 7))
+            return body
+
+        def alerts(answer):
+            r = TinyReader(data(answer, 307))
+            self.assertEqual(r.take("B"), 0)
+            rows = r.rows(r.take("H"), "id:i code:s name:s high:f low:f rise:f p1:B fall:f p2:B turnover:f p3:B "
+                                       "mine:B bit:B")
+            self.assertTrue(r.done())
+            return rows
+        listed, added, again, edited, missing, deleted, gone, refused, after = self.ask(
+            push(307), push(300, alert("SH601048", 30.5)), push(300, alert("SH601048", 31.0)),
+            push(308, struct.pack("<i", 1002) + alert("SZ000001", 12.0)),
+            push(308, struct.pack("<i", 9999) + alert("SZ000001", 12.0)), push(301, struct.pack("<Hi", 1, 1001)),
+            push(301, struct.pack("<Hi", 1, 1001)), push(307, password="x"), push(307))
+        first = alerts(listed)
+        self.assertEqual([(a["id"], a["code"], a["name"], a["high"], a["bit"]) for a in first],
+                         [(1001, "SH600000", "浦发银行", 10.5, 2), (1002, "SZ000001", "平安银行", -1.0, 2)])
+        self.assertEqual([data(a, 300) for a in (added, again)], [b"\x00" + struct.pack("<i", 1003)] * 2)
+        self.assertEqual((data(edited, 308), data(deleted, 301)), (b"\x00", b"\x00"))
+        self.assertEqual([data(a, s_)[0] for a, s_ in ((missing, 308), (gone, 301), (refused, 307))], [3, 1, 1])
+        self.assertEqual([(a["id"], a["code"], a["high"], (a["p1"], a["p2"], a["p3"])) for a in alerts(after)],
+                         [(1003, "SH601048", 31.0, (1, 0, 0)), (1002, "SZ000001", 12.0, (1, 0, 0))])
+
+        personal, public, token, empty_token, other = self.ask(
+            push(302, struct.pack("<hh", 0, 30)), push(312, struct.pack("<hh", 0, 30)), push(306, s("abc")),
+            push(306, s("")), push(303))
+        head, items = decode_counted(data(personal, 302), "kind:i code:s name:s text:s", "total:h", "h")
+        self.assertEqual((head["total"], [i["kind"] for i in items]), (3, [0, 0, 1]))
+        head, items = decode_counted(data(public, 312), "id:i kind:B name:s text:s", "total:h", "h")
+        self.assertEqual(next(i["name"] for i in items if i["kind"]),
+                         "http://127.0.0.1:%d/download" % self.ports["http"])
+        self.assertEqual((data(token, 306), data(empty_token, 306)[0], data(other, 303)), (b"\x00", 1, b""))
+
+        text = '{"type": 100, "method": 2, "name": "张三", "mobile": "13912345678", "identy": "11010519491231002X"}'
+        booking = lambda body: mw.encode_packet(0x22, 3006, b"\x02" + body)
+        first, second, broken = self.ask(booking(text.encode()), booking(text.encode()), booking(b"not json"))
+        answers = []
+        for a in (first, second, broken):
+            self.assertEqual((a.tag, a.body[:1]), (0x22, b"\x02"))
+            answers.append(json.loads(a.body[1:].decode()))
+        self.assertEqual([a[0]["data"].get("bookingId") for a in answers], [2024031501, 2024031502, None])
+        self.assertEqual([a[0]["header"] for a in answers],
+                         [{"service": 301, "error": 0}] * 2 + [{"service": 301, "error": 1}])
+        self.control(cmd="set", appointment_error=7)
+        self.assertEqual(json.loads(self.ask(booking(text.encode()))[0].body[1:])[0]["header"]["error"], 7)
+        stats = self.control(cmd="stats")
+        self.assertEqual(stats["requests"]["3006"]["fields"]["json"]["identy"], "**************002X")
+        self.assertEqual(stats["requests"]["3001/306"]["fields"]["data"]["mobile"], "*******0000")
+        dump = json.dumps(stats)
+        for number in ("13912345678", "11010519491231002X"):
+            self.assertNotIn(number, dump)
+            self.assertNotIn(number.encode().hex(), dump)
+        self.control(cmd="set", universal={"result": 1})
+        self.assertEqual(self.ask(push(307))[0].body, b"\x01")
 
 
 class LifecycleTest(unittest.TestCase):

@@ -1,8 +1,10 @@
 #include "trade/core/TradeDataEngine.h"
 
+#include "platform/Timer.h"
 #include "trade/core/TradeLog.h"
 
-Q_LOGGING_CATEGORY(lcTradeEngine, "qnv.trade")
+#include <QtCore/QObject>
+
 
 namespace {
 std::unique_ptr<TradeDataEngine>& instanceSlot()
@@ -20,18 +22,36 @@ TradeDataEngine* TradeDataEngine::Instance()
     return slot.get();
 }
 
+TradeDataEngine* TradeDataEngine::existingInstance()
+{
+    return instanceSlot().get();
+}
+
 void TradeDataEngine::resetInstance()
 {
     instanceSlot().reset();
 }
 
-TradeDataEngine::TradeDataEngine() : aysncSock(std::make_unique<AysncSock>())
+TradeDataEngine::TradeDataEngine()
+    : aysncSock(std::make_unique<AysncSock>()), m_guard(std::make_unique<QObject>())
 {
     aysncSock->clearServerInfo();
     aysncSock->clearProxyInfo();
 }
 
-TradeDataEngine::~TradeDataEngine() = default;
+TradeDataEngine::~TradeDataEngine()
+{
+    // The socket thread calls into this object: end it (and wait for it)
+    // before anything else goes. Destroying the guard then drops every call
+    // still posted to the main thread.
+    aysncSock.reset();
+    m_heartTimer.reset();
+    m_idleTimer.reset();
+    // Also ends the HTTP POST in flight: its manager is a child of the guard,
+    // and its signals were connected in the guard's context.
+    m_guard.reset();
+    wipeSessionSecrets();
+}
 
 void TradeDataEngine::InitSockServerList(const QList<ServerInfo>& wtserverAddrlist)
 {

@@ -1,39 +1,115 @@
 #pragma once
 // TradeDataEngine: the process-wide trading engine.
 //
-// So far it holds the trading side's state that the market engine loads from
-// the documents folder at start, replaces when the broker information
-// arrives, and saves again (DataEngineLists): the saved mobile users, the
-// chosen broker, the user's own brokers, the broker list with its checksum;
-// and the trading server with its socket client, which the market engine
-// points at the trading server of each server-list answer.
+// It carries every trading request and reply between the trading screens
+// and the broker's trading server:
+//   request text (tag=value)  -> envelope (AES-128-ECB, MD5)  -> frame (CRC-32)
+//   -> request queue -> socket (AysncSock) or HTTP POST
+//   <- receive buffer -> whole frames -> frame check, inflate -> envelope
+//   <- key exchange, or text -> dispatcher -> reply tables, catalogue parsers
+//   <- observers (WTDataEngineObserver)
+// and keeps the session alive (heartbeat every 30 s) and ends it after the
+// chosen idle time-out. Besides that it holds the trading side's state that
+// the market engine loads and saves (saved mobile users, broker list).
 //
-// Threads: main thread only. The socket client has its own network thread
-// (see AysncSock); nothing here runs on it.
+// Files, by concern: TradeDataEngine.cpp (instance, saved state),
+// TradeDataEngineTransport.cpp (queue, socket, HTTP POST, receive buffer,
+// tips), TradeDataEngineFrame.cpp (frame reader, key exchange),
+// TradeDataEngineEnvelope.cpp, TradeDataEngineText.cpp (request builders),
+// TradeDataEngineDispatch.cpp (replies, tables), TradeDataEngineSession.cpp
+// (heartbeat, idle logout, logout, wiping secrets).
+//
+// Threads: everything runs on the main thread (the Qt event loop), except
+// WT_recvDataFunc, which the socket client calls on its network thread: it
+// only appends to the receive buffer (under m_rcvMutex) and posts the rest
+// to the main thread, guarded by the engine. The heartbeat and the idle
+// check are main-thread Timers on the platform Clock (a FakeClock drives
+// them in tests); the transport's own short waits (socket start attempts,
+// room in the socket's ring) are real time.
+//
+// Secrets: the session key, the communication password taken for the key
+// exchange, TRADEPASS and the session head never reach a log: requests and
+// replies are logged by function number and length only. logout() and
+// wipeSessionSecrets() wipe them.
+//
+// Outside input: every length in a received frame, key-exchange reply or
+// envelope is checked before use. A frame that breaks one (a payload or raw
+// length over the cap, an inflated size other than the declared one, a
+// key-exchange reply shorter than 37 bytes, an envelope length past its
+// payload) is dropped and the connection reset with a network tip; a
+// damaged frame (checksum, digest, inflate error) is dropped with one
+// warning.
 
 #include "market/net/AysncSock.h"
 #include "market/net/ServerInfo.h"
+#include "trade/core/DataTable.h"
+#include "trade/core/ITradeSessionHead.h"
 #include "trade/core/MobileAccountList.h"
 #include "trade/core/QSList.h"
+#include "trade/core/TradeSessionBuffers.h"
+#include "trade/core/TradeText.h"
+#include "trade/core/WTDataEngineObserver.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
+class Timer;
+
+// Notification names (posted with no object on the default centre, main thread).
+inline const QString WT_kRequestNotification = QStringLiteral("WT_kRequestNotification");    // a frame queued (socket mode)
+inline const QString WT_kResponseNotification = QStringLiteral("WT_kResponseNotification");  // frames handled, or the queue cleared (socket mode)
+
+namespace trade {
+// What became of one received frame.
+enum class FrameOutcome {
+    Handled,    // passed on (or of a packtype nobody reads)
+    Dropped,    // damaged: dropped with a warning
+    Violation,  // a length the frame cannot honour: the connection is reset
+};
+} // namespace trade
 
 class TradeDataEngine {
 public:
-    // The engine, created on first use.
+    // The engine, created on first use (on the main thread).
     static TradeDataEngine* Instance();
-    // Tests: destroys the engine (ending its socket thread); the next
-    // Instance() makes a new one.
+    // The instance when one exists, without creating it.
+    static TradeDataEngine* existingInstance();
+    // Tests: destroys the engine (ending its socket thread and timers); the
+    // next Instance() makes a new one. The session buffers are wiped too.
     static void resetInstance();
 
     ~TradeDataEngine();
     TradeDataEngine(const TradeDataEngine&) = delete;
     TradeDataEngine& operator=(const TradeDataEngine&) = delete;
+
+    // Durations tests may shorten.
+    struct Tunables {
+        double connectRetryDelay = 0.1;  // s between socket-client start attempts (real time)
+        int connectAttempts = 11;        // start attempts per new connection
+        double ringRetryDelay = 0.05;    // s before handing queued frames over again (real time)
+        double heartbeatInterval = 30;   // s between heartbeats (Clock time)
+        double idleTick = 1;             // s per idle count (Clock time)
+        int httpTimeoutMs = 30000;       // an HTTP POST without progress this long fails
+    };
+    Tunables tunables;
+
+    // ======================================================================
+    // Transport
+    // ======================================================================
 
     // Takes the last usable entry of the market engine's trading-server list
     // as the trading server. When an address is then known, the socket client
@@ -43,13 +119,251 @@ public:
     // that are no valid host and port (ServerInfo::isValid) are skipped.
     void InitSockServerList(const QList<ServerInfo>& wtserverAddrlist);
 
-    // --- transport ---------------------------------------------------------
+    // Frames the payload (header with m_compressed, m_cookie, m_synID) and
+    // queues it on the current transport: socket mode posts
+    // WT_kRequestNotification and runs doSendSocketRequest; HTTP mode runs
+    // doSendRequest when no POST is in flight. Packtypes: 12 encrypted text,
+    // 13 key exchange, 15 plain text. userdata goes with the reply of an
+    // HTTP POST to procResponse.
+    void sendRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata = QVariant());
+    // The socket branch of sendRequest, whatever isSocket says.
+    void sendSocketRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata = QVariant());
+    // Drops the frames not yet sent: socket mode also empties the socket's
+    // ring and posts WT_kResponseNotification; HTTP mode also abandons the
+    // POST in flight (its reply is not read). The argument is not used.
+    void clearRequestQueue(bool unused = false);
+
+    // Socket mode: (re)opens the connection when needed (start attempts
+    // spaced by connectRetryDelay, never blocking), then hands queued frames
+    // to the socket while its ring has room; frames that do not fit wait in
+    // requestQueue and go when room is made. Ends with startHeartAndProtector.
+    void doSendSocketRequest();
+    // HTTP mode: one POST at a time, body = the head frame, to
+    // http://wtserverAddr:wtserverPort/. The reply's frames go to
+    // procResponse; on an error the frame stays at the head of the queue and
+    // goes again with the next send. Ends with startHeartAndProtector.
+    void doSendRequest();
+
+    // The socket client's callback (network thread): bytes are appended to
+    // the receive buffer and WT_parserData is posted; (data, 0), a closed
+    // connection, and the status codes drop a partial frame left in the
+    // buffer (it can never complete); status codes 1-4 are handled on the
+    // main thread (tips, reconnect).
+    // Tests feed received bytes through it too.
+    void WT_recvDataFunc(const char* data, int length);
+    // Main thread: hands every whole frame at the front of the receive
+    // buffer, in order, to procResponse and removes them; then posts
+    // WT_kResponseNotification, clears nNetWorkStatus and the failure count
+    // and dismisses the tip.
+    void WT_parserData();
+    // The tip of nNetWorkStatus (1-4) when requestFailureCount has reached
+    // requestMaxFailCount; counts one failure either way.
+    void showNetWorkTip();
+
     QString wtserverAddr;          // the trading server; null until one is known
     int wtserverPort = 0;
     std::unique_ptr<AysncSock> aysncSock;
+    bool isSocket = true;           // 1 socket transport, 0 HTTP POST
     bool isCreatNewSockCtx = true;  // the socket client must be (re)started before the next send
 
-    // --- saved users and brokers (loaded and saved by the market engine) ----
+    // One queued frame.
+    struct DataBlock {
+        QByteArray data;   // the whole frame
+        QVariant userdata;
+        quint64 serial = 0;  // tells blocks apart while one waits for its HTTP reply
+        int length() const { return int(data.size()); }
+    };
+    QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
+
+    int nNetWorkStatus = 0;       // last connection status, 0 after a good reply
+    int requestFailureCount = 0;  // status events since the last good reply
+    int requestMaxFailCount = 1;  // failures before a tip shows
+
+    [[nodiscard]] qsizetype rcvBufferSize() const;
+    [[nodiscard]] bool isOpeningConnection() const { return m_connecting; }
+    [[nodiscard]] bool hasHttpRequestInFlight() const { return !m_httpReply.isNull(); }
+
+    // Frames handed to the socket only while it holds fewer than this many
+    // waiting buffers. The socket's ring takes six, but it drops a buffer it
+    // failed to send once four wait behind it; three keeps every frame.
+    static constexpr int kSockRingLimit = 3;
+    // The receive buffer never holds more (bytes): past it the stream is
+    // corrupt, the buffer is emptied and the connection reset.
+    static constexpr qsizetype kMaxBufferedBytes = 4 * 1024 * 1024;
+
+    // ======================================================================
+    // Frame and key exchange
+    // ======================================================================
+
+    // Checks and opens one received frame and passes its payload on by
+    // packtype: 13 to procD (after taking its cookie) and fireD; 12 to
+    // procCBase; 15 to parseC. A bad checksum or inflate error drops it
+    // (Dropped); a length violation drops it too (Violation: the caller
+    // resets the connection).
+    trade::FrameOutcome procResponse(QByteArrayView frame, const QVariant& userdata = QVariant());
+
+    // Sends the key exchange: resets m_compressed, m_cookie and m_synID,
+    // takes the communication password of the saved mobile user at
+    // entrustIndex into pws, and queues the 64-byte payload (broker name and
+    // mobile number up to their first zero, cut at 20 bytes; version) as
+    // packtype 13. DType = type.
+    void requestD(QByteArrayView brokerName, int ver, QByteArrayView cellnum, int type);
+    // Evaluates a key-exchange reply. Accepted (status byte non-zero, 37
+    // bytes at least): m_seq = start sequence, candidate key = MD5(challenge
+    // + pws + m_rs), kept in privatepws with Judgekey 1 when it decrypts the
+    // server proof to the challenge, else privatepws zero and Judgekey 0.
+    // Refused (status 0): privatepws zero, Judgekey 2, Str21009 = the text
+    // after "21009=" (the whole text when it has none; empty when there is
+    // no text). Fewer than 37 bytes: Violation, nothing changes. pws is
+    // wiped once used.
+    trade::FrameOutcome procD(QByteArrayView payload);
+
+    quint8 m_compressed = 0;  // compressed flag of request frames (always 0)
+    quint32 m_cookie = 0;     // cookie of request frames; from each key-exchange reply
+    quint32 m_synID = 0;      // synID of request frames (always 0)
+    quint32 m_seq = 0;        // envelope sequence; starts at the key exchange's value, wraps
+    trade::FixedBuffer<16> m_rs;         // client contribution to the key (zero)
+    trade::FixedBuffer<100> pws;         // communication password for the exchange in progress (secret)
+    trade::FixedBuffer<16> privatepws;   // the session key (secret); all zero without one
+    int Judgekey = 0;   // last key exchange: 1 accepted, 0 not accepted, 2 refused by the server
+    int DType = 0;      // the caller's purpose code of the last exchange
+    QString Str21009;   // text of the last refusal or failure reply
+    int entrustIndex = 0;  // the chosen broker: index into QSInformation and MobileAccountArray
+
+    [[nodiscard]] bool hasSessionKey() const { return !privatepws.isAllZero(); }
+
+    // ======================================================================
+    // Envelope and request texts
+    // ======================================================================
+
+    // Sends one encrypted request: the text (at most 995 bytes) in an
+    // envelope with the next sequence number, packtype 12. Resets the idle
+    // count. Refused (false, responseError, nothing sent) without a session
+    // key, or for a longer text.
+    bool requestCBase(QByteArrayView text);
+    // Opens a received envelope and passes its text to parseC.
+    trade::FrameOutcome procCBase(QByteArrayView payload, const QVariant& userdata = QVariant());
+
+    // The generic builders: function number and (tag, value) pairs; a pair
+    // without a value is left out. Refused (false, responseError, nothing
+    // sent) for a tag or function that is not decimal, a value holding a
+    // byte 0x00-0x1F, or a text over the limit.
+    // Plain text (packtype 15), at most 511 bytes.
+    bool requestFGeneral(QByteArrayView function, const QList<trade::TradeField>& fields);
+    // Encrypted, without session head.
+    bool requestCNOLogin(QByteArrayView function, const QList<trade::TradeField>& fields);
+    // Encrypted, with the session head (refused when no head is installed).
+    bool requestCLogin(QByteArrayView function, const QList<trade::TradeField>& fields);
+    // The text heartbeat through requestCBase (so it resets the idle count).
+    bool requestheart();
+
+    // Why the last refused request was refused.
+    trade::TradeRequestError lastRequestError = trade::TradeRequestError::None;
+
+    // The session head of requests made inside a session (not owned; null
+    // for none). Installed by the login code.
+    void setSessionHead(ITradeSessionHead* head) { m_sessionHead = head; }
+    [[nodiscard]] ITradeSessionHead* sessionHead() const { return m_sessionHead; }
+
+    // ======================================================================
+    // Replies
+    // ======================================================================
+
+    // A reply text (bounded by its length; a zero byte ends it early) to
+    // ExplanFixString.
+    void parseC(QByteArrayView text, const QVariant& userdata = QVariant());
+    // The dispatcher: checks the head ("21004=" at offset 9), keeps odd
+    // replies as tables in dataItemListDic, runs the catalogue parser and
+    // the specific callback of the number, takes the error text of failure
+    // replies, and always ends with fireC.
+    void ExplanFixString(QByteArray text);
+
+    // A catalogue parser: input is the body (fields after the function
+    // number, separators turned to 0) or, for the few that want it, the whole
+    // reply text; bodyLength is the body's length either way.
+    using ReplyParser = std::function<void(QByteArrayView input, qsizetype bodyLength)>;
+    // Installs the parser of a reply number (ExplanFix<number>String); an
+    // empty function removes it.
+    void setReplyParser(int number, ReplyParser parser);
+
+    // Reply number as text -> the table of the last reply of that number.
+    QHash<QString, DataTable> dataItemListDic;
+    [[nodiscard]] const DataTable* getDataTableOfTableKey(const QString& key) const;
+    // Null when the index lies outside the table.
+    [[nodiscard]] const DataList* getDataListOfTableKey(const QString& key, int index) const;
+    [[nodiscard]] std::optional<DataItem> getDataItemOfKey(const QString& itemKey, const QString& tableKey,
+                                                           int index) const;
+    // The empty text without such a table or record; a null text when the
+    // record lacks the tag.
+    [[nodiscard]] QString getValueOfItem(const QString& itemKey, const QString& tableKey, int index) const;
+    // The values of the tag in every record that has it, in record order.
+    [[nodiscard]] QStringList getAllDataItemsOfItemKey(const QString& itemKey, const QString& tableKey) const;
+    // All items of all records, record by record.
+    [[nodiscard]] QList<DataItem> getAllDataItemsOfTableKey(const QString& tableKey) const;
+
+    WTDataEngineObserver observer;
+
+    // ======================================================================
+    // Heartbeat, idle logout, end of session
+    // ======================================================================
+
+    // Run at the end of every send attempt (and by the chat's sends): with no
+    // session both stop; otherwise the heartbeat timer starts if it is not
+    // running, and with an idle time-out set (PROTECTOR minutes) the idle
+    // check starts if it is not running. Exactly one of each runs.
+    void startHeartAndProtector();
+    // Sends the heartbeat text (19 bytes, envelope 48) without touching the
+    // idle count; with no session or no key it stops the heartbeat instead.
+    void doHeart();
+    // The idle time-out passed: logout, then the shell's switchCurView(2000).
+    void doSome();
+    // Ends the session locally (sends nothing): LoginOK 0, the session
+    // buffers zeroed (g_head, TRADE_ACCOUNT, the collateral head, and the
+    // buffers of other parts registered with addSessionClearer), the secrets
+    // wiped (wipeSessionSecrets), heartbeat and idle check stopped.
+    void logout();
+    // Wipes every secret of the session with OPENSSL_cleanse: TRADEPASS,
+    // the session key (Judgekey 0: a new key exchange is needed), pws,
+    // g_head (it holds the session value and the trading password), the
+    // collateral account and password, and the values of secret tags in the
+    // kept reply tables. The shell calls it when the application resigns
+    // active; logout calls it too.
+    void wipeSessionSecrets();
+    // Sets the idle count (seconds); 0 when a time-out is chosen. Callable
+    // from any thread: off the main thread it is posted there.
+    void setprotecttime(int value);
+    [[nodiscard]] int protecttime() const { return m_protecttime; }
+    [[nodiscard]] bool isHeartbeatRunning() const;
+    [[nodiscard]] bool isIdleCheckRunning() const;
+    // A buffer another part keeps for the session (R11103, R11155, R12567,
+    // PARAM11925): logout runs fn to clear it.
+    void addSessionClearer(std::function<void()> fn);
+
+    // ======================================================================
+    // Mode and state fields the screens set and read
+    // ======================================================================
+    bool IS_ASTOCK = false;         // ordinary stock trading is the current system
+    bool IS_MARGIN = false;         // margin trading is the current system (the head carries it)
+    bool IS_MONEY = false;          // the wealth centre is the current system
+    bool IS_STOCKOPTION = false;    // stock options are the current system
+    bool IS_OPTIONAL = false;       // a further mode flag, only ever cleared
+    int MoneyCenterType = 0;        // wealth-centre kind: 1 ordinary, 2 credit account
+    bool IsCustomerService = false;  // the customer-service entry is in progress
+    bool isEnterIm = false;         // a chat entry is pending
+    int TYPE_Login_90 = 0;          // chat-login marker
+    bool runheartflag = false;      // the login screen has sent its opening heartbeat
+    bool LoginOK = false;           // the customer-service chat is logged in
+    int ISFirstIn = 0;
+    int packlength = -1;
+    bool isShowF10Alert = true;
+    bool isRequestIndexInfo = false;
+    QString ZBOnLineUrl;            // online-service addresses (empty)
+    QString YYBOnLineUrl;
+    QString ZBZJOnLineUrl;
+
+    // ======================================================================
+    // Saved users and brokers (loaded and saved by the market engine)
+    // ======================================================================
     QList<MobileAccountList> MobileAccountArray;  // the saved mobile users
     QString entrustName;                          // the broker last chosen
     // The user's own broker list, property-list values kept as they came;
@@ -63,4 +377,54 @@ public:
 
 private:
     TradeDataEngine();
+
+    // transport
+    void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata);
+    void tryStartSocket();
+    void handOverQueued();
+    void scheduleHandOver();
+    void handleSocketStatus(int code);
+    void resetConnection(const char* why, bool socket);
+    // The callback of the socket thread started as connection `generation`:
+    // bytes of a connection that was reset since are dropped.
+    void receive(quint64 generation, const char* data, int length);
+    void dropPartialFrame(quint64 generation);  // takes m_rcvMutex
+    void onHttpFinished(QNetworkReply* reply);
+    // Returns false when the bytes broke a length rule (the caller resets).
+    bool handleFrames(QByteArrayView frames, const QVariant& userdata);
+    // request path
+    bool refuse(int function, trade::TradeRequestError error, QByteArrayView tag = {});
+    // Seals text with the next sequence number and queues it (packtype 12).
+    bool sendEncrypted(QByteArrayView text);
+    bool sendBuilt(QByteArrayView function, const QList<trade::TradeField>& fields,
+                   std::optional<QByteArrayView> head, bool encrypted);
+    // session
+    void heartTick();
+    void idleTick();
+    void stopHeartbeat();
+    void stopIdleCheck();
+    [[nodiscard]] static int idleTimeoutMinutes();
+
+    std::unique_ptr<QObject> m_guard;  // main-thread context of posted calls, parent of m_nam
+
+    mutable QMutex m_rcvMutex;
+    QByteArray m_rcvdBytes;        // guarded by m_rcvMutex
+    quint64 m_rcvGeneration = 1;   // guarded by m_rcvMutex; bumped by every new or reset connection
+
+    bool m_connecting = false;
+    int m_connectAttempt = 0;
+    bool m_handOverScheduled = false;
+
+    QNetworkAccessManager* m_nam = nullptr;  // child of m_guard
+    QPointer<QNetworkReply> m_httpReply;     // the POST in flight
+    quint64 m_httpSerial = 0;                // the block it carries
+    quint64 m_nextSerial = 1;
+
+    ITradeSessionHead* m_sessionHead = nullptr;
+    QHash<int, ReplyParser> m_replyParsers;
+
+    int m_protecttime = 0;
+    std::unique_ptr<Timer> m_heartTimer;
+    std::unique_ptr<Timer> m_idleTimer;
+    std::vector<std::function<void()>> m_sessionClearers;
 };

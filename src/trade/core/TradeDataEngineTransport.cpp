@@ -1,0 +1,414 @@
+// TradeDataEngine: the request queue, the socket and HTTP POST transports,
+// the receive buffer and the connection tips.
+
+#include "trade/core/TradeDataEngine.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/ProxySettings.h"
+#include "platform/RunLoop.h"
+#include "trade/core/ITradeApplication.h"
+#include "trade/core/TradeFrame.h"
+#include "trade/core/TradeLog.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkProxy>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+using namespace trade;
+
+namespace {
+
+int msFromSeconds(double seconds)
+{
+    return int(std::max(0.0, seconds) * 1000.0 + 0.5);
+}
+
+QString tipMessage(int status)
+{
+    switch (status) {
+    case 1:
+        return QStringLiteral("似乎无法连接到服务器,正在尝试切换服务器,请检查网络是否畅通");
+    case 2:
+    case 4:
+        return QStringLiteral("似乎网络无法链接,数据通信失败,客户端将重新与服务器建立连接...");
+    case 3:
+        return QStringLiteral("似乎代理服务器无法连接,程序正在尝试重新连接,请检查网络代理设置是否正确.");
+    default:
+        return QString();
+    }
+}
+
+// The status the engine gives a stream it had to reset.
+constexpr int kStatusCorruptStream = 4;
+
+} // namespace
+
+// --- queueing -------------------------------------------------------------------
+
+void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
+{
+    DataBlock block;
+    block.data = buildFrame(packtype, payload, m_compressed, m_cookie, m_synID);
+    block.userdata = userdata;
+    block.serial = m_nextSerial++;
+    requestQueue.append(std::move(block));
+}
+
+void TradeDataEngine::sendRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
+{
+    if (isSocket) {
+        sendSocketRequest(payload, packtype, userdata);
+        return;
+    }
+    enqueue(payload, packtype, userdata);
+    if (!m_httpReply)
+        doSendRequest();
+}
+
+void TradeDataEngine::sendSocketRequest(QByteArrayView payload, quint8 packtype, const QVariant& userdata)
+{
+    NotificationCenter::defaultCenter().postNotificationName(WT_kRequestNotification);
+    enqueue(payload, packtype, userdata);
+    doSendSocketRequest();
+}
+
+void TradeDataEngine::clearRequestQueue(bool unused)
+{
+    Q_UNUSED(unused);
+    if (isSocket && aysncSock) {
+        aysncSock->CancleNetData();
+        requestQueue.clear();
+        NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
+        return;
+    }
+    if (QNetworkReply* reply = m_httpReply.data()) {
+        // Its reply would belong to a request nobody waits for any more.
+        m_httpReply = nullptr;
+        reply->disconnect(m_guard.get());
+        reply->abort();
+        reply->deleteLater();
+    }
+    requestQueue.clear();
+}
+
+// --- socket send ----------------------------------------------------------------
+
+void TradeDataEngine::doSendSocketRequest()
+{
+    if (!aysncSock)
+        return;
+    if (m_connecting) {
+        // The connection being opened takes the queued frames when it is up.
+        startHeartAndProtector();
+        return;
+    }
+    if (isCreatNewSockCtx || !aysncSock->getThreadStatus()) {
+        if (aysncSock->serverList().empty() && !wtserverAddr.isEmpty())
+            aysncSock->addServerInfo(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)));
+        aysncSock->EndInstance();
+        m_connecting = true;
+        m_connectAttempt = 0;
+        // The old network thread needs a moment to leave; until it has, the
+        // socket client refuses to start another. Wait with timer calls
+        // rather than blocking the main thread.
+        QTimer::singleShot(msFromSeconds(tunables.connectRetryDelay), m_guard.get(), [this] { tryStartSocket(); });
+        startHeartAndProtector();
+        return;
+    }
+    handOverQueued();
+    isCreatNewSockCtx = false;
+    startHeartAndProtector();
+}
+
+void TradeDataEngine::tryStartSocket()
+{
+    ++m_connectAttempt;
+    quint64 generation = 0;
+    {
+        // Bytes still buffered belong to the connection being replaced.
+        QMutexLocker lock(&m_rcvMutex);
+        m_rcvdBytes.clear();
+        generation = ++m_rcvGeneration;
+    }
+    const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
+    if (aysncSock->InitialInstance(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)), callback, false)) {
+        m_connecting = false;
+        if (const quint16 port = aysncSock->getserverPort())
+            wtserverPort = port;
+        isCreatNewSockCtx = false;
+        handOverQueued();
+        startHeartAndProtector();
+        return;
+    }
+    if (m_connectAttempt < tunables.connectAttempts) {
+        QTimer::singleShot(msFromSeconds(tunables.connectRetryDelay), m_guard.get(), [this] { tryStartSocket(); });
+        return;
+    }
+    qCWarning(lcTradeEngine) << "trading socket did not start after" << m_connectAttempt << "attempts;"
+                             << requestQueue.size() << "frames wait for the next send";
+    m_connecting = false;
+    isCreatNewSockCtx = true;
+    aysncSock->EndInstance();
+}
+
+void TradeDataEngine::handOverQueued()
+{
+    while (!requestQueue.isEmpty() && aysncSock->getAskNum() < kSockRingLimit) {
+        if (!aysncSock->sendNetAsk(requestQueue.first().data)) {
+            // No running connection: the frames wait, the next attempt opens one.
+            isCreatNewSockCtx = true;
+            break;
+        }
+        requestQueue.removeFirst();
+    }
+    if (!requestQueue.isEmpty())
+        scheduleHandOver();
+}
+
+void TradeDataEngine::scheduleHandOver()
+{
+    if (m_handOverScheduled)
+        return;
+    m_handOverScheduled = true;
+    QTimer::singleShot(msFromSeconds(tunables.ringRetryDelay), m_guard.get(), [this] {
+        m_handOverScheduled = false;
+        if (isSocket && !requestQueue.isEmpty())
+            doSendSocketRequest();
+    });
+}
+
+// --- socket receive -------------------------------------------------------------
+
+void TradeDataEngine::WT_recvDataFunc(const char* data, int length)
+{
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        generation = m_rcvGeneration;
+    }
+    receive(generation, data, length);
+}
+
+void TradeDataEngine::receive(quint64 generation, const char* data, int length)
+{
+    // Network thread: touch nothing but the receive buffer here.
+    if (!data || length <= 0) {
+        // A closed or failed connection: a partial frame can never complete,
+        // and must not be joined with the next connection's bytes.
+        dropPartialFrame(generation);
+        if (!data)
+            runOnMain([this, length] { handleSocketStatus(length); }, m_guard.get());
+        return;
+    }
+    bool overflow = false;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        if (generation != m_rcvGeneration)
+            return;  // a connection that was reset
+        if (m_rcvdBytes.size() + length > kMaxBufferedBytes) {
+            m_rcvdBytes.clear();
+            overflow = true;
+        } else {
+            m_rcvdBytes.append(data, length);
+        }
+    }
+    runOnMain(
+        [this, overflow] {
+            if (overflow)
+                resetConnection("receive buffer passed its limit", true);
+            else
+                WT_parserData();
+        },
+        m_guard.get());
+}
+
+void TradeDataEngine::dropPartialFrame(quint64 generation)
+{
+    QMutexLocker lock(&m_rcvMutex);
+    if (generation != m_rcvGeneration)
+        return;
+    // Whole frames not yet handled stay: they are good replies.
+    const FrameScan scan = scanFrames(m_rcvdBytes);
+    if (scan.bytes < m_rcvdBytes.size())
+        m_rcvdBytes.truncate(scan.bytes);
+}
+
+qsizetype TradeDataEngine::rcvBufferSize() const
+{
+    QMutexLocker lock(&m_rcvMutex);
+    return m_rcvdBytes.size();
+}
+
+void TradeDataEngine::WT_parserData()
+{
+    QByteArray run;
+    bool corrupt = false;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        const FrameScan scan = scanFrames(m_rcvdBytes);
+        run = m_rcvdBytes.first(scan.bytes);
+        if (scan.invalid)
+            m_rcvdBytes.clear();
+        else
+            m_rcvdBytes.remove(0, scan.bytes);
+        corrupt = scan.invalid;
+    }
+    if (run.isEmpty() && !corrupt)
+        return;
+    const bool kept = handleFrames(run, QVariant());
+    if (!run.isEmpty())
+        NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
+    if (corrupt || !kept) {
+        resetConnection(corrupt ? "frame announces more than the payload limit" : "frame breaks a length rule", true);
+        return;
+    }
+    nNetWorkStatus = 0;
+    requestFailureCount = 0;
+    requestMaxFailCount = 1;
+    if (ITradeApplication* app = tradeApplication())
+        app->dismissTradeNetworkAlert();
+}
+
+bool TradeDataEngine::handleFrames(QByteArrayView frames, const QVariant& userdata)
+{
+    qsizetype pos = 0;
+    while (pos < frames.size()) {
+        const std::optional<FrameHeader> header = readFrameHeader(frames.sliced(pos));
+        if (!header || header->payloadLength > kMaxFramePayload || header->frameSize() > frames.size() - pos)
+            return false;  // only whole frames come here; anything else is a broken stream
+        if (procResponse(frames.sliced(pos, header->frameSize()), userdata) == FrameOutcome::Violation)
+            return false;
+        pos += header->frameSize();
+    }
+    return true;
+}
+
+void TradeDataEngine::handleSocketStatus(int code)
+{
+    if (code < 1 || code > 4)
+        return;  // 5 (send or receive error): the socket reconnects by itself
+    if (code <= 3)
+        isCreatNewSockCtx = true;
+    nNetWorkStatus = code;
+    showNetWorkTip();
+}
+
+void TradeDataEngine::resetConnection(const char* why, bool socket)
+{
+    qCWarning(lcTradeEngine) << "trading stream dropped:" << why;
+    if (socket && aysncSock) {
+        {
+            QMutexLocker lock(&m_rcvMutex);
+            m_rcvdBytes.clear();
+            ++m_rcvGeneration;
+        }
+        if (const int lost = aysncSock->getAskNum())
+            qCWarning(lcTradeEngine) << lost << "frames waiting in the socket are lost with the connection";
+        aysncSock->EndInstance();
+        isCreatNewSockCtx = true;
+    }
+    nNetWorkStatus = kStatusCorruptStream;
+    // Always tell the user: this is no passing network hiccup.
+    requestFailureCount = std::max(requestFailureCount, requestMaxFailCount);
+    showNetWorkTip();
+}
+
+void TradeDataEngine::showNetWorkTip()
+{
+    const QString message = tipMessage(nNetWorkStatus);
+    if (message.isEmpty())
+        return;
+    if (requestFailureCount >= requestMaxFailCount) {
+        if (ITradeApplication* app = tradeApplication())
+            app->showTradeNetworkAlert(QStringLiteral("提示"), message);
+        requestFailureCount = 0;
+    }
+    ++requestFailureCount;
+}
+
+// --- HTTP POST ------------------------------------------------------------------
+
+void TradeDataEngine::doSendRequest()
+{
+    if (requestQueue.isEmpty() || m_httpReply) {
+        startHeartAndProtector();
+        return;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(wtserverAddr);
+    url.setPort(wtserverPort);
+    url.setPath(QStringLiteral("/"));
+    if (wtserverAddr.isEmpty() || wtserverPort <= 0 || !url.isValid()) {
+        qCWarning(lcTradeEngine) << "no usable HTTP address for the trading server;" << requestQueue.size()
+                                 << "frames wait";
+        startHeartAndProtector();
+        return;
+    }
+    if (!m_nam)
+        m_nam = new QNetworkAccessManager(m_guard.get());
+    m_nam->setProxy(ProxySettings::system().toNetworkProxy());
+
+    const DataBlock& block = requestQueue.first();
+    QNetworkRequest request(url);
+    // Qt would otherwise pick (and warn about) a form content type.
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(tunables.httpTimeoutMs);
+    if (ITradeApplication* app = tradeApplication()) {
+        const QByteArray head = "POST / HTTP/1.1\r\nHost: " + url.authority().toUtf8()
+            + "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(block.length())
+            + "\r\n\r\n";
+        app->appendSendData(quint32(head.size() + block.length()));
+    }
+    QNetworkReply* reply = m_nam->post(request, block.data);
+    m_httpReply = reply;
+    m_httpSerial = block.serial;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, m_guard.get(), [reply](qint64 received, qint64) {
+        if (received > kMaxBufferedBytes)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, m_guard.get(), [this, reply] { onHttpFinished(reply); });
+    startHeartAndProtector();
+}
+
+void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != m_httpReply)
+        return;
+    m_httpReply = nullptr;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError || (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))) {
+        // The frame stays at the head of the queue and goes with the next send.
+        qCWarning(lcTradeEngine) << "trading HTTP POST failed:" << reply->error() << status.toInt();
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (ITradeApplication* app = tradeApplication())
+        app->appendRecvData(quint32(body.size()));
+    QVariant userdata;
+    for (qsizetype i = 0; i < requestQueue.size(); ++i) {
+        if (requestQueue[i].serial == m_httpSerial) {
+            userdata = requestQueue.takeAt(i).userdata;
+            break;
+        }
+    }
+    if (!body.isEmpty()) {
+        const FrameScan scan = scanFrames(body);
+        const bool kept = handleFrames(QByteArrayView(body).first(scan.bytes), userdata);
+        if (!kept || scan.invalid || scan.bytes != body.size()) {
+            resetConnection("HTTP reply is no run of whole frames", false);
+        } else {
+            nNetWorkStatus = 0;
+            requestFailureCount = 0;
+            requestMaxFailCount = 1;
+            if (ITradeApplication* app = tradeApplication())
+                app->dismissTradeNetworkAlert();
+        }
+    }
+    doSendRequest();
+}

@@ -1,0 +1,3 @@
+#include "trade/core/TradeLog.h"
+
+Q_LOGGING_CATEGORY(lcTradeEngine, "qnv.trade")

@@ -1,0 +1,205 @@
+#include "trade/core/TradeText.h"
+
+#include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
+
+#include <climits>
+
+namespace trade {
+
+namespace {
+
+constexpr QByteArrayView kFunctionPrefix("21004=");
+
+bool isSeparator(char c)
+{
+    return c == kFieldSeparator || c == '\0';
+}
+
+} // namespace
+
+bool isSecretTag(int tag)
+{
+    switch (tag) {
+    case 1030:   // trading password
+    case 1031:   // new password
+    case 1032:   // funds password
+    case 1033:   // new funds password
+    case 1349:   // bank password
+    case 2007:   // communication password
+    case 21010:  // session value
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray heartbeatText()
+{
+    QByteArray text(kControlTextHead);
+    text += kFieldSeparator;
+    text += kFunctionPrefix.toByteArray();
+    text += QByteArray::number(kHeartbeatFunction);
+    text += kFieldSeparator;
+    return text;
+}
+
+const char* describe(TradeRequestError error)
+{
+    switch (error) {
+    case TradeRequestError::None: return "no error";
+    case TradeRequestError::BadFunction: return "function number is not decimal";
+    case TradeRequestError::BadTag: return "tag is not decimal";
+    case TradeRequestError::ControlByteInValue: return "value holds a control byte";
+    case TradeRequestError::TextTooLong: return "text too long for one request";
+    case TradeRequestError::NoSessionHead: return "no session head installed";
+    case TradeRequestError::NoSessionKey: return "no session key";
+    }
+    return "unknown";
+}
+
+bool isDecimalTag(QByteArrayView tag)
+{
+    if (tag.isEmpty())
+        return false;
+    for (char c : tag) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+qsizetype findControlByte(QByteArrayView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (uchar(value[i]) < 0x20)
+            return i;
+    }
+    return -1;
+}
+
+TradeTextResult buildTradeText(QByteArrayView function, const QList<TradeField>& fields,
+                               std::optional<QByteArrayView> sessionHead)
+{
+    TradeTextResult result;
+    if (!isDecimalTag(function)) {
+        result.error = TradeRequestError::BadFunction;
+        return result;
+    }
+    QByteArray text(kTradeTextHead);
+    text += kFieldSeparator;
+    text += kFunctionPrefix;
+    text += function;
+    if (sessionHead) {
+        text += kFieldSeparator;
+        text += *sessionHead;
+    }
+    for (const TradeField& field : fields) {
+        if (!isDecimalTag(field.tag)) {
+            result.error = TradeRequestError::BadTag;
+            result.tag = field.tag.left(16);
+            return result;
+        }
+        if (!field.value)
+            continue;
+        if (findControlByte(*field.value) >= 0) {
+            result.error = TradeRequestError::ControlByteInValue;
+            result.tag = field.tag;
+            return result;
+        }
+        text += kFieldSeparator;
+        text += field.tag;
+        text += '=';
+        text += *field.value;
+    }
+    text += kFieldSeparator;
+    result.text = std::move(text);
+    return result;
+}
+
+void PreProcessResponse(QByteArray& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0')
+            break;
+        if (text[i] == kFieldSeparator)
+            text[i] = '\0';
+    }
+}
+
+std::optional<TagValue> splitTagValue(QByteArrayView field)
+{
+    const qsizetype eq = field.indexOf('=');
+    if (eq < 0)
+        return std::nullopt;
+    return TagValue{field.first(eq), field.sliced(eq + 1)};
+}
+
+int tagNumber(QByteArrayView tag)
+{
+    if (!isDecimalTag(tag))
+        return 0;
+    qint64 n = 0;
+    for (char c : tag) {
+        n = n * 10 + (c - '0');
+        if (n > INT_MAX)
+            return 0;
+    }
+    return int(n);
+}
+
+int functionNumberOf(QByteArrayView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && !isSeparator(text[i]))
+        ++i;
+    ++i;
+    if (i >= text.size() || !text.sliced(i).startsWith(kFunctionPrefix))
+        return 0;
+    i += kFunctionPrefix.size();
+    qint64 n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        n = n * 10 + (text[i] - '0');
+        if (n > INT_MAX)
+            return 0;
+    }
+    return int(n);
+}
+
+QString decodeReplyText(QByteArrayView bytes)
+{
+    // Most values are digits: no decoder needed for plain ASCII.
+    bool ascii = true;
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb("GB18030");
+    if (!gb.isValid())
+        return QString::fromUtf8(bytes);  // replacement characters, but never nothing
+    return gb.decode(bytes);
+}
+
+QByteArray toGB18030(const QString& text)
+{
+    QStringEncoder gb("GB18030");
+    if (!gb.isValid())
+        return text.toUtf8();
+    return gb.encode(text);
+}
+
+QByteArray describeText(QByteArrayView text)
+{
+    return "function " + QByteArray::number(functionNumberOf(text)) + ", " + QByteArray::number(text.size())
+        + " bytes";
+}
+
+} // namespace trade
