@@ -1,32 +1,92 @@
 #!/usr/bin/env bash
-# Runs the system against the local loopback test peers: starts the peers,
-# points the client at them and runs it. Documents go to a temporary folder
-# unless QNV_DOCUMENTS_DIR is set.
+# Runs the application against the local loopback test peers: builds qnv,
+# starts the trading peer and the market peer (whose server list names the
+# trading peer), points the application at them with its documents in a
+# temporary folder, and opens the application window.
+#
+# Display: the real one when $DISPLAY is set; otherwise a virtual X server
+# (xvfb-run) when there is one; otherwise Qt's offscreen platform, where
+# nothing is shown (the log still tells the launch's progress).
+#
+# Environment:
+#   QNV_DOCUMENTS_DIR  keep the documents in this folder instead of a temporary one
+#   QNV_RUN_SECONDS    quit after this many seconds (default: run until closed;
+#                      20 s on the offscreen platform)
+#   QNV_BUILD_DIR      build folder (default build/release)
+#
+# While it runs, a second invocation hands a push message or a URL to it:
+#   <build>/src/app/qnv --push '{"aps":{"alert":"浦发银行到价","redirect":"304"}}'
+#   <build>/src/app/qnv 'shqnv://8866/open'
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release --target qnvprobe
+build="${QNV_BUILD_DIR:-build/release}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target qnv
 
 work=$(mktemp -d)
-peer_pid=""
+pids=()
 cleanup() {
-  [ -n "$peer_pid" ] && kill "$peer_pid" 2>/dev/null || true
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  exec 3>&- 4>&- 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The peer prints its ports as one JSON line, then serves until its stdin closes.
-mkfifo "$work/peer.in"
-python3 tests/peers/market_peer.py < "$work/peer.in" > "$work/peer.ports" &
-peer_pid=$!
-exec 3> "$work/peer.in"
-for _ in $(seq 50); do [ -s "$work/peer.ports" ] && break; sleep 0.1; done
-manage=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["manage"])' "$work/peer.ports")
-echo "market peer: management server on 127.0.0.1:$manage"
+# Starts a peer script; it prints its ports as one JSON line and serves until
+# its stdin closes (the pipe held open on file descriptor $2).
+start_peer() {
+  local name=$1 fd=$2
+  shift 2
+  mkfifo "$work/$name.in"
+  python3 "tests/peers/$name.py" "$@" < "$work/$name.in" > "$work/$name.ports" &
+  pids+=($!)
+  eval "exec $fd> \"$work/$name.in\""
+  for _ in $(seq 100); do [ -s "$work/$name.ports" ] && return 0; sleep 0.1; done
+  echo "run.sh: $name did not start" >&2
+  exit 1
+}
+port_of() {
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))[sys.argv[2]])' "$work/$1.ports" "$2"
+}
+
+start_peer trade_peer 3
+trade=$(port_of trade_peer trade)
+start_peer market_peer 4 --trade-address "127.0.0.1:$trade"
+manage=$(port_of market_peer manage)
+market=$(port_of market_peer market)
+echo "trading peer:  127.0.0.1:$trade"
+echo "market peer:   management server 127.0.0.1:$manage, market server 127.0.0.1:$market"
 
 export QNV_MANAGE_SERVERS="127.0.0.1:$manage"
 export QNV_DOCUMENTS_DIR="${QNV_DOCUMENTS_DIR:-$work/Documents}"
-build/release/tools/qnvprobe --seconds "${QNV_RUN_SECONDS:-5}"
+mkdir -p "$QNV_DOCUMENTS_DIR"
+echo "documents:     $QNV_DOCUMENTS_DIR"
+
+app=("$build/src/app/qnv")
+seconds="${QNV_RUN_SECONDS:-}"
+if [ -n "${DISPLAY:-}" ]; then
+  echo "display:       $DISPLAY"
+elif command -v xvfb-run >/dev/null 2>&1; then
+  echo "display:       none set; running on a virtual X server (xvfb-run), nothing is shown"
+  app=(xvfb-run -a -s "-screen 0 800x1000x24" "${app[@]}")
+else
+  echo "display:       none set and no xvfb-run; Qt's offscreen platform, nothing is shown"
+  export QT_QPA_PLATFORM=offscreen
+  seconds="${seconds:-20}"
+fi
+
+# The launch's progress goes to the log ("launch progress: stage N").
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qnv.app.info=true}"
+status=0
+if [ -n "$seconds" ]; then
+  timeout --signal=TERM "$seconds" "${app[@]}" || status=$?
+  # Quitting on time is a normal end.
+  [ "$status" -eq 124 ] && status=0
+else
+  "${app[@]}" || status=$?
+fi
+exit "$status"

@@ -34,6 +34,12 @@ void DataEngine::requestPackageByID(int type)
         requestUserL2Login(vaild_userid, QString::fromUtf8(reg_mobilephone), QString::fromUtf8(reg_username),
                            QString::fromUtf8(reg_userpws));
         break;
+    case 2600:
+        requestStockRelInfo(QStringLiteral("SH000001"), 0, 0);
+        break;
+    case 2952:
+        refreshStockPoolAlert();
+        break;
     default:
         // Types without a deferred request are dropped.
         break;

@@ -6,11 +6,20 @@
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QJsonParseError>
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr quint16 kUITextType = 2954;
+constexpr quint16 kSalesDepartmentType = 1004;
+constexpr int kAppointmentService = 301;
 constexpr int kSubtypeUsageReport = 103;
 constexpr int kSubtypeStartup = 104;
 constexpr int kMaxTerminalChars = 19;  // a device identifier
@@ -36,6 +45,20 @@ void writeCString(WireWriter& w, const QString& text)
     w.WriteString(utf8.constData());
 }
 
+// The number at the start of a text, after blanks ("116.39" and "116.39 E"
+// give 116.39); 0 when it starts with none.
+double leadingDouble(const QString& text)
+{
+    static const QRegularExpression kLeadingNumber(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = kLeadingNumber.match(text);
+    if (!match.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(match.capturedView(1), &ok);
+    return ok ? value : 0;
+}
+
 // The text between a marker and a closing text, without the one character
 // right after the marker and the one right before the closing text. Empty
 // when either is missing or nothing is left between them.
@@ -50,6 +73,26 @@ QString between(const QString& text, QStringView open, QStringView close, Qt::Ca
     if (end < 1)
         return QString();
     return rest.left(end - 1);
+}
+
+// A number given as a number, a boolean or a numeric text (its leading
+// number, as the screens' text fields hold it); nothing otherwise.
+std::optional<double> numberOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return value.toDouble();
+    case QMetaType::QString:
+        return leadingDouble(value.toString());
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -329,10 +372,394 @@ bool DataEngineInfo::parserUniversalCommData(QByteArrayView body, int parentType
 
 bool DataEngineInfo::parseUniversalSubItem(int subType, QByteArrayView data)
 {
-    // The usage statistics (103, 104) answer nothing the engine keeps. The
-    // push and price-alert sub-types (300-312) get their parsers with the
-    // 3001 requests; until then their data is not read.
-    Q_UNUSED(subType);
-    Q_UNUSED(data);
+    // The usage statistics (103, 104) answer nothing the engine keeps.
+    switch (subType) {
+    case kPushAlertAdd:
+    case kPushAlertDelete:
+    case kPushToken:
+    case kPushAlertModify:
+        return parseAlertStatus(subType, data);
+    case kPushAlertHistory:
+    case kPushPublicMessages:
+        return parseAlertList(subType, data);
+    case kPushCurrentAlerts:
+        return parseCurrentAlerts(data);
+    default:
+        return true;
+    }
+}
+
+bool DataEngineInfo::parseAlertStatus(int subType, QByteArrayView data)
+{
+    WireReader r(data);
+    const int status = r.ReadUnsignedByte();
+    QString message;
+    int newId = 0;
+    // Which answers carry a text (and when), and which the new alert's id.
+    const bool hasText = subType == kPushAlertDelete ? status == 1 : status != 0;
+    if (hasText)
+        message = r.ReadString();
+    else if (subType == kPushAlertAdd)
+        newId = r.ReadIntNum();
+    if (!r.ok()) {
+        qCWarning(lcDataEngine) << "push answer sub-type" << subType << "dropped: data of" << data.size()
+                                << "bytes ends early";
+        return false;
+    }
+    DataEngine& e = self();
+    switch (subType) {
+    case kPushToken:
+        tokenSendStatus = status;
+        break;
+    case kPushAlertDelete:
+        alertStatus = status;  // its text is not kept
+        break;
+    case kPushAlertAdd:
+        alertStatus = status;
+        if (hasText)
+            e.alertRetVal = message;
+        else
+            currentAlerID = newId;
+        break;
+    case kPushAlertModify:
+        alertStatus = status;
+        if (hasText)
+            e.alertRetVal = message;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool DataEngineInfo::parseAlertList(int subType, QByteArrayView data)
+{
+    const bool messages = subType == kPushPublicMessages;
+    const char* what = messages ? "public messages" : "alert history";
+    WireReader r(data);
+    const short first = r.ReadShortNum();
+    QList<STKPriceAlertItem> list;
+    if (r.ok() && first < 1) {
+        (void)r.ReadString();  // the server's reason, not shown
+    } else if (r.ok()) {
+        const short count = r.ReadShortNum();
+        // An item takes at least its id, a validity byte or a code, and two texts.
+        const qsizetype minItem = messages ? 4 + 1 + 2 + 2 : 4 + 2 + 2 + 2;
+        if (count < 0 || qsizetype(count) * minItem > r.remaining()) {
+            qCWarning(lcDataEngine) << what << "dropped: count" << count << "does not fit" << data.size()
+                                    << "bytes";
+            return false;
+        }
+        list.reserve(count);
+        for (int i = 0; i < count && r.ok(); ++i) {
+            STKPriceAlertItem item;
+            item.alertID = r.ReadIntNum();
+            if (messages)
+                item.vailidPeriod = r.ReadUnsignedByte();
+            else
+                item.code = r.ReadString();
+            item.name = r.ReadString();
+            item.tipInfo = r.ReadString();
+            list.append(item);
+        }
+    }
+    if (!r.ok()) {
+        qCWarning(lcDataEngine) << what << "dropped: data of" << data.size() << "bytes ends early";
+        return false;
+    }
+    (messages ? publicPushMsgList : stockPriceAlertHistory) = std::move(list);
+    return true;
+}
+
+bool DataEngineInfo::parseCurrentAlerts(QByteArrayView data)
+{
+    WireReader r(data);
+    const int status = r.ReadUnsignedByte();
+    if (r.ok() && status != 0) {
+        (void)r.ReadString();  // the server's reason; the list stays as it is
+        if (!r.ok()) {
+            qCWarning(lcDataEngine) << "current alerts dropped: the reason runs past" << data.size() << "bytes";
+            return false;
+        }
+        return true;
+    }
+    const int count = r.ReadUnsignedShortNum();
+    // id, code, name, five conditions with three validity bytes, show-mine, bit.
+    constexpr qsizetype kMinItem = 4 + 2 + 2 + 5 * 4 + 3 + 1 + 1;
+    if (!r.ok() || qsizetype(count) * kMinItem > r.remaining()) {
+        qCWarning(lcDataEngine) << "current alerts dropped: count" << count << "does not fit" << data.size()
+                                << "bytes";
+        return false;
+    }
+    QList<STKPriceAlertItem> list;
+    list.reserve(count);
+    for (int i = 0; i < count && r.ok(); ++i) {
+        STKPriceAlertItem item;
+        item.alertID = r.ReadIntNum();
+        item.code = r.ReadString();
+        item.name = r.ReadString();
+        item.fHighPrice = r.ReadFloatVal();
+        item.fLowPrice = r.ReadFloatVal();
+        item.fZF = r.ReadFloatVal();
+        int period = r.ReadUnsignedByte();
+        item.fDF = r.ReadFloatVal();
+        period |= r.ReadUnsignedByte();
+        item.fHS = r.ReadFloatVal();
+        period |= r.ReadUnsignedByte();
+        item.vailidPeriod = period;
+        item.showMine = r.ReadUnsignedByte();
+        item.bit = r.ReadUnsignedByte();
+        list.append(item);
+    }
+    if (!r.ok()) {
+        qCWarning(lcDataEngine) << "current alerts dropped: an alert runs past" << data.size() << "bytes";
+        return false;
+    }
+    self().stockPriceAlertArray = std::move(list);
+    return true;
+}
+
+// --- push token and price alerts -----------------------------------------------------------
+
+void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& name, const QString& pwd,
+                                        const QString& mobile, const QString& userID, const QString& deviceID,
+                                        quint8 terminalType, quint32 exendAttr, const QString& verNo,
+                                        const QVariantMap* userData, quint8 resultTag)
+{
+    if (subType < kPushAlertAdd || subType > kPushPublicMessages)
+        return;
+    switch (subType) {
+    case kPushAlertAdd:
+    case kPushAlertHistory:
+    case kPushToken:
+    case kPushAlertModify:
+    case kPushPublicMessages:
+        if (!userData)
+            return;
+        break;
+    case kPushAlertDelete:
+        if (!userData || userData->value(QStringLiteral("alertArray")).toList().isEmpty())
+            return;
+        break;
+    default:
+        break;
+    }
+
+    QByteArray data;
+    WireWriter w(&data);
+    w.WriteNSString(name);
+    w.WriteNSString(pwd);
+    w.WriteNSString(mobile);
+    w.WriteNSString(userID);
+    w.WriteNSString(deviceID);
+    w.WriteByte(char(terminalType));
+    w.WriteNSString(verNo);
+
+    const auto value = [userData](const char* key) { return userData->value(QLatin1String(key)); };
+    const auto number = [&value](const char* key, double missing = 0) {
+        return numberOf(value(key)).value_or(missing);
+    };
+    const auto writeConditions = [&] {
+        // The screens spell the validity key two ways.
+        QVariant validity = value("vaildPeriod");
+        if (!validity.isValid())
+            validity = value("vailidPeriod");
+        const char period = char(int(numberOf(validity).value_or(0)));
+        w.WriteNSString(value("stockCode").toString());
+        w.WriteFloatVal(float(number("priceHight")));
+        w.WriteFloatVal(float(number("priceLow")));
+        w.WriteFloatVal(float(number("ZF")));
+        w.WriteByte(period);
+        w.WriteFloatVal(float(number("DF")));
+        w.WriteByte(period);
+        w.WriteFloatVal(float(number("HS")));
+        w.WriteByte(period);
+        w.WriteByte(char(int(number("Mine", 1))));
+    };
+    switch (subType) {
+    case kPushAlertAdd:
+        writeConditions();
+        break;
+    case kPushAlertModify:
+        w.WriteIntNum(int(number("alertID")));
+        writeConditions();
+        break;
+    case kPushAlertDelete: {
+        const QVariantList ids = value("alertArray").toList();
+        if (ids.size() > 0xFFFF) {
+            qCWarning(lcDataEngine) << "alert delete not sent:" << ids.size() << "alerts";
+            return;
+        }
+        w.WriteUnsignedShortNum(quint16(ids.size()));
+        for (const QVariant& id : ids)
+            w.WriteIntNum(int(numberOf(id).value_or(0)));
+        break;
+    }
+    case kPushAlertHistory:
+    case kPushPublicMessages:
+        w.WriteShortNum(short(number("reqPos")));
+        w.WriteShortNum(short(number("reqNum")));
+        break;
+    case kPushToken:
+        tokenSendStatus = 1;
+        w.WriteNSString(value("token").toString());
+        break;
+    default:
+        break;  // the head only
+    }
+    if (!w.ok()) {
+        qCWarning(lcDataEngine) << "push sub-type" << subType << "not sent: a text is too long";
+        return;
+    }
+    doSendSubtypeItem(type, resultTag, subType, 0, exendAttr, data);
+}
+
+void DataEngineInfo::sendPushCommData(int subType, const QVariantMap* userData)
+{
+    const DataEngine& e = self();
+    doSendPushCommData(kUniversalPushType, subType, QString::fromUtf8(e.reg_username),
+                       QString::fromUtf8(e.reg_userpws), QString::fromUtf8(e.reg_mobilephone),
+                       QString::number(e.vaild_userid), e.getCurrentDeviceID(), kPushTerminalType, e.subextend,
+                       e.strCurVerNo, userData, kPushResultTag);
+}
+
+// --- account-opening appointments -----------------------------------------------------------
+
+QByteArray DataEngineInfo::appointmentJson(int type, int method, const QString& name, const QString& sex,
+                                           const QString& mobile, const QString& identy, const QString& address,
+                                           const QString& city, const QString& depart, const QString& date)
+{
+    // QJsonObject keeps its keys sorted, which fixes the byte layout.
+    const QJsonObject appointment{
+        {QStringLiteral("type"), type},       {QStringLiteral("method"), method},
+        {QStringLiteral("name"), name},       {QStringLiteral("sex"), sex},
+        {QStringLiteral("mobile"), mobile},   {QStringLiteral("identy"), identy},
+        {QStringLiteral("address"), address}, {QStringLiteral("city"), city},
+        {QStringLiteral("depart"), depart},   {QStringLiteral("date"), date},
+        {QStringLiteral("service"), kAppointmentService},
+    };
+    return QJsonDocument(appointment).toJson(QJsonDocument::Compact);
+}
+
+void DataEngineInfo::requestCommData3006Service301(int packetType, int type, int method, const QString& name,
+                                                   const QString& sex, const QString& mobile,
+                                                   const QString& identy, const QString& address,
+                                                   const QString& city, const QString& depart,
+                                                   const QString& date, quint8 resultTag, int tag)
+{
+    QByteArray payload;
+    payload.append(char(resultTag));
+    payload.append(appointmentJson(type, method, name, sex, mobile, identy, address, city, depart, date));
+    const QByteArray packet = market::makeRequestPacket(quint16(packetType), payload);
+    if (packet.isEmpty()) {
+        qCWarning(lcDataEngine) << "appointment request not sent: body of" << payload.size() << "bytes";
+        return;
+    }
+    // The text carries personal data: only its size is logged.
+    qCDebug(lcDataEngine) << "appointment request of" << payload.size() << "bytes";
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->builderTag(tag, packetType);
+    comm->sendRequest(packet);
+}
+
+bool DataEngineInfo::parseUniversalCommData3006(QByteArrayView body, int parentType, int reqType)
+{
+    WireReader r(body);
+    const int result = r.ReadUnsignedByte();
+    if (!r.ok() || result != kUniversalResultData)
+        return true;  // refused or nothing to show: the screens time out
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body.sliced(1).toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || document.isNull()) {
+        qCWarning(lcDataEngine) << "appointment answer" << parentType << "dropped: not JSON ("
+                                << error.errorString() << "at offset" << error.offset << ")";
+        return false;
+    }
+    self().observer->fireComm3006Data(document.toVariant(), reqType);
+    return true;
+}
+
+// --- branch offices, login id, ticker page -----------------------------------------------------
+
+void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
+{
+    Type1004Request = viewType;
+    QByteArray payload;
+    WireWriter w(&payload);
+    w.WriteIntNum(cityNo);
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->builderTag(0, kSalesDepartmentType);
+    comm->sendRequest(market::makeRequestPacket(kSalesDepartmentType, payload));
+}
+
+bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)
+{
+    if (cityindex < 0) {
+        qCWarning(lcDataEngine) << "branch offices 1004 dropped: no city" << cityindex;
+        return false;
+    }
+    WireReader r(body);
+    const int count = r.ReadUnsignedShortNum();
+    // A city takes at least one string length, a branch six.
+    const qsizetype minItem = cityindex == 0 ? 2 : 6 * 2;
+    if (!r.ok() || qsizetype(count) * minItem > r.remaining()) {
+        qCWarning(lcDataEngine) << "branch offices 1004 dropped: count" << count << "does not fit" << body.size()
+                                << "bytes";
+        return false;
+    }
+    if (cityindex == 0) {
+        QStringList names;
+        QMap<QString, QString> numbers;
+        for (int i = 1; i <= count; ++i) {
+            const QString name = r.ReadString();
+            names.append(name);
+            numbers.insert(name, QString::number(i));
+        }
+        if (!r.ok()) {
+            qCWarning(lcDataEngine) << "city list 1004 dropped: a name runs past" << body.size() << "bytes";
+            return false;
+        }
+        cityarray = std::move(names);
+        citydic = std::move(numbers);
+        return true;
+    }
+    QList<SaleDepartmentInfo> branches;
+    branches.reserve(count);
+    for (int i = 0; i < count && r.ok(); ++i) {
+        SaleDepartmentInfo branch;
+        branch.name = r.ReadString();
+        branch.addr = r.ReadString();
+        branch.telo = r.ReadString();
+        branch.addr_google = r.ReadString();
+        branch.location.longitude = leadingDouble(r.ReadString());
+        branch.location.latitude = leadingDouble(r.ReadString());
+        branches.append(branch);
+    }
+    if (!r.ok()) {
+        qCWarning(lcDataEngine) << "branch list 1004 dropped: a branch runs past" << body.size() << "bytes";
+        return false;
+    }
+    citysales = std::move(branches);
+    return true;
+}
+
+bool DataEngineInfo::parseScrollWml(QByteArrayView body)
+{
+    scrolldata = body.toByteArray();
+    return true;
+}
+
+bool DataEngineInfo::parseLoginId(QByteArrayView body)
+{
+    WireReader r(body);
+    const QString mobile = r.ReadString();
+    const int userId = r.ReadIntNum();
+    if (!r.ok()) {
+        qCWarning(lcDataEngine) << "login id 2948 dropped: body of" << body.size() << "bytes ends early";
+        return false;
+    }
+    DataEngine& e = self();
+    e.mobileno = mobile;
+    e.login_userid = userId;
     return true;
 }

@@ -1,24 +1,33 @@
 #pragma once
 // DataEngine, small information packets (interface texts 2954, server time
-// 2963), the traffic counters and the universal packets (3000-3199).
+// 2963, login id 2948, ticker page 2945, branch offices 1004), the traffic
+// counters and the universal packets (3000-3199).
 // A part of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Universal packets share one envelope: a result byte, then (in answers only
 // for result 2, "data follow") a sub-item of a numbered sub-type with up to
 // kMaxSubItemData bytes of its own data. Type 3000 carries the usage
-// statistics (sub-type 104 at start-up, 103 on each usage-report tick).
+// statistics (sub-type 104 at start-up, 103 on each usage-report tick), type
+// 3001 the push token and the price alerts (sub-types 300-312), and type 3006
+// account-opening appointments as JSON text instead of a sub-item.
+//
+// Personal data (mobile numbers, identity numbers, names, addresses) and
+// passwords that these requests and answers carry are never logged.
 //
 // Main thread only, except that the engine's byte totals which the traffic
 // counters take in are written from the connections' threads too (they are
 // atomic; netDataSetValue takes them with an exchange).
 
 #include "market/model/NetDataCount.h"
+#include "market/model/STKPriceAlertItem.h"
+#include "market/model/SaleDepartmentInfo.h"
 #include "market/model/subType103Item.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
@@ -33,6 +42,23 @@ inline constexpr int kSubItemHeadSize = 10;
 inline constexpr int kUniversalResultData = 2;
 // Header attribute of a sub-type 104 request.
 inline constexpr quint16 kSubtype104Attributes = 0x10;
+// Packet types of the push services and of the appointments.
+inline constexpr int kUniversalPushType = 3001;
+inline constexpr int kUniversalAppointmentType = 3006;
+// Push and price-alert sub-types of 3001.
+enum PushSubType : int {
+    kPushAlertAdd = 300,
+    kPushAlertDelete = 301,
+    kPushAlertHistory = 302,
+    kPushToken = 306,
+    kPushCurrentAlerts = 307,
+    kPushAlertModify = 308,
+    kPushPublicMessages = 312,
+};
+// Terminal type the 3001 requests announce.
+inline constexpr quint8 kPushTerminalType = 4;
+// Result tag of the 3001 and 3006 requests.
+inline constexpr quint8 kPushResultTag = 2;
 
 class DataEngineInfo {
 public:
@@ -103,9 +129,81 @@ public:
     // A universal answer (3000-3199 but 3006): result -> regresult; with
     // result 2 the sub-item's extension attribute -> subextend (also saved
     // as "SubExtend" in user.plist) and its data to the sub-type's parser.
+    // Sub-types with data of their own: 300 add, 301 delete, 308 modify
+    // (alertStatus, currentAlerID, alertRetVal), 302 history
+    // (stockPriceAlertHistory), 306 token (tokenSendStatus), 307 current
+    // alerts (stockPriceAlertArray; the validity is the OR of the three
+    // period bytes), 312 public messages (publicPushMsgList).
     // Broadcasts fireUniversalCommonInterface(sub-type or 0, parentType);
-    // false (and no broadcast) when the sub-item runs past the body.
+    // false (no broadcast, nothing changed) when the sub-item runs past the
+    // body or its data is malformed.
     bool parserUniversalCommData(QByteArrayView body, int parentType);
+
+    // --- push token and price alerts (3001) ---------------------------------------------
+    // One 3001 request: the common head (strings name, pwd, mobile, userID,
+    // deviceID, u8 terminalType, string verNo), then the sub-type's fields
+    // from userData:
+    //   300 add      "stockCode" text; f32 "priceHight", "priceLow", "ZF",
+    //                u8 validity, f32 "DF", u8 validity, f32 "HS", u8
+    //                validity, u8 "Mine"
+    //   301 delete   u16 n, n x i32 of "alertArray" (none sent when empty)
+    //   302 history, 312 public messages   i16 "reqPos", i16 "reqNum"
+    //   306 token    "token" text (tokenSendStatus becomes 1 first)
+    //   308 modify   i32 "alertID", then the fields of 300
+    //   303-305, 307, 309-311: the head only
+    // The validity is read from "vaildPeriod" or, failing that, "vailidPeriod"
+    // (the screens spell it both ways). Numbers may be given as numbers or
+    // numeric texts; a missing one is 0, but "Mine" 1. Nothing is sent for a
+    // sub-type outside 300-312, for 300, 302, 306, 308 and 312 without
+    // userData, or when the data passes kMaxSubItemData bytes.
+    void doSendPushCommData(int type, int subType, const QString& name, const QString& pwd,
+                            const QString& mobile, const QString& userID, const QString& deviceID,
+                            quint8 terminalType, quint32 exendAttr, const QString& verNo,
+                            const QVariantMap* userData, quint8 resultTag);
+    // doSendPushCommData for packet 3001 with what every caller passes: the
+    // saved market user (reg_username, reg_userpws, reg_mobilephone; empty
+    // texts when none), vaild_userid as text, getCurrentDeviceID(),
+    // terminal type 4, subextend, strCurVerNo and result tag 2.
+    void sendPushCommData(int subType, const QVariantMap* userData);
+
+    // --- account-opening appointments (3006) ----------------------------------------------
+    // Body: the result tag, then the appointment as compact JSON text (see
+    // appointmentJson) with no length or terminator. Tag kind `tag`, header
+    // type packetType. The screens pass 3006, service type 100, method 1
+    // (door-to-door) or 2 (at the counter), result tag 2 and tag 1. A body
+    // over the 16-bit length is refused (logged, nothing sent).
+    void requestCommData3006Service301(int packetType, int type, int method, const QString& name,
+                                       const QString& sex, const QString& mobile, const QString& identy,
+                                       const QString& address, const QString& city, const QString& depart,
+                                       const QString& date, quint8 resultTag, int tag);
+    // The appointment as one JSON object in compact form, keys in this
+    // (sorted) order: "address", "city", "date", "depart", "identy",
+    // "method" (number), "mobile", "name", "service" (301), "sex", "type"
+    // (number). Texts are escaped as JSON requires.
+    static QByteArray appointmentJson(int type, int method, const QString& name, const QString& sex,
+                                      const QString& mobile, const QString& identy, const QString& address,
+                                      const QString& city, const QString& depart, const QString& date);
+    // 3006 answer: result byte, then UTF-8 JSON text. Result 2 with an
+    // object or array broadcasts fireComm3006Data(json, reqType: the tag
+    // kind). Another result gives nothing; result 2 with text that is not a
+    // JSON object or array gives nothing and returns false (logged once).
+    bool parseUniversalCommData3006(QByteArrayView body, int parentType, int reqType);
+
+    // --- branch offices (1004), login id (2948), ticker page (2945) ----------------------
+    // 1004 with tag kind 0: city 0 asks for the city list, n >= 1 for the
+    // branches of the n-th city. viewType is kept in Type1004Request for the
+    // screens, which set cityindex before they send.
+    void requestSalesDepartment1004(int cityNo, int viewType);
+    // cityindex 0: u16 n and n city names -> cityarray and citydic (name ->
+    // its 1-based position as text). cityindex >= 1: u16 n and n branches of
+    // six texts (name, address, telephone, map address, longitude, latitude;
+    // the last two decimal texts) -> citysales. A negative cityindex drops
+    // the answer.
+    bool parseSalesDepartment1004(QByteArrayView body);
+    // The whole body -> scrolldata.
+    bool parseScrollWml(QByteArrayView body);
+    // string -> mobileno, i32 -> login_userid.
+    bool parseLoginId(QByteArrayView body);
 
     // --- state -----------------------------------------------------------------------
     QString uiTextString;        // the last interface text
@@ -116,12 +214,28 @@ public:
     int cityindex = 0;           // 0: the next 1004 answer is the city list, n: branches of city n
     int sdr_type = 0;
     int Type1004Request = 0;     // view type of the last 1004 request
+    QStringList cityarray;             // city names of the last city list
+    QMap<QString, QString> citydic;    // city name -> its 1-based number as text
+    QList<SaleDepartmentInfo> citysales;  // branches of the last branch list
+    QByteArray scrolldata;       // body of the last ticker page (2945)
+
+    // Push and price alerts; the current alerts are DataEngineLists::stockPriceAlertArray.
+    QList<STKPriceAlertItem> stockPriceAlertHistory;  // triggered alerts (302)
+    QList<STKPriceAlertItem> publicPushMsgList;       // public messages (312)
+    int tokenSendStatus = 0;     // 1 when a push token was sent, then its answer's status
+    int currentAlerID = 0;       // id the server gave the last alert added
+    int alertStatus = 0;         // status of the last add, delete or modify
+    QString deviceToken;         // the push token (set by the shell)
 
 protected:
     DataEngine& self();
     const DataEngine& self() const;
 
 private:
-    // Sub-type data of an answer with result 2; false when malformed.
+    // Sub-type data of an answer with result 2; false when malformed (then
+    // nothing was changed).
     bool parseUniversalSubItem(int subType, QByteArrayView data);
+    bool parseAlertStatus(int subType, QByteArrayView data);
+    bool parseAlertList(int subType, QByteArrayView data);
+    bool parseCurrentAlerts(QByteArrayView data);
 };

@@ -682,10 +682,13 @@ int DataEngineLists::addStockPriceAlert(const QVariantMap& dic)
     const QVariant code = dic.value(QStringLiteral("stockCode"));
     if (!isText(code))
         return 4;
-    // Only the list changes here: telling the push service (request 3001,
-    // sub-type 300 to add, 308 to edit) belongs to the universal packets.
-    if (isExistPriceAlertValue(code.toString()) >= 0)
-        return 0;  // held: the held alert stays as it is
+    // Held: the push service is asked to edit it (3001, sub-type 308); the
+    // held alert stays as it is until the server's list comes back.
+    if (isExistPriceAlertValue(code.toString()) >= 0) {
+        self().sendPushCommData(kPushAlertModify, &dic);
+        return 0;
+    }
+    self().sendPushCommData(kPushAlertAdd, &dic);
     const auto number = [&](const char* key, double missing) {
         const QVariant v = dic.value(QLatin1String(key));
         return isNumber(v) ? v.toDouble() : missing;

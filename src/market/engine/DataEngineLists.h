@@ -98,7 +98,9 @@ public:
     // none or for a null code.
     int isExistPriceAlertValue(const QString& code) const;
     // Puts a new alert for dic's "stockCode" in front of the list unless one
-    // is held; 4 when dic has no "stockCode" text, else 0. Optional keys:
+    // is held, and sends it to the push service (3001: sub-type 300 for a new
+    // alert, 308 to edit a held one, which is left as it is here); 4 when dic
+    // has no "stockCode" text, else 0. Optional keys:
     // "stockName", "priceHight", "priceLow", "ZF", "DF", "HS" (numbers, 0
     // when missing), "Mine" (1), "vailidPeriod" or "vaildPeriod" (0). The
     // file is not written here.

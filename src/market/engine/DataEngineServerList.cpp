@@ -263,7 +263,7 @@ bool DataEngineServerList::parseDelegateInfo1003(QByteArrayView body)
         for (int i = 0; i < addressCount && r.ok(); ++i) {
             QSAddressLIST address;
             address.Address = r.ReadString();
-            address.Port = QString::number(r.ReadShortNum());
+            address.Port = QString::number(r.ReadUnsignedShortNum());  // ports above 32767 exist
             address.Operator = QString::number(r.ReadUnsignedByte());
             address.AddType = QString::number(r.ReadUnsignedByte());
             broker.Address.append(address);
@@ -278,8 +278,15 @@ bool DataEngineServerList::parseDelegateInfo1003(QByteArrayView body)
     }
 
     TradeDataEngine* trade = TradeDataEngine::Instance();
-    trade->QSInformation = brokers;
-    trade->QSCRC = QString::number(crc);
+    const QString checksum = QString::number(crc);
+    // No brokers under the checksum we sent means "unchanged": the request
+    // carries our checksum precisely so that the list is not sent again, and
+    // emptying the held list would leave the trading side without brokers
+    // until the next start. Under another checksum the list really is empty.
+    const bool unchanged = brokerCount == 0 && !trade->QSCRC.isNull() && trade->QSCRC == checksum;
+    if (!unchanged)
+        trade->QSInformation = brokers;
+    trade->QSCRC = checksum;
     if (brokerCount > 0)
         self().saveUserData();
     return true;

@@ -30,6 +30,15 @@ public:
     virtual void dismissNetworkAlert() = 0;
     // The status bar's network activity indicator.
     virtual void setNetworkActivityIndicatorVisible(bool visible) = 0;
+
+    // The result of a stock-pool text-message subscription: an alert with
+    // the title, the message (may hold a line break) and one button "确定".
+    // Shells without the stock-pool feature may leave it empty.
+    virtual void showStockPoolAlert(const QString& title, const QString& message)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(message);
+    }
 };
 
 // The application registered by the shell (nullptr in tests that set none).

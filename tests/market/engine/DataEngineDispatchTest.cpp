@@ -66,47 +66,47 @@ std::vector<CatalogueCase> catalogue()
     return {
         {1000, serverList, sl({"ServerList(1)"}), {}},
         {1003, zeros(4), sl({"DelegateInfo1003"}), {}},
-        {1004, kJunk, sl({"SalesDepartmentInfo"}), {}},
-        {1902, kJunk, sl({"CrmSelfStock"}), {}},
-        {1903, kJunk, sl({"ComService"}), {}},
-        {1904, kJunk, sl({"ComPws"}), {}},
+        {1004, zeros(2), sl({"SalesDepartmentInfo"}), {}},  // no cities
+        {1902, zeros(1), sl({"CrmSelfStock"}), {}},
+        {1903, zeros(2), sl({"ComService"}), {}},
+        {1904, zeros(3), sl({"ComPws"}), {}},
         {2204, zeros(6), sl({"BuySell"}), {}},
         {2206, zeros(22), sl({"UpDown"}), {}},
         {2207, zeros(2), sl({"Index"}), sl({"Index"})},
-        {2300, kJunk, sl({"OpenFundStockList"}), {}},
-        {2301, kJunk, sl({"OpenFundMemList"}), {}},
-        {2310, kJunk, sl({"OpenFundInfo"}), sl({"OpenFundInfo"})},
-        {2311, kJunk, sl({"OpenFundTrend"}), sl({"OpenFundTrend"})},
-        {2312, kJunk, sl({"OpenFundHolderStock"}), sl({"OpenFundHolderStock"})},
-        {2313, kJunk, sl({"OpenFundShares"}), {}},
-        {2314, kJunk, sl({"OpenFundStruct"}), {}},
-        {2315, kJunk, sl({"OpenFundDetail"}), {}},
-        {2600, kJunk, sl({"StockRelInfo(1)"}), {}},
-        {2602, kJunk, sl({"StockRelInfoList(1)"}), sl({"NoData"})},
-        {2902, kJunk, sl({"ImageAd"}), {}},
-        {2903, kJunk, sl({"UserReg(0)"}), {}},
-        {2904, kJunk, sl({"ValidReg(0)"}), {}},
+        {2300, zeros(4), sl({"OpenFundStockList"}), {}},  // no rows, total 0
+        {2301, zeros(4), sl({"OpenFundMemList"}), {}},
+        {2310, zeros(6), sl({"OpenFundInfo"}), sl({"OpenFundInfo"})},  // empty code and name
+        {2311, zeros(2), sl({"OpenFundTrend"}), sl({"OpenFundTrend"})},
+        {2312, zeros(2), sl({"OpenFundHolderStock"}), sl({"OpenFundHolderStock"})},
+        {2313, zeros(2), sl({"OpenFundShares"}), {}},
+        {2314, zeros(2), sl({"OpenFundStruct"}), {}},
+        {2315, zeros(2), sl({"OpenFundDetail"}), {}},  // an empty text
+        {2600, zeros(4), sl({"StockRelInfo(1)"}), {}},  // an id without a text
+        {2602, zeros(6), sl({"StockRelInfoList(1)"}), sl({"NoData"})},  // a page without texts
+        {2902, zeros(4), sl({"ImageAd"}), {}},  // id 0: no advertisement
+        {2903, zeros(1), sl({"UserReg(0)"}), {}},
+        {2904, bytes({1}), sl({"ValidReg(1)"}), {}},
         {2907, kJunk, sl({"ACCOUNTERR"}), sl({"ACCOUNTERR"})},
-        {2908, kJunk, sl({"MobilePhone"}), {}},
-        {2910, kJunk, sl({"UserLevel"}), {}},
-        {2911, kJunk, sl({"MobileSelfSel(1)"}), {}},
-        {2912, kJunk, sl({"NameSelfSel(1)"}), {}},
-        {2913, kJunk, sl({"ScrollText"}), {}},
-        {2915, kJunk, sl({"Level2BuySellInfo"}), {}},
-        {2917, kJunk, sl({"DelegateQueue"}), {}},
+        {2908, zeros(1), sl({"MobilePhone"}), {}},
+        {2910, zeros(8), sl({"UserLevel"}), {}},
+        {2911, zeros(1), sl({"MobileSelfSel(1)"}), {}},
+        {2912, zeros(1), sl({"NameSelfSel(1)"}), {}},
+        {2913, zeros(2), sl({"ScrollText"}), {}},
+        {2915, zeros(18), sl({"Level2BuySellInfo"}), {}},  // no ten-level book held: ignored
+        {2917, zeros(16), sl({"DelegateQueue"}), {}},
         // No K-line is held, so the daily Level-2 series are not taken.
-        {2918, kJunk, {}, {}},
-        {2919, kJunk, {}, {}},
-        {2920, kJunk, {}, {}},
-        {2922, kJunk, sl({"Level2MinDDX"}), sl({"Level2MinDDX"})},
-        {2923, kJunk, sl({"Level2MinDiffer"}), sl({"Level2MinDiffer"})},
-        {2924, kJunk, sl({"Level2BuySellVol"}), sl({"Level2BuySellVol"})},
-        {2927, kJunk, sl({"StockScatter"}), {}},
-        {2928, kJunk, sl({"CapitalLine"}), {}},
-        {2929, kJunk, sl({"IndexGX"}), sl({"NoData"})},
-        {2930, kJunk, sl({"CapitalInfo"}), {}},
-        {2931, kJunk, sl({"Level2Scatter"}), sl({"Level2Scatter"})},
-        {2932, kJunk, sl({"IndexBigInfo"}), {}},
+        {2918, zeros(2), {}, {}},
+        {2919, zeros(2), {}, {}},
+        {2920, zeros(2), {}, {}},
+        {2922, zeros(2), sl({"Level2MinDDX"}), sl({"Level2MinDDX"})},  // kind 1, no series to merge into
+        {2923, zeros(2), sl({"Level2MinDiffer"}), sl({"Level2MinDiffer"})},
+        {2924, zeros(2), sl({"Level2BuySellVol"}), sl({"Level2BuySellVol"})},
+        {2927, zeros(12), sl({"StockScatter"}), {}},
+        {2928, zeros(2), sl({"CapitalLine"}), {}},  // no K-line: not parsed, still broadcast
+        {2929, zeros(2), sl({"IndexGX"}), sl({"NoData"})},
+        {2930, zeros(54), sl({"CapitalInfo"}), {}},
+        {2931, zeros(24), sl({"Level2Scatter"}), sl({"Level2Scatter"})},
+        {2932, zeros(4), sl({"IndexBigInfo"}), {}},
         {2933, zeros(2), sl({"BSPoint"}), {}},
         {2936, refusedLogin(), sl({"NewMobileLogin"}), {}},
         {2937, zeros(2), sl({"ProductCategroy"}), {}},
@@ -118,13 +118,13 @@ std::vector<CatalogueCase> catalogue()
         {2943, zeros(2), sl({"SecurityQuery"}), {}},   // no matches
         {2944, zeros(3), sl({"Kline"}), {}},
         {2945, kJunk, sl({"ScrollWML"}), {}},
-        {2947, kJunk, sl({"Prompt"}), {}},
-        {2948, kJunk, sl({"LoginId"}), {}},
-        {2949, kJunk, sl({"SPoolConfig"}), {}},
-        {2950, kJunk, sl({"SPoolStockList"}), sl({"NoData"})},
-        {2951, kJunk, sl({"SPoolList"}), sl({"NoData"})},
-        {2952, kJunk, sl({"SPoolNewer"}), {}},
-        {2953, kJunk, sl({"SPoolMessageNote"}), {}},
+        {2947, zeros(2), sl({"Prompt"}), {}},
+        {2948, zeros(6), sl({"LoginId"}), {}},
+        {2949, zeros(2), sl({"SPoolConfig"}), {}},
+        {2950, zeros(10), sl({"SPoolStockList"}), sl({"NoData"})},
+        {2951, zeros(11), sl({"SPoolList"}), sl({"NoData"})},
+        {2952, zeros(10), sl({"SPoolNewer"}), {}},
+        {2953, zeros(1), sl({"SPoolMessageNote"}), {}},
         {2954, uiText, sl({"UITextInfo(1)"}), {}},
         // Kind 1 is the first page of a long self-selected list: with none
         // asked for, a well-formed answer only ends its request. An empty
@@ -136,12 +136,13 @@ std::vector<CatalogueCase> catalogue()
          {}, sl({"NoData"})},
         {2957, zeros(4), sl({"InfoMineTime"}), {}},
         {2958, zeros(2), sl({"StockEXRight"}), {}},
-        {2960, kJunk, sl({"AttentionTrendStock"}), sl({"NoData"})},
-        {2962, kJunk, sl({"AttentionTrendPlate"}), sl({"NoData"})},
+        {2960, zeros(5), sl({"AttentionTrendStock"}), sl({"NoData"})},  // kind 1: a merge of no points
+        {2962, zeros(7), sl({"AttentionTrendPlate"}), sl({"NoData"})},
         {2963, serverTime, sl({"ServerTime"}), {}},
-        {2964, kJunk, sl({"ImportantIndex"}), {}},
-        {2965, kJunk, sl({"ZDJS"}), {}},
-        {2987, kJunk, sl({"OptionList(1)"}), sl({"OptionListFailed(1)"})},
+        {2964, zeros(4), sl({"ImportantIndex"}), {}},
+        // Kind 1 continues a rise/fall series; with no first page held it is dropped.
+        {2965, zeros(2), {}, {}},
+        {2987, zeros(8), sl({"OptionList(1)"}), sl({"OptionListFailed(1)"})},  // mask 0, no rows
     };
 }
 
@@ -174,7 +175,8 @@ TEST_F(DataEngineDispatchTest, EveryCatalogueTypeReachesItsParserAndCallback)
 
 TEST_F(DataEngineDispatchTest, ParserThatRejectsTheBodyGivesNoCallback)
 {
-    for (quint16 type : {1000, 1003, 2204, 2206, 2207, 2936, 2937, 2938, 2939, 2940, 2941, 2942, 2943,
+    for (quint16 type : {1000, 1003, 1004, 1903, 1904, 2902, 2910, 2913, 2948,
+                         2204, 2206, 2207, 2936, 2937, 2938, 2939, 2940, 2941, 2942, 2943,
                          2954, 2957, 2963}) {
         SCOPED_TRACE(type);
         EXPECT_EQ(answerOnce(type, kJunk), QStringList());
@@ -341,9 +343,9 @@ TEST_F(DataEngineDispatchTest, CallbackArgumentsComeFromTheEngineFields)
 {
     engine()->regresult = 5;
     engine()->vaild_uservaild = -3;
-    EXPECT_EQ(answerOnce(2903, kJunk), sl({"UserReg(5)"}));
-    EXPECT_EQ(answerOnce(2904, kJunk), sl({"ValidReg(-3)"}));
-    EXPECT_EQ(answerOnce(2600, kJunk, 6), sl({"StockRelInfo(6)"}));
+    EXPECT_EQ(answerOnce(2903, bytes({6})), sl({"UserReg(6)"}));
+    EXPECT_EQ(answerOnce(2904, bytes({3})), sl({"ValidReg(3)"}));
+    EXPECT_EQ(answerOnce(2600, zeros(4), 6), sl({"StockRelInfo(6)"}));
     EXPECT_EQ(answerOnce(2954, zeros(4), 0), sl({"UITextInfo(0)"}));
 }
 
@@ -357,7 +359,7 @@ TEST_F(DataEngineDispatchTest, UniversalPacketsGoToTheirEnvelopeParser)
     EXPECT_EQ(answerOnce(3001, QByteArray()), QStringList());
     EXPECT_FALSE(pendingIds().contains(3001));
     // 3006 has a parser of its own.
-    EXPECT_FALSE(answerOnce(3006, bytes({2, '{', '}'})).contains(QStringLiteral("UniversalCommonInterface(0,3006)")));
+    EXPECT_EQ(answerOnce(3006, bytes({2, '{', '}'})), sl({"3006CommData(1)"}));
     EXPECT_FALSE(pendingIds().contains(3006));
 }
 

@@ -394,3 +394,138 @@ TEST_F(DataEngineInfoTest, UniversalAnswerKeepsResultAndExtension)
         EXPECT_EQ(e->subextend, 7u);
     }
 }
+
+// --- branch offices, login id, ticker page ------------------------------------------------------
+
+TEST_F(DataEngineInfoTest, BranchOfficeRequestKeepsItsViewType)
+{
+    DataEngine* e = engine();
+    e->requestSalesDepartment1004(3, 4);
+    const QByteArray packet = queuedPacket(1004);
+    ASSERT_FALSE(packet.isEmpty());
+    EXPECT_EQ(market::PacketTag::kindOf(quint8(packet.at(0))), 0);
+    EXPECT_EQ(bodyOf(packet).toHex(), bytes({3, 0, 0, 0}).toHex());
+    EXPECT_EQ(e->Type1004Request, 4);
+}
+
+TEST_F(DataEngineInfoTest, CityListNumbersTheCitiesInAnswerOrder)
+{
+    DataEngine* e = engine();
+    e->cityindex = 0;
+    feed(answer(1004, body([](WireWriter& w) {
+                    w.WriteUnsignedShortNum(2);
+                    w.WriteNSString(QStringLiteral("上海"));
+                    w.WriteNSString(QStringLiteral("北京"));
+                }),
+                freshTag()));
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SalesDepartmentInfo")});
+    EXPECT_EQ(e->cityarray, QStringList({QStringLiteral("上海"), QStringLiteral("北京")}));
+    EXPECT_EQ(e->citydic.value(QStringLiteral("上海")), QStringLiteral("1"));
+    EXPECT_EQ(e->citydic.value(QStringLiteral("北京")), QStringLiteral("2"));
+    EXPECT_EQ(e->citydic.size(), 2);
+}
+
+TEST_F(DataEngineInfoTest, BranchListReadsPositionsFromTheirTexts)
+{
+    DataEngine* e = engine();
+    e->cityindex = 2;
+    struct Branch {
+        const char* longitude;
+        const char* latitude;
+        double lon, lat;
+    };
+    const Branch branches[] = {
+        {"121.4737", "31.2304", 121.4737, 31.2304},
+        {" 116.39 E", "-39.9xyz", 116.39, -39.9},  // the leading number counts
+        {"", "n/a", 0, 0},
+    };
+    feed(answer(1004, body([&](WireWriter& w) {
+                    w.WriteUnsignedShortNum(3);
+                    for (const Branch& b : branches) {
+                        w.WriteNSString(QStringLiteral("营业部"));
+                        w.WriteNSString(QStringLiteral("某路1号"));
+                        w.WriteNSString(QStringLiteral("021-1234"));
+                        w.WriteNSString(QStringLiteral("上海某路1号"));
+                        w.WriteNSString(QString::fromUtf8(b.longitude));
+                        w.WriteNSString(QString::fromUtf8(b.latitude));
+                    }
+                }),
+                freshTag()));
+    ASSERT_EQ(e->citysales.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(e->citysales[i].location.longitude, branches[i].lon);
+        EXPECT_DOUBLE_EQ(e->citysales[i].location.latitude, branches[i].lat);
+    }
+    EXPECT_EQ(e->citysales[0].name, QStringLiteral("营业部"));
+    EXPECT_EQ(e->citysales[0].addr, QStringLiteral("某路1号"));
+    EXPECT_EQ(e->citysales[0].telo, QStringLiteral("021-1234"));
+    EXPECT_EQ(e->citysales[0].addr_google, QStringLiteral("上海某路1号"));
+    EXPECT_TRUE(e->cityarray.isEmpty()) << "a branch list leaves the cities alone";
+}
+
+TEST_F(DataEngineInfoTest, SmallAnswersCutAnywhereAreDroppedWhole)
+{
+    struct Case {
+        quint16 type;
+        int cityindex;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {1004, 0, body([](WireWriter& w) {
+             w.WriteUnsignedShortNum(2);
+             w.WriteNSString(QStringLiteral("甲"));
+             w.WriteNSString(QStringLiteral("乙"));
+         })},
+        {1004, 1, body([](WireWriter& w) {
+             w.WriteUnsignedShortNum(1);
+             for (const char* t : {"n", "a", "t", "g", "1.5", "2.5"})
+                 w.WriteNSString(QString::fromUtf8(t));
+         })},
+        {2948, 0, body([](WireWriter& w) {
+             w.WriteNSString(QStringLiteral("13900000000"));
+             w.WriteIntNum(4242);
+         })},
+    };
+    const auto state = [](DataEngine& e) {
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(e.cityarray.join(u','))
+            .arg(e.citydic.size())
+            .arg(e.citysales.size())
+            .arg(e.mobileno)
+            .arg(e.login_userid);
+    };
+    for (const Case& c : cases) {
+        DataEngine* e = engine();
+        e->cityindex = c.cityindex;
+        for (int cut = 0; cut < c.body.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << c.type << " cut at " << cut);
+            const QString before = state(*e);
+            recorder.clear();
+            feed(answer(c.type, c.body.left(cut), freshTag()));
+            EXPECT_TRUE(recorder.calls.isEmpty());
+            EXPECT_EQ(state(*e), before);
+        }
+        recorder.clear();
+        feed(answer(c.type, c.body, freshTag()));
+        EXPECT_EQ(recorder.calls.size(), 1) << c.type;
+    }
+    EXPECT_EQ(engine()->mobileno, QStringLiteral("13900000000"));
+    EXPECT_EQ(engine()->login_userid, 4242);
+
+    // A count the body cannot hold, and a city index below 0.
+    recorder.clear();
+    engine()->cityindex = 1;
+    feed(answer(1004, bytes({0xFF, 0xFF, 0, 0}), freshTag()));
+    engine()->cityindex = -1;
+    feed(answer(1004, cases[0].body, freshTag()));
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+TEST_F(DataEngineInfoTest, TickerPageKeepsTheWholeBody)
+{
+    const QByteArray page = QByteArrayLiteral("<wml><card>\x00\x01\xFF</card></wml>");
+    feed(answer(2945, page, freshTag()));
+    EXPECT_EQ(engine()->scrolldata, page);
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("ScrollWML")});
+}

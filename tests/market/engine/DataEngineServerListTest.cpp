@@ -354,7 +354,7 @@ TEST_F(DataEngineServerListTest, BrokerInformationReplacesTheListAndSavesIt)
     EXPECT_EQ(first.Address,
               (QList<QSAddressLIST>{
                   {QStringLiteral("trade.example.test"), QStringLiteral("8888"), QStringLiteral("3"), QStringLiteral("2")},
-                  {QStringLiteral("10.1.1.1"), QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("0")}}));
+                  {QStringLiteral("10.1.1.1"), QStringLiteral("65535"), QStringLiteral("0"), QStringLiteral("0")}}));
     EXPECT_EQ(trade->QSInformation[1].Letter, QStringLiteral("A"));
     EXPECT_TRUE(trade->QSInformation[1].Address.isEmpty());
     EXPECT_TRUE(documentExists("QSCRC.stk"));
@@ -370,6 +370,21 @@ TEST_F(DataEngineServerListTest, EmptyBrokerListKeepsTheChecksumButSavesNothing)
     EXPECT_EQ(TradeDataEngine::Instance()->QSCRC, QStringLiteral("77"));
     EXPECT_FALSE(documentExists("QSCRC.stk"));
     EXPECT_FALSE(documentExists("QSList.stk"));
+}
+
+// The request carries the held checksum so that an unchanged list is not
+// sent again: no brokers under that same checksum keeps what is held.
+TEST_F(DataEngineServerListTest, UnchangedBrokerListIsKept)
+{
+    engine();  // loads the saved (here: no) broker list first
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    trade->QSInformation.append(QSList{QStringLiteral("held"), QStringLiteral("H"), {}, {}});
+    trade->QSCRC = QStringLiteral("77");
+    feed(answer(1003, brokerAnswer(77, 0, false), freshTag()));
+    EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("DelegateInfo1003")});
+    ASSERT_EQ(trade->QSInformation.size(), 1);
+    EXPECT_EQ(trade->QSInformation.first().Name, QStringLiteral("held"));
+    EXPECT_EQ(trade->QSCRC, QStringLiteral("77"));
 }
 
 TEST_F(DataEngineServerListTest, BrokerInformationCutAnywhereKeepsThePreviousList)

@@ -1,0 +1,405 @@
+// Qnv_IphoneAppDelegate: start-up, launch progress, home page and the
+// hand-over of the window.
+
+#include "app/Qnv_IphoneAppDelegate.h"
+
+#include "app/AppLog.h"
+#include "app/FloatStkAlertWindow.h"
+#include "app/UrlPolicy.h"
+#include "market/engine/DataEngine.h"
+#include "market/net/NetDataComm.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/Window.h"
+#include "trade/core/TradeDataEngine.h"
+#include "util/Util.h"
+
+#include <QtCore/QCoreApplication>
+
+const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
+    QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
+const QString Qnv_IphoneAppDelegate::kLaunchOptionsURLKey = QStringLiteral("UIApplicationLaunchOptionsURLKey");
+
+namespace {
+
+Qnv_IphoneAppDelegate* g_current = nullptr;
+
+// Packet types and sub-items of the start-up chain.
+constexpr int kStatisticsType = 3000;     // universal packet of the login statistics
+constexpr quint8 kStatisticsResultTag = 1;
+const QString kTerminalName = QStringLiteral("iphone");
+
+// Where the launch screen's parts sit, from the bottom of the screen.
+constexpr qreal kLineFromBottom = 59;
+constexpr qreal kMarkerFromBottom = 66;
+constexpr qreal kSplashWidth = 320;
+constexpr qreal kSplashHeight = 568;
+
+// One row of the home-page table.
+struct HomePage {
+    int switchType;   // function id of the screen switch
+    int listType;     // list type handed to the screen
+    bool request;     // whether a first list page is requested
+    int field;        // sort field (-1: the self-selected one, -2: the ranking one)
+    int typeId;
+    int count;
+    short usageId;    // usage function id
+};
+
+// Home pages 0 to 4 (list screens); 7 and 8 are browser pages.
+constexpr HomePage kListHomePages[] = {
+    {1025, 107, true, -1, 0, 100, 1001},  // self-selected
+    {1001, 0, true, -2, 1, 10, 1003},     // ranking
+    {1026, 106, false, 0, 0, 0, 1002},    // recently viewed
+    {1003, 101, true, 233, 0, 10, 1004},  // index list
+    {1005, 102, true, 145, 0, 10, 1033},  // global indices
+};
+constexpr int kCommunityHomePage = 7;
+constexpr int kInfoHomePage = 8;
+constexpr short kCommunityUsageId = 1028;
+constexpr short kInfoUsageId = 1015;
+
+} // namespace
+
+Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate(std::unique_ptr<IMarketScreens> screens)
+    : m_screens(screens ? std::move(screens) : std::make_unique<EmptyMarketScreens>())
+{
+    exitProcess = [](int code) { QCoreApplication::exit(code); };
+}
+
+Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
+{
+    if (g_current == this)
+        g_current = nullptr;
+    if (marketApplication() == this)
+        setMarketApplication(nullptr);
+    if (tradeApplication() == this)
+        setTradeApplication(nullptr);
+    if (Application::shared().delegate() == this)
+        Application::shared().setDelegate(nullptr);
+    m_progTimer.reset();
+    cancelDelayedCalls(this);
+    if (NavController)
+        NavController->setDelegate(nullptr);
+    delete m_underView.data();
+    delete customUpgradeAlterView.data();
+    for (const QPointer<AlertView>& alert : {m_bulletinAlert, m_pushAlert, m_networkAlert, m_tradeNetworkAlert,
+                                            m_refusedUrlAlert}) {
+        if (alert)
+            alert->setDelegate(nullptr);
+    }
+    closePicker();
+    delete floatWin;
+    delete NavController;  // its screens and view
+    delete window;         // the launch screen with it
+}
+
+Qnv_IphoneAppDelegate* Qnv_IphoneAppDelegate::current()
+{
+    return g_current;
+}
+
+bool Qnv_IphoneAppDelegate::isProgressTimerRunning() const
+{
+    return m_progTimer && m_progTimer->isValid();
+}
+
+// --- launch -------------------------------------------------------------------
+
+bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantMap& launchOptions)
+{
+    g_current = this;
+    // The engine asks for the shell while it loads its settings (first-run
+    // announcement), so the shell is registered before the engine is made.
+    setMarketApplication(this);
+    setTradeApplication(this);
+    DataEngine* engine = DataEngine::Instance();
+    engine->setProgressBarValue(0);
+
+    mangeServerType = {QStringLiteral("主站1"), QStringLiteral("主站2")};
+    serverTypeIndex = -1;
+
+    readLaunchPush(launchOptions);
+
+    // There is no platform push service: messages arrive over the local
+    // channel (see LocalChannel), so registering asks nothing of anyone.
+    app.setApplicationIconBadgeNumber(0);
+
+    app.setStatusBarStyle(StatusBarStyle::BlackOpaque);
+    m_bInit = true;
+    news = QString();
+    alertTipInfo.clear();
+
+    buildWindow();
+
+    const QString url = launchOptions.value(kLaunchOptionsURLKey).toString();
+    if (!url.isEmpty())
+        handleOpenURL(url);
+    return true;
+}
+
+void Qnv_IphoneAppDelegate::buildWindow()
+{
+    const RectF b = Screen::main().bounds();
+    const qreal w = b.width();
+    const qreal h = b.height();
+
+    window = new Window(b);
+    activityView = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
+    progressLine = new ImageView(RectF(b.x() + (w - kLineWidth) / 2, b.y() + h - kLineFromBottom, kLineWidth, kLineHeight));
+    progressPoint = new ImageView(
+        RectF(b.x() + (w - kLineWidth) / 2, b.y() + h - kMarkerFromBottom, kMarkerWidth, kMarkerHeight));
+    auto* background = new MainBGView(b, this);
+    m_underView = background;
+    welcomeV = new View(b);
+    const qreal s = qMin(Application::kStatusBarHeight, Screen::kWidth);
+    floatWin = new FloatStkAlertWindow(RectF(0, -1.5 * s, w, 1.5 * s));
+    // Taking the root screen the first time builds the market screens
+    // (stage 2).
+    NavController = new NavigationController(m_screens->rootViewController());
+    m_screens->setNavigationController(NavController);
+
+    floatWin->setAutoresizingMask(View::FlexibleWidth);
+    floatWin->setWindowLevel(Window::kLevelAlert);
+    floatWin->makeKeyAndVisible();
+
+    activityView->setCenter(PointF(b.x() + (w - kLineWidth + kMarkerWidth) / 2, b.y() + h - kLineFromBottom));
+    activityView->setHidesWhenStopped(false);
+    activityView->startAnimating();
+
+    progressLine->setBackgroundColor(clearColor());
+    progressPoint->setBackgroundColor(clearColor());
+    progressLine->setImage(Image::named(QStringLiteral("progressLine.png")));
+    progressPoint->setImage(Image::named(QStringLiteral("progressPoint.png")));
+    background->setBackgroundColor(Qt::black);
+    welcomeV->setBackgroundColor(Qt::black);
+
+    const QString splashName = QStringLiteral("Default%1.png").arg(DataEngine::Instance()->flag);
+    auto* splash = new ImageView(RectF(0, 0, kSplashWidth, kSplashHeight));
+    splash->setImage(Image::named(splashName));
+    splash->setCenter(PointF(w / 2, h / 2));
+    background->addSubview(splash);
+
+    welcomeV->addSubview(background);
+    window->addSubview(welcomeV);
+    welcomeV->addSubview(progressLine);
+    welcomeV->addSubview(progressPoint);
+    welcomeV->addSubview(activityView);
+    window->insertSubviewBelow(NavController->view(), welcomeV);
+
+    NavController->setDelegate(this);
+    window->makeKeyAndVisible();
+    NavController->navigationBar()->setTintColor(Qt::white);
+}
+
+void Qnv_IphoneAppDelegate::requestInitInfoAgain(int stage)
+{
+    if (!m_bInit)
+        return;
+    DataEngine* engine = DataEngine::Instance();
+    if (stage <= 3)
+        engine->requestServerlist(0);
+    if (NetDataComm::Instance()->bInitStatus)
+        return;  // the server-list answer resumes the chain (MainBGView)
+    if (bAnnouncement && stage <= 5)
+        engine->requestUITextInfo(0, 0, 0);
+    if (stage <= 6)
+        engine->requestDelegageInfo1003(short(TradeDataEngine::Instance()->QSCRC.toInt()));
+    engine->beginGroupPack();
+    sendMarketLogin();
+    engine->requestIndex();
+    engine->requestSubtype104(kStatisticsType, 0, registeredName(), registeredMobile(), engine->getCurrentDeviceID(),
+                              kTerminalName, kTerminalName, engine->strCurVerNo, DataEngine::currentUsageNetType(),
+                              kStatisticsResultTag);
+    engine->endGroupPack();
+}
+
+QString Qnv_IphoneAppDelegate::registeredName() const
+{
+    return QString::fromUtf8(DataEngine::Instance()->reg_username);
+}
+
+QString Qnv_IphoneAppDelegate::registeredPassword() const
+{
+    return QString::fromUtf8(DataEngine::Instance()->reg_userpws);
+}
+
+QString Qnv_IphoneAppDelegate::registeredMobile() const
+{
+    return QString::fromUtf8(DataEngine::Instance()->reg_mobilephone);
+}
+
+void Qnv_IphoneAppDelegate::sendMarketLogin()
+{
+    DataEngine* engine = DataEngine::Instance();
+    const QString name = registeredName();
+    // Without a user name no password goes out, whatever is stored.
+    const QString password = name.isEmpty() ? QString() : registeredPassword();
+    engine->requestUserL2Login(engine->vaild_userid > 0 ? engine->vaild_userid : 0, registeredMobile(), name,
+                               password);
+}
+
+// --- progress ---------------------------------------------------------------------
+
+void Qnv_IphoneAppDelegate::progressRun()
+{
+    if (m_bInit && m_progFlag != m_shownStage) {
+        m_shownStage = m_progFlag;
+        qCInfo(lcApp) << "launch progress: stage" << m_progFlag;
+    }
+    if (m_progFlag < kStageDone) {
+        setProgressStatus(float(m_progFlag));
+        return;
+    }
+    if (!m_bInit)
+        return;
+    if (m_progTimer)
+        m_progTimer->invalidate();
+    runAfterDelay(bAnnouncement ? kAnnouncementDelayFirstRun : kAnnouncementDelay, [this] { showDelayShowInfo(); },
+                  this);
+    m_bInit = false;
+    setProgressStatus(float(kStageDone));
+    if (activityView)
+        activityView->stopAnimating();
+    showHomeView();
+    if (bStartAppByPush)
+        switchViewByPush(pushStkCode, pushStkViewType, pushURL);
+    runAfterDelay(kOtherDataDelay, [this] { requestOtherData(); }, this);
+    qCInfo(lcApp) << "launch finished";
+}
+
+void Qnv_IphoneAppDelegate::setProgressStatus(float stage)
+{
+    if (!progressPoint || !progressLine)
+        return;
+    const RectF b = Screen::main().bounds();
+    const qreal lineWidth = progressLine->frame().width();
+    const qreal left = b.x() + (b.width() - lineWidth) / 2;
+    RectF marker = progressPoint->frame();
+    // The screen width, not the line's, scales a step.
+    if (stage < float(kStageDone))
+        marker.moveLeft(left + qreal(stage) * b.width() / 10);
+    else
+        marker.moveLeft(left + lineWidth - 1.5 * marker.width());
+    ImageView* point = progressPoint;
+    View::animate(kMarkerAnimation, [point, marker] { point->setFrame(marker); }, {}, AnimationCurve::EaseIn);
+}
+
+// --- end of the launch ----------------------------------------------------------------
+
+void Qnv_IphoneAppDelegate::showHomeView()
+{
+    DataEngine* engine = DataEngine::Instance();
+    const int page = engine->nHomePageIndex;
+    if (page >= 0 && page < int(std::size(kListHomePages))) {
+        const HomePage& row = kListHomePages[page];
+        m_screens->popToRootView(false);
+        m_screens->switchCurView(row.switchType, QVariant(row.listType), false);
+        if (row.request) {
+            const int field = row.field == -1 ? engine->nSelfSelField : row.field == -2 ? engine->nRankField : row.field;
+            engine->requestStockList(quint16(row.listType), quint16(field), quint16(row.typeId), 0, 0,
+                                     quint16(row.count));
+        }
+        engine->addOperationItem(row.usageId, Util::getCurTimeVal(), QString());
+        return;
+    }
+    if (page == kCommunityHomePage) {
+        const QUrl url = UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kCommunityWebURLKey),
+                                               {QStringLiteral("market"), QStringLiteral("index"), QStringLiteral("t"),
+                                                QStringLiteral("1"), QStringLiteral("qs"), QStringLiteral("1"),
+                                                QString()},
+                                               QUrlQuery(m_screens->convertGuessURL()));
+        openBrowser(url, QStringLiteral("社区"), QString());
+        engine->addOperationItem(kCommunityUsageId, Util::getCurTimeVal(), QString());
+        return;
+    }
+    if (page == kInfoHomePage) {
+        const QUrl url = UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kInfoWebURLKey),
+                                               {QStringLiteral("wap"), QStringLiteral("html"), QStringLiteral("1"),
+                                                QStringLiteral("market"), QStringLiteral("index.html")});
+        openBrowser(url, QStringLiteral("信息浏览"), QString());
+        engine->addOperationItem(kInfoUsageId, Util::getCurTimeVal(), QString());
+        return;
+    }
+    // 5, 6 and anything else: the home screen stays and refreshes itself.
+    m_screens->refreshHomeData();
+}
+
+void Qnv_IphoneAppDelegate::openBrowser(const QUrl& url, const QString& title, const QString& code)
+{
+    if (!m_screens->popViewEx(true, IMarketScreens::kBrowserIndex))
+        m_screens->switchCurView(IMarketScreens::kBrowserIndex, QVariant(), true);
+    if (!UrlPolicy::isAllowedWebURL(url)) {
+        qCWarning(lcApp) << "page address not allowed by the build configuration:" << url.host();
+        return;
+    }
+    m_screens->loadBrowserPage(url, title, code);
+}
+
+void Qnv_IphoneAppDelegate::requestOtherData()
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->beginGroupPack();
+    engine->requestDelegageInfo1003(short(TradeDataEngine::Instance()->QSCRC.toInt()));
+    sendTokenToServer();
+    engine->endGroupPack();
+}
+
+void Qnv_IphoneAppDelegate::sendPushRequest(int subType, const std::optional<QVariantMap>& userData)
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->doSendPushCommData(kUniversalPushType, subType, registeredName(), registeredPassword(),
+                               registeredMobile(), QString::number(engine->vaild_userid),
+                               engine->getCurrentDeviceID(), kPushTerminalType, engine->subextend,
+                               engine->strCurVerNo, userData ? &*userData : nullptr, kPushResultTag);
+}
+
+void Qnv_IphoneAppDelegate::sendTokenToServer()
+{
+    // No platform push service here: the engine holds a token only when
+    // something sets one, and without it the item is not sent.
+    const QString token = DataEngine::Instance()->deviceToken;
+    std::optional<QVariantMap> userData;
+    if (!token.isNull())
+        userData = QVariantMap{{QStringLiteral("token"), token}};
+    sendPushRequest(kPushToken, userData);
+}
+
+// --- the window goes to the navigation stack -------------------------------------------
+
+void Qnv_IphoneAppDelegate::changeView()
+{
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    DataEngine* engine = DataEngine::Instance();
+    trade->entrustIndex = 0;
+    if (trade->MobileAccountArray.isEmpty())
+        trade->MobileAccountArray.append(MobileAccountList{QString(), QString(), engine->QSName, engine->ProName});
+    engine->saveUserData();
+    if (!window || !NavController)
+        return;
+    window->setRootViewController(NavController);
+    if (welcomeV)
+        window->bringSubviewToFront(welcomeV);
+}
+
+void Qnv_IphoneAppDelegate::removeWelcomeView()
+{
+    if (!welcomeV)
+        return;
+    // The observer view lives on after the launch screen.
+    if (m_underView) {
+        m_underView->removeFromSuperview();
+        m_underView->setHidden(true);
+    }
+    welcomeV->discard();
+    welcomeV = nullptr;
+    progressLine = nullptr;
+    progressPoint = nullptr;
+    activityView = nullptr;
+}

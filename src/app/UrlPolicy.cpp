@@ -1,0 +1,80 @@
+#include "app/UrlPolicy.h"
+
+#include "platform/Bundle.h"
+
+namespace UrlPolicy {
+
+QStringList allowedHosts()
+{
+    QStringList hosts;
+    const QVariant value = Bundle::mainBundle().infoValue(kAllowedHostsKey);
+    for (const QVariant& entry : value.toList()) {
+        const QString host = entry.toString().trimmed().toLower();
+        if (!host.isEmpty())
+            hosts.append(host);
+    }
+    return hosts;
+}
+
+bool isAllowedWebURL(const QUrl& url, const QStringList& hosts)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return false;
+    if (!url.userInfo().isEmpty())
+        return false;
+    const QString host = url.host(QUrl::FullyDecoded).toLower();
+    if (host.isEmpty())
+        return false;
+    for (const QString& entry : hosts) {
+        if (entry.startsWith(u'.')) {
+            if (host.size() > entry.size() && host.endsWith(entry))
+                return true;
+        } else if (host == entry) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isAllowedWebURL(const QUrl& url)
+{
+    return isAllowedWebURL(url, allowedHosts());
+}
+
+QUrl webURLFromText(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty())
+        return QUrl();
+    return url;
+}
+
+QUrl appendPath(const QUrl& base, const QStringList& segments, const QUrlQuery& query)
+{
+    if (!base.isValid() || base.isRelative())
+        return QUrl();
+    QUrl url = base;
+    QString path = url.path(QUrl::FullyEncoded);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    QStringList encoded;
+    encoded.reserve(segments.size());
+    for (const QString& segment : segments)
+        encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+    path += encoded.join(u'/');
+    url.setPath(path, QUrl::TolerantMode);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    return url;
+}
+
+QUrl configuredSite(const QString& key)
+{
+    return webURLFromText(Bundle::mainBundle().infoString(key));
+}
+
+} // namespace UrlPolicy

@@ -1,0 +1,107 @@
+// The qnv executable.
+//
+//   qnv [--documents DIR]                 runs the application
+//   qnv --push '<json payload>'           hands a push message to the running
+//                                         instance (or launches with it)
+//   qnv 'shqnv://8866/...'                hands a URL to the running instance
+//                                         (or launches with it)
+
+#include "app/LocalChannel.h"
+#include "app/Qnv_IphoneAppDelegate.h"
+#include "platform/Documents.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "qnv: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Screen::applyScaleSetting();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qnv"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The securities firm's phone application on the desktop."));
+    parser.addHelpOption();
+    const QCommandLineOption pushOption(QStringLiteral("push"),
+                                        QStringLiteral("Hand a push message (JSON payload) to the application."),
+                                        QStringLiteral("json"));
+    const QCommandLineOption documentsOption(QStringLiteral("documents"),
+                                             QStringLiteral("Documents folder."), QStringLiteral("dir"));
+    parser.addOption(pushOption);
+    parser.addOption(documentsOption);
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL of the application's scheme."),
+                                 QStringLiteral("[url]"));
+    parser.process(app);
+    if (!Documents::applyCommandLine(QCoreApplication::arguments()))
+        return 2;
+
+    std::optional<LocalChannel::Message> message;
+    if (parser.isSet(pushOption)) {
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(parser.value(pushOption).toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+            complain(QStringLiteral("--push wants a JSON object"));
+            return 2;
+        }
+        message = LocalChannel::Message{LocalChannel::Message::Kind::Push, doc.object().toVariantMap(), QString()};
+    } else if (!parser.positionalArguments().isEmpty()) {
+        const QString text = parser.positionalArguments().first();
+        const QUrl url(text, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty() || text.size() > LocalChannel::kMaxUrlLength) {
+            complain(QStringLiteral("not a URL"));
+            return 2;
+        }
+        message = LocalChannel::Message{LocalChannel::Message::Kind::Url, QVariantMap(), text};
+    }
+
+    const QString channelName = LocalChannel::defaultName();
+    if (message && LocalChannel::forward(channelName, *message))
+        return 0;
+
+    LocalChannel channel;
+    if (!channel.listen(channelName)) {
+        if (LocalChannel::isRunning(channelName)) {
+            complain(QStringLiteral("already running"));
+            return 0;
+        }
+        complain(QStringLiteral("push and URL channel unavailable; running without it"));
+    }
+
+    Qnv_IphoneAppDelegate delegate;
+    channel.onMessage = [&delegate](const LocalChannel::Message& received) {
+        // As the platform did: the message brings the application forward.
+        QWidget* host = Screen::main().hostWidget();
+        host->showNormal();
+        host->raise();
+        host->activateWindow();
+        Application::shared().becomeActive();
+        if (received.kind == LocalChannel::Message::Kind::Push)
+            delegate.didReceiveRemoteNotification(received.payload);
+        else
+            delegate.handleOpenURL(received.url);
+    };
+
+    QVariantMap launchOptions;
+    if (message && message->kind == LocalChannel::Message::Kind::Push)
+        launchOptions.insert(Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey, message->payload);
+    else if (message)
+        launchOptions.insert(Qnv_IphoneAppDelegate::kLaunchOptionsURLKey, message->url);
+    return Application::shared().run(&delegate, launchOptions);
+}

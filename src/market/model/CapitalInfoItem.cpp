@@ -1,0 +1,153 @@
+#include "market/model/CapitalInfoItem.h"
+
+#include "market/model/SecurityStatic.h"
+#include "util/Util.h"
+
+namespace {
+
+const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+
+QString priceText(int price, const SecurityStatic* stat)
+{
+    const CurrentSecurityInfo info = SecurityStatic::infoOf(stat);
+    return Util::FormatPrice(price, Util::GetLenCount(info.type), info.median);
+}
+
+Color priceColor(int price, const SecurityStatic* stat)
+{
+    return Util::getColorFromPrice(price, SecurityStatic::infoOf(stat).lastclose);
+}
+
+QString orders(int count)
+{
+    return QString::number(count) + QStringLiteral(" 笔");
+}
+
+} // namespace
+
+QString CapitalInfoItem::getSellCountString()
+{
+    strsellcount = Util::FormatVolume(sellcount);
+    return strsellcount;
+}
+
+QString CapitalInfoItem::getBuyCountString()
+{
+    strbuycount = Util::FormatVolume(buycount);
+    return strbuycount;
+}
+
+Color CapitalInfoItem::getSellCountColor() const
+{
+    return kDimYellow;
+}
+
+Color CapitalInfoItem::getBuyCountColor() const
+{
+    return kDimYellow;
+}
+
+QString CapitalInfoItem::getSellAveString(const SecurityStatic* stat)
+{
+    strsellave = priceText(sellave, stat);
+    return strsellave;
+}
+
+QString CapitalInfoItem::getBuyAveString(const SecurityStatic* stat)
+{
+    strbuyave = priceText(buyave, stat);
+    return strbuyave;
+}
+
+Color CapitalInfoItem::getSellAveColor(const SecurityStatic* stat) const
+{
+    return priceColor(sellave, stat);
+}
+
+Color CapitalInfoItem::getBuyAveColor(const SecurityStatic* stat) const
+{
+    return priceColor(buyave, stat);
+}
+
+QString CapitalInfoItem::getDDXString()
+{
+    strddx = Util::FormatDStr(static_cast<float>(ddx) / 1000.0f, 6, 3);
+    return strddx;
+}
+
+Color CapitalInfoItem::getDDXColor() const
+{
+    return Util::getColorFromPrice(ddx, 0);
+}
+
+QString CapitalInfoItem::getDCString()
+{
+    strdc = QString::number(dc);
+    return strdc;
+}
+
+Color CapitalInfoItem::getDCColor() const
+{
+    return kWhite;
+}
+
+QString CapitalInfoItem::getBigBigBuyString()
+{
+    strbigbig_buy = orders(bigbig_buy);
+    return strbigbig_buy;
+}
+
+QString CapitalInfoItem::getBigBuyString()
+{
+    strbig_buy = orders(big_buy);
+    return strbig_buy;
+}
+
+QString CapitalInfoItem::getMidBuyString()
+{
+    strmid_buy = orders(mid_buy);
+    return strmid_buy;
+}
+
+QString CapitalInfoItem::getLittelBuyString()
+{
+    strlittle_buy = orders(small_buy);
+    return strlittle_buy;
+}
+
+QString CapitalInfoItem::getBigBigSellString()
+{
+    strbigbig_sell = orders(bigbig_sell);
+    return strbigbig_sell;
+}
+
+QString CapitalInfoItem::getBigSellString()
+{
+    strbig_sell = orders(big_sell);
+    return strbig_sell;
+}
+
+QString CapitalInfoItem::getMidSellString()
+{
+    strmid_sell = orders(mid_sell);
+    return strmid_sell;
+}
+
+QString CapitalInfoItem::getLittelSellString()
+{
+    strlittle_sell = orders(small_sell);
+    return strlittle_sell;
+}
+
+Color CapitalInfoItem::getBuyColor() const
+{
+    return kRed;
+}
+
+Color CapitalInfoItem::getSellColor() const
+{
+    return kGreen;
+}

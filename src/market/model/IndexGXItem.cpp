@@ -1,0 +1,40 @@
+#include "market/model/IndexGXItem.h"
+
+#include "util/Util.h"
+
+namespace {
+const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+} // namespace
+
+Color IndexGXItem::getCodeColor() const
+{
+    return kWhite;
+}
+
+Color IndexGXItem::getNameColor() const
+{
+    return kOrange;
+}
+
+QString IndexGXItem::getBitString()
+{
+    strbit = Util::FormatDStr(static_cast<float>(bit) / 100.0f, 5, 2);
+    return strbit;
+}
+
+Color IndexGXItem::getBitColor() const
+{
+    return Util::getColorFromPrice(bit, 0);
+}
+
+QString IndexGXItem::getValueString()
+{
+    strvalue = Util::FormatPer(static_cast<float>(value) / 10000.0f);
+    return strvalue;
+}
+
+Color IndexGXItem::getValueColor() const
+{
+    return getBitColor();
+}

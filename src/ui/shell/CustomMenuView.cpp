@@ -1,0 +1,248 @@
+#include "ui/shell/CustomMenuView.h"
+
+#include "platform/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiColor.h"
+#include "ui/shell/Gdip.h"
+
+#include <QtCore/QtMath>
+
+namespace {
+
+QColor gridColor()
+{
+    return QColor::fromRgbF(0.204f, 0.188f, 0.208f, 0.8f);
+}
+
+Button* makeItemButton(const QString& title, int tag, int fontsize, const RectF& frame, bool glows)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    button->setBackgroundColor(clearColor());
+    button->setShowsTouchWhenHighlighted(glows);
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    button->setTitleColor(colorWithWhite(0.5), Button::Highlighted);
+    button->titleLabel()->setFont(Fonts::boldSystemFont(fontsize));
+    button->setTag(tag);
+    return button;
+}
+
+} // namespace
+
+// ----- CustomMenuView
+
+CustomMenuView::CustomMenuView(const RectF& frame, ViewBaseController* controller)
+    : ViewBase(frame, controller),
+      m_fillColor(QColor::fromRgbF(0.076f, 0.076f, 0.076f, 0.95f)),
+      m_menuShowPos(frame.topLeft()),
+      m_menuHiddenPos(frame.topLeft())
+{
+    setFontsize(15);
+    setClearsContextBeforeDrawing(true);
+    setBackgroundColor(clearColor());
+}
+
+void CustomMenuView::moveTo(qreal y, bool animated)
+{
+    const RectF current = frame();
+    const RectF target(current.x(), y, current.width(), current.height());
+    if (!animated) {
+        setFrame(target);
+        return;
+    }
+    QPointer<CustomMenuView> self(this);
+    View::animate(
+        0.3,
+        [self, target] {
+            if (self)
+                self->setFrame(target);
+        },
+        {}, AnimationCurve::EaseIn);
+}
+
+void CustomMenuView::showMenuView(bool animated)
+{
+    moveTo(m_menuShowPos.y(), animated);
+}
+
+void CustomMenuView::removeMenuView(bool animated)
+{
+    moveTo(m_menuHiddenPos.y(), animated);
+}
+
+void CustomMenuView::drawRect(GraphicsContext& context, const RectF& rect)
+{
+    // The buttons and icons of the previous drawing go; this one makes them
+    // again from the current arrays.
+    removeAllSubviews();
+    drawFrame(context, rect);
+    drawAxis(context, rect);
+    drawContents(context, rect);
+}
+
+void CustomMenuView::drawFrame(GraphicsContext& context, const RectF& rect)
+{
+    Q_UNUSED(context);
+    Q_UNUSED(rect);
+    layer().setCornerRadius(10);
+    layer().setMasksToBounds(true);
+    if (!m_isShowBorder)
+        layer().setBorderColor(colorWithWhite(0.5));
+    setBackgroundColor(m_fillColor);
+    layer().setBorderWidth(2.5);
+}
+
+void CustomMenuView::drawAxis(GraphicsContext& context, const RectF& rect)
+{
+    const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    if (m_rowNum > 1) {
+        const qreal step = qFloor(h / m_rowNum);
+        for (int k = 1; k < m_rowNum; ++k) {
+            const PointF pts[2] = {PointF(x + 4, k * step), PointF(x + 4 + (w - 8), k * step)};
+            Gdip::drawLine(&context, pts, 2, gridColor(), 1.1f);
+        }
+    }
+    if (m_colNum > 1) {
+        const qreal step = qFloor((w - 8) / m_colNum);
+        for (int k = 1; k < m_colNum; ++k) {
+            const qreal lineX = x + 4 + k * step;
+            const PointF pts[2] = {PointF(lineX, y + 4), PointF(lineX, y + 4 + (h - 8))};
+            Gdip::drawLine(&context, pts, 2, gridColor(), 1.1f);
+        }
+    }
+}
+
+void CustomMenuView::drawContents(GraphicsContext& context, const RectF& rect)
+{
+    Q_UNUSED(context);
+    if (m_menuItemsArray.isEmpty() || m_rowNum < 1 || m_colNum < 1)
+        return;
+    const qreal cw = qFloor((rect.width() - 2) / m_colNum);
+    const qreal ch = qFloor((rect.height() - 2) / m_rowNum);
+    const qreal ix = qFloor((cw - m_btnSize.width()) * 0.5);
+    const qreal iy = qFloor((ch - m_btnSize.height()) * 0.5);
+    const bool withIcons = !m_menuItemsIcnArray.isEmpty();
+    for (int i = 0; i < m_menuItemsArray.size(); ++i) {
+        const int column = i % m_colNum;
+        const int row = i / m_colNum;
+        if (withIcons) {
+            auto* icon = new ImageView(RectF(ix + column * cw, iy + row * ch, m_btnSize.width(),
+                                             m_btnSize.height()));
+            if (i < m_menuItemsIcnArray.size())
+                icon->setImage(Image::named(m_menuItemsIcnArray.at(i)));
+            addSubview(icon);
+        }
+        RectF frame(column * cw, row * ch, cw, ch);
+        if (withIcons)
+            frame.setHeight(ch - iy);
+        Button* button = makeItemButton(m_menuItemsArray.at(i), i, fontsize(), frame, true);
+        if (withIcons)
+            button->setContentVerticalAlignment(Control::VerticalAlignment::Bottom);
+        button->addTarget(Control::TouchUpInside,
+                          [this](Control& sender) { menuAcction(static_cast<Button&>(sender)); });
+        addSubview(button);
+    }
+}
+
+void CustomMenuView::menuAcction(Button& button)
+{
+    // The owner usually switches screens at once; let the highlight show
+    // first. The tag is taken now: a redraw may replace the button.
+    const int index = button.tag();
+    QPointer<CustomMenuView> self(this);
+    runOnMain([self, index] {
+        if (self)
+            self->reportItem(index);
+    });
+}
+
+void CustomMenuView::menuItemAction(Button& button)
+{
+    reportItem(button.tag());
+}
+
+void CustomMenuView::reportItem(int index)
+{
+    if (m_operation)
+        m_operation->menuItemClick(this, index);
+}
+
+// ----- WTCustomMenuView
+
+WTCustomMenuView::WTCustomMenuView(const RectF& frame, ViewBaseController* controller)
+    : ViewBase(frame, controller)
+{
+    setFontsize(15);
+    setBackgroundColor(QColor::fromRgbF(0.059f, 0.059f, 0.059f, 0.9f));
+}
+
+QList<Button*> WTCustomMenuView::btnItemArray() const
+{
+    QList<Button*> list;
+    for (const QPointer<Button>& button : m_btnItemArray) {
+        if (button)
+            list.append(button.data());
+    }
+    return list;
+}
+
+void WTCustomMenuView::drawRect(GraphicsContext& context, const RectF& rect)
+{
+    for (const QPointer<Button>& button : std::as_const(m_btnItemArray)) {
+        if (button)
+            button->discard();
+    }
+    drawAxis(context, rect);
+    drawContents(context, rect);
+}
+
+void WTCustomMenuView::drawAxis(GraphicsContext& context, const RectF& rect)
+{
+    const qreal x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    Gdip::drawRect2(&context, rect, gridColor(), 1);
+    if (m_rowNum > 1) {
+        const qreal step = qFloor(h / m_rowNum);
+        for (int k = 1; k < m_rowNum; ++k) {
+            const PointF pts[2] = {PointF(x, y + k * step), PointF(x + w, y + k * step)};
+            Gdip::drawLine(&context, pts, 2, gridColor(), 1);
+        }
+    }
+    if (m_colNum > 1) {
+        const qreal step = qFloor(w / m_colNum);
+        for (int k = 1; k < m_colNum; ++k) {
+            const PointF pts[2] = {PointF(x + k * step, y), PointF(x + k * step, y + h)};
+            Gdip::drawLine(&context, pts, 2, gridColor(), 1);
+        }
+    }
+}
+
+void WTCustomMenuView::drawContents(GraphicsContext& context, const RectF& rect)
+{
+    Q_UNUSED(context);
+    m_btnItemArray.clear();
+    if (m_rowNum < 1 || m_colNum < 1)
+        return;
+    const qreal cw = qFloor(rect.width() / m_colNum);
+    const qreal ch = qFloor(rect.height() / m_rowNum);
+    for (int i = 0; i < m_menuItemsArray.size(); ++i) {
+        const int column = i % m_colNum;
+        const int row = i / m_colNum;
+        Button* button = makeItemButton(m_menuItemsArray.at(i), i, fontsize(),
+                                        RectF(column * cw, row * ch, cw, ch), false);
+        button->addTarget(Control::TouchUpInside,
+                          [this](Control& sender) { menuAcction(static_cast<Button&>(sender)); });
+        addSubview(button);
+        m_btnItemArray.append(button);
+    }
+}
+
+void WTCustomMenuView::menuAcction(Button& button)
+{
+    if (m_operation)
+        m_operation->WTmenuItemClick(&button);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The function-id router and screen openers that the market screen base
+// offers its screens (the jumps of the more-menu and of the bottom bar).
+// The router implements this and installs itself with setInstance(); the
+// screen base forwards its jumpTo... and doChange... operations to it, with
+// the screen that asks. Without a router the jumps only log.
+//
+// Main thread only; the installer keeps ownership.
+
+class ViewBaseController;
+
+class IFunctionRouter {
+public:
+    virtual ~IFunctionRouter() = default;
+
+    [[nodiscard]] static IFunctionRouter* instance();
+    static void setInstance(IFunctionRouter* router);
+
+    // Bottom bar.
+    virtual void doChangeHomePage(ViewBaseController& from) = 0;
+    virtual void doChangeRankView(ViewBaseController& from) = 0;
+    virtual void doChangeSelfSelView(ViewBaseController& from) = 0;
+    // More-menu.
+    virtual void jumpToHistory(ViewBaseController& from) = 0;
+    virtual void jumpToBKJC(ViewBaseController& from) = 0;
+    virtual void jumpToZDF5Min(ViewBaseController& from, int type) = 0;
+    virtual void jumpToFutures(ViewBaseController& from) = 0;
+    virtual void jumpToOpenFund(ViewBaseController& from) = 0;
+    virtual void jumpToForeignCharge(ViewBaseController& from) = 0;
+    virtual void jumpToHKStock(ViewBaseController& from) = 0;
+    virtual void jumpToBounds(ViewBaseController& from) = 0;
+};

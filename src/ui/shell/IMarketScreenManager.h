@@ -1,0 +1,45 @@
+#pragma once
+// What the market view and screen bases need of the market screen manager
+// (the singleton that owns the market screens and moves between them on the
+// application's navigation stack), and the screens they push new.
+//
+// The screen manager implements this and installs itself with setInstance()
+// when it is created; until one is installed, the bases skip what needs it
+// (a tap still reaches the view's owner, the menu still slides). Tests
+// install a double. Main thread only; the installer keeps ownership.
+
+#include <QtCore/QVariant>
+
+class NavigationController;
+class ViewController;
+
+class IMarketScreenManager {
+public:
+    virtual ~IMarketScreenManager() = default;
+
+    [[nodiscard]] static IMarketScreenManager* instance();
+    // nullptr uninstalls.
+    static void setInstance(IMarketScreenManager* manager);
+
+    // The application's navigation stack, or nullptr before it exists.
+    [[nodiscard]] virtual NavigationController* navigationController() const = 0;
+    // Depth of the navigation stack and the screen at a depth (nullptr
+    // outside it).
+    [[nodiscard]] virtual int getControllerCount() const = 0;
+    [[nodiscard]] virtual ViewController* getUIControllerByIndex(int index) const = 0;
+
+    // Removes the market screens above the root and pops to it.
+    virtual void popToRootView(bool animated) = 0;
+    // Pops back to the screen of the table index and answers true when it
+    // is on the stack; false and nothing otherwise.
+    virtual bool popViewEx(bool animated, int index) = 0;
+    virtual void popView(bool animated) = 0;
+    // A menu type (1001 ...) of the stock list or a table index.
+    virtual void switchCurView(int type, const QVariant& userInfo, bool animated) = 0;
+    virtual void setAutoSwitchType(int type) = 0;
+
+    // New screens the bases push (the caller pushes and the stack owns
+    // them): the code search with its view type, the market account page.
+    [[nodiscard]] virtual ViewController* newKeypadController(int viewType) = 0;
+    [[nodiscard]] virtual ViewController* newAccountInfoController() = 0;
+};

@@ -1,0 +1,90 @@
+#include "ui/shell/TitleView.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "platform/ui/ViewController.h"
+
+#include <QtCore/QtMath>
+
+TitleView::TitleView(const RectF& frame) : View(frame)
+{
+    setBackgroundColor(clearColor());
+    setMultipleTouchEnabled(true);
+    setClearsContextBeforeDrawing(true);
+    setOpaque(false);
+
+    m_titleS = new Label(RectF(0, 0, frame.width(), 44));
+    m_titleS->setBackgroundColor(clearColor());
+    m_titleS->setTextColor(Qt::white);
+    m_titleS->setTextAlignment(TextAlignment::Center);
+    m_titleS->setAdjustsFontSizeToFitWidth(true);
+    m_titleS->setMinimumFontSize(14);
+    m_titleS->setFont(Fonts::boldSystemFont(19));
+    m_titleS->setText(m_titleStr);
+
+    m_titleD = new Label(RectF(0, 0, frame.width(), statusBarThickness()));
+    m_titleD->setBackgroundColor(clearColor());
+    m_titleD->setTextColor(Qt::white);
+    m_titleD->setTextAlignment(TextAlignment::Center);
+    m_titleD->setFont(Fonts::boldSystemFont(14));
+    m_titleD->setText(m_codeStr);
+
+    addSubview(m_titleS);
+    addSubview(m_titleD);
+    setAutoresizesSubviews(true);
+    resizeView();
+}
+
+bool TitleView::isLandscape()
+{
+    const int orientation = Application::shared().statusBarOrientation();
+    return orientation == OrientationLandscapeLeft || orientation == OrientationLandscapeRight;
+}
+
+qreal TitleView::statusBarThickness()
+{
+    const RectF bar = Application::shared().statusBarFrame();
+    return qMin(bar.width(), bar.height());
+}
+
+void TitleView::setTitleText(const QString& name, const QString& code)
+{
+    m_titleStr = name;
+    m_codeStr = code;
+    if (!name.isNull())
+        m_titleS->setText(name);
+    if (!code.isNull())
+        m_titleD->setText(code);
+    // Index names are often their own code ("000001"): then the name line
+    // says it all.
+    const QString bareCode = code.size() >= 3 ? code.mid(2) : code;
+    if (name == bareCode)
+        m_titleD->setText(QString());
+    resizeView();
+}
+
+void TitleView::resizeView()
+{
+    const RectF screen = Screen::main().bounds();
+    const bool landscape = isLandscape();
+    const qreal longSide = qMax(screen.width(), screen.height());
+    const qreal shortSide = qMin(screen.width(), screen.height());
+    const qreal width = qFloor(landscape ? longSide : shortSide);
+
+    setFrame(RectF(0, 0, width, landscape ? 32 : 44));
+    setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin
+                        | FlexibleBottomMargin);
+
+    const bool hasCode = !m_codeStr.isEmpty();
+    const qreal nameHeight = landscape ? 32 : (hasCode ? 30 : 44);
+    m_titleS->setFrame(RectF(0, 0, width, nameHeight));
+    m_titleS->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+
+    const qreal thickness = statusBarThickness();
+    m_titleD->setFrame(RectF(0, 44 - thickness - 1, width, thickness));
+    m_titleD->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    m_titleD->setHidden(!hasCode);
+}

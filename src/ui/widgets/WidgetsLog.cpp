@@ -1,0 +1,3 @@
+#include "ui/widgets/WidgetsLog.h"
+
+Q_LOGGING_CATEGORY(lcWidgets, "qnv.ui.widgets")

@@ -1,0 +1,218 @@
+// The application against the loopback peers: the delegate and its window
+// (offscreen) run the launch from the management server to stage 10 while
+// the event loop keeps turning, then the launch screen gives way.
+
+#include "AppTestSupport.h"
+
+#include "peers/PeerProcess.h"
+#include "platform/Bundle.h"
+#include "platform/PlistStore.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "util/Util.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QTimer>
+
+using namespace apptest;
+
+namespace {
+
+// Watches the event loop: the longest pause between two turns of a 20 ms
+// timer.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        m_clock.start();
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = qMax(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start();
+    }
+    [[nodiscard]] qint64 longestPauseMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+class LaunchPeerTest : public ::testing::Test {
+protected:
+    PeerProcess tradePeer;
+    PeerProcess marketPeer;
+    std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();
+    std::unique_ptr<Qnv_IphoneAppDelegate> delegate;
+
+    void SetUp() override
+    {
+        View::setAnimationsEnabled(false);
+        Application::shared().resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        DataEngine::resetInstance();
+        TradeDataEngine::resetInstance();
+        emptyDocuments();
+        SecretStore::setBackendForTesting(secrets);
+        Reachability::setOverride(Reachability::wifi());
+        ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
+        const QString tradeAddress = QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")));
+        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"), {QStringLiteral("--trade-address"), tradeAddress}))
+            << qPrintable(marketPeer.errorString());
+        qputenv("QNV_MANAGE_SERVERS",
+                QByteArray("127.0.0.1:") + QByteArray::number(marketPeer.port(QStringLiteral("manage"))));
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        uitest::drain();
+        DataEngine::resetInstance();
+        TradeDataEngine::resetInstance();
+        Screen::main().resetForTesting();
+        Application::shared().resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Reachability::setOverride(std::nullopt);
+        SecretStore::setBackendForTesting(nullptr);
+        qunsetenv("QNV_MANAGE_SERVERS");
+        marketPeer.stop();
+        tradePeer.stop();
+    }
+
+    // As the application's run does it: launch, show the screen, activate.
+    Qnv_IphoneAppDelegate* start()
+    {
+        delegate = std::make_unique<Qnv_IphoneAppDelegate>();
+        delegate->exitProcess = [](int) {};
+        Application::shared().setDelegate(delegate.get());
+        delegate->didFinishLaunching(Application::shared(), QVariantMap());
+        Screen::main().show();
+        Application::shared().becomeActive();
+        return delegate.get();
+    }
+
+    void saveMarketUser(const QString& name, const QString& password)
+    {
+        const QVariantMap user{
+            {QStringLiteral("Name"), name},
+            {QStringLiteral("Pwd"), QString()},
+            {QStringLiteral("Phone"), QStringLiteral("13800000000")},
+            {QStringLiteral("DeviceID"), QStringLiteral("8866a1b2c3d4e5f6123")},
+            {QStringLiteral("SaveUserName"), true},
+            {QStringLiteral("AutoLogin"), true},
+            {QStringLiteral("verNo"), Bundle::mainBundle().infoString(QStringLiteral("CFBundleShortVersionString"))},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("user.plist")), user, true));
+        if (!password.isEmpty()) {
+            secrets->entries.insert(SecretStore::MemoryBackend::entryName(DataEngineSettings::kMarketSecretService,
+                                                                           DataEngineSettings::marketPasswordKey(name)),
+                                    password);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LaunchPeerTest, FirstRunReachesStageTenAndShowsTheAnnouncement)
+{
+    LoopWatch watch;
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(d->bAnnouncement) << "no device id saved: a first run";
+    EXPECT_TRUE(d->isProgressTimerRunning());
+
+    QList<int> stages{d->progFlag()};
+    const bool reached = waitUntil(
+        [&] {
+            if (stages.last() != d->progFlag())
+                stages.append(d->progFlag());
+            return !d->bInit();
+        },
+        20000);
+    ASSERT_TRUE(reached) << "stages seen: " << qPrintable(QStringList([&] {
+                                QStringList s;
+                                for (int v : stages)
+                                    s << QString::number(v);
+                                return s;
+                            }()).join(u' '));
+    EXPECT_EQ(d->progFlag(), 10);
+    EXPECT_TRUE(std::is_sorted(stages.begin(), stages.end())) << "stages only rise";
+    EXPECT_EQ(stages.first(), 2);
+    EXPECT_EQ(stages.last(), 10);
+    EXPECT_FALSE(d->isProgressTimerRunning());
+    EXPECT_EQ(d->progressPoint->frame().x() - d->progressLine->frame().x(), 264);
+
+    NetDataComm* comm = NetDataComm::Instance();
+    EXPECT_FALSE(comm->bInitStatus);
+    EXPECT_EQ(comm->serverPort, marketPeer.port(QStringLiteral("market")));
+    EXPECT_EQ(TradeDataEngine::Instance()->wtserverPort, tradePeer.port(QStringLiteral("trade")));
+    EXPECT_FALSE(d->news.isEmpty());
+    EXPECT_EQ(d->alertTipInfo.value(0), QStringLiteral("风险提示"));
+
+    // 1.1 s later the first-run announcement over the launch screen.
+    ASSERT_TRUE(waitUntil([&] { return d->bulletinAlert() != nullptr; }, 5000));
+    AlertView* alert = d->bulletinAlert();
+    EXPECT_EQ(alert->title(), QStringLiteral("风险提示"));
+    EXPECT_NE(d->welcomeV, nullptr);
+    EXPECT_EQ(d->window->rootViewController(), d->NavController);
+    uitest::drain();
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(alert->buttonAtIndex(0), rectCenter(alert->buttonAtIndex(0)->bounds())));
+    uitest::drain();
+    EXPECT_EQ(d->welcomeV, nullptr);
+    EXPECT_TRUE(DataEngine::Instance()->isBulletinAlert);
+
+    // The broker list came through and was saved; the event loop never
+    // stalled.
+    EXPECT_EQ(TradeDataEngine::Instance()->QSCRC, QStringLiteral("2024"));
+    EXPECT_TRUE(QFile::exists(Util::getFilePath(QStringLiteral("QSList.stk"))));
+    EXPECT_LT(watch.longestPauseMs(), 2000) << "the event loop kept turning";
+}
+
+TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
+{
+    saveMarketUser(QStringLiteral("demo"), QStringLiteral("demo123"));
+    Qnv_IphoneAppDelegate* d = start();
+    EXPECT_FALSE(d->bAnnouncement);
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+    ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }, 5000));
+    QJsonArray logins =
+        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+    ASSERT_FALSE(logins.isEmpty());
+    EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 7);
+
+    // Resign and come back: the session id goes, the activation logs in
+    // again (a user is registered) and it comes back.
+    Application::shared().resignActive();
+    EXPECT_EQ(NetDataComm::Instance()->cur_sessionid, 0u);
+    const qsizetype before = logins.size();
+    Application::shared().becomeActive();
+    ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }, 10000));
+    logins =
+        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+    EXPECT_GT(logins.size(), before);
+
+    // A password without a user name is not sent during the launch.
+    delegate.reset();
+    DataEngine::resetInstance();
+    TradeDataEngine::resetInstance();
+    Screen::main().resetForTesting();
+    Application::shared().resetForTesting();
+    emptyDocuments();
+    saveMarketUser(QString(), QString());
+    Qnv_IphoneAppDelegate* second = start();
+    DataEngine::Instance()->reg_userpws = QByteArray("stored");
+    ASSERT_TRUE(waitUntil([&] { return !second->bInit(); }, 20000));
+    logins =
+        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+    ASSERT_FALSE(logins.isEmpty());
+    EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
+}

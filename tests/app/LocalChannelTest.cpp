@@ -1,0 +1,171 @@
+// The local push and URL channel: the message codec at every cut, bad
+// messages, and a second invocation of the qnv program handing its message
+// to the running instance.
+
+#include "app/LocalChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QThread>
+#include <QtCore/QtEndian>
+
+namespace {
+
+LocalChannel::Message pushMessage()
+{
+    const QVariantMap aps{{QStringLiteral("alert"), QStringLiteral("浦发银行到价")},
+                          {QStringLiteral("redirect"), QStringLiteral("304")},
+                          {QStringLiteral("badge"), 2}};
+    return {LocalChannel::Message::Kind::Push, {{QStringLiteral("aps"), aps}}, QString()};
+}
+
+QByteArray frameOf(const QByteArray& json)
+{
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(quint32(json.size()), frame.data());
+    return frame + json;
+}
+
+QString uniqueName()
+{
+    return QStringLiteral("qnv-test-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate());
+}
+
+bool waitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+} // namespace
+
+TEST(LocalChannelTest, MessagesRoundTrip)
+{
+    const LocalChannel::Message push = pushMessage();
+    const auto decoded = LocalChannel::decode(LocalChannel::encode(push));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->kind, LocalChannel::Message::Kind::Push);
+    EXPECT_EQ(decoded->payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert")).toString(),
+              QStringLiteral("浦发银行到价"));
+
+    const LocalChannel::Message url{LocalChannel::Message::Kind::Url, {},
+                                    QStringLiteral("shqnv://8866/open?code=SH600000&n=%E4%B8%AD")};
+    const auto back = LocalChannel::decode(LocalChannel::encode(url));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->kind, LocalChannel::Message::Kind::Url);
+    EXPECT_EQ(back->url, url.url);
+}
+
+TEST(LocalChannelTest, EveryCutIsIncompleteNotAMessage)
+{
+    const QByteArray frame = LocalChannel::encode(pushMessage());
+    for (qsizetype n = 0; n < frame.size(); ++n) {
+        bool complete = true;
+        EXPECT_FALSE(LocalChannel::decode(QByteArrayView(frame).first(n), &complete).has_value()) << n;
+        EXPECT_FALSE(complete) << n;
+    }
+    bool complete = false;
+    EXPECT_TRUE(LocalChannel::decode(frame, &complete).has_value());
+    EXPECT_TRUE(complete);
+}
+
+TEST(LocalChannelTest, BadMessagesAreDropped)
+{
+    QByteArray oversized(4, '\0');
+    qToBigEndian<quint32>(quint32(LocalChannel::kMaxMessageBytes + 1), oversized.data());
+    const struct {
+        const char* name;
+        QByteArray frame;
+    } cases[] = {
+        {"length over the limit", oversized},
+        {"length of 4 GiB", QByteArray("\xff\xff\xff\xff", 4)},
+        {"not JSON", frameOf("{\"kind\":")},
+        {"JSON array", frameOf("[1,2]")},
+        {"unknown kind", frameOf("{\"kind\":\"exec\",\"cmd\":\"rm\"}")},
+        {"push without payload", frameOf("{\"kind\":\"push\"}")},
+        {"push with a text payload", frameOf("{\"kind\":\"push\",\"payload\":\"x\"}")},
+        {"url without url", frameOf("{\"kind\":\"url\"}")},
+        {"url that is no URL", frameOf("{\"kind\":\"url\",\"url\":\"no scheme\"}")},
+        {"bytes after the message", frameOf("{\"kind\":\"url\",\"url\":\"shqnv://8866\"}") + "x"},
+    };
+    for (const auto& c : cases) {
+        bool complete = false;
+        EXPECT_FALSE(LocalChannel::decode(c.frame, &complete).has_value()) << c.name;
+        EXPECT_TRUE(complete) << c.name << ": a bad message is finished, not awaited";
+    }
+}
+
+TEST(LocalChannelTest, ForwardReachesTheListeningInstance)
+{
+    const QString name = uniqueName();
+    LocalChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    QList<LocalChannel::Message> received;
+    channel.onMessage = [&](const LocalChannel::Message& m) { received.append(m); };
+
+    EXPECT_TRUE(LocalChannel::isRunning(name));
+    LocalChannel second;
+    EXPECT_FALSE(second.listen(name)) << "one instance per name";
+
+    bool forwarded = false;
+    QThread* sender = QThread::create([&] { forwarded = LocalChannel::forward(name, pushMessage()); });
+    sender->start();
+    EXPECT_TRUE(waitFor([&] { return !received.isEmpty() && sender->isFinished(); }, 5000));
+    sender->wait();
+    delete sender;
+    EXPECT_TRUE(forwarded);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().kind, LocalChannel::Message::Kind::Push);
+}
+
+TEST(LocalChannelTest, ForwardWithoutAnInstanceFails)
+{
+    EXPECT_FALSE(LocalChannel::forward(uniqueName(), pushMessage(), 200));
+}
+
+TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)
+{
+    const QString name = uniqueName();
+    LocalChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    QList<LocalChannel::Message> received;
+    channel.onMessage = [&](const LocalChannel::Message& m) { received.append(m); };
+
+    const struct {
+        QStringList args;
+        LocalChannel::Message::Kind kind;
+    } cases[] = {
+        {{QStringLiteral("--push"), QStringLiteral(R"({"aps":{"alert":"新公告","redirect":"302"}})")},
+         LocalChannel::Message::Kind::Push},
+        {{QStringLiteral("shqnv://8866/open?x=1")}, LocalChannel::Message::Kind::Url},
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QNV_CHANNEL"), name);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(QNV_APP_BINARY), c.args);
+        ASSERT_TRUE(second.waitForStarted(5000));
+        EXPECT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning && !received.isEmpty(); }, 15000))
+            << qPrintable(QString::fromLocal8Bit(second.readAllStandardError()));
+        EXPECT_EQ(second.exitCode(), 0);
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.first().kind, c.kind);
+    }
+    // A bad payload never leaves the second invocation.
+    QProcess bad;
+    bad.start(QStringLiteral(QNV_APP_BINARY), {QStringLiteral("--push"), QStringLiteral("not json")});
+    ASSERT_TRUE(bad.waitForFinished(15000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}

@@ -1,0 +1,283 @@
+// The alert window: its button row, the tags it reports, showing and
+// dismissing, the panel's frame rules, the keyboard lift, and a screenshot.
+
+#include "ui/widgets/CustomeAlertView.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+
+#include "platform/ui/UiTestSupport.h"
+
+#include <QtCore/QDir>
+
+#include <cmath>
+
+using namespace uitest;
+
+namespace {
+
+class RecordingAlertDelegate : public CustomeAlertViewDelegate {
+public:
+    void CustomeAlertViewOnshow(CustomeAlertView& alert) override
+    {
+        ++shows;
+        if (onShow)
+            onShow(alert);
+    }
+    void CustomeAlertViewDismiss(CustomeAlertView& alert, int index) override
+    {
+        indexes.append(index);
+        if (onDismiss)
+            onDismiss(alert, index);
+    }
+    int shows = 0;
+    QList<int> indexes;
+    std::function<void(CustomeAlertView&)> onShow;
+    std::function<void(CustomeAlertView&, int)> onDismiss;
+};
+
+class CustomeAlertViewTest : public ScreenTest {
+protected:
+    void TearDown() override
+    {
+        delete alert.data();
+        ScreenTest::TearDown();
+    }
+    void tap(View* view) { finger.tap(screenPoint(view, rectCenter(view->bounds()))); }
+
+    QPointer<CustomeAlertView> alert;
+    RecordingAlertDelegate delegate;
+    Finger finger;
+};
+
+// The separators between the buttons (1 point wide).
+QList<View*> separators(const CustomeAlertView& alert)
+{
+    QList<View*> list;
+    for (View* view : alert.btnVew->subviews()) {
+        if (!dynamic_cast<Button*>(view) && view->frame().width() == 1)
+            list.append(view);
+    }
+    return list;
+}
+
+} // namespace
+
+TEST_F(CustomeAlertViewTest, ButtonsShareTheGapsAndCarryTagsFromOne)
+{
+    struct Case {
+        QList<qreal> widths;
+        QList<qreal> xs;           // expected button x
+        QList<qreal> separatorXs;  // expected separator x
+    };
+    const QList<Case> cases = {
+        {{129, 129}, {22.0 / 3, 129 + 2 * 22.0 / 3}, {22.0 / 3 + 129 + 5}},
+        {{90, 90, 90}, {2.5, 95, 187.5}, {97.5, 190}},
+        {{280}, {0}, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList titles;
+        for (int i = 0; i < c.widths.size(); ++i)
+            titles << QStringLiteral("B%1").arg(i + 1);
+        auto* a = new CustomeAlertView(titles, c.widths);
+        ASSERT_EQ(a->myView->frame(), RectF(20, 120, 280, 200));
+        ASSERT_NE(a->btnVew, nullptr);
+        EXPECT_EQ(a->btnVew->frame(), RectF(0, 149, 280, 50)) << c.widths.size() << " buttons";
+        for (int i = 0; i < c.widths.size(); ++i) {
+            Button* b = a->buttonWithTag(i + 1);
+            ASSERT_NE(b, nullptr) << "tag " << i + 1;
+            EXPECT_NEAR(b->frame().x(), c.xs[i], 1e-9) << c.widths.size() << " buttons, button " << i;
+            EXPECT_EQ(b->frame().width(), c.widths[i]);
+            EXPECT_EQ(b->frame().height(), 50);
+            EXPECT_EQ(b->currentTitle(), titles[i]);
+        }
+        EXPECT_EQ(a->buttonWithTag(int(c.widths.size()) + 1), nullptr);
+        QList<qreal> xs;
+        for (View* s : separators(*a)) {
+            EXPECT_EQ(s->frame().height(), 50);
+            xs.append(s->frame().x());
+        }
+        ASSERT_EQ(xs.size(), c.separatorXs.size());
+        for (int i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], c.separatorXs[i], 1e-9);
+        int topLines = 0;
+        for (View* v : a->btnVew->subviews())
+            topLines += v->frame() == RectF(0, 0, 280, 1);
+        EXPECT_EQ(topLines, 1);
+        delete a;
+    }
+}
+
+TEST_F(CustomeAlertViewTest, MismatchedTitlesAndWidthsGiveNoButtons)
+{
+    alert = new CustomeAlertView({QStringLiteral("确定"), QStringLiteral("取消")}, {100});
+    EXPECT_EQ(alert->btnVew, nullptr);
+    EXPECT_EQ(alert->buttonWithTag(1), nullptr);
+    alert->delegate = &delegate;
+    alert->show();
+    EXPECT_FALSE(alert->isHidden());
+    alert->dismissWithIndex(0);
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_TRUE(delegate.indexes.isEmpty());
+}
+
+TEST_F(CustomeAlertViewTest, PressingAButtonReportsItsTagAndHides)
+{
+    Window* under = makeWindow();
+    alert = new CustomeAlertView({QStringLiteral("现在升级"), QStringLiteral("下次再说"), QStringLiteral("不再提示")},
+                                 {90, 90, 90});
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_TRUE(under->isKeyWindow()) << "a hidden alert leaves the key alone";
+    EXPECT_EQ(alert->windowLevel(), Window::kLevelAlert);
+    alert->delegate = &delegate;
+    alert->show();
+    drain();
+    EXPECT_FALSE(alert->isHidden());
+    EXPECT_TRUE(alert->isKeyWindow());
+    EXPECT_EQ(delegate.shows, 1);
+
+    tap(alert->buttonWithTag(2));
+    drain();
+    EXPECT_EQ(delegate.indexes, QList<int>{2});
+    EXPECT_EQ(alert->cancelBtnIndex, 2);
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_TRUE(under->isKeyWindow());
+
+    // Shown again, the third button.
+    alert->show();
+    drain();
+    tap(alert->buttonWithTag(3));
+    drain();
+    EXPECT_EQ(delegate.indexes, (QList<int>{2, 3}));
+    EXPECT_EQ(alert->cancelBtnIndex, 3);
+    EXPECT_EQ(delegate.shows, 2);
+}
+
+TEST_F(CustomeAlertViewTest, ShowOnAVisibleAlertDoesNothing)
+{
+    alert = new CustomeAlertView({QStringLiteral("确定")}, {120});
+    alert->delegate = &delegate;
+    alert->show();
+    alert->show();
+    EXPECT_EQ(delegate.shows, 1);
+}
+
+TEST_F(CustomeAlertViewTest, DismissWithIndexHidesWithoutTellingTheDelegateAndMayRepeat)
+{
+    alert = new CustomeAlertView({QStringLiteral("确定")}, {120});
+    alert->delegate = &delegate;
+    alert->show();
+    alert->dismissWithIndex(0);
+    alert->dismissWithIndex(5);  // a second dismissal only hides a hidden window
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_EQ(alert->cancelBtnIndex, 5);
+    EXPECT_TRUE(delegate.indexes.isEmpty());
+    ASSERT_FALSE(alert.isNull());
+    alert->show();
+    EXPECT_EQ(delegate.shows, 2);
+}
+
+TEST_F(CustomeAlertViewTest, DelegateMayDeleteTheAlertFromItsCallback)
+{
+    alert = new CustomeAlertView({QStringLiteral("确定")}, {120});
+    alert->delegate = &delegate;
+    delegate.onDismiss = [](CustomeAlertView& a, int) { delete &a; };
+    alert->show();
+    drain();
+    tap(alert->buttonWithTag(1));
+    drain();
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_EQ(delegate.indexes, QList<int>{1});
+}
+
+TEST_F(CustomeAlertViewTest, ResetFrameHoldsTheHeightAndCentresThePanel)
+{
+    alert = new CustomeAlertView({QStringLiteral("确定")}, {120});
+    const struct {
+        qreal asked;
+        qreal height;
+    } cases[] = {{120, 200}, {250, 250}, {400, 300}};
+    for (const auto& c : cases) {
+        alert->resetFrame(RectF(20, 120, 280, c.asked));
+        const RectF panel = alert->myView->frame();
+        EXPECT_EQ(panel.height(), c.height) << "asked " << c.asked;
+        EXPECT_EQ(panel.width(), 280);
+        EXPECT_EQ(rectCenter(panel), PointF(160, 568.0 / 2 - 20));
+        EXPECT_EQ(alert->btnVew->frame(), RectF(0, c.height - 51, 280, 50));
+    }
+}
+
+TEST_F(CustomeAlertViewTest, PanelRisesForTheKeyboardOnlyWhileShown)
+{
+    for (const qreal height : {480.0, 568.0}) {
+        Screen::main().resetForTesting();
+        ASSERT_TRUE(Screen::main().setHeight(height));
+        Screen::main().show();
+        auto* a = new CustomeAlertView({QStringLiteral("确定")}, {120});
+        const PointF hiddenCentre = a->myView->center();
+        static int owner;
+        Keyboard::show(&owner, nullptr, KeyboardType::Default);
+        drain();
+        EXPECT_EQ(a->myView->center(), hiddenCentre) << "hidden: nothing moves";
+        Keyboard::hide(&owner);
+        drain();
+
+        a->show();
+        drain();
+        Keyboard::show(&owner, nullptr, KeyboardType::Default);
+        drain();
+        const qreal lifted = height <= 480 ? 160 : 244;
+        EXPECT_EQ(a->myView->center(), PointF(160, lifted)) << "screen " << height;
+        Keyboard::hide(&owner);
+        drain();
+        EXPECT_EQ(a->myView->center(), PointF(160, height / 2 - 20));
+        a->dismissWithIndex(0);
+        delete a;
+        Keyboard::resetForTesting();
+    }
+}
+
+TEST_F(CustomeAlertViewTest, ScreenshotOfTheAlertWindow)
+{
+    Window* under = makeWindow();
+    under->setBackgroundColor(Qt::white);
+    auto* heading = new Label(RectF(0, 200, 320, 40));
+    heading->setText(QStringLiteral("行情"));
+    heading->setTextAlignment(TextAlignment::Center);
+    under->addSubview(heading);
+
+    alert = new CustomeAlertView({QStringLiteral("现在升级"), QStringLiteral("下次再说"), QStringLiteral("不再提示")},
+                                 {90, 90, 90});
+    alert->delegate = &delegate;
+    delegate.onShow = [](CustomeAlertView& a) {
+        auto* title = new Label(RectF(0, 10, a.myView->frame().width(), 30));
+        title->setFont(Fonts::systemFont(18));
+        title->setTextAlignment(TextAlignment::Center);
+        title->setText(QStringLiteral("系统升级提示"));
+        a.myView->addSubview(title);
+        auto* body = new Label(RectF(10, 50, a.myView->frame().width() - 20, 60));
+        body->setFont(Fonts::systemFont(13));
+        body->setNumberOfLines(0);
+        body->setText(QStringLiteral("发现新版本，是否现在升级？"));
+        a.myView->addSubview(body);
+    };
+    alert->show();
+    drain(20);
+
+    const QImage shot = Screen::main().hostWidget()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The dimmed white backdrop, the grey panel and the blue button titles.
+    const QColor backdrop = shot.pixelColor(5, 100);
+    EXPECT_LT(backdrop.red(), 160);
+    EXPECT_GT(backdrop.red(), 100);
+    const QColor panel = shot.pixelColor(30, 250);
+    EXPECT_EQ(panel, QColor(237, 237, 237));
+
+    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/custome_alert_view.png");
+    ASSERT_TRUE(shot.save(path));
+    std::printf("screenshot: %s\n", qPrintable(path));
+}
