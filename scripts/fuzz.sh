@@ -5,8 +5,10 @@
 #           (fuzz/market_frame_fuzz.cpp)
 #   trade   the trading frame reader, envelope and reply decoders
 #           (fuzz/trade_frame_fuzz.cpp)
+#   answers every market answer parser through the engine's dispatcher
+#           (fuzz/market_answer_fuzz.cpp; built with CMake and clang)
 #
-# usage: scripts/fuzz.sh [market|trade] [seconds]   (default: market, 600)
+# usage: scripts/fuzz.sh [market|trade|answers] [seconds]   (default: market, 600)
 #        scripts/fuzz.sh [seconds]                  (the market target)
 # Output under build-fuzz/ (QNV_FUZZ_DIR overrides; the trade target uses its
 # trade/ subfolder): the binary, the seed corpus written by the target's
@@ -19,15 +21,31 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 target=market
 if [ $# -gt 0 ]; then
   case "$1" in
-    market|trade) target=$1; shift ;;
-    *[!0-9]*) echo "usage: $0 [market|trade] [seconds]" >&2; exit 2 ;;
+    market|trade|answers) target=$1; shift ;;
+    *[!0-9]*) echo "usage: $0 [market|trade|answers] [seconds]" >&2; exit 2 ;;
   esac
 fi
 seconds=${1:-600}
 out=${QNV_FUZZ_DIR:-$root/build-fuzz}
 [ "$target" = trade ] && out="$out/trade"
+[ "$target" = answers ] && out="$out/answers"
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
+
+if [ "$target" = answers ]; then
+  # The whole engine, built by CMake with clang and the sanitizers, every
+  # library instrumented for the fuzzer.
+  CCACHE_DISABLE=1 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" \
+    -DQNV_SANITIZE=ON -DQNV_FUZZ=ON -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$out/build" --target market_answer_fuzz make_answer_seeds
+  "$out/build/fuzz/make_answer_seeds" "$out/seeds"
+  echo "fuzz.sh: running answers for ${seconds}s"
+  # shellcheck disable=SC2086
+  exec "$out/build/fuzz/market_answer_fuzz" -max_total_time="$seconds" -max_len=16384 \
+    -use_value_profile=1 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
+    ${QNV_FUZZ_FLAGS:-} "$out/corpus" "$out/seeds"
+fi
 
 read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"

@@ -119,6 +119,8 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     // announcement), so the shell is registered before the engine is made.
     setMarketApplication(this);
     setTradeApplication(this);
+    // The trading engine with its session head and reply parsers.
+    TradeDataEngine::Instance()->installSessionParts();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

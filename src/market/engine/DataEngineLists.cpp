@@ -11,6 +11,7 @@
 #include "util/WireCodec.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QSet>
 #include <QtCore/QUrl>
 
 const QString DataEngineLists::kTradeSecretService = QStringLiteral("qnv.trade");
@@ -205,6 +206,44 @@ private:
     qsizetype m_pos = 0;
 };
 
+// How well one reading of the saved-users file fits what we know: records
+// whose broker field names a known broker, and (four texts) records whose
+// application field names a known application.
+qsizetype usersReadingScore(const QStringList& texts, qsizetype width, const QSet<QString>& brokers,
+                            const QSet<QString>& apps)
+{
+    qsizetype score = 0;
+    for (qsizetype i = 0; i + width <= texts.size(); i += width) {
+        if (brokers.contains(texts.at(i + 2)))
+            ++score;
+        if (width == 4 && apps.contains(texts.at(i + 3)))
+            ++score;
+    }
+    return score;
+}
+
+// Texts per record of the saved-users file: four, or three in files of
+// older versions (no application name). A count that is a multiple of 12
+// reads either way, and the wrong way shifts every field (numbers become
+// broker names, passwords numbers); the reading that names more of the
+// brokers and applications we know is taken.
+qsizetype mobileAccountWidth(const QStringList& texts, const QSet<QString>& brokers, const QSet<QString>& apps)
+{
+    const bool byFour = texts.size() % 4 == 0;
+    const bool byThree = texts.size() % 3 == 0;
+    // A count that is not a multiple of 4 keeps the three-text reading (its
+    // texts after the last whole record are ignored).
+    if (!byFour || !byThree || texts.isEmpty())
+        return byFour ? 4 : 3;
+
+    const qsizetype four = usersReadingScore(texts, 4, brokers, apps);
+    const qsizetype three = usersReadingScore(texts, 3, brokers, apps);
+    if (four != three)
+        return four > three ? 4 : 3;
+    qCWarning(lcDataEngine) << "saved mobile users: layout not settled by the broker list; read as four texts each";
+    return 4;
+}
+
 QVariantList flattenBrokerList(const QList<QSList>& brokers)
 {
     QVariantList out;
@@ -277,8 +316,10 @@ void DataEngineLists::loadUserData()
     loadADImageData();
     self().loadUserBaseInfoData();
     loadSelectHost();
-    loadMobileAccounts();
+    // The broker list first: a saved-users file whose layout is ambiguous is
+    // read against it.
     loadBrokerFiles();
+    loadMobileAccounts();
 }
 
 void DataEngineLists::loadSelfSelStkData()
@@ -418,7 +459,15 @@ void DataEngineLists::loadMobileAccounts()
     }
     // Four texts per user; files of older versions have three (no application
     // name). Texts after the last whole record are ignored.
-    const qsizetype width = texts.size() % 4 == 0 ? 4 : 3;
+    QSet<QString> brokers;
+    for (const QSList& broker : TradeDataEngine::Instance()->QSInformation)
+        brokers.insert(broker.Name);
+    if (!self().QSName.isEmpty())
+        brokers.insert(self().QSName);
+    QSet<QString> apps;
+    if (!self().ProName.isEmpty())
+        apps.insert(self().ProName);
+    const qsizetype width = mobileAccountWidth(texts, brokers, apps);
     QList<MobileAccountList> accounts;
     bool legacyPasswords = false;
     for (qsizetype i = 0; i + width <= texts.size(); i += width) {

@@ -17,7 +17,9 @@
 // tips), TradeDataEngineFrame.cpp (frame reader, key exchange),
 // TradeDataEngineEnvelope.cpp, TradeDataEngineText.cpp (request builders),
 // TradeDataEngineDispatch.cpp (replies, tables), TradeDataEngineSession.cpp
-// (heartbeat, idle logout, logout, wiping secrets).
+// (heartbeat, idle logout, logout, wiping secrets), TradeDataEngineLogin.cpp
+// (session head, login, column configuration request),
+// TradeDataEngineVerify.cpp (verification and account requests).
 //
 // Threads: everything runs on the main thread (the Qt event loop), except
 // WT_recvDataFunc, which the socket client calls on its network thread: it
@@ -46,7 +48,11 @@
 #include "trade/core/ITradeSessionHead.h"
 #include "trade/core/MobileAccountList.h"
 #include "trade/core/QSList.h"
+#include "trade/core/TradeColumnConfig.h"
+#include "trade/core/TradeEnvelope.h"
+#include "trade/core/TradeLogin.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "trade/core/TradeSessionHead.h"
 #include "trade/core/TradeText.h"
 #include "trade/core/WTDataEngineObserver.h"
 
@@ -82,7 +88,9 @@ enum class FrameOutcome {
 };
 } // namespace trade
 
-class TradeDataEngine {
+// TradeLoginState and TradeColumnConfig are the fields of the login, the
+// verification family and the column configuration (engine fields).
+class TradeDataEngine : public TradeLoginState, public TradeColumnConfig {
 public:
     // The engine, created on first use (on the main thread).
     static TradeDataEngine* Instance();
@@ -304,6 +312,128 @@ public:
     WTDataEngineObserver observer;
 
     // ======================================================================
+    // Session head, login, verification and account requests
+    // (TradeDataEngineLogin.cpp, TradeDataEngineVerify.cpp)
+    // ======================================================================
+
+    // Installs the session head (TradeSessionHead on g_head) and the reply
+    // parsers of the login (11101), the verification family (13029, 12011
+    // and 12010, 13009, 12057, 12059, 13055, 13057, 13065, 13089, 12121,
+    // 11107, 11109, 13071, 13081, 13075, 13059). Call once after creating
+    // the engine; calling again reinstalls the same.
+    void installSessionParts();
+    // The collateral head (DANBAOPIN_ACCOUNT and DANBAOPIN_PASS as 1016
+    // and 1030), for the collateral form of 12124.
+    [[nodiscard]] QByteArray DANBAOPIN_loginhead() const { return m_loginHead.DANBAOPIN_loginhead(); }
+
+    // Sends an encrypted request with a head: "8=QNV1.0", "21004=" function
+    // directly followed by the head text (which starts and ends with 0x01),
+    // then each field with a value closed by 0x01. Refused (false,
+    // responseError) for a head that does not start and end with 0x01, a
+    // bad tag or value, a text over maxText bytes (and always over one
+    // envelope), or without a session key.
+    bool requestCWithHead(QByteArrayView function, const QList<trade::TradeField>& fields, QByteArrayView head,
+                          qsizetype maxText = trade::kMaxEnvelopeText);
+
+    // The login, function 11100. Arguments are GB18030 texts; none carries
+    // the session head (there is none yet). LoginWTType = type. Each is
+    // refused (false, responseError) when a value holds a control byte or
+    // the text outgrows its buffer.
+    //
+    // The main login: 1030=a1, "1750=2", 1005=a2, 1016=a3, 1205=a4,
+    // 1203=a5, 1021=a6, 1019=a7, 1324=a8 unless a8 is -1, 1332=a9 when 1324
+    // went and a9 is not -1, 1325 = the column list for the type and those
+    // two, 1329=a10, 1330=a11, 9006=a12 (device id), and "1552=1" for the
+    // margin types 10 and 11. At most 1023 bytes.
+    bool request11100(QByteArrayView a1, QByteArrayView a2, QByteArrayView a3, QByteArrayView a4,
+                      QByteArrayView a5, QByteArrayView a6, QByteArrayView a7, QByteArrayView a8,
+                      QByteArrayView a9, QByteArrayView a10, QByteArrayView a11, QByteArrayView a12, int type);
+    // The plain form: 1030, 1005, 1016, 1205, 1203, 1021, 1019 from a1..a7,
+    // 1332=a8, 1324=a9, 1325 = the short list, 1329=a10, 1330=a11. At most
+    // 511 bytes.
+    bool request11100(QByteArrayView a1, QByteArrayView a2, QByteArrayView a3, QByteArrayView a4,
+                      QByteArrayView a5, QByteArrayView a6, QByteArrayView a7, QByteArrayView a8,
+                      QByteArrayView a9, QByteArrayView a10, QByteArrayView a11, int type);
+    // The stock-option login: 1030=a1, 1005, 1016, 1205, 1203, 1021, 1019,
+    // then 1332 and 1324 (both always, in this order), 1325 = the option
+    // list, 1329, 1330, 9006, 2315. At most 511 bytes.
+    bool request11100(QByteArrayView a1, QByteArrayView i1005, QByteArrayView i1016, QByteArrayView i1205,
+                      QByteArrayView i1203, QByteArrayView i1021, QByteArrayView i1019, QByteArrayView i1324,
+                      QByteArrayView i1332, QByteArrayView i1329, QByteArrayView i1330, QByteArrayView i9006,
+                      QByteArrayView i2315, int type);
+
+    // The login reply's customer-level values (the table of str1215 ...
+    // array1398Name), from the whole reply text. Called by the session head
+    // after it filled g_head. A value longer than its room is refused:
+    // treated as absent, with responseError(11101) naming its tag.
+    void takeLoginValues(QByteArrayView replyText);
+    // The login reply's three record sections (body: the fields after
+    // 21004): accounts into Array1016, shareholder accounts into GDYD*,
+    // the column configuration into the column store.
+    void ExplanFix11101String(QByteArrayView body, qsizetype length);
+
+    // The column configuration of a shorter list of functions (12064, with
+    // head): the margin list for types 10 and 11, else the ordinary one.
+    // TYPE12065 = type. Its reply 12065 reaches observers only.
+    bool request12064(int type);
+
+    // Verification and account requests. Plain ones go unencrypted
+    // (packtype 15) and work before a key exchange.
+    bool request13028(QByteArrayView mobile, QByteArrayView type);  // plain: 2002; TYPE13028
+    bool request13054(QByteArrayView mobile);                       // plain: 2002
+    bool request13054(QByteArrayView mobile, QByteArrayView i9040, QByteArrayView i1208);  // plain
+    bool request13056();                                            // plain, no fields
+    bool request13088();                                            // plain, no fields
+    bool request13064(QByteArrayView v1205);                        // plain: 1205
+    bool request13058(QByteArrayView v1021, QByteArrayView v1019);  // plain
+    // Encrypted without head: 2002, 2007, 1021, 1016, 1019, 1005.
+    bool request13006(QByteArrayView v2002, QByteArrayView v2007, QByteArrayView v1021, QByteArrayView v1016,
+                      QByteArrayView v1019, QByteArrayView v1005);
+    bool request13010(QByteArrayView v2002, QByteArrayView v2007, QByteArrayView v1021, QByteArrayView v1016,
+                      QByteArrayView v1019, QByteArrayView v1005);
+    // Encrypted: 1205, 2002, 2007, 32003; AccoMsgType = type.
+    bool request13008(QByteArrayView v1205, QByteArrayView v2002, QByteArrayView v2007, QByteArrayView v32003,
+                      int type);
+    bool request12058(QByteArrayView v1206, QByteArrayView v1277, QByteArrayView v1203);  // encrypted
+    bool request12056(QByteArrayView v1206, QByteArrayView v1277, QByteArrayView v1203,
+                      QByteArrayView v1295);  // encrypted
+    // Encrypted: 1205, 1207, 1203, 1005, 1016, 1030.
+    bool request12120(QByteArrayView v1205, QByteArrayView v1207, QByteArrayView v1203, QByteArrayView v1005,
+                      QByteArrayView v1016, QByteArrayView v1030);
+    bool request13074(QByteArrayView mobile, QByteArrayView index1016);  // encrypted: 2002, 1016
+    // Encrypted, UTF-8: 2002, 1016, then the (1003 type, 1036 code)
+    // records. Refused (BadTag, naming 1003) when the lists differ in
+    // length.
+    bool request13080(QByteArrayView mobile, QByteArrayView index1016, const QStringList& types,
+                      const QStringList& codes);
+    // With head: 1005, 1016, 1324, 1208.
+    bool request13070(QByteArrayView v1005, QByteArrayView c1016, QByteArrayView c1324, QByteArrayView c1208);
+    bool request12010(QByteArrayView v1208, QByteArrayView v1205, int type);  // with head; TYPE12011
+    bool request11154(QByteArrayView v1206, QByteArrayView v1277, int type);  // with head; GDSearchType
+    bool request11106(QByteArrayView v1032);                                    // with head
+    bool request11108(QByteArrayView v1349, QByteArrayView v1031, QByteArrayView v1033);  // with head
+
+    // Reply parsers (installed by installSessionParts): input is the body
+    // (fields after 21004, separators turned to 0), except for 13057,
+    // 13065 and 13089, which read the whole text.
+    void ExplanFix13029String(QByteArrayView body, qsizetype length);
+    void ExplanFix12011String(QByteArrayView body, qsizetype length);
+    void ExplanFix13009String(QByteArrayView body, qsizetype length);
+    void ExplanFix12059String(QByteArrayView body, qsizetype length);
+    void ExplanFix12057String(QByteArrayView body, qsizetype length);
+    void ExplanFix13055String(QByteArrayView body, qsizetype length);
+    void ExplanFix13057String(QByteArrayView wholeText);
+    void ExplanFix13089String(QByteArrayView wholeText, qsizetype length);
+    void ExplanFix13065String(QByteArrayView wholeText);
+    void ExplanFix12121String(QByteArrayView body, qsizetype length);
+    void ExplanFix11107String(QByteArrayView body, qsizetype length);
+    void ExplanFix11109String(QByteArrayView body, qsizetype length);
+    void ExplanFix13071String(QByteArrayView body, qsizetype length);
+    void ExplanFix13081String(QByteArrayView body, qsizetype length);
+    void ExplanFix13075String(QByteArrayView body, qsizetype length);
+    void ExplanFix13059String(QByteArrayView body, qsizetype length);
+
+    // ======================================================================
     // Heartbeat, idle logout, end of session
     // ======================================================================
 
@@ -398,6 +528,13 @@ private:
     bool sendEncrypted(QByteArrayView text);
     bool sendBuilt(QByteArrayView function, const QList<trade::TradeField>& fields,
                    std::optional<QByteArrayView> head, bool encrypted);
+    // login and verification: builds "8=QNV1.0", "21004=" function,
+    // [head], fields and sends it encrypted, or refuses a text over maxText.
+    // The values of secret tags among the fields are wiped afterwards.
+    bool sendLoginText(QByteArrayView function, QList<trade::TradeField> fields, qsizetype maxText,
+                       bool withHead);
+    // A value of the login reply within its room, or a refusal.
+    bool loginValue(QByteArrayView text, int tag, qsizetype room, QString& out);
     // session
     void heartTick();
     void idleTick();
@@ -427,4 +564,6 @@ private:
     std::unique_ptr<Timer> m_heartTimer;
     std::unique_ptr<Timer> m_idleTimer;
     std::vector<std::function<void()>> m_sessionClearers;
+
+    TradeSessionHead m_loginHead{*this};  // installed by installSessionParts
 };

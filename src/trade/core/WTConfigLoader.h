@@ -35,5 +35,8 @@ public:
     [[nodiscard]] bool hasMultipleTransactions() const;
     [[nodiscard]] bool hasMultipleServer() const;
 
+    // The build-specific list as loaded (empty when missing or unreadable).
+    // Nothing reads its keys by name: what a build ships there is its own.
     QVariantMap configData;
+    void setConfigData(const QVariantMap& data) { configData = data; }
 };

@@ -397,6 +397,64 @@ TEST_F(DataEngineListsTest, MobileAccountFilesOfThreeAndFourTexts)
     EXPECT_TRUE(trade()->MobileAccountArray.isEmpty());
 }
 
+// Twelve texts read as four users of three or three users of four; the held
+// broker list (and the application names) settle which.
+TEST_F(DataEngineListsTest, AmbiguousMobileAccountFilesAreReadAgainstTheBrokerList)
+{
+    const QVariantList brokers{QStringLiteral("4"),
+                               QStringLiteral("券商A"), QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("券商B"), QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("券商C"), QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("0"),
+                               QStringLiteral("券商D"), QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("0")};
+    const auto qsnames = [] {
+        QStringList names;
+        for (const MobileAccountList& user : trade()->MobileAccountArray)
+            names.append(user.qsname);
+        return names;
+    };
+
+    // Four users of an older build, three texts each.
+    write(QStringLiteral("QSList.stk"), brokers);
+    write(QStringLiteral("KELBRAmobileaccount.qnv"),
+          QVariantList{QStringLiteral("13800000001"), QString(), QStringLiteral("券商A"),
+                       QStringLiteral("13800000002"), QString(), QStringLiteral("券商B"),
+                       QStringLiteral("13800000003"), QString(), QStringLiteral("券商C"),
+                       QStringLiteral("13800000004"), QString(), QStringLiteral("券商D")});
+    DataEngine* e = restart();
+    EXPECT_EQ(qsnames(), (QStringList{QStringLiteral("券商A"), QStringLiteral("券商B"), QStringLiteral("券商C"),
+                                      QStringLiteral("券商D")}));
+    EXPECT_EQ(trade()->MobileAccountArray.at(3).mobile, QStringLiteral("13800000004"));
+    EXPECT_EQ(trade()->MobileAccountArray.at(3).cxname, e->ProName);
+
+    // Three users of four texts, saved by other builds.
+    write(QStringLiteral("KELBRAmobileaccount.qnv"),
+          QVariantList{QStringLiteral("13800000001"), QString(), QStringLiteral("券商A"), QStringLiteral("appA"),
+                       QStringLiteral("13800000002"), QString(), QStringLiteral("券商B"), QStringLiteral("appB"),
+                       QStringLiteral("13800000003"), QString(), QStringLiteral("券商C"), QStringLiteral("appC")});
+    restart();
+    EXPECT_EQ(qsnames(), (QStringList{QStringLiteral("券商A"), QStringLiteral("券商B"), QStringLiteral("券商C")}));
+    EXPECT_EQ(trade()->MobileAccountArray.at(2).cxname, QStringLiteral("appC"));
+
+    // Without a broker list the build's own application name still tells.
+    QFile::remove(path(QStringLiteral("QSList.stk")));
+    write(QStringLiteral("KELBRAmobileaccount.qnv"),
+          QVariantList{QStringLiteral("1"), QString(), QStringLiteral("x"), QStringLiteral("朔衡证券手机版"),
+                       QStringLiteral("2"), QString(), QStringLiteral("y"), QStringLiteral("朔衡证券手机版"),
+                       QStringLiteral("3"), QString(), QStringLiteral("z"), QStringLiteral("朔衡证券手机版")});
+    restart();
+    EXPECT_EQ(qsnames(), (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+
+    // And the build's own broker name: four users of three.
+    write(QStringLiteral("KELBRAmobileaccount.qnv"),
+          QVariantList{QStringLiteral("1"), QString(), QStringLiteral("朔衡证券"),
+                       QStringLiteral("2"), QString(), QStringLiteral("朔衡证券"),
+                       QStringLiteral("3"), QString(), QStringLiteral("朔衡证券"),
+                       QStringLiteral("4"), QString(), QStringLiteral("朔衡证券")});
+    restart();
+    EXPECT_EQ(trade()->MobileAccountArray.size(), 4);
+    EXPECT_EQ(trade()->MobileAccountArray.at(3).mobile, QStringLiteral("4"));
+}
+
 TEST_F(DataEngineListsTest, CommunicationPasswordsLiveInTheSecretStore)
 {
     // An earlier version's file with the passwords in the clear.

@@ -1,0 +1,92 @@
+#pragma once
+// TradeHelper: the code-to-name tables of trading reply fields, the date
+// texts of the query forms, account masking, separator lists and the
+// dictionary view of a reply row.
+//
+// Stateless: Instance() hands out one shared object for the callers that
+// expect one; every operation is const and reentrant. Code tables look
+// their argument up by text equality and return it unchanged when the code
+// is not in the table.
+//
+// Dates come from Clock::currentDateTime(), so a FakeClock fixes them in
+// tests. They are calendar dates in the local time zone (the customer's
+// "today"), never the UTC date.
+
+#include "trade/core/DataTable.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QStringView>
+
+class TradeHelper {
+public:
+    static TradeHelper* Instance();
+
+    // --- code tables ---------------------------------------------------------------
+    // Order kinds (tag 1026): "0" 买入, "1" 卖出 ... "51" 费用返还; 14 to 17 have no name.
+    [[nodiscard]] QString getEntrustType(const QString& code) const;
+    // Cancel flag (tag 1214): "0" 不可撤, "1" 可撤.
+    [[nodiscard]] QString getCancelCode(const QString& code) const;
+    // Transfer direction (tag 1193): "0" 资金转入, "1" 资金转出, "2" 金额查询.
+    [[nodiscard]] QString getTransferName(const QString& code) const;
+    // Currency (tag 1028): "0" 人民币, "1" 美元, "2" 港币.
+    [[nodiscard]] QString getCurrencyName(const QString& code) const;
+    // Account and market types (tag 1021), three wordings: the long name
+    // (lists), the short name (account choosers) and the short name used in
+    // the shareholder-account texts of the login ("0" 资金账户, "50" 其他).
+    [[nodiscard]] QString getTradeTypeCode(const QString& code) const;
+    [[nodiscard]] QString getTradeTypeName(const QString& code) const;
+    [[nodiscard]] QString getTradeTypeCodeNew(const QString& code) const;
+
+    // The account types a login form offers: of the given codes, in their
+    // order, those of the eight supported types, with their names.
+    struct AccountSupport {
+        QStringList codes;
+        QStringList names;
+        bool operator==(const AccountSupport&) const = default;
+    };
+    [[nodiscard]] AccountSupport getAccountSupport(const QStringList& codes) const;
+
+    // An account number as the screens show it: the first two and the last
+    // two characters kept, every other one "*". Texts of four characters or
+    // fewer come back whole; a null text gives an empty one.
+    [[nodiscard]] QString maskAccount(const QString& account) const;
+
+    // The element of array2 at the position of the first element of array1
+    // equal to str; an empty text when none is equal or array2 is too short.
+    [[nodiscard]] QString MatchingElements(const QStringList& array1, const QStringList& array2,
+                                           const QString& str) const;
+
+    // Splits text at separator (its first character ends an item; the
+    // callers pass single characters such as "," or "\x02"). Splitting stops
+    // at the first empty item: ",1" gives nothing, "1,,2" gives "1", "1,2,"
+    // gives "1" and "2".
+    [[nodiscard]] QStringList getAccountTypeSupport(const QString& text) const;
+    [[nodiscard]] QStringList getAccountTypeSupport(const QString& text, const QString& search) const;
+
+    // A generic reply row as tag -> value (a later repeat of a tag wins).
+    // Null row: empty. Pairs past the shorter of the two lists are ignored.
+    [[nodiscard]] QMap<QString, QString> getRowDict(const ListNormal* row) const;
+
+    // --- dates -----------------------------------------------------------------------
+    // "yyyyMMdd" -> "yyyy年MM月dd日" (characters taken as they stand).
+    [[nodiscard]] QString flagDate(const QString& date) const;
+    // "yyyyMMdd" as local midnight; an invalid QDateTime when it is no such date.
+    [[nodiscard]] QDateTime StringChangeDate(const QString& date) const;
+    // Now plus days x 86400 s, to the whole second.
+    [[nodiscard]] QDateTime getSetDate(double days) const;
+    // Today plus days, "yyyyMMdd".
+    [[nodiscard]] QString getDate(int days) const;
+    [[nodiscard]] QString getBeginDate() const;   // 30 days ago
+    [[nodiscard]] QString getEndDate() const;     // today
+    [[nodiscard]] QString getNextDate() const;    // tomorrow
+    [[nodiscard]] QString getOneWeekDate() const;  // in 7 days
+    [[nodiscard]] QString getBeginDate7() const;  // 7 days ago
+    // Today plus days, "yyyy-MM-dd".
+    [[nodiscard]] QString getIntervalDate(int days) const;
+
+private:
+    TradeHelper() = default;
+};

@@ -1,0 +1,179 @@
+// The grid list's services that depend on the market: the page title of a
+// list kind, the market-hours gate, and the real-time commentary prompt.
+
+#include "ui/shell/ScrollTableListViewBase.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/net/NetDataComm.h"
+#include "platform/Clock.h"
+#include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/IRealInfoEngine.h"
+#include "ui/shell/ShellLog.h"
+#include "ui/shell/ViewBaseController.h"
+#include "util/Util.h"
+
+namespace {
+
+// Packet type of one related-information item.
+constexpr int kRelInfoPacket = 2600;
+// Table index of the commentary list screen.
+constexpr int kRealInfoListScreen = 3;
+// Fewest commentary items asked for at once.
+constexpr int kMinRealInfoPage = 10;
+// The market index whose commentary the prompt follows.
+const QString kRealInfoCode = QStringLiteral("SH000001");
+// The view type whose index and plate lists carry their short titles.
+constexpr int kShortTitleViewType = 1001;
+
+bool ownerIsOnScreen(const ViewBase& view)
+{
+    const ViewBaseController* owner = view.ownerController();
+    return owner && owner->isviewupdate();
+}
+
+} // namespace
+
+QString ScrollTableListViewBase::getTitleNameStr() const
+{
+    switch (m_row) {
+    case 0: return QStringLiteral("沪深A股");
+    case 1: return QStringLiteral("中小板块");
+    case 2: return QStringLiteral("沪深B股");
+    case 3: return QStringLiteral("沪深权证");
+    case 8: return QStringLiteral("退市整理");
+    case 9: return QStringLiteral("风险警示");
+    // Full-width Ａ and Ｂ in these four.
+    case 11: return QStringLiteral("上证Ａ股");
+    case 12: return QStringLiteral("上证Ｂ股");
+    case 13: return QStringLiteral("上证国债");
+    case 14: return QStringLiteral("上证基金");
+    case 15: return QStringLiteral("ETF基金");
+    case 16: return QStringLiteral("LOF基金");
+    case 17: return QStringLiteral("上证重指");
+    case 21: return QStringLiteral("深证Ａ股");
+    case 22: return QStringLiteral("深证Ｂ股");
+    case 23: return QStringLiteral("深证国债");
+    case 24: return QStringLiteral("深证基金");
+    case 25: return QStringLiteral("创业板");
+    case 26: return QStringLiteral("沪深300");
+    case 27: return QStringLiteral("特定指数");
+    case 28: return QStringLiteral("深三板");
+    case 29: return QStringLiteral("中关村三板");
+    case 30: return QStringLiteral("香港指数");
+    case 31: return QStringLiteral("国企股");
+    case 32: return QStringLiteral("红筹股");
+    case 33: return QStringLiteral("蓝筹股");
+    case 34: return QStringLiteral("AH股");
+    case 35: return QStringLiteral("香港主板");
+    case 36: return QStringLiteral("香港权证");
+    case 37: return QStringLiteral("香港债券");
+    case 38: return QStringLiteral("香港信托");
+    case 101:
+        return m_viewType == kShortTitleViewType ? QStringLiteral("沪深指数") : QStringLiteral("大盘指数");
+    case 102: return QStringLiteral("全球指数");
+    case 103: return QStringLiteral("股指/期货");
+    case 104: return QStringLiteral("全球外汇");
+    case 105:
+        return m_viewType == kShortTitleViewType ? QStringLiteral("板块") : QStringLiteral("板块监测");
+    case 106: return QStringLiteral("最新浏览");
+    case 107: return QStringLiteral("我的自选");
+    case 108: return QStringLiteral("中证指数");
+    case 109: return QStringLiteral("人民币外汇");
+    case 110: return QStringLiteral("国际贵金属");
+    case 204: return QStringLiteral("盈利预期");
+    case 207: return QStringLiteral("港股通");
+    case 20296: return QStringLiteral("正股关联");
+    default: return QStringLiteral("名称");
+    }
+}
+
+bool ScrollTableListViewBase::checkIsUpdateStatus() const
+{
+    const QTime now = Clock::currentDateTime().time();
+    const int hhmm = now.hour() * 100 + now.minute();
+    const bool tradingHours = hhmm >= 850 && hhmm <= 1520;
+    const int kind = m_row;
+    if ((kind >= 0 && kind <= 3) || (kind >= 11 && kind <= 14) || kind == 17
+        || (kind >= 21 && kind <= 26) || kind == 101)
+        return tradingHours;
+    if (kind >= 30 && kind <= 38)
+        return false;
+    return true;
+}
+
+void ScrollTableListViewBase::responseUpdate(Timer& timer)
+{
+    refreshStockRelInfo(timer);
+}
+
+void ScrollTableListViewBase::refreshStockRelInfo(Timer& timer)
+{
+    DataEngine* engine = DataEngine::Instance();
+    if (!engine->isBulletinAlert || !engine->isEnableRealInfo || !ownerIsOnScreen(*this)
+        || engine->timerIndex(timer) != 6)
+        return;
+    if (NetDataComm::Instance()->isbusy) {
+        engine->addRequestPackage(kRelInfoPacket);
+        return;
+    }
+    if (IRealInfoEngine* info = IRealInfoEngine::instance())
+        info->requestStockRelInfo(kRealInfoCode, 0, 0);
+    else
+        qCWarning(lcShell) << "no related-information engine installed; commentary poll skipped";
+}
+
+void ScrollTableListViewBase::responseStockRelInfo(int kind)
+{
+    Q_UNUSED(kind);
+    DataEngine* engine = DataEngine::Instance();
+    IRealInfoEngine* info = IRealInfoEngine::instance();
+    if (!info || !engine->isEnableRealInfo || !ownerIsOnScreen(*this))
+        return;
+    const QString text = info->stk_scontent();
+    if (text.isNull() || info->curRealInfoId() >= engine->stk_sid)
+        return;
+    // Each item pops up once, in the first view on the observer list that
+    // sees it.
+    info->setCurRealInfoId(engine->stk_sid);
+    if (m_popRealInfoAlert) {
+        m_popRealInfoAlert->setDelegate(nullptr);
+        if (m_popRealInfoAlert->isAlertVisible())
+            m_popRealInfoAlert->dismissWithClickedButtonIndex(1, false);
+        m_popRealInfoAlert = nullptr;
+    }
+    if (text.isEmpty())
+        return;
+    auto* alert = new AlertView(QStringLiteral("实时解盘提示"), text, this, QStringLiteral("更多"),
+                                {QStringLiteral("关闭")});
+    setTextAlignment(TextAlignment::Left, alert, 1);
+    m_popRealInfoAlert = alert;
+    alert->show();
+}
+
+void ScrollTableListViewBase::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_popRealInfoAlert.data() || index != 0)
+        return;
+    DataEngine* engine = DataEngine::Instance();
+    IRealInfoEngine* info = IRealInfoEngine::instance();
+    IMarketScreenManager* manager = IMarketScreenManager::instance();
+    if (!info || !manager)
+        return;
+    // Already on the stack: back to it, its list is there.
+    if (manager->popViewEx(true, kRealInfoListScreen))
+        return;
+    manager->switchCurView(kRealInfoListScreen, QVariant(), true);
+    const bool inHours = checkUpdateStatus(1);
+    const bool newDay = Util::checkDateIsPass(engine->resignYear, engine->resignMonth, engine->resignDay);
+    if (inHours != info->bCurRealInfoStatus() || info->realInfoCount() == 0 || newDay) {
+        if (newDay)
+            engine->setResignDate();
+        info->clearRealInfoList();
+        info->setCurRealInfoPos(0);
+        info->setBCurRealInfoStatus(inHours);
+    }
+    int count = kMinRealInfoPage;
+    if (info->realInfoCount() > 0)
+        count = qMax(kMinRealInfoPage, engine->stk_sid + 1 - info->realInfoCount());
+    info->requestStockRelInfoList(kRealInfoCode, 0, quint16(info->curRealInfoPos()), count);
+}

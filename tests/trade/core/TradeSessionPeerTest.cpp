@@ -1,0 +1,280 @@
+// A whole trading session against the loopback trading peer (an
+// independent implementation of the server, tests/peers/trade_peer.py):
+// mobile verification, key exchange, the accounts and branches of the
+// verified mobile, the login with its column configuration, a holdings
+// query read into rows through that configuration, the small account
+// requests, and logout wiping the secrets.
+
+#include "TradeTestSupport.h"
+
+#include "TestSupport.h"
+#include "peers/PeerProcess.h"
+#include "trade/core/TradeRows.h"
+#include "trade/core/TradeRowsStock.h"
+#include "trade/core/TradeSessionBuffers.h"
+#include "trade/core/TradeSessionHead.h"
+#include "trade/core/TradeText.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+
+using namespace trade;
+using namespace tradetest;
+using qnvtest::waitUntil;
+
+namespace {
+
+constexpr int kWaitMs = 8000;
+const QByteArray kMobile = QByteArrayLiteral("13800000000");
+
+QStringList list(std::initializer_list<const char16_t*> items)
+{
+    QStringList out;
+    for (const char16_t* item : items)
+        out.append(QString::fromUtf16(item));
+    return out;
+}
+
+class SessionObserver : public RecordingObserver {
+public:
+    using RecordingObserver::RecordingObserver;
+    void response12065(int n, const QVariant&) override { ownLog.append(QStringLiteral("12065:%1").arg(n)); }
+};
+
+class TradeSessionPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
+        TradeDataEngine::resetInstance();
+        setTradeApplication(&app);
+        PROTECTOR::setMinutes("0");
+        engine = TradeDataEngine::Instance();
+        engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
+        engine->MobileAccountArray = {MobileAccountList{QString::fromLatin1(kMobile), QStringLiteral("123456"),
+                                                        QStringLiteral("朔衡证券"), QString()}};
+        engine->entrustIndex = 0;
+        engine->installSessionParts();
+        engine->observer.attachObserver(&observer);
+        // The holdings as a list parser reads them: generic rows (ListNormal)
+        // for the typed row class of the reply.
+        engine->setReplyParser(11147, [this](QByteArrayView body, qsizetype length) {
+            holdings = parseData(body.first(std::min(length, body.size())), &holdingsTotal);
+        });
+    }
+    void TearDown() override
+    {
+        TradeDataEngine::resetInstance();
+        setTradeApplication(nullptr);
+        PROTECTOR::setDefaults();
+        TRADEPASS.wipe();
+        peer.stop();
+    }
+
+    bool waitFor(const QString& entry)
+    {
+        return waitUntil([&] { return observer.ownLog.contains(entry); }, kWaitMs);
+    }
+    // Sends, then waits for the callback.
+    bool exchange(const std::function<bool()>& send, const QString& callback)
+    {
+        observer.ownLog.removeAll(callback);
+        return send() && waitFor(callback);
+    }
+
+    QJsonObject stats() { return peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    QJsonObject lastRequest(int function)
+    {
+        return stats().value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
+    }
+
+    void verifyAndLogin()
+    {
+        // The verification channel: plain texts before any key exists.
+        ASSERT_TRUE(exchange([&] { return engine->request13028(kMobile, "1"); }, QStringLiteral("C:13029")));
+        EXPECT_EQ(engine->NSS13029, QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。"));
+        ASSERT_TRUE(exchange([&] { return engine->request13056(); }, QStringLiteral("C:13057")));
+        EXPECT_EQ(engine->name13057array, list({u"中国移动", u"中国联通", u"中国电信"}));
+
+        // Key exchange with the saved communication password.
+        ASSERT_TRUE(exchange(
+            [&] {
+                engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kMobile, 2);
+                return true;
+            },
+            QStringLiteral("D:0")));
+        ASSERT_EQ(engine->Judgekey, 1);
+
+        // The accounts of the verified mobile, the regions and branches.
+        ASSERT_TRUE(exchange([&] { return engine->request13008("10", kMobile, "123456", "1", 1); },
+                             QStringLiteral("C:13009")));
+        ASSERT_EQ(engine->ACCO13008.size(), 3);
+        EXPECT_EQ(engine->Array1016, list({u"10001000", u"20001000", u"30001000"}));
+        EXPECT_EQ(engine->Array1005, list({u"8001", u"8001", u"8001"}));
+        const JudgeNewAccountList assigned{QStringLiteral("8001"), QStringLiteral("1")};
+        EXPECT_EQ(engine->JUDGE13008, QList<JudgeNewAccountList>{assigned});
+        ASSERT_TRUE(exchange([&] { return engine->request12058("0", "20", kMobile); }, QStringLiteral("C:12059")));
+        EXPECT_EQ(engine->Array1295, list({u"01", u"02", u"03"}));
+        EXPECT_EQ(engine->Array1296, list({u"上海", u"深圳", u"北京"}));
+        ASSERT_TRUE(
+            exchange([&] { return engine->request12056("0", "20", kMobile, "01"); }, QStringLiteral("C:12057")));
+        EXPECT_EQ(engine->DepartArray1005, list({u"8001", u"8002"}));
+        EXPECT_EQ(engine->Array1006, list({u"上海测试营业部", u"上海浦东营业部"}));
+
+        // The login, as the login screen sends it.
+        TRADEPASS.setText("111111");
+        ASSERT_TRUE(exchange(
+            [&] {
+                return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kMobile, "0", "10001000",
+                                            "-1", "-1", "", "1", "00:11:22:33:44:55", 1);
+            },
+            QStringLiteral("C:11101")));
+        ASSERT_TRUE(hasTradeSession());
+    }
+
+    PeerProcess peer;
+    FakeTradeApp app;
+    SessionObserver observer;
+    TradeDataEngine* engine = nullptr;
+    QList<ListNormal> holdings;
+    int holdingsTotal = 0;
+};
+
+TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
+{
+    verifyAndLogin();
+    if (HasFatalFailure())
+        return;
+
+    // The session head: the server's session value and account, the typed
+    // password (no longer in TRADEPASS).
+    const QByteArray session = "S" + QByteArray::number(engine->m_cookie, 16).toUpper().rightJustified(8, '0')
+                               + "10001000";
+    EXPECT_EQ(g_head.text(kSlot21010.offset, kSlot21010.size), session);
+    EXPECT_EQ(g_head.text(kSlot1016.offset, kSlot1016.size), QByteArray("10001000"));
+    EXPECT_EQ(g_head.text(kSlot1030.offset, kSlot1030.size), QByteArray("111111"));
+    EXPECT_TRUE(TRADEPASS.isAllZero());
+    const QJsonObject login = stats().value(QStringLiteral("logins")).toArray().first().toObject();
+    EXPECT_EQ(login.value(QStringLiteral("result")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(login.value(QStringLiteral("kind")).toString(), QStringLiteral("ordinary"));
+    EXPECT_EQ(login.value(QStringLiteral("columns_declared")).toInt(), 119);
+    EXPECT_EQ(login.value(QStringLiteral("columns_listed")).toInt(), 119);
+
+    // The login reply's values and sections.
+    EXPECT_EQ(engine->str1215, QStringLiteral("20240315"));
+    EXPECT_EQ(engine->STR1336, QStringLiteral("稳健型"));
+    EXPECT_EQ(engine->array1397, list({u"定期定额", u"定期不定额"}));
+    EXPECT_EQ(engine->array1398, list({u"0", u"1"}));
+    EXPECT_EQ(engine->Array1016, list({u"10001000"}));
+    EXPECT_EQ(engine->GDYD1019, list({u"A123456789", u"0123456789"}));
+    EXPECT_EQ(engine->GDYD1021, list({u"3", u"2"}));
+    EXPECT_EQ(engine->GDYD1019All, list({u"沪A A123456789", u"深A 0123456789"}));
+
+    // The column configuration of the lists the login asked for.
+    const QStringList holdingColumns = list({u"1036", u"1037", u"1060", u"1061", u"1062", u"1181", u"1064", u"1320",
+                                             u"1019", u"1021"});
+    EXPECT_EQ(engine->fields11147, holdingColumns);
+    EXPECT_EQ(engine->Headers11147, list({u"证券代码", u"证券名称", u"股份余额", u"可卖数量", u"成本价", u"最新价",
+                                          u"参考市值", u"浮动盈亏", u"股东代码", u"交易市场"}));
+    EXPECT_EQ(engine->fields11135, list({u"1036", u"1037", u"1026", u"1040", u"1041", u"1043", u"1042"}));
+    EXPECT_EQ(engine->Headers11105, list({u"币种", u"资金余额", u"可用资金", u"参考市值", u"总资产"}));
+    EXPECT_TRUE(engine->fields12131.isEmpty());  // not asked for by an ordinary login
+
+    // A holdings query with the session head; the peer checks the head.
+    ASSERT_TRUE(exchange([&] { return engine->requestCWithHead("11146", {}, engine->sessionHead()->loginhead()); },
+                         QStringLiteral("C:11147")));
+    ASSERT_EQ(holdings.size(), 14);
+    EXPECT_EQ(holdingsTotal, 14);
+    const QJsonObject query = lastRequest(11146);
+    EXPECT_EQ(query.value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
+    // The head follows the function field directly: no empty field.
+    for (const QJsonValue& field : query.value(QStringLiteral("fields")).toArray())
+        EXPECT_FALSE(field.toArray().first().toString().isEmpty());
+
+    // With the column configuration the rows carry every field, read by column.
+    const auto fill = engine->fields11147.isEmpty() ? WTRow::Fill::Typed : WTRow::Fill::Generic;
+    const HoldingTableList first = WTRow::fromRecord<HoldingTableList>(holdings.first(), fill);
+    const QStringList cells = WTRow::displayValues(first, engine->fields11147);
+    ASSERT_EQ(cells.size(), holdingColumns.size());
+    EXPECT_EQ(cells.mid(0, 8), list({u"600000", u"浦发银行", u"2000", u"2000", u"10.250", u"10.300", u"20600.00",
+                                     u"100.00"}));
+    EXPECT_EQ(cells.at(8), QStringLiteral("A123456789"));
+    // Without one, the typed fields.
+    const HoldingTableList typed = WTRow::fromRecord<HoldingTableList>(holdings.last(), WTRow::Fill::Typed);
+    EXPECT_EQ(typed.get1036String(), QStringLiteral("300750"));
+    EXPECT_EQ(typed.get1037String(), QStringLiteral("宁德时代"));
+    EXPECT_EQ(typed.get1181String(), QStringLiteral("181.230"));
+    EXPECT_TRUE(typed.WTHead.isEmpty());
+
+    // A shorter configuration request: observers hear of it, the store stays.
+    ASSERT_TRUE(exchange([&] { return engine->request12064(1); }, QStringLiteral("12065:12065")));
+    EXPECT_EQ(engine->fields11147, holdingColumns);
+
+    // Account requests with and without the head.
+    ASSERT_TRUE(exchange([&] { return engine->request13058("0", "A123456789"); }, QStringLiteral("C:13059")));
+    ASSERT_EQ(engine->KHJL13058.size(), 1);
+    EXPECT_EQ(engine->KHJL13058.first().str1208, QStringLiteral("王经理"));
+    ASSERT_TRUE(exchange([&] { return engine->request13074(kMobile, "10001000"); }, QStringLiteral("C:13075")));
+    EXPECT_EQ(engine->DemandArray, list({u"SH600000", u"SZ000001", u"SH601318"}));
+    ASSERT_TRUE(exchange([&] { return engine->request11106("654321"); }, QStringLiteral("C:11107")));
+    EXPECT_EQ(engine->XGMM1208, QStringLiteral("交易密码修改成功"));
+
+    // Logout wipes the secrets: nothing more can be sent in this session.
+    engine->logout();
+    EXPECT_TRUE(g_head.isAllZero());
+    EXPECT_TRUE(TRADEPASS.isAllZero());
+    EXPECT_FALSE(engine->hasSessionKey());
+    EXPECT_TRUE(engine->sessionHead()->loginhead().startsWith("\x01" "21010=\x01"));
+    EXPECT_FALSE(engine->request11106("777777"));
+    EXPECT_EQ(engine->lastRequestError, TradeRequestError::NoSessionKey);
+    EXPECT_EQ(stats().value(QStringLiteral("functions")).toObject().value(QStringLiteral("11106")).toInt(), 1);
+}
+
+TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
+{
+    ASSERT_TRUE(exchange(
+        [&] {
+            engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kMobile, 2);
+            return true;
+        },
+        QStringLiteral("D:0")));
+    ASSERT_EQ(engine->Judgekey, 1);
+
+    // A wrong password: the server refuses with its own number; no session.
+    TRADEPASS.setText("000000");
+    ASSERT_TRUE(exchange(
+        [&] {
+            return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kMobile, "0", "10001000", "-1",
+                                        "-1", "", "1", "mac", 1);
+        },
+        QStringLiteral("C:11100")));
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_EQ(engine->Str21009, QStringLiteral("交易密码错误"));
+
+    // The margin account logs in with the margin list and flag.
+    TRADEPASS.setText("111111");
+    ASSERT_TRUE(exchange(
+        [&] {
+            return engine->request11100(TRADEPASS.text(), "8001", "20001000", "10", kMobile, "0", "20001000", "-1",
+                                        "-1", "", "1", "mac", 10);
+        },
+        QStringLiteral("C:11101")));
+    ASSERT_TRUE(hasTradeSession());
+    EXPECT_EQ(engine->LoginWTType, 10);
+    EXPECT_EQ(engine->GDYD1019, list({u"E123456789", u"0612345678"}));
+    const QJsonArray logins = stats().value(QStringLiteral("logins")).toArray();
+    ASSERT_EQ(logins.size(), 2);
+    EXPECT_EQ(logins.at(1).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("margin"));
+    EXPECT_EQ(logins.at(1).toObject().value(QStringLiteral("columns_declared")).toInt(), 55);
+
+    engine->IS_MARGIN = true;
+    ASSERT_TRUE(exchange([&] { return engine->requestCWithHead("11146", {}, engine->sessionHead()->loginhead()); },
+                         QStringLiteral("C:11147")));
+    EXPECT_EQ(lastRequest(11146).value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
+    const QString sentText = lastRequest(11146).value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(sentText.contains(QStringLiteral("\u0001" "1552=1\u0001"))) << sentText.toStdString();
+}
+
+} // namespace
