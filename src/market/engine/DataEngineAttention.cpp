@@ -2,9 +2,13 @@
 // statistic of the main indices (2965).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "util/WireCodec.h"
+
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::sendCodeShortRequest;
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -18,47 +22,27 @@ constexpr int kKindMerge = 1;  // refresh or continue what is held
 
 constexpr qsizetype kTrendPointBytes = 3 * 4;
 constexpr qsizetype kIndexRowMinBytes = 2 + 2 + 7 * 4 + 2;
+constexpr qsizetype kZDJSValueBytes = 1;
 
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
-}
-
-void sendPacket(quint16 type, int kind, const QByteArray& body, bool bodyOk)
-{
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(kind, type);
-    comm->sendRequest(packet);
-}
+// Names of the answers in the log.
+constexpr char kStockTrend[] = "stock attention trend";
+constexpr char kPlateTrend[] = "sector attention trend";
+constexpr char kImportantIndex[] = "important index";
+constexpr char kZDJS[] = "rise/fall statistic";
 
 void sendTrendRequest(quint16 type, const QString& code, int num, bool isMarge)
 {
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteNSString(upToNul(code));
-    w.WriteShortNum(static_cast<short>(isMarge ? 1 : num));
-    sendPacket(type, isMarge ? kKindMerge : kKindPlain, body, w.ok());
-}
-
-bool dropped(quint16 type, const char* why)
-{
-    qCWarning(lcDataEngine) << "answer" << type << "dropped:" << why;
-    return false;
+    sendCodeShortRequest(type, code, isMarge ? 1 : num, isMarge ? kKindMerge : kKindPlain);
 }
 
 // Reads n trend points and lays them into kept: a plain answer replaces it,
 // a merge answer overwrites its last n points. False (kept untouched) when
 // the points run past the body or do not fit the kept list.
-bool readTrend(WireReader& r, quint16 type, bool isMarge, QList<AttentionTrendListItem>& kept)
+bool readTrend(WireReader& r, const char* what, bool isMarge, QList<AttentionTrendListItem>& kept)
 {
     const quint16 n = r.ReadUnsignedShortNum();
-    if (!r.ok() || n * kTrendPointBytes > r.remaining())
-        return dropped(type, "points run past the body");
+    if (!rowsFit(r, n, kTrendPointBytes))
+        return dropped(what, "points run past the body");
     QList<AttentionTrendListItem> points;
     points.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -69,7 +53,7 @@ bool readTrend(WireReader& r, quint16 type, bool isMarge, QList<AttentionTrendLi
         points.append(std::move(item));
     }
     if (!r.ok())
-        return dropped(type, "points run past the body");
+        return dropped(what, "points run past the body");
     if (!isMarge) {
         kept = std::move(points);
         return true;
@@ -77,7 +61,7 @@ bool readTrend(WireReader& r, quint16 type, bool isMarge, QList<AttentionTrendLi
     // The newest n kept points are refreshed in place; nothing is added.
     const qsizetype start = kept.size() - n;
     if (start < 0)
-        return dropped(type, "merge answer has more points than are kept");
+        return dropped(what, "merge answer has more points than are kept");
     for (int i = 0; i < n; ++i)
         kept[start + i] = points.at(i);
     return true;
@@ -103,17 +87,14 @@ void DataEngineAttention::requestImportantIndex(int pos, int num)
     WireWriter w(&body);
     w.WriteShortNum(static_cast<short>(pos));
     w.WriteShortNum(static_cast<short>(num));
-    sendPacket(kTypeImportantIndex, kKindPlain, body, w.ok());
+    sendPacket(kTypeImportantIndex, body, w.ok(), kKindPlain);
 }
 
 void DataEngineAttention::requestZDJSData(const QString& code, int pos)
 {
+    // The position goes out as 16 bits: only those tell a continuation.
     const short wPos = static_cast<short>(pos);
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteNSString(upToNul(code));
-    w.WriteShortNum(wPos);
-    sendPacket(kTypeZDJS, wPos != 0 ? kKindMerge : kKindPlain, body, w.ok());
+    sendCodeShortRequest(kTypeZDJS, code, wPos, wPos != 0 ? kKindMerge : kKindPlain);
 }
 
 // --- answers ------------------------------------------------------------------------
@@ -124,7 +105,7 @@ bool DataEngineAttention::parseAttentionTrendStock(QByteArrayView body, bool isM
     const int bit = r.ReadBtye();
     const short sortId = r.ReadShortNum();
     QList<AttentionTrendListItem> trend = stockAttentionTrendList;
-    if (!readTrend(r, kTypeAttentionStock, isMarge, trend))
+    if (!readTrend(r, kStockTrend, isMarge, trend))
         return false;
     attenBitStock = bit;
     attenSortId = sortId;
@@ -139,7 +120,7 @@ bool DataEngineAttention::parseAttentionTrendPlate(QByteArrayView body, bool isM
     const QString name = r.ReadString();
     const int bit = r.ReadBtye();
     QList<AttentionTrendListItem> trend = plantAttentionTrendList;
-    if (!readTrend(r, kTypeAttentionPlate, isMarge, trend))
+    if (!readTrend(r, kPlateTrend, isMarge, trend))
         return false;
     // The sector may have changed even on a refresh.
     attentionPlantCode = code;
@@ -154,8 +135,8 @@ bool DataEngineAttention::parseImportantIndex(QByteArrayView body)
     WireReader r(body);
     const quint16 total = r.ReadUnsignedShortNum();
     const quint16 n = r.ReadUnsignedShortNum();
-    if (!r.ok() || n * kIndexRowMinBytes > r.remaining())
-        return dropped(kTypeImportantIndex, "rows run past the body");
+    if (!rowsFit(r, n, kIndexRowMinBytes))
+        return dropped(kImportantIndex, "rows run past the body");
     QList<ImportantaIndexListItem> rows;
     rows.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -173,7 +154,7 @@ bool DataEngineAttention::parseImportantIndex(QByteArrayView body)
         rows.append(std::move(row));
     }
     if (!r.ok())
-        return dropped(kTypeImportantIndex, "rows run past the body");
+        return dropped(kImportantIndex, "rows run past the body");
     iptIndexlistCount = total;
     importantIndexList = std::move(rows);
     return true;
@@ -183,19 +164,19 @@ bool DataEngineAttention::parseZDJSData(QByteArrayView body, bool isMarge)
 {
     WireReader r(body);
     const quint16 n = r.ReadUnsignedShortNum();
-    if (!r.ok() || n > r.remaining())
-        return dropped(kTypeZDJS, "values run past the body");
+    if (!rowsFit(r, n, kZDJSValueBytes))
+        return dropped(kZDJS, "values run past the body");
     if (isMarge && !adjsItemList)
-        return dropped(kTypeZDJS, "continuation page without a first page");
+        return dropped(kZDJS, "continuation page without a first page");
     if (isMarge && adjsItemList->zdjsData.size() + n > kMaxZDJSValues)
-        return dropped(kTypeZDJS, "continuation page makes the series too long");
+        return dropped(kZDJS, "continuation page makes the series too long");
 
     auto item = isMarge ? std::make_unique<ZDJSItem>(*adjsItemList) : std::make_unique<ZDJSItem>();
     item->zdjsData.reserve(item->zdjsData.size() + n);
     for (int i = 0; i < n; ++i)
         item->zdjsData.append(r.ReadBtye());
     if (!r.ok())
-        return dropped(kTypeZDJS, "values run past the body");
+        return dropped(kZDJS, "values run past the body");
     item->curPos = int(item->zdjsData.size());
     adjsItemList = std::move(item);
     return true;

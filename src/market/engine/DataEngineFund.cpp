@@ -1,10 +1,13 @@
 // Open-end and money-market fund packets (2300-2315).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+
+using market::engine_detail::dropped;
+using market::engine_detail::sendCodeRequest;
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -28,50 +31,33 @@ constexpr qsizetype kSharesRowBytes = 4 * 4;
 constexpr qsizetype kStructRowBytes = 5 * 4;
 constexpr qsizetype kTotalBytes = 2;           // the list answers' trailing total
 
-// The code as a zero-terminated text would carry it: up to the first U+0000.
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
-}
+// The fields a fund list keeps of the page it asked for last.
+struct AskedPage {
+    int& row;
+    int& typeId;
+    int& direct;
+    int& pos;
+    int& num;
+};
 
-// Wraps body in a header, sets tag kind 0 and hands the packet to the connection.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk)
-{
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(0, type);
-    comm->sendRequest(packet);
-}
-
-void sendCodeRequest(quint16 type, const QString& code)
-{
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    sendPacket(type, body, writer.ok());
-}
-
-// Sort field (low 8 bits), direction, first row, row count.
-void sendListPage(quint16 type, unsigned int typeId, char direction, unsigned short pos,
+// Keeps the page in asked, then asks for it: sort field (low 8 bits),
+// direction, first row, row count.
+void sendListPage(quint16 type, const AskedPage& asked, unsigned int typeId, char direction, unsigned short pos,
                   unsigned short num)
 {
+    asked.row = 0;
+    asked.typeId = static_cast<int>(typeId);
+    asked.direct = direction;
+    asked.pos = pos;
+    asked.num = num;
+
     QByteArray body;
     WireWriter writer(&body);
     writer.WriteByte(static_cast<char>(typeId & 0xFF));
     writer.WriteByte(direction);
     writer.WriteUnsignedShortNum(pos);
     writer.WriteUnsignedShortNum(num);
-    sendPacket(type, body, writer.ok());
-}
-
-bool dropped(const char* what, const char* why)
-{
-    qCWarning(lcDataEngine) << what << "answer dropped:" << why;
-    return false;
+    sendPacket(type, body, writer.ok(), 0);
 }
 
 // A code and the market of its two letters; a code shorter than two
@@ -82,24 +68,56 @@ void readCode(WireReader& reader, QString& code, int& market)
     market = Util::converMarket(code.left(2));
 }
 
-// Reads a u16 row count and that many rows with readRow. The count is
-// checked against the bytes left (rowMinBytes each, plus trailingBytes
-// after the rows) before anything is reserved. False when the rows do not
-// fit in the body; rows is then unusable.
-template <typename Row, typename ReadRow>
-bool readRows(WireReader& reader, qsizetype rowMinBytes, qsizetype trailingBytes, QList<Row>& rows,
-              ReadRow readRow)
+// The fields both fund lists' rows start with.
+template <typename Row>
+void readListRowHead(WireReader& reader, Row& row)
 {
+    readCode(reader, row.code, row.market);
+    row.name = reader.ReadString();
+    row.bit = reader.ReadBtye();
+    row.value = reader.ReadIntNum();
+    row.lastvalue = reader.ReadIntNum();
+    row.numvalue = reader.ReadIntNum();
+}
+
+// The fields both per-period answers' rows (shares, holder structure) start with.
+template <typename Row>
+void readPeriodRowHead(WireReader& reader, Row& row)
+{
+    row.date = reader.ReadIntNum();
+    row.numstock = reader.ReadIntNum();
+    row.fundper = reader.ReadIntNum();
+    row.fundstock = reader.ReadIntNum();
+}
+
+// Reads an answer of a u16 row count, that many rows (each with
+// readRow(reader, row)) and, when total is given, a trailing u16 total. The
+// count is checked against the bytes left (rowMinBytes a row, plus the total)
+// before anything is reserved. dest and *total change only when the whole
+// answer was read; otherwise the answer is dropped as what, for why.
+template <typename Row, typename ReadRow>
+bool takeRows(QByteArrayView body, qsizetype rowMinBytes, std::optional<QList<Row>>& dest, int* total,
+              const char* what, const char* why, ReadRow readRow)
+{
+    WireReader reader(body);
     const unsigned short n = reader.ReadUnsignedShortNum();
+    const qsizetype trailingBytes = total ? kTotalBytes : 0;
     if (!reader.ok() || qsizetype(n) * rowMinBytes + trailingBytes > reader.remaining())
-        return false;
+        return dropped(what, why);
+    QList<Row> rows;
     rows.reserve(n);
     for (int i = 0; i < n && reader.ok(); ++i) {
         Row row;
-        readRow(row);
+        readRow(reader, row);
         rows.append(std::move(row));
     }
-    return reader.ok();
+    const unsigned short count = total ? reader.ReadUnsignedShortNum() : 0;
+    if (!reader.ok())
+        return dropped(what, why);
+    dest = std::move(rows);
+    if (total)
+        *total = count;
+    return true;
 }
 
 } // namespace
@@ -109,23 +127,17 @@ bool readRows(WireReader& reader, qsizetype rowMinBytes, qsizetype trailingBytes
 void DataEngineFund::requestOpenFundList(unsigned int TypeId, char Direction, unsigned short Pos,
                                          unsigned short Num)
 {
-    stockfund_wRow = 0;
-    stockfund_wTypeid = static_cast<int>(TypeId);
-    stockfund_bDirect = Direction;
-    stockfund_wPos = Pos;
-    stockfund_wNum = Num;
-    sendListPage(kTypeOpenFundList, TypeId, Direction, Pos, Num);
+    sendListPage(kTypeOpenFundList,
+                 {stockfund_wRow, stockfund_wTypeid, stockfund_bDirect, stockfund_wPos, stockfund_wNum}, TypeId,
+                 Direction, Pos, Num);
 }
 
 void DataEngineFund::requestOpenFundMoneyList(unsigned int TypeId, char Direction, unsigned short Pos,
                                               unsigned short Num)
 {
-    moneyfund_wRow = 0;
-    moneyfund_wTypeid = static_cast<int>(TypeId);
-    moneyfund_bDirect = Direction;
-    moneyfund_wPos = Pos;
-    moneyfund_wNum = Num;
-    sendListPage(kTypeMoneyFundList, TypeId, Direction, Pos, Num);
+    sendListPage(kTypeMoneyFundList,
+                 {moneyfund_wRow, moneyfund_wTypeid, moneyfund_bDirect, moneyfund_wPos, moneyfund_wNum}, TypeId,
+                 Direction, Pos, Num);
 }
 
 void DataEngineFund::requestOpenFundInfo(const QString& code)
@@ -162,45 +174,21 @@ void DataEngineFund::requestOpenFundDetail(const QString& code)
 
 bool DataEngineFund::parseOpenFundList(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundList_Stock> rows;
-    const bool ok = readRows(reader, kStockRowMinBytes, kTotalBytes, rows, [&](OpenFundList_Stock& row) {
-        readCode(reader, row.code, row.market);
-        row.name = reader.ReadString();
-        row.bit = reader.ReadBtye();
-        row.value = reader.ReadIntNum();
-        row.lastvalue = reader.ReadIntNum();
-        row.numvalue = reader.ReadIntNum();
-        row.date = reader.ReadIntNum();
-    });
-    const unsigned short total = reader.ReadUnsignedShortNum();
-    if (!ok || !reader.ok())
-        return dropped("open-end fund list", "rows or total run past the body");
-    openfundstocklist = std::move(rows);
-    stockfundlistcount = total;
-    return true;
+    return takeRows(body, kStockRowMinBytes, openfundstocklist, &stockfundlistcount, "open-end fund list",
+                    "rows or total run past the body", [](WireReader& reader, OpenFundList_Stock& row) {
+                        readListRowHead(reader, row);
+                        row.date = reader.ReadIntNum();
+                    });
 }
 
 bool DataEngineFund::parseOpenFundMoneyList(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundList_Memory> rows;
-    const bool ok = readRows(reader, kMemoryRowMinBytes, kTotalBytes, rows, [&](OpenFundList_Memory& row) {
-        readCode(reader, row.code, row.market);
-        row.name = reader.ReadString();
-        row.bit = reader.ReadBtye();
-        row.value = reader.ReadIntNum();
-        row.lastvalue = reader.ReadIntNum();
-        row.numvalue = reader.ReadIntNum();
-        row.vvalue = reader.ReadIntNum();
-        row.date = reader.ReadIntNum();
-    });
-    const unsigned short total = reader.ReadUnsignedShortNum();
-    if (!ok || !reader.ok())
-        return dropped("money-market fund list", "rows or total run past the body");
-    openfundmoneylist = std::move(rows);
-    moneyfundlistcount = total;
-    return true;
+    return takeRows(body, kMemoryRowMinBytes, openfundmoneylist, &moneyfundlistcount, "money-market fund list",
+                    "rows or total run past the body", [](WireReader& reader, OpenFundList_Memory& row) {
+                        readListRowHead(reader, row);
+                        row.vvalue = reader.ReadIntNum();
+                        row.date = reader.ReadIntNum();
+                    });
 }
 
 bool DataEngineFund::parseOpenFundInfo(QByteArrayView body)
@@ -219,64 +207,40 @@ bool DataEngineFund::parseOpenFundInfo(QByteArrayView body)
 
 bool DataEngineFund::parseOpenFundTrend(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundTrendItem> rows;
-    if (!readRows(reader, kTrendRowBytes, 0, rows, [&](OpenFundTrendItem& row) {
-            row.date = reader.ReadIntNum();
-            row.value = reader.ReadIntNum();
-            row.lastvalue = reader.ReadIntNum();
-        }))
-        return dropped("fund trend", "points run past the body");
-    openfundtrendlist = std::move(rows);
-    return true;
+    return takeRows(body, kTrendRowBytes, openfundtrendlist, nullptr, "fund trend", "points run past the body",
+                    [](WireReader& reader, OpenFundTrendItem& row) {
+                        row.date = reader.ReadIntNum();
+                        row.value = reader.ReadIntNum();
+                        row.lastvalue = reader.ReadIntNum();
+                    });
 }
 
 bool DataEngineFund::parseOpenFundHolderStock(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundHoldItem> rows;
-    if (!readRows(reader, kHoldRowMinBytes, 0, rows, [&](OpenFundHoldItem& row) {
-            readCode(reader, row.code, row.market);
-            row.name = reader.ReadString();
-            row.prestock = reader.ReadIntNum();
-            row.nowStock = reader.ReadIntNum();
-            row.fundper = reader.ReadIntNum();
-            row.fundstock = reader.ReadIntNum();
-        }))
-        return dropped("fund holdings", "holdings run past the body");
-    openfundholdlist = std::move(rows);
-    return true;
+    return takeRows(body, kHoldRowMinBytes, openfundholdlist, nullptr, "fund holdings",
+                    "holdings run past the body", [](WireReader& reader, OpenFundHoldItem& row) {
+                        readCode(reader, row.code, row.market);
+                        row.name = reader.ReadString();
+                        row.prestock = reader.ReadIntNum();
+                        row.nowStock = reader.ReadIntNum();
+                        row.fundper = reader.ReadIntNum();
+                        row.fundstock = reader.ReadIntNum();
+                    });
 }
 
 bool DataEngineFund::parseOpenFundShares(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundSharesItem> rows;
-    if (!readRows(reader, kSharesRowBytes, 0, rows, [&](OpenFundSharesItem& row) {
-            row.date = reader.ReadIntNum();
-            row.numstock = reader.ReadIntNum();
-            row.fundper = reader.ReadIntNum();
-            row.fundstock = reader.ReadIntNum();
-        }))
-        return dropped("fund shares", "records run past the body");
-    openfundshareslist = std::move(rows);
-    return true;
+    return takeRows(body, kSharesRowBytes, openfundshareslist, nullptr, "fund shares",
+                    "records run past the body", readPeriodRowHead<OpenFundSharesItem>);
 }
 
 bool DataEngineFund::parseOpenFundStruct(QByteArrayView body)
 {
-    WireReader reader(body);
-    QList<OpenFundStructItem> rows;
-    if (!readRows(reader, kStructRowBytes, 0, rows, [&](OpenFundStructItem& row) {
-            row.date = reader.ReadIntNum();
-            row.numstock = reader.ReadIntNum();
-            row.fundper = reader.ReadIntNum();
-            row.fundstock = reader.ReadIntNum();
-            row.prvitestock = reader.ReadIntNum();
-        }))
-        return dropped("fund structure", "records run past the body");
-    openfundstructlist = std::move(rows);
-    return true;
+    return takeRows(body, kStructRowBytes, openfundstructlist, nullptr, "fund structure",
+                    "records run past the body", [](WireReader& reader, OpenFundStructItem& row) {
+                        readPeriodRowHead(reader, row);
+                        row.prvitestock = reader.ReadIntNum();
+                    });
 }
 
 bool DataEngineFund::parseOpenFundDetail(QByteArrayView body)

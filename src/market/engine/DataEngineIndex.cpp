@@ -2,12 +2,17 @@
 // categories (2937) and product lists (2938).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/NetDataComm.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QVariantList>
+
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::sendCodeRequest;
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -23,41 +28,6 @@ constexpr quint16 kTypeProductList = 2938;      // one page of products
 constexpr qsizetype kBuySellLevelBytes = 4 + 4;
 constexpr qsizetype kIndexRowMinBytes = 2 + 1 + 4 + 4 + 4;
 constexpr qsizetype kProductRowMinBytes = 2 + 2 + 1 + 2 + 6 * 4 + 4 + 2 * 4 + 2 * 4;
-
-// The code as a zero-terminated text would carry it: up to the first U+0000.
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
-}
-
-// Wraps body in a header and hands it to the connection; kind < 0 leaves the
-// connection's current tag kind as it is.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, int kind)
-{
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    if (kind >= 0)
-        comm->builderTag(kind, type);
-    comm->sendRequest(packet);
-}
-
-void sendCodeRequest(quint16 type, const QString& code)
-{
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    sendPacket(type, body, writer.ok(), 0);
-}
-
-bool dropped(const char* what, const char* why)
-{
-    qCWarning(lcDataEngine) << what << "answer dropped:" << why;
-    return false;
-}
 
 } // namespace
 
@@ -81,7 +51,7 @@ void DataEngineIndex::requestIndex()
 void DataEngineIndex::requestProductCategory()
 {
     // No kind of its own: the header carries whatever tag the connection holds.
-    sendPacket(kTypeProductCategory, QByteArray(), true, -1);
+    sendPacket(kTypeProductCategory, QByteArray(), true, std::nullopt);
 }
 
 void DataEngineIndex::requestProductList(unsigned int classId, unsigned short TypeId, char Direction,
@@ -125,7 +95,7 @@ bool DataEngineIndex::parseBuySell(QByteArrayView body)
     auto book = std::make_unique<BuySellData>();
     book->lastclose = reader.ReadIntNum();
     const unsigned short n = reader.ReadUnsignedShortNum();
-    if (!reader.ok() || n * kBuySellLevelBytes > reader.remaining())
+    if (!rowsFit(reader, n, kBuySellLevelBytes))
         return dropped("order book", "levels run past the body");
     book->count = n;
     book->buysellitem.reserve(n);
@@ -177,7 +147,7 @@ bool DataEngineIndex::parseIndex(QByteArrayView body)
 {
     WireReader reader(body);
     const unsigned short n = reader.ReadUnsignedShortNum();
-    if (!reader.ok() || n * kIndexRowMinBytes > reader.remaining())
+    if (!rowsFit(reader, n, kIndexRowMinBytes))
         return dropped("index", "rows run past the body");
     QList<IndexItem> rows;
     rows.reserve(n);
@@ -232,7 +202,7 @@ bool DataEngineIndex::parseProductList(QByteArrayView body)
     WireReader reader(body);
     const unsigned short total = reader.ReadUnsignedShortNum();
     const unsigned short n = reader.ReadUnsignedShortNum();
-    if (!reader.ok() || n * kProductRowMinBytes > reader.remaining())
+    if (!rowsFit(reader, n, kProductRowMinBytes))
         return dropped("product list", "rows run past the body");
     QList<ProductListItem> rows;
     rows.reserve(n);

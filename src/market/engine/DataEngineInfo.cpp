@@ -1,5 +1,6 @@
 #include "market/engine/DataEngine.h"
 
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "platform/PlistStore.h"
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <optional>
+
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -105,9 +108,7 @@ void DataEngineInfo::requestUITextInfo(short textNo, short crcText, int type)
     WireWriter w(&payload);
     w.WriteShortNum(textNo);
     w.WriteShortNum(crcText);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(type, kUITextType);
-    comm->sendRequest(market::makeRequestPacket(kUITextType, payload));
+    sendPacket(kUITextType, payload, w.ok(), type);
 }
 
 bool DataEngineInfo::parseUITextInfo(QByteArrayView body)
@@ -237,16 +238,8 @@ void DataEngineInfo::requestUniversalCommData(int type, quint8 resultTag, QByteA
         && wire::u16At(reinterpret_cast<const uchar*>(subItem.data()) + 4) != 0;
     if (hasData)
         payload.append(subItem);
-    QByteArray packet = market::makeRequestPacket(quint16(type), payload);
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "universal request" << type << "not sent: body too long";
-        return;
-    }
     const quint16 attributes = attrs != 0 ? attrs : (reqType == kSubtypeStartup ? kSubtype104Attributes : 0);
-    wire::putU16(reinterpret_cast<uchar*>(packet.data()) + 3, attributes);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(0, type);
-    comm->sendRequest(packet);
+    sendPacket(quint16(type), payload, true, 0, attributes);
 }
 
 void DataEngineInfo::doSendSubtypeItem(int type, quint8 resultTag, int reqType, quint16 attr, quint32 exendAttr,
@@ -687,9 +680,7 @@ void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
     QByteArray payload;
     WireWriter w(&payload);
     w.WriteIntNum(cityNo);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(0, kSalesDepartmentType);
-    comm->sendRequest(market::makeRequestPacket(kSalesDepartmentType, payload));
+    sendPacket(kSalesDepartmentType, payload, w.ok(), 0);
 }
 
 bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)

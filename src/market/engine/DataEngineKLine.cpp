@@ -2,14 +2,19 @@
 // buy/sell signal points (2933).
 #include "market/engine/DataEngine.h"
 
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
 #include "market/net/qnvbitstream.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QDate>
 
 #include <array>
+
+using market::engine_detail::answerPacket;
+using market::engine_detail::CodeRequest;
+using market::engine_detail::dropped;
+using market::engine_detail::sendCodeIntShortRequest;
 
 namespace {
 
@@ -38,34 +43,6 @@ constexpr int kBarWeekOrMonth = 8;
 constexpr int kPeriodDay = 7;
 constexpr int kPeriodWeek = 8;
 constexpr int kPeriodMonth = 9;
-
-// The code as a zero-terminated text would carry it: up to the first U+0000.
-QString upToNul(const QString& text)
-{
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
-}
-
-// Wraps body in a header and hands it to the connection with the tag kind.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, int kind, quint16 attributes = 0)
-{
-    QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    if (attributes != 0)
-        wire::putU16(reinterpret_cast<uchar*>(packet.data()) + 3, attributes);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(kind, type);
-    comm->sendRequest(packet);
-}
-
-bool dropped(const char* what, const char* why)
-{
-    qCWarning(lcDataEngine) << what << "answer dropped:" << why;
-    return false;
-}
 
 // Tag kind of a K-line request of the period: day bars 0, minute bars 2,
 // week and month bars 1. The answer echoes it and so tells the bar type.
@@ -126,6 +103,16 @@ bool sameWeek(int a, int b)
     return weekA == weekB && yearA == yearB;
 }
 
+// code; i8 period; i32 date; i16 count. The answer may come compressed.
+void sendKLineRequest(const QString& code, int period, int date, int count)
+{
+    CodeRequest request(code);
+    request.writer().WriteByte(static_cast<char>(period));
+    request.writer().WriteIntNum(date);
+    request.writer().WriteShortNum(static_cast<short>(count));
+    request.send(kTypeKLine, klineTagKind(period), kAttrMayCompress);
+}
+
 } // namespace
 
 // --- requests ---------------------------------------------------------------------------
@@ -138,13 +125,7 @@ void DataEngineKLine::requestKline(const QString& code, int type, int enddate, i
     ddyBeginDate = ddyEndDate = 0;
     ddzBeginDate = ddzEndDate = 0;
 
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteByte(static_cast<char>(type));
-    writer.WriteIntNum(enddate);
-    writer.WriteShortNum(static_cast<short>(num));
-    sendPacket(kTypeKLine, body, writer.ok(), klineTagKind(type), kAttrMayCompress);
+    sendKLineRequest(code, type, enddate, num);
 }
 
 void DataEngineKLine::requestMargKline(int mode, int Num)
@@ -154,36 +135,23 @@ void DataEngineKLine::requestMargKline(int mode, int Num)
         return;
     margKLineType = mode;
 
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(stat->code));
-    writer.WriteByte(static_cast<char>(kline_type));
-    writer.WriteIntNum(mode == 1 ? 0 : stk_kline->constFirst().date);
-    writer.WriteShortNum(static_cast<short>(Num));
-    sendPacket(kTypeKLine, body, writer.ok(), klineTagKind(kline_type), kAttrMayCompress);
+    sendKLineRequest(stat->code, kline_type, mode == 1 ? 0 : stk_kline->constFirst().date, Num);
 }
 
 void DataEngineKLine::requestStockEXRight(const QString& code, int type, bool bChange)
 {
     if (bChange)
         stockERType = type;
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteByte(static_cast<char>(type));
-    sendPacket(kTypeExRight, body, writer.ok(), 0);
+    CodeRequest request(code);
+    request.writer().WriteByte(static_cast<char>(type));
+    request.send(kTypeExRight, 0);
 }
 
 void DataEngineKLine::requestBSPoint(const QString& code, int date, int len, bool isMarge, int type)
 {
     requestDate = date;
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(date);
-    writer.WriteShortNum(static_cast<short>(len));
     const int kind = !isMarge ? 0 : type != 0 ? 2 : 1;
-    sendPacket(kTypeBSPoint, body, writer.ok(), kind);
+    sendCodeIntShortRequest(kTypeBSPoint, code, date, len, kind);
 }
 
 // --- K-line answers ----------------------------------------------------------------------
@@ -201,18 +169,7 @@ void DataEngineKLine::callParseKline(QByteArrayView body, int tagType, int attri
     std::array<uchar, kKLineExpandBufferSize> buffer{};
     QByteArrayView plain = body;
     if (attrib & market::kAttrCompressed) {
-        // The expander works on a whole packet: give it back its header.
-        const bool longForm = attrib & market::kAttrLongLength;
-        QByteArray packet(longForm ? market::kLongHeaderSize : market::kHeaderSize, '\0');
-        auto* head = reinterpret_cast<uchar*>(packet.data());
-        wire::putU16(head + 1, quint16(dataType));
-        wire::putU16(head + 3, quint16(attrib));
-        if (longForm)
-            wire::putU32(head + 5, quint32(body.size()));
-        else
-            wire::putU16(head + 5, quint16(body.size()));
-        packet.append(body.data(), body.size());
-
+        const QByteArray packet = answerPacket(body, attrib, dataType);
         qsizetype size = kKLineExpandBufferSize;
         market::qnvbitstream::NewExpandKLineData(packet, buffer.data(), size);
         // A rebuilt answer has at least its flag and count; a failed or

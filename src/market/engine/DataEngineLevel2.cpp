@@ -3,12 +3,20 @@
 // distribution, capital information, index contribution and big orders.
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "util/WireCodec.h"
 
 #include <algorithm>
 #include <vector>
+
+using market::engine_detail::CodeRequest;
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::sendCodeIntRequest;
+using market::engine_detail::sendCodeIntShortRequest;
+using market::engine_detail::sendCodeRequest;
+using market::engine_detail::sendPacket;
+using market::engine_detail::upToNul;
 
 namespace {
 
@@ -49,76 +57,19 @@ constexpr float kThousandths = 1000.0f;
 constexpr int kCapLineOffset = 5000;   // capital line: (v + 5000) / 100
 constexpr float kCapLineScale = 100.0f;
 
-// The code as a zero-terminated text would carry it: up to the first U+0000.
-QString upToNul(const QString& text)
-{
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
-}
-
-// Wraps body in a header and hands it to the connection with the tag kind.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, int kind)
-{
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(kind, type);
-    comm->sendRequest(packet);
-}
-
-void sendCodeRequest(quint16 type, const QString& code)
-{
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    sendPacket(type, body, writer.ok(), 0);
-}
-
-// code; i32 date; i16 len.
-void sendDatedRequest(quint16 type, const QString& code, int date, int len)
-{
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(date);
-    writer.WriteShortNum(static_cast<short>(len));
-    sendPacket(type, body, writer.ok(), 0);
-}
-
 // code; i32 pos. A position past the start asks for a continuation page.
 void sendMinuteRequest(quint16 type, const QString& code, int pos)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(pos);
-    sendPacket(type, body, writer.ok(), pos > 0 ? 1 : 0);
+    sendCodeIntRequest(type, code, pos, pos > 0 ? 1 : 0);
 }
 
 // code; i16 pos; i16 len.
 void sendPagedRequest(quint16 type, const QString& code, int pos, int len)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(code);
-    writer.WriteShortNum(static_cast<short>(pos));
-    writer.WriteShortNum(static_cast<short>(len));
-    sendPacket(type, body, writer.ok(), 0);
-}
-
-bool dropped(const char* what, const char* why)
-{
-    qCWarning(lcDataEngine) << what << "answer dropped:" << why;
-    return false;
-}
-
-// Whether count rows of at least rowBytes each fit in what the reader has left.
-bool fits(const WireReader& reader, qsizetype count, qsizetype rowBytes)
-{
-    return reader.ok() && count >= 0 && count * rowBytes <= reader.remaining();
+    CodeRequest request(code);
+    request.writer().WriteShortNum(static_cast<short>(pos));
+    request.writer().WriteShortNum(static_cast<short>(len));
+    request.send(type, 0);
 }
 
 // One value of a K-line merge answer: the bar's date and up to two fields.
@@ -139,31 +90,27 @@ void DataEngineLevel2::requestLevel2BuySellInfo(const QString& code)
 
 void DataEngineLevel2::requestDelegateQueue(const QString& code, int tag)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(tag);
-    sendPacket(kTypeDelegateQueue, body, writer.ok(), 0);
+    sendCodeIntRequest(kTypeDelegateQueue, code, tag);
 }
 
 void DataEngineLevel2::requestLevel2DDX(const QString& code, int date, int len)
 {
-    sendDatedRequest(kTypeDDX, code, date, len);
+    sendCodeIntShortRequest(kTypeDDX, code, date, len);
 }
 
 void DataEngineLevel2::requestLevel2DDY(const QString& code, int date, int len)
 {
-    sendDatedRequest(kTypeDDY, code, date, len);
+    sendCodeIntShortRequest(kTypeDDY, code, date, len);
 }
 
 void DataEngineLevel2::requestLevel2DDZ(const QString& code, int date, int len)
 {
-    sendDatedRequest(kTypeDDZ, code, date, len);
+    sendCodeIntShortRequest(kTypeDDZ, code, date, len);
 }
 
 void DataEngineLevel2::requestCapitalLine(const QString& code, int date, int len)
 {
-    sendDatedRequest(kTypeCapitalLine, code, date, len);
+    sendCodeIntShortRequest(kTypeCapitalLine, code, date, len);
 }
 
 void DataEngineLevel2::requestLevel2MinDDX(const QString& code, int curPos)
@@ -215,7 +162,7 @@ void DataEngineLevel2::requestIndexGX(const QString& code, int type, int pos, in
 
 void DataEngineLevel2::requestLevel2Scatter(const QString& code, int pos, int len)
 {
-    sendPagedRequest(kTypeLevel2Scatter, upToNul(code), pos, len);
+    sendPagedRequest(kTypeLevel2Scatter, code, pos, len);
 }
 
 void DataEngineLevel2::requestIndexBigInfo(const QString& code, int pos, int len)
@@ -238,7 +185,7 @@ bool DataEngineLevel2::parseLevel2BuySellInfo(QByteArrayView body)
     const int qavesellprice = reader.ReadIntNum();
     const int sellvol = reader.ReadIntNum();
     const int count = reader.ReadUnsignedShortNum();
-    if (!fits(reader, count, kBookEntryBytes))
+    if (!rowsFit(reader, count, kBookEntryBytes))
         return dropped("Level-2 ten-level", "entries run past the body");
 
     // The book this answer completes is rebuilt from every order-book answer;
@@ -278,7 +225,7 @@ namespace {
 bool readQueueVolumes(WireReader& reader, QList<int>& volumes)
 {
     const int n = reader.ReadShortNum();
-    if (!fits(reader, std::max(n, 0), kQueueVolumeBytes))
+    if (!rowsFit(reader, std::max(n, 0), kQueueVolumeBytes))
         return false;
     volumes.clear();
     volumes.reserve(std::max(n, 0));
@@ -341,7 +288,7 @@ bool DataEngineLevel2::mergeKLineValues(QByteArrayView body, int type)
 
     WireReader reader(body);
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kBarDateBytes + valueBytes))
+    if (!rowsFit(reader, n, kBarDateBytes + valueBytes))
         return dropped(what, "values run past the body");
     std::vector<BarValue> values(static_cast<std::size_t>(n));
     for (BarValue& value : values) {
@@ -461,7 +408,7 @@ bool DataEngineLevel2::parseLevel2MinDDX(QByteArrayView body)
 {
     WireReader reader(body);
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kMinDDXBytes))
+    if (!rowsFit(reader, n, kMinDDXBytes))
         return dropped("intraday DDX", "values run past the body");
     // Cumulative values on the wire; the series holds the change per minute.
     QList<float> series;
@@ -482,7 +429,7 @@ bool DataEngineLevel2::parseMargLevel2MinDDX(QByteArrayView body)
 {
     WireReader reader(body);
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kMinDDXBytes))
+    if (!rowsFit(reader, n, kMinDDXBytes))
         return dropped("intraday DDX page", "values run past the body");
     QList<int> c;
     c.reserve(n);
@@ -511,7 +458,7 @@ bool DataEngineLevel2::parseLevel2MinDiffer(QByteArrayView body)
 {
     WireReader reader(body);
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kMinDifferBytes))
+    if (!rowsFit(reader, n, kMinDifferBytes))
         return dropped("intraday difference", "values run past the body");
     QList<int> series;
     series.reserve(n);
@@ -528,7 +475,7 @@ bool DataEngineLevel2::parseMargLevel2MinDiffer(QByteArrayView body)
     WireReader reader(body);
     // Signed here, unlike the first page: a negative count brings nothing.
     const int n = std::max<int>(reader.ReadShortNum(), 0);
-    if (!fits(reader, n, kMinDifferBytes))
+    if (!rowsFit(reader, n, kMinDifferBytes))
         return dropped("intraday difference page", "values run past the body");
     QList<int> values;
     values.reserve(n);
@@ -557,7 +504,7 @@ namespace {
 bool readMinuteVolumes(WireReader& reader, QList<Level2MinBuySellVolItem>& items)
 {
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kMinVolBytes))
+    if (!rowsFit(reader, n, kMinVolBytes))
         return false;
     items.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -660,7 +607,7 @@ bool DataEngineLevel2::parseLevel2Scatter(QByteArrayView body)
                        &catter->sellunit, &catter->jgbuyunit, &catter->jgsellunit, &catter->pos})
         *field = reader.ReadShortNum();
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kCatterTradeBytes))
+    if (!rowsFit(reader, n, kCatterTradeBytes))
         return dropped("Level-2 scatter", "trades run past the body");
     catter->count = n;
     catter->items.reserve(n);
@@ -683,7 +630,7 @@ bool DataEngineLevel2::parseIndexGX(QByteArrayView body)
 {
     WireReader reader(body);
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kIndexGXRowMinBytes))
+    if (!rowsFit(reader, n, kIndexGXRowMinBytes))
         return dropped("index contribution", "rows run past the body");
     QList<IndexGXItem> rows;
     rows.reserve(n);
@@ -706,7 +653,7 @@ bool DataEngineLevel2::parseIndexBigInfo(QByteArrayView body)
     WireReader reader(body);
     const int pos = reader.ReadShortNum();
     const int n = reader.ReadUnsignedShortNum();
-    if (!fits(reader, n, kIndexBigRowMinBytes))
+    if (!rowsFit(reader, n, kIndexBigRowMinBytes))
         return dropped("big orders", "rows run past the body");
     QList<IndexBigItem> rows;
     rows.reserve(n);

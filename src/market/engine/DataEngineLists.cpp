@@ -2,7 +2,7 @@
 #include "market/engine/DataEngineLists.h"
 
 #include "market/engine/DataEngine.h"
-#include "market/net/MarketPacket.h"
+#include "market/engine/DataEngineRequests.h"
 #include "platform/PlistStore.h"
 #include "platform/SecretStore.h"
 #include "trade/core/PROTECTOR.h"
@@ -13,6 +13,8 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
+
+using market::engine_detail::sendPacket;
 
 const QString DataEngineLists::kTradeSecretService = QStringLiteral("qnv.trade");
 
@@ -703,14 +705,7 @@ void DataEngineLists::requestSelStockByUserName(int mode, const QString& usernam
         for (qsizetype i = 0; i < n; ++i)
             writer.WriteNSString(selfselstocklist.at(i));
     }
-    const QByteArray packet = writer.ok() ? market::makeRequestPacket(kTypeSelStockByUserName, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "2912: request body too long; not sent";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(mode, kTypeSelStockByUserName);
-    comm->sendRequest(packet);
+    sendPacket(kTypeSelStockByUserName, body, writer.ok(), mode);
 }
 
 // --- price alerts -----------------------------------------------------------------------

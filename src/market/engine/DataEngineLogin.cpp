@@ -1,11 +1,15 @@
 // Market login (2936) and user rights.
 #include "market/engine/DataEngine.h"
 
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+
+using market::engine_detail::dropped;
+using market::engine_detail::upToNul;
 
 namespace {
 
@@ -17,11 +21,6 @@ constexpr int kMinRightItems = 15;
 constexpr qsizetype kRightTextMinBytes = 1 + 2;  // right number, empty string
 
 const QString kUserFile = QStringLiteral("user.plist");
-
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
-}
 
 // Results whose answer carries a session id; 10 is accepted without one.
 bool carriesSession(int result)
@@ -42,11 +41,7 @@ QString startUpTitleFor(const UserPower& power)
     return QStringLiteral("朔衡证券手机版");
 }
 
-bool dropped(const char* why)
-{
-    qCWarning(lcDataEngine) << "market login answer dropped:" << why;
-    return false;
-}
+constexpr char kLoginAnswer[] = "market login";  // the answer's name in the log
 
 } // namespace
 
@@ -125,7 +120,7 @@ bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
     power->login_power = reader.ReadUInt64Num();
     const unsigned short count = reader.ReadUnsignedShortNum();
     if (!reader.ok())
-        return dropped("shorter than its fixed fields");
+        return dropped(kLoginAnswer, "shorter than its fixed fields");
 
     // Rights 0..14 always get an item; further ones while dated values remain
     // to be read. Only rights whose bit is set have a dated value.
@@ -144,14 +139,14 @@ bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
             break;
     }
     if (!reader.ok())
-        return dropped("dated rights run past the body");
+        return dropped(kLoginAnswer, "dated rights run past the body");
 
     if (!reader.atEnd()) {
         const short m = reader.ReadShortNum();
         if (!reader.ok())
-            return dropped("right texts cut short");
+            return dropped(kLoginAnswer, "right texts cut short");
         if (m >= 1 && m * kRightTextMinBytes > reader.remaining())
-            return dropped("right texts run past the body");
+            return dropped(kLoginAnswer, "right texts run past the body");
         for (int j = 0; j < m && reader.ok(); ++j) {
             const int right = reader.ReadBtye();
             const QString text = reader.ReadString();
@@ -160,7 +155,7 @@ bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
                 power->powerlist[right].strprompt = text;
         }
         if (!reader.ok())
-            return dropped("right texts run past the body");
+            return dropped(kLoginAnswer, "right texts run past the body");
     }
 
     // --- the answer is whole: apply it ---------------------------------------

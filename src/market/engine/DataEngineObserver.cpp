@@ -1,133 +1,48 @@
 #include "market/engine/DataEngineObserver.h"
 
-#include <algorithm>
-
 // --- the observer's side --------------------------------------------------------
 
 DataEngineOberverInterface::~DataEngineOberverInterface()
 {
-    // Copy first: forgetObserver does not touch m_listedOn, but stay safe if
-    // that ever changes.
-    const std::vector<DataEngineObserver*> lists = m_listedOn;
-    m_listedOn.clear();
-    for (DataEngineObserver* list : lists)
-        list->forgetObserver(this);
+    m_listedOn.leaveAll(this);
 }
 
 // --- the list -------------------------------------------------------------------
 
-DataEngineObserver::~DataEngineObserver()
-{
-    for (const Entry& entry : m_list)
-        noteUnlisted(entry.observer);
-    m_list.clear();
-}
+DataEngineObserver::~DataEngineObserver() = default;
 
 void DataEngineObserver::attachObserver(DataEngineOberverInterface* observer, bool isfirst)
 {
     Q_UNUSED(isfirst);
     if (!observer)
         return;
-    removeEntry(observer);
-    const Entry entry{observer, m_nextSerial++};
-    if (observer->isViewBase())
-        m_list.insert(m_list.begin(), entry);
-    else
-        m_list.push_back(entry);
-    ++m_changes;
-    noteListed(observer);
+    m_list.attach(observer, observer->isViewBase());
 }
 
 void DataEngineObserver::deatchObserver(DataEngineOberverInterface* observer)
 {
-    if (observer && removeEntry(observer))
-        noteUnlisted(observer);
+    m_list.detach(observer);
 }
 
 void DataEngineObserver::movelost(DataEngineOberverInterface* observer)
 {
-    const auto it = std::find_if(m_list.begin(), m_list.end(),
-                                 [observer](const Entry& e) { return e.observer == observer; });
-    if (it == m_list.end())
-        return;
-    // The entry keeps its serial: a move during a broadcast neither skips
-    // the observer nor calls it again.
-    const Entry entry = *it;
-    m_list.erase(it);
-    m_list.push_back(entry);
-    ++m_changes;
+    m_list.moveToEnd(observer);
 }
 
 bool DataEngineObserver::contains(const DataEngineOberverInterface* observer) const
 {
-    return std::any_of(m_list.begin(), m_list.end(),
-                       [observer](const Entry& e) { return e.observer == observer; });
+    return m_list.contains(observer);
 }
 
 std::vector<DataEngineOberverInterface*> DataEngineObserver::observers() const
 {
-    std::vector<DataEngineOberverInterface*> out;
-    out.reserve(m_list.size());
-    for (const Entry& entry : m_list)
-        out.push_back(entry.observer);
-    return out;
-}
-
-bool DataEngineObserver::removeEntry(const DataEngineOberverInterface* observer)
-{
-    const auto it = std::find_if(m_list.begin(), m_list.end(),
-                                 [observer](const Entry& e) { return e.observer == observer; });
-    if (it == m_list.end())
-        return false;
-    m_list.erase(it);
-    ++m_changes;
-    return true;
-}
-
-void DataEngineObserver::forgetObserver(DataEngineOberverInterface* observer)
-{
-    removeEntry(observer);
-}
-
-void DataEngineObserver::noteListed(DataEngineOberverInterface* observer)
-{
-    auto& lists = observer->m_listedOn;
-    if (std::find(lists.begin(), lists.end(), this) == lists.end())
-        lists.push_back(this);
-}
-
-void DataEngineObserver::noteUnlisted(DataEngineOberverInterface* observer)
-{
-    auto& lists = observer->m_listedOn;
-    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-}
-
-bool DataEngineObserver::isEntryListed(const Entry& entry) const
-{
-    return std::any_of(m_list.begin(), m_list.end(), [&entry](const Entry& e) {
-        return e.observer == entry.observer && e.serial == entry.serial;
-    });
+    return m_list.observers();
 }
 
 template <typename Call>
 void DataEngineObserver::broadcast(Call&& call)
 {
-    if (m_list.empty())
-        return;
-    // Walk a copy: callbacks may change the list. An entry is called only
-    // while it is still listed under the same attach (so a detached or
-    // destroyed observer is skipped, a re-attached one waits for the next
-    // broadcast); the check is skipped while nothing changed.
-    const std::vector<Entry> snapshot = m_list;
-    const quint64 changesAtStart = m_changes;
-    const std::weak_ptr<int> alive = m_alive;
-    for (const Entry& entry : snapshot) {
-        if (m_changes != changesAtStart && !isEntryListed(entry))
-            continue;
-        call(entry.observer);
-        if (alive.expired())
-            return;  // a callback destroyed the list
-    }
+    m_list.broadcast(call);
 }
 
 // --- the fire operations ----------------------------------------------------------

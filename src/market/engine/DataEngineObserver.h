@@ -26,14 +26,13 @@
 // Threads: main thread only; the list has no lock.
 
 #include "market/net/JSONParserOperation.h"
+#include "util/ObserverList.h"
 
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
-#include <memory>
 #include <vector>
 
-class DataEngineObserver;
 class QObject;
 class Timer;
 
@@ -190,9 +189,9 @@ public:
     virtual void responseSalesDepartmentInfo() {}                      // 1004
 
 private:
-    friend class DataEngineObserver;
+    friend class ObserverList<DataEngineOberverInterface>;
     // The lists this observer is on (normally one: the engine's).
-    std::vector<DataEngineObserver*> m_listedOn;
+    ObserverListMembership<DataEngineOberverInterface> m_listedOn;
 };
 
 class DataEngineObserver {
@@ -212,7 +211,7 @@ public:
     void movelost(DataEngineOberverInterface* observer);
 
     [[nodiscard]] bool contains(const DataEngineOberverInterface* observer) const;
-    [[nodiscard]] int count() const { return int(m_list.size()); }
+    [[nodiscard]] int count() const { return m_list.count(); }
     // The listed observers in broadcast order.
     [[nodiscard]] std::vector<DataEngineOberverInterface*> observers() const;
 
@@ -319,24 +318,8 @@ public:
     void fireSalesDepartment1004();
 
 private:
-    struct Entry {
-        DataEngineOberverInterface* observer;
-        quint64 serial;  // new for every attach, so a re-attached observer is a new entry
-    };
-
     template <typename Call>
     void broadcast(Call&& call);
-    // Drops the observer's entry; true when it was listed.
-    bool removeEntry(const DataEngineOberverInterface* observer);
-    void forgetObserver(DataEngineOberverInterface* observer);  // the observer is going away
-    void noteListed(DataEngineOberverInterface* observer);
-    void noteUnlisted(DataEngineOberverInterface* observer);
-    bool isEntryListed(const Entry& entry) const;
 
-    friend class DataEngineOberverInterface;
-
-    std::vector<Entry> m_list;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // lets a broadcast notice its list is gone
-    quint64 m_nextSerial = 1;
-    quint64 m_changes = 0;  // bumped by every change of m_list
+    ObserverList<DataEngineOberverInterface> m_list;
 };

@@ -1,12 +1,15 @@
 // The stock-option list packet (2987).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include <climits>
+
+using market::engine_detail::dropped;
+using market::engine_detail::sendPacket;
+using market::engine_detail::upToNul;
 
 namespace {
 
@@ -51,11 +54,6 @@ qsizetype rowFixedBytes(quint32 mask)
     if (mask >= kSettlementFrom)
         n += 4;
     return n;
-}
-
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
 }
 
 // The integer a text starts with, as a list number is given: leading
@@ -211,14 +209,7 @@ void DataEngineOption::requestOptionList(unsigned short nType, const QStringList
         return;
     }
 
-    const QByteArray packet = writer.ok() ? market::makeRequestPacket(kTypeOptionList, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << kTypeOptionList << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(tagType, kTypeOptionList);
-    comm->sendRequest(packet);
+    sendPacket(kTypeOptionList, body, writer.ok(), tagType);
 }
 
 bool DataEngineOption::parseOptionList(QByteArrayView body, int type, const QObject* obj, int tagtype)
@@ -231,10 +222,8 @@ bool DataEngineOption::parseOptionList(QByteArrayView body, int type, const QObj
     const short total = reader.ReadShortNum();
     const short n = reader.ReadShortNum();
     const qsizetype rowMinBytes = 2 + 2 + rowFixedBytes(mask);  // two empty texts and the groups
-    if (!reader.ok() || (n > 0 && qsizetype(n) * rowMinBytes > reader.remaining())) {
-        qCWarning(lcDataEngine) << "option list answer dropped: rows run past the body";
-        return false;
-    }
+    if (!reader.ok() || (n > 0 && qsizetype(n) * rowMinBytes > reader.remaining()))
+        return dropped("option list", "rows run past the body");
     QList<OptionList> rows;
     if (n > 0)
         rows.reserve(n);
@@ -243,10 +232,8 @@ bool DataEngineOption::parseOptionList(QByteArrayView body, int type, const QObj
         readRow(reader, mask, row);
         rows.append(std::move(row));
     }
-    if (!reader.ok()) {
-        qCWarning(lcDataEngine) << "option list answer dropped: rows run past the body";
-        return false;
-    }
+    if (!reader.ok())
+        return dropped("option list", "rows run past the body");
     responseOptionList = std::move(rows);
     self().stocklistcount = total;
     return true;

@@ -3,6 +3,7 @@
 // marks (2957).
 #include "market/engine/DataEngine.h"
 
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
 #include "market/net/qnvbitstream.h"
@@ -11,6 +12,14 @@
 
 #include <cstring>
 #include <vector>
+
+using market::engine_detail::answerPacket;
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::sendCodeIntRequest;
+using market::engine_detail::sendCodeIntShortRequest;
+using market::engine_detail::sendCodeRequest;
+using market::engine_detail::sendCodeShortRequest;
 
 namespace {
 
@@ -31,48 +40,6 @@ constexpr qsizetype kLevelBytes = 4 + 4;
 constexpr qsizetype kTickBytes = 3 * 4;          // + 4 with open interest
 constexpr qsizetype kMinPointBytes = 4 * 4;      // + 4 with open interest
 constexpr qsizetype kQueryRowMinBytes = 2 + 2 + 1;
-
-// The code as a zero-terminated text would carry it: up to the first U+0000.
-QString upToNul(const QString& text)
-{
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    return nul < 0 ? text : text.left(nul);
-}
-
-// Wraps body in a header and hands it to the connection with the tag kind.
-void sendPacket(quint16 type, const QByteArray& body, bool bodyOk, int kind, quint16 attributes = 0)
-{
-    QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    if (attributes != 0)
-        wire::putU16(reinterpret_cast<uchar*>(packet.data()) + 3, attributes);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(kind, type);
-    comm->sendRequest(packet);
-}
-
-void sendCodeRequest(quint16 type, const QString& code, int kind)
-{
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    sendPacket(type, body, writer.ok(), kind);
-}
-
-bool dropped(const char* what, const char* why)
-{
-    qCWarning(lcDataEngine) << what << "answer dropped:" << why;
-    return false;
-}
-
-// True when n rows of at least rowBytes each can still be in the reader.
-bool rowsFit(const WireReader& reader, qsizetype n, qsizetype rowBytes)
-{
-    return reader.ok() && n * rowBytes <= reader.remaining();
-}
 
 // Ticks of a 2941 body in answer order; false when they run past the body.
 bool readTicks(WireReader& reader, bool withPosition, int n, QList<SecurityMinDataItem>& out)
@@ -140,40 +107,26 @@ void DataEngineQuotes::requestSecurityDData(const QString& code, int tagType)
 
 void DataEngineQuotes::requestSecurityMinTrade(const QString& code, int Pos, int Num)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(Pos);
-    writer.WriteShortNum(short(Num));
     pvl_wRow = kTickListRow;
     pvl_wPos = Pos;
     pvl_wNum = Num;
-    sendPacket(kTypeTicks, body, writer.ok(), 0);
+    sendCodeIntShortRequest(kTypeTicks, code, Pos, Num, 0);
 }
 
 void DataEngineQuotes::requestIncrementalMinTrade(const QString& code, int Pos, int Num)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(Pos);
-    writer.WriteShortNum(short(Num));
     pvl_wRow = kTickListRow;
     pvl_wPos = Pos;
     pvl_wNum = Num;
     if (Pos == -1)
         mintradelistex.clear();
-    sendPacket(kTypeTicks, body, writer.ok(), 1);
+    sendCodeIntShortRequest(kTypeTicks, code, Pos, Num, 1);
 }
 
 void DataEngineQuotes::requestSecurityMinValue(const QString& code, int Pos)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteShortNum(short(Pos));
     const int kind = (Pos & 0xFFFF) != 0 ? 1 : 0;
-    sendPacket(kTypeMinValue, body, writer.ok(), kind, kAttrMayCompress);
+    sendCodeShortRequest(kTypeMinValue, code, Pos, kind, kAttrMayCompress);
 }
 
 void DataEngineQuotes::requestSecurityQuery(const QString& code)
@@ -183,11 +136,7 @@ void DataEngineQuotes::requestSecurityQuery(const QString& code)
 
 void DataEngineQuotes::requestInfoMinTime(const QString& code, int time)
 {
-    QByteArray body;
-    WireWriter writer(&body);
-    writer.WriteNSString(upToNul(code));
-    writer.WriteIntNum(time);
-    sendPacket(kTypeInfoMine, body, writer.ok(), 0);
+    sendCodeIntRequest(kTypeInfoMine, code, time);
 }
 
 // --- answers ------------------------------------------------------------------------
@@ -310,18 +259,7 @@ void DataEngineQuotes::callParseSecurityMinValue(QByteArrayView body, int tagTyp
     const int type = tagType == 1 ? 1 : 0;
     bool taken = false;
     if (attrib & market::kAttrCompressed) {
-        // The expander works on a whole packet: give it back its header.
-        const bool longForm = attrib & market::kAttrLongLength;
-        QByteArray packet(longForm ? market::kLongHeaderSize : market::kHeaderSize, '\0');
-        auto* head = reinterpret_cast<uchar*>(packet.data());
-        wire::putU16(head + 1, quint16(dataType));
-        wire::putU16(head + 3, quint16(attrib));
-        if (longForm)
-            wire::putU32(head + 5, quint32(body.size()));
-        else
-            wire::putU16(head + 5, quint16(body.size()));
-        packet.append(body.data(), body.size());
-
+        const QByteArray packet = answerPacket(body, attrib, dataType);
         std::vector<uchar> buffer(kMinExpandBufferSize, 0);
         qsizetype size = kMinExpandBufferSize;
         int pointsPerDay = 0;

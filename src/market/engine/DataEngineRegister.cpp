@@ -2,13 +2,14 @@
 #include "market/engine/DataEngineRegister.h"
 
 #include "market/engine/DataEngine.h"
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include <algorithm>
+
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int kMaxSelfSel = DataEngineLists::kMaxSelfSelStocks;
 // A verified device's identifier: its first 19 characters and this mark.
 constexpr int kDeviceIdChars = 19;
 const QString kVerifiedDeviceMark = QStringLiteral("A");
+
+// The CRM packets build no tag of their own: the connection's current one is kept.
+constexpr market::engine_detail::TagKind kCrmTagKind = std::nullopt;
 
 const QString kUserFile = QStringLiteral("user.plist");
 const QString kADFile = QStringLiteral("ad.ad");
@@ -49,21 +53,6 @@ void writeCut(WireWriter& w, const QString& text, int maxBytes)
 {
     const QByteArray bytes = cutUtf8(text, maxBytes);
     w.WriteString(bytes.constData());
-}
-
-// Sends a request body. kind < 0: the connection's current tag is kept (the
-// CRM packets build none).
-void sendBody(quint16 type, const QByteArray& body, bool written, int kind)
-{
-    const QByteArray packet = written ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: its body does not fit a packet";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    if (kind >= 0)
-        comm->builderTag(kind, type);
-    comm->sendRequest(packet);
 }
 
 // n strings, read whole or not at all. Texts that are not UTF-8 make the
@@ -99,7 +88,7 @@ void DataEngineRegister::requestUserReg(const QString& mobile)
     QByteArray body;
     WireWriter w(&body);
     writeCut(w, mobile, kMaxRegMobileBytes);
-    sendBody(kTypeUserReg, body, w.ok(), 0);
+    sendPacket(kTypeUserReg, body, w.ok(), 0);
 }
 
 void DataEngineRegister::requestValidReg(const QString& mobile, int code)
@@ -108,7 +97,7 @@ void DataEngineRegister::requestValidReg(const QString& mobile, int code)
     WireWriter w(&body);
     w.WriteIntNum(code);
     writeCut(w, mobile, kMaxRegMobileBytes);
-    sendBody(kTypeValidReg, body, w.ok(), 0);
+    sendPacket(kTypeValidReg, body, w.ok(), 0);
 }
 
 void DataEngineRegister::requestMobilePhone(const QStringList& numbers, int len, const QString& username)
@@ -120,12 +109,12 @@ void DataEngineRegister::requestMobilePhone(const QStringList& numbers, int len,
     w.WriteUnsignedShortNum(quint16(n));
     for (qsizetype i = 0; i < n; ++i)
         w.WriteNSString(numbers.at(i));
-    sendBody(kTypeMobilePhone, body, w.ok(), 0);
+    sendPacket(kTypeMobilePhone, body, w.ok(), 0);
 }
 
 void DataEngineRegister::requestUserLevel()
 {
-    sendBody(kTypeUserLevel, QByteArray(), true, 0);
+    sendPacket(kTypeUserLevel, QByteArray(), true, 0);
 }
 
 void DataEngineRegister::requestScrollText()
@@ -133,7 +122,7 @@ void DataEngineRegister::requestScrollText()
     QByteArray body;
     WireWriter w(&body);
     w.WriteByte(1);
-    sendBody(kTypeScrollText, body, w.ok(), 0);
+    sendPacket(kTypeScrollText, body, w.ok(), 0);
 }
 
 void DataEngineRegister::requestCrmSelfStock(const QString& mobile, const QString& pws, int type,
@@ -149,7 +138,7 @@ void DataEngineRegister::requestCrmSelfStock(const QString& mobile, const QStrin
     w.WriteShortNum(short(n));
     for (qsizetype i = 0; i < n; ++i)
         w.WriteNSString(codes.at(i));
-    sendBody(kTypeCrmSelfStock, body, w.ok(), -1);
+    sendPacket(kTypeCrmSelfStock, body, w.ok(), kCrmTagKind);
 }
 
 void DataEngineRegister::requestComPws(const QString& mobile, int type)
@@ -158,7 +147,7 @@ void DataEngineRegister::requestComPws(const QString& mobile, int type)
     QByteArray body;
     WireWriter w(&body);
     writeCut(w, mobile, kMaxCrmMobileBytes);
-    sendBody(kTypeComPws, body, w.ok(), -1);
+    sendPacket(kTypeComPws, body, w.ok(), kCrmTagKind);
 }
 
 // --- answers -------------------------------------------------------------------------

@@ -1,11 +1,15 @@
 // Related-information packets: the newest item (2600) and the commentary list (2602).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
+#include "market/engine/DataEngineRequests.h"
 #include "util/WireCodec.h"
 
 #include <algorithm>
+
+using market::engine_detail::CodeRequest;
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::TagKind;
 
 namespace {
 
@@ -17,22 +21,11 @@ constexpr short kMaxKindType = 3;
 
 constexpr qsizetype kTextMinBytes = 2;  // an empty string
 
-QString upToNul(const QString& text)
-{
-    return text.left(text.indexOf(QChar(u'\0')));
-}
+constexpr char kListAnswer[] = "related information list 2602";  // its name in the log
 
-void sendPacket(quint16 type, short infoType, const QByteArray& body, bool bodyOk)
+TagKind tagKindOf(short infoType)
 {
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(type, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    if (infoType >= 0 && infoType <= kMaxKindType)
-        comm->builderTag(infoType, type);
-    comm->sendRequest(packet);
+    return infoType >= 0 && infoType <= kMaxKindType ? TagKind(infoType) : std::nullopt;
 }
 
 } // namespace
@@ -41,23 +34,19 @@ void sendPacket(quint16 type, short infoType, const QByteArray& body, bool bodyO
 
 void DataEngineRelInfo::requestStockRelInfo(const QString& code, short type, int idd)
 {
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteNSString(upToNul(code));
-    w.WriteShortNum(type);
-    w.WriteIntNum(idd);
-    sendPacket(kTypeRelInfo, type, body, w.ok());
+    CodeRequest request(code);
+    request.writer().WriteShortNum(type);
+    request.writer().WriteIntNum(idd);
+    request.send(kTypeRelInfo, tagKindOf(type));
 }
 
 void DataEngineRelInfo::requestStockRelInfoList(const QString& code, short type, short wPos, short wNum)
 {
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteNSString(upToNul(code));
-    w.WriteShortNum(type);
-    w.WriteShortNum(wPos);
-    w.WriteShortNum(wNum);
-    sendPacket(kTypeRelInfoList, type, body, w.ok());
+    CodeRequest request(code);
+    request.writer().WriteShortNum(type);
+    request.writer().WriteShortNum(wPos);
+    request.writer().WriteShortNum(wNum);
+    request.send(kTypeRelInfoList, tagKindOf(type));
 }
 
 // --- answers ------------------------------------------------------------------------
@@ -90,20 +79,16 @@ bool DataEngineRelInfo::parseStockRelInfoList(QByteArrayView body, int type)
     const short total = r.ReadShortNum();
     const short pos = r.ReadShortNum();
     const quint16 count = r.ReadUnsignedShortNum();
-    if (!r.ok() || count * kTextMinBytes > r.remaining()) {
-        qCWarning(lcDataEngine) << "related information list 2602 dropped: texts run past the body";
-        return false;
-    }
+    if (!rowsFit(r, count, kTextMinBytes))
+        return dropped(kListAnswer, "texts run past the body");
     // The whole page is read even when it will not be kept, so that a
     // malformed answer never changes anything.
     QStringList page;
     page.reserve(count);
     for (int i = 0; i < count; ++i)
         page.append(r.ReadString());
-    if (!r.ok()) {
-        qCWarning(lcDataEngine) << "related information list 2602 dropped: texts run past the body";
-        return false;
-    }
+    if (!r.ok())
+        return dropped(kListAnswer, "texts run past the body");
 
     realInfoTotalNum = total;
     // Pages are only appended in order: a late or repeated page would

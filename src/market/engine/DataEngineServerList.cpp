@@ -1,6 +1,6 @@
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/NetDataComm.h"
 #include "platform/Bundle.h"
 #include "trade/core/TradeDataEngine.h"
@@ -10,6 +10,8 @@
 
 #include <limits>
 #include <optional>
+
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -107,13 +109,7 @@ void DataEngineServerList::requestServerlist(int mode)
     w.WriteNSString(deviceId);
     w.WriteNSString(kPlatformName);
     w.WriteByte(e.bUserStatus == 0 ? 1 : 0);
-    const QByteArray packet = market::makeRequestPacket(kServerListType, payload);
-    if (!w.ok() || packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "server-list request not sent: body too long";
-        return;
-    }
-    comm->builderTag(mode, kServerListType);
-    comm->sendRequest(packet);
+    sendPacket(kServerListType, payload, w.ok(), mode);
 }
 
 void DataEngineServerList::requestDelegageInfo1003(short crc)
@@ -122,9 +118,7 @@ void DataEngineServerList::requestDelegageInfo1003(short crc)
     WireWriter w(&payload);
     w.WriteShortNum(1);
     w.WriteShortNum(crc);
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(0, kDelegateInfoType);
-    comm->sendRequest(market::makeRequestPacket(kDelegateInfoType, payload));
+    sendPacket(kDelegateInfoType, payload, w.ok(), 0);
 }
 
 // --- 1000 ---------------------------------------------------------------------------

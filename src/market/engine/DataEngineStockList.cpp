@@ -1,7 +1,7 @@
 // Sorted stock lists, sector lists, self-selected and history lists (2955).
 #include "market/engine/DataEngine.h"
 
-#include "market/net/MarketPacket.h"
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/NetDataComm.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <type_traits>
+
+using market::engine_detail::dropped;
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -75,11 +78,9 @@ qsizetype rowMinBytes(quint16 mask, bool withSectorId)
     return n;
 }
 
-bool dropped(const char* form, const char* why)
-{
-    qCWarning(lcDataEngine) << "sorted list answer (" << form << ") dropped:" << why;
-    return false;
-}
+// Names of the two answer forms in the log.
+constexpr char kLongRows[] = "sorted list (long rows)";
+constexpr char kShortRows[] = "sorted list (short rows)";
 
 // Market number of a code's first two letters, without building a text of
 // them (a hundred rows an answer, on every refresh).
@@ -237,15 +238,7 @@ bool DataEngineStockList::firesList(int kind)
 
 void DataEngineStockList::sendStockListPacket(const QByteArray& body, bool bodyOk, int tagKind)
 {
-    const QByteArray packet = bodyOk ? market::makeRequestPacket(kTypeStockList, body) : QByteArray();
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "sorted list request not sent: body of" << body.size()
-                                << "bytes does not fit a packet";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(tagKind, kTypeStockList);
-    comm->sendRequest(packet);
+    sendPacket(kTypeStockList, body, bodyOk, tagKind);
 }
 
 void DataEngineStockList::requestStockList(unsigned short nType, unsigned short Field,
@@ -400,7 +393,7 @@ bool DataEngineStockList::parseStockList(QByteArrayView body, int type)
     const int total = r.ReadUnsignedShortNum();
     const int n = r.ReadShortNum();
     if (!r.ok())
-        return dropped("long", "shorter than its head");
+        return dropped(kLongRows, "shorter than its head");
 
     const ListFamily family = answerFamily(kind);
     // Sector member rows carry the columns the request asked for, whatever
@@ -415,7 +408,7 @@ bool DataEngineStockList::parseStockList(QByteArrayView body, int type)
         readOptionalGroups(r, mask, row);
     });
     if (!ok)
-        return dropped("long", "rows run past the body");
+        return dropped(kLongRows, "rows run past the body");
 
     switch (family) {
     case ListFamily::SelfOrHistory: {
@@ -464,7 +457,7 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
     (void)r.ReadShortNum();  // not used
     const int n = r.ReadShortNum();
     if (!r.ok())
-        return dropped("short", "shorter than its head");
+        return dropped(kShortRows, "shorter than its head");
 
     if (tagType == kTagHomePage) {
         const bool withSectorId = kind == kListSectors;
@@ -472,7 +465,7 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
         const qsizetype minBytes = kFixedRowMinBytes + (withSectorId ? kSectorIdBytes : 0);
         if (!readRows(r, n, minBytes, rows,
                       [&](StockList& row) { readFixedRow(r, withSectorId, row); }))
-            return dropped("short", "rows run past the body");
+            return dropped(kShortRows, "rows run past the body");
         list_wField = mask;
         mainpageselfselstocklist = std::move(rows);
         return true;
@@ -487,7 +480,7 @@ bool DataEngineStockList::parseSelfStockList(QByteArrayView body, int tagType)
         r.skip(6 * 4);       // not used
     });
     if (!ok)
-        return dropped("short", "rows run past the body");
+        return dropped(kShortRows, "rows run past the body");
     list_wField = mask;
     DataEngine& e = self();
     if (tagType == kTagSearch)

@@ -1,15 +1,18 @@
 // Stock-pool (2949-2953) and prompt-text (2947) packets.
 #include "market/engine/DataEngine.h"
 
+#include "market/engine/DataEngineRequests.h"
 #include "market/net/IMarketApplication.h"
-#include "market/net/MarketPacket.h"
-#include "market/net/NetDataComm.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QVariantList>
 
 #include <algorithm>
+
+using market::engine_detail::dropped;
+using market::engine_detail::rowsFit;
+using market::engine_detail::sendPacket;
 
 namespace {
 
@@ -40,29 +43,39 @@ const QString kUserFile = QStringLiteral("user.plist");
 const QString kNewerIdKey = QStringLiteral("spNewerId");
 const QString kMsgSuperKey = QStringLiteral("MsgSuperSPool");
 
-// Wraps body in a header and queues it with tag kind 0.
-void sendPacket(quint16 type, const QByteArray& body)
+// Names of the answers in the log.
+constexpr char kPromptAnswer[] = "prompt text";
+constexpr char kConfigAnswer[] = "stock-pool configuration";
+constexpr char kStockListAnswer[] = "stock-pool member list";
+constexpr char kPanelAnswer[] = "stock-pool panel";
+constexpr char kNewerAnswer[] = "stock-pool notice";
+constexpr char kMessageNoteAnswer[] = "stock-pool text-message alert";
+
+// A body of one i32.
+void sendIntRequest(quint16 type, int value)
 {
-    const QByteArray packet = market::makeRequestPacket(type, body);
-    if (packet.isEmpty()) {
-        qCWarning(lcDataEngine) << "request" << type << "not sent: body too long";
-        return;
-    }
-    NetDataComm* comm = NetDataComm::Instance();
-    comm->builderTag(0, type);
-    comm->sendRequest(packet);
+    QByteArray body;
+    WireWriter w(&body);
+    w.WriteIntNum(value);
+    sendPacket(type, body, w.ok(), 0);
 }
 
-bool dropped(quint16 type, const char* why)
+// The quote both kinds of member row start with: code, name, type, decimal
+// count, unit, then six i32 prices and amounts up to the latest price.
+template <typename Row>
+void readMemberQuote(WireReader& r, Row& item)
 {
-    qCWarning(lcDataEngine) << "stock-pool answer" << type << "dropped:" << why;
-    return false;
-}
-
-// Fewer than count parts of at least minBytes each fit in what is left.
-bool countRunsPast(const WireReader& r, qsizetype count, qsizetype minBytes)
-{
-    return !r.ok() || count * minBytes > r.remaining();
+    item.code = r.ReadString();
+    item.name = r.ReadString();
+    item.nType = r.ReadBtye();
+    item.median = r.ReadBtye();
+    item.unit = r.ReadShortNum();
+    item.lastclose = r.ReadIntNum();
+    item.stopprice = r.ReadIntNum();
+    item.stopfall = r.ReadIntNum();
+    item.yposition = r.ReadIntNum();
+    item.totalequity = r.ReadIntNum();
+    item.newprice = r.ReadIntNum();
 }
 
 // One chart block of a panel row. False when it is malformed.
@@ -79,7 +92,7 @@ bool readChart(WireReader& r, SPoolPoolInfoItem& item)
     else
         count = item.attachType == kSPoolChartMinute ? n / int(kMinutePointBytes) : n / int(kKlineBarBytes);
     const bool bars = item.attachType == kSPoolChartKline;
-    if (count < 0 || countRunsPast(r, count, bars ? kKlineBarBytes : kMinutePointBytes))
+    if (!rowsFit(r, count, bars ? kKlineBarBytes : kMinutePointBytes))
         return false;
     item.length = short(count);
     item.klineOrmin.reserve(count);
@@ -113,12 +126,12 @@ const QString DataEngineStockPool::kRgbVal = QStringLiteral("rgbVal");
 
 void DataEngineStockPool::requestPromptText()
 {
-    sendPacket(kTypePromptText, QByteArray());
+    sendPacket(kTypePromptText, QByteArray(), true, 0);
 }
 
 void DataEngineStockPool::requestSPoolConfig()
 {
-    sendPacket(kTypeSPoolConfig, QByteArray());
+    sendPacket(kTypeSPoolConfig, QByteArray(), true, 0);
 }
 
 void DataEngineStockPool::requestSPoolStockList(short id, short pos, short num)
@@ -131,7 +144,7 @@ void DataEngineStockPool::requestSPoolStockList(short id, short pos, short num)
     spl_wId = id;
     spl_wPos = pos;
     spl_wNum = num;
-    sendPacket(kTypeSPoolStockList, body);
+    sendPacket(kTypeSPoolStockList, body, w.ok(), 0);
 }
 
 void DataEngineStockPool::requestSPoolList(short id, short pos, short num, char minuteorkline, char kline)
@@ -147,23 +160,17 @@ void DataEngineStockPool::requestSPoolList(short id, short pos, short num, char 
     splp_wPos = pos;
     splp_wNum = num;
     splp_minOrKline = minuteorkline;
-    sendPacket(kTypeSPoolList, body);
+    sendPacket(kTypeSPoolList, body, w.ok(), 0);
 }
 
 void DataEngineStockPool::requestSPoolNewer(int id)
 {
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteIntNum(id);
-    sendPacket(kTypeSPoolNewer, body);
+    sendIntRequest(kTypeSPoolNewer, id);
 }
 
 void DataEngineStockPool::requestSPoolMessageNote(int bits)
 {
-    QByteArray body;
-    WireWriter w(&body);
-    w.WriteIntNum(bits);
-    sendPacket(kTypeSPoolMessageNote, body);
+    sendIntRequest(kTypeSPoolMessageNote, bits);
 }
 
 void DataEngineStockPool::refreshStockPoolAlert()
@@ -194,8 +201,8 @@ bool DataEngineStockPool::parsePromptText(QByteArrayView body)
 {
     WireReader r(body);
     const quint16 count = r.ReadUnsignedShortNum();
-    if (countRunsPast(r, count, kPromptMinBytes))
-        return dropped(kTypePromptText, "texts run past the body");
+    if (!rowsFit(r, count, kPromptMinBytes))
+        return dropped(kPromptAnswer, "texts run past the body");
     QList<PromptTextItem> texts;
     texts.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -205,7 +212,7 @@ bool DataEngineStockPool::parsePromptText(QByteArrayView body)
         texts.append(std::move(item));
     }
     if (!r.ok())
-        return dropped(kTypePromptText, "texts run past the body");
+        return dropped(kPromptAnswer, "texts run past the body");
     prompttextlist = std::move(texts);
     return true;
 }
@@ -216,16 +223,16 @@ bool DataEngineStockPool::parseSPoolConfig(QByteArrayView body)
     QVariantList poolName, poolDesc, poolId, poolNum;
     QVariantList spoolName, spoolDesc, spoolId, dspType, rgbVal;
     const quint16 pools = r.ReadUnsignedShortNum();
-    if (countRunsPast(r, pools, kPoolMinBytes))
-        return dropped(kTypeSPoolConfig, "pools run past the body");
+    if (!rowsFit(r, pools, kPoolMinBytes))
+        return dropped(kConfigAnswer, "pools run past the body");
     for (int p = 0; p < pools; ++p) {
         poolName.append(r.ReadString());
         poolDesc.append(r.ReadString());
         poolId.append(int(r.ReadShortNum()));
         const quint16 subPools = r.ReadUnsignedShortNum();
         poolNum.append(int(subPools));
-        if (countRunsPast(r, subPools, kSubPoolMinBytes))
-            return dropped(kTypeSPoolConfig, "sub-pools run past the body");
+        if (!rowsFit(r, subPools, kSubPoolMinBytes))
+            return dropped(kConfigAnswer, "sub-pools run past the body");
         for (int s = 0; s < subPools; ++s) {
             spoolName.append(r.ReadString());
             spoolDesc.append(r.ReadString());
@@ -235,7 +242,7 @@ bool DataEngineStockPool::parseSPoolConfig(QByteArrayView body)
         }
     }
     if (!r.ok())
-        return dropped(kTypeSPoolConfig, "pools run past the body");
+        return dropped(kConfigAnswer, "pools run past the body");
     // Every key is present after any answer, even one without pools.
     dicStockPoolList = QVariantMap{
         {kPoolName, poolName},   {kPoolDesc, poolDesc},   {kPoolId, poolId},
@@ -254,28 +261,18 @@ bool DataEngineStockPool::parseSPoolStockList(QByteArrayView body)
     list->date = r.ReadIntNum();
     list->num = r.ReadShortNum();
     const int rows = std::max<int>(list->num, 0);
-    if (countRunsPast(r, rows, kStockRowMinBytes))
-        return dropped(kTypeSPoolStockList, "rows run past the body");
+    if (!rowsFit(r, rows, kStockRowMinBytes))
+        return dropped(kStockListAnswer, "rows run past the body");
     list->listItems.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         SPoolStockListItem item;
-        item.code = r.ReadString();
-        item.name = r.ReadString();
-        item.nType = r.ReadBtye();
-        item.median = r.ReadBtye();
-        item.unit = r.ReadShortNum();
-        item.lastclose = r.ReadIntNum();
-        item.stopprice = r.ReadIntNum();
-        item.stopfall = r.ReadIntNum();
-        item.yposition = r.ReadIntNum();
-        item.totalequity = r.ReadIntNum();
-        item.newprice = r.ReadIntNum();
+        readMemberQuote(r, item);
         item.in_time = r.ReadIntNum();
         item.in_price = r.ReadIntNum();
         list->listItems.append(std::move(item));
     }
     if (!r.ok())
-        return dropped(kTypeSPoolStockList, "rows run past the body");
+        return dropped(kStockListAnswer, "rows run past the body");
     spl_wTotalnum = list->stockNum;
     spStockList = std::move(list);
     return true;
@@ -291,27 +288,17 @@ bool DataEngineStockPool::parseSPoolList(QByteArrayView body)
     list->num = static_cast<short>(rows);
     list->date = r.ReadIntNum();
     list->minuteorkline = r.ReadBtye() == 1 ? 1 : 0;
-    if (countRunsPast(r, rows, kPanelRowMinBytes))
-        return dropped(kTypeSPoolList, "rows run past the body");
+    if (!rowsFit(r, rows, kPanelRowMinBytes))
+        return dropped(kPanelAnswer, "rows run past the body");
     list->listItems.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         SPoolPoolInfoItem item;
-        item.code = r.ReadString();
-        item.name = r.ReadString();
-        item.nType = r.ReadBtye();
-        item.median = r.ReadBtye();
-        item.unit = r.ReadShortNum();
-        item.lastclose = r.ReadIntNum();
-        item.stopprice = r.ReadIntNum();
-        item.stopfall = r.ReadIntNum();
-        item.yposition = r.ReadIntNum();
-        item.totalequity = r.ReadIntNum();
-        item.newprice = r.ReadIntNum();
+        readMemberQuote(r, item);
         item.highprice = r.ReadIntNum();
         const quint16 pools = r.ReadUnsignedShortNum();
         item.poolnum = static_cast<short>(pools);
-        if (countRunsPast(r, pools, kPoolEntryBytes))
-            return dropped(kTypeSPoolList, "pool entries run past the body");
+        if (!rowsFit(r, pools, kPoolEntryBytes))
+            return dropped(kPanelAnswer, "pool entries run past the body");
         item.subItems.reserve(pools);
         for (int k = 0; k < pools; ++k) {
             SPoolPoolInfoSubItem sub;
@@ -321,11 +308,11 @@ bool DataEngineStockPool::parseSPoolList(QByteArrayView body)
             item.subItems.append(std::move(sub));
         }
         if (list->minuteorkline == 1 && !readChart(r, item))
-            return dropped(kTypeSPoolList, "a chart block is malformed or runs past the body");
+            return dropped(kPanelAnswer, "a chart block is malformed or runs past the body");
         list->listItems.append(std::move(item));
     }
     if (!r.ok())
-        return dropped(kTypeSPoolList, "rows run past the body");
+        return dropped(kPanelAnswer, "rows run past the body");
     splp_wTotalnum = list->totalNum;
     spPoolList = std::move(list);
     return true;
@@ -340,7 +327,7 @@ bool DataEngineStockPool::parseSPoolNewer(QByteArrayView body)
     info->poolId = r.ReadShortNum();
     info->prompt = r.ReadString();
     if (!r.ok())
-        return dropped(kTypeSPoolNewer, "shorter than its fields");
+        return dropped(kNewerAnswer, "shorter than its fields");
     self().spNewerStatusId = info->status;
     // So that the first poll after a restart goes on from this notice; a
     // missing settings file is not created here.
@@ -354,7 +341,7 @@ bool DataEngineStockPool::parseSPoolMessageNote(QByteArrayView body)
     WireReader r(body);
     const int status = r.ReadBtye();
     if (!r.ok())
-        return dropped(kTypeSPoolMessageNote, "no status byte");
+        return dropped(kMessageNoteAnswer, "no status byte");
     sp_MsgNoteStatus = status;
 
     const QString failed = QStringLiteral("短信预警提示设置失败!\n");

@@ -4,69 +4,10 @@
 
 #include <cstdlib>
 
-namespace {
-
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-QString hundredths(int value)
+QString OpenFundHoldItem::keepHundredths(QString& text, int value)
 {
-    return Util::FormatPrice(value, 5, 2);
-}
-
-} // namespace
-
-Color OpenFundHoldItem::getCodeColor() const
-{
-    return kWhite;
-}
-
-Color OpenFundHoldItem::getNameColor() const
-{
-    return kWhite;
-}
-
-QString OpenFundHoldItem::getNowStockString()
-{
-    strnowstock = hundredths(nowStock);
-    return strnowstock;
-}
-
-Color OpenFundHoldItem::getNowStockColor() const
-{
-    return kWhite;
-}
-
-QString OpenFundHoldItem::getFundPerString()
-{
-    strfundper = hundredths(fundper);
-    return strfundper;
-}
-
-Color OpenFundHoldItem::getFundPerColor() const
-{
-    return kWhite;
-}
-
-QString OpenFundHoldItem::getFundStockString()
-{
-    strfundstock = hundredths(fundstock);
-    return strfundstock;
-}
-
-Color OpenFundHoldItem::getFundStockColor() const
-{
-    return kWhite;
-}
-
-QString OpenFundHoldItem::getPreStockString()
-{
-    strprestock = hundredths(prestock);
-    return strprestock;
-}
-
-Color OpenFundHoldItem::getPreStockColor() const
-{
-    return kWhite;
+    text = Util::FormatPrice(value, 5, 2);
+    return text;
 }
 
 QString OpenFundHoldItem::getFundDiffPerString()
@@ -83,9 +24,4 @@ QString OpenFundHoldItem::getFundDiffPerString()
         strDiffPer = nowStock < prestock ? u'-' + t : t;
     }
     return strDiffPer;
-}
-
-Color OpenFundHoldItem::getFundDiffPerColor() const
-{
-    return kWhite;
 }

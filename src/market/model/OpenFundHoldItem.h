@@ -25,21 +25,27 @@ public:
 
     // Every colour of this row is white.
     QString getCodeString() const { return code; }
-    Color getCodeColor() const;
+    Color getCodeColor() const { return kWhite; }
     QString getNameString() const { return name; }
-    Color getNameColor() const;
+    Color getNameColor() const { return kWhite; }
     // The four numbers: width 5, two decimals.
-    QString getNowStockString();
-    Color getNowStockColor() const;
-    QString getFundPerString();
-    Color getFundPerColor() const;
-    QString getFundStockString();
-    Color getFundStockColor() const;
-    QString getPreStockString();
-    Color getPreStockColor() const;
+    QString getNowStockString() { return keepHundredths(strnowstock, nowStock); }
+    Color getNowStockColor() const { return kWhite; }
+    QString getFundPerString() { return keepHundredths(strfundper, fundper); }
+    Color getFundPerColor() const { return kWhite; }
+    QString getFundStockString() { return keepHundredths(strfundstock, fundstock); }
+    Color getFundStockColor() const { return kWhite; }
+    QString getPreStockString() { return keepHundredths(strprestock, prestock); }
+    Color getPreStockColor() const { return kWhite; }
     // Change of the holding against the previous period, with "%" and "-"
     // for a decrease: "--" when nothing is held now, "0.00%" when unchanged
     // or when nothing was held before.
     QString getFundDiffPerString();
-    Color getFundDiffPerColor() const;
+    Color getFundDiffPerColor() const { return kWhite; }
+
+private:
+    static constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // Formats value into text and returns the text.
+    static QString keepHundredths(QString& text, int value);
 };

@@ -2,16 +2,9 @@
 
 #include "util/Util.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
-
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
 const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
 const Color kGreyBlue{0.827f, 0.867f, 0.906f, 1.0f};
 
@@ -33,19 +26,9 @@ QString figure(int value, int bit)
     return Util::FormatPriceNew(value, kWidth, bit);
 }
 
-int clampToInt(qint64 value)
-{
-    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 } // namespace
 
-// --- code, name, prices ---------------------------------------------------------------
-
-Color OptionList::getStockCodeColor() const
-{
-    return kLightYellow;
-}
+// --- name, best prices ---------------------------------------------------------------
 
 QString OptionList::getStockNameString() const
 {
@@ -60,61 +43,6 @@ QString OptionList::getStockNameString() const
 Color OptionList::getStockNameColor() const
 {
     return kGreyBlue;
-}
-
-QString OptionList::getNewPriceString()
-{
-    strnewprice = price(newprice, bit);
-    return strnewprice;
-}
-
-Color OptionList::getNewPriceColor() const
-{
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString OptionList::getLastClosePriceString()
-{
-    strlastclose = price(lastcloseprice, bit);
-    return strlastclose;
-}
-
-Color OptionList::getLastClosePriceColor() const
-{
-    return kWhite;
-}
-
-QString OptionList::getOpenPriceString()
-{
-    stropenprice = price(openprice, bit);
-    return stropenprice;
-}
-
-Color OptionList::getOpenPriceColor() const
-{
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString OptionList::getHighPriceString()
-{
-    strhighprice = price(highprice, bit);
-    return strhighprice;
-}
-
-Color OptionList::getHighColor() const
-{
-    return Util::getColorFromPrice(highprice, lastcloseprice);
-}
-
-QString OptionList::getLowPriceString()
-{
-    strlowprice = price(lowprice, bit);
-    return strlowprice;
-}
-
-Color OptionList::getLowPriceColor() const
-{
-    return Util::getColorFromPrice(lowprice, lastcloseprice);
 }
 
 QString OptionList::getSellOneString()
@@ -148,22 +76,6 @@ QString OptionList::getAmountString(int kind)
     return stramount;
 }
 
-Color OptionList::getAmountColor() const
-{
-    return kYellow;
-}
-
-QString OptionList::getVolString()
-{
-    strvol = Util::FormatVolume(vol);
-    return strvol;
-}
-
-Color OptionList::getVolColor() const
-{
-    return kDimYellow;
-}
-
 QString OptionList::getHoldVolString()
 {
     strposition = Util::FormatVolume(position);
@@ -186,54 +98,7 @@ Color OptionList::getSettlementColor() const
     return kDimYellow;
 }
 
-// --- change, amplitude, price change ----------------------------------------------------
-
-float OptionList::changeRatio() const
-{
-    if (newprice < 1 || lastcloseprice < 1)
-        return 0.0f;
-    return static_cast<float>(qint64(newprice) - qint64(lastcloseprice)) /
-           static_cast<float>(lastcloseprice);
-}
-
-QString OptionList::getZFString()
-{
-    if (newprice == 0)
-        strzf = missing();
-    else if (newprice == lastcloseprice)
-        strzf = QStringLiteral("0.00");
-    else
-        strzf = Util::FormatPer(changeRatio());
-    return strzf;
-}
-
-Color OptionList::getZFColor() const
-{
-    if (newprice == 0)
-        return kWhite;
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString OptionList::getZFStringWithUnit()
-{
-    if (newprice == 0)
-        strzf = missing();
-    else if (newprice == lastcloseprice)
-        strzf = QStringLiteral("0.00%");
-    else
-        strzf = Util::FormatPerWithUnit(changeRatio());
-    return strzf;
-}
-
-QString OptionList::getZFStringWithUnitEx()
-{
-    getZFStringWithUnit();
-    // Without a previous close there is no ratio, and "--" takes no sign.
-    const float r = changeRatio();
-    if (newprice > lastcloseprice && r != 0.0f)
-        strzf = u'+' + Util::FormatPerWithUnit(r);
-    return strzf;
-}
+// --- change by type, amplitude colour ----------------------------------------------------
 
 QString OptionList::getZFStringByType(int kind)
 {
@@ -247,40 +112,9 @@ Color OptionList::getZFColorByType(int kind) const
     return getZFColor();
 }
 
-QString OptionList::getZFFString()
-{
-    float a = 0.0f;
-    if (highprice > 0 && lastcloseprice != 0)
-        a = static_cast<float>(std::llabs(qint64(lowprice) - qint64(highprice))) /
-            static_cast<float>(lastcloseprice);
-    strzff = newprice != 0 ? Util::FormatPer(a) : missing();
-    return strzff;
-}
-
 Color OptionList::getZFFColor() const
 {
     return kGreyBlue;
-}
-
-QString OptionList::getZDString()
-{
-    if (newprice == 0) {
-        strzd = missing();
-    } else if (newprice == lastcloseprice) {
-        strzd = QStringLiteral("0.00");
-    } else {
-        const qint64 diff = newprice < 1 ? 0 : std::llabs(qint64(newprice) - qint64(lastcloseprice));
-        strzd = price(clampToInt(diff), bit);
-        // "--" (no price) takes no sign.
-        if (diff != 0 && newprice < lastcloseprice)
-            strzd = u'-' + strzd;
-    }
-    return strzd;
-}
-
-Color OptionList::getZDColor() const
-{
-    return getZFColor();
 }
 
 // --- option figures ---------------------------------------------------------------------

@@ -6,7 +6,8 @@
 // others keep their start values (nType 1, everything else 0). A view fills
 // a cell from the column's text and colour getters; a text getter builds the
 // text from the raw fields every time, keeps it in its str field and returns
-// it. A missing value shows "--".
+// it. A missing value shows "--". The code, price, volume and change getters
+// it shares with StockList come from QuoteRowGetters.
 //
 // Units: prices are integers times 10^bit. Each option figure X is an
 // integer times 10^XBit. amount holds the packed 32-bit amount of the wire
@@ -14,11 +15,12 @@
 //
 // Main thread only.
 
+#include "market/model/QuoteRowGetters.h"
 #include "util/Color.h"
 
 #include <QtCore/QString>
 
-class OptionList {
+class OptionList : public QuoteRowGetters<OptionList> {
 public:
     // Underlying and limit fields; no answer fills them.
     int plantZF = 0;
@@ -100,23 +102,10 @@ public:
     QString strtimeValue, strtimeValueCost, strriskInterest, strvalidLeverage, strpriceSensitivity;
     QString strpriceTwSensitivity, strvolatilitySensitivity, strtimeSensitivity, strriskfreeSensitivity;
 
-    // --- code, name, prices (width 12, bit decimals) ------------------------------------
-    QString getStockCodeString() const { return code; }
-    Color getStockCodeColor() const;
+    // --- name, best prices (width 12, bit decimals) ------------------------------------
     // The name from its first "P" on, else from its first "C" on, else whole.
     QString getStockNameString() const;
     Color getStockNameColor() const;
-    QString getNewPriceString();
-    Color getNewPriceColor() const;
-    QString getLastClosePriceString();
-    Color getLastClosePriceColor() const;
-    QString getOpenPriceString();
-    // Coloured by the latest price, not by the open.
-    Color getOpenPriceColor() const;
-    QString getHighPriceString();
-    Color getHighColor() const;
-    QString getLowPriceString();
-    Color getLowPriceColor() const;
     QString getSellOneString();
     Color getSellOneColor() const;
     QString getBuyOneString();
@@ -125,31 +114,17 @@ public:
     // --- volumes and amounts ---------------------------------------------------------------
     // Turnover with 万 or 亿; the argument is not used.
     QString getAmountString(int kind);
-    Color getAmountColor() const;
-    QString getVolString();
-    Color getVolColor() const;
     // Open interest (kept in strposition).
     QString getHoldVolString();
     Color getHoldVolColor() const;
     QString getSettlementString();
     Color getSettlementColor() const;
 
-    // --- change, amplitude, price change ------------------------------------------------
-    // Change against the previous close in per cent, no "%" and no "+";
-    // "--" before the first trade, "0.00" when unchanged.
-    QString getZFString();
-    Color getZFColor() const;
-    QString getZFStringWithUnit();
-    // With "+" in front of a rise.
-    QString getZFStringWithUnitEx();
-    // The argument is not used.
+    // --- change by type, amplitude colour ---------------------------------------------
+    // Today's change; the argument is not used.
     QString getZFStringByType(int kind);
     Color getZFColorByType(int kind) const;
-    QString getZFFString();
     Color getZFFColor() const;
-    // Price change, "-" in front of a fall.
-    QString getZDString();
-    Color getZDColor() const;
 
     // --- option figures (width 12, XBit decimals, "--" for 0) ------------------------------
     // "买权", "卖权" or "--".
@@ -193,8 +168,4 @@ public:
     // Plain decimal days.
     QString getLeftExecuteDayString();
     Color getLeftExecuteDayColor() const;
-
-private:
-    // Change ratio against the previous close; 0 without a trade or a close.
-    float changeRatio() const;
 };

@@ -17,20 +17,16 @@ inline constexpr int kSPoolChartMinute = 1;  // points are (time of day, price)
 inline constexpr int kSPoolChartKline = 2;   // bars are (date, open, high, low, close)
 
 // One pool the security is in, with its entry into that pool.
-class SPoolPoolInfoSubItem {
+class SPoolPoolInfoSubItem : public SPoolInTimeTexts {
 public:
     short poolId = 0;
-    int in_time = 0;   // packed entry time (SPoolInTime)
     int in_price = 0;  // entry price; the panel formats it with the item's type and decimals
-    QString strinpooltime, strinpoolprice, strDate, strTime;
+    QString strinpoolprice;
 
-    QString getInPoolTimeString();
     Color getInPoolTimeColor() const { return spoolcolor::kEntryRed; }
     // The text last stored in strinpoolprice; nothing fills it here.
     QString getInPoolPriceString() const { return strinpoolprice; }
     Color getInPoolPriceColor() const { return spoolcolor::kEntryRed; }
-    QString getDateString();
-    QString getTimeString();
 };
 
 // One point of a mini chart; raw fields only.
@@ -42,45 +38,19 @@ struct SPoolPoolKlineInfo {
     int closeprice = 0;
 };
 
-class SPoolPoolInfoItem {
+class SPoolPoolInfoItem : public SPoolQuoteItem {
 public:
-    int nType = 0;        // security type
-    int median = 0;       // decimal places of the prices
-    short unit = 0;       // carried, not shown
-    int lastclose = 0;
-    int stopprice = 0;    // upper price limit
-    int stopfall = 0;     // lower price limit
-    int yposition = 0;    // packed amount (Util::convertVal)
-    int totalequity = 0;
-    int newprice = 0;
     int highprice = 0;    // day high
     short poolnum = 0;    // number of pools the security is in (subItems)
     int attachType = 0;   // kSPoolChartMinute or kSPoolChartKline; 0 without a chart
     short length = 0;     // number of chart points (klineOrmin)
     QList<SPoolPoolInfoSubItem> subItems;
     QList<SPoolPoolKlineInfo> klineOrmin;
-    QString code;
-    QString name;
-    QString strlastclose, strstopprice, strstopfall, stryposition, strtotalequity, strnewprice, strhighprice;
+    QString strhighprice;
 
-    QString getCodeString() const { return code; }
-    Color getCodeColor() const { return spoolcolor::kCodeYellow; }
-    QString getNameString() const { return name; }
     Color getNameColor() const { return spoolcolor::kCodeYellow; }
-    QString getLastCloseString();
-    Color getLastCloseColor() const { return spoolcolor::kWhite; }
-    QString getStopPriceString();
-    Color getStopPriceColor() const;
-    QString getStopFallString();
-    Color getStopFallColor() const;
-    QString getYPositionString();
-    Color getYPositionColor() const { return spoolcolor::kTranslucentYellow; }
-    QString getTotalEquityString();
-    Color getTotalEquityColor() const { return spoolcolor::kWhite; }
-    QString getNewPriceString();
-    Color getNewPriceColor() const;
-    QString getHighPriceString();
-    Color getHighPriceColor() const;
+    QString getHighPriceString() { return keepPrice(strhighprice, highprice); }
+    Color getHighPriceColor() const { return upDownColor(highprice); }
 };
 
 class SPoolPoolInfo {

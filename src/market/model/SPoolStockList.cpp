@@ -10,11 +10,6 @@ QString twoDigits(int value)
     return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
 }
 
-QString price(int value, int nType, int median)
-{
-    return Util::FormatPrice(value, Util::GetLenCount(nType), median);
-}
-
 // (n - b) / b in single precision, 0 when b is not above 0.
 float ratio(int n, int b)
 {
@@ -54,58 +49,46 @@ QString SPoolInTime::timeText() const
     return QString::number(hour) + twoDigits(minute);
 }
 
-// --- list rows --------------------------------------------------------------------
+// --- entry-time texts -------------------------------------------------------------
 
-QString SPoolStockListItem::getLastCloseString()
+QString SPoolInTimeTexts::getInPoolTimeString()
 {
-    strlastclose = price(lastclose, nType, median);
-    return strlastclose;
+    strinpooltime = SPoolInTime::unpack(in_time).inPoolTimeText();
+    return strinpooltime;
 }
 
-QString SPoolStockListItem::getStopPriceString()
+QString SPoolInTimeTexts::getDateString()
 {
-    strstopprice = price(stopprice, nType, median);
-    return strstopprice;
+    strDate = SPoolInTime::unpack(in_time).dateText();
+    return strDate;
 }
 
-Color SPoolStockListItem::getStopPriceColor() const
+QString SPoolInTimeTexts::getTimeString()
 {
-    return Util::getColorFromPrice(stopprice, lastclose);
+    strTime = SPoolInTime::unpack(in_time).timeText();
+    return strTime;
 }
 
-QString SPoolStockListItem::getStopFallString()
+// --- member quotes ----------------------------------------------------------------
+
+QString SPoolQuoteItem::keepPrice(QString& text, int value)
 {
-    strstopfall = price(stopfall, nType, median);
-    return strstopfall;
+    text = Util::FormatPrice(value, Util::GetLenCount(nType), median);
+    return text;
 }
 
-Color SPoolStockListItem::getStopFallColor() const
+Color SPoolQuoteItem::upDownColor(int value) const
 {
-    return Util::getColorFromPrice(stopfall, lastclose);
+    return Util::getColorFromPrice(value, lastclose);
 }
 
-QString SPoolStockListItem::getYPositionString()
+QString SPoolQuoteItem::getYPositionString()
 {
     stryposition = Util::FormatVolume(Util::convertVal(yposition));
     return stryposition;
 }
 
-QString SPoolStockListItem::getTotalEquityString()
-{
-    strtotalequity = price(totalequity, nType, median);
-    return strtotalequity;
-}
-
-QString SPoolStockListItem::getNewPriceString()
-{
-    strnewprice = price(newprice, nType, median);
-    return strnewprice;
-}
-
-Color SPoolStockListItem::getNewPriceColor() const
-{
-    return Util::getColorFromPrice(newprice, lastclose);
-}
+// --- list rows --------------------------------------------------------------------
 
 QString SPoolStockListItem::getZFString()
 {
@@ -116,11 +99,6 @@ QString SPoolStockListItem::getZFString()
     else
         strzf = Util::FormatPer(ratio(newprice, lastclose));
     return strzf;
-}
-
-Color SPoolStockListItem::getZFColor() const
-{
-    return Util::getColorFromPrice(newprice, lastclose);
 }
 
 QString SPoolStockListItem::getSYString()
@@ -138,28 +116,4 @@ QString SPoolStockListItem::getSYString()
 Color SPoolStockListItem::getSYColor() const
 {
     return Util::getColorFromPrice(newprice, syBase());
-}
-
-QString SPoolStockListItem::getInPoolTimeString()
-{
-    strinpooltime = SPoolInTime::unpack(in_time).inPoolTimeText();
-    return strinpooltime;
-}
-
-QString SPoolStockListItem::getInPoolPriceString()
-{
-    strinpoolprice = price(in_price, nType, median);
-    return strinpoolprice;
-}
-
-QString SPoolStockListItem::getDateString()
-{
-    strDate = SPoolInTime::unpack(in_time).dateText();
-    return strDate;
-}
-
-QString SPoolStockListItem::getTimeString()
-{
-    strTime = SPoolInTime::unpack(in_time).timeText();
-    return strTime;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Members of one stock-pool sub-pool as a plain list (answer 2950), and the
-// packed entry time shared by the stock-pool records.
+// parts shared by the stock-pool records: the packed entry time with its
+// texts, and the quote of a member with its getters.
 //
 // Getters ending in String build a text, keep it in the matching str field
 // and return it; getters ending in Color return a fixed or an up/down colour.
@@ -40,7 +41,20 @@ inline constexpr Color kTranslucentYellow{1.0f, 1.0f, 0.0f, 0.85f};
 inline constexpr Color kEntryRed{0.576471f, 0.0f, 0.0f, 1.0f};
 } // namespace spoolcolor
 
-class SPoolStockListItem {
+// A packed entry time with its three texts.
+class SPoolInTimeTexts {
+public:
+    int in_time = 0;  // packed entry time (SPoolInTime)
+    QString strinpooltime, strDate, strTime;
+
+    QString getInPoolTimeString();
+    QString getDateString();
+    QString getTimeString();
+};
+
+// The quote of a pool member, shared by the list rows (2950) and the panel
+// rows (2951); each row adds its own name colour.
+class SPoolQuoteItem {
 public:
     int nType = 0;        // security type
     int median = 0;       // decimal places of the prices
@@ -51,43 +65,51 @@ public:
     int yposition = 0;    // packed amount (Util::convertVal)
     int totalequity = 0;  // a price
     int newprice = 0;     // latest price, 0 before the first trade
-    int in_time = 0;      // packed entry time (SPoolInTime)
-    int in_price = 0;     // entry price
     QString code;
     QString name;
     QString strlastclose, strstopprice, strstopfall, stryposition, strtotalequity, strnewprice;
-    QString strzf, strsy, strinpooltime, strDate, strTime, strinpoolprice;
 
     QString getCodeString() const { return code; }
     Color getCodeColor() const { return spoolcolor::kCodeYellow; }
     QString getNameString() const { return name; }
-    Color getNameColor() const { return spoolcolor::kNameOrange; }
-    QString getLastCloseString();
+    QString getLastCloseString() { return keepPrice(strlastclose, lastclose); }
     Color getLastCloseColor() const { return spoolcolor::kWhite; }
-    QString getStopPriceString();
-    Color getStopPriceColor() const;
-    QString getStopFallString();
-    Color getStopFallColor() const;
+    QString getStopPriceString() { return keepPrice(strstopprice, stopprice); }
+    Color getStopPriceColor() const { return upDownColor(stopprice); }
+    QString getStopFallString() { return keepPrice(strstopfall, stopfall); }
+    Color getStopFallColor() const { return upDownColor(stopfall); }
     QString getYPositionString();
     Color getYPositionColor() const { return spoolcolor::kTranslucentYellow; }
-    QString getTotalEquityString();
+    QString getTotalEquityString() { return keepPrice(strtotalequity, totalequity); }
     Color getTotalEquityColor() const { return spoolcolor::kWhite; }
-    QString getNewPriceString();
-    Color getNewPriceColor() const;
+    QString getNewPriceString() { return keepPrice(strnewprice, newprice); }
+    Color getNewPriceColor() const { return upDownColor(newprice); }
+
+protected:
+    // Formats a price of this security (median decimals, width by type)
+    // into text and returns the text.
+    QString keepPrice(QString& text, int value);
+    // The up/down colour of a price against the previous close.
+    Color upDownColor(int value) const;
+};
+
+class SPoolStockListItem : public SPoolQuoteItem, public SPoolInTimeTexts {
+public:
+    int in_price = 0;     // entry price
+    QString strzf, strsy, strinpoolprice;
+
+    Color getNameColor() const { return spoolcolor::kNameOrange; }
     // Change against the previous close in per cent, no sign: "--" without a
     // latest price, "0.00" when unchanged.
     QString getZFString();
-    Color getZFColor() const;
+    Color getZFColor() const { return upDownColor(newprice); }
     // Gain since the entry, against the entry price (the previous close when
     // there is none): an empty text without a latest price, "0.00" when unchanged.
     QString getSYString();
     Color getSYColor() const;
-    QString getInPoolTimeString();
     Color getInPoolTimeColor() const { return spoolcolor::kWhite; }
-    QString getInPoolPriceString();
+    QString getInPoolPriceString() { return keepPrice(strinpoolprice, in_price); }
     Color getInPoolPriceColor() const { return spoolcolor::kWhite; }
-    QString getDateString();
-    QString getTimeString();
 
 private:
     int syBase() const { return in_price > 0 ? in_price : lastclose; }

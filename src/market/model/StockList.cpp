@@ -2,8 +2,6 @@
 
 #include "util/Util.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -11,7 +9,6 @@ namespace {
 const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
 const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
 const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
 const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
@@ -29,11 +26,6 @@ Color signColor(qint64 value)
     return value > 0 ? kRed : value < 0 ? kGreen : kWhite;
 }
 
-QString price12(int value, int bit)
-{
-    return Util::FormatPrice(value, 12, bit);
-}
-
 // Hundredths as a number with two decimals, width 7.
 QString hundredths(int value, int dig = 2)
 {
@@ -45,78 +37,13 @@ QString thousandths(int value)
     return Util::FormatDStr(static_cast<float>(value) / 1000.0f, 12, 3);
 }
 
-int clampToInt(qint64 value)
-{
-    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 } // namespace
 
-// --- code, name, prices -------------------------------------------------------------
-
-Color StockList::getStockCodeColor() const
-{
-    return kLightYellow;
-}
+// --- name ------------------------------------------------------------------------------
 
 Color StockList::getStockNameColor() const
 {
     return kOrange;
-}
-
-QString StockList::getNewPriceString()
-{
-    strnewprice = price12(newprice, bit);
-    return strnewprice;
-}
-
-Color StockList::getNewPriceColor() const
-{
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString StockList::getLastClosePriceString()
-{
-    strlastclose = price12(lastcloseprice, bit);
-    return strlastclose;
-}
-
-Color StockList::getLastClosePriceColor() const
-{
-    return kWhite;
-}
-
-QString StockList::getOpenPriceString()
-{
-    stropenprice = price12(openprice, bit);
-    return stropenprice;
-}
-
-Color StockList::getOpenPriceColor() const
-{
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString StockList::getHighPriceString()
-{
-    strhighprice = price12(highprice, bit);
-    return strhighprice;
-}
-
-Color StockList::getHighColor() const
-{
-    return Util::getColorFromPrice(highprice, lastcloseprice);
-}
-
-QString StockList::getLowPriceString()
-{
-    strlowprice = price12(lowprice, bit);
-    return strlowprice;
-}
-
-Color StockList::getLowPriceColor() const
-{
-    return Util::getColorFromPrice(lowprice, lastcloseprice);
 }
 
 // --- volumes and amounts ----------------------------------------------------------------
@@ -126,22 +53,6 @@ QString StockList::getAmountString(int kind)
     const int packed = kind == kFiveDays ? amount5Day : kind == kThirtyDays ? amount30Day : amount;
     stramount = Util::FormatAmount(Util::convertVal(packed));
     return stramount;
-}
-
-Color StockList::getAmountColor() const
-{
-    return kYellow;
-}
-
-QString StockList::getVolString()
-{
-    strvol = Util::FormatVolume(vol);
-    return strvol;
-}
-
-Color StockList::getVolColor() const
-{
-    return kDimYellow;
 }
 
 QString StockList::getSellVolString()
@@ -439,87 +350,9 @@ Color StockList::getDDXRedNumColor() const
     return kWhite;
 }
 
-// --- change, amplitude, price change ------------------------------------------------------
-
-float StockList::changeRatio() const
-{
-    if (newprice < 1 || lastcloseprice < 1)
-        return 0.0f;
-    return static_cast<float>(qint64(newprice) - qint64(lastcloseprice)) /
-           static_cast<float>(lastcloseprice);
-}
-
-QString StockList::getZFString()
-{
-    if (newprice == 0)
-        strzf = missing();
-    else if (newprice == lastcloseprice)
-        strzf = QStringLiteral("0.00");
-    else
-        strzf = Util::FormatPer(changeRatio());
-    return strzf;
-}
-
-Color StockList::getZFColor() const
-{
-    if (newprice == 0)
-        return kWhite;
-    return Util::getColorFromPrice(newprice, lastcloseprice);
-}
-
-QString StockList::getZFStringWithUnit()
-{
-    if (newprice == 0)
-        strzf = missing();
-    else if (newprice == lastcloseprice)
-        strzf = QStringLiteral("0.00%");
-    else
-        strzf = Util::FormatPerWithUnit(changeRatio());
-    return strzf;
-}
-
-QString StockList::getZFStringWithUnitEx()
-{
-    getZFStringWithUnit();
-    // Without a previous close there is no ratio, and "--" takes no sign.
-    const float r = changeRatio();
-    if (newprice > lastcloseprice && r != 0.0f)
-        strzf = u'+' + Util::FormatPerWithUnit(r);
-    return strzf;
-}
-
-QString StockList::getZFFString()
-{
-    float a = 0.0f;
-    if (highprice > 0 && lastcloseprice != 0)
-        a = static_cast<float>(std::llabs(qint64(lowprice) - qint64(highprice))) /
-            static_cast<float>(lastcloseprice);
-    strzff = newprice != 0 ? Util::FormatPer(a) : missing();
-    return strzff;
-}
+// --- amplitude colour --------------------------------------------------------------------
 
 Color StockList::getZFFColor() const
-{
-    return getZFColor();
-}
-
-QString StockList::getZDString()
-{
-    if (newprice == 0) {
-        strzd = missing();
-    } else if (newprice == lastcloseprice) {
-        strzd = QStringLiteral("0.00");
-    } else {
-        const qint64 diff = newprice < 1 ? 0 : std::llabs(qint64(newprice) - qint64(lastcloseprice));
-        strzd = price12(clampToInt(diff), bit);
-        // "--" (no price) takes no sign.
-        if (diff != 0 && newprice < lastcloseprice)
-            strzd = u'-' + strzd;
-    }
-    return strzd;
-}
-
-Color StockList::getZDColor() const
 {
     return getZFColor();
 }

@@ -7,7 +7,8 @@
 // getter and the colour getter of the column. A text getter builds the text
 // from the raw fields every time, keeps it in its str field and returns it;
 // a colour getter returns a fixed colour or the up/down colour against
-// lastcloseprice. A missing value shows "--".
+// lastcloseprice. A missing value shows "--". The code, price, volume and
+// change getters it shares with OptionList come from QuoteRowGetters.
 //
 // Units: prices are integers times 10^bit; packed fields hold the 32-bit
 // packed amount of the wire codec (Util::convertVal; amounts then count in
@@ -20,11 +21,12 @@
 //
 // Main thread only.
 
+#include "market/model/QuoteRowGetters.h"
 #include "util/Color.h"
 
 #include <QtCore/QString>
 
-class StockList {
+class StockList : public QuoteRowGetters<StockList> {
 public:
     int market = 0;           // market number of the code's two letters
     int bit = 0;              // decimal count of the prices
@@ -81,29 +83,13 @@ public:
     QString strddx, strddy, strddz, strddx60, strddy60, strddxreddaynum, strddxrednum;
     QString strzf, strzff, strzd, strJEDay, strJEPercent, strFlowIn, strFlowOut;
 
-    // --- code, name, prices -------------------------------------------------------
-    QString getStockCodeString() const { return code; }
-    Color getStockCodeColor() const;
+    // --- name ---------------------------------------------------------------------
     QString getStockNameString() const { return name; }
     Color getStockNameColor() const;
-    QString getNewPriceString();
-    Color getNewPriceColor() const;
-    QString getLastClosePriceString();
-    Color getLastClosePriceColor() const;
-    QString getOpenPriceString();
-    // Coloured by the latest price, not by the open.
-    Color getOpenPriceColor() const;
-    QString getHighPriceString();
-    Color getHighColor() const;
-    QString getLowPriceString();
-    Color getLowPriceColor() const;
 
     // --- volumes and amounts ------------------------------------------------------
     // Turnover of the kind (today, 5 or 30 days) with 万 or 亿.
     QString getAmountString(int kind);
-    Color getAmountColor() const;
-    QString getVolString();
-    Color getVolColor() const;
     QString getSellVolString();
     Color getSellVolColor() const;
     QString getBuyVolString();
@@ -163,20 +149,9 @@ public:
     QString getDDXRedNum();
     Color getDDXRedNumColor() const;
 
-    // --- change, amplitude, price change ------------------------------------------------
-    // Change against the previous close in per cent, no "%" and no "+";
-    // "--" before the first trade, "0.00" when unchanged.
-    QString getZFString();
-    Color getZFColor() const;
-    // The same with "%" ("0.00%" when unchanged).
-    QString getZFStringWithUnit();
-    // The same with "+" in front of a rise.
-    QString getZFStringWithUnitEx();
-    QString getZFFString();
+    // --- amplitude colour -------------------------------------------------------------
+    // The colour of the change.
     Color getZFFColor() const;
-    // Price change, "-" in front of a fall.
-    QString getZDString();
-    Color getZDColor() const;
 
     // --- capital flow of the kind (today, 5 or 30 days) -------------------------------------
     // Net inflow, inflow - outflow, with its sign; "--" for none.
@@ -191,8 +166,6 @@ public:
     Color getFlowOutColor(int kind) const;
 
 private:
-    // Change ratio against the previous close; 0 without a trade or a close.
-    float changeRatio() const;
     // Unpacked inflow - outflow of the kind.
     qint64 netInflow(int kind) const;
 };

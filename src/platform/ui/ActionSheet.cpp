@@ -17,7 +17,7 @@ constexpr qreal kMargin = 8;
 
 ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
                          const QString& destructiveButtonTitle, const QStringList& otherButtonTitles)
-    : View(RectF(0, 0, Screen::kWidth, 100)), m_title(title), m_delegate(delegate), m_titleLabel(new Label())
+    : ButtonPopup(RectF(0, 0, Screen::kWidth, 100), delegate), m_title(title), m_titleLabel(new Label())
 {
     if (!destructiveButtonTitle.isNull()) {
         m_titles.append(destructiveButtonTitle);
@@ -33,12 +33,6 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, co
     m_titleLabel->setNumberOfLines(0);
     m_titleLabel->setLineBreakMode(LineBreakMode::WordWrap);
     addSubview(m_titleLabel);
-}
-
-ActionSheet::~ActionSheet()
-{
-    if (m_window)
-        m_window->close();
 }
 
 void ActionSheet::setTitle(const QString& title)
@@ -76,16 +70,9 @@ int ActionSheet::firstOtherButtonIndex() const
     return -1;
 }
 
-Button* ActionSheet::buttonAtIndex(int index) const
-{
-    return m_buttons.value(index);
-}
-
 void ActionSheet::build(const RectF& window)
 {
-    for (Button* button : m_buttons)
-        button->discard();
-    m_buttons.clear();
+    clearButtons(int(m_titles.size()));
     const bool dark = m_style == Style::BlackTranslucent || m_style == Style::BlackOpaque;
     setBackgroundColor(dark ? QColor(20, 20, 20, m_style == Style::BlackOpaque ? 255 : 230)
                             : QColor(235, 235, 240, 250));
@@ -101,7 +88,6 @@ void ActionSheet::build(const RectF& window)
     } else {
         m_titleLabel->setFrame(RectF());
     }
-    m_buttons.resize(m_titles.size());
     for (int i = 0; i < m_titles.size(); ++i) {
         if (i == m_cancelIndex)
             continue;
@@ -113,13 +99,7 @@ void ActionSheet::build(const RectF& window)
         button->layer().setCornerRadius(4);
         button->titleLabel()->setFont(Fonts::systemFont(18));
         button->setTag(i);
-        const QPointer<ActionSheet> self = this;
-        button->addTarget(Control::TouchUpInside, [self, i](Control&) {
-            if (self)
-                self->buttonTapped(i);
-        });
-        addSubview(button);
-        m_buttons[i] = button;
+        addButton(button, i);
         y += kButtonHeight + 1;
     }
     if (m_cancelIndex >= 0) {
@@ -130,14 +110,7 @@ void ActionSheet::build(const RectF& window)
         button->setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(Qt::white));
         button->layer().setCornerRadius(4);
         button->titleLabel()->setFont(Fonts::boldSystemFont(18));
-        const int index = m_cancelIndex;
-        const QPointer<ActionSheet> self = this;
-        button->addTarget(Control::TouchUpInside, [self, index](Control&) {
-            if (self)
-                self->buttonTapped(index);
-        });
-        addSubview(button);
-        m_buttons[index] = button;
+        addButton(button, m_cancelIndex);
         y += kButtonHeight;
     }
     y += kMargin;
@@ -146,80 +119,41 @@ void ActionSheet::build(const RectF& window)
 
 void ActionSheet::showInView(View* view)
 {
-    if (m_showing)
-        return;
     Q_UNUSED(view);
-    m_showing = true;
-    m_dismissing = false;
-    m_window = new PopupWindow(0.4);
+    present();
+}
+
+void ActionSheet::prepareToPresent(PopupWindow& window)
+{
     const QPointer<ActionSheet> self = this;
-    m_window->onBackgroundTap = [self] {
+    window.onBackgroundTap = [self] {
         if (self && self->m_cancelIndex >= 0)
             self->buttonTapped(self->m_cancelIndex);
     };
-    build(m_window->bounds());
-    m_window->addSubview(this);
-    if (m_delegate)
-        m_delegate->willPresentActionSheet(*this);
-    if (!self || !m_window)
-        return;
-    m_window->open();
+    build(window.bounds());
+}
+
+void ActionSheet::animateIn(const std::function<void(bool)>& done)
+{
     const RectF shown = frame();
-    if (!areAnimationsEnabled()) {
-        if (m_delegate)
-            m_delegate->didPresentActionSheet(*this);
-        return;
-    }
     setFrame(shown.translated(0, shown.height()));
-    animate(
-        0.3, [this, shown] { setFrame(shown); },
-        [self](bool) {
-            if (self && self->m_showing && !self->m_dismissing && self->m_delegate)
-                self->m_delegate->didPresentActionSheet(*self);
-        },
-        AnimationCurve::EaseOut);
+    animate(0.3, [this, shown] { setFrame(shown); }, done, AnimationCurve::EaseOut);
 }
 
-void ActionSheet::buttonTapped(int index)
+void ActionSheet::animateOut(const std::function<void(bool)>& done)
 {
-    if (!m_showing || m_dismissing)
-        return;
-    const QPointer<ActionSheet> self = this;
-    if (m_delegate)
-        m_delegate->clickedButtonAtIndex(*this, index);
-    if (self)
-        dismissWithClickedButtonIndex(index, true);
+    const RectF f = frame();
+    animate(0.25, [this, f] { setFrame(f.translated(0, f.height())); }, done, AnimationCurve::EaseIn);
 }
 
-void ActionSheet::dismissWithClickedButtonIndex(int index, bool animated)
+void ActionSheet::notifyWillPresent()
 {
-    if (!m_showing || m_dismissing)
-        return;
-    m_dismissing = true;
-    const QPointer<ActionSheet> self = this;
-    if (m_delegate)
-        m_delegate->willDismissWithButtonIndex(*this, index);
-    if (!self)
-        return;
-    auto finish = [self, index](bool) {
-        if (!self)
-            return;
-        self->m_showing = false;
-        self->m_dismissing = false;
-        QPointer<PopupWindow> window = self->m_window;
-        self->m_window = nullptr;
-        self->removeFromSuperview();
-        if (window)
-            window->close();
-        if (self->m_delegate)
-            self->m_delegate->didDismissWithButtonIndex(*self, index);
-        if (self && self->m_deleteOnDismiss)
-            self->deleteLater();
-    };
-    if (animated && areAnimationsEnabled()) {
-        const RectF f = frame();
-        animate(0.25, [this, f] { setFrame(f.translated(0, f.height())); }, finish, AnimationCurve::EaseIn);
-    } else {
-        finish(true);
-    }
+    if (delegate())
+        delegate()->willPresentActionSheet(*this);
+}
+
+void ActionSheet::notifyDidPresent()
+{
+    if (delegate())
+        delegate()->didPresentActionSheet(*this);
 }

@@ -8,38 +8,29 @@
 // A tap on a button calls clickedButtonAtIndex, willDismissWithButtonIndex,
 // didDismissWithButtonIndex. Ownership as for AlertView.
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPopup.h"
 
 #include <QtCore/QStringList>
 
 class ActionSheet;
-class Button;
 class Label;
-class PopupWindow;
 
-class ActionSheetDelegate {
+class ActionSheetDelegate : public ButtonPopupDelegate<ActionSheet> {
 public:
-    virtual ~ActionSheetDelegate() = default;
-    virtual void clickedButtonAtIndex(ActionSheet& sheet, int index) { Q_UNUSED(sheet); Q_UNUSED(index); }
     virtual void willPresentActionSheet(ActionSheet& sheet) { Q_UNUSED(sheet); }
     virtual void didPresentActionSheet(ActionSheet& sheet) { Q_UNUSED(sheet); }
-    virtual void willDismissWithButtonIndex(ActionSheet& sheet, int index) { Q_UNUSED(sheet); Q_UNUSED(index); }
-    virtual void didDismissWithButtonIndex(ActionSheet& sheet, int index) { Q_UNUSED(sheet); Q_UNUSED(index); }
 };
 
-class ActionSheet : public View {
+class ActionSheet : public ButtonPopup<ActionSheet, ActionSheetDelegate> {
 public:
     // Numbered as the platform numbered them.
     enum class Style { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
 
     ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
                 const QString& destructiveButtonTitle, const QStringList& otherButtonTitles = {});
-    ~ActionSheet() override;
 
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString& title);
-    [[nodiscard]] ActionSheetDelegate* delegate() const { return m_delegate; }
-    void setDelegate(ActionSheetDelegate* delegate) { m_delegate = delegate; }
     [[nodiscard]] Style actionSheetStyle() const { return m_style; }
     void setActionSheetStyle(Style style) { m_style = style; }
 
@@ -51,30 +42,25 @@ public:
     [[nodiscard]] int destructiveButtonIndex() const { return m_destructiveIndex; }
     void setDestructiveButtonIndex(int index);
     [[nodiscard]] int firstOtherButtonIndex() const;
-    [[nodiscard]] Button* buttonAtIndex(int index) const;
     [[nodiscard]] Label* titleLabel() const { return m_titleLabel; }
 
     // Shows the sheet at the bottom of the view's window (the key window
     // when the view has none).
     void showInView(View* view);
-    void dismissWithClickedButtonIndex(int index, bool animated);
-    [[nodiscard]] bool isSheetVisible() const { return m_showing; }
-    void setDeleteOnDismiss(bool deletes) { m_deleteOnDismiss = deletes; }
+    [[nodiscard]] bool isSheetVisible() const { return isShowing(); }
 
 private:
     void build(const RectF& window);
-    void buttonTapped(int index);
+    void prepareToPresent(PopupWindow& window) override;
+    void animateIn(const std::function<void(bool)>& done) override;
+    void animateOut(const std::function<void(bool)>& done) override;
+    void notifyWillPresent() override;
+    void notifyDidPresent() override;
 
     QString m_title;
-    ActionSheetDelegate* m_delegate;
     QStringList m_titles;
     int m_cancelIndex = -1;
     int m_destructiveIndex = -1;
     Style m_style = Style::Automatic;
     Label* m_titleLabel;
-    QList<Button*> m_buttons;
-    QPointer<PopupWindow> m_window;
-    bool m_showing = false;
-    bool m_dismissing = false;
-    bool m_deleteOnDismiss = true;
 };

@@ -27,7 +27,7 @@ QList<QPointer<AlertView>>& shownAlerts()
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
-    : View(RectF(0, 0, kWidth, 100)), m_title(title), m_message(message), m_delegate(delegate),
+    : ButtonPopup(RectF(0, 0, kWidth, 100), delegate), m_title(title), m_message(message),
       m_titleLabel(new Label()), m_messageLabel(new Label())
 {
     if (!cancelButtonTitle.isNull()) {
@@ -53,8 +53,6 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 AlertView::~AlertView()
 {
     shownAlerts().removeAll(this);
-    if (m_window)
-        m_window->close();
 }
 
 QString AlertView::title() const
@@ -65,7 +63,7 @@ QString AlertView::title() const
 void AlertView::setTitle(const QString& title)
 {
     m_title = title;
-    if (m_showing)
+    if (isShowing())
         build();
 }
 
@@ -77,14 +75,14 @@ QString AlertView::message() const
 void AlertView::setMessage(const QString& message)
 {
     m_message = message;
-    if (m_showing)
+    if (isShowing())
         build();
 }
 
 int AlertView::addButtonWithTitle(const QString& title)
 {
     m_buttonTitles.append(title);
-    if (m_showing)
+    if (isShowing())
         build();
     return int(m_buttonTitles.size()) - 1;
 }
@@ -106,11 +104,6 @@ int AlertView::firstOtherButtonIndex() const
             return i;
     }
     return -1;
-}
-
-Button* AlertView::buttonAtIndex(int index) const
-{
-    return m_buttons.value(index);
 }
 
 void AlertView::setAlertViewStyle(Style style)
@@ -141,9 +134,7 @@ TextField* AlertView::textFieldAtIndex(int index) const
 
 void AlertView::build()
 {
-    for (Button* button : m_buttons)
-        button->discard();
-    m_buttons.clear();
+    clearButtons(int(m_buttonTitles.size()));
     for (View* line : m_separators)
         line->discard();
     m_separators.clear();
@@ -180,7 +171,6 @@ void AlertView::build()
     } else if (n == 2 && m_cancelIndex == 1) {
         order = {1, 0};
     }
-    m_buttons.resize(n);
     auto makeButton = [&](int index, const RectF& frame) {
         auto* button = new Button(Button::Type::Custom, frame);
         button->setTitle(m_buttonTitles[index]);
@@ -188,13 +178,7 @@ void AlertView::build()
         button->setTitleColor(QColor(0, 122, 255, 110), Button::Highlighted);
         button->titleLabel()->setFont(index == m_cancelIndex ? Fonts::boldSystemFont(17) : Fonts::systemFont(17));
         button->setTag(index);
-        const QPointer<AlertView> self = this;
-        button->addTarget(Control::TouchUpInside, [self, index](Control&) {
-            if (self)
-                self->buttonTapped(index);
-        });
-        addSubview(button);
-        m_buttons[index] = button;
+        addButton(button, index);
     };
     auto line = [&](const RectF& frame) {
         auto* separator = new View(frame);
@@ -216,31 +200,24 @@ void AlertView::build()
             y += kButtonHeight;
         }
     }
-    const RectF window = m_window ? m_window->bounds() : screen;
+    const RectF window = popupWindow() ? popupWindow()->bounds() : screen;
     setFrame(RectF(qRound((window.width() - kWidth) / 2), qRound((window.height() - y) / 2), kWidth, y));
 }
 
 void AlertView::show()
 {
-    if (m_showing)
-        return;
-    m_showing = true;
-    m_dismissing = false;
-    m_window = new PopupWindow(0.4);
+    present();
+}
+
+void AlertView::prepareToPresent(PopupWindow& window)
+{
+    Q_UNUSED(window);
     build();
-    m_window->addSubview(this);
     shownAlerts().append(this);
-    const QPointer<AlertView> self = this;
-    if (m_delegate)
-        m_delegate->willPresentAlertView(*this);
-    if (!self || !m_window)
-        return;
-    m_window->open();
-    if (!areAnimationsEnabled()) {
-        if (m_delegate)
-            m_delegate->didPresentAlertView(*this);
-        return;
-    }
+}
+
+void AlertView::animateIn(const std::function<void(bool)>& done)
+{
     setAlpha(0);
     setTransform(QTransform::fromScale(1.2, 1.2));
     animate(
@@ -248,64 +225,42 @@ void AlertView::show()
             setAlpha(1);
             setTransform(QTransform());
         },
-        [self](bool) {
-            if (self && self->m_showing && !self->m_dismissing && self->m_delegate)
-                self->m_delegate->didPresentAlertView(*self);
+        done, AnimationCurve::EaseOut);
+}
+
+void AlertView::animateOut(const std::function<void(bool)>& done)
+{
+    const QPointer<PopupWindow> window = popupWindow();
+    animate(
+        0.2, [this, window] {
+            setAlpha(0);
+            if (window)
+                window->setAlpha(0);
         },
-        AnimationCurve::EaseOut);
+        done);
 }
 
-void AlertView::buttonTapped(int index)
+void AlertView::notifyWillPresent()
 {
-    if (!m_showing || m_dismissing)
-        return;
-    const QPointer<AlertView> self = this;
-    if (m_delegate)
-        m_delegate->clickedButtonAtIndex(*this, index);
-    if (self)
-        dismissWithClickedButtonIndex(index, true);
+    if (delegate())
+        delegate()->willPresentAlertView(*this);
 }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool animated)
+void AlertView::notifyDidPresent()
 {
-    if (!m_showing || m_dismissing)
-        return;
-    m_dismissing = true;
+    if (delegate())
+        delegate()->didPresentAlertView(*this);
+}
+
+void AlertView::dismissalWillBegin()
+{
     endEditing(true);
-    const QPointer<AlertView> self = this;
-    if (m_delegate)
-        m_delegate->willDismissWithButtonIndex(*this, index);
-    if (!self)
-        return;
-    auto finish = [self, index](bool) {
-        if (!self)
-            return;
-        self->m_showing = false;
-        self->m_dismissing = false;
-        shownAlerts().removeAll(self.data());
-        QPointer<PopupWindow> window = self->m_window;
-        self->m_window = nullptr;
-        self->removeFromSuperview();
-        self->setAlpha(1);
-        if (window)
-            window->close();
-        if (self->m_delegate)
-            self->m_delegate->didDismissWithButtonIndex(*self, index);
-        if (self && self->m_deleteOnDismiss)
-            self->deleteLater();
-    };
-    if (animated && areAnimationsEnabled()) {
-        const QPointer<PopupWindow> window = m_window;
-        animate(
-            0.2, [this, window] {
-                setAlpha(0);
-                if (window)
-                    window->setAlpha(0);
-            },
-            finish);
-    } else {
-        finish(true);
-    }
+}
+
+void AlertView::didLeaveWindow()
+{
+    shownAlerts().removeAll(this);
+    setAlpha(1);
 }
 
 QList<AlertView*> AlertView::visibleAlerts()

@@ -19,27 +19,21 @@
 // keep it in a QPointer. One never shown belongs to its creator. The
 // delegate is not owned and must outlive the alert or be cleared.
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPopup.h"
 
 #include <QtCore/QStringList>
 
 class AlertView;
-class Button;
 class Label;
-class PopupWindow;
 class TextField;
 
-class AlertViewDelegate {
+class AlertViewDelegate : public ButtonPopupDelegate<AlertView> {
 public:
-    virtual ~AlertViewDelegate() = default;
-    virtual void clickedButtonAtIndex(AlertView& alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
     virtual void willPresentAlertView(AlertView& alert) { Q_UNUSED(alert); }
     virtual void didPresentAlertView(AlertView& alert) { Q_UNUSED(alert); }
-    virtual void willDismissWithButtonIndex(AlertView& alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
-    virtual void didDismissWithButtonIndex(AlertView& alert, int index) { Q_UNUSED(alert); Q_UNUSED(index); }
 };
 
-class AlertView : public View {
+class AlertView : public ButtonPopup<AlertView, AlertViewDelegate> {
 public:
     enum class Style { Default, SecureTextInput, PlainTextInput, LoginAndPasswordInput };
     static constexpr qreal kWidth = 270;
@@ -52,8 +46,6 @@ public:
     void setTitle(const QString& title);
     [[nodiscard]] QString message() const;
     void setMessage(const QString& message);
-    [[nodiscard]] AlertViewDelegate* delegate() const { return m_delegate; }
-    void setDelegate(AlertViewDelegate* delegate) { m_delegate = delegate; }
 
     int addButtonWithTitle(const QString& title);
     [[nodiscard]] QString buttonTitleAtIndex(int index) const;
@@ -62,8 +54,6 @@ public:
     [[nodiscard]] int cancelButtonIndex() const { return m_cancelIndex; }
     void setCancelButtonIndex(int index);
     [[nodiscard]] int firstOtherButtonIndex() const;
-    // The button of an index while the alert is laid out (after show()).
-    [[nodiscard]] Button* buttonAtIndex(int index) const;
 
     [[nodiscard]] Style alertViewStyle() const { return m_style; }
     void setAlertViewStyle(Style style);
@@ -74,30 +64,28 @@ public:
     [[nodiscard]] Label* messageLabel() const { return m_messageLabel; }
 
     void show();
-    void dismissWithClickedButtonIndex(int index, bool animated);
-    [[nodiscard]] bool isAlertVisible() const { return m_showing; }
-    void setDeleteOnDismiss(bool deletes) { m_deleteOnDismiss = deletes; }
+    [[nodiscard]] bool isAlertVisible() const { return isShowing(); }
 
     // Alerts on screen now, oldest first.
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
 
 private:
     void build();
-    void buttonTapped(int index);
+    void prepareToPresent(PopupWindow& window) override;
+    void animateIn(const std::function<void(bool)>& done) override;
+    void animateOut(const std::function<void(bool)>& done) override;
+    void notifyWillPresent() override;
+    void notifyDidPresent() override;
+    void dismissalWillBegin() override;
+    void didLeaveWindow() override;
 
     QString m_title;
     QString m_message;
-    AlertViewDelegate* m_delegate;
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
     Style m_style = Style::Default;
     Label* m_titleLabel;
     Label* m_messageLabel;
     QList<TextField*> m_fields;
-    QList<Button*> m_buttons;
     QList<View*> m_separators;
-    QPointer<PopupWindow> m_window;
-    bool m_showing = false;
-    bool m_dismissing = false;
-    bool m_deleteOnDismiss = true;
 };

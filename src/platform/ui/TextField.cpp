@@ -5,13 +5,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextInputEditor.h"
 
 #include <QtGui/QClipboard>
-#include <QtGui/QFocusEvent>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QInputMethodEvent>
-#include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
 
 const QString TextField::kTextDidBeginEditingNotification = QStringLiteral("TextFieldTextDidBeginEditingNotification");
@@ -19,9 +16,9 @@ const QString TextField::kTextDidChangeNotification = QStringLiteral("TextFieldT
 const QString TextField::kTextDidEndEditingNotification = QStringLiteral("TextFieldTextDidEndEditingNotification");
 
 // The line edit: every edit is routed to its field.
-class FieldLineEdit : public QLineEdit {
+class FieldLineEdit : public TextInputEditor<QLineEdit, TextField> {
 public:
-    explicit FieldLineEdit(TextField* field) : QLineEdit(field), m_field(field)
+    explicit FieldLineEdit(TextField* field) : TextInputEditor(field)
     {
         setFrame(false);
         setContextMenuPolicy(Qt::NoContextMenu);
@@ -33,93 +30,42 @@ public:
     }
 
 protected:
-    bool event(QEvent* event) override
-    {
-        // No tab chain on the phone: tab keys do nothing.
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-                return true;
-        }
-        return QLineEdit::event(event);
-    }
-
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Paste)) {
-            m_field->insertText(QGuiApplication::clipboard()->text());
+            m_input->insertText(QGuiApplication::clipboard()->text());
             return;
         }
         if (event->matches(QKeySequence::Cut)) {
-            m_field->cutSelection();
+            m_input->cutSelection();
             return;
         }
         if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
             return;
         switch (event->key()) {
         case Qt::Key_Backspace:
-            m_field->deleteBackward();
+            m_input->deleteBackward();
             return;
         case Qt::Key_Delete:
-            m_field->deleteForward();
+            m_input->deleteForward();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_field->returnKeyPressed();
+            m_input->returnKeyPressed();
             return;
         default:
             break;
         }
-        const QString text = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!command && !text.isEmpty() && text.at(0).isPrint()) {
-            m_field->insertText(text);
-            return;
-        }
-        QLineEdit::keyPressEvent(event);  // moving, selecting, copying
+        if (!typeText(event))
+            QLineEdit::keyPressEvent(event);  // moving, selecting, copying
     }
-
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        const QString commit = event->commitString();
-        if (commit.isEmpty()) {
-            QLineEdit::inputMethodEvent(event);
-            return;
-        }
-        QInputMethodEvent preedit(event->preeditString(), event->attributes());
-        QLineEdit::inputMethodEvent(&preedit);
-        m_field->insertText(commit);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        // A click begins editing, or does nothing when the delegate says no.
-        if (!m_field->isFirstResponder() && !m_field->becomeFirstResponder()) {
-            event->accept();
-            return;
-        }
-        QLineEdit::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusInEvent(event);
-        if (m_field->m_focusing || m_field->isFirstResponder())
-            return;
-        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-            return;
-        if (!m_field->becomeFirstResponder())
-            clearFocus();
-    }
-
-private:
-    TextField* m_field;
 };
 
 TextField::TextField(const RectF& frame)
-    : Control(frame), m_edit(new FieldLineEdit(this)), m_clearButton(new Button(Button::Type::Custom)),
-      m_font(Fonts::systemFont(17))
+    : TextInput(frame, Fonts::systemFont(17)), m_edit(new FieldLineEdit(this)),
+      m_clearButton(new Button(Button::Type::Custom))
 {
+    setEditor(m_edit);
     m_edit->show();
     m_clearButton->setTitle(QStringLiteral("\u2715"));
     m_clearButton->setTitleColor(QColor(150, 150, 150));
@@ -128,16 +74,8 @@ TextField::TextField(const RectF& frame)
     m_clearButton->addTarget(Control::TouchUpInside, [this](Control&) { clearButtonTapped(); });
     addSubview(m_clearButton);
     applyFont();
-    setTextColor(m_textColor);
-    setTextAlignment(m_alignment);
-}
-
-TextField::~TextField()
-{
-    if (isFirstResponder()) {
-        releaseFirstResponder();
-        Keyboard::hide(this);
-    }
+    setTextColor(textColor());
+    setTextAlignment(textAlignment());
 }
 
 QLineEdit* TextField::lineEdit() const
@@ -167,25 +105,23 @@ void TextField::setPlaceholder(const QString& placeholder)
     m_edit->setPlaceholderText(placeholder);
 }
 
-void TextField::setFont(const QFont& font)
+void TextField::fontDidChange()
 {
-    m_font = font;
     applyFont();
 }
 
-void TextField::setTextColor(const QColor& color)
+void TextField::textColorDidChange()
 {
-    m_textColor = color;
     QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::Text, textColor());
     palette.setColor(QPalette::PlaceholderText, QColor(180, 180, 185));
     palette.setColor(QPalette::Base, Qt::transparent);
     m_edit->setPalette(palette);
 }
 
-void TextField::setTextAlignment(TextAlignment alignment)
+void TextField::textAlignmentDidChange()
 {
-    m_alignment = alignment;
+    const TextAlignment alignment = textAlignment();
     Qt::Alignment a = Qt::AlignVCenter;
     a |= alignment == TextAlignment::Center ? Qt::AlignHCenter
         : alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignLeft;
@@ -225,18 +161,19 @@ void TextField::setMinimumFontSize(qreal size)
 
 void TextField::applyFont()
 {
-    QFont font = m_font;
+    const QFont base = font();
+    QFont shown = base;
     if (m_adjusts && !m_edit->text().isEmpty() && m_edit->width() > 0) {
         const qreal minimum = m_minimumFontSize > 0 ? m_minimumFontSize : 8;
-        font = Fonts::withSize(m_font, TextDrawing::fittingFontSize(m_edit->displayText(), m_font, minimum,
-                                                                    m_edit->width() - 4));
+        shown = Fonts::withSize(base, TextDrawing::fittingFontSize(m_edit->displayText(), base, minimum,
+                                                                   m_edit->width() - 4));
     }
-    m_edit->setFont(font);
+    m_edit->setFont(shown);
 }
 
 bool TextField::insertText(const QString& text)
 {
-    QString typed = Keyboard::filter(text, m_keyboardType);
+    QString typed = Keyboard::filter(text, keyboardType());
     if (m_autocap == Autocapitalization::AllCharacters)
         typed = typed.toUpper();
     if (typed.isEmpty())
@@ -250,13 +187,7 @@ bool TextField::deleteBackward()
 {
     if (m_edit->hasSelectedText())
         return replace(m_edit->selectionStart(), int(m_edit->selectedText().size()), QString());
-    const int cursor = m_edit->cursorPosition();
-    if (cursor <= 0)
-        return false;
-    const QString current = m_edit->text();
-    const int length = cursor >= 2 && current.at(cursor - 1).isLowSurrogate()
-            && current.at(cursor - 2).isHighSurrogate() ? 2 : 1;
-    return replace(cursor - length, length, QString());
+    return deleteCharacterBefore(m_edit->cursorPosition());
 }
 
 bool TextField::deleteForward()
@@ -282,10 +213,9 @@ void TextField::cutSelection()
 
 bool TextField::replace(int location, int length, const QString& replacement)
 {
-    const QString current = m_edit->text();
-    if (location < 0 || length < 0 || location + length > current.size())
+    if (!rangeFits(m_edit->text(), location, length))
         return false;
-    if (m_delegate && !m_delegate->shouldChangeCharacters(*this, location, length, replacement))
+    if (delegate() && !delegate()->shouldChangeCharacters(*this, location, length, replacement))
         return false;
     QString next = m_edit->text();
     if (location + length > next.size())
@@ -301,16 +231,23 @@ void TextField::textChanged()
 {
     applyFont();
     updateClearButton();
+    announce(EditingChanged, kTextDidChangeNotification);
+}
+
+bool TextField::announce(quint32 event, const QString& notification)
+{
     const QPointer<TextField> self = this;
-    sendActionsForControlEvents(EditingChanged);
-    if (self)
-        NotificationCenter::defaultCenter().postNotificationName(
-            kTextDidChangeNotification, {{QStringLiteral("object"), QVariant::fromValue<QObject*>(this)}});
+    sendActionsForControlEvents(event);
+    if (!self)
+        return false;
+    NotificationCenter::defaultCenter().postNotificationName(
+        notification, {{QStringLiteral("object"), QVariant::fromValue<QObject*>(this)}});
+    return true;
 }
 
 void TextField::returnKeyPressed()
 {
-    if (m_delegate && !m_delegate->shouldReturn(*this))
+    if (delegate() && !delegate()->shouldReturn(*this))
         return;
     const bool ends = hasTargetsFor(EditingDidEndOnExit);
     const QPointer<TextField> self = this;
@@ -323,7 +260,7 @@ void TextField::clearButtonTapped()
 {
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
-    if (m_delegate && !m_delegate->shouldClear(*this))
+    if (delegate() && !delegate()->shouldClear(*this))
         return;
     if (m_edit->text().isEmpty())
         return;
@@ -336,74 +273,31 @@ bool TextField::canBecomeFirstResponder() const
     return isEnabled();
 }
 
-bool TextField::becomeFirstResponder()
+void TextField::editingWillBegin()
 {
-    if (isFirstResponder())
-        return true;
-    if (!canBecomeFirstResponder())
-        return false;
-    if (m_delegate && !m_delegate->shouldBeginEditing(*this))
-        return false;
-    if (Responder* current = Responder::firstResponder(); current && !current->resignFirstResponder())
-        return false;
-    takeFirstResponder();
     m_editing = true;
-    m_focusing = true;
-    m_edit->setFocus(Qt::OtherFocusReason);
-    m_focusing = false;
-    if (m_clearsOnBegin && !m_edit->text().isEmpty() && (!m_delegate || m_delegate->shouldClear(*this))) {
+    if (m_clearsOnBegin && !m_edit->text().isEmpty() && (!delegate() || delegate()->shouldClear(*this))) {
         m_edit->clear();
         applyFont();
     }
-    Keyboard::show(this, m_inputView.data(), m_keyboardType);
-    const QPointer<TextField> self = this;
-    if (m_delegate)
-        m_delegate->didBeginEditing(*this);
-    if (!self)
-        return true;
-    sendActionsForControlEvents(EditingDidBegin);
-    if (!self)
-        return true;
-    NotificationCenter::defaultCenter().postNotificationName(
-        kTextDidBeginEditingNotification, {{QStringLiteral("object"), QVariant::fromValue<QObject*>(this)}});
-    updateClearButton();
-    return true;
 }
 
-bool TextField::resignFirstResponder()
+void TextField::editingDidBegin()
 {
-    if (!isFirstResponder())
-        return true;
-    if (m_delegate && !m_delegate->shouldEndEditing(*this))
-        return false;
-    endEditingNow();
-    return true;
+    if (announce(EditingDidBegin, kTextDidBeginEditingNotification))
+        updateClearButton();
 }
 
-void TextField::forceResignFirstResponder()
+void TextField::editingWillEnd()
 {
-    if (isFirstResponder())
-        endEditingNow();
-}
-
-void TextField::endEditingNow()
-{
-    releaseFirstResponder();
     m_editing = false;
     m_edit->deselect();
-    m_edit->clearFocus();
-    Keyboard::hide(this);
     updateClearButton();
-    const QPointer<TextField> self = this;
-    if (m_delegate)
-        m_delegate->didEndEditing(*this);
-    if (!self)
-        return;
-    sendActionsForControlEvents(EditingDidEnd);
-    if (!self)
-        return;
-    NotificationCenter::defaultCenter().postNotificationName(
-        kTextDidEndEditingNotification, {{QStringLiteral("object"), QVariant::fromValue<QObject*>(this)}});
+}
+
+void TextField::editingDidEnd()
+{
+    announce(EditingDidEnd, kTextDidEndEditingNotification);
 }
 
 void TextField::updateClearButton()

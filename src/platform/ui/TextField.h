@@ -16,23 +16,14 @@
 // the system keyboard stand-in meanwhile.
 
 #include "platform/ui/Control.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/Text.h"
-
-#include <QtCore/QPointer>
-#include <QtGui/QFont>
+#include "platform/ui/TextInput.h"
 
 class Button;
 class QLineEdit;
 class TextField;
 
-class TextFieldDelegate {
+class TextFieldDelegate : public TextInputDelegate<TextField> {
 public:
-    virtual ~TextFieldDelegate() = default;
-    virtual bool shouldBeginEditing(TextField& field) { Q_UNUSED(field); return true; }
-    virtual void didBeginEditing(TextField& field) { Q_UNUSED(field); }
-    virtual bool shouldEndEditing(TextField& field) { Q_UNUSED(field); return true; }
-    virtual void didEndEditing(TextField& field) { Q_UNUSED(field); }
     virtual bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
     {
         Q_UNUSED(field);
@@ -45,7 +36,7 @@ public:
     virtual bool shouldReturn(TextField& field) { Q_UNUSED(field); return true; }
 };
 
-class TextField : public Control {
+class TextField : public TextInput<Control, TextField, TextFieldDelegate> {
 public:
     enum class BorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
     enum class ViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
@@ -57,24 +48,15 @@ public:
     static const QString kTextDidEndEditingNotification;
 
     explicit TextField(const RectF& frame = RectF());
-    ~TextField() override;
 
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
     [[nodiscard]] QString placeholder() const;
     void setPlaceholder(const QString& placeholder);
-    [[nodiscard]] QFont font() const { return m_font; }
-    void setFont(const QFont& font);
-    [[nodiscard]] QColor textColor() const { return m_textColor; }
-    void setTextColor(const QColor& color);
-    [[nodiscard]] TextAlignment textAlignment() const { return m_alignment; }
-    void setTextAlignment(TextAlignment alignment);
     [[nodiscard]] BorderStyle borderStyle() const { return m_border; }
     void setBorderStyle(BorderStyle style);
     [[nodiscard]] ViewMode clearButtonMode() const { return m_clearMode; }
     void setClearButtonMode(ViewMode mode);
-    [[nodiscard]] KeyboardType keyboardType() const { return m_keyboardType; }
-    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
     [[nodiscard]] bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure);
     [[nodiscard]] Autocapitalization autocapitalizationType() const { return m_autocap; }
@@ -84,12 +66,6 @@ public:
     [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     void setMinimumFontSize(qreal size);
-    [[nodiscard]] TextFieldDelegate* delegate() const { return m_delegate; }
-    void setDelegate(TextFieldDelegate* delegate) { m_delegate = delegate; }
-    // Shown in the keyboard area while editing, in place of the system
-    // keyboard; not owned.
-    [[nodiscard]] View* inputView() const { return m_inputView.data(); }
-    void setInputView(View* view) { m_inputView = view; }
     [[nodiscard]] bool isEditing() const { return m_editing; }
 
     // What the user's typing does (also for custom keypads and tests):
@@ -103,9 +79,6 @@ public:
     void clearButtonTapped();
 
     [[nodiscard]] bool canBecomeFirstResponder() const override;
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
-    void forceResignFirstResponder() override;
 
     // The line edit underneath (tests read what it displays).
     [[nodiscard]] QLineEdit* lineEdit() const;
@@ -115,29 +88,31 @@ public:
 
 private:
     friend class FieldLineEdit;
-    bool replace(int location, int length, const QString& replacement);
+    bool replace(int location, int length, const QString& replacement) override;
+    void fontDidChange() override;
+    void textColorDidChange() override;
+    void textAlignmentDidChange() override;
+    void editingWillBegin() override;
+    void editingDidBegin() override;
+    void editingWillEnd() override;
+    void editingDidEnd() override;
     bool deleteForward();
     void cutSelection();
     void textChanged();
-    void endEditingNow();
+    // Sends the actions of the control event, then posts the notification
+    // unless an action deleted the field; false when one did.
+    bool announce(quint32 event, const QString& notification);
     void updateClearButton();
     void applyFont();
 
     class FieldLineEdit* m_edit;
     Button* m_clearButton;
-    QFont m_font;
-    QColor m_textColor = Qt::black;
-    TextAlignment m_alignment = TextAlignment::Left;
     BorderStyle m_border = BorderStyle::None;
     ViewMode m_clearMode = ViewMode::Never;
-    KeyboardType m_keyboardType = KeyboardType::Default;
     Autocapitalization m_autocap = Autocapitalization::Sentences;
-    TextFieldDelegate* m_delegate = nullptr;
-    QPointer<View> m_inputView;
     qreal m_minimumFontSize = 0;
     bool m_secure = false;
     bool m_clearsOnBegin = false;
     bool m_adjusts = false;
     bool m_editing = false;
-    bool m_focusing = false;
 };

@@ -1,19 +1,17 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TextInputEditor.h"
 
 #include <QtCore/QMimeData>
-#include <QtGui/QFocusEvent>
-#include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
 
-class ViewTextEdit : public QTextEdit {
+class ViewTextEdit : public TextInputEditor<QTextEdit, TextView> {
 public:
-    explicit ViewTextEdit(TextView* view) : QTextEdit(view), m_view(view)
+    explicit ViewTextEdit(TextView* view) : TextInputEditor(view)
     {
         setAcceptRichText(false);
         setFrameStyle(QFrame::NoFrame);
@@ -27,15 +25,7 @@ public:
     }
 
 protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-                return true;
-        }
-        return QTextEdit::event(event);
-    }
+    [[nodiscard]] bool takesEdits() const override { return !isReadOnly(); }
 
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -47,7 +37,7 @@ protected:
             return;
         if (event->matches(QKeySequence::Cut)) {
             copy();
-            m_view->deleteBackward();
+            m_input->deleteBackward();
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
@@ -56,21 +46,17 @@ protected:
         }
         switch (event->key()) {
         case Qt::Key_Backspace:
-            m_view->deleteBackward();
+            m_input->deleteBackward();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_view->insertText(QStringLiteral("\n"));
+            m_input->insertText(QStringLiteral("\n"));
             return;
         default:
             break;
         }
-        const QString text = event->text();
-        const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!command && !text.isEmpty() && text.at(0).isPrint()) {
-            m_view->insertText(text);
+        if (typeText(event))
             return;
-        }
         if (event->key() == Qt::Key_Delete)
             return;  // forward delete is not on the phone's keyboard
         QTextEdit::keyPressEvent(event);
@@ -79,59 +65,17 @@ protected:
     void insertFromMimeData(const QMimeData* source) override
     {
         if (!isReadOnly() && source && source->hasText())
-            m_view->insertText(source->text());
+            m_input->insertText(source->text());
     }
-
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        const QString commit = event->commitString();
-        if (commit.isEmpty() || isReadOnly()) {
-            QTextEdit::inputMethodEvent(event);
-            return;
-        }
-        QInputMethodEvent preedit(event->preeditString(), event->attributes());
-        QTextEdit::inputMethodEvent(&preedit);
-        m_view->insertText(commit);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (!isReadOnly() && !m_view->isFirstResponder() && !m_view->becomeFirstResponder()) {
-            event->accept();
-            return;
-        }
-        QTextEdit::mousePressEvent(event);
-    }
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QTextEdit::focusInEvent(event);
-        if (m_view->m_focusing || m_view->isFirstResponder() || isReadOnly())
-            return;
-        if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-            return;
-        if (!m_view->becomeFirstResponder())
-            clearFocus();
-    }
-
-private:
-    TextView* m_view;
 };
 
-TextView::TextView(const RectF& frame) : View(frame), m_edit(new ViewTextEdit(this)), m_font(Fonts::systemFont(12))
+TextView::TextView(const RectF& frame) : TextInput(frame, Fonts::systemFont(12)), m_edit(new ViewTextEdit(this))
 {
+    setEditor(m_edit);
     m_edit->show();
-    setFont(m_font);
-    setTextColor(m_textColor);
+    setFont(font());
+    setTextColor(textColor());
     setBackgroundColor(Qt::white);
-}
-
-TextView::~TextView()
-{
-    if (isFirstResponder()) {
-        releaseFirstResponder();
-        Keyboard::hide(this);
-    }
 }
 
 QTextEdit* TextView::textEdit() const
@@ -147,28 +91,26 @@ QString TextView::text() const
 void TextView::setText(const QString& text)
 {
     m_edit->setPlainText(text);
-    setTextAlignment(m_alignment);
+    setTextAlignment(textAlignment());
 }
 
-void TextView::setFont(const QFont& font)
+void TextView::fontDidChange()
 {
-    m_font = font;
-    m_edit->setFont(font);
-    m_edit->document()->setDefaultFont(font);
+    m_edit->setFont(font());
+    m_edit->document()->setDefaultFont(font());
 }
 
-void TextView::setTextColor(const QColor& color)
+void TextView::textColorDidChange()
 {
-    m_textColor = color;
     QPalette palette = m_edit->palette();
-    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::Text, textColor());
     palette.setColor(QPalette::Base, Qt::transparent);
     m_edit->setPalette(palette);
 }
 
-void TextView::setTextAlignment(TextAlignment alignment)
+void TextView::textAlignmentDidChange()
 {
-    m_alignment = alignment;
+    const TextAlignment alignment = textAlignment();
     QTextOption option = m_edit->document()->defaultTextOption();
     option.setAlignment(alignment == TextAlignment::Center ? Qt::AlignHCenter
                         : alignment == TextAlignment::Right ? Qt::AlignRight : Qt::AlignLeft);
@@ -197,7 +139,7 @@ bool TextView::insertText(const QString& text)
     // Line breaks pass every keyboard (the return key).
     QStringList parts = text.split(u'\n');
     for (QString& part : parts)
-        part = Keyboard::filter(part, m_keyboardType);
+        part = Keyboard::filter(part, keyboardType());
     const QString typed = parts.join(u'\n');
     if (typed.isEmpty())
         return false;
@@ -212,75 +154,23 @@ bool TextView::deleteBackward()
     const QTextCursor cursor = m_edit->textCursor();
     if (cursor.hasSelection())
         return replace(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart(), QString());
-    const int position = cursor.position();
-    if (position <= 0)
-        return false;
-    const QString current = text();
-    const int length = position >= 2 && current.at(position - 1).isLowSurrogate()
-            && current.at(position - 2).isHighSurrogate() ? 2 : 1;
-    return replace(position - length, length, QString());
+    return deleteCharacterBefore(cursor.position());
 }
 
 bool TextView::replace(int location, int length, const QString& replacement)
 {
-    const QString current = text();
-    if (location < 0 || length < 0 || location + length > current.size())
+    if (!rangeFits(text(), location, length))
         return false;
-    if (m_delegate && !m_delegate->shouldChangeText(*this, location, length, replacement))
+    if (delegate() && !delegate()->shouldChangeText(*this, location, length, replacement))
         return false;
     QTextCursor cursor(m_edit->document());
     cursor.setPosition(location);
     cursor.setPosition(location + length, QTextCursor::KeepAnchor);
     cursor.insertText(replacement);
     m_edit->setTextCursor(cursor);
-    if (m_delegate)
-        m_delegate->didChange(*this);
+    if (delegate())
+        delegate()->didChange(*this);
     return true;
-}
-
-bool TextView::becomeFirstResponder()
-{
-    if (isFirstResponder())
-        return true;
-    if (!canBecomeFirstResponder())
-        return false;
-    if (m_delegate && !m_delegate->shouldBeginEditing(*this))
-        return false;
-    if (Responder* current = Responder::firstResponder(); current && !current->resignFirstResponder())
-        return false;
-    takeFirstResponder();
-    m_focusing = true;
-    m_edit->setFocus(Qt::OtherFocusReason);
-    m_focusing = false;
-    Keyboard::show(this, m_inputView.data(), m_keyboardType);
-    if (m_delegate)
-        m_delegate->didBeginEditing(*this);
-    return true;
-}
-
-bool TextView::resignFirstResponder()
-{
-    if (!isFirstResponder())
-        return true;
-    if (m_delegate && !m_delegate->shouldEndEditing(*this))
-        return false;
-    endEditingNow();
-    return true;
-}
-
-void TextView::forceResignFirstResponder()
-{
-    if (isFirstResponder())
-        endEditingNow();
-}
-
-void TextView::endEditingNow()
-{
-    releaseFirstResponder();
-    m_edit->clearFocus();
-    Keyboard::hide(this);
-    if (m_delegate)
-        m_delegate->didEndEditing(*this);
 }
 
 void TextView::layoutSubviews()

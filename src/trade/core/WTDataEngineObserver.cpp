@@ -1,149 +1,49 @@
 #include "trade/core/WTDataEngineObserver.h"
 
-#include <algorithm>
-
 // --- the observer's side --------------------------------------------------------
 
 WTDataEngineOberverInterface::~WTDataEngineOberverInterface()
 {
-    const std::vector<WTDataEngineObserver*> lists = m_listedOn;
-    m_listedOn.clear();
-    for (WTDataEngineObserver* list : lists)
-        list->forgetObserver(this);
+    m_listedOn.leaveAll(this);
 }
 
 // --- the list -------------------------------------------------------------------
 
-WTDataEngineObserver::~WTDataEngineObserver()
-{
-    for (const Entry& entry : m_list)
-        noteUnlisted(entry.observer);
-    m_list.clear();
-}
+WTDataEngineObserver::~WTDataEngineObserver() = default;
 
 void WTDataEngineObserver::attachObserver(WTDataEngineOberverInterface* observer)
 {
     if (!observer)
         return;
-    removeEntry(observer);
-    const Entry entry{observer, m_nextSerial++};
-    if (observer->isWTViewBase())
-        m_list.insert(m_list.begin(), entry);
-    else
-        m_list.push_back(entry);
-    ++m_changes;
-    noteListed(observer);
+    m_list.attach(observer, observer->isWTViewBase());
 }
 
 void WTDataEngineObserver::deatchObserver(WTDataEngineOberverInterface* observer)
 {
-    if (observer && removeEntry(observer))
-        noteUnlisted(observer);
+    m_list.detach(observer);
 }
 
 void WTDataEngineObserver::movelost(WTDataEngineOberverInterface* observer)
 {
-    const auto it = std::find_if(m_list.begin(), m_list.end(),
-                                 [observer](const Entry& e) { return e.observer == observer; });
-    if (it == m_list.end())
-        return;
-    // The entry keeps its serial: a move during a broadcast neither skips
-    // the observer nor calls it again.
-    const Entry entry = *it;
-    m_list.erase(it);
-    m_list.push_back(entry);
-    ++m_changes;
+    m_list.moveToEnd(observer);
 }
 
 bool WTDataEngineObserver::contains(const WTDataEngineOberverInterface* observer) const
 {
-    return std::any_of(m_list.begin(), m_list.end(), [observer](const Entry& e) { return e.observer == observer; });
+    return m_list.contains(observer);
 }
 
 std::vector<WTDataEngineOberverInterface*> WTDataEngineObserver::observers() const
 {
-    std::vector<WTDataEngineOberverInterface*> out;
-    out.reserve(m_list.size());
-    for (const Entry& entry : m_list)
-        out.push_back(entry.observer);
-    return out;
-}
-
-bool WTDataEngineObserver::removeEntry(const WTDataEngineOberverInterface* observer)
-{
-    const auto it = std::find_if(m_list.begin(), m_list.end(),
-                                 [observer](const Entry& e) { return e.observer == observer; });
-    if (it == m_list.end())
-        return false;
-    m_list.erase(it);
-    ++m_changes;
-    return true;
-}
-
-void WTDataEngineObserver::forgetObserver(WTDataEngineOberverInterface* observer)
-{
-    removeEntry(observer);
-}
-
-void WTDataEngineObserver::noteListed(WTDataEngineOberverInterface* observer)
-{
-    auto& lists = observer->m_listedOn;
-    if (std::find(lists.begin(), lists.end(), this) == lists.end())
-        lists.push_back(this);
-}
-
-void WTDataEngineObserver::noteUnlisted(WTDataEngineOberverInterface* observer)
-{
-    auto& lists = observer->m_listedOn;
-    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
-}
-
-bool WTDataEngineObserver::isEntryListed(const Entry& entry) const
-{
-    return std::any_of(m_list.begin(), m_list.end(), [&entry](const Entry& e) {
-        return e.observer == entry.observer && e.serial == entry.serial;
-    });
+    return m_list.observers();
 }
 
 template <typename Call>
 void WTDataEngineObserver::broadcast(Call&& call)
 {
-    if (m_list.empty())
-        return;
-    // Walk a copy: callbacks may change the list. An entry is called only
-    // while it is still listed under the same attachment, so one that left
-    // is skipped and the others keep their turn.
-    const std::vector<Entry> snapshot = m_list;
-    const quint64 changesAtStart = m_changes;
-    const quint64 firstNewSerial = m_nextSerial;
-    const std::weak_ptr<int> alive = m_alive;
-    std::vector<const WTDataEngineOberverInterface*> called;
-    called.reserve(snapshot.size());
-    for (const Entry& entry : snapshot) {
-        if (m_changes != changesAtStart && !isEntryListed(entry))
-            continue;
-        called.push_back(entry.observer);
-        call(entry.observer);
-        if (alive.expired())
-            return;  // a callback destroyed the list
-    }
-    if (m_nextSerial == firstNewSerial)
-        return;
-    // Observers attached behind the others during the broadcast are called
-    // at its end, in list order, each once.
-    while (true) {
-        const auto it = std::find_if(m_list.begin(), m_list.end(), [&](const Entry& e) {
-            return e.serial >= firstNewSerial && !e.observer->isWTViewBase()
-                && std::find(called.begin(), called.end(), e.observer) == called.end();
-        });
-        if (it == m_list.end())
-            return;
-        WTDataEngineOberverInterface* observer = it->observer;
-        called.push_back(observer);
-        call(observer);
-        if (alive.expired())
-            return;
-    }
+    // Unlike the market list, observers attached behind the others during a
+    // broadcast (not views) are called at its end, in list order, each once.
+    m_list.broadcast(call, [](const WTDataEngineOberverInterface* o) { return !o->isWTViewBase(); });
 }
 
 // --- the fire operations ----------------------------------------------------------

@@ -29,12 +29,11 @@
 // Threads: main thread only, fireIM included (the chat hands its events to
 // the main thread first); the list has no lock.
 
+#include "util/ObserverList.h"
+
 #include <QtCore/QVariant>
 
-#include <memory>
 #include <vector>
-
-class WTDataEngineObserver;
 
 class WTDataEngineOberverInterface {
 public:
@@ -120,9 +119,9 @@ public:
     virtual void response12345(int, const QVariant&) {}
     virtual void response12377(int, const QVariant&) {}
 private:
-    friend class WTDataEngineObserver;
+    friend class ObserverList<WTDataEngineOberverInterface>;
     // The lists this observer is on (normally one: the engine's).
-    std::vector<WTDataEngineObserver*> m_listedOn;
+    ObserverListMembership<WTDataEngineOberverInterface> m_listedOn;
 };
 
 class WTDataEngineObserver {
@@ -140,7 +139,7 @@ public:
 
     [[nodiscard]] bool contains(const WTDataEngineOberverInterface* observer) const;
     [[nodiscard]] std::vector<WTDataEngineOberverInterface*> observers() const;
-    [[nodiscard]] int count() const { return int(m_list.size()); }
+    [[nodiscard]] int count() const { return m_list.count(); }
 
     void fireD(int number, const QVariant& userobj = QVariant());
     void fireC(int number, const QVariant& userobj = QVariant());
@@ -212,22 +211,8 @@ public:
     bool fireReply(int callback, int number, const QVariant& userobj = QVariant());
 
 private:
-    struct Entry {
-        WTDataEngineOberverInterface* observer;
-        quint64 serial;  // tells two attachments of one observer apart
-    };
-
     template <typename Call>
     void broadcast(Call&& call);
-    bool removeEntry(const WTDataEngineOberverInterface* observer);
-    bool isEntryListed(const Entry& entry) const;
-    void noteListed(WTDataEngineOberverInterface* observer);
-    void noteUnlisted(WTDataEngineOberverInterface* observer);
-    void forgetObserver(WTDataEngineOberverInterface* observer);
-    friend class WTDataEngineOberverInterface;
 
-    std::vector<Entry> m_list;
-    quint64 m_nextSerial = 1;
-    quint64 m_changes = 0;  // bumped by every change of m_list
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    ObserverList<WTDataEngineOberverInterface> m_list;
 };

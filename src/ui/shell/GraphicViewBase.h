@@ -39,7 +39,8 @@ public:
     void responseUpdate(Timer& timer) override;
     // Shows an item newer than the last one shown.
     void responseStockRelInfo(int kind) override;
-    // "更多" (index 0) of the pop-up opens the commentary list screen.
+    // "更多" (index 0) of the pop-up goes back to the commentary list screen
+    // when it is on the stack, else opens it and asks for its items.
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
     static const QString kRealInfoCode;  // "SH000001"

@@ -16,6 +16,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/ListViewAnimation.h"
+#include "ui/shell/RealInfoPrompt.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBaseController.h"
@@ -212,11 +213,7 @@ ScrollTableListViewBase::~ScrollTableListViewBase()
     }
     m_RScrollV->setDelegate(nullptr);
     m_TitleViewR->setDelegate(nullptr);
-    if (m_popRealInfoAlert) {
-        m_popRealInfoAlert->setDelegate(nullptr);
-        if (m_popRealInfoAlert->isAlertVisible())
-            m_popRealInfoAlert->dismissWithClickedButtonIndex(1, false);
-    }
+    RealInfoPrompt::close(m_popRealInfoAlert);
 }
 
 void ScrollTableListViewBase::initListHeader()

@@ -3,33 +3,13 @@
 
 #include "ui/shell/ScrollTableListViewBase.h"
 
-#include "market/engine/DataEngine.h"
-#include "market/net/NetDataComm.h"
 #include "platform/Clock.h"
-#include "ui/shell/IMarketScreenManager.h"
-#include "ui/shell/IRealInfoEngine.h"
-#include "ui/shell/ShellLog.h"
-#include "ui/shell/ViewBaseController.h"
-#include "util/Util.h"
+#include "ui/shell/RealInfoPrompt.h"
 
 namespace {
 
-// Packet type of one related-information item.
-constexpr int kRelInfoPacket = 2600;
-// Table index of the commentary list screen.
-constexpr int kRealInfoListScreen = 3;
-// Fewest commentary items asked for at once.
-constexpr int kMinRealInfoPage = 10;
-// The market index whose commentary the prompt follows.
-const QString kRealInfoCode = QStringLiteral("SH000001");
 // The view type whose index and plate lists carry their short titles.
 constexpr int kShortTitleViewType = 1001;
-
-bool ownerIsOnScreen(const ViewBase& view)
-{
-    const ViewBaseController* owner = view.ownerController();
-    return owner && owner->isviewupdate();
-}
 
 } // namespace
 
@@ -108,72 +88,16 @@ void ScrollTableListViewBase::responseUpdate(Timer& timer)
 
 void ScrollTableListViewBase::refreshStockRelInfo(Timer& timer)
 {
-    DataEngine* engine = DataEngine::Instance();
-    if (!engine->isBulletinAlert || !engine->isEnableRealInfo || !ownerIsOnScreen(*this)
-        || engine->timerIndex(timer) != 6)
-        return;
-    if (NetDataComm::Instance()->isbusy) {
-        engine->addRequestPackage(kRelInfoPacket);
-        return;
-    }
-    if (IRealInfoEngine* info = IRealInfoEngine::instance())
-        info->requestStockRelInfo(kRealInfoCode, 0, 0);
-    else
-        qCWarning(lcShell) << "no related-information engine installed; commentary poll skipped";
+    RealInfoPrompt::poll(*this, timer);
 }
 
 void ScrollTableListViewBase::responseStockRelInfo(int kind)
 {
     Q_UNUSED(kind);
-    DataEngine* engine = DataEngine::Instance();
-    IRealInfoEngine* info = IRealInfoEngine::instance();
-    if (!info || !engine->isEnableRealInfo || !ownerIsOnScreen(*this))
-        return;
-    const QString text = info->stk_scontent();
-    if (text.isNull() || info->curRealInfoId() >= engine->stk_sid)
-        return;
-    // Each item pops up once, in the first view on the observer list that
-    // sees it.
-    info->setCurRealInfoId(engine->stk_sid);
-    if (m_popRealInfoAlert) {
-        m_popRealInfoAlert->setDelegate(nullptr);
-        if (m_popRealInfoAlert->isAlertVisible())
-            m_popRealInfoAlert->dismissWithClickedButtonIndex(1, false);
-        m_popRealInfoAlert = nullptr;
-    }
-    if (text.isEmpty())
-        return;
-    auto* alert = new AlertView(QStringLiteral("实时解盘提示"), text, this, QStringLiteral("更多"),
-                                {QStringLiteral("关闭")});
-    setTextAlignment(TextAlignment::Left, alert, 1);
-    m_popRealInfoAlert = alert;
-    alert->show();
+    RealInfoPrompt::showNewItem(*this, this, m_popRealInfoAlert);
 }
 
 void ScrollTableListViewBase::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert != m_popRealInfoAlert.data() || index != 0)
-        return;
-    DataEngine* engine = DataEngine::Instance();
-    IRealInfoEngine* info = IRealInfoEngine::instance();
-    IMarketScreenManager* manager = IMarketScreenManager::instance();
-    if (!info || !manager)
-        return;
-    // Already on the stack: back to it, its list is there.
-    if (manager->popViewEx(true, kRealInfoListScreen))
-        return;
-    manager->switchCurView(kRealInfoListScreen, QVariant(), true);
-    const bool inHours = checkUpdateStatus(1);
-    const bool newDay = Util::checkDateIsPass(engine->resignYear, engine->resignMonth, engine->resignDay);
-    if (inHours != info->bCurRealInfoStatus() || info->realInfoCount() == 0 || newDay) {
-        if (newDay)
-            engine->setResignDate();
-        info->clearRealInfoList();
-        info->setCurRealInfoPos(0);
-        info->setBCurRealInfoStatus(inHours);
-    }
-    int count = kMinRealInfoPage;
-    if (info->realInfoCount() > 0)
-        count = qMax(kMinRealInfoPage, engine->stk_sid + 1 - info->realInfoCount());
-    info->requestStockRelInfoList(kRealInfoCode, 0, quint16(info->curRealInfoPos()), count);
+    RealInfoPrompt::buttonClicked(m_popRealInfoAlert, alert, index);
 }

@@ -10,8 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
-#include "ui/shell/IMarketScreenManager.h"
-#include "ui/shell/SegmentButton.h"
+#include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/customerLabelCell.h"
 #include "ui/shell/hasDetailLabelCell.h"
@@ -147,15 +146,7 @@ BarButtonItem* UITableViewBaseController::loadNavBarItem(const QStringList& titl
                                                          const SizeF& rtItemSize,
                                                          std::function<void(Button&)> action)
 {
-    if (itemTagArray.isEmpty())
-        return nullptr;
-    auto* segments = new SegmentButton(
-        RectF(0, 0, rtItemSize.width() * titles.size(), rtItemSize.height()));
-    segments->setSegmentWithTitles(titles, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1),
-                                   QColor::fromRgbF(0.22f, 0.22f, 0.22f, 0.9f),
-                                   Fonts::systemFont(14), Qt::white, std::move(action));
-    segments->setHighLightClr(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1));
-    return new BarButtonItem(segments);
+    return makeSegmentNavBarItem(titles, itemTagArray, rtItemSize, std::move(action));
 }
 
 void UITableViewBaseController::showRightBarButtonSaveItem()
@@ -186,12 +177,7 @@ void UITableViewBaseController::saveAction()
 
 void UITableViewBaseController::findStock()
 {
-    IMarketScreenManager* manager = IMarketScreenManager::instance();
-    NavigationController* navigation = navigationController();
-    if (!manager || !navigation)
-        return;
-    if (ViewController* search = manager->newKeypadController(0))
-        navigation->pushViewController(search, true);
+    pushStockSearch(*this);
 }
 
 void UITableViewBaseController::loadView()

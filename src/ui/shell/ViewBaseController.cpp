@@ -23,7 +23,7 @@
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/IRealInfoEngine.h"
 #include "ui/shell/ITradingEntry.h"
-#include "ui/shell/SegmentButton.h"
+#include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/ShellLog.h"
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
@@ -271,12 +271,7 @@ int ViewBaseController::findIndexVCInNav(const std::function<bool(ViewController
 
 void ViewBaseController::findStock()
 {
-    IMarketScreenManager* manager = IMarketScreenManager::instance();
-    NavigationController* navigation = navigationController();
-    if (!manager || !navigation)
-        return;
-    if (ViewController* search = manager->newKeypadController(0))
-        navigation->pushViewController(search, true);
+    pushStockSearch(*this);
 }
 
 void ViewBaseController::userInfoAction()
@@ -319,15 +314,7 @@ BarButtonItem* ViewBaseController::loadNavBarItem(const QStringList& titles,
                                                   const SizeF& rtItemSize,
                                                   std::function<void(Button&)> action)
 {
-    if (itemTagArray.isEmpty())
-        return nullptr;
-    auto* segments = new SegmentButton(
-        RectF(0, 0, rtItemSize.width() * titles.size(), rtItemSize.height()));
-    segments->setSegmentWithTitles(titles, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1),
-                                   QColor::fromRgbF(0.22f, 0.22f, 0.22f, 0.9f),
-                                   Fonts::systemFont(14), Qt::white, std::move(action));
-    segments->setHighLightClr(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1));
-    return new BarButtonItem(segments);
+    return makeSegmentNavBarItem(titles, itemTagArray, rtItemSize, std::move(action));
 }
 
 void ViewBaseController::setRightItem(BarButtonItem* item)

@@ -2,30 +2,15 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
 
-namespace {
-
-Label* clearLabel(View* parent, const QFont& font)
-{
-    auto* label = new Label(RectF());
-    label->setBackgroundColor(clearColor());
-    label->setFont(font);
-    parent->addSubview(label);
-    return label;
-}
-
-} // namespace
-
 customerLabelCell::customerLabelCell(const QString& reuseIdentifier)
-    : TableViewCell(Style::Default, reuseIdentifier),
-      m_leftLabel(clearLabel(contentView(), Fonts::boldSystemFont(16))),
-      m_rightLabel(clearLabel(contentView(), Fonts::boldSystemFont(16))),
-      m_rightMemo(clearLabel(contentView(), Fonts::boldSystemFont(13))),
+    : ClearLabelCell(reuseIdentifier),
+      m_leftLabel(addClearLabel(Fonts::boldSystemFont(16))),
+      m_rightLabel(addClearLabel(Fonts::boldSystemFont(16))),
+      m_rightMemo(addClearLabel(Fonts::boldSystemFont(13))),
       m_rightBtn(new Button(Button::Type::Custom, RectF()))
 {
     m_rightBtn->setHidden(true);
@@ -108,11 +93,6 @@ void customerLabelCell::setRightMemoFont(const QFont& font)
 void customerLabelCell::setRightMemoTextColor(const QColor& color)
 {
     m_rightMemo->setTextColor(color);
-}
-
-void customerLabelCell::setCellImage(const Image& image)
-{
-    setBackgroundView(new ImageView(image));
 }
 
 void customerLabelCell::setRightBtnImg(const QString& name)

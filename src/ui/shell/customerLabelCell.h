@@ -4,11 +4,8 @@
 // to the cell's customerLabelCellBtnOperation. All start with zero frames in
 // the content view; the cell is always of the default style.
 
-#include "platform/ui/Image.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
-
-#include <QtGui/QFont>
+#include "ui/shell/ClearLabelCell.h"
 
 class Button;
 class Label;
@@ -21,7 +18,7 @@ public:
     virtual void cellLeftBtnClick(Button* button) { (void)button; }
 };
 
-class customerLabelCell : public TableViewCell {
+class customerLabelCell : public ClearLabelCell {
 public:
     explicit customerLabelCell(const QString& reuseIdentifier);
 
@@ -48,7 +45,6 @@ public:
     void setRightMemoTextAlignment(TextAlignment alignment);
     void setRightMemoFont(const QFont& font);
     void setRightMemoTextColor(const QColor& color);
-    void setCellImage(const Image& image);
 
     // Bundle images at double density.
     void setRightBtnImg(const QString& name);

@@ -1,28 +1,14 @@
 #include "ui/shell/hasDetailLabelCell.h"
 
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/UiColor.h"
 
-namespace {
-
-Label* clearLabel(View* parent, const QFont& font)
-{
-    auto* label = new Label(RectF());
-    label->setBackgroundColor(clearColor());
-    label->setFont(font);
-    parent->addSubview(label);
-    return label;
-}
-
-} // namespace
-
 hasDetailLabelCell::hasDetailLabelCell(const QString& reuseIdentifier)
-    : TableViewCell(Style::Default, reuseIdentifier),
-      m_labelText(clearLabel(contentView(), Fonts::boldSystemFont(19))),
-      m_detailText(clearLabel(contentView(), Fonts::systemFont(14)))
+    : ClearLabelCell(reuseIdentifier),
+      m_labelText(addClearLabel(Fonts::boldSystemFont(19))),
+      m_detailText(addClearLabel(Fonts::systemFont(14)))
 {
     setBackgroundColor(clearColor());
 }
@@ -90,11 +76,6 @@ void hasDetailLabelCell::setSubjectLineBreaMode(LineBreakMode mode)
 void hasDetailLabelCell::setSubjectAutoResizeMask(int mask)
 {
     m_labelText->setAutoresizingMask(mask);
-}
-
-void hasDetailLabelCell::setCellImage(const Image& image)
-{
-    setBackgroundView(new ImageView(image));
 }
 
 hasDetailLabelCellEx::hasDetailLabelCellEx(const QString& reuseIdentifier)

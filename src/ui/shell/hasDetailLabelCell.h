@@ -8,16 +8,13 @@
 // The cells are always of the default style; the cell's own background is
 // clear.
 
-#include "platform/ui/Image.h"
-#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
-
-#include <QtGui/QFont>
+#include "ui/shell/ClearLabelCell.h"
 
 class Label;
 class Switch;
 
-class hasDetailLabelCell : public TableViewCell {
+class hasDetailLabelCell : public ClearLabelCell {
 public:
     explicit hasDetailLabelCell(const QString& reuseIdentifier);
 
@@ -37,8 +34,6 @@ public:
     void setSubjectNumberLines(int lines);
     void setSubjectLineBreaMode(LineBreakMode mode);
     void setSubjectAutoResizeMask(int mask);
-    // The cell's background view shows the image.
-    void setCellImage(const Image& image);
 
 private:
     Label* m_labelText;

@@ -262,39 +262,47 @@ TEST_F(CommentaryTest, EachNewItemPopsUpOnceInTheFirstChart)
     EXPECT_EQ(realInfo.shownId, 9);
 }
 
-TEST_F(CommentaryTest, MoreOpensTheListAndAsksForTheMissingItems)
+TEST_F(CommentaryTest, MoreReturnsToTheListOrOpensItAndAsksForTheMissingItems)
 {
     answer(40, QStringLiteral("新消息"));
     AlertView* alert = chart->popRealInfoAlert();
     ASSERT_NE(alert, nullptr);
 
+    // On the stack already: back to it, its list is there.
+    manager.onStack = {3};
+    chart->clickedButtonAtIndex(*alert, 0);
+    EXPECT_EQ(manager.calls.last(), QStringLiteral("popViewEx 1 3"));
+    EXPECT_TRUE(realInfo.requests.isEmpty());
+
+    // Not on the stack: shown, and the items missing from today's list
+    // (kept during market hours, as now) are asked for.
+    manager.onStack.clear();
+    engine()->setResignDate();
     struct Case {
         int kept;
-        bool onStack;
         QString expected;
     } cases[] = {
-        {25, true, QStringLiteral("2602 SH000001 0 3 16")},
-        {35, true, QStringLiteral("2602 SH000001 0 3 10")},
-        {0, true, QStringLiteral("2602 SH000001 0 3 10")},
+        {25, QStringLiteral("2602 SH000001 0 3 16")},
+        {35, QStringLiteral("2602 SH000001 0 3 10")},
+        {0, QStringLiteral("2602 SH000001 0 0 10")},  // an empty list starts from 0
     };
     for (const Case& c : cases) {
         realInfo.requests.clear();
         realInfo.kept = c.kept;
         realInfo.pos = 3;
-        manager.onStack = {3};
+        realInfo.status = true;
         chart->clickedButtonAtIndex(*alert, 0);
+        EXPECT_EQ(manager.calls.last(), QStringLiteral("switchCurView 3")) << c.kept;
         ASSERT_EQ(realInfo.requests.size(), 1) << c.kept;
         EXPECT_EQ(realInfo.requests.front(), c.expected);
-        EXPECT_EQ(manager.calls.last(), QStringLiteral("popViewEx 1 3"));
     }
 
-    // Not on the stack: switch to it; a list kept from another day is reset.
+    // A list kept from another day is reset.
     engine()->resignYear = 2015;
     engine()->resignMonth = 3;
     engine()->resignDay = 8;
     realInfo.kept = 25;
-    realInfo.status = true;  // today's market hours too
-    manager.onStack.clear();
+    realInfo.pos = 3;
     realInfo.requests.clear();
     chart->clickedButtonAtIndex(*alert, 0);
     EXPECT_EQ(manager.calls.last(), QStringLiteral("switchCurView 3"));
