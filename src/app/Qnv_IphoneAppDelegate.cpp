@@ -81,6 +81,8 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         setMarketApplication(nullptr);
     if (tradeApplication() == this)
         setTradeApplication(nullptr);
+    if (IRealInfoEngine::instance() == &m_realInfo)
+        IRealInfoEngine::setInstance(nullptr);
     if (Application::shared().delegate() == this)
         Application::shared().setDelegate(nullptr);
     m_progTimer.reset();
@@ -121,6 +123,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     setTradeApplication(this);
     // The trading engine with its session head and reply parsers.
     TradeDataEngine::Instance()->installSessionParts();
+    IRealInfoEngine::setInstance(&m_realInfo);
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

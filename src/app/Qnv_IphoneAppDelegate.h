@@ -34,6 +34,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "trade/core/ITradeApplication.h"
+#include "ui/shell/DataEngineRealInfo.h"
 #include "ui/shell/MainBGView.h"
 #include "ui/widgets/CustomeAlertView.h"
 
@@ -249,6 +250,7 @@ private:
     [[nodiscard]] static bool isMarketScreen(const ViewController* controller);
 
     std::unique_ptr<IMarketScreens> m_screens;
+    DataEngineRealInfo m_realInfo;  // the views' commentary source, installed at launch
     QPointer<MainBGView> m_underView;
     std::unique_ptr<Timer> m_progTimer;
     bool m_bInit = false;

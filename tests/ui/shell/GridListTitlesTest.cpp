@@ -4,7 +4,9 @@
 #include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "ui/shell/DataEngineRealInfo.h"
 #include "ui/shell/TitleView.h"
+#include "util/WireCodec.h"
 
 #include "GridListTestSupport.h"
 
@@ -188,6 +190,36 @@ TEST_F(GridListCommentaryTest, MoreReturnsToTheCommentaryListOrOpensAndFillsIt)
     realInfo.requests.clear();
     list->clickedButtonAtIndex(*alert, 1);
     EXPECT_TRUE(realInfo.requests.isEmpty());
+}
+
+// The application's source of commentary is the market engine itself: an
+// answer the engine parsed pops up, and the "更多" bookkeeping lands in the
+// engine's fields.
+TEST_F(GridListCommentaryTest, TheEngineServesThePromptThroughItsAdapter)
+{
+    static DataEngineRealInfo adapter;  // stateless; outlives the fixture's alerts
+    IRealInfoEngine::setInstance(&adapter);
+    QByteArray body;
+    WireWriter writer(&body);
+    writer.WriteIntNum(12);
+    writer.WriteNSString(QStringLiteral("午后放量"));
+    ASSERT_TRUE(engine()->parseStockRelInfo(body));
+    engine()->observer->fireStockRelInfo(0);
+
+    AlertView* alert = list->popRealInfoAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), QStringLiteral("午后放量"));
+    EXPECT_EQ(engine()->curRealInfoId, 12);
+
+    // A list kept outside market hours is emptied when opened during them.
+    engine()->realInfoList = {QStringLiteral("a"), QStringLiteral("b")};
+    engine()->curRealInfoPos = 2;
+    engine()->bCurRealInfoStatus = false;
+    engine()->setResignDate();
+    list->clickedButtonAtIndex(*alert, 0);
+    EXPECT_TRUE(engine()->realInfoList.isEmpty());
+    EXPECT_EQ(engine()->curRealInfoPos, 0);
+    EXPECT_TRUE(engine()->bCurRealInfoStatus);
 }
 
 TEST_F(GridListCommentaryTest, TheListTitlesItsScreen)
