@@ -4,6 +4,7 @@
 
 #include "trade/core/TradeLog.h"
 #include "trade/core/TradeReplyRoutes.h"
+#include "trade/core/TradeSessionBuffers.h"
 
 using namespace trade;
 
@@ -12,6 +13,7 @@ namespace {
 constexpr qsizetype kShortestReply = 17;            // "8=QNV1.0" 0x01 "21004=" and a digit and its end
 constexpr qsizetype kFunctionFieldOffset = 9;       // the second field starts here
 constexpr QByteArrayView kFunctionPrefix("21004=");
+constexpr int kLoginRequest = 11100;            // a refusal answers with the request's number
 
 // The field starting at pos (fields end at a zero byte or the end).
 QByteArrayView fieldAt(QByteArrayView text, qsizetype pos)
@@ -101,6 +103,9 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
             if (errorText.startsWith("21009="))
                 Str21009 = decodeReplyText(errorText.sliced(6));
         }
+        // A refused login: the password typed for it has no further use.
+        if (number == kLoginRequest)
+            TRADEPASS.wipe();
     }
     secureWipe(whole);
     secureWipe(text);

@@ -252,6 +252,7 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
         QStringLiteral("C:11100")));
     EXPECT_FALSE(hasTradeSession());
     EXPECT_EQ(engine->Str21009, QStringLiteral("交易密码错误"));
+    EXPECT_TRUE(TRADEPASS.isAllZero()) << "the refused password is not kept";
 
     // The margin account logs in with the margin list and flag.
     TRADEPASS.setText("111111");
