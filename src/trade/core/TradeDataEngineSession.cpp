@@ -148,6 +148,9 @@ void TradeDataEngine::wipeSessionSecrets()
     privatepws.wipe();
     pws.wipe();
     m_rs.wipe();
+    // Communication passwords handed out by the mobile verification.
+    secureWipe(STR13055);
+    secureWipe(STR13065);
     if (Judgekey == 1)
         Judgekey = 0;
     // Kept replies: the login reply holds the session value, the collateral

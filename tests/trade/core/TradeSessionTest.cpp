@@ -184,7 +184,11 @@ TEST_F(TradeSessionTest, WipingOnResignationLeavesNoSecret)
 {
     openSession();
     DANBAOPIN_PASS.setText("222222");
+    engine->STR13055 = QStringLiteral("123456");
+    engine->STR13065 = QStringLiteral("654321");
     engine->wipeSessionSecrets();
+    EXPECT_TRUE(engine->STR13055.isEmpty());
+    EXPECT_TRUE(engine->STR13065.isEmpty());
     EXPECT_TRUE(g_head.isAllZero());
     EXPECT_TRUE(TRADEPASS.isAllZero());
     EXPECT_TRUE(DANBAOPIN_PASS.isAllZero());
