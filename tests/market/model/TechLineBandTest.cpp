@@ -8,44 +8,18 @@
 
 #include "util/Util.h"
 
+#include "TechLineTestBars.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-struct Bar {
-    int high, low, close;
-};
-
-QList<KLineItem> barsOf(const std::vector<Bar>& list)
-{
-    QList<KLineItem> bars;
-    int date = 20240101;
-    for (const Bar& b : list) {
-        KLineItem k;
-        k.ktype = 7;
-        k.date = date++;
-        k.high = b.high;
-        k.low = b.low;
-        k.open = k.close = b.close;
-        bars.append(k);
-    }
-    return bars;
-}
-
-QList<KLineItem> flat(std::initializer_list<int> list)
-{
-    std::vector<Bar> v;
-    for (int c : list)
-        v.push_back({c, c, c});
-    return barsOf(v);
-}
-
-QList<KLineItem> constant(int close, int n)
-{
-    return barsOf(std::vector<Bar>(size_t(n), Bar{close, close, close}));
-}
+using techtest::Bar;
+using techtest::barsOf;
+using techtest::closes;
+using techtest::constant;
 
 QList<KLineItem> rising(int n)
 {
@@ -148,7 +122,7 @@ TEST_F(BOLLCurrentSecurity, ScaleFollowsTheCurrentDecimalCount)
 TEST(BIAS, ZeroOnTheFirstBarAndWhenTheCloseIsItsAverage)
 {
     CBIAS bias;
-    bias.m_klines = flat({1000, 1200, 1100});
+    bias.m_klines = closes({1000, 1200, 1100});
     bias.calculate(1, kERNone, 7);
     for (float v : {bias.getValue(0)->dBIAS1, bias.getValue(0)->dBIAS2, bias.getValue(0)->dBIAS3})
         EXPECT_EQ(v, 0.0f);
@@ -160,7 +134,7 @@ TEST(BIAS, ZeroOnTheFirstBarAndWhenTheCloseIsItsAverage)
 TEST(BIAS, AverageOfZeroGivesZeroNotInfinity)
 {
     CBIAS bias;
-    bias.m_klines = flat({0, 0, 5, -5});
+    bias.m_klines = closes({0, 0, 5, -5});
     bias.calculate(1, kERNone, 7);
     for (int i = 0; i < 4; ++i) {
         BIAS_VALUE* row = bias.getValue(i);
@@ -175,7 +149,7 @@ TEST(BIAS, AverageOfZeroGivesZeroNotInfinity)
 TEST(BIAS, RangeWithZeroForAnEmptyFrame)
 {
     CBIAS bias;
-    bias.m_klines = flat({1000, 1200, 1100});
+    bias.m_klines = closes({1000, 1200, 1100});
     bias.calculate(1, kERNone, 7);
     float max = 0, min = 0;
     ASSERT_TRUE(bias.getMaxMinInfo(3, 0, &max, &min));

@@ -3,42 +3,16 @@
 #include "market/model/TechLineMACD.h"
 #include "market/model/TechLineRSI.h"
 
+#include "TechLineTestBars.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Bar {
-    int high, low, close;
-};
-
-QList<KLineItem> barsOf(const std::vector<Bar>& list)
-{
-    QList<KLineItem> bars;
-    int date = 20240101;
-    for (const Bar& b : list) {
-        KLineItem k;
-        k.ktype = 7;
-        k.date = date++;
-        k.high = b.high;
-        k.low = b.low;
-        k.open = k.close = b.close;
-        bars.append(k);
-    }
-    return bars;
-}
-
-QList<KLineItem> closes(std::initializer_list<int> list)
-{
-    std::vector<Bar> v;
-    for (int c : list)
-        v.push_back({c, c, c});
-    return barsOf(v);
-}
-
-QList<KLineItem> constant(int close, int n)
-{
-    return barsOf(std::vector<Bar>(size_t(n), Bar{close, close, close}));
-}
+using techtest::Bar;
+using techtest::barsOf;
+using techtest::closes;
+using techtest::constant;
 
 // --- MACD ---------------------------------------------------------------------------------
 

@@ -65,39 +65,13 @@ TEST_F(GridListTitlesTest, MarketHoursGateFollowsTheListKindAndTheClock)
     }
 }
 
-class GridListCommentaryTest : public shelltest::ShellTest {
+class GridListCommentaryTest : public shelltest::CommentaryScreenTest {
 protected:
-    void SetUp() override
+    View* makeView(ViewBaseController* owner) override
     {
-        ShellTest::SetUp();
-        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
-        screen = new ViewBaseController();
-        showStack(screen);
-        list = new TestGridList(RectF(0, 0, 320, 416), screen, 6);
-        screen->view()->addSubview(list);
-        engine()->isBulletinAlert = true;
-        engine()->isEnableRealInfo = true;
-        NetDataComm::Instance()->bInitStatus = false;
-        NetDataComm::Instance()->isbusy = false;
-        engine()->InitTimer();
+        list = new TestGridList(RectF(0, 0, 320, 416), owner, 6);
+        return list;
     }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(1, false);
-        drain();
-        engine()->InvalidTimer();
-        ShellTest::TearDown();
-        clock.reset();
-    }
-    void answer(int sid, const QString& text)
-    {
-        engine()->stk_sid = sid;
-        realInfo.content = text;
-        engine()->observer->fireStockRelInfo(0);
-    }
-    std::unique_ptr<FakeClock> clock;
-    ViewBaseController* screen = nullptr;
     TestGridList* list = nullptr;
 };
 

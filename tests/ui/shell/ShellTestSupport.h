@@ -6,6 +6,8 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/Clock.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/shell/IFunctionRouter.h"
@@ -22,6 +24,7 @@
 #include <QtGui/QPainter>
 
 #include <functional>
+#include <memory>
 
 namespace shelltest {
 
@@ -172,6 +175,44 @@ protected:
     FakeRouter router;
     FakeTradingEntry trading;
     FakeRealInfoEngine realInfo;
+};
+
+// A screen on the navigation stack carrying one view with the real-time
+// commentary prompt (made by makeView), the engine's timers running on a
+// fake clock, and answer() to deliver a commentary item.
+class CommentaryScreenTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+        screen = new ViewBaseController();
+        showStack(screen);  // on screen
+        screen->view()->addSubview(makeView(screen));
+        engine()->isBulletinAlert = true;
+        engine()->isEnableRealInfo = true;
+        NetDataComm::Instance()->bInitStatus = false;
+        NetDataComm::Instance()->isbusy = false;
+        engine()->InitTimer();
+    }
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(1, false);
+        uitest::drain();
+        engine()->InvalidTimer();
+        ShellTest::TearDown();
+        clock.reset();
+    }
+    virtual View* makeView(ViewBaseController* owner) = 0;
+    void answer(int sid, const QString& text)
+    {
+        engine()->stk_sid = sid;
+        realInfo.content = text;
+        engine()->observer->fireStockRelInfo(0);
+    }
+    std::unique_ptr<FakeClock> clock;
+    ViewBaseController* screen = nullptr;
 };
 
 // Draws into a white image of the size (one pixel per point).

@@ -176,39 +176,13 @@ TEST_F(ViewBaseTest, SubviewLookupCountsOnlyTheClass)
 
 // ----- the commentary of the chart base
 
-class CommentaryTest : public shelltest::ShellTest {
+class CommentaryTest : public shelltest::CommentaryScreenTest {
 protected:
-    void SetUp() override
+    View* makeView(ViewBaseController* owner) override
     {
-        ShellTest::SetUp();
-        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
-        screen = new ViewBaseController();
-        showStack(screen);  // on screen
-        chart = new GraphicViewBase(RectF(0, 0, 320, 200), screen);
-        screen->view()->addSubview(chart);
-        engine()->isBulletinAlert = true;
-        engine()->isEnableRealInfo = true;
-        NetDataComm::Instance()->bInitStatus = false;
-        NetDataComm::Instance()->isbusy = false;
-        engine()->InitTimer();
+        chart = new GraphicViewBase(RectF(0, 0, 320, 200), owner);
+        return chart;
     }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(1, false);
-        drain();
-        engine()->InvalidTimer();
-        ShellTest::TearDown();
-        clock.reset();
-    }
-    void answer(int sid, const QString& text)
-    {
-        engine()->stk_sid = sid;
-        realInfo.content = text;
-        engine()->observer->fireStockRelInfo(0);
-    }
-    std::unique_ptr<FakeClock> clock;
-    ViewBaseController* screen = nullptr;
     GraphicViewBase* chart = nullptr;
 };
 
