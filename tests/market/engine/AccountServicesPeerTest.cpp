@@ -2,13 +2,7 @@
 // appointments and the HTTP JSON documents against the loopback market peer,
 // through the real connection and engine.
 
-#include "market/engine/DataEngine.h"
-#include "platform/PlistStore.h"
-#include "trade/core/TradeDataEngine.h"
-#include "util/Util.h"
-
-#include "EngineTestSupport.h"
-#include "peers/PeerProcess.h"
+#include "MarketPeerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,59 +10,24 @@
 
 namespace {
 
-class AccountServicesPeerTest : public ::testing::Test {
+class AccountServicesPeerTest : public qnvtest::MarketPeerFixture {
 protected:
-    PeerProcess peer;
-    qnvtest::RecordingMarketApp app;
-    qnvtest::RecordingObserver recorder{QStringLiteral("account")};
-    QObject requester;
-
-    void SetUp() override
-    {
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        qnvtest::removeEngineFiles();
-        ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-        // A market server saved by an earlier run: the connection goes
-        // straight to it.
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
-        setMarketApplication(&app);
-    }
+    AccountServicesPeerTest() : MarketPeerFixture(QStringLiteral("account")) {}
 
     void TearDown() override
     {
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        setMarketApplication(nullptr);
-        qnvtest::removeEngineFiles();
         QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
-        peer.stop();
+        MarketPeerFixture::TearDown();
     }
 
-    DataEngine* start()
-    {
-        DataEngine* engine = DataEngine::Instance();
-        engine->observer->attachObserver(&recorder, false);
-        EXPECT_FALSE(NetDataComm::Instance()->bInitStatus);
-        return engine;
-    }
-
-    // Waits for the next callback of that name (or name with arguments).
-    bool waitFor(const QString& callback)
-    {
-        const int seen = recorder.countNamed(callback) + recorder.count(callback);
-        return qnvtest::waitUntil(
-            [&] { return recorder.countNamed(callback) + recorder.count(callback) > seen; }, 8000);
-    }
+    bool waitFor(const QString& callback) { return waitForNext(callback); }
 
     QString url(const char* path)
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(peer.port(QStringLiteral("http"))).arg(QLatin1String(path));
     }
+
+    QObject requester;
 };
 
 } // namespace

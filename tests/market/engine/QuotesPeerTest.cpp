@@ -1,13 +1,7 @@
 // A security's quote, ticks, minutes (compressed) and 150 day bars loaded
 // from the loopback market peer through the real connection and engine.
 
-#include "market/engine/DataEngine.h"
-#include "platform/PlistStore.h"
-#include "trade/core/TradeDataEngine.h"
-#include "util/Util.h"
-
-#include "EngineTestSupport.h"
-#include "peers/PeerProcess.h"
+#include "MarketPeerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,49 +9,10 @@
 
 namespace {
 
-class QuotesPeerTest : public ::testing::Test {
+class QuotesPeerTest : public qnvtest::MarketPeerFixture {
 protected:
-    PeerProcess peer;
-    qnvtest::RecordingMarketApp app;
-    qnvtest::RecordingObserver recorder{QStringLiteral("quotes")};
-
-    void SetUp() override
-    {
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        qnvtest::removeEngineFiles();
-        ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-        // A market server saved by an earlier run: the connection goes
-        // straight to it.
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
-        setMarketApplication(&app);
-    }
-
-    void TearDown() override
-    {
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        setMarketApplication(nullptr);
-        qnvtest::removeEngineFiles();
-        peer.stop();
-    }
-
-    DataEngine* start()
-    {
-        DataEngine* engine = DataEngine::Instance();
-        engine->observer->attachObserver(&recorder, false);
-        EXPECT_FALSE(NetDataComm::Instance()->bInitStatus);
-        return engine;
-    }
-
-    bool waitFor(const QString& callback) const
-    {
-        return qnvtest::waitUntil([&] { return recorder.countNamed(callback) > 0; }, 8000);
-    }
+    QuotesPeerTest() : MarketPeerFixture(QStringLiteral("quotes")) {}
+    bool waitFor(const QString& callback) const { return waitForAny(callback); }
 };
 
 } // namespace
