@@ -7,7 +7,6 @@ Ports: "manage" (management server: server list), "market" (market server),
 then serves until stdin reaches end of file or SIGTERM. See README.md.
 """
 
-import argparse
 import json
 import logging
 import os
@@ -15,7 +14,6 @@ import struct
 import sys
 import threading
 import time
-import urllib.parse
 from collections import deque
 from dataclasses import dataclass, field
 
@@ -253,8 +251,6 @@ HK_RISK_TIPS = [{
 
 INVALID_JSON = '[{"header": [{"version": '.encode("utf-8")
 SLOW_DEFAULT_MS = 3000
-HTTP_HEADER_LIMIT = 64 * 1024
-HTTP_BODY_LIMIT = 16 * 1024 * 1024
 
 
 # Registration (2903, 2904): the verification code every registered number gets.
@@ -370,7 +366,7 @@ class DataSet:
         return self.time
 
 
-class Stats:
+class Stats(peerkit.PortStats):
     """What the peer saw; thread-safe."""
 
     RECENT = 64
@@ -393,10 +389,6 @@ class Stats:
             self.requests = {}
             self.logins = deque(maxlen=self.RECENT)
 
-    def connection(self, role):
-        with self._lock:
-            self.ports[role]["connections"] += 1
-
     def unit(self, role, raw, packets):
         with self._lock:
             p = self.ports[role]
@@ -410,16 +402,6 @@ class Stats:
                                     "body": mw.redact_body(pkt.type, pkt.body).hex()})
             self.last_unit = mw.redact_unit(raw)
             self.last_unit_port = role
-
-    def answered(self, role, n=1):
-        with self._lock:
-            self.ports[role]["answers"] += n
-
-    def http_request(self, method, path):
-        with self._lock:
-            key = "%s %s" % (method, path)
-            reqs = self.ports[HTTP]["requests"]
-            reqs[key] = reqs.get(key, 0) + 1
 
     def session(self, session_id):
         with self._lock:
@@ -458,140 +440,10 @@ class Stats:
             }
 
 
-class HttpError(Exception):
-    pass
-
-
-class HttpRequest:
-    def __init__(self, method, target, version, headers, body):
-        self.method = method
-        self.target = target
-        self.version = version
-        self.headers = headers
-        self.body = body
-        parsed = urllib.parse.urlsplit(target)
-        self.path = parsed.path or "/"
-        self.query = urllib.parse.parse_qs(parsed.query)
-
-    def keep_alive(self):
-        conn = self.headers.get("connection", "").lower()
-        if self.version == "HTTP/1.0":
-            return conn == "keep-alive"
-        return conn != "close"
-
-
-class HttpReader:
-    """Reads HTTP/1.x requests from a socket, one at a time.
-
-    A POST without Content-Length or chunked coding (the original client
-    sends none) ends where its packets end: we read until the body holds
-    whole packets only, or the client closes.
-    """
-
-    def __init__(self, sock):
-        self.sock = sock
-        self.buf = bytearray()
-        self.eof = False
-
-    def _more(self):
-        data = self.sock.recv(65536)
-        if not data:
-            self.eof = True
-            return False
-        self.buf += data
-        return True
-
-    def read_request(self):
-        while b"\r\n\r\n" not in self.buf:
-            if len(self.buf) > HTTP_HEADER_LIMIT:
-                raise HttpError("header too long")
-            if not self._more():
-                if self.buf:
-                    raise HttpError("connection closed inside the header")
-                return None
-        end = self.buf.index(b"\r\n\r\n")
-        head = bytes(self.buf[:end]).decode("latin-1")
-        del self.buf[:end + 4]
-        lines = head.split("\r\n")
-        parts = lines[0].split(" ")
-        if len(parts) != 3 or not parts[2].startswith("HTTP/1."):
-            raise HttpError("bad request line")
-        method, target, version = parts
-        headers = {}
-        for line in lines[1:]:
-            name, sep, value = line.partition(":")
-            if not sep:
-                raise HttpError("bad header line")
-            headers[name.strip().lower()] = value.strip()
-        body = self._read_body(method, headers)
-        return HttpRequest(method, target, version, headers, body)
-
-    def _read_body(self, method, headers):
-        if "chunked" in headers.get("transfer-encoding", "").lower():
-            return self._read_chunked()
-        if "content-length" in headers:
-            try:
-                n = int(headers["content-length"])
-            except ValueError:
-                raise HttpError("bad Content-Length")
-            if n < 0 or n > HTTP_BODY_LIMIT:
-                raise HttpError("Content-Length out of range")
-            while len(self.buf) < n:
-                if not self._more():
-                    raise HttpError("connection closed inside the body")
-            body = bytes(self.buf[:n])
-            del self.buf[:n]
-            return body
-        if method != "POST":
-            return b""
-        while not self.buf or mw.whole_packet_prefix(self.buf) != len(self.buf):
-            if len(self.buf) > HTTP_BODY_LIMIT or not self._more():
-                break
-        body = bytes(self.buf)
-        self.buf.clear()
-        return body
-
-    def _read_chunked(self):
-        body = bytearray()
-        while True:
-            while b"\r\n" not in self.buf:
-                if not self._more():
-                    raise HttpError("connection closed inside a chunk size")
-            end = self.buf.index(b"\r\n")
-            try:
-                size = int(bytes(self.buf[:end]).split(b";")[0], 16)
-            except ValueError:
-                raise HttpError("bad chunk size")
-            del self.buf[:end + 2]
-            if size == 0:
-                while b"\r\n" not in self.buf:   # no trailers expected; skip to the blank line
-                    if not self._more():
-                        break
-                if b"\r\n" in self.buf:
-                    del self.buf[:self.buf.index(b"\r\n") + 2]
-                return bytes(body)
-            if len(body) + size > HTTP_BODY_LIMIT:
-                raise HttpError("body too long")
-            while len(self.buf) < size + 2:
-                if not self._more():
-                    raise HttpError("connection closed inside a chunk")
-            body += self.buf[:size]
-            del self.buf[:size + 2]
-
-
-def http_response(status, reason, body, content_type, keep_alive):
-    head = ["HTTP/1.1 %d %s" % (status, reason),
-            "Content-Type: %s" % content_type,
-            "Content-Length: %d" % len(body),
-            "Connection: %s" % ("keep-alive" if keep_alive else "close")]
-    return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + body
-
-
-class MarketPeer:
+class MarketPeer(peerkit.PeerServer):
     def __init__(self, args):
+        super().__init__((MANAGE, MARKET, HTTP), log, mw.whole_packet_prefix)
         self.data_lock = threading.RLock()
-        self.connections = peerkit.Connections()
-        self.faults = peerkit.Faults(roles=(MANAGE, MARKET, HTTP))
         self.stats = Stats((MANAGE, MARKET, HTTP))
         self.trade_address = args.trade_address
 
@@ -682,29 +534,15 @@ class MarketPeer:
         self.handlers[MARKET][mw.TYPE_PUSH] = self.answer_push
         self.handlers[MARKET][mw.TYPE_APPOINTMENT] = self.answer_appointment
 
-        self.listeners = {
-            MANAGE: peerkit.Listener(MANAGE, args.manage_port, lambda s: self.serve_packets(MANAGE, s),
-                                     self.connections),
-            MARKET: peerkit.Listener(MARKET, args.market_port, lambda s: self.serve_packets(MARKET, s),
-                                     self.connections),
-            HTTP: peerkit.Listener(HTTP, args.http_port, self.serve_http, self.connections),
-        }
-        self.control = peerkit.ControlServer(args.control_port, self.dispatch_control, self.connections)
+        self.listen(args.control_port, {
+            MANAGE: (args.manage_port, lambda s: self.serve_packets(MANAGE, s)),
+            MARKET: (args.market_port, lambda s: self.serve_packets(MARKET, s)),
+            HTTP: (args.http_port, self.serve_http),
+        })
         self.data = self.default_data()
 
     def default_data(self):
         return DataSet(self.listeners[MARKET].port, self.listeners[HTTP].port, self.trade_address)
-
-    def ports(self):
-        out = {role: listener.port for role, listener in self.listeners.items()}
-        out["control"] = self.control.port
-        return out
-
-    def close(self):
-        for listener in self.listeners.values():
-            listener.close()
-        self.control.listener.close()
-        self.connections.drop()
 
     # --- packets ----------------------------------------------------------
 
@@ -802,24 +640,28 @@ class MarketPeer:
                 return b""
             return mw.order_book_body(spec.close, market.quote(spec).levels)
 
-    def _decoded(self, packet):
-        """(request fields, security) of a quote-type request; (None, None) when
-        the body does not decode, (fields, None) for an unknown code."""
-        try:
-            req = mw.decode_request(packet.type, packet.body)
-        except mw.WireError:
+    def _decoded(self, packet, level2=False):
+        """(request fields, security) of a quote-type request (a Level-2 one
+        with level2); (None, None) when the body does not decode, (fields,
+        None) for an unknown code. Called under the data lock."""
+        req = self._request(packet)
+        if req is None:
             return None, None
-        return req, self.data.market.spec(req.get("code"))
+        market = self.data.market
+        return req, (market.level2_stock if level2 else market.spec)(req.get("code"))
+
+    def _security_body(self, packet, value, body, level2=False):
+        """body(value(market data, security)) for the security the request
+        names; an empty answer when it does not decode or names none we know."""
+        with self.data_lock:
+            _, spec = self._decoded(packet, level2)
+            return b"" if spec is None else body(value(self.data.market, spec))
 
     def answer_static_quote(self, packet):
-        with self.data_lock:
-            _, spec = self._decoded(packet)
-            return b"" if spec is None else mw.static_quote_body(self.data.market.static_quote(spec))
+        return self._security_body(packet, quotedata.MarketData.static_quote, mw.static_quote_body)
 
     def answer_dynamic_quote(self, packet):
-        with self.data_lock:
-            _, spec = self._decoded(packet)
-            return b"" if spec is None else mw.dynamic_quote_body(self.data.market.dynamic_quote(spec))
+        return self._security_body(packet, quotedata.MarketData.dynamic_quote, mw.dynamic_quote_body)
 
     def answer_ticks(self, packet):
         with self.data_lock:
@@ -867,14 +709,10 @@ class MarketPeer:
         return mw.kline_body(bars)
 
     def answer_info_mine(self, packet):
-        with self.data_lock:
-            _, spec = self._decoded(packet)
-            return b"" if spec is None else mw.info_mine_body(self.data.market.info_mine_time(spec))
+        return self._security_body(packet, quotedata.MarketData.info_mine_time, mw.info_mine_body)
 
     def answer_ex_rights(self, packet):
-        with self.data_lock:
-            _, spec = self._decoded(packet)
-            return b"" if spec is None else mw.ex_rights_body(self.data.market.ex_rights(spec))
+        return self._security_body(packet, quotedata.MarketData.ex_rights, mw.ex_rights_body)
 
     def answer_bs_points(self, packet):
         with self.data_lock:
@@ -941,7 +779,7 @@ class MarketPeer:
             return mw.login_body(5)         # "其他原因的错误"
         name = req["username"] or ""
         with self.data_lock:
-            user = next((u for u in self.data.users if u.name == name), None) if name else None
+            user = self._user(name)
             base = user or (self.data.users[0] if self.data.users else MarketUser("", ""))
             forced = self.data.login
             if forced is not None:
@@ -981,12 +819,18 @@ class MarketPeer:
             return b""                      # no such text, or the client holds the current one
         return mw.ui_text_body(*entry)
 
-    def answer_universal(self, packet):
+    @staticmethod
+    def _universal_request(packet):
+        """The decoded universal request; None when it names no sub-type."""
         try:
             req = mw.decode_universal_request(packet.type, packet.body)
         except mw.WireError:
-            req = {}
-        if "subtype" not in req:
+            return None
+        return req if "subtype" in req else None
+
+    def answer_universal(self, packet):
+        req = self._universal_request(packet)
+        if req is None:
             return mw.universal_answer_body(0)
         with self.data_lock:
             return mw.universal_answer_body(self.data.universal_result, req["subtype"], self.data.subextend)
@@ -1027,15 +871,11 @@ class MarketPeer:
     # Level-2, attention, statistics, options
 
     def _level2(self, packet):
-        req = self._request(packet)
-        if req is None:
-            return None, None
-        return req, self.data.market.level2_stock(req.get("code"))
+        return self._decoded(packet, level2=True)
 
     def answer_l2_book(self, packet):
-        with self.data_lock:
-            _, spec = self._level2(packet)
-            return b"" if spec is None else mw.l2_book_body(*self.data.market.l2_book(spec))
+        return self._security_body(packet, quotedata.MarketData.l2_book, lambda book: mw.l2_book_body(*book),
+                                   level2=True)
 
     def answer_order_queue(self, packet):
         with self.data_lock:
@@ -1075,14 +915,10 @@ class MarketPeer:
         return mw.minute_series_body(packet.type, values, continuation)
 
     def answer_stock_scatter(self, packet):
-        with self.data_lock:
-            _, spec = self._level2(packet)
-            return b"" if spec is None else mw.stock_scatter_body(self.data.market.order_shares(spec))
+        return self._security_body(packet, quotedata.MarketData.order_shares, mw.stock_scatter_body, level2=True)
 
     def answer_capital_info(self, packet):
-        with self.data_lock:
-            _, spec = self._level2(packet)
-            return b"" if spec is None else mw.capital_info_body(self.data.market.capital_info(spec))
+        return self._security_body(packet, quotedata.MarketData.capital_info, mw.capital_info_body, level2=True)
 
     def answer_level2_scatter(self, packet):
         with self.data_lock:
@@ -1126,17 +962,15 @@ class MarketPeer:
         return mw.big_orders_body(start, rows[start:start + count])
 
     def answer_attention_stock(self, packet):
-        req = self._request(packet)
         with self.data_lock:
-            spec = None if req is None else self.data.market.spec(req["code"])
+            req, spec = self._decoded(packet)
             if spec is None:
                 return b""
             return mw.attention_stock_body(*self.data.market.attention_trend(spec, req["num"]))
 
     def answer_attention_plate(self, packet):
-        req = self._request(packet)
         with self.data_lock:
-            spec = None if req is None else self.data.market.spec(req["code"])
+            req, spec = self._decoded(packet)
             if spec is None or not spec.sector:
                 return b""
             points = self.data.market.sector_trend(spec.sector, req["num"])
@@ -1248,13 +1082,20 @@ class MarketPeer:
     def answer_spool_config(self, packet):
         return mw.spool_config_body(quotedata.spool_config())
 
+    def _spool(self, req):
+        """(all pools' entries, the members of the pool req names); (None,
+        None) for a bad request or an unknown pool. Called under the data lock."""
+        entries = None if req is None else self.data.market.spool_entries()
+        if entries is None or req["id"] not in entries:
+            return None, None
+        return entries, entries[req["id"]]
+
     def answer_spool_stocks(self, packet):
         req = self._request(packet)
         with self.data_lock:
-            entries = None if req is None else self.data.market.spool_entries()
-            if entries is None or req["id"] not in entries:
+            entries, members = self._spool(req)
+            if entries is None:
                 return b""
-            members = entries[req["id"]]
             rows = [self.data.market.spool_member(m[0], req["id"], entries)
                     for m in self._page(members, req["pos"], req["num"])]
         return mw.spool_stocks_body(req["id"], len(members), quotedata.SPOOL_DATE, rows)
@@ -1262,11 +1103,10 @@ class MarketPeer:
     def answer_spool_panel(self, packet):
         req = self._request(packet)
         with self.data_lock:
-            entries = None if req is None else self.data.market.spool_entries()
-            if entries is None or req["id"] not in entries:
+            entries, members = self._spool(req)
+            if entries is None:
                 return b""
             market = self.data.market
-            members = entries[req["id"]]
             rows = []
             for m in self._page(members, req["pos"], req["num"]):
                 chart = market.spool_chart(m[0], req["id"], req["kline"]) if req["chart"] == 1 else None
@@ -1290,21 +1130,26 @@ class MarketPeer:
                 return mw.result_body(1)
             return mw.result_body(0 if any(number == 11 for number, _ in user.rights) else 2)
 
-    def answer_rel_info(self, packet):
-        req = self._request(packet)
+    def _commentary(self, packet):
+        """(request, the commentary items of its security); (None, None) for a
+        bad request or an unknown security."""
         with self.data_lock:
-            if req is None or self.data.market.spec(req["code"]) is None:
-                return b""
-            items = self.data.market.commentary() if req["code"] == quotedata.COMMENTARY_CODE else []
+            req, spec = self._decoded(packet)
+            if spec is None:
+                return None, None
+            return req, self.data.market.commentary() if req["code"] == quotedata.COMMENTARY_CODE else []
+
+    def answer_rel_info(self, packet):
+        req, items = self._commentary(packet)
+        if req is None:
+            return b""
         # The newest item; the id alone while there is none yet.
         return mw.rel_info_body(*items[-1]) if items else mw.rel_info_body(0)
 
     def answer_rel_info_list(self, packet):
-        req = self._request(packet)
-        with self.data_lock:
-            if req is None or self.data.market.spec(req["code"]) is None:
-                return b""
-            items = self.data.market.commentary() if req["code"] == quotedata.COMMENTARY_CODE else []
+        req, items = self._commentary(packet)
+        if req is None:
+            return b""
         # Positions count from the oldest item of the day.
         texts = [text for _, text in self._page(items, req["pos"], req["num"])]
         return mw.rel_info_list_body(len(items), req["pos"], texts)
@@ -1450,11 +1295,8 @@ class MarketPeer:
     # Push and price alerts (3001), appointments (3006)
 
     def answer_push(self, packet):
-        try:
-            req = mw.decode_universal_request(packet.type, packet.body)
-        except mw.WireError:
-            req = {}
-        if "subtype" not in req:
+        req = self._universal_request(packet)
+        if req is None:
             return mw.universal_answer_body(0)
         sub = req["subtype"]
         with self.data_lock:
@@ -1557,66 +1399,27 @@ class MarketPeer:
         writer = peerkit.FaultyWriter(sock, role, self.faults, corrupt=self.corrupt_answer)
         self.connections.add(role, sock, writer)
         framer = mw.Framer()
+        self.pump(sock, role, writer, lambda data: self.unit_answers(role, data, framer))
+
+    def unit_answers(self, role, data, framer):
+        """The answers to the packets one read completes, packet by packet."""
         try:
-            while True:
-                if not peerkit.wait_readable(sock, writer.poll_timeout()):
-                    writer.on_idle()
-                    continue
-                data = sock.recv(65536)
-                if not data:
-                    writer.on_idle()
-                    break
-                try:
-                    unit, packets = framer.feed(data)
-                except mw.WireError as e:
-                    log.warning("%s: dropping connection: %s", role, e)
-                    break
-                if not packets:
-                    continue
-                self.stats.unit(role, unit, packets)
-                for packet in packets:
-                    for answer in self.answers_for(role, packet):
-                        if writer.send(answer):
-                            self.stats.answered(role)
-        except CloseConnection:
-            pass
-        except OSError as e:
-            log.debug("%s connection: %s", role, e)
+            unit, packets = framer.feed(data)
+        except mw.WireError as e:
+            log.warning("%s: dropping connection: %s", role, e)
+            raise CloseConnection()
+        if packets:
+            self.stats.unit(role, unit, packets)
+        for packet in packets:
+            yield from self.answers_for(role, packet)
 
     # --- HTTP -------------------------------------------------------------
-
-    def serve_http(self, sock):
-        self.stats.connection(HTTP)
-        writer = peerkit.FaultyWriter(sock, HTTP, self.faults, can_coalesce=False)
-        reader = HttpReader(sock)
-        try:
-            while True:
-                try:
-                    request = reader.read_request()
-                except HttpError as e:
-                    log.warning("http: %s", e)
-                    sock.sendall(http_response(400, "Bad Request", str(e).encode("utf-8"),
-                                               "text/plain; charset=utf-8", False))
-                    return
-                if request is None:
-                    return
-                self.stats.http_request(request.method, request.path)
-                keep_alive = request.keep_alive()
-                response = self.route_http(request, keep_alive)
-                if writer.send(response):
-                    self.stats.answered(HTTP)
-                if not keep_alive:
-                    return
-        except CloseConnection:
-            pass
-        except OSError as e:
-            log.debug("http connection: %s", e)
 
     def route_http(self, request, keep_alive):
         if request.method == "POST":
             return self.http_packets(request, keep_alive)
         if request.method != "GET":
-            return http_response(405, "Method Not Allowed", b"", "text/plain", keep_alive)
+            return peerkit.http_response(405, "Method Not Allowed", b"", "text/plain", keep_alive)
         path = request.path
         if path == "/json/slow":
             try:
@@ -1626,13 +1429,13 @@ class MarketPeer:
             time.sleep(max(0, ms) / 1000.0)
             path = "/json/stocklistconfig"
         if path == "/download":
-            return http_response(200, "OK", "<html><body>下载</body></html>".encode("utf-8"),
+            return peerkit.http_response(200, "OK", "<html><body>下载</body></html>".encode("utf-8"),
                                  "text/html; charset=utf-8", keep_alive)
         with self.data_lock:
             doc = self.data.documents.get(path)
         if doc is None:
-            return http_response(404, "Not Found", b"", "text/plain", keep_alive)
-        return http_response(200, "OK", doc, "application/json; charset=utf-8", keep_alive)
+            return peerkit.http_response(404, "Not Found", b"", "text/plain", keep_alive)
+        return peerkit.http_response(200, "OK", doc, "application/json; charset=utf-8", keep_alive)
 
     def http_packets(self, request, keep_alive):
         body = request.body
@@ -1644,63 +1447,13 @@ class MarketPeer:
         answers = []
         for packet in packets:
             answers.extend(self.answers_for(MARKET, packet))
-        fault = self.faults.current(HTTP)
-        if fault.mode == "corrupt_length":
-            answers = [self.corrupt_answer(a, fault.params["length"]) for a in answers]
-        return http_response(200, "OK", b"".join(answers), "application/octet-stream", keep_alive)
+        return self.http_answers(answers, self.corrupt_answer, keep_alive)
 
     # --- control ----------------------------------------------------------
 
-    def dispatch_control(self, command):
-        name = command.get("cmd")
-        handler = {
-            "ping": lambda c: {},
-            "ports": lambda c: {"ports": self.ports()},
-            "stats": lambda c: self.stats.snapshot(),
-            "fault": self.control_fault,
-            "reset": self.control_reset,
-            "set": self.control_set,
-            "push": self.control_push,
-            "drop": self.control_drop,
-        }.get(name)
-        if handler is None:
-            raise ValueError("unknown command %r" % (name,))
-        return handler(command)
-
-    def _apply_listeners(self):
-        """Refuses or resumes each listener according to the fault in force."""
-        fault = self.faults.describe()
-        for role, listener in self.listeners.items():
-            if fault["mode"] == "refuse" and role in fault["ports"]:
-                listener.refuse(fault["params"]["how"])
-                if fault["params"]["drop"]:
-                    self.connections.drop(role)
-            else:
-                listener.resume()
-
-    def control_fault(self, command):
-        params = {k: v for k, v in command.items() if k not in ("cmd", "mode", "ports")}
-        roles = command.get("ports")
-        if roles is not None and not isinstance(roles, list):
-            raise ValueError("ports must be a list")
-        described = self.faults.set(command.get("mode"), params, roles)
-        try:
-            self._apply_listeners()
-        except OSError as e:
-            raise ValueError("cannot listen again: %s" % e)
-        return {"fault": described}
-
-    def control_reset(self, command):
-        self.faults.set("none")
-        self.stats.clear()
-        if command.get("data"):
-            with self.data_lock:
-                self.data = self.default_data()
-        try:
-            self._apply_listeners()
-        except OSError as e:
-            raise ValueError("cannot listen again: %s" % e)
-        return {}
+    def reset_data(self):
+        with self.data_lock:
+            self.data = self.default_data()
 
     def control_set(self, command):
         with self.data_lock:
@@ -1726,31 +1479,12 @@ class MarketPeer:
                 pass
         return {"connections": sent}
 
-    def control_drop(self, command):
-        role = command.get("port")
-        if role is not None and role not in self.listeners:
-            raise ValueError("unknown port %r" % (role,))
-        if role is None:
-            dropped = sum(self.connections.drop(r) for r in self.listeners)
-        else:
-            dropped = self.connections.drop(role)
-        return {"connections": dropped}
 
-
-def _int(command, key, default, low, high):
-    value = command.get(key, default)
-    if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
-        raise ValueError("%s must be an integer from %d to %d" % (key, low, high))
-    return value
+_int = peerkit.int_param
 
 
 def _hex(text):
-    if not isinstance(text, str):
-        raise ValueError("bodies are hex texts")
-    try:
-        return bytes.fromhex(text)
-    except ValueError:
-        raise ValueError("bad hex text %r" % (text[:40],))
+    return peerkit.hex_param(text, "bodies are hex texts")
 
 
 def _str_list(value, key):
@@ -1811,7 +1545,7 @@ def _stage_set(data, command):
         elif key == "brokers":
             staged.append(lambda v=_parse_brokers(value): setattr(data, "brokers", v))
         elif key == "ui_texts":
-            staged.append(lambda c=_parse_ui_texts(value): _apply_ui_texts(data, c))
+            staged.append(lambda c=_parse_ui_texts(value): peerkit.apply_changes(data.ui_texts, c))
         elif key == "universal":
             staged.extend(_parse_universal(data, value))
         elif key == "stale_types":
@@ -1836,9 +1570,7 @@ def _stage_set(data, command):
             lists = _code_lists(value, key)
             staged.append(lambda v=lists: data.self_lists.update(v))
         elif key == "crm":
-            if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, str)
-                                                      for k, v in value.items()):
-                raise ValueError('crm maps mobile numbers to communication passwords')
+            peerkit.text_map(value, "crm maps mobile numbers to communication passwords")
             staged.append(lambda v=dict(value): setattr(data, "crm", v))
         elif key == "crm_lists":
             lists = _code_lists(value, key)
@@ -1848,7 +1580,7 @@ def _stage_set(data, command):
                 raise ValueError("documents maps paths starting with / to JSON values")
             docs = {k: (None if v is None else json.dumps(v, ensure_ascii=False).encode("utf-8"))
                     for k, v in value.items()}
-            staged.append(lambda d=docs: _apply_documents(data, d))
+            staged.append(lambda d=docs: peerkit.apply_changes(data.documents, d))
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
@@ -2031,14 +1763,6 @@ def _parse_ui_texts(value):
     return changes
 
 
-def _apply_ui_texts(data, changes):
-    for n, entry in changes.items():
-        if entry is None:
-            data.ui_texts.pop(n, None)
-        else:
-            data.ui_texts[n] = entry
-
-
 def _parse_universal(data, value):
     _keys(value, "universal", ("result", "extend"))
     staged = []
@@ -2055,14 +1779,6 @@ def _apply_canned(data, changes):
             data.canned.pop(ptype, None)
         else:
             data.canned[ptype] = body      # None: answer nothing
-
-
-def _apply_documents(data, docs):
-    for path, body in docs.items():
-        if body is None:
-            data.documents.pop(path, None)
-        else:
-            data.documents[path] = body
 
 
 def _parse_time(value):
@@ -2101,33 +1817,15 @@ def _parse_indices(value):
 
 
 def parse_args(argv):
-    p = argparse.ArgumentParser(description="Loopback management/market server for tests.")
-    p.add_argument("--manage-port", type=int, default=0)
-    p.add_argument("--market-port", type=int, default=0)
-    p.add_argument("--http-port", type=int, default=0)
-    p.add_argument("--control-port", type=int, default=0)
-    p.add_argument("--bind", default=peerkit.LOOPBACK, choices=[peerkit.LOOPBACK],
-                   help="listening address (loopback only)")
-    p.add_argument("--trade-address", default="127.0.0.1:0",
-                   help='trading server named in the server list, "address:port"')
-    p.add_argument("--ignore-stdin", action="store_true",
-                   help="keep running when stdin is closed (manual runs); stop with SIGTERM or Ctrl-C")
-    p.add_argument("--verbose", action="store_true", help="log connections and errors to stderr")
-    return p.parse_args(argv)
+    def trade_address(p):
+        p.add_argument("--trade-address", default="127.0.0.1:0",
+                       help='trading server named in the server list, "address:port"')
+    return peerkit.parse_args(argv, "Loopback management/market server for tests.", (MANAGE, MARKET, HTTP),
+                              trade_address)
 
 
 def main(argv=None):
-    args = parse_args(sys.argv[1:] if argv is None else argv)
-    peerkit.setup_logging(args.verbose)
-    peer = MarketPeer(args)
-    try:
-        peerkit.announce_and_wait(peer.ports(), watch_stdin=not args.ignore_stdin)
-    finally:
-        peer.close()
-    # Connection threads may sit in recv(); they are daemons, leave at once.
-    sys.stdout.flush()
-    sys.stderr.flush()
-    os._exit(0)
+    peerkit.run(MarketPeer, parse_args(sys.argv[1:] if argv is None else argv))
 
 
 if __name__ == "__main__":

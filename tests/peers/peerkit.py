@@ -9,8 +9,13 @@
 - ControlServer: line-based JSON commands, one JSON reply line each.
 - announce_and_wait: prints the ports line, then returns when stdin reaches
   end of file (the parent went away) or on SIGTERM.
+- HttpReader, http_response: the HTTP/1.x side of the peers' "http" ports.
+- PeerServer: what both peers' servers share (ports, the connection loops,
+  the common control commands); parse_args and run: their command line and
+  their life from start to exit.
 """
 
+import argparse
 import json
 import logging
 import os
@@ -22,9 +27,11 @@ import struct
 import sys
 import threading
 import time
+import urllib.parse
 from collections import namedtuple
 
 LOOPBACK = "127.0.0.1"
+HTTP = "http"
 
 log = logging.getLogger("peer")
 
@@ -412,3 +419,388 @@ def wait_readable(sock, timeout):
 def setup_logging(verbose):
     logging.basicConfig(stream=sys.stderr, level=logging.DEBUG if verbose else logging.WARNING,
                         format="%(name)s: %(message)s")
+
+
+# --- HTTP -------------------------------------------------------------------
+
+HTTP_HEADER_LIMIT = 64 * 1024
+HTTP_BODY_LIMIT = 16 * 1024 * 1024
+
+
+class HttpError(Exception):
+    """A request that cannot be read; it is answered with 400 and the connection closed."""
+
+
+class HttpRequest:
+    def __init__(self, method, target, version, headers, body):
+        self.method = method
+        self.target = target
+        self.version = version
+        self.headers = headers
+        self.body = body
+        parsed = urllib.parse.urlsplit(target)
+        self.path = parsed.path or "/"
+        self.query = urllib.parse.parse_qs(parsed.query)
+
+    def keep_alive(self):
+        conn = self.headers.get("connection", "").lower()
+        if self.version == "HTTP/1.0":
+            return conn == "keep-alive"
+        return conn != "close"
+
+
+class HttpReader:
+    """Reads HTTP/1.x requests from a socket, one at a time.
+
+    A POST body comes with Content-Length, chunked, or with neither (the
+    original clients send none): it then ends where whole_prefix(bytes), the
+    length of the whole protocol units at their start, says its units end,
+    or when the client closes.
+    """
+
+    def __init__(self, sock, whole_prefix):
+        self.sock = sock
+        self.whole_prefix = whole_prefix
+        self.buf = bytearray()
+
+    def _more(self):
+        data = self.sock.recv(65536)
+        if not data:
+            return False
+        self.buf += data
+        return True
+
+    def _line(self, what):
+        while b"\r\n" not in self.buf:
+            if not self._more():
+                raise HttpError("connection closed inside %s" % what)
+        end = self.buf.index(b"\r\n")
+        line = bytes(self.buf[:end])
+        del self.buf[:end + 2]
+        return line
+
+    def read_request(self):
+        """The next request, or None when the client closed between requests."""
+        while b"\r\n\r\n" not in self.buf:
+            if len(self.buf) > HTTP_HEADER_LIMIT:
+                raise HttpError("header too long")
+            if not self._more():
+                if self.buf:
+                    raise HttpError("connection closed inside the header")
+                return None
+        end = self.buf.index(b"\r\n\r\n")
+        lines = bytes(self.buf[:end]).decode("latin-1").split("\r\n")
+        del self.buf[:end + 4]
+        parts = lines[0].split(" ")
+        if len(parts) != 3 or not parts[2].startswith("HTTP/1."):
+            raise HttpError("bad request line")
+        headers = {}
+        for line in lines[1:]:
+            name, sep, value = line.partition(":")
+            if not sep:
+                raise HttpError("bad header line")
+            headers[name.strip().lower()] = value.strip()
+        method, target, version = parts
+        return HttpRequest(method, target, version, headers, self._body(method, headers))
+
+    def _body(self, method, headers):
+        if "chunked" in headers.get("transfer-encoding", "").lower():
+            return self._chunked()
+        if "content-length" in headers:
+            try:
+                n = int(headers["content-length"])
+            except ValueError:
+                raise HttpError("bad Content-Length")
+            if not 0 <= n <= HTTP_BODY_LIMIT:
+                raise HttpError("Content-Length out of range")
+            while len(self.buf) < n:
+                if not self._more():
+                    raise HttpError("connection closed inside the body")
+            body = bytes(self.buf[:n])
+            del self.buf[:n]
+            return body
+        if method != "POST":
+            return b""
+        while not self.buf or self.whole_prefix(self.buf) != len(self.buf):
+            if len(self.buf) > HTTP_BODY_LIMIT or not self._more():
+                break
+        body = bytes(self.buf)
+        self.buf.clear()
+        return body
+
+    def _chunked(self):
+        body = bytearray()
+        while True:
+            try:
+                size = int(self._line("a chunk size").split(b";")[0], 16)
+            except ValueError:
+                raise HttpError("bad chunk size")
+            if size == 0:
+                while self._line("the trailer"):
+                    pass
+                return bytes(body)
+            if len(body) + size > HTTP_BODY_LIMIT:
+                raise HttpError("body too long")
+            while len(self.buf) < size + 2:
+                if not self._more():
+                    raise HttpError("connection closed inside a chunk")
+            body += self.buf[:size]
+            del self.buf[:size + 2]
+
+
+def http_response(status, reason, body, content_type, keep_alive):
+    head = ["HTTP/1.1 %d %s" % (status, reason),
+            "Content-Type: %s" % content_type,
+            "Content-Length: %d" % len(body),
+            "Connection: %s" % ("keep-alive" if keep_alive else "close")]
+    return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + body
+
+
+# --- statistics and "set" values ---------------------------------------------
+
+
+class PortStats:
+    """The per-port counters both peers keep. The class using it holds _lock
+    and ports: role -> {"connections", "answers", ...}, the http role with
+    "requests" ("METHOD path" -> count)."""
+
+    def connection(self, role):
+        with self._lock:
+            self.ports[role]["connections"] += 1
+
+    def answered(self, role, n=1):
+        with self._lock:
+            self.ports[role]["answers"] += n
+
+    def http_request(self, method, path):
+        with self._lock:
+            key = "%s %s" % (method, path)
+            reqs = self.ports[HTTP]["requests"]
+            reqs[key] = reqs.get(key, 0) + 1
+
+
+def int_param(command, key, default, low, high):
+    value = command.get(key, default)
+    if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
+        raise ValueError("%s must be an integer from %d to %d" % (key, low, high))
+    return value
+
+
+def hex_param(text, not_text):
+    """The bytes of a hex text; ValueError with not_text when it is no text."""
+    if not isinstance(text, str):
+        raise ValueError(not_text)
+    try:
+        return bytes.fromhex(text)
+    except ValueError:
+        raise ValueError("bad hex text %r" % (text[:40],))
+
+
+def text_map(value, what):
+    """A dict of texts to texts; ValueError "what" otherwise."""
+    if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, str)
+                                              for k, v in value.items()):
+        raise ValueError(what)
+    return value
+
+
+def apply_changes(target, changes):
+    """Stores each change in target; None removes the key."""
+    for key, value in changes.items():
+        if value is None:
+            target.pop(key, None)
+        else:
+            target[key] = value
+
+
+# --- the servers --------------------------------------------------------------
+
+
+class PeerServer:
+    """What both peers' servers share.
+
+    The subclass calls listen() once it can serve, and provides stats (with
+    PortStats' counters, clear() and snapshot()), route_http(request,
+    keep_alive) -> response bytes, reset_data(), control_set(command) and
+    control_push(command).
+    """
+
+    def __init__(self, roles, logger, whole_prefix):
+        self.log = logger
+        self.whole_prefix = whole_prefix    # HTTP POST bodies without a length end where their units end
+        self.connections = Connections()
+        self.faults = Faults(roles=roles)
+        self.listeners = {}
+        self.control = None
+
+    def listen(self, control_port, servers):
+        """Opens a listener for each role -> (port, handler) and the control port."""
+        for role, (port, handler) in servers.items():
+            self.listeners[role] = Listener(role, port, handler, self.connections)
+        self.control = ControlServer(control_port, self.dispatch_control, self.connections)
+
+    def ports(self):
+        out = {role: listener.port for role, listener in self.listeners.items()}
+        out["control"] = self.control.port
+        return out
+
+    def close(self):
+        for listener in self.listeners.values():
+            listener.close()
+        self.control.listener.close()
+        self.connections.drop()
+
+    # --- connections --------------------------------------------------------
+
+    def pump(self, sock, role, writer, answers):
+        """Serves one TCP connection: answers(data) yields the answers to what
+        one read brought, each written through writer before the next is made.
+        Ends when the client closes, answers raises CloseConnection (a stream
+        that cannot be framed) or the fault closes the connection."""
+        try:
+            while True:
+                if not wait_readable(sock, writer.poll_timeout()):
+                    writer.on_idle()
+                    continue
+                data = sock.recv(65536)
+                if not data:
+                    writer.on_idle()
+                    break
+                for answer in answers(data):
+                    if writer.send(answer):
+                        self.stats.answered(role)
+        except CloseConnection:
+            pass
+        except OSError as e:
+            self.log.debug("%s connection: %s", role, e)
+
+    def serve_http(self, sock):
+        self.stats.connection(HTTP)
+        writer = FaultyWriter(sock, HTTP, self.faults, can_coalesce=False)
+        reader = HttpReader(sock, self.whole_prefix)
+        try:
+            while True:
+                try:
+                    request = reader.read_request()
+                except HttpError as e:
+                    self.log.warning("http: %s", e)
+                    sock.sendall(http_response(400, "Bad Request", str(e).encode("utf-8"),
+                                               "text/plain; charset=utf-8", False))
+                    return
+                if request is None:
+                    return
+                self.stats.http_request(request.method, request.path)
+                keep_alive = request.keep_alive()
+                if writer.send(self.route_http(request, keep_alive)):
+                    self.stats.answered(HTTP)
+                if not keep_alive:
+                    return
+        except CloseConnection:
+            pass
+        except OSError as e:
+            self.log.debug("http connection: %s", e)
+
+    def http_answers(self, answers, corrupt, keep_alive):
+        """The response carrying the answers to one POST body, concatenated.
+
+        The writer never sees their protocol, so "corrupt_length" is applied
+        here, to each answer, with corrupt(answer, length).
+        """
+        fault = self.faults.current(HTTP)
+        if fault.mode == "corrupt_length":
+            answers = [corrupt(a, fault.params["length"]) for a in answers]
+        return http_response(200, "OK", b"".join(answers), "application/octet-stream", keep_alive)
+
+    # --- control --------------------------------------------------------------
+
+    def dispatch_control(self, command):
+        name = command.get("cmd")
+        handler = {
+            "ping": lambda c: {},
+            "ports": lambda c: {"ports": self.ports()},
+            "stats": self.control_stats,
+            "fault": self.control_fault,
+            "reset": self.control_reset,
+            "set": self.control_set,
+            "push": self.control_push,
+            "drop": self.control_drop,
+        }.get(name)
+        if handler is None:
+            raise ValueError("unknown command %r" % (name,))
+        return handler(command)
+
+    def control_stats(self, command):
+        return self.stats.snapshot()
+
+    def _apply_listeners(self):
+        """Refuses or resumes each listener according to the fault in force."""
+        fault = self.faults.describe()
+        try:
+            for role, listener in self.listeners.items():
+                if fault["mode"] == "refuse" and role in fault["ports"]:
+                    listener.refuse(fault["params"]["how"])
+                    if fault["params"]["drop"]:
+                        self.connections.drop(role)
+                else:
+                    listener.resume()
+        except OSError as e:
+            raise ValueError("cannot listen again: %s" % e)
+
+    def control_fault(self, command):
+        params = {k: v for k, v in command.items() if k not in ("cmd", "mode", "ports")}
+        roles = command.get("ports")
+        if roles is not None and not isinstance(roles, list):
+            raise ValueError("ports must be a list")
+        described = self.faults.set(command.get("mode"), params, roles)
+        self._apply_listeners()
+        return {"fault": described}
+
+    def control_reset(self, command):
+        self.faults.set("none")
+        self.stats.clear()
+        if command.get("data"):
+            self.reset_data()
+        self._apply_listeners()
+        return {}
+
+    def control_drop(self, command):
+        role = command.get("port")
+        if role is not None and role not in self.listeners:
+            raise ValueError("unknown port %r" % (role,))
+        if role is None:
+            dropped = sum(self.connections.drop(r) for r in self.listeners)
+        else:
+            dropped = self.connections.drop(role)
+        return {"connections": dropped}
+
+
+# --- command line and life ------------------------------------------------------
+
+
+def parse_args(argv, description, roles, more=None):
+    """The peers' command line: a --ROLE-port for each role and the control
+    port, --bind, the options more(parser) adds, --ignore-stdin, --verbose."""
+    p = argparse.ArgumentParser(description=description)
+    for role in tuple(roles) + ("control",):
+        p.add_argument("--%s-port" % role, type=int, default=0)
+    p.add_argument("--bind", default=LOOPBACK, choices=[LOOPBACK], help="listening address (loopback only)")
+    if more is not None:
+        more(p)
+    p.add_argument("--ignore-stdin", action="store_true",
+                   help="keep running when stdin is closed (manual runs); stop with SIGTERM or Ctrl-C")
+    p.add_argument("--verbose", action="store_true", help="log connections and errors to stderr")
+    return p.parse_args(argv)
+
+
+def run(make_peer, args):
+    """Starts the peer, prints its ports and serves until the parent goes away; never returns."""
+    setup_logging(args.verbose)
+    peer = make_peer(args)
+    try:
+        announce_and_wait(peer.ports(), watch_stdin=not args.ignore_stdin)
+    finally:
+        peer.close()
+    # Connection threads may sit in recv(); they are daemons, leave at once.
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(0)

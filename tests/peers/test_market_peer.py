@@ -9,7 +9,6 @@ import os
 import random
 import socket
 import struct
-import subprocess
 import sys
 import time
 import unittest
@@ -19,6 +18,7 @@ sys.path.insert(0, HERE)
 
 import market_peer  # noqa: E402
 import marketwire as mw  # noqa: E402
+import peer_testkit as kit  # noqa: E402
 import quotedata  # noqa: E402
 
 
@@ -932,21 +932,13 @@ class CodecTest(unittest.TestCase):
         self.assertNotIn(b"13912345678", mw.redact_unit(mw.encode_packet(0x20, 3006, body)[:-30]))
 
 
-class Client:
+class Client(kit.StreamClient):
     """One TCP connection that reads whole answer packets."""
 
     def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        super().__init__(port)
         self.framer = mw.Framer()
         self.packets = []
-
-    def send(self, data, piece=None):
-        if piece is None:
-            self.sock.sendall(data)
-            return
-        for i in range(0, len(data), piece):
-            self.sock.sendall(data[i:i + piece])
-            time.sleep(0.002)
 
     def read(self, count):
         while len(self.packets) < count:
@@ -963,34 +955,10 @@ class Client:
         except ConnectionResetError:
             return True
 
-    def close(self):
-        self.sock.close()
 
-
-class RunningPeerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "market_peer.py"),
-                                     "--trade-address", "127.0.0.1:7777"],
-                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        cls.ports = json.loads(cls.proc.stdout.readline())
-        cls.control_sock = socket.create_connection(("127.0.0.1", cls.ports["control"]), timeout=5)
-        cls.control_file = cls.control_sock.makefile("rb")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.control_file.close()
-        cls.control_sock.close()
-        cls.proc.stdin.close()
-        cls.proc.wait(5)
-        cls.proc.stdout.close()
-
-    def control(self, **command):
-        self.control_sock.sendall(json.dumps(command).encode() + b"\n")
-        return json.loads(self.control_file.readline())
-
-    def setUp(self):
-        self.assertTrue(self.control(cmd="reset", data=True)["ok"])
+class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
+    PEER = "market_peer.py"
+    PEER_ARGS = ("--trade-address", "127.0.0.1:7777")
 
     def test_ports_line_names_four_distinct_ports(self):
         self.assertEqual(sorted(self.ports), ["control", "http", "manage", "market"])
@@ -1866,14 +1834,7 @@ class RunningPeerTest(unittest.TestCase):
 
 class LifecycleTest(unittest.TestCase):
     def test_exits_when_stdin_closes(self):
-        proc = subprocess.Popen([sys.executable, os.path.join(HERE, "market_peer.py")],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        ports = json.loads(proc.stdout.readline())
-        socket.create_connection(("127.0.0.1", ports["market"]), timeout=2).close()
-        proc.stdin.close()
-        self.assertEqual(proc.wait(5), 0)
-        self.assertEqual(proc.stdout.read(), b"")    # nothing after the ports line
-        proc.stdout.close()
+        kit.check_exits_when_stdin_closes(self, "market_peer.py", "market")
 
 
 if __name__ == "__main__":

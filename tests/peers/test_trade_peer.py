@@ -18,6 +18,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import peer_testkit as kit  # noqa: E402
 import tradewire as tw  # noqa: E402
 
 SOH = b"\x01"
@@ -170,23 +171,15 @@ class CodecTest(unittest.TestCase):
                          "11147,2,1036=证券代码:,1037=证券名称:,")
 
 
-class Client:
+class Client(kit.StreamClient):
     """The client side of one TCP connection: key exchange, requests, replies."""
 
     def __init__(self, port, mobile="13800000000", password="123456"):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        super().__init__(port)
         self.framer = tw.Framer()
         self.frames = []
         self.mobile, self.password = mobile, password
         self.cookie, self.key, self.seq = 0, None, 0
-
-    def send(self, data, piece=None):
-        if piece is None:
-            self.sock.sendall(data)
-            return
-        for i in range(0, len(data), piece):
-            self.sock.sendall(data[i:i + piece])
-            time.sleep(0.002)
 
     def read_frame(self):
         while not self.frames:
@@ -245,9 +238,6 @@ class Client:
         finally:
             self.sock.settimeout(5)
 
-    def close(self):
-        self.sock.close()
-
 
 def reply_fields(text):
     """[(tag, value text)] of a reply, the head included."""
@@ -277,29 +267,12 @@ def head_fields(session_value, account="10001000", password="111111"):
             (1016, account), (1030, password), (1552, "0"), (1750, "2")]
 
 
-class RunningPeerTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "trade_peer.py")],
-                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        cls.ports = json.loads(cls.proc.stdout.readline())
-        cls.control_sock = socket.create_connection(("127.0.0.1", cls.ports["control"]), timeout=5)
-        cls.control_file = cls.control_sock.makefile("rb")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.control_file.close()
-        cls.control_sock.close()
-        cls.proc.stdin.close()
-        cls.proc.wait(5)
-        cls.proc.stdout.close()
-
-    def control(self, **command):
-        self.control_sock.sendall(json.dumps(command).encode() + b"\n")
-        return json.loads(self.control_file.readline())
+class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
+    PEER = "trade_peer.py"
+    PEER_STDERR = subprocess.DEVNULL
 
     def setUp(self):
-        self.assertTrue(self.control(cmd="reset", data=True)["ok"])
+        super().setUp()
         self.clients = []
 
     def tearDown(self):
@@ -546,14 +519,7 @@ class RunningPeerTest(unittest.TestCase):
 
 class LifecycleTest(unittest.TestCase):
     def test_exits_when_stdin_closes(self):
-        proc = subprocess.Popen([sys.executable, os.path.join(HERE, "trade_peer.py")],
-                                stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        ports = json.loads(proc.stdout.readline())
-        socket.create_connection(("127.0.0.1", ports["trade"]), timeout=2).close()
-        proc.stdin.close()
-        self.assertEqual(proc.wait(5), 0)
-        self.assertEqual(proc.stdout.read(), b"")
-        proc.stdout.close()
+        kit.check_exits_when_stdin_closes(self, "trade_peer.py", "trade")
 
 
 if __name__ == "__main__":

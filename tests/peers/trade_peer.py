@@ -7,7 +7,6 @@ line with the three port numbers, then serves until stdin reaches end of
 file or SIGTERM. See README.md.
 """
 
-import argparse
 import json
 import logging
 import os
@@ -241,7 +240,7 @@ ERROR_KEYS = ("bad_crc", "bad_frame", "bad_length", "bad_inflate", "bad_packtype
               "cookie", "oversized", "bad_text")
 
 
-class Stats:
+class Stats(peerkit.PortStats):
     """What the peer saw; thread-safe. Passwords appear only as "*" runs of their length."""
 
     def __init__(self):
@@ -262,10 +261,6 @@ class Stats:
             self.key_exchanges = deque(maxlen=RECENT)
             self.logins = deque(maxlen=RECENT)
 
-    def connection(self, role):
-        with self._lock:
-            self.ports[role]["connections"] += 1
-
     def received(self, role, n):
         with self._lock:
             self.ports[role]["bytes"] += n
@@ -275,16 +270,6 @@ class Stats:
             self.ports[role]["frames"] += 1
             key = str(packtype)
             self.packtypes[key] = self.packtypes.get(key, 0) + 1
-
-    def answered(self, role, n=1):
-        with self._lock:
-            self.ports[role]["answers"] += n
-
-    def http_request(self, method, path):
-        with self._lock:
-            key = "%s %s" % (method, path)
-            reqs = self.ports[HTTP]["requests"]
-            reqs[key] = reqs.get(key, 0) + 1
 
     def error(self, kind, detail):
         with self._lock:
@@ -320,122 +305,6 @@ class Stats:
                 "requests": self.requests, "recent": list(self.recent),
                 "key_exchanges": list(self.key_exchanges), "logins": list(self.logins),
             }, ensure_ascii=False))
-
-
-HTTP_HEADER_LIMIT = 64 * 1024
-HTTP_BODY_LIMIT = 16 * 1024 * 1024
-
-
-class HttpError(Exception):
-    pass
-
-
-class HttpRequest:
-    def __init__(self, method, path, version, headers, body):
-        self.method, self.path, self.version, self.headers, self.body = method, path, version, headers, body
-
-    def keep_alive(self):
-        conn = self.headers.get("connection", "").lower()
-        if self.version == "HTTP/1.0":
-            return conn == "keep-alive"
-        return conn != "close"
-
-
-class HttpReader:
-    """Reads HTTP/1.x requests from a socket, one at a time. A POST body comes
-    with Content-Length, chunked, or with neither: it then ends where its
-    trading frames end (or when the client closes)."""
-
-    def __init__(self, sock):
-        self.sock = sock
-        self.buf = bytearray()
-
-    def _more(self):
-        data = self.sock.recv(65536)
-        if not data:
-            return False
-        self.buf += data
-        return True
-
-    def _line(self, what):
-        while b"\r\n" not in self.buf:
-            if not self._more():
-                raise HttpError("connection closed inside %s" % what)
-        end = self.buf.index(b"\r\n")
-        line = bytes(self.buf[:end])
-        del self.buf[:end + 2]
-        return line
-
-    def read_request(self):
-        """The next request, or None when the client closed between requests."""
-        while b"\r\n\r\n" not in self.buf:
-            if len(self.buf) > HTTP_HEADER_LIMIT:
-                raise HttpError("header too long")
-            if not self._more():
-                if self.buf:
-                    raise HttpError("connection closed inside the header")
-                return None
-        end = self.buf.index(b"\r\n\r\n")
-        lines = bytes(self.buf[:end]).decode("latin-1").split("\r\n")
-        del self.buf[:end + 4]
-        parts = lines[0].split(" ")
-        if len(parts) != 3 or not parts[2].startswith("HTTP/1."):
-            raise HttpError("bad request line")
-        headers = {}
-        for line in lines[1:]:
-            name, sep, value = line.partition(":")
-            if not sep:
-                raise HttpError("bad header line")
-            headers[name.strip().lower()] = value.strip()
-        method, target, version = parts
-        return HttpRequest(method, target.split("?", 1)[0] or "/", version, headers, self._body(method, headers))
-
-    def _body(self, method, headers):
-        if "chunked" in headers.get("transfer-encoding", "").lower():
-            body = bytearray()
-            while True:
-                try:
-                    size = int(self._line("a chunk size").split(b";")[0], 16)
-                except ValueError:
-                    raise HttpError("bad chunk size")
-                if size == 0:
-                    while self._line("the trailer"):
-                        pass
-                    return bytes(body)
-                if len(body) + size > HTTP_BODY_LIMIT:
-                    raise HttpError("body too long")
-                while len(self.buf) < size + 2:
-                    if not self._more():
-                        raise HttpError("connection closed inside a chunk")
-                body += self.buf[:size]
-                del self.buf[:size + 2]
-        if "content-length" in headers:
-            try:
-                n = int(headers["content-length"])
-            except ValueError:
-                raise HttpError("bad Content-Length")
-            if not 0 <= n <= HTTP_BODY_LIMIT:
-                raise HttpError("Content-Length out of range")
-            while len(self.buf) < n:
-                if not self._more():
-                    raise HttpError("connection closed inside the body")
-            body = bytes(self.buf[:n])
-            del self.buf[:n]
-            return body
-        if method != "POST":
-            return b""
-        while not self.buf or tw.whole_frame_prefix(self.buf) != len(self.buf):
-            if len(self.buf) > HTTP_BODY_LIMIT or not self._more():
-                break
-        body = bytes(self.buf)
-        self.buf.clear()
-        return body
-
-
-def http_response(status, reason, body, content_type, keep_alive):
-    head = ["HTTP/1.1 %d %s" % (status, reason), "Content-Type: %s" % content_type,
-            "Content-Length: %d" % len(body), "Connection: %s" % ("keep-alive" if keep_alive else "close")]
-    return ("\r\n".join(head) + "\r\n\r\n").encode("latin-1") + body
 
 
 class Connection:
@@ -509,11 +378,10 @@ def _column_numbers(text):
 # --- the peer ---------------------------------------------------------------
 
 
-class TradePeer:
+class TradePeer(peerkit.PeerServer):
     def __init__(self, args):
+        super().__init__((TRADE, HTTP), log, tw.whole_frame_prefix)
         self.lock = threading.RLock()           # data set and sessions
-        self.connections = peerkit.Connections()
-        self.faults = peerkit.Faults(roles=(TRADE, HTTP))
         self.stats = Stats()
         self.data = DataSet()
         self.sessions = OrderedDict()           # cookie -> Session
@@ -533,22 +401,8 @@ class TradePeer:
             11146: self.on_holdings,
         }
 
-        self.listeners = {
-            TRADE: peerkit.Listener(TRADE, args.trade_port, self.serve_trade, self.connections),
-            HTTP: peerkit.Listener(HTTP, args.http_port, self.serve_http, self.connections),
-        }
-        self.control = peerkit.ControlServer(args.control_port, self.dispatch_control, self.connections)
-
-    def ports(self):
-        out = {role: listener.port for role, listener in self.listeners.items()}
-        out["control"] = self.control.port
-        return out
-
-    def close(self):
-        for listener in self.listeners.values():
-            listener.close()
-        self.control.listener.close()
-        self.connections.drop()
+        self.listen(args.control_port, {TRADE: (args.trade_port, self.serve_trade),
+                                        HTTP: (args.http_port, self.serve_http)})
 
     # --- frames -----------------------------------------------------------
 
@@ -939,61 +793,26 @@ class TradePeer:
             self.open[sock] = (conn, writer)
         framer = tw.Framer()
         try:
-            while True:
-                if not peerkit.wait_readable(sock, writer.poll_timeout()):
-                    writer.on_idle()
-                    continue
-                data = sock.recv(65536)
-                if not data:
-                    writer.on_idle()
-                    break
-                self.stats.received(TRADE, len(data))
-                try:
-                    frames = framer.feed(data)
-                except tw.WireError as e:
-                    self.stats.error("bad_length", "closing the connection: %s" % e)
-                    break
-                for raw in frames:
-                    for reply in self.handle_frame(raw, conn):
-                        if writer.send(reply):
-                            self.stats.answered(TRADE)
-        except CloseConnection:
-            pass
-        except OSError as e:
-            log.debug("trade connection: %s", e)
+            self.pump(sock, TRADE, writer, lambda data: self.trade_replies(data, framer, conn))
         finally:
             with self.lock:
                 self.open.pop(sock, None)
 
-    def serve_http(self, sock):
-        self.stats.connection(HTTP)
-        writer = peerkit.FaultyWriter(sock, HTTP, self.faults, can_coalesce=False)
-        reader = HttpReader(sock)
+    def trade_replies(self, data, framer, conn):
+        """The replies to the frames one read completes, frame by frame."""
+        self.stats.received(TRADE, len(data))
         try:
-            while True:
-                try:
-                    request = reader.read_request()
-                except HttpError as e:
-                    log.warning("http: %s", e)
-                    sock.sendall(http_response(400, "Bad Request", str(e).encode("utf-8"),
-                                               "text/plain; charset=utf-8", False))
-                    return
-                if request is None:
-                    return
-                self.stats.http_request(request.method, request.path)
-                keep_alive = request.keep_alive()
-                if request.method != "POST":
-                    response = http_response(405, "Method Not Allowed", b"", "text/plain", keep_alive)
-                else:
-                    response = self.http_frames(request.body, keep_alive)
-                if writer.send(response):
-                    self.stats.answered(HTTP)
-                if not keep_alive:
-                    return
-        except CloseConnection:
-            pass
-        except OSError as e:
-            log.debug("http connection: %s", e)
+            frames = framer.feed(data)
+        except tw.WireError as e:
+            self.stats.error("bad_length", "closing the connection: %s" % e)
+            raise CloseConnection()
+        for raw in frames:
+            yield from self.handle_frame(raw, conn)
+
+    def route_http(self, request, keep_alive):
+        if request.method != "POST":
+            return peerkit.http_response(405, "Method Not Allowed", b"", "text/plain", keep_alive)
+        return self.http_frames(request.body, keep_alive)
 
     def http_frames(self, body, keep_alive):
         """The replies to the frames of one POST body, concatenated (the client reads the first)."""
@@ -1007,28 +826,9 @@ class TradePeer:
             size = tw.HEADER_SIZE + tw.read_header(body, p)[6]
             replies.extend(self.handle_frame(body[p:p + size], conn))
             p += size
-        fault = self.faults.current(HTTP)
-        if fault.mode == "corrupt_length":
-            replies = [self.corrupt_frame(r, fault.params["length"]) for r in replies]
-        return http_response(200, "OK", b"".join(replies), "application/octet-stream", keep_alive)
+        return self.http_answers(replies, self.corrupt_frame, keep_alive)
 
     # --- control ----------------------------------------------------------
-
-    def dispatch_control(self, command):
-        name = command.get("cmd")
-        handler = {
-            "ping": lambda c: {},
-            "ports": lambda c: {"ports": self.ports()},
-            "stats": self.control_stats,
-            "fault": self.control_fault,
-            "reset": self.control_reset,
-            "set": self.control_set,
-            "push": self.control_push,
-            "drop": self.control_drop,
-        }.get(name)
-        if handler is None:
-            raise ValueError("unknown command %r" % (name,))
-        return handler(command)
 
     def control_stats(self, command):
         out = self.stats.snapshot()
@@ -1036,42 +836,12 @@ class TradePeer:
             out["sessions"] = [s.describe() for s in self.sessions.values()]
         return out
 
-    def _apply_listeners(self):
-        fault = self.faults.describe()
-        for role, listener in self.listeners.items():
-            if fault["mode"] == "refuse" and role in fault["ports"]:
-                listener.refuse(fault["params"]["how"])
-                if fault["params"]["drop"]:
-                    self.connections.drop(role)
-            else:
-                listener.resume()
-
-    def control_fault(self, command):
-        params = {k: v for k, v in command.items() if k not in ("cmd", "mode", "ports")}
-        roles = command.get("ports")
-        if roles is not None and not isinstance(roles, list):
-            raise ValueError("ports must be a list")
-        described = self.faults.set(command.get("mode"), params, roles)
-        try:
-            self._apply_listeners()
-        except OSError as e:
-            raise ValueError("cannot listen again: %s" % e)
-        return {"fault": described}
-
-    def control_reset(self, command):
-        self.faults.set("none")
-        self.stats.clear()
-        if command.get("data"):
-            with self.lock:
-                self.data = DataSet()
-                self.sessions.clear()
-                for conn, _ in self.open.values():
-                    conn.session = None
-        try:
-            self._apply_listeners()
-        except OSError as e:
-            raise ValueError("cannot listen again: %s" % e)
-        return {}
+    def reset_data(self):
+        with self.lock:
+            self.data = DataSet()
+            self.sessions.clear()
+            for conn, _ in self.open.values():
+                conn.session = None
 
     def control_set(self, command):
         with self.lock:
@@ -1111,16 +881,6 @@ class TradePeer:
                 pass
         return {"connections": sent}
 
-    def control_drop(self, command):
-        role = command.get("port")
-        if role is not None and role not in self.listeners:
-            raise ValueError("unknown port %r" % (role,))
-        if role is None:
-            dropped = sum(self.connections.drop(r) for r in self.listeners)
-        else:
-            dropped = self.connections.drop(role)
-        return {"connections": dropped}
-
 
 def _name_text(raw):
     """A broker name as sent: UTF-8, else GB18030, else hex."""
@@ -1135,20 +895,11 @@ def _name_text(raw):
 # --- "set" ------------------------------------------------------------------
 
 
-def _int(command, key, default, low, high):
-    value = command.get(key, default)
-    if isinstance(value, bool) or not isinstance(value, int) or not low <= value <= high:
-        raise ValueError("%s must be an integer from %d to %d" % (key, low, high))
-    return value
+_int = peerkit.int_param
 
 
 def _hex(text):
-    if not isinstance(text, str):
-        raise ValueError("bytes are given as hex texts")
-    try:
-        return bytes.fromhex(text)
-    except ValueError:
-        raise ValueError("bad hex text %r" % (text[:40],))
+    return peerkit.hex_param(text, "bytes are given as hex texts")
 
 
 def _function_key(text, what):
@@ -1230,14 +981,6 @@ def _parse_columns(value):
     return out
 
 
-def _apply_columns(data, changes):
-    for number, cols in changes.items():
-        if cols is None:
-            data.columns.pop(number, None)
-        else:
-            data.columns[number] = cols
-
-
 def _parse_fail(value):
     if not isinstance(value, dict):
         raise ValueError("fail maps function numbers to {code, text, count} or null")
@@ -1257,14 +1000,6 @@ def _parse_fail(value):
             count = _int(spec, "count", None, 1, 1 << 30)
         out[number] = {"code": str(code), "text": _text(spec.get("text", "操作失败"), "fail text"), "count": count}
     return out
-
-
-def _apply_map(target, changes):
-    for key, value in changes.items():
-        if value is None:
-            target.pop(key, None)
-        else:
-            target[key] = value
 
 
 def _parse_answers(value):
@@ -1299,9 +1034,7 @@ def _stage_set(data, command):
                 raise ValueError("%s must be true or false" % key)
             staged.append(lambda k=key, v=value: setattr(data, k, v))
         elif key == "mobiles":
-            if not isinstance(value, dict) or not all(isinstance(k, str) and isinstance(v, str)
-                                                      for k, v in value.items()):
-                raise ValueError("mobiles maps mobile numbers to communication passwords")
+            peerkit.text_map(value, "mobiles maps mobile numbers to communication passwords")
             staged.append(lambda v=OrderedDict(value): setattr(data, "mobiles", v))
         elif key == "accounts":
             staged.append(lambda v=_parse_accounts(value): setattr(data, "accounts", v))
@@ -1317,40 +1050,22 @@ def _stage_set(data, command):
         elif key == "holdings_rows":
             staged.append(lambda v=_int(command, key, None, 0, HOLDINGS_LIMIT): setattr(data, "holdings_rows", v))
         elif key == "fail":
-            staged.append(lambda c=_parse_fail(value): _apply_map(data.fail, c))
+            staged.append(lambda c=_parse_fail(value): peerkit.apply_changes(data.fail, c))
         elif key == "answers":
             staged.append(lambda c=_parse_answers(value): _apply_answers(data, c))
         elif key == "columns":
-            staged.append(lambda c=_parse_columns(value): _apply_columns(data, c))
+            staged.append(lambda c=_parse_columns(value): peerkit.apply_changes(data.columns, c))
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
 
 
 def parse_args(argv):
-    p = argparse.ArgumentParser(description="Loopback trading server for tests.")
-    p.add_argument("--trade-port", type=int, default=0)
-    p.add_argument("--http-port", type=int, default=0)
-    p.add_argument("--control-port", type=int, default=0)
-    p.add_argument("--bind", default=peerkit.LOOPBACK, choices=[peerkit.LOOPBACK],
-                   help="listening address (loopback only)")
-    p.add_argument("--ignore-stdin", action="store_true",
-                   help="keep running when stdin is closed (manual runs); stop with SIGTERM or Ctrl-C")
-    p.add_argument("--verbose", action="store_true", help="log connections and errors to stderr")
-    return p.parse_args(argv)
+    return peerkit.parse_args(argv, "Loopback trading server for tests.", (TRADE, HTTP))
 
 
 def main(argv=None):
-    args = parse_args(sys.argv[1:] if argv is None else argv)
-    peerkit.setup_logging(args.verbose)
-    peer = TradePeer(args)
-    try:
-        peerkit.announce_and_wait(peer.ports(), watch_stdin=not args.ignore_stdin)
-    finally:
-        peer.close()
-    sys.stdout.flush()
-    sys.stderr.flush()
-    os._exit(0)
+    peerkit.run(TradePeer, parse_args(sys.argv[1:] if argv is None else argv))
 
 
 if __name__ == "__main__":
