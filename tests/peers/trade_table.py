@@ -73,7 +73,7 @@ TABLE = [
     ], Handler("on_login"), head="none", optional=True),
     Fn(13070, "设置", "1005 1016 1324 1208", Handler("on_13070"), layout="joined"),
     Fn(12010, "账号类型", "1208 1205", Handler("on_12010"), layout="joined", head="free"),
-    Fn(11154, "股东账号", PAGE, Handler("on_11154"), layout="joined", optional=True),
+    Fn(11154, "股东账号", PAGE, Handler("on_11154"), layout="any", optional=True),
     Fn(11106, "修改交易密码", "1032", Handler("on_11106"), layout="joined"),
     Fn(11108, "修改资金密码", "1349 1031 1033", Handler("on_11108"), layout="joined"),
     Fn(12064, "列配置", "1325", Handler("on_12064"), layout="joined"),
