@@ -7,6 +7,7 @@
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
+#include "ui/widgets/cursorView.h"
 #include "util/Util.h"
 
 using namespace ChartStyle;
@@ -44,6 +45,9 @@ MainPageMinuteView::MainPageMinuteView(const RectF& frame, ViewBaseController* c
     const RectF left = rtLeftText();
     setRtMin(RectF(left.width() + 6, top.height(), W - left.width() - 10, H - fH - top.height()));
     setRtVol(RectF(left.width() + 6, rtMin().y() + rtMin().height(), 0, 0));
+    // Never shown: this chart selects no minute.
+    vertCursorV()->setFrame(RectF(rtMin().x(), 0, 2, rtMin().height()));
+    horzCursorV()->setFrame(RectF(rtMin().x(), rtMin().y(), rtMin().width(), 2));
 }
 
 void MainPageMinuteView::responseSecurityMinVal()

@@ -5,12 +5,14 @@
 #include "market/model/SecurityMinVal.h"
 #include "market/model/SecurityStatic.h"
 #include "market/model/ZDJSItem.h"
+#include "platform/Timer.h"
 #include "platform/ui/GraphicsContext.h"
 #include "ui/charts/ChartRaster.h"
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
+#include "ui/widgets/FloatPanel.h"
 #include "util/Util.h"
 
 #include <QtCore/QtMath>
@@ -121,6 +123,7 @@ MinuteView::MinuteView(const RectF& frame, ViewBaseController* controller)
     m_rtLeftText = RectF(0, 0, 6.0 * fW, H - m_rtBottomText.height() - m_rtTopText.height());
     m_rtMin = RectF(0, 0, W, 0.7 * (H - m_rtBottomText.height()));
     m_rtVol = RectF(0, m_rtMin.y() + m_rtMin.height(), W, 0.3 * (H - m_rtBottomText.height()));
+    initCursor();
 }
 
 MinuteView::~MinuteView() = default;
@@ -645,6 +648,8 @@ QString MinuteView::getTitle() const
 void MinuteView::clearViewData()
 {
     setUserInteractionEnabled(true);
+    isShowCursor(false, false);
+    resetFloatMenuItems();
     DataEngine* e = DataEngine::Instance();
     e->securitystaticlist.reset();
     e->securitydynamiclist.reset();
@@ -665,5 +670,7 @@ void MinuteView::reset()
 {
     setUserInteractionEnabled(true);
     selindex = -1;
+    if (floatPanel())
+        floatPanel()->setHidden(true);
     setNeedsDisplay();
 }

@@ -23,7 +23,12 @@
 // per-answer change, redraws only the strip right of the first minute that
 // changed; a new scale redraws the layer whole.
 //
-// The touch cursor and the value panel live in MinuteViewCursor.cpp.
+// A finger (or the mouse) on the chart selects the minute under it: two
+// cursor bars mark its time and price and a value panel, on the side away
+// from the finger, lists its values; they hide 3 seconds after the finger
+// lifts unless it comes back. The arrow keys move the selection by a
+// minute, Escape hides it. The cursor, the panel and the
+// information-mine marker live in MinuteViewCursor.cpp.
 //
 // Main thread only.
 
@@ -31,12 +36,17 @@
 #include "ui/shell/GraphicViewBase.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 
+#include <memory>
 #include <vector>
 
+class FloatPanel;
 class SecurityDynamic;
 class SecurityMinVal;
 class SecurityStatic;
+class Timer;
+class cursorView;
 
 class MinuteView : public GraphicViewBase {
 public:
@@ -107,7 +117,63 @@ public:
     void invalidateLayers();
 
     // ----- selection (the touch cursor)
+    // The selected minute; -1 none; the item count: right of the last
+    // minute (nothing shown).
     int selindex = -1;
+    [[nodiscard]] PointF startTouchPosition() const { return m_startTouchPosition; }
+    void setStartTouchPosition(const PointF& p) { m_startTouchPosition = p; }
+    [[nodiscard]] PointF moveprevTouchPosition() const { return m_moveprevTouchPosition; }
+    void setMoveprevTouchPosition(const PointF& p) { m_moveprevTouchPosition = p; }
+    [[nodiscard]] PointF moveendTouchPosition() const { return m_moveendTouchPosition; }
+    void setMoveendTouchPosition(const PointF& p) { m_moveendTouchPosition = p; }
+    [[nodiscard]] RectF rtfloatpanel() const { return m_rtfloatpanel; }
+    void setRtfloatpanel(const RectF& rt) { m_rtfloatpanel = rt; }
+    // The panel and cursors may be shown; set from creation.
+    bool switchfloatpanelshow = true;
+    // The next auto-hide may act; cleared by every touch began or moved.
+    bool enableHideCursor = true;
+    [[nodiscard]] FloatPanel* floatPanel() const;
+    [[nodiscard]] cursorView* vertCursorV() const { return m_vertCursorV; }
+    [[nodiscard]] cursorView* horzCursorV() const { return m_horzCursorV; }
+    // The latest auto-hide timer (nullptr before the first).
+    [[nodiscard]] Timer* hideCursorTimer() const { return m_hideCursorTimer.get(); }
+
+    // The minute index under a point: -1 off the chart (or without a static
+    // quote), at most the item count.
+    [[nodiscard]] virtual int caclCurSel(const PointF& point) const;
+    virtual void isShowCursor(bool show, bool animate);
+    virtual void changeCursorView(const RectF& rect, bool animate);
+    virtual void changVertCursorFrame(cursorView* cursor);
+    // Splits the bar into a price and a volume section, unless it has
+    // sections and force is not set.
+    virtual void setVertCursorArray(cursorView* cursor, bool force);
+    virtual void showFloatPannel(int index);
+    virtual void buiderFloatPanel(int type);
+    virtual void modifyFloatPanelValue(int type);
+    virtual void resetFloatMenuItems();
+    // Arms the 3-second auto-hide; only the latest one may hide.
+    virtual void autoHideCursor();
+    // Hides the selection when the auto-hide is still enabled, the panel is
+    // up and the timer is the latest one (nullptr: only while none was
+    // ever scheduled).
+    virtual void hideCursor(Timer* timer);
+    // Whether a minute within the series is selected.
+    [[nodiscard]] virtual bool getFloatPannelStatus() const;
+    // Where the information-mine marker goes on the price line of r; the
+    // zero point when there is none (the screen hides its marker).
+    [[nodiscard]] virtual PointF reCalcInfoMineBtnPos(const RectF& r) const;
+    void switchFloatInfoShow(bool show) { switchfloatpanelshow = show; }
+    int calcMoveCurSel();
+    // Level-2 hooks: empty here.
+    virtual void swicthTech(int tech) { Q_UNUSED(tech); }
+    virtual void changeL2TechVal() {}
+
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+
+    // The auto-hide delay, seconds.
+    static constexpr double kHideCursorSeconds = 3.0;
 
 protected:
     // The minute index from which the line and bar steps draw (0: all).
@@ -160,6 +226,12 @@ private:
         bool operator==(const MinuteSample&) const = default;
     };
 
+    // The two cursor bars, hidden, and the initial selection state.
+    void initCursor();
+    void keyPressEvent(QKeyEvent* event) override;
+    // Selects a minute as a touch would and shows the cursor there.
+    void selectMinute(int index, bool animate);
+
     void paintData(GraphicsContext& context, const RectF& bounds);
     void paintLabels(GraphicsContext& context);
     void drawDataSteps(GraphicsContext& context, const RectF& bounds);
@@ -173,6 +245,14 @@ private:
     RectF m_rtBottomText;
     RectF m_rtMin;
     RectF m_rtVol;
+    RectF m_rtfloatpanel;
+    PointF m_startTouchPosition;
+    PointF m_moveprevTouchPosition;
+    PointF m_moveendTouchPosition;
+    QPointer<FloatPanel> m_floatpanel;
+    cursorView* m_vertCursorV = nullptr;
+    cursorView* m_horzCursorV = nullptr;
+    std::unique_ptr<Timer> m_hideCursorTimer;
 
     std::vector<PointF> m_linePoints;
     std::vector<PointF> m_barSegments;
