@@ -45,9 +45,10 @@ MainPageMinuteView::MainPageMinuteView(const RectF& frame, ViewBaseController* c
     const RectF left = rtLeftText();
     setRtMin(RectF(left.width() + 6, top.height(), W - left.width() - 10, H - fH - top.height()));
     setRtVol(RectF(left.width() + 6, rtMin().y() + rtMin().height(), 0, 0));
-    // Never shown: this chart selects no minute.
+    // Never shown: this chart selects no minute, by touch or by key.
     vertCursorV()->setFrame(RectF(rtMin().x(), 0, 2, rtMin().height()));
     horzCursorV()->setFrame(RectF(rtMin().x(), rtMin().y(), rtMin().width(), 2));
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void MainPageMinuteView::responseSecurityMinVal()

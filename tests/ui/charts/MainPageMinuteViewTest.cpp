@@ -132,6 +132,8 @@ TEST_F(MainPageMinuteViewTest, TapGoesToTheOperationAndTouchesShowNoCursor)
     finger.drag(uitest::screenPoint(shown, PointF(60, 80)), uitest::screenPoint(shown, PointF(200, 80)), 5, 200);
     ASSERT_EQ(taps.views.size(), 1);
     EXPECT_EQ(taps.views.first(), shown);
+    EXPECT_EQ(shown->selindex, -1);
+    EXPECT_FALSE(shown->hasFocus());
     for (View* sub : shown->subviews())
         EXPECT_TRUE(sub->isHidden());
 }
