@@ -350,6 +350,29 @@ TEST_F(MinuteViewTest, HongKongDayHasThreeHundredAndOnePoints)
     EXPECT_EQ(view->pointsPerDay(), 271);
 }
 
+TEST_F(MinuteViewTest, PointCountsOfTheCompressedAnswerBoundWhatIsDrawn)
+{
+    // A compressed answer may announce up to 65,535 points of a day: the
+    // minutes then crowd the left edge; announcing fewer than the items
+    // held draws only that many.
+    stockDay(3000);
+    engine()->futureMinLineDspNum = 65535;
+    MinuteView* view = makeChart();
+    view->reCalcData();
+    const QImage crowded = paint(*view);
+    const int barRow = int(view->rtVol().y() + view->rtVol().height()) - 4;
+    EXPECT_TRUE(lit(crowded, 2, barRow) || lit(crowded, 3, barRow));
+    EXPECT_FALSE(lit(crowded, 40, barRow));
+
+    // Ten points a day: minute 9 at 1 + 9 * 21.8; minute 10 would stand at
+    // the right edge, 219.
+    engine()->futureMinLineDspNum = 10;
+    view->reCalcData();
+    const QImage ten = paint(*view);
+    EXPECT_TRUE(lit(ten, int(1 + 9 * 21.8), barRow));
+    EXPECT_FALSE(lit(ten, 219, barRow));
+}
+
 // The chart keeps its drawing in layers and redraws only a strip after a
 // new point; the result must be the paint of a chart that draws from
 // scratch.
