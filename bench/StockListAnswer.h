@@ -1,13 +1,14 @@
 #pragma once
 // The body of a sorted-list answer (2955) for the benchmarks: `rows`
-// Shenzhen shares of list `kind` with every column group of the mask filled.
+// Shenzhen shares of list `kind` with every column group of the mask filled;
+// `tick` moves the latest price (a later answer of the same list).
 
 #include "util/WireCodec.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-inline QByteArray stockListBody(quint16 mask, int rows, quint16 kind = 0)
+inline QByteArray stockListBody(quint16 mask, int rows, quint16 kind = 0, int tick = 0)
 {
     QByteArray out;
     WireWriter w(&out);
@@ -20,7 +21,7 @@ inline QByteArray stockListBody(quint16 mask, int rows, quint16 kind = 0)
         w.WriteNSString(QStringLiteral("样本股%1").arg(i));
         w.WriteByte(2);
         w.WriteByte(1);
-        for (int v : {1000 + i, 1005 + i, 1015 + i, 1030 + i, 990 + i, 0x40000000 | (5000 + i)})
+        for (int v : {1000 + i, 1005 + i, 1015 + i + tick, 1030 + i, 990 + i, 0x40000000 | (5000 + i)})
             w.WriteIntNum(v);
         if (mask & 0x0001) {
             w.WriteUnsignedShortNum(100);

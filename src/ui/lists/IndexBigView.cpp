@@ -142,9 +142,7 @@ void IndexBigView::pageDown()
 
 void IndexBigView::responseIndexBigInfo()
 {
-    buildListHeader();
-    setListHeaderState(-1, -1);
-    reloadTitle();
+    rebuildHeader(-1, -1);
     FillRows();
     reloadContents();
 }

@@ -151,7 +151,7 @@ void MainPageSelfSelListViewEX::buildListHeader()
 
 void MainPageSelfSelListViewEX::reloadTitle()
 {
-    ScrollTableListViewBase::reloadTitle();
+    QuoteGridList::reloadTitle();
     titleViewR()->setContentSize(SizeF(rightColumnWidth() * qMax(0, int(m_Fields.size()) - 1), 0));
     titleToolBar()->setHidden(true);
     titleViewL()->setHidden(true);
@@ -315,9 +315,7 @@ void MainPageSelfSelListViewEX::reloadTableViewData()
         owner->setIsForceViewUpdate(false);
     }
     m_row = DataEngine::Instance()->list_wRow;
-    buildListHeader();
-    setListHeaderState(-1, -1);
-    reloadTitle();
+    rebuildHeader(-1, -1);
     FillRows();
     reloadContents();
 }

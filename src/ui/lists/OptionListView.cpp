@@ -154,9 +154,7 @@ void OptionListView::requestListData(int row, int typeId, int direction, int pos
 
 void OptionListView::setRequestParameters()
 {
-    buildListHeader();
-    setListHeaderState(m_typeid, m_direct);
-    reloadTitle();
+    rebuildHeader(m_typeid, m_direct);
     m_stockcount = m_viewType == kViewCapitalFlow ? 10 : DataEngine::Instance()->stocklistcount;
     m_num = 10;
 }

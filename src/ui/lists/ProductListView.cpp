@@ -180,9 +180,7 @@ void ProductListView::setRequestParameters(int menuType)
                      engine->pdt_wNum);
     }
     m_fieldType = m_typeid;
-    buildListHeader();
-    setListHeaderState(m_typeid, m_direct);
-    reloadTitle();
+    rebuildHeader(m_typeid, m_direct);
 }
 
 void ProductListView::sendRequest(int row, int typeId, int direction, int pos, int num)

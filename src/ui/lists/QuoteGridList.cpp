@@ -57,3 +57,34 @@ void QuoteGridList::sendPeriodStatsRequest(int row, int typeId, int direction, i
     }
     sendStockListRequest(row, typeId, direction, pos, num);
 }
+
+QVariantList QuoteGridList::headerSignature() const
+{
+    QVariantList signature{m_row, m_isHorz, m_dynamicColoum, m_isTitleTwoline, m_LISTVIEW_COLCOUNT, fontsize(),
+                           m_rtList, bounds().size()};
+    const auto addField = [&](const FIELD& f) {
+        signature << f.m_title << f.m_cr << f.fieldAlign << f.m_width << f.m_direct << f.index << f.m_category;
+    };
+    for (const FieldPtr& field : m_Fields)
+        addField(*field);
+    for (const QList<FieldPtr>& group : m_TitleArry) {
+        signature << int(group.size());
+        for (const FieldPtr& field : group)
+            addField(*field);
+    }
+    return signature;
+}
+
+void QuoteGridList::reloadTitle()
+{
+    ScrollTableListViewBase::reloadTitle();
+    m_shownHeader = headerSignature();
+}
+
+void QuoteGridList::rebuildHeader(int typeId, int direct)
+{
+    buildListHeader();
+    setListHeaderState(typeId, direct);
+    if (headerSignature() != m_shownHeader)
+        reloadTitle();
+}

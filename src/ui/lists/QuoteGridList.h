@@ -10,6 +10,9 @@
 
 #include "ui/shell/ScrollTableListViewBase.h"
 
+#include <QtCore/QList>
+#include <QtCore/QVariant>
+
 class QuoteGridList : public ScrollTableListViewBase {
 public:
     using ScrollTableListViewBase::ScrollTableListViewBase;
@@ -26,7 +29,14 @@ public:
     void setStockCount(int count) { m_stockcount = count; }
     void setRowIdx(int index) { m_rowidx = index; }
 
+    // Lays the header out again, and notes what it was laid out from.
+    void reloadTitle() override;
+
 protected:
+    // The columns of the list again with the sort state, laid out anew only
+    // when they differ from the header on screen (an answer of the same
+    // list, the usual case, keeps its header views).
+    void rebuildHeader(int typeId, int direct);
     // A sorted-list request (2955) with the list's field mask.
     void sendStockListRequest(int row, int typeId, int direction, int pos, int num);
     // The period-statistics request: for the self-selected and history
@@ -37,7 +47,13 @@ protected:
     // A pull that sends nothing: the strips go back to rest and the rows
     // back to the top (else they would wait for an answer that never comes).
     void endPageTurnWithoutRequest();
+
     // The owning screen's refresh interval starts again (its saveCurDistance);
     // nothing without an owner.
     void restartOwnerRefreshInterval();
+
+private:
+    // Everything the header's layout depends on.
+    [[nodiscard]] QVariantList headerSignature() const;
+    QVariantList m_shownHeader;
 };

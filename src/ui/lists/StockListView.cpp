@@ -147,9 +147,7 @@ void StockListView::localListRequest(int listId, int row, int typeId, int direct
     engine->list_wRow = row;
     engine->list_wTypeid = typeId;
     engine->list_bDirect = direction;
-    buildListHeader();
-    setListHeaderState(m_typeid, m_direct);
-    reloadTitle();
+    rebuildHeader(m_typeid, m_direct);
     if (m_row == listId)
         sortKeptList(listId);
     reloadTableData();
@@ -201,9 +199,7 @@ void StockListView::setRequestParameters()
     m_typeid = engine->list_wTypeid;
     m_direct = engine->list_bDirect;
     m_fieldType = engine->list_wTypeid;
-    buildListHeader();
-    setListHeaderState(m_typeid, m_direct);
-    reloadTitle();
+    rebuildHeader(m_typeid, m_direct);
     if (m_row == kListHistory || m_row == kListSelfSel) {
         sortKeptList(m_row);
         return;

@@ -200,6 +200,17 @@ TEST_F(StockListRequestTest, AnAnswerHandsItsStateToTheList)
     EXPECT_EQ(list->fieldType(), 3);
     // The sort column carries the direction.
     EXPECT_EQ(list->fields().at(6)->m_direct, 1);  // "成交额"
+    // The next answer of the same list keeps the header's views; another
+    // sort lays the header out again with the arrow on its column.
+    const QList<View*> header = list->headerViews();
+    list->setRequestParameters();
+    EXPECT_EQ(list->headerViews(), header);
+    e->requestStockList(21, 145, 2, 0, 40, 10);
+    list->setRequestParameters();
+    EXPECT_NE(list->headerViews(), header);
+    EXPECT_EQ(headerButton(list, 5)->title(), QStringLiteral("成交量▼"));
+    EXPECT_EQ(headerButton(list, 6)->title(), QStringLiteral("成交额"));
+
     // Capital flow always counts 10 rows.
     list->setViewType(StockListView::kViewCapitalFlow);
     list->setRequestParameters();
