@@ -1,17 +1,24 @@
 #include "trade/core/DataTable.h"
 
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
+
+#include <QtCore/QHash>
 
 using namespace trade;
 
 namespace {
 
+// Tag texts kept per thread; a server that sends ever new tags stops
+// filling it here.
+constexpr qsizetype kMaxCachedTagTexts = 4096;
+
 // Builds the records from items in field order (nothing for fields that
 // yield no item).
 class ListBuilder {
 public:
-    void add(const std::optional<DataItem>& item, int tag)
+    void add(std::optional<DataItem> item, int tag)
     {
         if (!item)
             return;
@@ -29,7 +36,7 @@ public:
             }
             return;
         default:
-            m_current.Items.insert(item->itemKey, *item);
+            m_current.Items.insert(item->itemKey, std::move(*item));
             return;
         }
     }
@@ -56,7 +63,7 @@ std::optional<DataItem> itemFromBytes(QByteArrayView field, int* tag)
     *tag = tagNumber(parts->tag);
     if (*tag == 0)
         return std::nullopt;
-    return DataItem{QString::number(*tag), decodeReplyText(parts->value)};
+    return DataItem{tagText(*tag), decodeReplyText(parts->value)};
 }
 
 bool isFieldEnd(char c)
@@ -65,6 +72,73 @@ bool isFieldEnd(char c)
 }
 
 } // namespace
+
+QString tagText(int tag)
+{
+    thread_local QHash<int, QString> texts;
+    const auto it = texts.constFind(tag);
+    if (it != texts.constEnd())
+        return *it;
+    QString text = QString::number(tag);
+    if (texts.size() < kMaxCachedTagTexts)
+        texts.insert(tag, text);
+    return text;
+}
+
+DataItems::const_iterator DataItems::constFind(QStringView key) const
+{
+    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
+        if (it->itemKey == key)
+            return it;
+    }
+    return m_items.constEnd();
+}
+
+DataItem DataItems::value(QStringView key) const
+{
+    const auto it = constFind(key);
+    return it == constEnd() ? DataItem() : *it;
+}
+
+void DataItems::insert(const QString& key, const DataItem& item)
+{
+    insert(key, DataItem(item));
+}
+
+void DataItems::insert(const QString& key, DataItem&& item)
+{
+    for (DataItem& existing : m_items) {
+        if (existing.itemKey == key) {
+            existing.itemValue = std::move(item.itemValue);
+            return;
+        }
+    }
+    item.itemKey = key;
+    m_items.append(std::move(item));
+}
+
+void DataItems::remove(QStringView key)
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].itemKey == key) {
+            secureWipe(m_items[i].itemValue);
+            m_items.removeAt(i);
+            return;
+        }
+    }
+}
+
+bool DataItems::operator==(const DataItems& other) const
+{
+    if (size() != other.size())
+        return false;
+    for (const DataItem& item : m_items) {
+        const auto it = other.constFind(item.itemKey);
+        if (it == other.constEnd() || it->itemValue != item.itemValue)
+            return false;
+    }
+    return true;
+}
 
 QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
 {
@@ -78,8 +152,8 @@ QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
         if (stop < 0)
             stop = data.size();
         int tag = 0;
-        const std::optional<DataItem> item = itemFromBytes(data.sliced(start, stop - start), &tag);
-        builder.add(item, tag);
+        std::optional<DataItem> item = itemFromBytes(data.sliced(start, stop - start), &tag);
+        builder.add(std::move(item), tag);
         start = stop + 1;
     }
     return builder.finish();
@@ -90,8 +164,9 @@ QList<DataList> DataDecoder::decoderListsFromString(const QString& text)
     ListBuilder builder;
     const QStringList fields = text.split(QChar(u'\x01'));
     for (const QString& field : fields) {
-        const std::optional<DataItem> item = decoderItemFromString(field);
-        builder.add(item, item ? item->itemKey.toInt() : 0);
+        std::optional<DataItem> item = decoderItemFromString(field);
+        const int tag = item ? item->itemKey.toInt() : 0;
+        builder.add(std::move(item), tag);
     }
     return builder.finish();
 }
@@ -101,11 +176,11 @@ std::optional<DataItem> DataDecoder::decoderItemFromString(const QString& field)
     const qsizetype eq = field.indexOf(u'=');
     if (eq < 0)
         return std::nullopt;
-    const QStringView tagText = QStringView(field).first(eq);
-    const int tag = tagNumber(tagText.toLatin1());  // a non-Latin-1 character reads as '?'
+    const QStringView tagPart = QStringView(field).first(eq);
+    const int tag = tagNumber(tagPart.toLatin1());  // a non-Latin-1 character reads as '?'
     if (tag == 0)
         return std::nullopt;
-    return DataItem{QString::number(tag), field.mid(eq + 1)};
+    return DataItem{tagText(tag), field.mid(eq + 1)};
 }
 
 QList<ListNormal> parseData(QByteArrayView body, int* totalCount)
@@ -172,7 +247,7 @@ QList<ListNormal> parseData(QByteArrayView body, int* totalCount)
                 closed = true;
                 break;
             default:
-                row.WTHead.append(QString::number(tag));
+                row.WTHead.append(tagText(tag));
                 row.WTField.append(decodeReplyText(parts->value));
                 break;
             }
