@@ -4,41 +4,35 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 
-#include <QtCore/QHash>
 
 using namespace trade;
 
 namespace {
 
-// Tag texts kept per thread; a server that sends ever new tags stops
-// filling it here.
-constexpr qsizetype kMaxCachedTagTexts = 4096;
+// Tag texts kept per thread (a prime, so that tags a stride apart spread).
+constexpr size_t kTagTextSlots = 509;
 
-// Builds the records from items in field order (nothing for fields that
-// yield no item).
+// Fields a record usually has at most.
+constexpr qsizetype kRecordFields = 16;
+
+// Builds the records from fields in order; a field with tag 0 (no
+// decimal tag) yields no item.
 class ListBuilder {
 public:
-    void add(std::optional<DataItem> item, int tag)
+    ListBuilder() { m_current.Items.reserve(kRecordFields); }
+
+    // A field whose value is decoded only when it is kept.
+    void addRaw(int tag, QByteArrayView value)
     {
-        if (!item)
+        if (isControl(tag))
             return;
-        switch (tag) {
-        case kTagRecordsEnd:
-        case kTagRecordStart:
+        m_current.Items.insertTag(tag, decodeReplyText(value));
+    }
+    void add(int tag, QString&& value)
+    {
+        if (isControl(tag))
             return;
-        case kTagRecordCount:
-            m_recordMode = true;
-            return;
-        case kTagRecordEnd:
-            if (m_recordMode) {
-                m_lists.append(std::move(m_current));
-                m_current = DataList();
-            }
-            return;
-        default:
-            m_current.Items.insert(item->itemKey, std::move(*item));
-            return;
-        }
+        m_current.Items.insertTag(tag, std::move(value));
     }
 
     QList<DataList> finish()
@@ -49,22 +43,33 @@ public:
     }
 
 private:
+    // Handles the list-control tags (and tag 0); false for a field to keep.
+    bool isControl(int tag)
+    {
+        switch (tag) {
+        case 0:
+        case kTagRecordsEnd:
+        case kTagRecordStart:
+            return true;
+        case kTagRecordCount:
+            m_recordMode = true;
+            return true;
+        case kTagRecordEnd:
+            if (m_recordMode) {
+                m_lists.append(std::move(m_current));
+                m_current = DataList();
+                m_current.Items.reserve(kRecordFields);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QList<DataList> m_lists;
     DataList m_current;
     bool m_recordMode = false;
 };
-
-std::optional<DataItem> itemFromBytes(QByteArrayView field, int* tag)
-{
-    *tag = 0;
-    const std::optional<TagValue> parts = splitTagValue(field);
-    if (!parts)
-        return std::nullopt;
-    *tag = tagNumber(parts->tag);
-    if (*tag == 0)
-        return std::nullopt;
-    return DataItem{tagText(*tag), decodeReplyText(parts->value)};
-}
 
 bool isFieldEnd(char c)
 {
@@ -75,14 +80,21 @@ bool isFieldEnd(char c)
 
 QString tagText(int tag)
 {
-    thread_local QHash<int, QString> texts;
-    const auto it = texts.constFind(tag);
-    if (it != texts.constEnd())
-        return *it;
-    QString text = QString::number(tag);
-    if (texts.size() < kMaxCachedTagTexts)
-        texts.insert(tag, text);
-    return text;
+    // A direct-mapped cache: a reply uses a few dozen tags over and over.
+    // Each thread that splits replies keeps its own for its lifetime.
+    struct Slot {
+        int tag = -1;
+        QString text;
+    };
+    thread_local Slot* cache = nullptr;
+    if (!cache)
+        cache = new Slot[kTagTextSlots];
+    Slot& slot = cache[unsigned(tag) % kTagTextSlots];
+    if (slot.tag != tag) {
+        slot.tag = tag;
+        slot.text = QString::number(tag);
+    }
+    return slot.text;
 }
 
 DataItems::const_iterator DataItems::constFind(QStringView key) const
@@ -115,6 +127,19 @@ void DataItems::insert(const QString& key, DataItem&& item)
     }
     item.itemKey = key;
     m_items.append(std::move(item));
+    m_tags.append(tagNumber(key.toLatin1()));
+}
+
+void DataItems::insertTag(int tag, QString&& value)
+{
+    for (qsizetype i = 0; i < m_tags.size(); ++i) {
+        if (m_tags[i] == tag) {
+            m_items[i].itemValue = std::move(value);
+            return;
+        }
+    }
+    m_items.append(DataItem{tagText(tag), std::move(value)});
+    m_tags.append(tag);
 }
 
 void DataItems::remove(QStringView key)
@@ -123,6 +148,7 @@ void DataItems::remove(QStringView key)
         if (m_items[i].itemKey == key) {
             secureWipe(m_items[i].itemValue);
             m_items.removeAt(i);
+            m_tags.remove(i);
             return;
         }
     }
@@ -151,9 +177,8 @@ QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
         qsizetype stop = data.indexOf(kFieldSeparator, start);
         if (stop < 0)
             stop = data.size();
-        int tag = 0;
-        std::optional<DataItem> item = itemFromBytes(data.sliced(start, stop - start), &tag);
-        builder.add(std::move(item), tag);
+        if (const std::optional<TagValue> parts = splitTagValue(data.sliced(start, stop - start)))
+            builder.addRaw(tagNumber(parts->tag), parts->value);
         start = stop + 1;
     }
     return builder.finish();
@@ -164,9 +189,8 @@ QList<DataList> DataDecoder::decoderListsFromString(const QString& text)
     ListBuilder builder;
     const QStringList fields = text.split(QChar(u'\x01'));
     for (const QString& field : fields) {
-        std::optional<DataItem> item = decoderItemFromString(field);
-        const int tag = item ? item->itemKey.toInt() : 0;
-        builder.add(std::move(item), tag);
+        if (std::optional<DataItem> item = decoderItemFromString(field))
+            builder.add(item->itemKey.toInt(), std::move(item->itemValue));
     }
     return builder.finish();
 }

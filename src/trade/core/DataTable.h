@@ -23,6 +23,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVarLengthArray>
 
 #include <optional>
 
@@ -36,7 +37,8 @@ struct DataItem {
 // The items of one record, by tag text: a short flat list in the order the
 // tags first came (a later field of the same tag replaces the value in
 // place). Records hold a dozen-odd fields, for which a linear search costs
-// less than building any tree or hash.
+// less than building any tree or hash. Iterating may change values, never
+// keys.
 class DataItems {
 public:
     using const_iterator = QList<DataItem>::const_iterator;
@@ -57,6 +59,8 @@ public:
     // Adds the item, or replaces the value of the key's item.
     void insert(const QString& key, const DataItem& item);
     void insert(const QString& key, DataItem&& item);
+    // The same for a decimal tag and its text (tagText(tag)).
+    void insertTag(int tag, QString&& value);
     // Removes the key's item; its value is wiped first (it may be a secret).
     void remove(QStringView key);
     void reserve(qsizetype n) { m_items.reserve(n); }
@@ -66,6 +70,7 @@ public:
 
 private:
     QList<DataItem> m_items;
+    QVarLengthArray<int, 16> m_tags;  // each item's key as a number (0 for none)
 };
 
 // One record: items by tag text.

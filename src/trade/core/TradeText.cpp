@@ -5,6 +5,7 @@
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
 
+#include <algorithm>
 #include <climits>
 
 namespace trade {
@@ -217,12 +218,9 @@ TradeTextResult formatRequestText(QByteArrayView function, std::optional<QByteAr
 
 void PreProcessResponse(QByteArray& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0')
-            break;
-        if (text[i] == kFieldSeparator)
-            text[i] = '\0';
-    }
+    const qsizetype zero = text.indexOf('\0');
+    char* const begin = text.data();
+    std::replace(begin, begin + (zero < 0 ? text.size() : zero), kFieldSeparator, '\0');
 }
 
 std::optional<TagValue> splitTagValue(QByteArrayView field)
@@ -266,20 +264,8 @@ int functionNumberOf(QByteArrayView text)
 
 QString decodeReplyText(QByteArrayView bytes)
 {
-    // Most values are digits: no decoder needed for plain ASCII.
-    bool ascii = true;
-    for (char c : bytes) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     QStringDecoder gb("GB18030");
     if (!gb.isValid())
         return QString::fromUtf8(bytes);  // replacement characters, but never nothing
