@@ -36,28 +36,35 @@ using uitest::drain;
 constexpr int kWaitMs = 8000;
 const QByteArray kMobile = QByteArrayLiteral("13800000000");
 
-// A query host: the function of its list type, a paged grid list with the
-// reply's configured columns, one page request per page.
+// A query host: the function of its slot and list type (holdings, today's
+// orders, cancellable orders), a paged grid list with the reply's
+// configured columns, one page request per page.
 class QueryHost : public WTViewBaseController, public WTListViewCommonDelegate {
 public:
     explicit QueryHost(int slot) : m_slot(slot) {}
 
-    void setListType(const QVariant& type) override { listType = type.isValid() ? type.toInt() : -1; }
-    [[nodiscard]] int function() const { return m_slot == 12 ? 11146 : 0; }
+    void setListType(const QVariant& type) override { listType = type.isValid() ? type.toInt() : 0; }
+    [[nodiscard]] int function() const
+    {
+        if (m_slot == 12 || listType == 0)
+            return 11146;
+        return listType == 1 ? 11134 : listType == 3 ? 11132 : 0;
+    }
 
     void loadSelfView() override
     {
         setView(new View(RectF(0, 0, 320, 460)));
-        TradeDataEngine* engine = TradeDataEngine::Instance();
         list = new WTListViewCommon(RectF(0, 0, 320, 416), this, listType);
-        list->setHeadersData(engine->Headers11147);
-        list->setFieldsData(engine->fields11147);
-        list->initListHeader();
         list->setDelegate(this);
         view()->addSubview(list);
     }
     void showSelfView() override
     {
+        const auto columns = TradeDataEngine::Instance()->columnPair(function() + 1);
+        list->setViewType(listType);
+        list->setHeadersData(columns ? *columns.headers : QStringList());
+        list->setFieldsData(columns ? *columns.fields : QStringList());
+        list->initListHeader();
         list->reset();
         requestPageData(0, list->getCanShowRowCount());
     }
@@ -82,7 +89,7 @@ public:
     QPointer<WTListViewCommon> list;
     QList<ListNormal> rows;  // the last reply's records
     int total = 0;
-    int listType = -1;
+    int listType = 0;
     int pagesShown = 0;
 
 private:
@@ -127,14 +134,23 @@ protected:
                                                        QStringLiteral("朔衡证券"), QString()}};
         trade->entrustIndex = 0;
         trade->observer.attachObserver(&watcher);
-        // The holdings reply read into generic rows, as the stock catalogue keeps them.
-        trade->setReplyParser(11147, [this](QByteArrayView body, qsizetype length) {
-            if (host)
-                host->rows = parseData(body.first(std::min(length, body.size())), &host->total);
-        });
+        // The list replies read into generic rows, as the stock catalogue
+        // keeps them when their columns are configured.
+        for (int reply : {11147, 11135, 11133}) {
+            trade->setReplyParser(reply, [this](QByteArrayView body, qsizetype length) {
+                for (QueryHost* each : {assets.data(), queries.data()}) {
+                    if (each && each->isviewupdate())
+                        each->rows = parseData(body.first(std::min(length, body.size())), &each->total);
+                }
+            });
+        }
         WTScreenTable::registerScreen(12, [this] {
-            host = new QueryHost(12);
-            return host.data();
+            assets = new QueryHost(12);
+            return assets.data();
+        });
+        WTScreenTable::registerScreen(13, [this] {
+            queries = new QueryHost(13);
+            return queries.data();
         });
     }
     void TearDown() override
@@ -175,7 +191,7 @@ protected:
         ASSERT_FALSE(trade->Headers11147.isEmpty());
         WTTradeState::instance().loginEnter = 1;
     }
-    bool waitForPages(int count)
+    bool waitForPages(QueryHost* host, int count)
     {
         return waitUntil([&] { return host && host->pagesShown >= count; }, kWaitMs);
     }
@@ -193,9 +209,8 @@ protected:
         }
         return QString();
     }
-    void pull(qreal dy)
+    void pull(WTListView* list, qreal dy)
     {
-        WTListView* list = host->list;
         const PointF start = dy > 0 ? PointF(40, 60) : PointF(40, 350);
         const QPointF from = uitest::screenPoint(list, start);
         finger.drag(from, from + QPointF(0, dy), 30, 1500);
@@ -203,11 +218,12 @@ protected:
     }
 
     PeerProcess peer;
-    QPointer<QueryHost> host;
+    QPointer<QueryHost> assets;
+    QPointer<QueryHost> queries;
     uitest::Finger finger;
 };
 
-TEST_F(TradeFrameworkPeerTest, MenuQueryEntryFillsThePagedListFromThePeerAndPagesWithWrapAround)
+TEST_F(TradeFrameworkPeerTest, MenuQueryEntriesFillThePagedListFromThePeerAndPageWithWrapAround)
 {
     logIn();
     mgr()->switchCurView(0);
@@ -216,11 +232,12 @@ TEST_F(TradeFrameworkPeerTest, MenuQueryEntryFillsThePagedListFromThePeerAndPage
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->lists().at(1).opened);  // first visit after the login
 
+    // 资金股份: the holdings (30 of them), first page.
     menu->TradeMenuEnter(QStringLiteral("资金股份"), QStringLiteral("委托查询"));
     drain();
-    ASSERT_EQ(top(), host.data());
-    ASSERT_TRUE(waitForPages(1));
-    WTListViewCommon* list = host->list;
+    ASSERT_EQ(top(), assets.data());
+    ASSERT_TRUE(waitForPages(assets, 1));
+    WTListViewCommon* list = assets->list;
     const QJsonObject first = lastRequest(11146);
     EXPECT_EQ(first.value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));  // the head was the session's
     EXPECT_EQ(fieldOf(first, "1206"), QStringLiteral("0"));
@@ -233,14 +250,14 @@ TEST_F(TradeFrameworkPeerTest, MenuQueryEntryFillsThePagedListFromThePeerAndPage
     EXPECT_EQ(list->topLVA()->bottomLabTxt()->text(), QStringLiteral("查看 29~30条(共 30条)"));
     EXPECT_EQ(list->bottomLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~28条(共 30条)"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_paged_list_peer"));
-    DrawnRows drawn(host->rows, trade->Headers11147, trade->fields11147);
+    DrawnRows drawn(assets->rows, trade->Headers11147, trade->fields11147);
     drawn.m_rowidx = 1;
     saveScreenshot(&drawn, QStringLiteral("trade_drawn_list_peer"));
     EXPECT_EQ(drawn.getCanShowRowCount(), 10);
 
     // Pulling down from the first page asks for the last one.
-    pull(160);
-    ASSERT_TRUE(waitForPages(2));
+    pull(list, 160);
+    ASSERT_TRUE(waitForPages(assets, 2));
     EXPECT_EQ(fieldOf(lastRequest(11146), "1206"), QStringLiteral("28"));
     EXPECT_EQ(list->pos(), 28);
     ASSERT_EQ(list->rows().size(), 2);
@@ -249,12 +266,46 @@ TEST_F(TradeFrameworkPeerTest, MenuQueryEntryFillsThePagedListFromThePeerAndPage
 
     // Pulling up from the last page comes back to the first (the drag right
     // after a page arrives only ends its settling).
-    pull(-100);
-    pull(-200);
-    ASSERT_TRUE(waitForPages(3));
+    pull(list, -100);
+    pull(list, -200);
+    ASSERT_TRUE(waitForPages(assets, 3));
     EXPECT_EQ(fieldOf(lastRequest(11146), "1206"), QStringLiteral("0"));
     EXPECT_EQ(list->rows().first()->item(0)->m_title, QStringLiteral("600000"));
-    saveScreenshot(navigation->view(), QStringLiteral("trade_paged_list_peer_wrapped"));
+
+    // 当日委托 and 委托撤单: the orders queries of the query host, each with
+    // its own function and columns, order types by name.
+    struct Entry {
+        const char16_t* row;
+        int function;
+        int records;
+    } entries[] = {{u"当日委托", 11134, 18}, {u"委托撤单", 11132, 4}};
+    for (const Entry& entry : entries) {
+        navigation->popViewController(false);
+        drain();
+        ASSERT_EQ(top(), menu);
+        const int shown = queries ? queries->pagesShown : 0;
+        menu->TradeMenuEnter(QString::fromUtf16(entry.row), QStringLiteral("委托查询"));
+        drain();
+        ASSERT_EQ(top(), queries.data());
+        ASSERT_TRUE(waitForPages(queries, shown + 1)) << entry.function;
+        EXPECT_EQ(lastRequest(entry.function).value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
+        WTListViewCommon* orders = queries->list;
+        EXPECT_EQ(orders->stockCount(), entry.records) << entry.function;
+        EXPECT_EQ(orders->rows().size(), std::min(entry.records, 14)) << entry.function;
+        const int typeColumn = int(orders->fieldsData().indexOf(QStringLiteral("1026")));
+        ASSERT_GE(typeColumn, 0);
+        const QString type = orders->rows().first()->item(typeColumn)->m_title;
+        EXPECT_TRUE(type == QStringLiteral("买入") || type == QStringLiteral("卖出")) << type.toStdString();
+    }
+    // Today's orders: 18 records, so the previous page of the first is 14..17.
+    navigation->popViewController(false);
+    drain();
+    const int shown = queries->pagesShown;
+    menu->TradeMenuEnter(QStringLiteral("当日委托"), QStringLiteral("委托查询"));
+    drain();
+    ASSERT_TRUE(waitForPages(queries, shown + 1));
+    EXPECT_EQ(queries->list->topLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~18条(共 18条)"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_orders_list_peer"));
 }
 
 } // namespace
