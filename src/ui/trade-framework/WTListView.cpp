@@ -52,6 +52,40 @@ void styleTable(WTMYUITableView* table, WTListView* list)
 
 } // namespace
 
+// The cell of the scrolled columns: one label per column, kept with the
+// cell and reused by its next row (making labels afresh for every row
+// costs a widget each).
+class WTListView::ScrolledRowCell : public WTMYUITableViewCell<TableViewCell> {
+public:
+    using WTMYUITableViewCell<TableViewCell>::WTMYUITableViewCell;
+
+    Label* label(int index)
+    {
+        while (m_labels.size() <= index) {
+            auto* label = new Label();
+            label->setBackgroundColor(clearColor());
+            contentView()->addSubview(label);
+            m_labels.append(label);
+        }
+        return m_labels.at(index);
+    }
+    void hideLabelsFrom(int index)
+    {
+        for (qsizetype i = index; i < m_labels.size(); ++i)
+            m_labels.at(i)->setHidden(true);
+    }
+    [[nodiscard]] int shownLabels() const
+    {
+        int shown = 0;
+        for (const Label* label : m_labels)
+            shown += label->isHidden() ? 0 : 1;
+        return shown;
+    }
+
+private:
+    QList<Label*> m_labels;
+};
+
 QColor WTListView::highlightColor()
 {
     return QColor(2, 114, 237);
@@ -301,20 +335,18 @@ void WTListView::reloadContents()
     m_lastRowSepView->setImage(separator);
     m_fistRowSepView->setFrame(RectF(0, 0, W, 1));
     m_lastRowSepView->setFrame(RectF(0, contentH, W, 1));
+    // Over the tables; brought to the front rather than added again, which
+    // would move the widgets.
     for (ImageView* line : {m_fistRowSepView, m_lastRowSepView}) {
-        if (line->superview())
-            line->removeFromSuperview();
-        m_LScrollV->addSubview(line);
+        if (line->superview() == m_LScrollV)
+            m_LScrollV->bringSubviewToFront(line);
+        else
+            m_LScrollV->addSubview(line);
     }
 
     m_topLVA->setFrame(RectF(0, -kPullHeight, W, kPullHeight));
     m_bottomLVA->setFrame(RectF(0, contentH, W, kPullHeight));
 
-    for (const QPointer<Label>& label : std::as_const(m_colFieldsArray)) {
-        if (label)
-            label->discard();
-    }
-    m_colFieldsArray.clear();
     m_LTableV->reloadData();
     m_RTableV->reloadData();
 }
@@ -550,28 +582,34 @@ TableViewCell* WTListView::frozenCell(TableView& table, int row)
 
 TableViewCell* WTListView::scrolledCell(TableView& table, int row)
 {
-    TableViewCell* cell = table.dequeueReusableCell(kCellId);
+    auto* cell = dynamic_cast<ScrolledRowCell*>(table.dequeueReusableCell(kCellId));
     if (!cell)
-        cell = new WTMYUITableViewCell<TableViewCell>(TableViewCell::Style::Default, kCellId);
+        cell = new ScrolledRowCell(TableViewCell::Style::Default, kCellId);
     const WTItemRowPtr rowData = row >= 0 ? m_rows.value(row) : nullptr;
-    if (!rowData)
-        return cell;
+    int shown = 0;
     int x = 0;
     const qreal h = getRowHeight();
-    for (qsizetype i = 1; i < m_Fields.size() && i < rowData->m_items.size(); ++i) {
+    for (qsizetype i = 1; rowData && i < m_Fields.size() && i < rowData->m_items.size(); ++i, ++shown) {
         const int width = m_Fields.at(i)->m_width;
         const WTITEM* item = rowData->item(int(i));
-        auto* label = new Label(RectF(x, 0, width, h));
-        label->setBackgroundColor(clearColor());
+        Label* label = cell->label(shown);
+        label->setFrame(RectF(x, 0, width, h));
         label->setTextAlignment(alignmentOf(m_ONECOLALIGNMENT));
         label->setFont(Fonts::boldSystemFont(fontsize()));
         label->setText(item->m_title);
         label->setTextColor(item->m_cr);
-        m_colFieldsArray.append(label);
-        cell->contentView()->addSubview(label);
+        label->setHidden(false);
         x += width;
     }
+    // A reused cell shows none of the labels of its earlier row.
+    cell->hideLabelsFrom(shown);
     return cell;
+}
+
+int WTListView::shownColumnLabels(int row) const
+{
+    const auto* cell = dynamic_cast<const ScrolledRowCell*>(m_RTableV->cellForRowAtIndexPath(IndexPath{0, row}));
+    return cell ? cell->shownLabels() : -1;
 }
 
 // ----- row touches

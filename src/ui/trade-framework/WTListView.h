@@ -161,8 +161,8 @@ public:
     [[nodiscard]] View* leftArrow() const { return m_leftArrow.data(); }
     [[nodiscard]] ImageView* firstRowSepView() const { return m_fistRowSepView; }
     [[nodiscard]] ImageView* lastRowSepView() const { return m_lastRowSepView; }
-    // Every cell label of the scrolled columns made since the last reload.
-    [[nodiscard]] int colFieldsLabelCount() const { return int(m_colFieldsArray.size()); }
+    // The labels a row of the scrolled columns shows (-1: the row is not in view).
+    [[nodiscard]] int shownColumnLabels(int row) const;
 
     // Colours of the list.
     [[nodiscard]] static QColor highlightColor();
@@ -204,6 +204,8 @@ protected:
     bool m_isMulti = false;
 
 private:
+    class ScrolledRowCell;
+
     [[nodiscard]] int frozenWidth() const;
     [[nodiscard]] int scrolledWidth() const;
     void highlightRow(int row);
@@ -233,5 +235,4 @@ private:
     QPointer<View> m_rightArrow;
     QPointer<View> m_leftArrow;
     QList<QPointer<Label>> m_FieldsLabel;
-    QList<QPointer<Label>> m_colFieldsArray;
 };

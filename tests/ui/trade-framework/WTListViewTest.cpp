@@ -221,37 +221,40 @@ TEST_F(WTListViewTest, ARowTouchThatDriftsAFifthOfTheRowIsCancelled)
     }
 }
 
-TEST_F(WTListViewTest, HeaderRebuildsAndCellLabelsLeaveNothingBehind)
+TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
 {
     TestList* list = makeList(30);
+    list->rTableV()->layoutIfNeeded();
     EXPECT_EQ(list->nameLabel()->text(), QStringLiteral("名称"));
     ASSERT_EQ(list->fieldsLabel().size(), 4);
     EXPECT_EQ(list->fieldsLabel().at(2)->frame(), RectF(200, 0, 100, 35));
     EXPECT_EQ(list->fieldsLabel().at(2)->text(), QStringLiteral("列3"));
+    EXPECT_EQ(list->shownColumnLabels(0), 4);
 
-    // A shorter header leaves none of the earlier labels in the strip.
+    // A shorter header leaves none of the earlier labels in the strip, and
+    // the reused cells none of the earlier columns.
     list->setColumns(3);
+    list->answer(0);
+    list->rTableV()->layoutIfNeeded();
     drain();
     int headerLabels = 0;
     for (View* view : list->titleViewR()->subviews())
         headerLabels += dynamic_cast<Label*>(view) ? 1 : 0;
     EXPECT_EQ(headerLabels, 2);
+    for (int row = 0; row < 14; ++row)
+        EXPECT_EQ(list->shownColumnLabels(row), 2) << row;
 
-    // The scrolled columns' labels are made per request and all go on reload.
-    list->answer(0);
-    list->lTableV()->layoutIfNeeded();
-    list->rTableV()->layoutIfNeeded();
-    const int made = list->colFieldsLabelCount();
-    EXPECT_EQ(made, 14 * 2);
+    // The next page's rows show their own texts in the reused cells.
     list->answer(14);
     list->rTableV()->layoutIfNeeded();
-    EXPECT_EQ(list->colFieldsLabelCount(), made);
     TableViewCell* cell = list->rTableV()->cellForRowAtIndexPath(IndexPath{0, 0});
     ASSERT_NE(cell, nullptr);
-    int labels = 0;
-    for (View* view : cell->contentView()->subviews())
-        labels += dynamic_cast<Label*>(view) ? 1 : 0;
-    EXPECT_EQ(labels, 2);
+    QStringList texts;
+    for (View* view : cell->contentView()->subviews()) {
+        if (auto* label = dynamic_cast<Label*>(view); label && !label->isHidden())
+            texts.append(label->text());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("r14c1"), QStringLiteral("r14c2")}));
 }
 
 TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)
