@@ -651,11 +651,32 @@ def single_of(reply):
     return dict(rows[0])
 
 
-class CatalogueTestBase(kit.RunningPeer, unittest.TestCase):
-    """A logged-in session on the running peer; call() sends one function with its head."""
+class SharedPeer(kit.RunningPeer):
+    """One peer for all the classes below (started by the first), reset with its data before each test."""
 
     PEER = "trade_peer.py"
     PEER_STDERR = subprocess.DEVNULL
+    shared = None
+
+    @classmethod
+    def setUpClass(cls):
+        if SharedPeer.shared is None:
+            kit.RunningPeer.setUpClass.__func__(SharedPeer)
+            SharedPeer.shared = True
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+
+def tearDownModule():
+    if SharedPeer.shared is not None:
+        kit.RunningPeer.tearDownClass.__func__(SharedPeer)
+
+
+class CatalogueTestBase(SharedPeer, unittest.TestCase):
+    """A logged-in session on the running peer; call() sends one function with its head."""
+
     ACCOUNT, KIND = "10001000", 1
 
     def setUp(self):
@@ -1049,10 +1070,7 @@ class OptionAndHkOrdersTest(CatalogueTestBase):
         self.assertEqual(held, ["腾讯控股", "中国移动", "小米集团"])
 
 
-class LoginRoadTest(kit.RunningPeer, unittest.TestCase):
-    PEER = "trade_peer.py"
-    PEER_STDERR = subprocess.DEVNULL
-
+class LoginRoadTest(SharedPeer, unittest.TestCase):
     def test_each_account_kind(self):
         option_fields = option_login_fields()
         cases = [("10001000", login_fields(), "ordinary", ["A123456789", "0123456789"]),
