@@ -890,6 +890,13 @@ class MarginFunctionsTest(CatalogueTestBase):
         self.assertEqual((ordinary[1078], credit[1078]), ("482960.00", "282960.00"))
         stats = self.control(cmd="stats")["requests"]["12234"]
         self.assertNotIn("111111", json.dumps(stats, ensure_ascii=False))
+        # The holdings of the second account, under the head the collateral screen spells out.
+        explicit = [(21010, self.session), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
+                    (1016, "10001000"), (1030, "111111"), (1750, "2"), (1019, ""), (1036, "601318"), (1206, "0"),
+                    (1277, "1")]
+        self.c.send(self.c.encrypted(text_of(11146, explicit)))
+        self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1019], "A123456789")
+        self.assert_clean()
 
     def test_margin_lists(self):
         total, _, rows, _ = records_of(self.call(12138, [(1206, "0"), (1277, "14"), (1036, ""), (1026, "")]))
