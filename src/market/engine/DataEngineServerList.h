@@ -8,7 +8,7 @@
 // interval. The broker information is the trading side's broker list with
 // its checksum; it lives in TradeDataEngine. Main thread only.
 
-#include "market/net/ServerInfo.h"
+#include "net/ServerInfo.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>

@@ -27,13 +27,13 @@
 // Time: pending-request ages, delays and timers use the platform Clock, so a
 // FakeClock drives them in tests.
 
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 #include "market/net/DataBlock.h"
 #include "market/net/JSONParserOperation.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/MarketUnit.h"
 #include "market/net/RequestData.h"
-#include "market/net/ServerInfo.h"
+#include "net/ServerInfo.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>

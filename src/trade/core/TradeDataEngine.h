@@ -42,8 +42,8 @@
 // damaged frame (checksum, digest, inflate error) is dropped with one
 // warning.
 
-#include "market/net/AysncSock.h"
-#include "market/net/ServerInfo.h"
+#include "net/AysncSock.h"
+#include "net/ServerInfo.h"
 #include "trade/core/DataTable.h"
 #include "trade/core/ITradeSessionHead.h"
 #include "trade/core/MobileAccountList.h"

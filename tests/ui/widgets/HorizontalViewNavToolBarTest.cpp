@@ -13,11 +13,10 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/SegmentButton.h"
 
-#include "platform/ui/UiTestSupport.h"
-
-#include <QtCore/QDir>
+#include "WidgetTestSupport.h"
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -29,22 +28,12 @@ public:
     QStringList calls;
 };
 
-class HorizontalViewNavToolBarTest : public ScreenTest {
+class HorizontalViewNavToolBarTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete bar.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     HorizontalViewNavToolBar* makeBar(qreal width, qreal height = 40)
     {
@@ -53,11 +42,7 @@ protected:
         drain();
         return bar.data();
     }
-    void tap(View* view) { finger.tap(screenPoint(view, rectCenter(view->bounds()))); }
-
-    Window* window = nullptr;
     QPointer<HorizontalViewNavToolBar> bar;
-    Finger finger;
 };
 
 } // namespace
@@ -168,8 +153,5 @@ TEST_F(HorizontalViewNavToolBarTest, Screenshot)
     b->setZFString(QStringLiteral("+0.49%"), Qt::red);
     const QImage image = b->renderToImage(2);
     ASSERT_FALSE(image.isNull());
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/landscape_top_bar.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("landscape_top_bar.png")));
 }

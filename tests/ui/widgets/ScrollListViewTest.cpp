@@ -11,14 +11,13 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Gdip.h"
 
-#include "platform/ui/UiTestSupport.h"
-
-#include <QtCore/QDir>
+#include "WidgetTestSupport.h"
 
 #include <cmath>
 #include <optional>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -87,23 +86,13 @@ public:
     QList<QVariant> userdatas;
 };
 
-class ScrollListViewTest : public ScreenTest {
+class ScrollListViewTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete scroll.data();
         delete list.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     // The sample table: 3 data rows of 20 points in (0, 0, 242, 200).
     TextRowList* makeSampleList()
@@ -117,10 +106,8 @@ protected:
     }
     void tapList(qreal y) { finger.tap(screenPoint(list, PointF(100, y))); }
 
-    Window* window = nullptr;
     QPointer<TextRowList> list;
     QPointer<widgets::ScrollView> scroll;
-    Finger finger;
 };
 
 // Pixels of an image rendered at scale 2, addressed in points.
@@ -386,8 +373,5 @@ TEST_F(ScrollListViewTest, Screenshot)
     drain();
     const QImage image = scroll->renderToImage(2);
     ASSERT_FALSE(image.isNull());
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/scroll_row_list.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("scroll_row_list.png")));
 }

@@ -14,13 +14,12 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
-#include "platform/ui/UiTestSupport.h"
-
-#include <QtCore/QDir>
+#include "WidgetTestSupport.h"
 
 #include <functional>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -49,22 +48,12 @@ public:
     std::function<void(Button&)> onItem;
 };
 
-class ScrollViewToolBarTest : public ScreenTest {
+class ScrollViewToolBarTest : public WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete bar.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     // Configured the way the list screens do it, then drawn.
     ScrollViewToolBar* makeBar(qreal width = 320, int itemWidth = 80, const QStringList& titles = kTitles,
@@ -83,12 +72,8 @@ protected:
     }
     ScrollView* row() const { return bar->getScrollBarObject(); }
     qreal offsetX() const { return row()->contentOffset().x(); }
-    void tap(View* view) { finger.tap(screenPoint(view, rectCenter(view->bounds()))); }
-
-    Window* window = nullptr;
     QPointer<ScrollViewToolBar> bar;
     RecordingHost host;
-    Finger finger;
 };
 
 bool isHighlightedStyle(const Button* item)
@@ -376,8 +361,5 @@ TEST_F(ScrollViewToolBarTest, PixelsShowTheWhitePillOnlyBehindTheHighlightedTab)
     EXPECT_GT(lightPixels, 20) << "the plain tab's title";
     EXPECT_GT(greyPixels, 5) << "the pill's dark title";
 
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/scroll_category_bar.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("scroll_category_bar.png")));
 }

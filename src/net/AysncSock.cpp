@@ -1,4 +1,4 @@
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 
 #include <QtCore/QLoggingCategory>
 

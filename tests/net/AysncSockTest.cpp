@@ -1,7 +1,7 @@
 // The socket client against loopback peers: plain servers driven from the
 // test thread, a fake proxy that shows the exact CONNECT request, and a real
 // tinyproxy when it is installed.
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 
 #include <gtest/gtest.h>
 
