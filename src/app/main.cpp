@@ -9,6 +9,7 @@
 #include "app/LocalChannel.h"
 #include "app/Qnv_IphoneAppDelegate.h"
 #include "platform/Documents.h"
+#include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
@@ -83,6 +84,10 @@ int main(int argc, char** argv)
         }
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
+
+    // Only the instance that runs tidies up: a second invocation must not
+    // take the temporary file of a save in progress.
+    PlistStore::removeStaleTemporaryFiles(Documents::root());
 
     Qnv_IphoneAppDelegate delegate;
     channel.onMessage = [&delegate](const LocalChannel::Message& received) {
