@@ -65,6 +65,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -547,6 +548,13 @@ private:
     mutable QMutex m_rcvMutex;
     QByteArray m_rcvdBytes;        // guarded by m_rcvMutex
     quint64 m_rcvGeneration = 1;   // guarded by m_rcvMutex; bumped by every new or reset connection
+    // At most one event of received bytes and one of a socket status wait
+    // for the main thread at a time (a later status replaces the waiting
+    // one): a failing link must not flood the main thread's queue.
+    std::atomic<bool> m_dataPosted{false};
+    std::atomic<bool> m_overflowed{false};
+    std::atomic<bool> m_statusPosted{false};
+    std::atomic<int> m_pendingStatus{0};
 
     bool m_connecting = false;
     int m_connectAttempt = 0;
