@@ -284,7 +284,9 @@ public:
     // The dispatcher: checks the head ("21004=" at offset 9), keeps odd
     // replies as tables in dataItemListDic, runs the catalogue parser and
     // the specific callback of the number, takes the error text of failure
-    // replies, and always ends with fireC.
+    // replies, and always ends with fireC. Replies that carry a password
+    // (13029, 13055, 13065, 11101) keep none in their table once parsed:
+    // the parsed fields hold it until logout.
     void ExplanFixString(QByteArray text);
 
     // A catalogue parser: input is the body (fields after the function
@@ -520,6 +522,7 @@ private:
     // bytes of a connection that was reset since are dropped.
     void receive(quint64 generation, const char* data, int length);
     void dropPartialFrame(quint64 generation);  // takes m_rcvMutex
+    void wipeKeptPasswords(int number);
     void onHttpFinished(QNetworkReply* reply);
     // Returns false when the bytes broke a length rule (the caller resets).
     bool handleFrames(QByteArrayView frames, const QVariant& userdata);
