@@ -75,6 +75,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
 class Timer;
+class TradeSavedFiles;
 
 // Notification names (posted with no object on the default centre, main thread).
 inline const QString WT_kRequestNotification = QStringLiteral("WT_kRequestNotification");    // a frame queued (socket mode)
@@ -495,8 +496,10 @@ public:
     QString ZBZJOnLineUrl;
 
     // ======================================================================
-    // Saved users and brokers (loaded and saved by the market engine)
+    // Saved users and brokers (their files: savedFiles(), which the market
+    // engine loads and saves with its own)
     // ======================================================================
+    [[nodiscard]] TradeSavedFiles& savedFiles() { return *m_savedFiles; }
     QList<MobileAccountList> MobileAccountArray;  // the saved mobile users
     QString entrustName;                          // the broker last chosen
     // The user's own broker list, property-list values kept as they came;
@@ -547,6 +550,7 @@ private:
     [[nodiscard]] static int idleTimeoutMinutes();
 
     std::unique_ptr<QObject> m_guard;  // main-thread context of posted calls, parent of m_nam
+    std::unique_ptr<TradeSavedFiles> m_savedFiles;
 
     mutable QMutex m_rcvMutex;
     QByteArray m_rcvdBytes;        // guarded by m_rcvMutex
