@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, saved stock lists, price alerts, advertisement; saving and loading the trading side's files.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Files (property lists in the documents folder, each written atomically; a
