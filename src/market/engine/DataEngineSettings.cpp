@@ -4,6 +4,7 @@
 #include "crypto/Crypto.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/IMarketApplication.h"
+#include "platform/Bundle.h"
 #include "platform/PlistStore.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
@@ -24,8 +25,6 @@ namespace {
 const QString kUserFile = QStringLiteral("user.plist");
 const QString kFieldSettingsFile = QStringLiteral("FieldSettings.plist");
 const QString kDefaultStartUpTitle = QStringLiteral("朔衡证券手机版");
-// The key under which earlier versions scrambled "Pwd".
-const QString kDefaultLegacyPasswordKey = QStringLiteral("RWT_KBlami");
 
 constexpr qsizetype kUserFieldBytes = 64;  // the user fields of earlier versions, terminator included
 constexpr double kMinTimerSeconds = 1.0;
@@ -449,9 +448,13 @@ std::optional<QString> DataEngineSettings::decodeLegacyPassword(const QString& p
         else
             buffer[i] = *byte;
     }
+    // The user default overrides the build's key (the bundle's info key of
+    // the same name).
     QString key = UserDefaults::standardUserDefaults().stringForKey(kLegacyPasswordKeyDefaultsKey);
     if (key.isEmpty())
-        key = kDefaultLegacyPasswordKey;
+        key = Bundle::mainBundle().infoString(kLegacyPasswordKeyDefaultsKey);
+    if (key.isEmpty())
+        damaged = true;
     std::optional<QString> clear;
     if (!damaged && Ddes(std::span<char>(buffer, sizeof buffer), key.toUtf8(), length)) {
         const QByteArray bytes(buffer, qstrnlen(buffer, sizeof buffer));

@@ -65,8 +65,9 @@ public:
     void storeMarketPassword(const QString& name, const QString& password);
     static const QString kMarketSecretService;
     static QString marketPasswordKey(const QString& name);
-    // Settings key of the scrambling key of "Pwd" in files of earlier
-    // versions; used only to read those files.
+    // Key of the scrambling key of "Pwd" in files of earlier versions, used
+    // only to read those files: the user default of that name, else the
+    // bundle's info key of that name (resources/Info.plist).
     static const QString kLegacyPasswordKeyDefaultsKey;
     // The clear password behind a scrambled "Pwd" text of an earlier
     // version; nothing when the text is empty or damaged.
