@@ -42,6 +42,7 @@ void BM_SocketRequestLatency(benchmark::State& state)
         return;
     }
     AysncSock sock;
+    sock.m_nNetAliveTimeout = 1000000;  // the peer never answers; the link must not idle out
     if (!sock.InitialInstance(QStringLiteral("127.0.0.1"), port, [](const char*, int) {}, true)) {
         ::close(listener);
         state.SkipWithError("socket client did not start");
@@ -68,6 +69,6 @@ void BM_SocketRequestLatency(benchmark::State& state)
     ::close(peer);
     ::close(listener);
 }
-BENCHMARK(BM_SocketRequestLatency)->Arg(0)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SocketRequestLatency)->Arg(0)->Arg(7)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
