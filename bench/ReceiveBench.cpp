@@ -2,7 +2,7 @@
 // the network thread hands them to the callback, as the market connection
 // sees them during a K-line or list burst.
 
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 
 #include "BenchLoopback.h"
 

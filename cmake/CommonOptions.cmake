@@ -21,7 +21,6 @@ target_compile_options(qnv_options INTERFACE -Wall -Wextra)
 target_compile_definitions(qnv_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING)
-target_include_directories(qnv_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
 if(QNV_SANITIZE)
   target_compile_options(qnv_options INTERFACE
@@ -29,12 +28,37 @@ if(QNV_SANITIZE)
   target_link_options(qnv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# qnv_library(<name> SOURCES ... LIBS ... [PCH headers...])
-# One library per source folder; dependencies point down the layers.
-function(qnv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
+# qnv_add_library(<target> <folder> [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...] [PCH ...])
+#
+# One static library per folder of src/ (<folder> relative to src/, e.g.
+# ui/charts); SOURCES default to the folder's *.cpp and *.h.
+#
+# Include roots: src/ is on no target's include path. Each library gets its
+# own root (<build>/include/<target>/) holding links to its folder's headers
+# under their src/ paths, so `#include "ui/charts/Foo.h"` still reads from
+# src/. A target sees its own root and the roots of what it links: LINKS are
+# public (this folder's headers include them, so its users see them too),
+# PRIVATE_LINKS only its sources see. An include of a folder that is not
+# declared this way does not build.
+function(qnv_add_library name folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS;PCH" ${ARGN})
+  set(dir "${PROJECT_SOURCE_DIR}/src/${folder}")
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  endif()
+  # One link per header rather than one for the folder: a folder may hold
+  # another target's folder (platform/ui inside platform).
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  file(REMOVE_RECURSE "${root}")
+  file(MAKE_DIRECTORY "${root}/${folder}")
+  file(GLOB headers CONFIGURE_DEPENDS "${dir}/*.h")
+  foreach(header IN LISTS headers)
+    get_filename_component(file "${header}" NAME)
+    file(CREATE_LINK "${header}" "${root}/${folder}/${file}" SYMBOLIC)
+  endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC qnv_options ${ARG_LIBS})
+  target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
+  target_link_libraries(${name} PUBLIC qnv_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   if(ARG_PCH)
     target_precompile_headers(${name} PRIVATE ${ARG_PCH})
   endif()
@@ -43,7 +67,9 @@ endfunction()
 # qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>])
 # One GoogleTest executable; each test case becomes a CTest test. MAIN names
 # the library that holds main() (default qnv_testmain, a QCoreApplication;
-# widget tests use qnv_uitestmain, a QApplication).
+# widget tests use qnv_uitestmain, a QApplication). Every test executable is
+# built on a precompiled header of GoogleTest and Qt (with the widget
+# headers for widget tests): the tests' own sources are most of the build.
 function(qnv_test name)
   cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_MAIN)
@@ -54,6 +80,14 @@ function(qnv_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVariant>
+    <QtCore/QDir> <QtCore/QFile> <QtCore/QCoreApplication> <functional> <memory> <vector>)
+  if(ARG_MAIN STREQUAL "qnv_uitestmain")
+    target_precompile_headers(${name} PRIVATE
+      <QtCore/QPointer> <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QPainter>
+      <QtGui/QMouseEvent> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "platform/Bundle.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -86,6 +87,18 @@ void LocalChannel::onNewConnection()
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that stalls must not hold a connection open for ever.
+        runAfterDelay(
+            kMessageTimeout,
+            [socket] {
+                if (socket->state() == QLocalSocket::UnconnectedState)
+                    return;
+                qCWarning(lcApp) << "local channel: message not complete after" << kMessageTimeout
+                                 << "s; connection dropped";
+                socket->abort();
+                socket->deleteLater();
+            },
+            socket);
         if (socket->bytesAvailable() > 0)
             onReadyRead(socket);
     }
@@ -111,26 +124,28 @@ void LocalChannel::onReadyRead(QLocalSocket* socket)
         onMessage(*message);
 }
 
-bool LocalChannel::forward(const QString& name, const Message& message, int timeoutMs)
+LocalChannel::Forwarded LocalChannel::forward(const QString& name, const Message& message, int timeoutMs)
 {
     const QByteArray frame = encode(message);
     if (frame.isEmpty())
-        return false;
+        return Forwarded::TooLarge;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return Forwarded::NoInstance;
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(timeoutMs)) {
             socket.abort();
-            return false;
+            return Forwarded::Failed;
         }
     }
     // The instance closes the connection once it has the whole message.
-    if (socket.state() == QLocalSocket::ConnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    if (socket.state() == QLocalSocket::ConnectedState && !socket.waitForDisconnected(timeoutMs)) {
+        socket.abort();
+        return Forwarded::Failed;
+    }
+    return Forwarded::Delivered;
 }
 
 QByteArray LocalChannel::encode(const Message& message)

@@ -10,7 +10,10 @@
 //   {"kind": "push", "payload": {...}}     the push payload ("aps" ...)
 //   {"kind": "url",  "url": "shqnv://..."}
 // A message longer than kMaxMessageBytes, not JSON, or of another shape is
-// dropped with one warning; the connection is closed either way.
+// dropped with one warning; the connection is closed either way. A
+// connection whose message is not whole kMessageTimeout seconds after it
+// opened is dropped too. The sending side refuses a message over the limit
+// before it connects.
 //
 // The socket is private to the user (QLocalServer::UserAccessOption). Its
 // name is the environment's QNV_CHANNEL, else derived from the bundle
@@ -31,6 +34,7 @@ class LocalChannel : public QObject {
 public:
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
     static constexpr int kMaxUrlLength = 4096;
+    static constexpr double kMessageTimeout = 5;  // seconds
 
     struct Message {
         enum class Kind { Push, Url };
@@ -55,13 +59,19 @@ public:
     // Every good message, on the main thread.
     std::function<void(const Message&)> onMessage;
 
-    // Second invocation: hands the message to the running instance. False
-    // when none answers within the time (ms) or the message cannot be sent.
-    static bool forward(const QString& name, const Message& message, int timeoutMs = 2000);
+    enum class Forwarded {
+        Delivered,   // the running instance took the whole message
+        NoInstance,  // nobody answers on the name
+        TooLarge,    // over kMaxMessageBytes: not sent
+        Failed,      // an instance answered but did not take the message in time
+    };
+    // Second invocation: hands the message to the running instance, waiting
+    // at most timeoutMs for each step.
+    static Forwarded forward(const QString& name, const Message& message, int timeoutMs = 2000);
     // Whether an instance answers on the name.
     static bool isRunning(const QString& name, int timeoutMs = 500);
 
-    // The codec (4-byte length included).
+    // The codec (4-byte length included); empty over the limit.
     [[nodiscard]] static QByteArray encode(const Message& message);
     // One whole frame; nullopt (with one warning) for a bad one. A frame
     // whose length says more than the bytes given is incomplete: nullopt,

@@ -210,12 +210,22 @@ void Qnv_IphoneAppDelegate::buildWindow()
 
 void Qnv_IphoneAppDelegate::requestInitInfoAgain(int stage)
 {
-    if (!m_bInit)
-        return;
     DataEngine* engine = DataEngine::Instance();
-    if (stage <= 3)
+    if (!m_bInit) {
+        // Launched, and the connection lost its market servers for the
+        // management servers: ask these for the market servers, whose answer
+        // switches back (MainBGView), so the next request reaches the market.
+        if (NetDataComm::Instance()->bInitStatus)
+            engine->requestServerlist(0);
+        return;
+    }
+    // A connection that fell back to the management servers (a listed
+    // market server is dead) needs the server list again, whatever the stage:
+    // without it nothing is sent and the launch never moves on.
+    const bool fellBack = NetDataComm::Instance()->bInitStatus;
+    if (stage <= 3 || fellBack)
         engine->requestServerlist(0);
-    if (NetDataComm::Instance()->bInitStatus)
+    if (fellBack)
         return;  // the server-list answer resumes the chain (MainBGView)
     if (bAnnouncement && stage <= 5)
         engine->requestUITextInfo(0, 0, 0);

@@ -322,7 +322,10 @@ void Qnv_IphoneAppDelegate::didSelectRow(PickerView&, int row, int)
 void Qnv_IphoneAppDelegate::showNetworkAlert(const QString& title, const QString& message)
 {
     if (m_networkAlert && m_networkAlert->isAlertVisible()) {
-        m_networkAlert->setMessage(message);
+        // Failures come in bursts; the alert is laid out again only when
+        // its text changes.
+        if (m_networkAlert->message() != message)
+            m_networkAlert->setMessage(message);
         return;
     }
     m_networkAlert = new AlertView(title, message, &m_networkAlertDelegate, QStringLiteral("关闭"));

@@ -149,8 +149,13 @@ void Qnv_IphoneAppDelegate::didReceiveRemoteNotification(const QVariantMap& payl
     const QUrl page = allowedPushURL();
     if (pushStkViewType == kTypeWebPage && pushStkCode.isEmpty() && page.isValid())
         message += QStringLiteral("\n") + page.toDisplayString();
-    if (m_pushAlert)
-        m_pushAlert->setDelegate(nullptr);
+    // The latest push replaces the alert of the one before; the old alert
+    // leaves without telling anyone, so its buttons can act on nothing.
+    if (AlertView* previous = m_pushAlert.data()) {
+        previous->setDelegate(nullptr);
+        if (previous->isAlertVisible())
+            previous->dismissWithClickedButtonIndex(previous->cancelButtonIndex(), false);
+    }
     m_pushAlert = new AlertView(QStringLiteral("推送通知"), message, this, QStringLiteral("关闭"),
                                 {QStringLiteral("查看")});
     m_pushAlert->setTag(kTagPushMessage);
@@ -311,11 +316,9 @@ bool Qnv_IphoneAppDelegate::handleOpenURL(const QString& urlText)
         return false;
     const QString host = rawHost(urlText);
     const QMap<QString, QString> query = parseQueryString(url.query(QUrl::FullyEncoded));
-    qCDebug(lcApp) << "url recieved:" << urlText;
-    qCDebug(lcApp) << "query string:" << url.query();
-    qCDebug(lcApp) << "host:" << host;
-    qCDebug(lcApp) << "url path:" << url.path();
-    qCDebug(lcApp) << "url received:" << urlText << "query dict:" << query;
+    // The address came from outside: what it carries for the user (a user
+    // name, query values) stays out of the log.
+    qCDebug(lcApp) << "url received:" << UrlPolicy::redactedForLog(urlText) << "query keys:" << query.keys();
 
     // The host, read as an integer the way the platform read number texts
     // (leading digits), must be the build's own broker code.

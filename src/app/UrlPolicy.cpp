@@ -77,4 +77,40 @@ QUrl configuredSite(const QString& key)
     return webURLFromText(Bundle::mainBundle().infoString(key));
 }
 
+QString redactedForLog(const QString& urlText)
+{
+    const QString masked = QStringLiteral("***");
+    QString text = urlText;
+    // The fragment stays as it is; the query ends where it begins.
+    const qsizetype hash = text.indexOf(u'#');
+    const QString fragment = hash >= 0 ? text.mid(hash) : QString();
+    if (hash >= 0)
+        text.truncate(hash);
+    const qsizetype question = text.indexOf(u'?');
+    QString query = question >= 0 ? text.mid(question + 1) : QString();
+    if (question >= 0)
+        text.truncate(question);
+
+    const qsizetype scheme = text.indexOf(QStringLiteral("://"));
+    if (scheme >= 0) {
+        const qsizetype start = scheme + 3;
+        qsizetype end = text.indexOf(u'/', start);
+        if (end < 0)
+            end = text.size();
+        const qsizetype at = text.lastIndexOf(u'@', end - 1);
+        if (at >= start)
+            text.replace(start, at - start, masked);
+    }
+    if (question >= 0) {
+        QStringList pairs = query.split(u'&');
+        for (QString& pair : pairs) {
+            const qsizetype equals = pair.indexOf(u'=');
+            if (equals >= 0)
+                pair = pair.left(equals + 1) + masked;
+        }
+        text += u'?' + pairs.join(u'&');
+    }
+    return text + fragment;
+}
+
 } // namespace UrlPolicy

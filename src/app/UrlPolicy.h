@@ -43,4 +43,9 @@ inline const QString kCommunityWebURLKey = QStringLiteral("QNVCommunityWebURL");
 // The configured site address of an Info.plist key (invalid when missing).
 [[nodiscard]] QUrl configuredSite(const QString& key);
 
+// An address handed over from outside as it may be logged: a user name and
+// password become "***", and so does every query value (the keys stay).
+// Works on the text, so that the rest reads as it was given.
+[[nodiscard]] QString redactedForLog(const QString& urlText);
+
 } // namespace UrlPolicy

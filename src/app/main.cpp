@@ -5,10 +5,14 @@
 //                                         instance (or launches with it)
 //   qnv 'shqnv://8866/...'                hands a URL to the running instance
 //                                         (or launches with it)
+//
+// Exit status of a handing-over invocation: 0 delivered, 1 the running
+// instance did not take it, 2 a bad or too long message.
 
 #include "app/LocalChannel.h"
 #include "app/Qnv_IphoneAppDelegate.h"
 #include "platform/Documents.h"
+#include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 
@@ -72,17 +76,38 @@ int main(int argc, char** argv)
     }
 
     const QString channelName = LocalChannel::defaultName();
-    if (message && LocalChannel::forward(channelName, *message))
-        return 0;
+    if (message) {
+        switch (LocalChannel::forward(channelName, *message)) {
+        case LocalChannel::Forwarded::Delivered:
+            return 0;
+        case LocalChannel::Forwarded::TooLarge:
+            complain(QStringLiteral("the message is longer than %1 bytes; not handed over")
+                         .arg(LocalChannel::kMaxMessageBytes));
+            return 2;
+        case LocalChannel::Forwarded::Failed:
+            complain(QStringLiteral("the running instance did not take the message"));
+            return 1;
+        case LocalChannel::Forwarded::NoInstance:
+            break;  // this invocation runs with it
+        }
+    }
 
     LocalChannel channel;
     if (!channel.listen(channelName)) {
         if (LocalChannel::isRunning(channelName)) {
+            if (message) {
+                complain(QStringLiteral("the running instance did not take the message"));
+                return 1;
+            }
             complain(QStringLiteral("already running"));
             return 0;
         }
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
+
+    // Only the instance that runs tidies up: a second invocation must not
+    // take the temporary file of a save in progress.
+    PlistStore::removeStaleTemporaryFiles(Documents::root());
 
     Qnv_IphoneAppDelegate delegate;
     channel.onMessage = [&delegate](const LocalChannel::Message& received) {

@@ -2,10 +2,14 @@
 
 #include "platform/PlatformLog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringList>
 #include <QtCore/QXmlStreamReader>
@@ -467,8 +471,81 @@ QByteArray PlistStore::toXml(const QVariant& value)
     return nodeToXml(static_cast<plist_t>(root.get()));
 }
 
+namespace {
+
+// Saves that failed, by absolute path: the value, and whether it was to be
+// written atomically.
+struct PendingWrite {
+    QVariant value;
+    bool atomically = true;
+};
+
+QMutex g_pendingMutex;
+QHash<QString, PendingWrite> g_pending;  // guarded by g_pendingMutex
+bool g_quitHooked = false;               // guarded by g_pendingMutex
+
+QString pendingKey(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+std::optional<QVariant> pendingValue(const QString& path)
+{
+    QMutexLocker lock(&g_pendingMutex);
+    const auto it = g_pending.constFind(pendingKey(path));
+    if (it == g_pending.constEnd())
+        return std::nullopt;
+    return it->value;
+}
+
+void keepPending(const QString& path, const QVariant& value, bool atomically)
+{
+    QMutexLocker lock(&g_pendingMutex);
+    g_pending.insert(pendingKey(path), PendingWrite{value, atomically});
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && !g_quitHooked) {
+        g_quitHooked = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { PlistStore::retryPendingWrites(); });
+    }
+}
+
+void dropPending(const QString& path)
+{
+    QMutexLocker lock(&g_pendingMutex);
+    g_pending.remove(pendingKey(path));
+}
+
+// Writes the bytes whole or not at all (atomically: the old file stays).
+// QSaveFile buffers small writes and its commit() does not look at how the
+// final flush went, so the flush is checked here first: without that, a
+// full disk turned a small file into an empty one and reported success.
+bool writeBytes(const QString& path, const QByteArray& bytes, bool atomically)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    file.setDirectWriteFallback(!atomically);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcPlist) << "cannot replace" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QVariant> PlistStore::readFile(const QString& path)
 {
+    if (auto unsaved = pendingValue(path))
+        return unsaved;
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
@@ -498,22 +575,54 @@ bool PlistStore::writeFile(const QString& path, const QVariant& value, bool atom
         return false;
     }
     const QByteArray xml = nodeToXml(static_cast<plist_t>(root.get()));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-
-    QSaveFile file(path);
-    file.setDirectWriteFallback(!atomically);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
-        return false;
-    }
-    if (file.write(xml) != xml.size()) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        qCWarning(lcPlist) << "cannot replace" << path << file.errorString();
+    dropPending(path);
+    retryPendingWrites();
+    if (!writeBytes(path, xml, atomically)) {
+        keepPending(path, value, atomically);
         return false;
     }
     return true;
+}
+
+bool PlistStore::retryPendingWrites()
+{
+    QHash<QString, PendingWrite> pending;
+    {
+        QMutexLocker lock(&g_pendingMutex);
+        if (g_pending.isEmpty())
+            return true;
+        pending.swap(g_pending);
+    }
+    bool all = true;
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        PlistPtr root = fromVariant(it->value, 0);
+        if (root && writeBytes(it.key(), nodeToXml(static_cast<plist_t>(root.get())), it->atomically))
+            continue;
+        all = false;
+        QMutexLocker lock(&g_pendingMutex);
+        // A newer save of the same file that came in meanwhile wins.
+        if (!g_pending.contains(it.key()))
+            g_pending.insert(it.key(), *it);
+    }
+    if (!all)
+        qCWarning(lcPlist) << "unsaved property lists are still waiting for their files";
+    return all;
+}
+
+bool PlistStore::hasPendingWrite(const QString& path)
+{
+    return pendingValue(path).has_value();
+}
+
+void PlistStore::removeStaleTemporaryFiles(const QString& folder)
+{
+    static const QRegularExpression temporary(
+        QStringLiteral("^.+\\.(plist|stk|qnv|ad)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(dir.filePath(name)))
+            qCInfo(lcPlist) << "removed" << name << "left by an interrupted save";
+    }
 }

@@ -18,6 +18,11 @@
 //   which is also how it is written back.
 // - Nesting deeper than 256 levels is treated as malformed.
 //
+// A save that cannot be written whole (a full disk, a file-size limit) keeps
+// the old file and returns false. Its value is not lost: readFile of that
+// path answers with it, and it is written again before the next writeFile
+// of any file, by retryPendingWrites() and when the application quits.
+//
 // Thread safety: every function is reentrant; two threads must not write the
 // same file at once.
 
@@ -45,6 +50,14 @@ public:
     // A value that cannot be carried writes nothing and returns false; the
     // old file stays. The parent folder is created when missing.
     static bool writeFile(const QString& path, const QVariant& value, bool atomically);
+
+    // Writes the saves that failed earlier; true when none is left.
+    static bool retryPendingWrites();
+    [[nodiscard]] static bool hasPendingWrite(const QString& path);
+    // Removes what a save killed half-way leaves in the folder: the
+    // temporary files "<name>.XXXXXX" next to our property lists (.plist,
+    // .stk, .qnv, .ad). Call it at start-up, before anything is saved.
+    static void removeStaleTemporaryFiles(const QString& folder);
 
     // Whether a value read from a property list is an integer or a real
     // (a boolean is not).

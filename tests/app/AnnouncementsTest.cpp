@@ -275,6 +275,11 @@ TEST_F(AnnouncementsTest, NetworkAlertIsReusedAndItsButtonReachesTheConnection)
     delegate->showNetworkAlert(QStringLiteral("提示"), QStringLiteral("连接超时"));
     EXPECT_EQ(delegate->networkAlert(), alert);
     EXPECT_EQ(alert->message(), QStringLiteral("连接超时"));
+    // A burst of the same failure leaves the alert as it is laid out.
+    View* button = alert->buttonAtIndex(0);
+    for (int i = 0; i < 100; ++i)
+        delegate->showNetworkAlert(QStringLiteral("提示"), QStringLiteral("连接超时"));
+    EXPECT_EQ(alert->buttonAtIndex(0), button);
     comm->requestMaxFailCount = 1;
     comm->requestFailureCount = 3;
     uitest::drain();

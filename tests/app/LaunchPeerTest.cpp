@@ -14,8 +14,15 @@
 #include "platform/ui/Window.h"
 #include "util/Util.h"
 
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace apptest;
 
@@ -215,4 +222,171 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
     ASSERT_FALSE(logins.isEmpty());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QString());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
+}
+
+namespace {
+
+QJsonObject command(const char* cmd, QJsonObject more = {})
+{
+    more.insert(QStringLiteral("cmd"), QLatin1String(cmd));
+    return more;
+}
+
+// A loopback port nobody listens on.
+int deadPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+// Server-list requests the management port has seen.
+int serverListRequests(PeerProcess& peer)
+{
+    return peer.control(command("stats"))
+        .value(QStringLiteral("ports")).toObject()
+        .value(QStringLiteral("manage")).toObject()
+        .value(QStringLiteral("packets")).toObject()
+        .value(QStringLiteral("1000")).toInt();
+}
+
+// Resident memory of this process, bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// User and system CPU time of this process, seconds.
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Lets the event loop run for a while without spinning.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The longest delay between reconnection attempts, and a margin for a
+// loaded test machine.
+constexpr int kBackoffCapMs = 10000;
+constexpr int kMarginMs = 10000;
+
+} // namespace
+
+// The first server list names a dead market server: the connection falls
+// back to the management server, which the launch asks again, whatever its
+// stage, and the next list's live server finishes it.
+TEST_F(LaunchPeerTest, DeadFirstMarketServerStillFinishesTheLaunch)
+{
+    const QString dead = QStringLiteral("127.0.0.1:%1").arg(deadPort());
+    const QString live = QStringLiteral("127.0.0.1:%1").arg(marketPeer.port(QStringLiteral("market")));
+    ASSERT_TRUE(marketPeer.control(command("set", {{QStringLiteral("market_servers"), QJsonArray{dead}},
+                                                   {QStringLiteral("market_servers_next"), QJsonArray{live}}}))
+                    .value(QStringLiteral("ok")).toBool());
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 30000)) << "stuck at stage " << d->progFlag();
+    EXPECT_EQ(d->progFlag(), 10);
+    EXPECT_GE(serverListRequests(marketPeer), 2);
+    EXPECT_EQ(NetDataComm::Instance()->serverPort, marketPeer.port(QStringLiteral("market")));
+}
+
+// Every market server refuses connections for a while, then one comes back:
+// the launch finishes within the longest back-off delay.
+TEST_F(LaunchPeerTest, LaunchFinishesOnceAMarketServerComesBack)
+{
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    Qnv_IphoneAppDelegate* d = start();
+    // It has fallen back to the management server at least once.
+    ASSERT_TRUE(waitUntil([&] { return serverListRequests(marketPeer) >= 2; }, 30000));
+    EXPECT_TRUE(d->bInit());
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    EXPECT_TRUE(waitUntil([&] { return !d->bInit(); }, kBackoffCapMs + kMarginMs)) << "stage " << d->progFlag();
+}
+
+// A market server that resets every connection for 60 s: the client backs
+// off (a few dozen connections, not hundreds a second), memory and CPU stay
+// flat, one network alert stays up with its button, and the launch finishes
+// within the longest back-off delay once the fault ends.
+TEST_F(LaunchPeerTest, ResetStormIsPacedAndTheLaunchFinishesAfterIt)
+{
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                         {QStringLiteral("how"), QStringLiteral("reset")},
+                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    Qnv_IphoneAppDelegate* d = start();
+    idle(10000);
+    const qint64 memoryAt10s = residentBytes();
+    const double cpuAt10s = cpuSeconds();
+    idle(50000);
+    const qint64 grown = residentBytes() - memoryAt10s;
+    const double cpu = cpuSeconds() - cpuAt10s;
+    const int resets = marketPeer.control(command("stats"))
+                           .value(QStringLiteral("ports")).toObject()
+                           .value(QStringLiteral("market")).toObject()
+                           .value(QStringLiteral("resets")).toInt();
+    RecordProperty("resets", resets);
+    RecordProperty("memory_grown_kb", int(grown / 1024));
+    RecordProperty("cpu_ms", int(cpu * 1000));
+    EXPECT_TRUE(d->bInit());
+    EXPECT_GT(resets, 0);
+    EXPECT_LT(resets, 60) << "connections in 60 s";
+    EXPECT_LT(grown, 20 * 1024 * 1024) << "bytes of memory grown in 50 s";
+    EXPECT_LT(cpu, 10.0) << "CPU seconds in 50 s";
+    // The management server's answers take the network alert down between
+    // failures; never is more than the one alert up.
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    ASSERT_LE(alerts.size(), 1);
+    if (!alerts.isEmpty()) {
+        EXPECT_EQ(alerts.first(), d->networkAlert());
+        EXPECT_EQ(alerts.first()->buttonTitleAtIndex(0), QStringLiteral("关闭"));
+        EXPECT_NE(alerts.first()->buttonAtIndex(0), nullptr);
+    }
+
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    EXPECT_TRUE(waitUntil([&] { return !d->bInit(); }, kBackoffCapMs + kMarginMs)) << "stage " << d->progFlag();
+}
+
+// Launched, the market server goes away (every connection dropped and
+// refused) and comes back: the next request reaches it again within the
+// longest back-off delay.
+TEST_F(LaunchPeerTest, RestartedMarketServerIsBackInUseWithinTheCap)
+{
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000));
+    NetDataComm* comm = NetDataComm::Instance();
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                         {QStringLiteral("drop"), true},
+                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    DataEngine::Instance()->requestIndex();
+    ASSERT_TRUE(waitUntil([&] { return comm->nNetWorkStatus != 0; }, 30000)) << "the loss was noticed";
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    const auto marketAnswers = [&] {
+        return marketPeer.control(command("stats"))
+            .value(QStringLiteral("ports")).toObject()
+            .value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("answers")).toInt();
+    };
+    const int before = marketAnswers();
+    // A screen request once a second, as the screens' timers would ask.
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    while (!answered && clock.elapsed() < kBackoffCapMs + kMarginMs) {
+        DataEngine::Instance()->requestIndex();
+        answered = waitUntil([&] { return marketAnswers() > before; }, 1000);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(comm->bInitStatus);
+    EXPECT_EQ(comm->serverPort, marketPeer.port(QStringLiteral("market")));
 }

@@ -4,6 +4,8 @@
 
 #include "app/LocalChannel.h"
 
+#include "platform/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
+#include <QtNetwork/QLocalSocket>
 
 namespace {
 
@@ -44,6 +47,19 @@ bool waitFor(const std::function<bool()>& done, int ms)
     while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// A second invocation's forward (it blocks) from another thread, while this
+// one's event loop lets the channel take the message.
+LocalChannel::Forwarded forwardFromAnotherThread(const QString& name, const QList<LocalChannel::Message>& received)
+{
+    LocalChannel::Forwarded forwarded = LocalChannel::Forwarded::Failed;
+    QThread* sender = QThread::create([&] { forwarded = LocalChannel::forward(name, pushMessage()); });
+    sender->start();
+    waitFor([&] { return !received.isEmpty() && sender->isFinished(); }, 5000);
+    sender->wait();
+    delete sender;
+    return forwarded;
 }
 
 } // namespace
@@ -116,20 +132,48 @@ TEST(LocalChannelTest, ForwardReachesTheListeningInstance)
     LocalChannel second;
     EXPECT_FALSE(second.listen(name)) << "one instance per name";
 
-    bool forwarded = false;
-    QThread* sender = QThread::create([&] { forwarded = LocalChannel::forward(name, pushMessage()); });
-    sender->start();
-    EXPECT_TRUE(waitFor([&] { return !received.isEmpty() && sender->isFinished(); }, 5000));
-    sender->wait();
-    delete sender;
-    EXPECT_TRUE(forwarded);
+    EXPECT_EQ(forwardFromAnotherThread(name, received), LocalChannel::Forwarded::Delivered);
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first().kind, LocalChannel::Message::Kind::Push);
 }
 
-TEST(LocalChannelTest, ForwardWithoutAnInstanceFails)
+TEST(LocalChannelTest, ForwardWithoutAnInstanceOrOverTheLimitIsRefused)
 {
-    EXPECT_FALSE(LocalChannel::forward(uniqueName(), pushMessage(), 200));
+    EXPECT_EQ(LocalChannel::forward(uniqueName(), pushMessage(), 200), LocalChannel::Forwarded::NoInstance);
+    LocalChannel::Message big = pushMessage();
+    big.payload.insert(QStringLiteral("pad"), QString(LocalChannel::kMaxMessageBytes, u'x'));
+    EXPECT_EQ(LocalChannel::forward(uniqueName(), big, 200), LocalChannel::Forwarded::TooLarge);
+}
+
+// A sender that opens a connection and stalls half-way is dropped after
+// the time-out (on the injectable clock); the channel still takes the
+// next message.
+TEST(LocalChannelTest, StalledConnectionIsDropped)
+{
+    FakeClock clock;
+    const QString name = uniqueName();
+    LocalChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    QList<LocalChannel::Message> received;
+    channel.onMessage = [&](const LocalChannel::Message& m) { received.append(m); };
+
+    QLocalSocket stalled;
+    stalled.connectToServer(name);
+    ASSERT_TRUE(stalled.waitForConnected(2000));
+    const QByteArray frame = LocalChannel::encode(pushMessage());
+    stalled.write(frame.first(frame.size() / 2));
+    ASSERT_TRUE(stalled.waitForBytesWritten(2000));
+    waitFor([] { return false; }, 200);  // the channel reads the half
+    EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState);
+
+    clock.advance(LocalChannel::kMessageTimeout - 0.5);
+    waitFor([] { return false; }, 100);
+    EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState) << "not before its time";
+    clock.advance(1);
+    EXPECT_TRUE(waitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(received.isEmpty());
+
+    EXPECT_EQ(forwardFromAnotherThread(name, received), LocalChannel::Forwarded::Delivered);
 }
 
 TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)
@@ -163,9 +207,20 @@ TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.first().kind, c.kind);
     }
-    // A bad payload never leaves the second invocation.
-    QProcess bad;
-    bad.start(QStringLiteral(QNV_APP_BINARY), {QStringLiteral("--push"), QStringLiteral("not json")});
-    ASSERT_TRUE(bad.waitForFinished(15000));
-    EXPECT_EQ(bad.exitCode(), 2);
+    // A bad payload, or one over the channel's limit, never leaves the
+    // second invocation, which says so and fails.
+    const QString tooLong = QStringLiteral(R"({"aps":{"alert":"%1"}})").arg(QString(LocalChannel::kMaxMessageBytes, u'x'));
+    received.clear();
+    for (const QString& payload : {QStringLiteral("not json"), tooLong}) {
+        QProcess bad;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QNV_CHANNEL"), name);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        bad.setProcessEnvironment(env);
+        bad.start(QStringLiteral(QNV_APP_BINARY), {QStringLiteral("--push"), payload});
+        ASSERT_TRUE(bad.waitForFinished(15000));
+        EXPECT_EQ(bad.exitCode(), 2) << payload.size();
+        EXPECT_FALSE(bad.readAllStandardError().contains("already running"));
+    }
+    EXPECT_TRUE(received.isEmpty());
 }

@@ -158,7 +158,10 @@ TEST_F(ProgressStagesTest, ChainSendsFromTheStageOn)
         {5, true, false, {2954, 1003, 2936, 2207, 3000}},
         {6, true, false, {1003, 2936, 2207, 3000}},
         {7, true, false, {2936, 2207, 3000}},
-        {6, true, true, {}},
+        // Fallen back to the management servers at a later stage: the
+        // server list again, or the launch would wait for ever.
+        {4, false, true, {1000}},
+        {6, true, true, {1000}},
     };
     Qnv_IphoneAppDelegate* d = launch();
     for (const Case& c : cases) {
@@ -169,13 +172,17 @@ TEST_F(ProgressStagesTest, ChainSendsFromTheStageOn)
         EXPECT_EQ(queuedTypes(), c.types) << "stage " << c.stage << (c.firstRun ? " first run" : "")
                                           << (c.managementPhase ? " management phase" : "");
     }
-    // After the launch the chain sends nothing.
+    // After the launch the chain sends nothing more.
     d->setProgFlag(10);
     d->progressRun();
     clearQueue();
     NetDataComm::Instance()->bInitStatus = false;
     d->requestInitInfoAgain(0);
     EXPECT_TRUE(queuedTypes().isEmpty());
+    // But a connection that lost its market servers asks for them again.
+    NetDataComm::Instance()->bInitStatus = true;
+    d->requestInitInfoAgain(10);
+    EXPECT_EQ(queuedTypes(), QList<int>{1000});
 }
 
 TEST_F(ProgressStagesTest, LoginStatisticsCarryTheNetworkType)

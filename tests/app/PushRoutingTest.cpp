@@ -249,6 +249,40 @@ TEST_F(PushRoutingTest, WebPageMessageShowsItsAddressBeforeOpening)
     EXPECT_TRUE(screens->calls.contains(QStringLiteral("pushNewAlertCenter(2)")));
 }
 
+// A burst of pushes leaves one alert, the latest; its buttons act on the
+// latest push, and the delegate going away leaves the alert inert.
+TEST_F(PushRoutingTest, EachPushReplacesTheAlertOfTheOneBefore)
+{
+    launch();
+    for (const char* code : {"SH600000", "SZ000001", "SH601318"}) {
+        delegate->didReceiveRemoteNotification(payload({{QStringLiteral("alert"), QStringLiteral("公告 %1").arg(QLatin1String(code))},
+                                                        {QStringLiteral("StkCode"), QLatin1String(code)},
+                                                        {QStringLiteral("redirect"), QStringLiteral("@view")}}));
+        uitest::drain();
+    }
+    const QList<AlertView*> shown = AlertView::visibleAlerts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), delegate->pushAlert());
+    EXPECT_EQ(shown.first()->message(), QStringLiteral("公告 SH601318"));
+    screens->calls.clear();
+    tapButton(shown.first()->buttonAtIndex(1));
+    uitest::drain();
+    EXPECT_EQ(screens->calls.count(QStringLiteral("pushAttentionScreen")), 1);
+
+    delegate->didReceiveRemoteNotification(payload({{QStringLiteral("alert"), QStringLiteral("最后")},
+                                                    {QStringLiteral("redirect"), QStringLiteral("@view")},
+                                                    {QStringLiteral("StkCode"), QStringLiteral("SH600000")}}));
+    uitest::drain();
+    const QPointer<AlertView> orphan = delegate->pushAlert();
+    ASSERT_TRUE(orphan);
+    delegate.reset();
+    uitest::drain();
+    ASSERT_TRUE(orphan && orphan->isAlertVisible());
+    tapButton(orphan->buttonAtIndex(1));  // must not reach the freed delegate
+    uitest::drain();
+    EXPECT_FALSE(orphan && orphan->isAlertVisible());
+}
+
 TEST_F(PushRoutingTest, ShowFloatPushMsgKeepsTheWindowsState)
 {
     launch();
@@ -347,6 +381,22 @@ TEST(UrlPolicyTest, OnlyHttpOnAllowedHosts)
     // The build's own list.
     EXPECT_TRUE(UrlPolicy::isAllowedWebURL(QUrl(QStringLiteral("https://download.shuoheng.example/app"))));
     EXPECT_FALSE(UrlPolicy::isAllowedWebURL(QUrl(QStringLiteral("http://127.0.0.1/download"))));
+}
+
+TEST(UrlPolicyTest, HandedOverAddressesAreLoggedWithoutUserInfoOrQueryValues)
+{
+    const struct {
+        QString given;
+        QString logged;
+    } cases[] = {
+        {QStringLiteral("shqnv://8866/open?code=SH600000&token=abc"), QStringLiteral("shqnv://8866/open?code=***&token=***")},
+        {QStringLiteral("shqnv://alice:pw@8866/x?flag"), QStringLiteral("shqnv://***@8866/x?flag")},
+        {QStringLiteral("shqnv://8866?a=1&b=#top"), QStringLiteral("shqnv://8866?a=***&b=***#top")},
+        {QStringLiteral("shqnv://8866/path@not-user"), QStringLiteral("shqnv://8866/path@not-user")},
+        {QStringLiteral("https://u@info.shuoheng.example"), QStringLiteral("https://***@info.shuoheng.example")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlPolicy::redactedForLog(c.given), c.logged) << qPrintable(c.given);
 }
 
 TEST(UrlPolicyTest, AppendPathEncodesEachSegment)

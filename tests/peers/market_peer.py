@@ -316,6 +316,7 @@ class DataSet:
         self.universal_result = mw.UNIVERSAL_RESULT_DATA
         self.subextend = DEFAULT_SUBEXTEND
         self.stale_types = set()                # answers of these types carry a stale sequence
+        self.market_servers_next = None         # market servers of the server lists after the next one
         self.server_list = mw.ServerListAnswer(
             market_servers=["127.0.0.1:%d" % market_port],
             trade_servers=[trade_address],
@@ -614,7 +615,11 @@ class MarketPeer(peerkit.PeerServer):
         except mw.WireError as e:       # already logged by record_request()
             self.stats.server_list({"error": str(e)})
         with self.data_lock:
-            return mw.server_list_body(self.data.server_list)
+            body = mw.server_list_body(self.data.server_list)
+            if self.data.market_servers_next is not None:
+                self.data.server_list.market_servers = self.data.market_servers_next
+                self.data.market_servers_next = None
+            return body
 
     def answer_brokers(self, packet):
         try:
@@ -1506,6 +1511,9 @@ def _stage_set(data, command):
         if key in ("market_servers", "trade_servers"):
             servers = _str_list(value, key)
             staged.append(lambda k=key, v=servers: setattr(sl, k, v))
+        elif key == "market_servers_next":
+            servers = _str_list(value, key)
+            staged.append(lambda v=servers: setattr(data, "market_servers_next", v))
         elif key in text_fields:
             if not isinstance(value, str):
                 raise ValueError("%s must be a text" % key)

@@ -262,6 +262,7 @@ class Listener:
         self.connections = connections
         self._lock = threading.Lock()
         self._reset_new = False
+        self.resets = 0                 # connections accepted and reset at once (refuse "reset")
         self._sock = None
         self._stop = None
         self._thread = None
@@ -295,6 +296,7 @@ class Listener:
             except OSError:
                 break
             if self._reset_new:
+                self.resets += 1
                 reset_and_close(conn)
                 continue
             conn.settimeout(None)
@@ -730,7 +732,10 @@ class PeerServer:
         return handler(command)
 
     def control_stats(self, command):
-        return self.stats.snapshot()
+        snapshot = self.stats.snapshot()
+        for role, listener in self.listeners.items():
+            snapshot["ports"].setdefault(role, {})["resets"] = listener.resets
+        return snapshot
 
     def _apply_listeners(self):
         """Refuses or resumes each listener according to the fault in force."""

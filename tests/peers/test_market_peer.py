@@ -1010,6 +1010,13 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual(canned.body, b"\x01\x02")
         c.close()
 
+    def test_next_market_servers_follow_the_next_server_list(self):
+        self.assertTrue(self.control(cmd="set", market_servers=["127.0.0.1:1"],
+                                     market_servers_next=["127.0.0.1:2"])["ok"])
+        first, second, third = self.ask(*(mw.encode_packet(n, 1000) for n in (1, 2, 3)))
+        self.assertEqual([decode_server_list(a.body)["market"] for a in (first, second, third)],
+                         [["127.0.0.1:1"], ["127.0.0.1:2"], ["127.0.0.1:2"]])
+
     def test_faults(self):
         request = mw.encode_packet(9, 2207)
         index_size = len(mw.encode_packet(9, 2207, mw.index_body(list(market_peer.DEFAULT_INDICES))))
@@ -1055,6 +1062,17 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         c.send(request)
         self.assertEqual(c.read(1)[0].type, 2207)
         c.close()
+
+        # "reset": every connection is accepted and reset at once, and counted.
+        self.control(cmd="fault", mode="refuse", how="reset", ports=["market"])
+        for _ in range(2):
+            with self.assertRaises((ConnectionResetError, BrokenPipeError)):
+                with socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=2) as s:
+                    s.sendall(request)
+                    if not s.recv(1):
+                        raise ConnectionResetError
+        self.assertEqual(self.control(cmd="stats")["ports"]["market"]["resets"], 2)
+        self.control(cmd="fault", mode="none")
         self.assertFalse(self.control(cmd="fault", mode="split", size=0)["ok"])
         self.assertFalse(self.control(cmd="fault", mode="delay", msec=10)["ok"])
 

@@ -7,6 +7,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <optional>
 
 namespace platformtest {
@@ -62,5 +65,36 @@ inline std::optional<ToolResult> runTool(const QString& program, const QStringLi
     return ToolResult{process.exitCode(), process.readAllStandardOutput(),
                       process.readAllStandardError()};
 }
+
+// A full disk without root: the process may not write files larger than
+// `bytes` for one scope (the write fails with EFBIG; SIGXFSZ is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift()
+    {
+        if (!m_active)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+        m_active = false;
+    }
+    [[nodiscard]] bool active() const { return m_active; }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_active = false;
+};
 
 } // namespace platformtest

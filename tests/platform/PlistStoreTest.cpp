@@ -15,10 +15,7 @@
 #include <QtCore/QTimeZone>
 #include <QtCore/QUrl>
 
-#include <sys/resource.h>
-
 #include <clocale>
-#include <csignal>
 #include <string>
 #include <limits>
 
@@ -333,32 +330,90 @@ TEST(PlistStore, ValuesAPlistCannotCarryWriteNothing)
     EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("old")});
 }
 
-// A write that fails half-way (here: the file-size limit of the process)
-// must leave the previous file as it was.
-TEST(PlistStore, FailedAtomicWriteKeepsTheOldFile)
+// A list whose XML form is about `bytes` long.
+QVariantList listOfAbout(int bytes)
+{
+    QVariantList list;
+    for (int size = 60; size < bytes; size += 28)
+        list.append(QStringLiteral("entry %1").arg(list.size(), 6, 10, QLatin1Char('0')));
+    return list;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A save on a full disk (here: the file-size limit of the process, below
+// the new file's size) keeps the old file whole and reports failure, for
+// small files that QSaveFile only buffers as for large ones. The value is
+// kept: reads of that path see it, and the next save writes it.
+TEST(PlistStore, SaveOnAFullDiskKeepsTheOldFileAndRetriesLater)
+{
+    for (const int size : {100, 10 * 1024, 100 * 1024}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString path = tempPath(dir, "user.plist");
+        const QString other = tempPath(dir, "other.plist");
+        ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("old")}, true));
+        const QByteArray oldBytes = fileBytes(path);
+        const QVariantList value = listOfAbout(size);
+        ASSERT_GE(PlistStore::toXml(value).size(), size);
+
+        platformtest::FileSizeLimit full(rlim_t(size / 2));
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(PlistStore::writeFile(path, value, true));
+        EXPECT_FALSE(PlistStore::writeFile(other, value, true));
+        full.lift();
+
+        EXPECT_EQ(fileBytes(path), oldBytes) << "the old file stays whole";
+        EXPECT_FALSE(QFile::exists(other));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("user.plist")})
+            << "no temporary file left behind";
+        EXPECT_TRUE(PlistStore::hasPendingWrite(path));
+        EXPECT_EQ(PlistStore::readFile(path)->toList(), value) << "the unsaved value is what reads see";
+
+        // The next save of any file writes the waiting ones first.
+        ASSERT_TRUE(PlistStore::writeFile(tempPath(dir, "third.plist"), QVariantList{1}, true));
+        EXPECT_FALSE(PlistStore::hasPendingWrite(path));
+        EXPECT_EQ(PlistStore::fromData(fileBytes(path))->toList(), value);
+        EXPECT_EQ(PlistStore::fromData(fileBytes(other))->toList(), value);
+    }
+}
+
+TEST(PlistStore, RetryWritesWhatWaitsAndANewerSaveWins)
 {
     QTemporaryDir dir;
-    const QString path = tempPath(dir, "settings.plist");
-    ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("old")}, true));
+    const QString path = tempPath(dir, "RankServerInfo.plist");
+    {
+        platformtest::FileSizeLimit full(16);
+        EXPECT_FALSE(PlistStore::writeFile(path, listOfAbout(500), true));
+        EXPECT_FALSE(PlistStore::retryPendingWrites()) << "still full";
+    }
+    ASSERT_TRUE(PlistStore::writeFile(path, QVariantList{QStringLiteral("newer")}, true));
+    EXPECT_TRUE(PlistStore::retryPendingWrites());
+    EXPECT_EQ(PlistStore::fromData(fileBytes(path))->toList(), QVariantList{QStringLiteral("newer")});
+}
 
-    QVariantList big;
-    for (int i = 0; i < 2000; ++i)
-        big.append(QStringLiteral("a long enough entry %1").arg(i));
-
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = PlistStore::writeFile(path, big, true);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    EXPECT_FALSE(written);
-    EXPECT_EQ(PlistStore::readFile(path)->toList(), QVariantList{QStringLiteral("old")});
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("settings.plist")})
-        << "no temporary file left behind";
+TEST(PlistStore, StaleTemporaryFilesOfAKilledSaveAreRemoved)
+{
+    QTemporaryDir dir;
+    const QStringList stale = {QStringLiteral("user.plist.a1B2c3"), QStringLiteral("QSList.stk.XyZ789"),
+                               QStringLiteral("KELBRAqsname.qnv.Qq0000")};
+    const QStringList kept = {QStringLiteral("user.plist"), QStringLiteral("notes.txt.a1B2c3"),
+                              QStringLiteral("user.plist.a1B2"), QStringLiteral("user.plist.bak")};
+    for (const QString& name : stale + kept) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml");
+    }
+    PlistStore::removeStaleTemporaryFiles(dir.path());
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
 
+#include "PlatformTestUtil.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST_F(UserDefaultsTest, UnsavedChangesAreWrittenByTheEventLoop)
         const auto onDisk = PlistStore::readFile(path);
         return onDisk && onDisk->toMap().value(QStringLiteral("later")).toInt() == 7;
     }));
+}
+
+// A full disk: synchronize reports the failure, the defaults stay unsaved,
+// and a later synchronize writes them.
+TEST_F(UserDefaultsTest, FailedSaveStaysUnsavedAndIsWrittenLater)
+{
+    defaults().setInteger(1, QStringLiteral("kept"));
+    ASSERT_TRUE(defaults().synchronize());
+    defaults().setObject(QString(300, u'x'), QStringLiteral("long"));
+    {
+        platformtest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.active());
+        EXPECT_FALSE(defaults().synchronize());
+    }
+    EXPECT_EQ(PlistStore::fromData([&] {
+                  QFile file(path);
+                  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+              }())->toMap().value(QStringLiteral("kept")).toInt(),
+              1)
+        << "the old file stays whole";
+    ASSERT_TRUE(defaults().synchronize());
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(defaults().stringForKey(QStringLiteral("long")), QString(300, u'x'));
 }
 
 TEST_F(UserDefaultsTest, ResetDropsUnsavedChanges)

@@ -16,23 +16,23 @@
 
 Q_LOGGING_CATEGORY(lcDataEngine, "qnv.market.engine")
 
-QNV_DATAENGINE_PART(DataEngineSettings)
-QNV_DATAENGINE_PART(DataEngineLists)
-QNV_DATAENGINE_PART(DataEngineServerList)
-QNV_DATAENGINE_PART(DataEngineLogin)
-QNV_DATAENGINE_PART(DataEngineIndex)
-QNV_DATAENGINE_PART(DataEngineInfo)
-QNV_DATAENGINE_PART(DataEngineQuotes)
-QNV_DATAENGINE_PART(DataEngineKLine)
-QNV_DATAENGINE_PART(DataEngineStockList)
-QNV_DATAENGINE_PART(DataEngineLevel2)
-QNV_DATAENGINE_PART(DataEngineFund)
-QNV_DATAENGINE_PART(DataEngineOption)
-QNV_DATAENGINE_PART(DataEngineStockPool)
-QNV_DATAENGINE_PART(DataEngineRelInfo)
-QNV_DATAENGINE_PART(DataEngineAttention)
-QNV_DATAENGINE_PART(DataEngineRegister)
-QNV_DATAENGINE_PART(DataEngineJson)
+QNV_DATAENGINE_FAMILY(DataEngineSettings)
+QNV_DATAENGINE_FAMILY(DataEngineLists)
+QNV_DATAENGINE_FAMILY(DataEngineServerList)
+QNV_DATAENGINE_FAMILY(DataEngineLogin)
+QNV_DATAENGINE_FAMILY(DataEngineIndex)
+QNV_DATAENGINE_FAMILY(DataEngineInfo)
+QNV_DATAENGINE_FAMILY(DataEngineQuotes)
+QNV_DATAENGINE_FAMILY(DataEngineKLine)
+QNV_DATAENGINE_FAMILY(DataEngineStockList)
+QNV_DATAENGINE_FAMILY(DataEngineLevel2)
+QNV_DATAENGINE_FAMILY(DataEngineFund)
+QNV_DATAENGINE_FAMILY(DataEngineOption)
+QNV_DATAENGINE_FAMILY(DataEngineStockPool)
+QNV_DATAENGINE_FAMILY(DataEngineRelInfo)
+QNV_DATAENGINE_FAMILY(DataEngineAttention)
+QNV_DATAENGINE_FAMILY(DataEngineRegister)
+QNV_DATAENGINE_FAMILY(DataEngineJson)
 
 namespace {
 
@@ -57,7 +57,7 @@ DataEngine* DataEngine::Instance()
     QMutexLocker lock(&g_instanceMutex);
     if (!g_instance) {
         g_instance = new DataEngine;
-        // init() may call back into Instance() (parts reach the engine through
+        // init() may call back into Instance() (the families reach the engine through
         // it), so the pointer is published before it runs.
         lock.unlock();
         g_instance->init();

@@ -7,8 +7,8 @@
 // observer (DataEngineObserver). Views and screens never parse anything: they
 // call a request operation, wait for the callback and read the fields.
 //
-// The engine is split into parts by packet family (DataEngine<Part>.h); each
-// part's fields and operations are the engine's own. A field that holds an
+// The engine is split by packet family (DataEngine<Family>.h); each
+// family's fields and operations are the engine's own. A field that holds an
 // answer is replaced whole by the next answer of its kind; readers must not
 // keep it beyond the next callback of that kind.
 //
@@ -162,7 +162,7 @@ private:
     int m_requestAgainObserver = 0;
 };
 
-// Defines DataEngine<Part>::self() for a part (used once per part in DataEngine.cpp).
-#define QNV_DATAENGINE_PART(Part)                                                         \
-    DataEngine& Part::self() { return static_cast<DataEngine&>(*this); }                  \
-    const DataEngine& Part::self() const { return static_cast<const DataEngine&>(*this); }
+// Defines DataEngine<Family>::self() (used once per family in DataEngine.cpp).
+#define QNV_DATAENGINE_FAMILY(Family)                                                       \
+    DataEngine& Family::self() { return static_cast<DataEngine&>(*this); }                  \
+    const DataEngine& Family::self() const { return static_cast<const DataEngine&>(*this); }

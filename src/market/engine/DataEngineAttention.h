@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, attention, important-index and up/down-statistics packets (2960, 2962, 2964, 2965).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Attention trends (2960 a stock, 2962 its sector) are per-day points

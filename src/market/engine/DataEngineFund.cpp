@@ -11,7 +11,7 @@ using market::engine_detail::sendPacket;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypeOpenFundList = 2300;    // page of the open-end fund list
 constexpr quint16 kTypeMoneyFundList = 2301;   // page of the money-market fund list
 constexpr quint16 kTypeFundInfo = 2310;        // basic information of one fund

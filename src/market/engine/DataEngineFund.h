@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, open-end and money-market fund packets (2300-2315).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 //   2300  one page of the open-end fund list

@@ -16,7 +16,7 @@ using market::engine_detail::sendPacket;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypeBuySell = 2204;          // order book of one security
 constexpr quint16 kTypeUpDown = 2206;           // breadth of an index's market
 constexpr quint16 kTypeIndex = 2207;            // main indices

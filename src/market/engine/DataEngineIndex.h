@@ -1,7 +1,7 @@
 #pragma once
 // DataEngine, order book (2204), up/down counts (2206), main indices (2207),
 // product categories (2937) and product lists (2938).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Main thread only. Each answer replaces the field that holds the previous

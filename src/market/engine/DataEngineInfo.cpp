@@ -514,13 +514,13 @@ bool DataEngineInfo::parseCurrentAlerts(QByteArrayView data)
 
 // --- push token and price alerts -----------------------------------------------------------
 
-void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& name, const QString& pwd,
-                                        const QString& mobile, const QString& userID, const QString& deviceID,
-                                        quint8 terminalType, quint32 exendAttr, const QString& verNo,
-                                        const QVariantMap* userData, quint8 resultTag)
+std::optional<QByteArray> DataEngineInfo::pushCommData(int subType, const QString& name, const QString& pwd,
+                                                       const QString& mobile, const QString& userID,
+                                                       const QString& deviceID, quint8 terminalType,
+                                                       const QString& verNo, const QVariantMap* userData)
 {
     if (subType < kPushAlertAdd || subType > kPushPublicMessages)
-        return;
+        return std::nullopt;
     switch (subType) {
     case kPushAlertAdd:
     case kPushAlertHistory:
@@ -528,11 +528,11 @@ void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& na
     case kPushAlertModify:
     case kPushPublicMessages:
         if (!userData)
-            return;
+            return std::nullopt;
         break;
     case kPushAlertDelete:
         if (!userData || userData->value(QStringLiteral("alertArray")).toList().isEmpty())
-            return;
+            return std::nullopt;
         break;
     default:
         break;
@@ -581,7 +581,8 @@ void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& na
         const QVariantList ids = value("alertArray").toList();
         if (ids.size() > 0xFFFF) {
             qCWarning(lcDataEngine) << "alert delete not sent:" << ids.size() << "alerts";
-            return;
+            DataEngineSettings::wipeBytes(data);
+            return std::nullopt;
         }
         w.WriteUnsignedShortNum(quint16(ids.size()));
         for (const QVariant& id : ids)
@@ -594,7 +595,6 @@ void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& na
         w.WriteShortNum(short(number("reqNum")));
         break;
     case kPushToken:
-        tokenSendStatus = 1;
         w.WriteNSString(value("token").toString());
         break;
     default:
@@ -602,9 +602,26 @@ void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& na
     }
     if (!w.ok()) {
         qCWarning(lcDataEngine) << "push sub-type" << subType << "not sent: a text is too long";
-        return;
+        DataEngineSettings::wipeBytes(data);
+        return std::nullopt;
     }
-    doSendSubtypeItem(type, resultTag, subType, 0, exendAttr, data);
+    return data;
+}
+
+void DataEngineInfo::doSendPushCommData(int type, int subType, const QString& name, const QString& pwd,
+                                        const QString& mobile, const QString& userID, const QString& deviceID,
+                                        quint8 terminalType, quint32 exendAttr, const QString& verNo,
+                                        const QVariantMap* userData, quint8 resultTag)
+{
+    std::optional<QByteArray> data =
+        pushCommData(subType, name, pwd, mobile, userID, deviceID, terminalType, verNo, userData);
+    if (!data)
+        return;
+    if (subType == kPushToken)
+        tokenSendStatus = 1;
+    doSendSubtypeItem(type, resultTag, subType, 0, exendAttr, *data);
+    // The head carries the market password.
+    DataEngineSettings::wipeBytes(*data);
 }
 
 void DataEngineInfo::sendPushCommData(int subType, const QVariantMap* userData)

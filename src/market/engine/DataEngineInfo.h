@@ -2,7 +2,7 @@
 // DataEngine, small information packets (interface texts 2954, server time
 // 2963, login id 2948, ticker page 2945, branch offices 1004), the traffic
 // counters and the universal packets (3000-3199).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Universal packets share one envelope: a result byte, then (in answers only
@@ -31,6 +31,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
+
+#include <optional>
 
 class DataEngine;
 
@@ -160,6 +162,11 @@ public:
                             const QString& mobile, const QString& userID, const QString& deviceID,
                             quint8 terminalType, quint32 exendAttr, const QString& verNo,
                             const QVariantMap* userData, quint8 resultTag);
+    // The sub-item data of doSendPushCommData; nothing when it is not sent.
+    static std::optional<QByteArray> pushCommData(int subType, const QString& name, const QString& pwd,
+                                                  const QString& mobile, const QString& userID,
+                                                  const QString& deviceID, quint8 terminalType,
+                                                  const QString& verNo, const QVariantMap* userData);
     // doSendPushCommData for packet 3001 with what every caller passes: the
     // saved market user (reg_username, reg_userpws, reg_mobilephone; empty
     // texts when none), vaild_userid as text, getCurrentDeviceID(),

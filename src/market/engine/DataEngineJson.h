@@ -1,9 +1,9 @@
 #pragma once
 // DataEngine, HTTP JSON documents: the stock-list configuration and the HK risk tips.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
-// The engine is the market connection's JSON delegate through this part:
+// The engine is the market connection's JSON delegate through this family:
 // every result of NetDataComm::requestJSONData comes back here and goes out
 // to every observer (responseHttpData / responseHttpDataErr; each observer
 // picks the answers whose requester is itself). After each result the

@@ -18,7 +18,7 @@ using market::engine_detail::sendCodeIntShortRequest;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypeBSPoint = 2933;   // buy/sell signal points of bars
 constexpr quint16 kTypeKLine = 2944;     // K-line bars
 constexpr quint16 kTypeExRight = 2958;   // ex-rights events

@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, K-line bars (2944), ex-rights data (2958) and buy/sell points (2933).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // The engine keeps one K-line series, the bars of the current security for

@@ -20,7 +20,7 @@ using market::engine_detail::upToNul;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypeBuySellInfo = 2915;  // outer levels of the ten-level book
 constexpr quint16 kTypeDelegateQueue = 2917; // order queues at the best prices
 constexpr quint16 kTypeDDX = 2918;          // DDX per K-line bar

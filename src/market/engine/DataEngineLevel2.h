@@ -1,11 +1,11 @@
 #pragma once
 // DataEngine, Level-2 packets: ten-level information, order queue, DDX/DDY/DDZ series, intraday series, scatter, capital flow, index contribution, big orders.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Main thread only. Most answers replace their field whole. Four answers
 // write into the K-line bars the engine already holds (stk_kline, owned by
-// the K-line part) and widen the matching date range; the three intraday
+// the K-line family) and widen the matching date range; the three intraday
 // series take a first page (kind 0, replaces) or a continuation page (kind 1,
 // merged into the kept series); the big-order list is paged in a window of
 // at most kBigListWindow rows. Readers must not keep a field (or a reference

@@ -4,19 +4,18 @@
 #include "market/engine/DataEngine.h"
 #include "market/engine/DataEngineRequests.h"
 #include "platform/PlistStore.h"
-#include "platform/SecretStore.h"
-#include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
+#include "util/SavedFile.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 
-#include <QtCore/QCryptographicHash>
 #include <QtCore/QSet>
-#include <QtCore/QUrl>
 
 using market::engine_detail::sendPacket;
-
-const QString DataEngineLists::kTradeSecretService = QStringLiteral("qnv.trade");
+using savedfile::isText;
+using savedfile::nonNull;
+using savedfile::textOf;
 
 namespace {
 
@@ -25,64 +24,13 @@ const QString kHistoryFile = QStringLiteral("Histroyfile.stk");
 const QString kPriceAlertFile = QStringLiteral("stkPriceAlertData.plist");
 const QString kADFile = QStringLiteral("ad.ad");
 const QString kSelectHost = QStringLiteral("selecthost.qnv");
-const QString kQSCRCFile = QStringLiteral("QSCRC.stk");
-const QString kQSListFile = QStringLiteral("QSList.stk");
-// The trading-side files carry the firm code in front of their names.
-const QString kFirmCode = QStringLiteral("KELBRA");
-const QString kMobileAccountFile = kFirmCode + QStringLiteral("mobileaccount.qnv");
-const QString kQSNameFile = kFirmCode + QStringLiteral("qsname.qnv");
-const QString kMineQSFile = kFirmCode + QStringLiteral("mineqs.qnv");
-const QString kProtectorFile = kFirmCode + QStringLiteral("protectortime.qnv");
 
 constexpr quint16 kTypeSelStockByUserName = 2912;
-
-std::optional<QVariant> readPlist(const QString& name)
-{
-    const QString path = Util::getFilePath(name);
-    if (path.isEmpty())
-        return std::nullopt;
-    return PlistStore::readFile(path);
-}
-
-// The file's root array; nothing when the file is missing or not an array.
-std::optional<QVariantList> readArray(const QString& name)
-{
-    const std::optional<QVariant> root = readPlist(name);
-    if (!root)
-        return std::nullopt;
-    if (root->typeId() != QMetaType::QVariantList) {
-        qCWarning(lcDataEngine).noquote() << name << "is not an array; ignored";
-        return std::nullopt;
-    }
-    return root->toList();
-}
-
-void writePlist(const QString& name, const QVariant& value)
-{
-    const QString path = Util::getFilePath(name);
-    if (path.isEmpty() || !PlistStore::writeFile(path, value, true))
-        qCWarning(lcDataEngine).noquote() << name << "could not be written";
-}
-
-bool isText(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString;
-}
 
 // Numbers of the alert arrays; their flags may have been written as booleans.
 bool isNumber(const QVariant& v)
 {
     return PlistStore::isNumber(v) || v.typeId() == QMetaType::Bool;
-}
-
-// A text, or the decimal text of an integer; nothing for other values.
-std::optional<QString> textOf(const QVariant& v)
-{
-    if (isText(v))
-        return v.toString();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::Int)
-        return v.toString();
-    return std::nullopt;
 }
 
 // A list of codes; nothing when an element is not a text.
@@ -103,7 +51,7 @@ std::optional<QStringList> codeList(const QVariantList& array, const QString& na
 QStringList loadCodeList(const QString& name, int limit)
 {
     std::optional<QStringList> codes;
-    if (const auto array = readArray(name))
+    if (const auto array = savedfile::readArray(name, lcDataEngine()))
         codes = codeList(*array, name);
     if (!codes)
         return {QStringLiteral("SH000001"), QStringLiteral("SZ399001")};
@@ -119,159 +67,6 @@ QVariantList toVariantList(const QStringList& list)
     for (const QString& s : list)
         out.append(s);
     return out;
-}
-
-QString nonNull(const QString& s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
-// A decimal text of 1 to 19 digits, as the idle time-out fields hold.
-bool isDecimalField(const QString& text)
-{
-    if (text.isEmpty() || text.size() > PROTECTOR::kMaxText)
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-// Reads QSList.stk's flat texts; nothing when a count is not a decimal
-// number or announces more than the array holds.
-class BrokerListReader {
-public:
-    explicit BrokerListReader(const QVariantList& array) : m_array(array) {}
-
-    std::optional<QList<QSList>> read()
-    {
-        const auto brokers = count();
-        if (!brokers)
-            return std::nullopt;
-        QList<QSList> list;
-        for (qint64 b = 0; b < *brokers; ++b) {
-            QSList broker;
-            const auto name = text();
-            const auto letter = text();
-            const auto properties = count();
-            if (!name || !letter || !properties)
-                return std::nullopt;
-            broker.Name = *name;
-            broker.Letter = *letter;
-            for (qint64 p = 0; p < *properties; ++p) {
-                const auto key = text();
-                const auto value = text();
-                if (!key || !value)
-                    return std::nullopt;
-                broker.Property.append(QSPropertyLIST{*key, *value});
-            }
-            const auto addresses = count();
-            if (!addresses)
-                return std::nullopt;
-            for (qint64 a = 0; a < *addresses; ++a) {
-                const auto address = text();
-                const auto port = text();
-                const auto op = text();
-                const auto type = text();
-                if (!address || !port || !op || !type)
-                    return std::nullopt;
-                broker.Address.append(QSAddressLIST{*address, *port, *op, *type});
-            }
-            list.append(std::move(broker));
-        }
-        return list;
-    }
-
-private:
-    std::optional<QString> text()
-    {
-        if (m_pos >= m_array.size() || !isText(m_array.at(m_pos)))
-            return std::nullopt;
-        return m_array.at(m_pos++).toString();
-    }
-
-    // A count can never exceed the elements left, so it is checked against them.
-    std::optional<qint64> count()
-    {
-        const auto t = text();
-        if (!t)
-            return std::nullopt;
-        bool ok = false;
-        const qint64 n = t->toLongLong(&ok);
-        if (!ok || n < 0 || n > m_array.size() - m_pos)
-            return std::nullopt;
-        return n;
-    }
-
-    const QVariantList& m_array;
-    qsizetype m_pos = 0;
-};
-
-// How well one reading of the saved-users file fits what we know: records
-// whose broker field names a known broker, and (four texts) records whose
-// application field names a known application.
-qsizetype usersReadingScore(const QStringList& texts, qsizetype width, const QSet<QString>& brokers,
-                            const QSet<QString>& apps)
-{
-    qsizetype score = 0;
-    for (qsizetype i = 0; i + width <= texts.size(); i += width) {
-        if (brokers.contains(texts.at(i + 2)))
-            ++score;
-        if (width == 4 && apps.contains(texts.at(i + 3)))
-            ++score;
-    }
-    return score;
-}
-
-// Texts per record of the saved-users file: four, or three in files of
-// older versions (no application name). A count that is a multiple of 12
-// reads either way, and the wrong way shifts every field (numbers become
-// broker names, passwords numbers); the reading that names more of the
-// brokers and applications we know is taken.
-qsizetype mobileAccountWidth(const QStringList& texts, const QSet<QString>& brokers, const QSet<QString>& apps)
-{
-    const bool byFour = texts.size() % 4 == 0;
-    const bool byThree = texts.size() % 3 == 0;
-    // A count that is not a multiple of 4 keeps the three-text reading (its
-    // texts after the last whole record are ignored).
-    if (!byFour || !byThree || texts.isEmpty())
-        return byFour ? 4 : 3;
-
-    const qsizetype four = usersReadingScore(texts, 4, brokers, apps);
-    const qsizetype three = usersReadingScore(texts, 3, brokers, apps);
-    if (four != three)
-        return four > three ? 4 : 3;
-    qCWarning(lcDataEngine) << "saved mobile users: layout not settled by the broker list; read as four texts each";
-    return 4;
-}
-
-QVariantList flattenBrokerList(const QList<QSList>& brokers)
-{
-    QVariantList out;
-    out.append(QString::number(brokers.size()));
-    for (const QSList& broker : brokers) {
-        out.append(nonNull(broker.Name));
-        out.append(nonNull(broker.Letter));
-        out.append(QString::number(broker.Property.size()));
-        for (const QSPropertyLIST& p : broker.Property) {
-            out.append(nonNull(p.Key));
-            out.append(nonNull(p.Value));
-        }
-        out.append(QString::number(broker.Address.size()));
-        for (const QSAddressLIST& a : broker.Address) {
-            out.append(nonNull(a.Address));
-            out.append(nonNull(a.Port));
-            out.append(nonNull(a.Operator));
-            out.append(nonNull(a.AddType));
-        }
-    }
-    return out;
-}
-
-QByteArray passwordDigest(const QString& password)
-{
-    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
 }
 
 // The ten parallel arrays of stkPriceAlertData.plist.
@@ -296,18 +91,10 @@ void DataEngineLists::saveUserData()
     savHistoryData();
 
     const DataEngine& engine = self();
-    writePlist(kSelectHost, engine.SelectHostid.isNull() ? QVariantList() : QVariantList{engine.SelectHostid});
+    savedfile::write(kSelectHost, engine.SelectHostid.isNull() ? QVariantList() : QVariantList{engine.SelectHostid},
+                     lcDataEngine());
 
-    saveMobileAccounts();
-    TradeDataEngine* trade = TradeDataEngine::Instance();
-    writePlist(kQSNameFile, QVariantList{nonNull(trade->entrustName)});
-    if (trade->MineQSArray)
-        writePlist(kMineQSFile, *trade->MineQSArray);
-    writePlist(kProtectorFile, QVariantList{QString::fromUtf8(PROTECTOR::minutes()),
-                                            QString::fromUtf8(PROTECTOR::row())});
-    if (!trade->QSCRC.isNull())
-        writePlist(kQSCRCFile, QVariantList{trade->QSCRC});
-    writePlist(kQSListFile, flattenBrokerList(trade->QSInformation));
+    TradeDataEngine::Instance()->savedFiles().save();
 }
 
 void DataEngineLists::loadUserData()
@@ -318,10 +105,7 @@ void DataEngineLists::loadUserData()
     loadADImageData();
     self().loadUserBaseInfoData();
     loadSelectHost();
-    // The broker list first: a saved-users file whose layout is ambiguous is
-    // read against it.
-    loadBrokerFiles();
-    loadMobileAccounts();
+    TradeDataEngine::Instance()->savedFiles().load(self().QSName, self().ProName);
 }
 
 void DataEngineLists::loadSelfSelStkData()
@@ -331,7 +115,7 @@ void DataEngineLists::loadSelfSelStkData()
 
 void DataEngineLists::saveSelfSelStockData()
 {
-    writePlist(kSelfSelFile, toVariantList(selfselstocklist));
+    savedfile::write(kSelfSelFile, toVariantList(selfselstocklist), lcDataEngine());
 }
 
 void DataEngineLists::loadHistoryData()
@@ -341,12 +125,12 @@ void DataEngineLists::loadHistoryData()
 
 void DataEngineLists::savHistoryData()
 {
-    writePlist(kHistoryFile, toVariantList(historystocklist));
+    savedfile::write(kHistoryFile, toVariantList(historystocklist), lcDataEngine());
 }
 
 void DataEngineLists::loadStkPriceAlertData()
 {
-    const std::optional<QVariant> root = readPlist(kPriceAlertFile);
+    const std::optional<QVariant> root = savedfile::read(kPriceAlertFile);
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap dic = root->toMap();
@@ -390,7 +174,7 @@ void DataEngineLists::loadStkPriceAlertData()
 
 void DataEngineLists::saveStkPriceAlertData()
 {
-    const std::optional<QVariant> root = readPlist(kPriceAlertFile);
+    const std::optional<QVariant> root = savedfile::read(kPriceAlertFile);
     QVariantMap dic = root && root->typeId() == QMetaType::QVariantMap ? root->toMap() : QVariantMap();
     QVariantList ids, codes, names, highs, lows, zfs, valids, dfs, hss, mines;
     for (const STKPriceAlertItem& item : stockPriceAlertArray) {
@@ -415,12 +199,12 @@ void DataEngineLists::saveStkPriceAlertData()
     dic.insert(kAlertDFKey, dfs);
     dic.insert(kAlertHSKey, hss);
     dic.insert(kAlertMineKey, mines);
-    writePlist(kPriceAlertFile, dic);
+    savedfile::write(kPriceAlertFile, dic, lcDataEngine());
 }
 
 void DataEngineLists::loadADImageData()
 {
-    const auto array = readArray(kADFile);
+    const auto array = savedfile::readArray(kADFile, lcDataEngine());
     if (!array || array->isEmpty())
         return;
     if (isNumber(array->at(0)))
@@ -431,7 +215,7 @@ void DataEngineLists::loadADImageData()
 
 void DataEngineLists::loadSelectHost()
 {
-    const auto array = readArray(kSelectHost);
+    const auto array = savedfile::readArray(kSelectHost, lcDataEngine());
     if (!array || array->size() != 1)
         return;
     const std::optional<QString> text = textOf(array->at(0));
@@ -444,147 +228,6 @@ void DataEngineLists::loadSelectHost()
     self().SelectHostid = *text;
     // The connection checks the index against its management servers.
     NetDataComm::Instance()->setMangeServerIndex(index);
-}
-
-void DataEngineLists::loadMobileAccounts()
-{
-    const auto array = readArray(kMobileAccountFile);
-    if (!array)
-        return;
-    QStringList texts;
-    for (const QVariant& v : *array) {
-        if (!isText(v)) {
-            qCWarning(lcDataEngine) << "saved mobile users: a value is no text; file ignored";
-            return;
-        }
-        texts.append(v.toString());
-    }
-    // Four texts per user; files of older versions have three (no application
-    // name). Texts after the last whole record are ignored.
-    QSet<QString> brokers;
-    for (const QSList& broker : TradeDataEngine::Instance()->QSInformation)
-        brokers.insert(broker.Name);
-    if (!self().QSName.isEmpty())
-        brokers.insert(self().QSName);
-    QSet<QString> apps;
-    if (!self().ProName.isEmpty())
-        apps.insert(self().ProName);
-    const qsizetype width = mobileAccountWidth(texts, brokers, apps);
-    QList<MobileAccountList> accounts;
-    bool legacyPasswords = false;
-    for (qsizetype i = 0; i + width <= texts.size(); i += width) {
-        MobileAccountList account;
-        account.mobile = texts.at(i);
-        account.password = texts.at(i + 1);
-        account.qsname = texts.at(i + 2);
-        account.cxname = width == 4 ? texts.at(i + 3) : self().ProName;
-        legacyPasswords = legacyPasswords || !account.password.isEmpty();
-        accounts.append(account);
-    }
-    TradeDataEngine::Instance()->MobileAccountArray = accounts;
-
-    for (const MobileAccountList& account : accounts) {
-        if (account.password.isEmpty() && !account.mobile.isEmpty())
-            fetchCommPassword(account.qsname, account.mobile);
-    }
-    // Passwords of an earlier version's file go to the secret store, and the
-    // file is written again without them.
-    if (legacyPasswords)
-        saveMobileAccounts();
-}
-
-void DataEngineLists::loadBrokerFiles()
-{
-    TradeDataEngine* trade = TradeDataEngine::Instance();
-    if (const auto array = readArray(kQSNameFile); array && !array->isEmpty()) {
-        if (const auto name = textOf(array->at(0)))
-            trade->entrustName = *name;
-    }
-
-    trade->MineQSArray = readArray(kMineQSFile);
-
-    if (const auto array = readArray(kProtectorFile); array && array->size() == 2) {
-        const std::optional<QString> minutes = textOf(array->at(0));
-        const std::optional<QString> row = textOf(array->at(1));
-        if (minutes && row && isDecimalField(*minutes) && isDecimalField(*row)) {
-            PROTECTOR::setMinutes(minutes->toLatin1());
-            PROTECTOR::setRow(row->toLatin1());
-        } else {
-            qCWarning(lcDataEngine) << "idle time-out file holds no decimal texts; defaults kept";
-        }
-    }
-
-    if (const auto array = readArray(kQSCRCFile); array && array->size() == 1) {
-        if (const auto crc = textOf(array->at(0)))
-            trade->QSCRC = *crc;
-    }
-
-    std::optional<QList<QSList>> brokers;
-    if (const auto array = readArray(kQSListFile); array && !array->isEmpty()) {
-        brokers = BrokerListReader(*array).read();
-        if (!brokers)
-            qCWarning(lcDataEngine) << "QSList.stk announces more than it holds; ignored";
-    }
-    if (brokers) {
-        trade->QSInformation = *brokers;
-    } else {
-        // Without the list its checksum would tell the server not to send it
-        // again; forget it so that the next broker request brings the list.
-        trade->QSCRC = QString();
-    }
-}
-
-void DataEngineLists::saveMobileAccounts()
-{
-    QVariantList texts;
-    for (const MobileAccountList& account : TradeDataEngine::Instance()->MobileAccountArray) {
-        texts.append(nonNull(account.mobile));
-        texts.append(QStringLiteral(""));  // the password lives in the secret store
-        texts.append(nonNull(account.qsname));
-        texts.append(nonNull(account.cxname));
-        if (!account.password.isEmpty())
-            keepCommPassword(account);
-    }
-    writePlist(kMobileAccountFile, texts);
-}
-
-QString DataEngineLists::mobileAccountSecretKey(const QString& qsname, const QString& mobile)
-{
-    // Percent-encoded parts, so that no broker name or number can make two
-    // users share a key.
-    return QStringLiteral("mobileaccount/") + QString::fromLatin1(QUrl::toPercentEncoding(qsname)) + u'/'
-        + QString::fromLatin1(QUrl::toPercentEncoding(mobile));
-}
-
-void DataEngineLists::keepCommPassword(const MobileAccountList& account)
-{
-    const QString key = mobileAccountSecretKey(account.qsname, account.mobile);
-    const QByteArray digest = passwordDigest(account.password);
-    if (m_storedCommSecrets.value(key) == digest)
-        return;
-    SecretStore::writeSecret(kTradeSecretService, key, account.password, &self(), [this, key, digest](bool ok) {
-        if (ok)
-            m_storedCommSecrets.insert(key, digest);
-        else
-            qCInfo(lcDataEngine) << "communication password not kept: no secret store";
-    });
-}
-
-void DataEngineLists::fetchCommPassword(const QString& qsname, const QString& mobile)
-{
-    const QString key = mobileAccountSecretKey(qsname, mobile);
-    SecretStore::readSecret(kTradeSecretService, key, &self(),
-                            [this, key, qsname, mobile](std::optional<QString> password) {
-        if (!password || password->isEmpty())
-            return;
-        m_storedCommSecrets.insert(key, passwordDigest(*password));
-        // The list may have been rebuilt meanwhile: fill whichever records
-        // still belong to that broker and number and have no password yet.
-        for (MobileAccountList& account : TradeDataEngine::Instance()->MobileAccountArray) {
-            if (account.qsname == qsname && account.mobile == mobile && account.password.isEmpty())
-                account.password = *password;
-        }
-    });
 }
 
 // --- the two stock lists -----------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// DataEngine, saved stock lists, price alerts, advertisement and the trading side's saved files.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// DataEngine, saved stock lists, price alerts, advertisement; saving and loading the trading side's files.
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Files (property lists in the documents folder, each written atomically; a
@@ -10,30 +10,15 @@
 //   stkPriceAlertData.plist  the price alerts as ten parallel arrays
 //   ad.ad                    [image id, image bytes] of the launch advertisement
 //   selecthost.qnv           [] or [chosen management-server index as text]
-//   KELBRAmobileaccount.qnv  four texts per saved mobile user: mobile,
-//                            password (always empty, see below), broker, application
-//   KELBRAqsname.qnv         [the broker last chosen]
-//   KELBRAmineqs.qnv         the user's own broker list, as the trading engine holds it
-//   KELBRAprotectortime.qnv  [idle time-out minutes, chosen row]
-//   QSCRC.stk                [checksum of the broker list]
-//   QSList.stk               the broker list flattened to texts: n, then per
-//                            broker Name, Letter, p, p x (Key, Value), a,
-//                            a x (Address, Port, Operator, AddType)
-//
-// The communication passwords of the saved mobile users are kept in the
-// secret store (service kTradeSecretService, one entry per broker and
-// mobile number), not in the file; a file of an earlier version that still
-// holds them is moved there once and blanked. Where no secret store is
-// reachable the passwords last only for the run.
+// and, through the trading engine's TradeSavedFiles, the trading side's
+// files (saved mobile users, brokers, the idle time-out).
 //
 // Main thread only.
 
 #include "market/model/STKPriceAlertItem.h"
 #include "market/model/StockList.h"
-#include "trade/core/MobileAccountList.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -106,11 +91,6 @@ public:
     // file is not written here.
     int addStockPriceAlert(const QVariantMap& dic);
 
-    // --- secrets ---------------------------------------------------------------------
-    static const QString kTradeSecretService;
-    // The secret-store key of a saved mobile user's communication password.
-    static QString mobileAccountSecretKey(const QString& qsname, const QString& mobile);
-
     // --- fields ---------------------------------------------------------------------
     QStringList selfselstocklist;     // self-selected codes, newest first
     QStringList selfselstocklisttmp;  // the self-selected list last received from the server
@@ -126,13 +106,4 @@ protected:
 
 private:
     void loadSelectHost();
-    void loadMobileAccounts();
-    void loadBrokerFiles();
-    void saveMobileAccounts();
-    void keepCommPassword(const MobileAccountList& account);
-    void fetchCommPassword(const QString& qsname, const QString& mobile);
-
-    // What the secret store is known to hold, by key: a digest of the
-    // password, so that unchanged passwords are not written again.
-    QHash<QString, QByteArray> m_storedCommSecrets;
 };

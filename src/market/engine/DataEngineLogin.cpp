@@ -22,10 +22,30 @@ constexpr qsizetype kRightTextMinBytes = 1 + 2;  // right number, empty string
 
 const QString kUserFile = QStringLiteral("user.plist");
 
-// Results whose answer carries a session id; 10 is accepted without one.
+// The result byte of a market login answer.
+enum LoginResult : int {
+    kLoginPaying = 0,           // accepted with a session; a paying user
+    kLoginUserNotSaved = 6,     // accepted with a session; the saved user stays as it is
+    kLoginPayingToo = 7,        // accepted with a session; a paying user
+    kLoginFree = 9,             // accepted with a session
+    kLoginWithoutSession = 10,  // accepted; the session ends (id 0)
+    // Every other value refuses the login.
+};
+
 bool carriesSession(int result)
 {
-    return result == 0 || result == 6 || result == 7 || result == 9;
+    return result == kLoginPaying || result == kLoginUserNotSaved || result == kLoginPayingToo
+        || result == kLoginFree;
+}
+
+bool isAccepted(int result)
+{
+    return carriesSession(result) || result == kLoginWithoutSession;
+}
+
+bool isPaying(int result)
+{
+    return result == kLoginPaying || result == kLoginPayingToo;
 }
 
 QString startUpTitleFor(const UserPower& power)
@@ -109,95 +129,119 @@ void DataEngineLogin::requestUserL2Login(int userid, const QString& mobile, cons
 
 bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
 {
-    // Everything is read into locals first; the engine changes only once the
-    // whole body has parsed.
+    std::optional<LoginAnswer> answer = parseLoginAnswer(body);
+    if (!answer)
+        return false;
+    const bool savesUser = applyLoginAnswer(std::move(*answer));
+    saveLoginToUserFile(savesUser);
+    return true;
+}
+
+std::optional<DataEngineLogin::LoginAnswer> DataEngineLogin::parseLoginAnswer(QByteArrayView body)
+{
     WireReader reader(body);
-    auto power = std::make_unique<UserPower>();
-    const int result = reader.ReadBtye();
-    power->login_result = result;
-    const bool withSession = carriesSession(result);
-    const quint64 sessionId = withSession ? reader.ReadUInt64Num() : 0;
-    power->login_power = reader.ReadUInt64Num();
+    LoginAnswer answer;
+    answer.power = std::make_unique<UserPower>();
+    UserPower& power = *answer.power;
+    answer.result = reader.ReadBtye();
+    power.login_result = answer.result;
+    if (carriesSession(answer.result))
+        answer.sessionId = reader.ReadUInt64Num();
+    power.login_power = reader.ReadUInt64Num();
     const unsigned short count = reader.ReadUnsignedShortNum();
-    if (!reader.ok())
-        return dropped(kLoginAnswer, "shorter than its fixed fields");
+    if (!reader.ok()) {
+        dropped(kLoginAnswer, "shorter than its fixed fields");
+        return std::nullopt;
+    }
 
     // Rights 0..14 always get an item; further ones while dated values remain
     // to be read. Only rights whose bit is set have a dated value.
-    std::array<int, kRightCount> dates{};
     int datesRead = 0;
     for (int i = 0; i < kRightCount; ++i) {
-        if (((power->login_power >> i) & 1) && datesRead < count) {
-            dates[i] = reader.ReadIntNum();
+        if (((power.login_power >> i) & 1) && datesRead < count) {
+            answer.dates[i] = reader.ReadIntNum();
             ++datesRead;
         }
         UserPowerItem item;
-        Util::parsePowerDate(dates[i], item.beginyear, item.beginmonth, item.beginday, item.endyaer,
+        Util::parsePowerDate(answer.dates[i], item.beginyear, item.beginmonth, item.beginday, item.endyaer,
                              item.endmonth, item.endday);
-        power->powerlist.append(std::move(item));
+        power.powerlist.append(std::move(item));
         if (!(datesRead < count || i < kMinRightItems - 1))
             break;
     }
-    if (!reader.ok())
-        return dropped(kLoginAnswer, "dated rights run past the body");
+    if (!reader.ok()) {
+        dropped(kLoginAnswer, "dated rights run past the body");
+        return std::nullopt;
+    }
 
     if (!reader.atEnd()) {
         const short m = reader.ReadShortNum();
-        if (!reader.ok())
-            return dropped(kLoginAnswer, "right texts cut short");
-        if (m >= 1 && m * kRightTextMinBytes > reader.remaining())
-            return dropped(kLoginAnswer, "right texts run past the body");
+        if (!reader.ok()) {
+            dropped(kLoginAnswer, "right texts cut short");
+            return std::nullopt;
+        }
+        if (m >= 1 && m * kRightTextMinBytes > reader.remaining()) {
+            dropped(kLoginAnswer, "right texts run past the body");
+            return std::nullopt;
+        }
         for (int j = 0; j < m && reader.ok(); ++j) {
             const int right = reader.ReadBtye();
             const QString text = reader.ReadString();
             // A right number without an item is ignored.
-            if (reader.ok() && right >= 0 && right < power->powerlist.size())
-                power->powerlist[right].strprompt = text;
+            if (reader.ok() && right >= 0 && right < power.powerlist.size())
+                power.powerlist[right].strprompt = text;
         }
-        if (!reader.ok())
-            return dropped(kLoginAnswer, "right texts run past the body");
+        if (!reader.ok()) {
+            dropped(kLoginAnswer, "right texts run past the body");
+            return std::nullopt;
+        }
     }
+    return answer;
+}
 
-    // --- the answer is whole: apply it ---------------------------------------
+bool DataEngineLogin::applyLoginAnswer(LoginAnswer answer)
+{
     DataEngine& engine = self();
+    const int result = answer.result;
     NetDataComm* comm = NetDataComm::Instance();
-    if (withSession) {
-        comm->cur_sessionid = sessionId;
-        power->login_sessionid = sessionId;
-    } else if (result == 10) {
+    if (answer.sessionId) {
+        comm->cur_sessionid = *answer.sessionId;
+        answer.power->login_sessionid = *answer.sessionId;
+    } else if (result == kLoginWithoutSession) {
         comm->cur_sessionid = 0;
     }
 
-    const bool accepted = withSession || result == 10;
-    if (accepted) {
-        isSuccessLogin = true;
-        engine.bUserStatus = (result == 0 || result == 7) ? 0 : 1;
-    } else {
-        isSuccessLogin = false;
-        engine.bUserStatus = 1;
+    const bool accepted = isAccepted(result);
+    isSuccessLogin = accepted;
+    engine.bUserStatus = isPaying(result) ? 0 : 1;
+    if (!accepted)
         saveCurrenUserName(QString(), QString());
-    }
-    if (result == 6 && engine.reg_username.isEmpty())
+    if (result == kLoginUserNotSaved && engine.reg_username.isEmpty())
         saveCurrenUserName(QString(), QString());
 
-    // Results 0, 7, 9 and 10 save the user: the pair this login sent, so that
-    // a new password typed for the same name replaces the old one. A pair that
-    // cannot be kept whole is not kept at all.
-    const bool savesUser = accepted && result != 6;
+    // Accepted results but kLoginUserNotSaved save the user: the pair this
+    // login sent, so that a new password typed for the same name replaces
+    // the old one. A pair that cannot be kept whole is not kept at all.
+    const bool savesUser = accepted && result != kLoginUserNotSaved;
     if (savesUser && !m_sentName.isEmpty() && !m_sentPwd.isEmpty()) {
         if (!saveCurrenUserName(QString::fromUtf8(m_sentName), QString::fromUtf8(m_sentPwd)))
             saveCurrenUserName(QString(), QString());
     }
     forgetSentPair();
 
-    power->islogin = accepted ? 1 : 0;
-    power_datavalue = dates;
-    userpower = std::move(power);
+    answer.power->islogin = accepted ? 1 : 0;
+    power_datavalue = answer.dates;
+    userpower = std::move(answer.power);
+    return savesUser;
+}
 
+void DataEngineLogin::saveLoginToUserFile(bool savesUser)
+{
+    DataEngine& engine = self();
     const QString path = Util::getFilePath(kUserFile);
     const std::optional<QVariant> file = path.isEmpty() ? std::nullopt : PlistStore::readFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap)
-        return true;  // nothing is written, and no file is created
+        return;  // nothing is written, and no file is created
     QVariantMap user = file->toMap();
     if (savesUser) {
         const QString name = QString::fromUtf8(engine.reg_username);
@@ -216,5 +260,4 @@ bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
     user.insert(QStringLiteral("startUpTitle"), startUpTitleFor(*userpower));
     if (!PlistStore::writeFile(path, user, true))
         qCWarning(lcDataEngine) << "user.plist could not be written after the market login";
-    return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, market login (2936) and user rights.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // The market account (user id, mobile number, user name, password) logs in
@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class DataEngine;
 
@@ -38,7 +39,7 @@ public:
 
     // 2936 answer: false when the body is malformed (dropped whole: rights,
     // session id, flags and files stay as they were). The dispatcher skips it
-    // while nLoginStatus is 1.
+    // while nLoginStatus is 1. Parses, applies, then saves to user.plist.
     bool parseNewMobileLogin(QByteArrayView body);
 
     // Makes name and pwd the kept market user (reg_username, reg_userpws),
@@ -66,6 +67,21 @@ protected:
     const DataEngine& self() const;
 
 private:
+    // A whole 2936 answer, read without touching the engine.
+    struct LoginAnswer {
+        int result = -1;
+        std::optional<quint64> sessionId;  // with the results that carry one
+        std::unique_ptr<UserPower> power;
+        std::array<int, 64> dates{};       // packed validity dates by right number
+    };
+    // Nothing (with one log line) when the body is malformed.
+    static std::optional<LoginAnswer> parseLoginAnswer(QByteArrayView body);
+    // Session id, flags, the kept user and the rights; true when the answer
+    // saves the user.
+    bool applyLoginAnswer(LoginAnswer answer);
+    // "Name" (the password to the secret store), "ChargeTag" and
+    // "startUpTitle" into an existing user.plist.
+    void saveLoginToUserFile(bool savesUser);
     void forgetSentPair();
 
     // The pair of the latest login request (UTF-8), until an answer comes.

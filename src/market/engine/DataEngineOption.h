@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, the stock-option list packet (2987).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // One packet type serves the option chain of an underlying security, the

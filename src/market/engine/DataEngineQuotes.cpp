@@ -23,7 +23,7 @@ using market::engine_detail::sendCodeShortRequest;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypeStatic = 2939;      // static data of one security
 constexpr quint16 kTypeDynamic = 2940;     // live quote with order-book levels
 constexpr quint16 kTypeTicks = 2941;       // trade ticks
@@ -70,7 +70,7 @@ int wrap32(qint64 value)
 
 DataEngineQuotes::~DataEngineQuotes()
 {
-    // The source reads this part's fields: it must not outlive them.
+    // The source reads this family's fields: it must not outlive them.
     Util::setCurrentSecuritySource({});
 }
 

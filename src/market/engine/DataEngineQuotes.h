@@ -2,7 +2,7 @@
 // DataEngine, quote packets: static and dynamic quotes (2939, 2940), ticks
 // (2941), minute values (2942), code query (2943), information-mine marks
 // (2957), and the current security.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Main thread only. Each answer replaces the field of its kind whole, except

@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, related-information packets (2600, 2602).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Related information is a stream of short texts the server attaches to a

@@ -1,6 +1,6 @@
 #pragma once
-// Small request and answer helpers shared by the engine's parts
-// (DataEngine<Part>.cpp). Internal to the engine library: code outside
+// Small request and answer helpers shared by the engine's packet families
+// (DataEngine<Family>.cpp). Internal to the engine library: code outside
 // src/market/engine does not include this header.
 //
 // Main thread only, like the request operations and parsers that use them.

@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, server-list (1000) and broker-information (1003) answers.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // The server list comes from a management server: the market and trading
@@ -8,7 +8,7 @@
 // interval. The broker information is the trading side's broker list with
 // its checksum; it lives in TradeDataEngine. Main thread only.
 
-#include "market/net/ServerInfo.h"
+#include "net/ServerInfo.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QList>

@@ -4,6 +4,7 @@
 #include "crypto/Crypto.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/IMarketApplication.h"
+#include "platform/Bundle.h"
 #include "platform/PlistStore.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
@@ -24,8 +25,6 @@ namespace {
 const QString kUserFile = QStringLiteral("user.plist");
 const QString kFieldSettingsFile = QStringLiteral("FieldSettings.plist");
 const QString kDefaultStartUpTitle = QStringLiteral("朔衡证券手机版");
-// The key under which earlier versions scrambled "Pwd".
-const QString kDefaultLegacyPasswordKey = QStringLiteral("RWT_KBlami");
 
 constexpr qsizetype kUserFieldBytes = 64;  // the user fields of earlier versions, terminator included
 constexpr double kMinTimerSeconds = 1.0;
@@ -267,7 +266,6 @@ void DataEngineSettings::InitUserInfo()
 
 void DataEngineSettings::loadUserBaseInfoData()
 {
-    DataEngine& engine = self();
     IMarketApplication* app = marketApplication();
     const QString path = Util::getFilePath(kUserFile);
     const std::optional<QVariant> file = readUserFile(path);
@@ -277,12 +275,18 @@ void DataEngineSettings::loadUserBaseInfoData()
         return;
     }
     QVariantMap user = file->toMap();
-    bool rewrite = false;
+    applyUserSettings(user);
+    // Both run: each may change the dictionary.
+    const bool movedPassword = applyUserCredentials(user);
+    const bool newVersion = applyUserVersion(user);
+    if ((movedPassword || newVersion) && !PlistStore::writeFile(path, user, true))
+        qCWarning(lcDataEngine) << "user.plist could not be written";
+}
 
+void DataEngineSettings::applyUserSettings(const QVariantMap& user)
+{
+    DataEngine& engine = self();
     reg_mobilephone = capText(stringOf(user, QStringLiteral("Phone")).value_or(QString()));
-    const QString name = stringOf(user, QStringLiteral("Name")).value_or(QString());
-    const QString pwdText = stringOf(user, QStringLiteral("Pwd")).value_or(QString());
-    const QString deviceId = stringOf(user, QStringLiteral("DeviceID")).value_or(QString());
     if (const auto v = intOf(user, QStringLiteral("userid")))
         vaild_userid = int(*v);
     if (const auto v = intOf(user, QStringLiteral("SuperSPool1")))
@@ -311,15 +315,27 @@ void DataEngineSettings::loadUserBaseInfoData()
     subextend = quint32(intOf(user, QStringLiteral("SubExtend")).value_or(0));
     isShowUpgradeTip = boolOf(user, QStringLiteral("kShowUpgradeTip")).value_or(true);
     isShowOperation = boolOf(user, QStringLiteral("kShowOperation")).value_or(true);
-    const QString verNo = stringOf(user, QStringLiteral("verNo")).value_or(QString());
+    isDisAutoLockScreen = boolOf(user, QStringLiteral("DisAutoLockScreen")).value_or(true);
 
-    // The password. A scrambled one from an earlier version moves to the
-    // secret store and leaves the file; otherwise the store is asked.
+    const bool noDeviceId = stringOf(user, QStringLiteral("DeviceID")).value_or(QString()).isEmpty();
+    if (IMarketApplication* app = marketApplication())
+        app->setBAnnouncement(noDeviceId);
+    engine.isonce = noDeviceId;
+}
+
+bool DataEngineSettings::applyUserCredentials(QVariantMap& user)
+{
+    DataEngine& engine = self();
+    const QString name = stringOf(user, QStringLiteral("Name")).value_or(QString());
+    const QString pwdText = stringOf(user, QStringLiteral("Pwd")).value_or(QString());
+    // A scrambled password of an earlier version moves to the secret store
+    // and leaves the file; otherwise the store is asked.
     std::optional<QString> legacy;
+    bool moved = false;
     if (!pwdText.isEmpty()) {
         legacy = decodeLegacyPassword(pwdText);
         user.insert(QStringLiteral("Pwd"), QStringLiteral(""));
-        rewrite = true;
+        moved = true;
         if (legacy && !name.isEmpty())
             moveLegacyMarketPassword(name, *legacy);
     }
@@ -330,35 +346,32 @@ void DataEngineSettings::loadUserBaseInfoData()
     } else {
         engine.saveCurrenUserName(QString(), QString());
     }
+    return moved;
+}
 
-    const bool noDeviceId = deviceId.isEmpty();
-    if (app)
-        app->setBAnnouncement(noDeviceId);
-    engine.isonce = noDeviceId;
-
+bool DataEngineSettings::applyUserVersion(QVariantMap& user)
+{
+    DataEngine& engine = self();
+    const QString verNo = stringOf(user, QStringLiteral("verNo")).value_or(QString());
     if (verNo == engine.strCurVerNo) {
         float* intervals[] = {&engine.t1, &engine.t2, &engine.t3, &engine.t4};
         for (int i = 0; i < 4; ++i) {
             if (const auto t = timerOf(user, QStringLiteral("Timer%1").arg(i + 1)))
                 *intervals[i] = *t;
         }
-    } else {
-        // First run of a new version: intervals, prompts and columns start over.
-        user.insert(QStringLiteral("kShowUpgradeTip"), true);
-        user.insert(QStringLiteral("Timer1"), plistReal(engine.t1));
-        user.insert(QStringLiteral("Timer2"), plistReal(engine.t2));
-        user.insert(QStringLiteral("Timer3"), plistReal(engine.t3));
-        user.insert(QStringLiteral("Timer4"), plistReal(engine.t4));
-        user.insert(QStringLiteral("verNo"), engine.strCurVerNo.isNull() ? QStringLiteral("") : engine.strCurVerNo);
-        rewrite = true;
-        isShowUpgradeTip = true;
-        isShowOperation = true;
-        InitFieldSettings(true);
+        return false;
     }
-    isDisAutoLockScreen = boolOf(user, QStringLiteral("DisAutoLockScreen")).value_or(true);
-
-    if (rewrite && !PlistStore::writeFile(path, user, true))
-        qCWarning(lcDataEngine) << "user.plist could not be written";
+    // First run of a new version: intervals, prompts and columns start over.
+    user.insert(QStringLiteral("kShowUpgradeTip"), true);
+    user.insert(QStringLiteral("Timer1"), plistReal(engine.t1));
+    user.insert(QStringLiteral("Timer2"), plistReal(engine.t2));
+    user.insert(QStringLiteral("Timer3"), plistReal(engine.t3));
+    user.insert(QStringLiteral("Timer4"), plistReal(engine.t4));
+    user.insert(QStringLiteral("verNo"), engine.strCurVerNo.isNull() ? QStringLiteral("") : engine.strCurVerNo);
+    isShowUpgradeTip = true;
+    isShowOperation = true;
+    InitFieldSettings(true);
+    return true;
 }
 
 void DataEngineSettings::changeUpgradeTip(bool value)
@@ -435,9 +448,13 @@ std::optional<QString> DataEngineSettings::decodeLegacyPassword(const QString& p
         else
             buffer[i] = *byte;
     }
+    // The user default overrides the build's key (the bundle's info key of
+    // the same name).
     QString key = UserDefaults::standardUserDefaults().stringForKey(kLegacyPasswordKeyDefaultsKey);
     if (key.isEmpty())
-        key = kDefaultLegacyPasswordKey;
+        key = Bundle::mainBundle().infoString(kLegacyPasswordKeyDefaultsKey);
+    if (key.isEmpty())
+        damaged = true;
     std::optional<QString> clear;
     if (!damaged && Ddes(std::span<char>(buffer, sizeof buffer), key.toUtf8(), length)) {
         const QByteArray bytes(buffer, qstrnlen(buffer, sizeof buffer));

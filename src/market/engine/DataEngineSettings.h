@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, user.plist and FieldSettings.plist: the market user, refresh intervals, switches and list columns.
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // user.plist is a dictionary of settings; every writer reads it, changes its
@@ -65,8 +65,9 @@ public:
     void storeMarketPassword(const QString& name, const QString& password);
     static const QString kMarketSecretService;
     static QString marketPasswordKey(const QString& name);
-    // Settings key of the scrambling key of "Pwd" in files of earlier
-    // versions; used only to read those files.
+    // Key of the scrambling key of "Pwd" in files of earlier versions, used
+    // only to read those files: the user default of that name, else the
+    // bundle's info key of that name (resources/Info.plist).
     static const QString kLegacyPasswordKeyDefaultsKey;
     // The clear password behind a scrambled "Pwd" text of an earlier
     // version; nothing when the text is empty or damaged.
@@ -118,6 +119,14 @@ protected:
     const DataEngine& self() const;
 
 private:
+    // The steps of loadUserBaseInfoData. The plain settings into the fields;
+    // the user name and password (true when the dictionary changed: a
+    // scrambled password moved to the secret store); the timers, or on the
+    // first run of a new version the reset of intervals and prompts (true:
+    // changed). The caller writes a changed dictionary back.
+    void applyUserSettings(const QVariantMap& user);
+    bool applyUserCredentials(QVariantMap& user);
+    bool applyUserVersion(QVariantMap& user);
     void loadSavedMarketPassword(const QString& name);
     void moveLegacyMarketPassword(const QString& name, const QString& password);
 };

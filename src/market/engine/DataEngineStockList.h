@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, sorted stock lists, sector lists, self-selected and history lists (2955).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // One packet type carries every sorted list: ranking, index, fund, bond and

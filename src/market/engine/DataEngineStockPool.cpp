@@ -16,7 +16,7 @@ using market::engine_detail::sendPacket;
 
 namespace {
 
-// Packet types of this part.
+// Packet types of this family.
 constexpr quint16 kTypePromptText = 2947;     // server-supplied prompt texts
 constexpr quint16 kTypeSPoolConfig = 2949;    // pools and their sub-pools
 constexpr quint16 kTypeSPoolStockList = 2950; // members of a sub-pool, plain list

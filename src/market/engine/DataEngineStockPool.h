@@ -1,6 +1,6 @@
 #pragma once
 // DataEngine, stock-pool and prompt-text packets (2947, 2949-2953).
-// A part of DataEngine: its fields and operations are DataEngine's own
+// A packet family of DataEngine: its fields and operations are DataEngine's own
 // (engine->member); self() reaches the rest of the engine.
 //
 // Stock pools are server-kept sets of securities (pools divided into

@@ -304,26 +304,44 @@ void NetDataComm::timerouttimer(quint64 serial)
 
 void NetDataComm::recvDataFunc(const char* data, int length)
 {
-    // Network thread: touch nothing but the receive buffer here.
+    // Network thread: touch nothing but the receive buffer and the atomics here.
     if (!data) {
         emptyRcvBuffer();
-        runOnMain([this, length] { handleSocketStatus(length); }, this);
+        m_pendingStatus = length;
+        if (!m_statusPosted.exchange(true))
+            runOnMain([this] { takeStatus(); }, this);
         return;
     }
-    const bool kept = length <= 0 || appendReceived(QByteArrayView(data, length));
-    runOnMain(
-        [this, kept, length] {
-            if (kept) {
-                doProcResponse();
-            } else {
-                qCWarning(lcNetDataComm) << "receive buffer would pass" << market::kMaxBufferedBytes
-                                         << "bytes; emptied, next send opens a new connection";
-                isCreatNewSockCtx = true;
-            }
-            if (length >= 1)
-                noteReceived(length);
-        },
-        this);
+    if (length > 0) {
+        if (!appendReceived(QByteArrayView(data, length)))
+            m_bufferOverflowed = true;
+        m_pendingBytes += length;
+    }
+    if (!m_dataPosted.exchange(true))
+        runOnMain([this] { takeReceived(); }, this);
+}
+
+void NetDataComm::takeStatus()
+{
+    m_statusPosted = false;
+    // A status that comes in from here on posts a new event.
+    const int code = m_pendingStatus.exchange(0);
+    if (code != 0)
+        handleSocketStatus(code);
+}
+
+void NetDataComm::takeReceived()
+{
+    m_dataPosted = false;
+    const qint64 bytes = m_pendingBytes.exchange(0);
+    if (m_bufferOverflowed.exchange(false)) {
+        qCWarning(lcNetDataComm) << "receive buffer would pass" << market::kMaxBufferedBytes
+                                 << "bytes; emptied, next send opens a new connection";
+        isCreatNewSockCtx = true;
+    }
+    doProcResponse();
+    if (bytes >= 1)
+        noteReceived(bytes);
 }
 
 bool NetDataComm::appendReceived(QByteArrayView bytes)

@@ -13,7 +13,8 @@
 // Threads: everything runs on the main thread (the Qt event loop), except
 // recvDataFunc, which the socket client calls on its network thread; it only
 // appends to the receive buffer (under m_rcvMutex) and posts the rest to the
-// main thread, guarded by this object. Framing and cutting run on the main
+// main thread, guarded by this object, with at most one event of data and
+// one of status waiting there at a time. Framing and cutting run on the main
 // thread too: they are cheap next to the parsing that follows, so no helper
 // threads are used. Opening a socket connection never blocks the main thread:
 // the start attempts of the socket client are spaced with delayed calls.
@@ -27,13 +28,13 @@
 // Time: pending-request ages, delays and timers use the platform Clock, so a
 // FakeClock drives them in tests.
 
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 #include "market/net/DataBlock.h"
 #include "market/net/JSONParserOperation.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/MarketUnit.h"
 #include "market/net/RequestData.h"
-#include "market/net/ServerInfo.h"
+#include "net/ServerInfo.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -281,6 +282,18 @@ private:
 
     mutable QMutex m_rcvMutex;
     QByteArray m_rcvdBytes;  // guarded by m_rcvMutex
+
+    // What the network thread has for the main thread. At most one event of
+    // each kind waits in the main thread's queue: a later status replaces
+    // the one not yet handled, received byte counts add up. A link that
+    // fails hundreds of times a second would otherwise flood the queue.
+    std::atomic<bool> m_statusPosted{false};
+    std::atomic<int> m_pendingStatus{0};
+    std::atomic<bool> m_dataPosted{false};
+    std::atomic<qint64> m_pendingBytes{0};
+    std::atomic<bool> m_bufferOverflowed{false};
+    void takeReceived();
+    void takeStatus();
 
     // Opening a socket connection.
     bool m_connecting = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Timer.h"
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSavedFiles.h"
 
 #include <QtCore/QObject>
 
@@ -33,7 +34,9 @@ void TradeDataEngine::resetInstance()
 }
 
 TradeDataEngine::TradeDataEngine()
-    : aysncSock(std::make_unique<AysncSock>()), m_guard(std::make_unique<QObject>())
+    : aysncSock(std::make_unique<AysncSock>())
+    , m_guard(std::make_unique<QObject>())
+    , m_savedFiles(std::make_unique<TradeSavedFiles>(*this, m_guard.get()))
 {
     aysncSock->clearServerInfo();
     aysncSock->clearProxyInfo();

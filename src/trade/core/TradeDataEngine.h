@@ -42,8 +42,8 @@
 // damaged frame (checksum, digest, inflate error) is dropped with one
 // warning.
 
-#include "market/net/AysncSock.h"
-#include "market/net/ServerInfo.h"
+#include "net/AysncSock.h"
+#include "net/ServerInfo.h"
 #include "trade/core/DataTable.h"
 #include "trade/core/ITradeSessionHead.h"
 #include "trade/core/MobileAccountList.h"
@@ -65,6 +65,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,6 +75,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
 class Timer;
+class TradeSavedFiles;
 
 // Notification names (posted with no object on the default centre, main thread).
 inline const QString WT_kRequestNotification = QStringLiteral("WT_kRequestNotification");    // a frame queued (socket mode)
@@ -307,7 +309,9 @@ public:
     // The dispatcher: checks the head ("21004=" at offset 9), keeps odd
     // replies as tables in dataItemListDic, runs the catalogue parser and
     // the specific callback of the number, takes the error text of failure
-    // replies, and always ends with fireC.
+    // replies, and always ends with fireC. Replies that carry a password
+    // (13029, 13055, 13065, 11101) keep none in their table once parsed:
+    // the parsed fields hold it until logout.
     void ExplanFixString(QByteArray text);
 
     // A catalogue parser: input is the body (fields after the function
@@ -516,8 +520,10 @@ public:
     QString ZBZJOnLineUrl;
 
     // ======================================================================
-    // Saved users and brokers (loaded and saved by the market engine)
+    // Saved users and brokers (their files: savedFiles(), which the market
+    // engine loads and saves with its own)
     // ======================================================================
+    [[nodiscard]] TradeSavedFiles& savedFiles() { return *m_savedFiles; }
     QList<MobileAccountList> MobileAccountArray;  // the saved mobile users
     QString entrustName;                          // the broker last chosen
     // The user's own broker list, property-list values kept as they came;
@@ -543,6 +549,7 @@ private:
     // bytes of a connection that was reset since are dropped.
     void receive(quint64 generation, const char* data, int length);
     void dropPartialFrame(quint64 generation);  // takes m_rcvMutex
+    void wipeKeptPasswords(int number);
     void onHttpFinished(QNetworkReply* reply);
     // Returns false when the bytes broke a length rule (the caller resets).
     bool handleFrames(QByteArrayView frames, const QVariant& userdata);
@@ -566,10 +573,18 @@ private:
     [[nodiscard]] static int idleTimeoutMinutes();
 
     std::unique_ptr<QObject> m_guard;  // main-thread context of posted calls, parent of m_nam
+    std::unique_ptr<TradeSavedFiles> m_savedFiles;
 
     mutable QMutex m_rcvMutex;
     QByteArray m_rcvdBytes;        // guarded by m_rcvMutex
     quint64 m_rcvGeneration = 1;   // guarded by m_rcvMutex; bumped by every new or reset connection
+    // At most one event of received bytes and one of a socket status wait
+    // for the main thread at a time (a later status replaces the waiting
+    // one): a failing link must not flood the main thread's queue.
+    std::atomic<bool> m_dataPosted{false};
+    std::atomic<bool> m_overflowed{false};
+    std::atomic<bool> m_statusPosted{false};
+    std::atomic<int> m_pendingStatus{0};
 
     bool m_connecting = false;
     int m_connectAttempt = 0;

@@ -5,6 +5,7 @@
 #include "trade/core/TradeLog.h"
 #include "trade/core/TradeReplyRoutes.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "trade/core/TradeText.h"
 
 using namespace trade;
 
@@ -14,6 +15,13 @@ constexpr qsizetype kShortestReply = 17;            // "8=QNV1.0" 0x01 "21004=" 
 constexpr qsizetype kFunctionFieldOffset = 9;       // the second field starts here
 constexpr QByteArrayView kFunctionPrefix("21004=");
 constexpr int kLoginRequest = 11100;            // a refusal answers with the request's number
+constexpr int kCommPasswordReply = 13029;       // its first field is the communication password, whatever its tag
+
+// Replies that carry a password: their kept table holds none once parsed.
+bool carriesPassword(int number)
+{
+    return number == kCommPasswordReply || number == 13055 || number == 13065 || number == 11101;
+}
 
 // The field starting at pos (fields end at a zero byte or the end).
 QByteArrayView fieldAt(QByteArrayView text, qsizetype pos)
@@ -49,8 +57,10 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
     const qsizetype zero = text.indexOf('\0');
     if (zero >= 0)
         text.truncate(zero);
-    if (text.size() < kShortestReply)
+    if (text.size() < kShortestReply) {
+        secureWipe(text);
         return;
+    }
     QByteArray whole = text;  // separators intact
     PreProcessResponse(text);
     const QByteArrayView t(text);
@@ -95,6 +105,8 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
             else
                 qCDebug(lcTradeEngine) << "no parser installed for reply" << number;
         }
+        if (carriesPassword(number))
+            wipeKeptPasswords(number);
         if (route->callback != 0)
             observer.fireReply(route->callback, number);
     } else {
@@ -112,6 +124,19 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
     secureWipe(whole);
     secureWipe(text);
     observer.fireC(number);
+}
+
+void TradeDataEngine::wipeKeptPasswords(int number)
+{
+    const auto it = dataItemListDic.find(QString::number(number));
+    if (it == dataItemListDic.end())
+        return;
+    for (DataList& list : it->Lists) {
+        for (DataItem& item : list.Items) {
+            if (number == kCommPasswordReply || isSecretTag(item.itemKey.toInt()))
+                secureWipe(item.itemValue);
+        }
+    }
 }
 
 const DataTable* TradeDataEngine::getDataTableOfTableKey(const QString& key) const

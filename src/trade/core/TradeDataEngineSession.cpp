@@ -149,6 +149,7 @@ void TradeDataEngine::wipeSessionSecrets()
     pws.wipe();
     m_rs.wipe();
     // Communication passwords handed out by the mobile verification.
+    secureWipe(NSS13029);
     secureWipe(STR13055);
     secureWipe(STR13065);
     if (Judgekey == 1)

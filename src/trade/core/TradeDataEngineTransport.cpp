@@ -201,25 +201,36 @@ void TradeDataEngine::receive(quint64 generation, const char* data, int length)
         // A closed or failed connection: a partial frame can never complete,
         // and must not be joined with the next connection's bytes.
         dropPartialFrame(generation);
-        if (!data)
-            runOnMain([this, length] { handleSocketStatus(length); }, m_guard.get());
+        if (!data) {
+            m_pendingStatus = length;
+            if (!m_statusPosted.exchange(true)) {
+                runOnMain(
+                    [this] {
+                        m_statusPosted = false;
+                        handleSocketStatus(m_pendingStatus.exchange(0));
+                    },
+                    m_guard.get());
+            }
+        }
         return;
     }
-    bool overflow = false;
     {
         QMutexLocker lock(&m_rcvMutex);
         if (generation != m_rcvGeneration)
             return;  // a connection that was reset
         if (m_rcvdBytes.size() + length > kMaxBufferedBytes) {
             m_rcvdBytes.clear();
-            overflow = true;
+            m_overflowed = true;
         } else {
             m_rcvdBytes.append(data, length);
         }
     }
+    if (m_dataPosted.exchange(true))
+        return;
     runOnMain(
-        [this, overflow] {
-            if (overflow)
+        [this] {
+            m_dataPosted = false;
+            if (m_overflowed.exchange(false))
                 resetConnection("receive buffer passed its limit", true);
             else
                 WT_parserData();

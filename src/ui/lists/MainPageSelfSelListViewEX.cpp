@@ -36,11 +36,6 @@ const QString kRightCellId = QStringLiteral("Cell2");
 
 using RowCell = MYUITableViewCell<TableViewCell>;
 
-TextAlignment alignmentOf(int value)
-{
-    return value == 0 ? TextAlignment::Left : value == 1 ? TextAlignment::Center : TextAlignment::Right;
-}
-
 // A cell with an empty first line in the clear colour.
 void setEmptyTitle(ITEM* item)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// The market engine's related-information part (real-time commentary,
+// The market engine's related-information family (real-time commentary,
 // packets 2600 and 2602) and its rise/fall statistics request (2965), as the
-// chart base and the detail-page requests use them. The engine's part
+// chart base and the detail-page requests use them. That family
 // implements this (an adapter over DataEngine) and installs it with
 // setInstance(); until then the commentary poll and the statistics request
 // are skipped with one log line.

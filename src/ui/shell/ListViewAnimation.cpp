@@ -9,18 +9,6 @@ namespace {
 
 constexpr double kArrowTurnSeconds = 0.3;
 
-TextAlignment alignmentOf(int value)
-{
-    switch (value) {
-    case 0:
-        return TextAlignment::Left;
-    case 1:
-        return TextAlignment::Center;
-    default:
-        return TextAlignment::Right;
-    }
-}
-
 void turnArrow(ImageView* arrow, qreal degrees)
 {
     QTransform turned;

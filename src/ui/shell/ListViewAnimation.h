@@ -17,6 +17,20 @@ class Image;
 class ImageView;
 class Label;
 
+// The alignment a number stands for in the lists' items and strips: 0 left,
+// 1 centred, anything else right.
+[[nodiscard]] inline TextAlignment alignmentOf(int value)
+{
+    switch (value) {
+    case 0:
+        return TextAlignment::Left;
+    case 1:
+        return TextAlignment::Center;
+    default:
+        return TextAlignment::Right;
+    }
+}
+
 class ListViewAnimation : public View {
 public:
     // Transparent; the two lines, the arrow and the spinner laid out from

@@ -36,18 +36,6 @@ const QString kRightCellId = QStringLiteral("Cell2");
 // Labels the list adds to a right-hand cell carry tags above this.
 constexpr int kCellLabelTagBase = 1000;
 
-TextAlignment alignmentOf(int value)
-{
-    switch (value) {
-    case 0:
-        return TextAlignment::Left;
-    case 1:
-        return TextAlignment::Center;
-    default:
-        return TextAlignment::Right;
-    }
-}
-
 // Text colour of a cell line: its own, else the label's default.
 QColor lineColor(const QColor& color)
 {

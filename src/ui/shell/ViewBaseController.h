@@ -18,7 +18,7 @@
 // What lies beyond the shell goes through installed interfaces: the screen
 // manager (IMarketScreenManager), the function-id router (IFunctionRouter:
 // the jumpTo... and doChange... operations), the trading entry
-// (ITradingEntry) and the engine's related-information part
+// (ITradingEntry) and the engine's related-information family
 // (IRealInfoEngine).
 //
 // Screens are created once and kept for the run by the screen manager (give

@@ -24,12 +24,6 @@ namespace {
 const QString kCellId = QStringLiteral("Cell");
 constexpr qreal kMarkerWidth = 10;
 
-// Text-alignment numbering: 0 left, 1 centred, anything else right.
-TextAlignment alignmentOf(int value)
-{
-    return value == 0 ? TextAlignment::Left : value == 1 ? TextAlignment::Center : TextAlignment::Right;
-}
-
 ScrollView* plainScroller()
 {
     auto* scroller = new ScrollView();

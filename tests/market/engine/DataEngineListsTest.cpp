@@ -5,6 +5,7 @@
 #include "platform/SecretStore.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSavedFiles.h"
 
 #include <QtCore/QFile>
 
@@ -66,7 +67,7 @@ protected:
     QString commSecret(const QString& qsname, const QString& mobile) const
     {
         return secrets->entries.value(SecretStore::MemoryBackend::entryName(
-            DataEngineLists::kTradeSecretService, DataEngineLists::mobileAccountSecretKey(qsname, mobile)));
+            TradeSavedFiles::kTradeSecretService, TradeSavedFiles::mobileAccountSecretKey(qsname, mobile)));
     }
 
     std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();

@@ -2,9 +2,12 @@
 #include "EngineTestSupport.h"
 #include "PythonPlist.h"
 
+#include "platform/Bundle.h"
+#include "platform/PlistStore.h"
 #include "platform/SecretStore.h"
 #include "trade/core/TradeDataEngine.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QFile>
 
 namespace {
@@ -319,13 +322,23 @@ TEST_F(DataEngineSettingsTest, LegacyPasswordFillingTheWholeFieldIsRead)
     EXPECT_FALSE(DataEngineSettings::decodeLegacyPassword(text + QStringLiteral("12345678")));
 }
 
-TEST_F(DataEngineSettingsTest, LegacyScramblingKeyComesFromTheSettings)
+// The build's key (resources/Info.plist), overridden by the user default;
+// a build without one reads no scrambled password.
+TEST_F(DataEngineSettingsTest, LegacyScramblingKeyComesFromTheBuildAndTheSettings)
 {
     EXPECT_EQ(DataEngineSettings::decodeLegacyPassword(kLegacyAbc), QStringLiteral("abc12345"));
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("QNV9-key"),
                                                    DataEngineSettings::kLegacyPasswordKeyDefaultsKey);
     EXPECT_EQ(DataEngineSettings::decodeLegacyPassword(kLegacyAbcOtherKey), QStringLiteral("abc12345"));
     EXPECT_NE(DataEngineSettings::decodeLegacyPassword(kLegacyAbc), QStringLiteral("abc12345"));
+    UserDefaults::standardUserDefaults().removeObjectForKey(DataEngineSettings::kLegacyPasswordKeyDefaultsKey);
+
+    QTemporaryDir resources;
+    ASSERT_TRUE(PlistStore::writeFile(resources.filePath(QStringLiteral("Info.plist")), QVariantMap(), true));
+    Bundle::mainBundle().setResourcePath(resources.path());
+    EXPECT_EQ(DataEngineSettings::decodeLegacyPassword(kLegacyAbc), std::nullopt);
+    Bundle::mainBundle().resetForTesting();
+    EXPECT_EQ(DataEngineSettings::decodeLegacyPassword(kLegacyAbc), QStringLiteral("abc12345"));
 }
 
 TEST_F(DataEngineSettingsTest, StoreMarketPasswordKeepsOrForgetsTheSecret)

@@ -186,6 +186,9 @@ TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
 {
     ASSERT_TRUE(peer.control(fault("refuse", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
     NetDataComm* nc = marketComm(port("market"));
+    // Short reconnection delays: their pacing has tests of its own.
+    nc->aysncSock->m_fBackoffFirst = 0.02;
+    nc->aysncSock->m_fBackoffCap = 0.1;
     for (int failure = 1; failure <= 3; ++failure) {
         nc->nNetWorkStatus = 0;
         nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, 'x')));

@@ -278,4 +278,54 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
     EXPECT_TRUE(sentText.contains(QStringLiteral("\u0001" "1552=1\u0001"))) << sentText.toStdString();
 }
 
+// The communication passwords the verification replies hand out (13029's
+// first field, 13055's and 13065's 2007): once parsed, no kept reply table
+// holds them; after logout no field of the engine does either.
+TEST_F(TradeSessionPeerTest, LogoutLeavesNoCommunicationPasswordBehind)
+{
+    const QString handedOut = QStringLiteral("135790");
+    const QString ofTheMobile = QStringLiteral("246802");
+    ASSERT_TRUE(peer.control(QJsonObject{
+                                 {QStringLiteral("cmd"), QStringLiteral("set")},
+                                 {QStringLiteral("mobiles"), QJsonObject{{QString::fromLatin1(kMobile), ofTheMobile}}},
+                                 {QStringLiteral("answers"),
+                                  QJsonObject{{QStringLiteral("13028"),
+                                               QStringLiteral("8=QNV1.0\u000121004=13029\u00019001=%1\u0001").arg(handedOut)}}},
+                             })
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    const auto keptAnywhere = [&](const QString& secret) {
+        QStringList where;
+        for (const DataTable& table : engine->dataItemListDic) {
+            for (const DataList& list : table.Lists) {
+                for (const DataItem& item : list.Items) {
+                    if (item.itemValue.contains(secret))
+                        where << table.TableType + u'/' + item.itemKey;
+                }
+            }
+        }
+        const std::pair<const char*, const QString*> fields[] = {
+            {"NSS13029", &engine->NSS13029}, {"STR13055", &engine->STR13055}, {"STR13065", &engine->STR13065}};
+        for (const auto& [name, value] : fields) {
+            if (value->contains(secret))
+                where << QString::fromLatin1(name);
+        }
+        return where;
+    };
+
+    ASSERT_TRUE(exchange([&] { return engine->request13028(kMobile, "1"); }, QStringLiteral("C:13029")));
+    ASSERT_TRUE(exchange([&] { return engine->request13054(kMobile); }, QStringLiteral("C:13055")));
+    ASSERT_TRUE(exchange([&] { return engine->request13064("1"); }, QStringLiteral("C:13065")));
+    EXPECT_EQ(engine->NSS13029, handedOut);
+    EXPECT_EQ(engine->STR13055, ofTheMobile);
+    EXPECT_EQ(engine->STR13065, ofTheMobile);
+    EXPECT_EQ(keptAnywhere(handedOut), QStringList{QStringLiteral("NSS13029")}) << "only the parsed field";
+    EXPECT_EQ(keptAnywhere(ofTheMobile), (QStringList{QStringLiteral("STR13055"), QStringLiteral("STR13065")}));
+    EXPECT_TRUE(engine->getDataTableOfTableKey(QStringLiteral("13029"))) << "the table itself stays";
+
+    engine->logout();
+    EXPECT_EQ(keptAnywhere(handedOut), QStringList());
+    EXPECT_EQ(keptAnywhere(ofTheMobile), QStringList());
+}
+
 } // namespace

@@ -318,7 +318,7 @@ TEST_F(ScreenBaseTest, DetailPagesAskForTheirPacketsInOneGroup)
         QList<int> packets;
     } cases[] = {
         {QStringLiteral("SZ399005"), 0, {2939, 2940, 2206, 2942}},
-        {QStringLiteral("SZ399001"), 0, {2939, 2940, 2206, 2942}},  // 2965 via its engine part
+        {QStringLiteral("SZ399001"), 0, {2939, 2940, 2206, 2942}},  // 2965 via its engine family
         {QStringLiteral("SH600000"), 1, {2939, 2940, 2957, 2204, 2941, 2942}},
         {QStringLiteral("SH510050"), 8, {2939, 2940, 2942}},
     };

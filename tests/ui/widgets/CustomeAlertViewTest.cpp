@@ -9,13 +9,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 
-#include "platform/ui/UiTestSupport.h"
-
-#include <QtCore/QDir>
+#include "WidgetTestSupport.h"
 
 #include <cmath>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -276,8 +275,5 @@ TEST_F(CustomeAlertViewTest, ScreenshotOfTheAlertWindow)
     const QColor panel = shot.pixelColor(30, 250);
     EXPECT_EQ(panel, QColor(237, 237, 237));
 
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/custome_alert_view.png");
-    ASSERT_TRUE(shot.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(shot, QStringLiteral("custome_alert_view.png")));
 }

@@ -18,6 +18,7 @@
 #include <QtCore/QDir>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -155,8 +156,5 @@ TEST_F(HorizontalViewNavToolBarTest, Screenshot)
     b->setZFString(QStringLiteral("+0.49%"), Qt::red);
     const QImage image = b->renderToImage(2);
     ASSERT_FALSE(image.isNull());
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/landscape_top_bar.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("landscape_top_bar.png")));
 }

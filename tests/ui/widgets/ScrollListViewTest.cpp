@@ -19,6 +19,7 @@
 #include <optional>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -374,8 +375,5 @@ TEST_F(ScrollListViewTest, Screenshot)
     drain();
     const QImage image = scroll->renderToImage(2);
     ASSERT_FALSE(image.isNull());
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/scroll_row_list.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("scroll_row_list.png")));
 }

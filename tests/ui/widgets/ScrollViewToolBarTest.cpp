@@ -21,6 +21,7 @@
 #include <functional>
 
 using namespace uitest;
+using namespace widgettest;
 
 namespace {
 
@@ -363,8 +364,5 @@ TEST_F(ScrollViewToolBarTest, PixelsShowTheWhitePillOnlyBehindTheHighlightedTab)
     EXPECT_GT(lightPixels, 20) << "the plain tab's title";
     EXPECT_GT(greyPixels, 5) << "the pill's dark title";
 
-    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/scroll_category_bar.png");
-    ASSERT_TRUE(image.save(path));
-    std::printf("screenshot: %s\n", qPrintable(path));
+    ASSERT_TRUE(saveScreenshot(image, QStringLiteral("scroll_category_bar.png")));
 }

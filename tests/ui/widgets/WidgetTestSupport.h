@@ -59,7 +59,8 @@ private:
 inline bool saveScreenshot(const QImage& image, const QString& name)
 {
     QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    const QString file = name.endsWith(QLatin1String(".png")) ? name : name + QStringLiteral(".png");
+    const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/") + file;
     const bool saved = image.save(path);
     if (saved)
         std::printf("screenshot: %s\n", qPrintable(path));

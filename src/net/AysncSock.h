@@ -9,6 +9,17 @@
 // what arrives and reports it through the callback, reconnects after an idle
 // period, and ends itself after repeated failures.
 //
+// Reconnection backs off: after a failed attempt or a lost link the next
+// attempt to that server waits a delay that doubles from m_fBackoffFirst up
+// to m_fBackoffCap (with jitter); bytes received from it start it over. The
+// delays are kept per server across threads, so an owner that starts a new
+// thread at once after a failure, or switches to another server and back,
+// makes no storm of connections. One log line marks a link that starts
+// failing, one the link working again.
+//
+// The thread sleeps in poll() on its socket and on an eventfd: a queued
+// buffer and EndInstance wake it, so a request goes out at once.
+//
 // Threads: every public operation is called from the owner's thread and
 // returns at once; only the network thread blocks. The callback runs on the
 // network thread: the owner hands data over to its own thread itself.
@@ -53,9 +64,9 @@ public:
     };
 
     AysncSock();
-    // Ends the thread and waits for it (at most about one loop pass, 0.2 s,
-    // unless the thread is inside the callback or a name look-up). Never
-    // destroy the object from inside its own callback.
+    // Ends the thread and waits for it (at once, unless the thread is inside
+    // the callback or a name look-up). Never destroy the object from inside
+    // its own callback.
     ~AysncSock();
     AysncSock(const AysncSock&) = delete;
     AysncSock& operator=(const AysncSock&) = delete;
@@ -102,9 +113,12 @@ public:
     // Tunables (defaults as in the fields' comments); tests shorten them.
     // A thread reads them when it starts: changes apply to the next thread.
     int m_nMaxConnTimes = 3;       // failures before a server leaves the list
-    int m_nNetAliveTimeout = 400;  // idle loop passes (~0.1 s each) before reconnecting
+    int m_nNetAliveTimeout = 400;  // tenths of a second without received bytes before reconnecting
     int m_nNetConnTimeout = 6;     // connect time-out, seconds
     int m_nNetConnRepCount = 5;    // connection attempts per connect phase
+    int m_nPassWaitMs = 1000;      // longest sleep of the connected loop without a wake-up
+    double m_fBackoffFirst = 0.2;  // seconds before the attempt after a failure
+    double m_fBackoffCap = 10.0;   // seconds, the longest delay between attempts
 
 private:
     struct Private;

@@ -1,11 +1,15 @@
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
+
+#include "net/Backoff.h"
 
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -14,15 +18,16 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSock, "qnv.market.sock")
+Q_LOGGING_CATEGORY(lcSock, "qnv.net.sock")
 
-constexpr int kPassWaitMs = 100;           // ms, one wait of the network loop
+constexpr int kSliceMs = 100;              // ms, the longest wait that does not look at the stop flag
 constexpr int kDropUnsentAt = 4;           // waiting buffers that make an unsent buffer in hand stale
 constexpr int kProxyReplyMax = 4096;       // bytes, the longest proxy reply head accepted
 constexpr int kProxyReplyWaitSec = 5;      // s, reply wait when no connect time-out is set
@@ -39,18 +44,25 @@ struct ProxyInfo {
     unsigned char type = 0;  // 1 direct, 2 HTTP CONNECT
 };
 
-// poll() on one descriptor, called again (three calls in all) while a signal
-// interrupts it. Returns poll's last result.
-int pollOne(int fd, short events, int timeoutMs)
+// poll() on the descriptors, called again (three calls in all) while a
+// signal interrupts it. Returns poll's last result.
+int pollAll(pollfd* fds, nfds_t count, int timeoutMs)
 {
-    pollfd p{fd, events, 0};
     int r = -1;
     for (int call = 0; call < kPollCalls; ++call) {
-        r = ::poll(&p, 1, timeoutMs);
+        r = ::poll(fds, count, timeoutMs);
         if (r >= 0 || errno != EINTR)
             break;
     }
     return r;
+}
+
+// Empties the wake-up counter.
+void drainWake(int wakeFd)
+{
+    eventfd_t value = 0;
+    while (::eventfd_read(wakeFd, &value) == 0) {
+    }
 }
 
 bool wouldBlock(int err)
@@ -85,6 +97,7 @@ struct ThreadParams {
     int connTimeout = 6;
     int connRepCount = 5;
     int aliveTimeout = 400;
+    int passWaitMs = 1000;
 };
 
 // One running network thread: where it connects and its send ring.
@@ -115,6 +128,36 @@ struct AysncSock::Private {
     std::vector<ServerEntry> m_serverInfoList;  // GUARDED_BY m_listMutex
     mutable std::mt19937 m_random{std::random_device{}()};  // GUARDED_BY m_listMutex
 
+    // Readable while a buffer was queued or a stop asked for since the
+    // thread last looked: the thread's waits include it, so a request leaves
+    // at once instead of after the wait in progress.
+    int m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    void wake() const
+    {
+        if (m_wakeFd >= 0)
+            ::eventfd_write(m_wakeFd, 1);
+    }
+
+    // Reconnection pacing per server ("host:port"), kept from one thread to
+    // the next, so that a server that keeps failing is tried less and less
+    // often even while its owner switches to other servers and back.
+    struct Pacing {
+        Backoff backoff;
+        Clock::time_point notBefore{};  // no connect attempt before this
+        bool linkDown = false;          // failing since the last received bytes
+    };
+    std::map<QString, Pacing> m_pacing;  // GUARDED_BY m_mutexNetAsk
+    BackoffPolicy m_backoffPolicy;       // GUARDED_BY m_mutexNetAsk
+    Pacing& pacingLocked(const QString& address, quint16 port)
+    {
+        // A list holds at most 24 servers; forget the rest once in a while.
+        if (m_pacing.size() > 2 * size_t(AysncSock::kMaxServerCount))
+            m_pacing.clear();
+        Pacing& pacing = m_pacing[address + u':' + QString::number(port)];
+        pacing.backoff.setPolicy(m_backoffPolicy);
+        return pacing;
+    }
+
     void setProxyInfoLocked();
 
     class NetThread;
@@ -129,7 +172,20 @@ public:
 
 private:
     bool stopping() const { return !d.m_bThreadStatus.load(); }
-    void report(int code);
+    void report(int code) { p.callback(nullptr, code); }
+
+    // Waits for the descriptor's events, a wake-up or the time-out; cut into
+    // slices so that a stop is noticed even without a wake-up. Returns the
+    // descriptor's revents (0: none), or -1 when stopping or poll failed.
+    int waitFor(int fd, short events, int timeoutMs);
+    // Waits until the back-off lets the next attempt start; false when stopping.
+    bool waitForTurn();
+    // The link failed (connect refused or timed out, reset, closed): the
+    // next attempt waits the next back-off delay. One log line when the
+    // link goes from working to failing.
+    void noteFailure(const char* what);
+    // Bytes came: the back-off starts over.
+    void noteSuccess();
 
     // One connection attempt, through the proxy when there is one. Bytes that
     // came after the proxy's reply are left in early.
@@ -140,9 +196,10 @@ private:
     bool sendAllBefore(int fd, QByteArrayView data, Clock::time_point deadline);
 
     enum class Step { Go, End };
+    Step pass();
     Step receiveStep();
     void sendStep();
-    int waitingBuffers() const;
+    bool hasOutgoing() const;
     void closeConnection() { closeSocket(m_sock); }
 
     AysncSock::Private& d;
@@ -151,14 +208,73 @@ private:
     std::vector<char> m_buffer;
     QByteArray m_inHand;        // taken from the ring, not yet fully sent
     qsizetype m_sentOffset = 0;
-    int m_idlePasses = 0;
+    Clock::time_point m_lastReceived{};  // or the connect
     int m_silentCloses = 0;     // idle closes since the last received bytes
 };
 
-void AysncSock::Private::NetThread::report(int code)
+int AysncSock::Private::NetThread::waitFor(int fd, short events, int timeoutMs)
 {
-    qCWarning(lcSock) << "connection to" << p.address << p.port << "status" << code;
-    p.callback(nullptr, code);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        if (stopping())
+            return -1;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd fds[2] = {{fd, events, 0}, {d.m_wakeFd, POLLIN, 0}};
+        const int r = pollAll(fds, 2, int(std::clamp<long long>(left, 0, kSliceMs)));
+        if (r < 0)
+            return -1;
+        if (fds[1].revents & POLLIN)
+            drainWake(d.m_wakeFd);
+        if (fds[0].revents)
+            return fds[0].revents;
+        // A wake-up without events: the caller decides whether to wait on.
+        if (fds[1].revents & POLLIN || left <= 0)
+            return stopping() ? -1 : 0;
+    }
+}
+
+bool AysncSock::Private::NetThread::waitForTurn()
+{
+    for (;;) {
+        if (stopping())
+            return false;
+        Clock::time_point notBefore;
+        {
+            std::lock_guard lock(d.m_mutexNetAsk);
+            notBefore = d.pacingLocked(p.address, p.port).notBefore;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(notBefore - Clock::now()).count();
+        if (left <= 0)
+            return true;
+        if (waitFor(-1, 0, int(std::min<long long>(left, kSliceMs))) < 0)
+            return false;
+    }
+}
+
+void AysncSock::Private::NetThread::noteFailure(const char* what)
+{
+    std::lock_guard lock(d.m_mutexNetAsk);
+    Private::Pacing& pacing = d.pacingLocked(p.address, p.port);
+    const double delay = pacing.backoff.next();
+    pacing.notBefore = Clock::now() + std::chrono::milliseconds(qint64(delay * 1000));
+    if (!pacing.linkDown) {
+        pacing.linkDown = true;
+        qCWarning(lcSock) << "link to" << p.address << p.port << "failing (" << what
+                          << "); reconnecting with delays of up to" << pacing.backoff.policy().cap << "s";
+    }
+}
+
+void AysncSock::Private::NetThread::noteSuccess()
+{
+    std::lock_guard lock(d.m_mutexNetAsk);
+    Private::Pacing& pacing = d.pacingLocked(p.address, p.port);
+    if (pacing.linkDown) {
+        pacing.linkDown = false;
+        qCInfo(lcSock) << "link to" << p.address << p.port << "working again after"
+                       << pacing.backoff.failures() << "failures";
+    }
+    pacing.backoff.reset();
+    pacing.notBefore = Clock::time_point{};
 }
 
 void AysncSock::Private::NetThread::run()
@@ -167,26 +283,29 @@ void AysncSock::Private::NetThread::run()
     while (!stopping()) {
         if (m_sock < 0) {
             QByteArray early;
-            for (int attempt = 0; attempt < p.connRepCount && m_sock < 0 && !stopping(); ++attempt)
+            for (int attempt = 0; attempt < p.connRepCount && m_sock < 0 && waitForTurn(); ++attempt) {
                 m_sock = connectServer(early);
+                if (m_sock < 0 && !stopping())
+                    noteFailure("no connection");
+            }
             if (m_sock < 0) {
                 if (!stopping())
                     report(AysncSock::kStatusConnectFailed);
                 break;
             }
-            m_idlePasses = 0;
+            m_lastReceived = Clock::now();
             m_sentOffset = 0;
             if (!early.isEmpty()) {
                 m_silentCloses = 0;
+                noteSuccess();
                 p.callback(early.constData(), int(early.size()));
             }
         }
-        if (receiveStep() == Step::End)
+        if (pass() == Step::End)
             break;
-        sendStep();
 
-        ++m_idlePasses;
-        if (m_sock >= 0 && m_idlePasses > p.aliveTimeout) {
+        const auto silence = Clock::now() - m_lastReceived;
+        if (m_sock >= 0 && silence > std::chrono::milliseconds(qint64(p.aliveTimeout) * 100)) {
             closeConnection();
             if (++m_silentCloses >= 2) {
                 report(AysncSock::kStatusIdleTimeout);
@@ -208,14 +327,30 @@ void AysncSock::Private::NetThread::run()
     d.m_bThreadStatus = false;
 }
 
+// One pass of the connected loop: waits for bytes, for room to send what
+// waits, or for a wake-up (a new buffer or a stop), then serves them.
+auto AysncSock::Private::NetThread::pass() -> Step
+{
+    const short events = hasOutgoing() ? short(POLLIN | POLLOUT) : short(POLLIN);
+    const int revents = waitFor(m_sock, events, std::min(p.passWaitMs, p.aliveTimeout * 100));
+    if (revents <= 0)
+        return Step::Go;
+    if (revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (receiveStep() == Step::End)
+            return Step::End;
+    }
+    if (m_sock >= 0 && (revents & POLLOUT))
+        sendStep();
+    return Step::Go;
+}
+
 auto AysncSock::Private::NetThread::receiveStep() -> Step
 {
-    if (pollOne(m_sock, POLLIN, kPassWaitMs) == 0)
-        return Step::Go;
     const ssize_t n = ::recv(m_sock, m_buffer.data(), m_buffer.size(), 0);
     if (n > 0) {
-        m_idlePasses = 0;
+        m_lastReceived = Clock::now();
         m_silentCloses = 0;
+        noteSuccess();
         p.callback(m_buffer.data(), int(n));
         return Step::Go;
     }
@@ -223,35 +358,36 @@ auto AysncSock::Private::NetThread::receiveStep() -> Step
         qCDebug(lcSock) << "peer closed the connection";
         p.callback(m_buffer.data(), 0);
         closeConnection();
+        noteFailure("closed by the peer");
         return d.m_bAutoClose ? Step::End : Step::Go;
     }
     if (wouldBlock(errno))
         return Step::Go;
-    qCWarning(lcSock) << "receive failed:" << std::strerror(errno);
+    const int err = errno;
     report(AysncSock::kStatusIoError);
     closeConnection();
+    noteFailure(std::strerror(err));
     return d.m_bAutoClose ? Step::End : Step::Go;
 }
 
-int AysncSock::Private::NetThread::waitingBuffers() const
+bool AysncSock::Private::NetThread::hasOutgoing() const
 {
+    if (!m_inHand.isEmpty())
+        return true;
     std::lock_guard lock(d.m_mutexNetAsk);
-    return d.m_netAskData ? d.m_netAskData->count : 0;
+    return d.m_netAskData && d.m_netAskData->count > 0;
 }
 
 void AysncSock::Private::NetThread::sendStep()
 {
-    if (m_sock < 0 || (m_inHand.isEmpty() && waitingBuffers() == 0))
-        return;
-    if (pollOne(m_sock, POLLOUT, kPassWaitMs) <= 0)
-        return;
+    std::unique_lock lock(d.m_mutexNetAsk);
+    NetThreadRecord* rec = d.m_netAskData.get();
+    const int waiting = rec ? rec->count : 0;
     // A buffer that has not started to go out is stale once newer requests
     // pile up behind it.
-    if (!m_inHand.isEmpty() && m_sentOffset == 0 && waitingBuffers() >= kDropUnsentAt)
+    if (!m_inHand.isEmpty() && m_sentOffset == 0 && waiting >= kDropUnsentAt)
         m_inHand.clear();
     if (m_inHand.isEmpty()) {
-        std::lock_guard lock(d.m_mutexNetAsk);
-        NetThreadRecord* rec = d.m_netAskData.get();
         if (!rec || rec->count == 0)
             return;
         m_inHand = std::move(rec->ring[rec->head]);
@@ -260,6 +396,7 @@ void AysncSock::Private::NetThread::sendStep()
         --rec->count;
         m_sentOffset = 0;
     }
+    lock.unlock();
     const ssize_t n = ::send(m_sock, m_inHand.constData() + m_sentOffset,
                              size_t(m_inHand.size() - m_sentOffset), MSG_NOSIGNAL);
     if (n >= 0) {
@@ -272,12 +409,12 @@ void AysncSock::Private::NetThread::sendStep()
     }
     if (wouldBlock(errno))
         return;
-    qCWarning(lcSock) << "send failed:" << std::strerror(errno);
+    const int err = errno;
     report(AysncSock::kStatusIoError);
     closeConnection();
+    noteFailure(std::strerror(err));
     // The buffer in hand goes out again, whole, on the next connection.
     m_sentOffset = 0;
-    ++m_idlePasses;
 }
 
 int AysncSock::Private::NetThread::connectServer(QByteArray& early)
@@ -307,7 +444,7 @@ int AysncSock::Private::NetThread::connectHost(const QString& host, quint16 port
     const QByteArray portText = QByteArray::number(port);
     const int rc = ::getaddrinfo(host.toUtf8().constData(), portText.constData(), &hints, &found);
     if (rc != 0) {
-        qCWarning(lcSock) << "cannot resolve" << host << ::gai_strerror(rc);
+        qCDebug(lcSock) << "cannot resolve" << host << ::gai_strerror(rc);
         return -1;
     }
     int fd = -1;
@@ -338,16 +475,14 @@ bool AysncSock::Private::NetThread::connectTimeOut(int fd, const sockaddr* addr,
     const bool limited = p.connTimeout > 0;
     const auto deadline = Clock::now() + std::chrono::seconds(p.connTimeout);
     for (;;) {
-        if (stopping())
-            return false;
-        int waitMs = kPassWaitMs;
+        int waitMs = kSliceMs;
         if (limited) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 return false;
-            waitMs = int(std::min<long long>(left, kPassWaitMs));
+            waitMs = int(std::min<long long>(left, kSliceMs));
         }
-        const int r = pollOne(fd, POLLOUT, waitMs);
+        const int r = waitFor(fd, POLLOUT, waitMs);
         if (r < 0)
             return false;
         if (r > 0)
@@ -370,7 +505,7 @@ bool AysncSock::Private::NetThread::sendAllBefore(int fd, QByteArrayView data, C
         if (n >= 0) {
             sent += n;
         } else if (wouldBlock(errno)) {
-            if (pollOne(fd, POLLOUT, kPassWaitMs) < 0)
+            if (waitFor(fd, POLLOUT, kSliceMs) < 0)
                 return false;
         } else {
             return false;
@@ -413,7 +548,12 @@ int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, Q
             failed = true;
             break;
         }
-        if (pollOne(fd, POLLIN, kPassWaitMs) == 0)
+        const int r = waitFor(fd, POLLIN, kSliceMs);
+        if (r < 0) {
+            failed = true;
+            break;
+        }
+        if (r == 0)
             continue;
         char chunk[kProxyReplyMax];
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -470,6 +610,8 @@ AysncSock::~AysncSock()
         Q_ASSERT(d->m_thread.get_id() != std::this_thread::get_id());
         d->m_thread.join();
     }
+    if (d->m_wakeFd >= 0)
+        ::close(d->m_wakeFd);
 }
 
 bool AysncSock::addServerInfo(const QString& address, quint16 port)
@@ -545,7 +687,8 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
     params.callback = std::move(pFunc);
     params.connTimeout = m_nNetConnTimeout;
     params.connRepCount = m_nNetConnRepCount;
-    params.aliveTimeout = m_nNetAliveTimeout;
+    params.aliveTimeout = std::max(m_nNetAliveTimeout, 1);
+    params.passWaitMs = std::max(m_nPassWaitMs, 1);
     if (!params.callback)
         params.callback = [](const char*, int) {};
 
@@ -557,6 +700,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
         d->m_thread.join();
 
     d->setProxyInfoLocked();
+    d->m_backoffPolicy = BackoffPolicy{m_fBackoffFirst, m_fBackoffCap, 0.2};
     auto record = std::make_unique<NetThreadRecord>();
     record->address = params.address;
     record->port = params.port;
@@ -579,6 +723,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
 void AysncSock::EndInstance()
 {
     d->m_bThreadStatus = false;
+    d->wake();
 }
 
 bool AysncSock::getThreadStatus() const
@@ -600,6 +745,7 @@ bool AysncSock::sendNetAsk(QByteArrayView data)
     }
     rec->ring[(rec->head + rec->count) % kRingSize] = data.toByteArray();
     ++rec->count;
+    d->wake();
     return true;
 }
 

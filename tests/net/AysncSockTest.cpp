@@ -1,7 +1,7 @@
 // The socket client against loopback peers: plain servers driven from the
 // test thread, a fake proxy that shows the exact CONNECT request, and a real
 // tinyproxy when it is installed.
-#include "market/net/AysncSock.h"
+#include "net/AysncSock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -479,6 +481,146 @@ TEST_F(AysncSockTest, BytesBetweenIdlePeriodsKeepTheThreadReconnecting)
     }
     EXPECT_TRUE(rec.statuses().empty());
     EXPECT_TRUE(sock.getThreadStatus());
+}
+
+// ---- waking, back-off ------------------------------------------------------
+
+// The loop sleeps a minute between passes here: only the wake-up of a
+// queued buffer can make the request leave in time.
+TEST_F(AysncSockTest, QueuedBufferWakesTheSleepingThread)
+{
+    sock.m_nPassWaitMs = 60000;
+    sock.m_nNetAliveTimeout = 6000;
+    TestServer server;
+    ASSERT_TRUE(server.ok());
+    ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
+    const int peer = server.accept();
+    ASSERT_GE(peer, 0);
+    std::this_thread::sleep_for(300ms);  // the thread is asleep in its pass by now
+    for (const char* request : {"first", "second"}) {
+        ASSERT_TRUE(sock.sendNetAsk(QByteArrayView(request)));
+        EXPECT_EQ(readExactly(peer, qsizetype(std::strlen(request)), 5000), QByteArray(request));
+        std::this_thread::sleep_for(200ms);
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    sock.EndInstance();
+    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }, 5000ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << "the stop wakes it too";
+}
+
+// Accepts connections and resets each at once, counting them.
+class ResettingServer {
+public:
+    ResettingServer()
+    {
+        m_fd = listenLoopback(64, &m_port);
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                if (!readable(m_fd, 20))
+                    continue;
+                const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0)
+                    continue;
+                const linger reset{1, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ::close(fd);
+                ++m_accepted;
+            }
+        });
+    }
+    ~ResettingServer()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    quint16 port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+
+private:
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
+// Collects the socket client's log lines.
+class SockLog {
+public:
+    SockLog() { s_lines = &m_lines; s_previous = qInstallMessageHandler(&SockLog::handle); }
+    ~SockLog()
+    {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+    }
+    QStringList lines() const
+    {
+        std::lock_guard lock(s_mutex);
+        return m_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtDebugMsg && context.category && QByteArrayView(context.category) == "qnv.net.sock") {
+            std::lock_guard lock(s_mutex);
+            if (s_lines)
+                s_lines->append(text);
+        }
+    }
+    QStringList m_lines;
+    static inline std::mutex s_mutex;
+    static inline QStringList* s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A server that resets every connection: the reconnections space out
+// (doubling delays, here from 50 ms up to 0.4 s) instead of looping flat
+// out, and the log has one line when the link starts failing, one when it
+// works again.
+TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
+{
+    SockLog log;
+    sock.m_fBackoffFirst = 0.05;
+    sock.m_fBackoffCap = 0.4;
+    ResettingServer storm;
+    ASSERT_TRUE(sock.addServerInfo(kLoopback, storm.port()));
+    ASSERT_TRUE(sock.InitialInstance(kLoopback, storm.port(), rec.callback(), false));
+    std::this_thread::sleep_for(2s);
+    const int attempts = storm.accepted();
+    // 0, 0.05, 0.15, 0.35, 0.75, 1.15, 1.55, 1.95 s: about eight, give or
+    // take the jitter; without back-off it would be thousands.
+    EXPECT_GE(attempts, 4);
+    EXPECT_LE(attempts, 12);
+    EXPECT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join(u'\n'));
+    EXPECT_TRUE(log.lines().value(0).contains(QStringLiteral("failing")));
+
+    // The same client against a working server: it connects at once (the
+    // delays are the failing server's), and bytes end the failing state.
+    sock.EndInstance();
+    ASSERT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
+    TestServer server;
+    ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
+    const int peer = server.accept(1000);
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(writeAll(peer, "ok"));
+    EXPECT_TRUE(rec.waitForData("ok"));
+    EXPECT_EQ(log.lines().size(), 1) << "another server's link";
+}
+
+// A stop asked for during a long back-off wait ends the thread at once.
+TEST_F(AysncSockTest, EndInstanceCutsABackOffWaitShort)
+{
+    sock.m_fBackoffFirst = 30;
+    sock.m_fBackoffCap = 30;
+    sock.m_nNetConnRepCount = 5;
+    ASSERT_TRUE(sock.InitialInstance(kLoopback, unusedPort(), rec.callback(), true));
+    std::this_thread::sleep_for(300ms);  // refused once, now waiting ~30 s
+    EXPECT_TRUE(sock.getThreadStatus());
+    sock.EndInstance();
+    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }, 2000ms));
+    EXPECT_TRUE(rec.statuses().empty());
 }
 
 TEST_F(AysncSockTest, ServerListLimitsFailureCountingAndRandomPick)
