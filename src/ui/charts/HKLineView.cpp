@@ -21,7 +21,7 @@ HKLineView::HKLineView(const RectF& frame, ViewBaseController* controller)
     const RectF price = rtKLine();
     setRtTech(RectF(left.x() + left.width(), price.y() + price.height() + 1, W - left.width() - 5, rest * 0.3 - 1));
     setRtfloatpanel(RectF(left.x(), left.y(), left.width(), price.height() + rtTech().height() + 1));
-    layoutSubviews(RectF(0, price.y(), 0, price.height() + rtTech().height()));
+    placeSubviews(RectF(0, price.y(), 0, price.height() + rtTech().height()));
     klineTipTxtV()->fontsize = 15;
     klineBottomTxtV()->dspType = 3;
 }

@@ -77,6 +77,16 @@ private:
     std::vector<std::vector<PointF>> m_runs;
 };
 
+// The slots of the visible bars: slot k starts at x + (shift + k) * width
+// and its bar's centre line is at start + width / 2 + 1.
+struct Slots {
+    float x = 0;
+    int shift = 0;
+    int width = 3;
+    [[nodiscard]] float start(int k) const { return x + float((shift + k) * width); }
+    [[nodiscard]] int center(int k) const { return int(start(k) + float(width / 2 + 1)); }
+};
+
 // Extremes of the indicator pane over the visible bars: ok false when
 // nothing is drawn.
 struct PaneRange {

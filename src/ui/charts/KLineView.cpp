@@ -118,7 +118,7 @@ void KLineView::initSubviews()
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void KLineView::layoutSubviews(const RectF& cursorArea)
+void KLineView::placeSubviews(const RectF& cursorArea)
 {
     m_vertCursorV->setFrame(RectF(0, cursorArea.y(), 2, cursorArea.height()));
     m_horzCursorV->setFrame(RectF(m_rtKLine.x(), 0, m_rtKLine.width(), 2));
@@ -208,14 +208,19 @@ int KLineView::slotShift() const
     return m_offset >= 1 && canDraw < numDraw ? numDraw - canDraw : 0;
 }
 
+Slots KLineView::slotLayout() const
+{
+    return Slots{float(m_rtKLine.x()), slotShift(), m_kItemWidth};
+}
+
 float KLineView::slotStart(int k) const
 {
-    return float(m_rtKLine.x()) + float((slotShift() + k) * m_kItemWidth);
+    return slotLayout().start(k);
 }
 
 int KLineView::barCenter(int k) const
 {
-    return int(slotStart(k) + float(m_kItemWidth / 2 + 1));
+    return slotLayout().center(k);
 }
 
 bool KLineView::useERData() const
@@ -287,11 +292,12 @@ void KLineView::adjustBars(int from, int to, int refIndex)
     to = std::min(count - 1, to);
     if (from > to || refIndex < 0 || refIndex >= count)
         return;
-    // Writing may detach the list from the calculators' shared copy; the
-    // links must then point into the engine's own list again.
+    // Writing may detach the list from the calculators' shared copy (here
+    // or in an earlier writer); the links must then point into the engine's
+    // own list again.
     const KLineItem* before = list.constData();
     KLineItem* bars = list.data();
-    if (bars != before)
+    if (bars != before || (count > 1 && bars[count - 1].preKItem != &bars[count - 2]))
         linkKLines(list);
     const int mode = e->stockERType;
     const auto adjust = [&](KLineItem& bar, bool closeOnly) {
@@ -514,11 +520,12 @@ void KLineView::drawKLine(GraphicsContext* context, const RectF& rt)
         return;
     const int top = int(rt.y() + 1);
     const int bottom = int(rt.y() + rt.height() - 1);
+    const Slots sl = slotLayout();
 
     context->saveGState();
     context->setShouldAntialias(false);
     for (int k = m_firstDrawBar; k < canDraw; ++k)
-        drawOneKLine(context, first + k, k, slotStart(k), m_kItemWidth, top, bottom);
+        drawOneKLine(context, first + k, k, sl.start(k), m_kItemWidth, top, bottom);
     context->restoreGState();
 
     // The averages (or the bands), over the candles.
@@ -541,7 +548,7 @@ void KLineView::drawKLine(GraphicsContext* context, const RectF& rt)
                 const float y0 = Util::mappingAsixYValue(fmax, fmin, pv[j], float(top), float(bottom));
                 const float y1 = Util::mappingAsixYValue(fmax, fmin, cv[j], float(top), float(bottom));
                 if (int(y0) > top && int(y0) < bottom && int(y1) > top && int(y1) < bottom)
-                    runs[j].segment(PointF(barCenter(k - 1), y0), PointF(barCenter(k), y1));
+                    runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
             }
         }
         for (int j = 0; j < 4; ++j)
@@ -568,9 +575,9 @@ void KLineView::drawKLine(GraphicsContext* context, const RectF& rt)
         for (int j = 0; j < 3; ++j) {
             const float y1 = map(cv[j]);
             if (fromPrev)
-                runs[j].segment(PointF(barCenter(k - 1), map(pv[j])), PointF(barCenter(k), y1));
+                runs[j].segment(PointF(sl.center(k - 1), map(pv[j])), PointF(sl.center(k), y1));
             else
-                runs[j].segment(PointF(slotStart(k) + float(m_kItemWidth / 2), y1), PointF(barCenter(k), y1));
+                runs[j].segment(PointF(sl.start(k) + float(m_kItemWidth / 2), y1), PointF(sl.center(k), y1));
         }
     }
     for (int j = 0; j < 3; ++j)

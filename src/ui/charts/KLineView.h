@@ -42,6 +42,7 @@ class FloatPanelEx;
 class KLineItem;
 namespace kline {
 struct PaneRange;
+struct Slots;
 }
 class KLineTechTextView;
 class Label;
@@ -131,6 +132,7 @@ public:
     // Start of the slot of visible bar k, and its centre line.
     [[nodiscard]] float slotStart(int k) const;
     [[nodiscard]] int barCenter(int k) const;
+    [[nodiscard]] kline::Slots slotLayout() const;
     // Whether the adjusted copies stand in for the raw values.
     [[nodiscard]] bool useERData() const;
 
@@ -232,7 +234,7 @@ protected:
     virtual int bottomTextFont() const { return 13; }
     virtual float bottomTextLeftWidth() const { return 0; }
     // Moves the cursor lines, strips and label to the geometry.
-    void layoutSubviews(const RectF& cursorArea);
+    void placeSubviews(const RectF& cursorArea);
     // The zoom, window and cursor back to the start (with `all` also the
     // indicator and period), candle parameter `ksize`.
     void resetState(bool all, int ksize);

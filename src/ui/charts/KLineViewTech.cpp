@@ -251,6 +251,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
     const int first = firstVisibleIndex();
     const int top = int(rt.y() + 1);
     const int bottom = int(rt.y() + rt.height() - 1);
+    const Slots sl = slotLayout();
     const int tech = m_seltech;
     if (tech < 1 || tech > 14 || canDraw == 0 || first < 0)
         return;
@@ -264,7 +265,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
     QPainter& painter = context->painter();
     const int half = m_ksize / 2;
     // x of the bars standing in slot k.
-    const auto barX = [&](int k) { return int(std::lround(slotStart(k) + float(m_kItemWidth / 2 - half))); };
+    const auto barX = [&](int k) { return int(std::lround(sl.start(k) + float(m_kItemWidth / 2 - half))); };
 
     switch (tech) {
     case 1:
@@ -309,7 +310,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
                     const float y0 = map(pv[j], vmax, vmin);
                     const float y1 = map(cv[j], vmax, vmin);
                     if (y0 > top && y0 < bottom && y1 > top && y1 < bottom)
-                        runs[j].segment(PointF(barCenter(k - 1), y0), PointF(barCenter(k), y1));
+                        runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
                 }
             }
         }
@@ -335,15 +336,15 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
             const float y = map(2 * d, range.max, range.min);
             const int y0i = int(std::lround(std::min(y0, y)));
             const int y1i = int(std::lround(std::max(y0, y)));
-            painter.fillRect(QRect(int(std::floor(float(barCenter(k)))), y0i, 1, std::max(1, y1i - y0i)),
+            painter.fillRect(QRect(int(std::floor(float(sl.center(k)))), y0i, 1, std::max(1, y1i - y0i)),
                              d > 0 ? kRed : kCyan);
             if (k == 0)
                 continue;
             if (const MACD_VALUE* prev = e->m_macd->getValue(first + k - 1)) {
-                dif.segment(PointF(barCenter(k - 1), map(prev->dDIF, range.max, range.min)),
-                            PointF(barCenter(k), map(cur->dDIF, range.max, range.min)));
-                dea.segment(PointF(barCenter(k - 1), map(prev->dDEA, range.max, range.min)),
-                            PointF(barCenter(k), map(cur->dDEA, range.max, range.min)));
+                dif.segment(PointF(sl.center(k - 1), map(prev->dDIF, range.max, range.min)),
+                            PointF(sl.center(k), map(cur->dDIF, range.max, range.min)));
+                dea.segment(PointF(sl.center(k - 1), map(prev->dDEA, range.max, range.min)),
+                            PointF(sl.center(k), map(cur->dDEA, range.max, range.min)));
             }
         }
         context->restoreGState();
@@ -379,7 +380,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
                     y0 = std::clamp(y0, float(top), float(bottom));
                     y1 = std::clamp(y1, float(top), float(bottom));
                 }
-                runs[j].segment(PointF(barCenter(k - 1), y0), PointF(barCenter(k), y1));
+                runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
             }
         }
         for (int j = 0; j < lines; ++j)
@@ -425,7 +426,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
         LineRuns line;
         for (int k = std::max(0, from - 1); k < canDraw; ++k) {
             const KLineItem& bar = e->stk_kline->at(first + k);
-            const float x = float(barCenter(k));
+            const float x = float(sl.center(k));
             const float v = bar.ddzvalue;
             const float y = ddzY(v);
             const float d = float(bar.ddzwidth);
@@ -440,7 +441,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
                 vprev = prev.ddzvalue;
                 yprev = ddzY(vprev);
                 dprev = float(prev.ddzwidth);
-                line.segment(PointF(barCenter(k - 1), yprev), PointF(x, y));
+                line.segment(PointF(sl.center(k - 1), yprev), PointF(x, y));
             }
             if (!hasPrev && !hasNext)
                 continue;
@@ -486,7 +487,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
             const float v = e->stk_kline->at(first + k).suplvalue;
             if (!isNonZero(v))
                 continue;
-            const PointF point(barCenter(k), Util::mappingAsixYValue(range.max, range.min, v, lineTop, lineBottom));
+            const PointF point(sl.center(k), Util::mappingAsixYValue(range.max, range.min, v, lineTop, lineBottom));
             if (havePrev && k >= from) {
                 runs.segment(prevPoint, point);
                 const float c = v - prevV;
