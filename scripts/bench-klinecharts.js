@@ -16,6 +16,8 @@ const puppeteer = require(path.join(modules, 'puppeteer-core'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const batches = Number(process.env.KLC_BATCHES || 7);
 const perBatch = Number(process.env.KLC_DRAWS || 100);
+// The number of bars our chart shows, to show as many (0: the library's own).
+const visibleBars = Number(process.env.KLC_VISIBLE || 0);
 
 async function main() {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'klc-profile-'));
@@ -37,7 +39,7 @@ async function main() {
             window.cancelAnimationFrame = () => {};
         });
         await page.addScriptTag({ path: path.join(modules, 'klinecharts/dist/umd/klinecharts.min.js') });
-        const result = await page.evaluate(async (batches, perBatch) => {
+        const result = await page.evaluate(async (batches, perBatch, target) => {
             const data = [];
             for (let i = 0; i < 150; ++i) {
                 const mid = 1000 + Math.trunc(120 * Math.sin(i / 9.0) + 40 * Math.sin(i / 2.3));
@@ -57,6 +59,23 @@ async function main() {
             chart.createIndicator({ name: 'MA', paneId: 'candle_pane' }, true);
             chart.createIndicator('VOL');
             chart.createIndicator('MACD');
+            // As many bars in view as our chart shows (its slots are 3 points
+            // at the first zoom level): the bar space is fitted until the
+            // visible range holds that count.
+            const visible = () => {
+                const range = chart.getVisibleRange();
+                return range.realTo - range.realFrom;
+            };
+            let space = 3;
+            for (let i = 0; i < 8 && target > 0; ++i) {
+                chart.setBarSpace(space);
+                chart.resize();
+                await Promise.resolve();
+                const n = visible();
+                if (n === target)
+                    break;
+                space = Math.max(1, space * n / target);
+            }
             // Count the drawing calls of one draw, to be sure it draws.
             const proto = CanvasRenderingContext2D.prototype;
             let calls = 0;
@@ -82,11 +101,13 @@ async function main() {
             means.sort((a, b) => a - b);
             return {
                 bars: chart.getDataList().length,
+                visible: visible(),
+                barSpace: chart.getBarSpace().bar,
                 panes: chart.getIndicators().map((indicator) => indicator.name),
                 callsPerDraw,
                 ms: means[Math.floor(means.length / 2)],
             };
-        }, batches, perBatch);
+        }, batches, perBatch, visibleBars);
         // KLC_SHOT=<file.png> keeps a picture of what was timed.
         if (process.env.KLC_SHOT)
             await page.screenshot({ path: process.env.KLC_SHOT });

@@ -36,7 +36,11 @@ cmake --build "$build" --target qnv_ui_bench -j3 >/dev/null
 ours_json=$(QT_QPA_PLATFORM=offscreen "$build/bench/qnv_ui_bench" \
     --benchmark_filter='BM_KLineFullDrawVolAndMacd$|BM_KLineNewestBarRepaint$' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null)
-ref_json=$(KLC_MODULES="$work/node_modules" node "$root/scripts/bench-klinecharts.js")
+visible=$(python3 -c 'import json, sys
+for b in json.loads(sys.argv[1])["benchmarks"]:
+    if b["name"] == "BM_KLineFullDrawVolAndMacd_median":
+        print(int(b["visible"]))' "$ours_json")
+ref_json=$(KLC_MODULES="$work/node_modules" KLC_VISIBLE="$visible" node "$root/scripts/bench-klinecharts.js")
 
 python3 - "$ours_json" "$ref_json" <<'PY'
 import json, sys
@@ -54,10 +58,12 @@ def median_us(name):
 full = median_us("BM_KLineFullDrawVolAndMacd")
 repaint = median_us("BM_KLineNewestBarRepaint")
 klc = ref["ms"] * 1000.0
+mine = next(b for b in ours["benchmarks"] if b["name"] == "BM_KLineFullDrawVolAndMacd_median")
 print("150 day bars, MA + VOL + MACD, 320 x 480")
-print("  KLineChart 10.0.2 (Chromium %s panes, %d drawing calls a draw): %8.1f us"
-      % ("/".join(ref["panes"]), ref["callsPerDraw"], klc))
-print("  Qnv K-line chart (VOL and MACD drawn in turn):              %8.1f us" % full)
+print("  KLineChart 10.0.2 (Chromium, %s panes, %d of %d bars in view at %.2f px, %d drawing calls a draw): %8.1f us"
+      % ("/".join(ref["panes"]), ref["visible"], ref["bars"], ref["barSpace"], ref["callsPerDraw"], klc))
+print("  Qnv K-line chart (VOL and MACD drawn in turn, %d bars in view):       %8.1f us"
+      % (int(mine["visible"]), full))
 print("  ratio ours / KLineChart: %.3f (goal <= 0.5)" % (full / klc))
 print("Repaint after the newest bar changed: %.1f us (goal < 500)" % repaint)
 PY

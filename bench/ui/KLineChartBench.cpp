@@ -125,6 +125,7 @@ void BM_KLineFullDrawVolAndMacd(benchmark::State& state)
         macd.chart.invalidateLayers();
         macd.paint();
     }
+    state.counters["visible"] = vol.chart.getNumCanDraw();
 }
 BENCHMARK(BM_KLineFullDrawVolAndMacd)->Unit(benchmark::kMicrosecond);
 
