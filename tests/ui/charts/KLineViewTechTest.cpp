@@ -55,6 +55,38 @@ TEST_F(KLineViewTechTest, VolumeLabelsScaleNineDigits)
               (QStringList{QStringLiteral("100.00"), QStringLiteral("50.00"), QStringLiteral("0.00")}));
 }
 
+// One bar, and a flat series without volume: every pane and legend draws
+// numbers, never a division's inf or NaN.
+TEST_F(KLineViewTechTest, DegenerateSeriesDrawNoNonsense)
+{
+    const struct {
+        const char* name;
+        int bars;
+        Bar bar;
+    } series[] = {{"one bar", 1, {1000, 1010, 990, 1005, 100}}, {"flat, no volume", 40, {1000, 1000, 1000, 1000, 0}}};
+    for (const auto& c : series) {
+        setBars(c.bars, [&](int) { return c.bar; });
+        for (int tech = 1; tech <= 14; ++tech) {
+            chart.switchKtech(tech);
+            chart.m_selpos = c.bars - 1;
+            texts.clear();
+            chart.setNeedsDisplay();
+            EXPECT_FALSE(chart.renderToImage().isNull());  // the chart and its legends
+            for (const ChartText::Call& call : texts) {
+                const QString text = call.text.toLower();
+                EXPECT_FALSE(text.contains(QStringLiteral("nan")) || text.contains(QStringLiteral("inf")))
+                    << c.name << " tech " << tech << ": " << qPrintable(call.text);
+            }
+            EXPECT_LT(chart.minpricevalue, chart.maxpricevalue) << c.name;
+            if (tech == 1 && c.bars >= 3)
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const ChartText::Call& call) {
+                    return call.text.startsWith(QStringLiteral("VOL:"));
+                }));
+        }
+        chart.m_selpos = -1;
+    }
+}
+
 TEST_F(KLineViewTechTest, DDXBarsStandOnTheZeroLine)
 {
     chart.zoomInKLine();
