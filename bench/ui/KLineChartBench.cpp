@@ -1,0 +1,152 @@
+// Paints of the detail page's K-line chart, 320 x 480 points, over 150 day
+// bars (the first page the screen asks for), into an offscreen image at
+// one pixel a point, each view's area cleared first as a display pass's
+// fresh image is. A paint is the chart and its two legend strips.
+//
+// BM_KLineFullDraw/1 and /2: the chart drawn from scratch (its kept layer
+// dropped) with the VOL or the MACD pane; the moving averages are on the
+// price area in both.
+// BM_KLineFullDrawVolAndMacd: both of those in one iteration, the figure
+// scripts/bench-klinecharts.sh sets beside a reference library that draws
+// the same bars with MA, VOL and MACD at once.
+// BM_KLineNewestBarRepaint: the newest bar's close and volume change, as a
+// refresh answer changes them, and the chart repaints (the VOL pane).
+// Reports microseconds per paint.
+
+#include "market/engine/DataEngine.h"
+#include "platform/ui/GraphicsContext.h"
+#include "ui/charts/KLineTechTextView.h"
+#include "ui/charts/KLineView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+constexpr int kBars = 150;
+
+// The same series the reference side draws (scripts/bench-klinecharts.sh
+// generates it with the same formula).
+void loadBars()
+{
+    DataEngine* e = DataEngine::Instance();
+    auto stat = std::make_unique<SecurityStatic>();
+    stat->code = QStringLiteral("SH600000");
+    stat->name = QStringLiteral("浦发银行");
+    stat->type = 1;
+    stat->market = 1;
+    stat->median = 2;
+    stat->lastclose = 1000;
+    e->securitystaticlist = std::move(stat);
+    e->stk_type = 1;
+    e->stk_code = QStringLiteral("SH600000");
+    QList<KLineItem> bars;
+    for (int i = 0; i < kBars; ++i) {
+        const int mid = 1000 + int(120 * std::sin(i / 9.0) + 40 * std::sin(i / 2.3));
+        KLineItem bar;
+        bar.ktype = 7;
+        bar.date = 20230000 + (1 + i / 28) * 100 + 1 + i % 28;
+        bar.open = mid + int(15 * std::sin(i * 1.7));
+        bar.close = mid - int(15 * std::sin(i * 1.7 + 0.9));
+        bar.high = std::max(bar.open, bar.close) + 5 + (i * 7) % 11;
+        bar.low = std::min(bar.open, bar.close) - 5 - (i * 5) % 13;
+        bar.vol = 1000000 + (i * 7919) % 2000000;
+        bar.amount = bar.vol / 100;
+        bars.append(bar);
+    }
+    linkKLines(bars);
+    e->stk_kline = std::move(bars);
+    e->kline_type = 7;
+    e->_calcKTech(7);
+}
+
+class Page {
+public:
+    Page() : chart(RectF(0, 0, kWidth, kHeight), nullptr), image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(Qt::transparent);
+    }
+    void draw(View& view, const RectF& frame)
+    {
+        const QRect area = frame.toAlignedRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+            std::fill(row + area.left(), row + area.left() + area.width(), 0u);
+        }
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(area.topLeft());
+        GraphicsContext context(painter);
+        view.drawRect(context, view.bounds());
+    }
+    // The chart, then its strips (which the chart's drawing has updated).
+    void paint()
+    {
+        draw(chart, chart.frame());
+        draw(*chart.klineTipTxtV(), chart.klineTipTxtV()->frame());
+        draw(*chart.klineBottomTxtV(), chart.klineBottomTxtV()->frame());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+
+    KLineView chart;
+    QImage image;
+};
+
+void BM_KLineFullDraw(benchmark::State& state)
+{
+    DataEngine::resetInstance();
+    loadBars();
+    Page page;
+    page.chart.switchKtech(int(state.range(0)));
+    for (auto _ : state) {
+        page.chart.invalidateLayers();
+        page.paint();
+    }
+}
+BENCHMARK(BM_KLineFullDraw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_KLineFullDrawVolAndMacd(benchmark::State& state)
+{
+    DataEngine::resetInstance();
+    loadBars();
+    Page vol;
+    Page macd;
+    macd.chart.switchKtech(2);
+    for (auto _ : state) {
+        vol.chart.invalidateLayers();
+        vol.paint();
+        macd.chart.invalidateLayers();
+        macd.paint();
+    }
+    state.counters["visible"] = vol.chart.getNumCanDraw();
+}
+BENCHMARK(BM_KLineFullDrawVolAndMacd)->Unit(benchmark::kMicrosecond);
+
+void BM_KLineNewestBarRepaint(benchmark::State& state)
+{
+    DataEngine::resetInstance();
+    loadBars();
+    Page page;
+    page.paint();
+    KLineItem& newest = DataEngine::Instance()->stk_kline->last();
+    const int close = newest.close;
+    const int vol = newest.vol;
+    int tick = 0;
+    for (auto _ : state) {
+        // A tick within the bar's range, as the day trades on.
+        newest.close = close + (tick % 3) - 1;
+        newest.vol = vol + tick % 7;
+        ++tick;
+        page.paint();
+    }
+}
+BENCHMARK(BM_KLineNewestBarRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace

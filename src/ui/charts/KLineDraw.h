@@ -1,0 +1,101 @@
+#pragma once
+// Small pieces shared by the K-line chart's drawing files: the prices of a
+// bar as drawn (raw or adjusted), the ex-rights factors of one event, the
+// colours of the averages, and line runs that collect per-bar segments into
+// polylines and stroke them antialiased. Internal to the K-line chart.
+
+#include "platform/ui/Geometry.h"
+
+#include <QtGui/QColor>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+class GraphicsContext;
+class KLineItem;
+class stockERListItem;
+
+namespace kline {
+
+// MA1 ... MA4 (and the volume averages): yellow, purple, green, white.
+extern const QColor kAverageColors[4];
+
+inline int clampToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A float as an int, saturated; NaN gives 0.
+inline int truncToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+// Values closer to 0 than this count as no value.
+inline bool isNonZero(float v)
+{
+    return std::fabs(v) >= 0.0000001f;
+}
+
+// open, high, low, close of a bar: the adjusted copies or the raw fields.
+struct BarPrices {
+    int open = 0;
+    int high = 0;
+    int low = 0;
+    int close = 0;
+    static BarPrices of(const KLineItem& bar, bool er);
+};
+
+// g = multiplier / 10000 and f = addend / 100 of one event (1 and 0: none).
+struct ExRightFactors {
+    float g = 1.0f;
+    float f = 0.0f;
+    static ExRightFactors of(const stockERListItem& event);
+    // Prices become trunc(f + g * price), the volume trunc(volume / g)
+    // (unchanged for |g| < 1e-7); saturated to the int range.
+    void apply(int& open, int& close, int& high, int& low, int& vol) const;
+};
+
+// Segments from one bar's point to the next, joined into polylines where
+// they meet.
+class LineRuns {
+public:
+    void segment(const PointF& from, const PointF& to);
+    // Strokes every run `width` wide, antialiased (straight into an
+    // image's pixels where the context allows it).
+    void stroke(GraphicsContext* context, const QColor& color, qreal width);
+
+private:
+    std::vector<std::vector<PointF>> m_runs;
+};
+
+// The slots of the visible bars: slot k starts at x + (shift + k) * width
+// and its bar's centre line is at start + width / 2 + 1.
+struct Slots {
+    float x = 0;
+    int shift = 0;
+    int width = 3;
+    [[nodiscard]] float start(int k) const { return x + float((shift + k) * width); }
+    [[nodiscard]] int center(int k) const { return int(start(k) + float(width / 2 + 1)); }
+};
+
+// Extremes of the indicator pane over the visible bars: ok false when
+// nothing is drawn.
+struct PaneRange {
+    bool ok = false;
+    float max = 0;
+    float min = 0;
+    // The volume pane's extremes, whole.
+    qint64 volMax = 0;
+    qint64 volMin = 0;
+};
+
+} // namespace kline
