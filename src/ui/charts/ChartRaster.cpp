@@ -53,7 +53,8 @@ std::optional<ChartRaster> ChartRaster::forContext(GraphicsContext& context)
     if (!painter.isActive() || !painter.device() || painter.device()->devType() != QInternal::Image)
         return std::nullopt;
     auto* image = static_cast<QImage*>(painter.device());
-    if (image->format() != QImage::Format_ARGB32_Premultiplied)
+    // Writing into a shared image would detach it from the painter's copy.
+    if (image->format() != QImage::Format_ARGB32_Premultiplied || !image->isDetached())
         return std::nullopt;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
         return std::nullopt;
