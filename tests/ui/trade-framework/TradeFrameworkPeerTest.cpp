@@ -1,5 +1,5 @@
 // The trading menu against the loopback trading peer: after a login, the
-// menu's query entries open their query screens, which send their
+// market side's 交易 item opens the menu, and the menu's query entries open their query screens, which send their
 // functions with the session head and fill a paged grid list from the
 // replies; pulling past either end of the list pages, with wrap-around.
 //
@@ -9,14 +9,17 @@
 // the real ones.
 
 #include "peers/PeerProcess.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "trade/core/TradeText.h"
+#include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTListViewCommon.h"
+#include "ui/trade-framework/WTTradingEntry.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 
@@ -257,8 +260,18 @@ protected:
 TEST_F(TradeFrameworkPeerTest, MenuQueryEntriesFillThePagedListFromThePeerAndPageWithWrapAround)
 {
     logIn();
-    mgr()->switchCurView(0);
+    // The market side's way in: the 交易 item of a market screen's tool bar
+    // goes through the installed trading entry to the stock menu.
+    WTTradingEntry entry;
+    ITradingEntry::setInstance(&entry);
+    trade->IS_ASTOCK = true;
+    auto* market = new ViewBaseController();
+    market->setParent(keeper);
+    BarButtonItem tradeItem(QStringLiteral("交易"), BarButtonItem::Style::Plain);
+    tradeItem.setTag(3);
+    market->toolbarAction(tradeItem);
     drain();
+    ITradingEntry::setInstance(nullptr);
     auto* menu = dynamic_cast<TradeMenu*>(top());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->lists().at(1).opened);  // first visit after the login
