@@ -1,7 +1,8 @@
 // The trading menu against the loopback trading peer: after a login, the
-// market side's 交易 item opens the menu, and the menu's query entries open their query screens, which send their
-// functions with the session head and fill a paged grid list from the
-// replies; pulling past either end of the list pages, with wrap-around.
+// market side's 交易 item opens the menu, and the menu's query entries
+// open their query screens, which send their functions with the session
+// head and fill a paged grid list from the replies; pulling past either
+// end of the list pages, with wrap-around.
 //
 // The query screens themselves belong to the stock business area; here a
 // query host is registered in their slots the way that area registers its
