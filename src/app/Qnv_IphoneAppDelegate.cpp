@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "util/Util.h"
@@ -124,8 +125,10 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     // announcement), so the shell is registered before the engine is made.
     setMarketApplication(this);
     setTradeApplication(this);
-    // The trading engine with its session head and reply parsers.
+    // The trading engine with its session head and reply parsers, and the
+    // function catalogue's parsers.
     TradeDataEngine::Instance()->installSessionParts();
+    TradeCatalogue::Instance();
     IRealInfoEngine::setInstance(&m_realInfo);
     ITradingEntry::setInstance(&m_tradingEntry);
     DataEngine* engine = DataEngine::Instance();

@@ -13,6 +13,9 @@ namespace {
 
 // Digits beyond this are kept at this precision.
 constexpr int kMaxScaleDigits = 8;
+// A typed number may be arbitrarily long; prices are held below this many
+// ticks so that scaling and stepping never leave the 64-bit range.
+constexpr qint64 kMaxTicks = 1'000'000'000'000'000;
 
 qint64 powerOfTen(int digits)
 {
@@ -26,7 +29,8 @@ qint64 toTicks(double value, qint64 scale)
 {
     if (!std::isfinite(value))
         return 0;
-    return qint64(std::llround(value * double(scale)));
+    const double ticks = std::clamp(value * double(scale), -double(kMaxTicks), double(kMaxTicks));
+    return qint64(std::llround(ticks));
 }
 
 } // namespace
@@ -120,7 +124,7 @@ void PriceTextField::step(bool up)
     if (m_increment == 0)
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());
-    m_ticks = up ? m_ticks + stepTicks : std::max<qint64>(0, m_ticks - stepTicks);
+    m_ticks = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
     showValue();
     if (m_delegate)
         m_delegate->priceTextField(*this, up ? 0 : 1);

@@ -8,10 +8,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
-#include "trade/core/TradeDataEngine.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "ui/trade-framework/SubCell.h"
 #include "ui/trade-framework/TradeUiLog.h"
-#include "ui/trade-framework/WTCatalogue.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenPresets.h"
@@ -189,6 +189,16 @@ bool applies(In in, const QString& section)
 WTViewControllerMgr* manager()
 {
     return WTViewControllerMgr::Instance();
+}
+
+// The menu's own requests go out only with a session head; a session that
+// ended under the menu (the idle time-out) leads to the login instead.
+bool inSession()
+{
+    if (hasTradeSession())
+        return true;
+    manager()->switchCurView(WTViewControllerMgr::kLoginCommand);
+    return false;
 }
 
 QVariant userInfo(int arg)
@@ -436,7 +446,8 @@ void TradeMenu::TradeMenuEnter(const QString& rowText, const QString& sectionNam
             fxcpAlert();
             break;
         case Act::RiskInfo:
-            wtcatalogue::request12282("1", QByteArray::number(kMenuType));
+            if (inSession())
+                TradeCatalogue::Instance()->request12282("1", QByteArray::number(kMenuType));
             break;
         case Act::AccountSwitch:
             switchAccount();
@@ -489,9 +500,10 @@ void TradeMenu::fxcpAlert()
 
 QString TradeMenu::riskInfoMessage()
 {
-    const std::optional<SDXInfoList> info = wtcatalogue::firstSDXInfo12282();
-    if (!info)
+    const QList<SDXInfoList>& records = TradeCatalogue::Instance()->SDXInfo12282;
+    if (records.isEmpty())
         return QString();
+    const SDXInfoList* info = &records.first();
     if (info->str1336.isEmpty() && info->str1322.isEmpty())
         return QStringLiteral("未查询到您的风险等级。");
     QString text = info->str1336.isEmpty() ? QStringLiteral("当前用户风险等级：%1级").arg(info->str1322)
@@ -517,8 +529,8 @@ void TradeMenu::clickedButtonAtIndex(AlertView& alert, int index)
         if (index == 1)
             jumpHomePage();
     } else if (&alert == m_jjcpalert.data()) {
-        if (index == 1)
-            wtcatalogue::request12184("0", "50", "0", "1", QByteArray::number(kMenuType));
+        if (index == 1 && inSession())
+            TradeCatalogue::Instance()->request12184("0", "50", "0", "1", QByteArray::number(kMenuType));
     }
 }
 
@@ -533,9 +545,9 @@ void TradeMenu::willResignActive()
 void TradeMenu::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (number == 12283 && wtcatalogue::TYPE12282() == kMenuType)
+    if (number == 12283 && TradeCatalogue::Instance()->TYPE12282 == kMenuType)
         showRiskInfoMsg_Tovik();
-    else if (number == 12185 && wtcatalogue::TYPE12184() == kMenuType)
+    else if (number == 12185 && TradeCatalogue::Instance()->TYPE12184 == kMenuType)
         manager()->switchCurView(80);
 }
 

@@ -27,6 +27,25 @@ void show(int screen)
     WTViewControllerMgr::Instance()->switchCurView(screen);
 }
 
+// The usage record of the entry and the broker information request.
+DataEngine* recordEntry(const TradeDataEngine& engine)
+{
+    DataEngine* market = DataEngine::Instance();
+    market->addOperationItem(kTradingEntryUsage, Util::getCurTimeVal(), QStringLiteral(""));
+    market->requestDelegageInfo1003(short(engine.QSCRC.toInt()));
+    return market;
+}
+
+// The chosen broker's saved user has a mobile number and a password.
+bool hasSavedMobileUser(const TradeDataEngine& engine)
+{
+    const int index = engine.entrustIndex;
+    if (index < 0 || index >= engine.MobileAccountArray.size())
+        return false;
+    const MobileAccountList& user = engine.MobileAccountArray.at(index);
+    return !user.mobile.isEmpty() && !user.password.isEmpty();
+}
+
 void setModes(TradeDataEngine* engine, bool stock, bool margin, bool option)
 {
     engine->IS_ASTOCK = stock;
@@ -55,9 +74,7 @@ void WTTradingEntry::doChangeBussinessView(ViewBaseController& from)
 {
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->isEnterIm = false;
-    DataEngine* market = DataEngine::Instance();
-    market->addOperationItem(kTradingEntryUsage, Util::getCurTimeVal(), QStringLiteral(""));
-    market->requestDelegageInfo1003(short(engine->QSCRC.toInt()));
+    recordEntry(*engine);
     if (!hasTradeSession()) {
         setModes(engine, true, false, false);
         dotradelogin();
@@ -103,8 +120,43 @@ void WTTradingEntry::enterSystem(ViewBaseController& from, bool stock, bool marg
         show(menu);
 }
 
-void WTTradingEntry::jumpToCallCenter()
+void WTTradingEntry::jumpToMoney(ViewBaseController& from)
 {
+    Q_UNUSED(from);
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    engine->isEnterIm = false;
+    DataEngine* market = recordEntry(*engine);
+    if (hasTradeSession()) {
+        if (engine->MoneyCenterType == 2)
+            show(kMarginMoneyCenterMenu);
+        else if (engine->MoneyCenterType == 1)
+            show(kMoneyCenterMenu);
+        return;
+    }
+    engine->InitSockServerList(market->wtserverAddrlist);
+    engine->IS_ASTOCK = false;
+    engine->IS_MARGIN = false;
+    engine->IS_MONEY = true;
+    for (int i = 0; i < engine->MobileAccountArray.size(); ++i) {
+        if (engine->MobileAccountArray.at(i).qsname == engine->entrustName)
+            engine->entrustIndex = i;
+    }
+    engine->TYPE_Login_90 = 0;
+    if (hasSavedMobileUser(*engine))
+        WTLoginRoute::sendD();
+    else
+        show(kMobileVerification);
+}
+
+void WTTradingEntry::sendMobileAutoLogin(ViewBaseController& from)
+{
+    Q_UNUSED(from);
+    WTLoginRoute::sendD();
+}
+
+void WTTradingEntry::jumpToCallCenter(ViewBaseController& from)
+{
+    Q_UNUSED(from);
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->isEnterIm = false;
     engine->IsCustomerService = true;
@@ -113,14 +165,8 @@ void WTTradingEntry::jumpToCallCenter()
 
 void WTTradingEntry::dotradelogin()
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int index = engine->entrustIndex;
-    if (index >= 0 && index < engine->MobileAccountArray.size()) {
-        const MobileAccountList& user = engine->MobileAccountArray.at(index);
-        if (!user.mobile.isEmpty() && !user.password.isEmpty()) {
-            WTLoginRoute::sendD();
-            return;
-        }
-    }
-    show(kMobileRegistration);
+    if (hasSavedMobileUser(*TradeDataEngine::Instance()))
+        WTLoginRoute::sendD();
+    else
+        show(kMobileRegistration);
 }

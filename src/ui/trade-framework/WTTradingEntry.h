@@ -23,6 +23,9 @@ public:
     // Trading screens of the entries.
     static constexpr int kStockMenu = 0;
     static constexpr int kMobileRegistration = 4;
+    static constexpr int kMobileVerification = 9;
+    static constexpr int kMoneyCenterMenu = 43;
+    static constexpr int kMarginMoneyCenterMenu = 112;
     static constexpr int kMarginMenu = 28;
     static constexpr int kCallCenter = 60;
     static constexpr int kStockOptionMenu = 124;
@@ -32,7 +35,12 @@ public:
     void doChangeBussinessView(ViewBaseController& from);
     void jumpToMargin(ViewBaseController& from);
     void jumpToStockOptions(ViewBaseController& from);
-    void jumpToCallCenter();
+    // The wealth centre of the account kind (MoneyCenterType 1 ordinary,
+    // 2 credit); without a session, its login.
+    void jumpToMoney(ViewBaseController& from);
+    void jumpToCallCenter(ViewBaseController& from);
+    // The automatic mobile login of the chosen broker's saved user.
+    void sendMobileAutoLogin(ViewBaseController& from);
     // Starts the trading login for the current mode.
     void dotradelogin();
 

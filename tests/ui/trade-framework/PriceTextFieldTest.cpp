@@ -139,6 +139,18 @@ TEST_F(PriceTextFieldTest, EndingAnEditTakesTheNumberFromTheText)
     field->textField()->setText(QStringLiteral("abc"));
     field->didEndEditing(*field->textField());
     EXPECT_EQ(field->curValue(), 0);
+
+    // A number too long for the tick count is held at the largest price
+    // and stepping up from there stays there, instead of wrapping negative.
+    field->textField()->setText(QStringLiteral("99999999999999999999999"));
+    field->didEndEditing(*field->textField());
+    const qint64 largest = field->ticks();
+    EXPECT_GT(largest, 0);
+    field->setIncrement(0.01f);
+    field->clickUP();
+    EXPECT_EQ(field->ticks(), largest);
+    field->clickDown();
+    EXPECT_EQ(field->ticks(), largest - 1);
 }
 
 TEST_F(PriceTextFieldTest, SteppingCanBeSwitchedOff)

@@ -1,7 +1,8 @@
 // The trading menu against the loopback trading peer: after a login, the
-// menu's query entries open their query screens, which send their
-// functions with the session head and fill a paged grid list from the
-// replies; pulling past either end of the list pages, with wrap-around.
+// market side's 交易 item opens the menu, and the menu's query entries
+// open their query screens, which send their functions with the session
+// head and fill a paged grid list from the replies; pulling past either
+// end of the list pages, with wrap-around.
 //
 // The query screens themselves belong to the stock business area; here a
 // query host is registered in their slots the way that area registers its
@@ -9,14 +10,18 @@
 // the real ones.
 
 #include "peers/PeerProcess.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "trade/core/TradeText.h"
+#include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTListViewCommon.h"
+#include "ui/trade-framework/WTTradingEntry.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 
 #include "TestSupport.h"
@@ -35,6 +40,15 @@ using uitest::drain;
 
 constexpr int kWaitMs = 8000;
 const QByteArray kMobile = QByteArrayLiteral("13800000000");
+
+constexpr int kHoldingsType = 7;
+
+// The generic form of a page of typed rows.
+template <class Row>
+QList<ListNormal> generic(const QList<Row>& rows)
+{
+    return QList<ListNormal>(rows.cbegin(), rows.cend());
+}
 
 // A query host: the function of its slot and list type (holdings, today's
 // orders, cancellable orders), a paged grid list with the reply's
@@ -72,14 +86,45 @@ public:
     {
         list->requestListData(start, num);
         list->waitingView()->setHidden(false);
-        TradeDataEngine::Instance()->requestCLogin(
-            QByteArray::number(function()),
-            {{"1206", QByteArray::number(start)}, {"1277", QByteArray::number(num)}});
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        const QByteArray from = QByteArray::number(start);
+        const QByteArray count = QByteArray::number(num);
+        switch (function()) {
+        case 11146:
+            catalogue->request11146("", "", from, count, kHoldingsType);
+            break;
+        case 11134:
+            catalogue->request11134(from, count, "", "");
+            break;
+        case 11132:
+            catalogue->request11132(from, count, "", "");
+            break;
+        default:
+            break;
+        }
     }
     void responseC(int number, const QVariant&) override
     {
         if (number != function() + 1 || !isviewupdate())
             return;
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        int total = 0;
+        switch (number) {
+        case 11147:
+            rows = generic(catalogue->CGMX11146);
+            total = catalogue->CGMXCOUNT;
+            break;
+        case 11135:
+            rows = generic(catalogue->DRWT11134);
+            total = catalogue->DRWTCOUNT;
+            break;
+        case 11133:
+            rows = generic(catalogue->JYCD11132);
+            total = catalogue->JYCDCOUNT;
+            break;
+        default:
+            return;
+        }
         list->setResponseData(rows);
         list->setStockCount(total);
         list->reloadTableData();
@@ -87,8 +132,7 @@ public:
     }
 
     QPointer<WTListViewCommon> list;
-    QList<ListNormal> rows;  // the last reply's records
-    int total = 0;
+    QList<ListNormal> rows;  // the last page's records
     int listType = 0;
     int pagesShown = 0;
 
@@ -134,16 +178,7 @@ protected:
                                                        QStringLiteral("朔衡证券"), QString()}};
         trade->entrustIndex = 0;
         trade->observer.attachObserver(&watcher);
-        // The list replies read into generic rows, as the stock catalogue
-        // keeps them when their columns are configured.
-        for (int reply : {11147, 11135, 11133}) {
-            trade->setReplyParser(reply, [this](QByteArrayView body, qsizetype length) {
-                for (QueryHost* each : {assets.data(), queries.data()}) {
-                    if (each && each->isviewupdate())
-                        each->rows = parseData(body.first(std::min(length, body.size())), &each->total);
-                }
-            });
-        }
+        TradeCatalogue::Instance();
         WTScreenTable::registerScreen(12, [this] {
             assets = new QueryHost(12);
             return assets.data();
@@ -226,8 +261,18 @@ protected:
 TEST_F(TradeFrameworkPeerTest, MenuQueryEntriesFillThePagedListFromThePeerAndPageWithWrapAround)
 {
     logIn();
-    mgr()->switchCurView(0);
+    // The market side's way in: the 交易 item of a market screen's tool bar
+    // goes through the installed trading entry to the stock menu.
+    WTTradingEntry entry;
+    ITradingEntry::setInstance(&entry);
+    trade->IS_ASTOCK = true;
+    auto* market = new ViewBaseController();
+    market->setParent(keeper);
+    BarButtonItem tradeItem(QStringLiteral("交易"), BarButtonItem::Style::Plain);
+    tradeItem.setTag(3);
+    market->toolbarAction(tradeItem);
     drain();
+    ITradingEntry::setInstance(nullptr);
     auto* menu = dynamic_cast<TradeMenu*>(top());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->lists().at(1).opened);  // first visit after the login
@@ -306,6 +351,12 @@ TEST_F(TradeFrameworkPeerTest, MenuQueryEntriesFillThePagedListFromThePeerAndPag
     ASSERT_TRUE(waitForPages(queries, shown + 1));
     EXPECT_EQ(queries->list->topLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~18条(共 18条)"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_orders_list_peer"));
+
+    // Every request went out in its function's form.
+    const QJsonObject errors =
+        peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("errors")).toObject();
+    for (auto it = errors.begin(); it != errors.end(); ++it)
+        EXPECT_EQ(it.value().toInt(), 0) << it.key().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Screen.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
 
@@ -321,7 +322,7 @@ TEST_F(TradeMenuTest, RiskInformationIsAskedWithTheMenusTypeAndShownOnlyForIt)
     EXPECT_EQ(sent.first().value(1), QByteArrayLiteral("21004=12282"));
     EXPECT_EQ(sent.first().value(2), QByteArray());  // the function field ends with its separator
     EXPECT_TRUE(sent.first().contains(QByteArrayLiteral("1671=1")));
-    EXPECT_EQ(wtcatalogue::TYPE12282(), 4);
+    EXPECT_EQ(TradeCatalogue::Instance()->TYPE12282, 4);
 
     struct Case {
         QList<QByteArray> record;
@@ -349,7 +350,7 @@ TEST_F(TradeMenuTest, RiskInformationIsAskedWithTheMenusTypeAndShownOnlyForIt)
         drain();
     }
     // Another menu's request (another type) keeps this menu quiet.
-    wtcatalogue::request12282("1", "2");
+    TradeCatalogue::Instance()->request12282("1", "2");
     reply(12283, {"21000=1", "21002=0", "1322=3", "21003=0", "21001=1"});
     drain();
     EXPECT_EQ(shownAlert(), nullptr);
@@ -380,8 +381,8 @@ TEST_F(TradeMenuTest, RiskTestConsentSendsTheQuestionnaireRequestAndItsReplyOpen
     ASSERT_GT(last, 0);
     EXPECT_EQ(fields.value(last + 1), QByteArray());  // an empty field after the head
     EXPECT_EQ(fields.mid(last + 2, 4), (QList<QByteArray>{"1352=0", "1353=50", "1350=1", "1671=1"}));
-    EXPECT_EQ(wtcatalogue::TYPE12184(), 4);
-    EXPECT_EQ(wtcatalogue::TestType(), 1);
+    EXPECT_EQ(TradeCatalogue::Instance()->TYPE12184, 4);
+    EXPECT_EQ(TradeCatalogue::Instance()->TestType, 1);
 
     reply(12185, {"21000=1", "21002=0", "1360=问题", "21003=0", "21001=1"});
     drain();

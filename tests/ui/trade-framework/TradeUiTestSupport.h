@@ -12,7 +12,6 @@
 #include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
 #include "trade/core/TradeSessionBuffers.h"
-#include "ui/trade-framework/WTCatalogue.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
@@ -58,7 +57,6 @@ protected:
         PROTECTOR::setMinutes("0");
         WTScreenTable::resetRegistrations();
         WTTradeState::instance().reset();
-        wtcatalogue::reset();
         WTLoginRoute::reset();
         root = new ViewController();
         root->setTitle(QStringLiteral("root"));

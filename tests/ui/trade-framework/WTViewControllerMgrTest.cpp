@@ -5,6 +5,7 @@
 // view of slot 122).
 
 #include "market/engine/DataEngine.h"
+#include "platform/ui/Label.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 
@@ -85,6 +86,19 @@ TEST_F(WTViewControllerMgrTest, TableHoldsEverySlotOnceWithRegisteredScreensAndS
     EXPECT_NE(manager->viewAt(WTScreenTable::kViewSlot), nullptr);
     EXPECT_EQ(manager->screenAt(140), nullptr);
     EXPECT_EQ(manager->screenAt(-1), nullptr);
+
+    // A slot of a screen not built here shows the stand-in's notice.
+    manager->switchCurView(12);
+    drain();
+    ASSERT_EQ(top(), manager->screenAt(12));
+    const QList<View*> shown = top()->view()->subviews();
+    const auto notice = std::find_if(shown.cbegin(), shown.cend(), [](View* view) {
+        auto* label = dynamic_cast<Label*>(view);
+        return label && label->text() == WTNotAvailableController::kNotAvailableText;
+    });
+    ASSERT_NE(notice, shown.cend());
+    EXPECT_EQ((*notice)->frame(), RectF(10, 100, 300, 40));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_not_available"));
 }
 
 TEST_F(WTViewControllerMgrTest, SlotCommandsPresetTheirScreenAndPush)
