@@ -5,7 +5,7 @@
 
 #include "app/AppLog.h"
 #include "app/FloatStkAlertWindow.h"
-#include "app/UrlPolicy.h"
+#include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
@@ -18,9 +18,13 @@
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/UrlPolicy.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 
 const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
@@ -67,8 +71,7 @@ constexpr short kInfoUsageId = 1015;
 
 } // namespace
 
-Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate(std::unique_ptr<IMarketScreens> screens)
-    : m_screens(screens ? std::move(screens) : std::make_unique<EmptyMarketScreens>())
+Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate()
 {
     exitProcess = [](int code) { QCoreApplication::exit(code); };
 }
@@ -83,6 +86,11 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         setTradeApplication(nullptr);
     if (IRealInfoEngine::instance() == &m_realInfo)
         IRealInfoEngine::setInstance(nullptr);
+    FunctionRouter::Instance().clearPushBadge = nullptr;
+    if (QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance()) {
+        if (manager->navigationController() == NavController)
+            manager->setNavigationController(nullptr);
+    }
     if (Application::shared().delegate() == this)
         Application::shared().setDelegate(nullptr);
     m_progTimer.reset();
@@ -124,6 +132,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     // The trading engine with its session head and reply parsers.
     TradeDataEngine::Instance()->installSessionParts();
     IRealInfoEngine::setInstance(&m_realInfo);
+    FunctionRouter::Instance().clearPushBadge = [this] { pushBadge = QString(); };
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
@@ -165,10 +174,11 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV = new View(b);
     const qreal s = qMin(Application::kStatusBarHeight, Screen::kWidth);
     floatWin = new FloatStkAlertWindow(RectF(0, -1.5 * s, w, 1.5 * s));
-    // Taking the root screen the first time builds the market screens
-    // (stage 2).
-    NavController = new NavigationController(m_screens->rootViewController());
-    m_screens->setNavigationController(NavController);
+    // The first Instance() builds the market screens (stage 2); the home
+    // screen is the stack's root.
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    NavController = new NavigationController(manager->screenAt(QnvViewControllerMgr::kHomeScreen));
+    manager->setNavigationController(NavController);
 
     floatWin->setAutoresizingMask(View::FlexibleWidth);
     floatWin->setWindowLevel(Window::kLevelAlert);
@@ -199,8 +209,18 @@ void Qnv_IphoneAppDelegate::buildWindow()
     window->insertSubviewBelow(NavController->view(), welcomeV);
 
     NavController->setDelegate(this);
+    Screen::main().hostWidget()->installEventFilter(this);
     window->makeKeyAndVisible();
     NavController->navigationBar()->setTintColor(Qt::white);
+}
+
+bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_firstFrameLogged && event->type() == QEvent::Paint && watched == Screen::main().hostWidget()) {
+        m_firstFrameLogged = true;
+        qCInfo(lcApp) << "first frame after" << Application::shared().msecsSinceLaunch() << "ms";
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Qnv_IphoneAppDelegate::requestInitInfoAgain(int stage)
@@ -276,7 +296,7 @@ void Qnv_IphoneAppDelegate::progressRun()
     if (bStartAppByPush)
         switchViewByPush(pushStkCode, pushStkViewType, pushURL);
     runAfterDelay(kOtherDataDelay, [this] { requestOtherData(); }, this);
-    qCInfo(lcApp) << "launch finished";
+    qCInfo(lcApp) << "launch finished after" << Application::shared().msecsSinceLaunch() << "ms";
 }
 
 void Qnv_IphoneAppDelegate::setProgressStatus(float stage)
@@ -304,8 +324,9 @@ void Qnv_IphoneAppDelegate::showHomeView()
     const int page = engine->nHomePageIndex;
     if (page >= 0 && page < int(std::size(kListHomePages))) {
         const HomePage& row = kListHomePages[page];
-        m_screens->popToRootView(false);
-        m_screens->switchCurView(row.switchType, QVariant(row.listType), false);
+        QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+        manager->popToRootView(false);
+        manager->switchCurView(row.switchType, QVariant(row.listType), false);
         if (row.request) {
             const int field = row.field == -1 ? engine->nSelfSelField : row.field == -2 ? engine->nRankField : row.field;
             engine->requestStockList(quint16(row.listType), quint16(field), quint16(row.typeId), 0, 0,
@@ -319,7 +340,7 @@ void Qnv_IphoneAppDelegate::showHomeView()
                                                {QStringLiteral("market"), QStringLiteral("index"), QStringLiteral("t"),
                                                 QStringLiteral("1"), QStringLiteral("qs"), QStringLiteral("1"),
                                                 QString()},
-                                               QUrlQuery(m_screens->convertGuessURL()));
+                                               QUrlQuery(MarketScreens::convertGuessURL()));
         openBrowser(url, QStringLiteral("社区"), QString());
         engine->addOperationItem(kCommunityUsageId, Util::getCurTimeVal(), QString());
         return;
@@ -333,18 +354,19 @@ void Qnv_IphoneAppDelegate::showHomeView()
         return;
     }
     // 5, 6 and anything else: the home screen stays and refreshes itself.
-    m_screens->refreshHomeData();
+    MarketScreens::refreshHomeData();
 }
 
 void Qnv_IphoneAppDelegate::openBrowser(const QUrl& url, const QString& title, const QString& code)
 {
-    if (!m_screens->popViewEx(true, IMarketScreens::kBrowserIndex))
-        m_screens->switchCurView(IMarketScreens::kBrowserIndex, QVariant(), true);
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    if (!manager->popViewEx(true, QnvViewControllerMgr::kBrowserScreen))
+        manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
     if (!UrlPolicy::isAllowedWebURL(url)) {
         qCWarning(lcApp) << "page address not allowed by the build configuration:" << url.host();
         return;
     }
-    m_screens->loadBrowserPage(url, title, code);
+    MarketScreens::loadBrowserPage(url, title, code);
 }
 
 void Qnv_IphoneAppDelegate::requestOtherData()

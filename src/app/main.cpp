@@ -7,6 +7,7 @@
 //                                         (or launches with it)
 
 #include "app/LocalChannel.h"
+#include "app/MarketScreens.h"
 #include "app/Qnv_IphoneAppDelegate.h"
 #include "platform/Documents.h"
 #include "platform/ui/Application.h"
@@ -32,6 +33,7 @@ void complain(const QString& text)
 
 int main(int argc, char** argv)
 {
+    (void)Application::shared();  // starts the launch clock of the timing log
     Screen::applyScaleSetting();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qnv"));
@@ -84,6 +86,7 @@ int main(int argc, char** argv)
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
 
+    registerMarketScreens();
     Qnv_IphoneAppDelegate delegate;
     channel.onMessage = [&delegate](const LocalChannel::Message& received) {
         // As the platform did: the message brings the application forward.
