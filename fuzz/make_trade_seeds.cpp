@@ -1,10 +1,12 @@
 // Writes the seed corpus of trade_frame_fuzz: each seed is a mode byte (see
 // trade_frame_fuzz.cpp) followed by valid input of that mode: plain,
 // encrypted and compressed reply frames alone and back to back, one frame,
-// one envelope with a compressed text, and a record reply text.
+// one envelope with a compressed text, a record reply text, and for every
+// reply of the function catalogue a paged, a record and a quote body.
 // usage: make_trade_seeds <directory>
 
 #include "crypto/Crypto.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
 #include "util/WireCodec.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QByteArray>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -37,6 +40,40 @@ QByteArray recordReply()
     }
     text += "21001=\x01";
     return text;
+}
+
+// Fields joined by 0x01, each closed by one.
+QByteArray fields(std::initializer_list<const char*> list)
+{
+    QByteArray text;
+    for (const char* f : list)
+        text += QByteArray(f) + '\x01';
+    return text;
+}
+
+// Mode 4 seeds: the reply at index i of the catalogue's parsers with body.
+bool writeCatalogueSeeds(const std::string& dir)
+{
+    const QByteArray paged = fields({"1289=3", "21000=2", "21002=0", "1036=600000", "1037=\xe6\xb5\xa6\xe5\x8f\x91",
+                                     "1021=3", "1026=0", "1042=100001", "2285=K1", "2290=ABC", "1089=F", "1115=01",
+                                     "1867=a\x02" "b\x02" "c\x02" "d\x02" "e", "21003=0", "21002=1", "1036=000001",
+                                     "1061=200", "1019=A1", "21003=1", "21001=2"});
+    const QByteArray records = fields({"21000=2", "21002=0", "1016=900100", "1030=pw", "1186=01", "1303=1",
+                                       "1360=q", "1361=A", "1381=1", "1208=ok", "1078=1.00", "21003=0", "21002=1",
+                                       "1042=100002", "1462=500", "21003=1", "21001=2"});
+    const QByteArray quote = fields({"21000=1", "21002=0", "1181=10.30", "1156=10.29", "2294=0.1", "1037=name",
+                                     "21003=0", "21001=1", "3801=2"});
+    const QList<int> replies = TradeCatalogue::parsedReplies();
+    bool ok = true;
+    for (qsizetype i = 0; i < replies.size(); ++i) {
+        QByteArray head;
+        head.append(char(i >> 8)).append(char(i & 0xFF));
+        const std::string name = std::to_string(replies.at(i));
+        ok = writeSeed(dir, (name + "_paged").c_str(), 4, head + char(1) + paged) && ok;
+        ok = writeSeed(dir, (name + "_records").c_str(), 4, head + char(0x0e) + records) && ok;
+        ok = writeSeed(dir, (name + "_quote").c_str(), 4, head + char(2) + quote) && ok;
+    }
+    return ok;
 }
 
 } // namespace
@@ -86,6 +123,7 @@ int main(int argc, char** argv)
     ok = writeSeed(dir, "envelope_packed_in_frame", 0, trade::buildFrame(trade::kPackEncrypted, sealedPacked)) && ok;
     ok = writeSeed(dir, "record_text", 3, text) && ok;
     ok = writeSeed(dir, "failure_text", 3, failure) && ok;
+    ok = writeCatalogueSeeds(dir) && ok;
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write the seeds to %s\n", argv[0], dir.c_str());
         return 1;

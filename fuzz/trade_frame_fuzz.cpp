@@ -10,12 +10,20 @@
 //   2: one envelope before encryption (bytes from offset 16 on, padded to a
 //      block): the digest is made right and it is encrypted with the fixed
 //      key, then opened: exercises the envelope's length rules
-//   3: a reply text straight into the table decoder and the row parser
-// Besides the sanitizers it checks the readers' contracts (sizes agree with
-// the length fields; rows have as many tags as values). Built and run by
+//   3: a reply text straight into the table decoder and the row parser,
+//      then through the engine's dispatcher (with the function catalogue's
+//      parsers installed) as it stands
+//   4: a reply body for one of the catalogue's parsers: byte 0 and 1 pick
+//      the reply number, byte 2 the request types its parser may read and
+//      whether its list has a column configuration, the rest is the body
+// Frames of mode 0 that open also go through the dispatcher. The engine
+// and the catalogue keep their state between inputs. Besides the
+// sanitizers it checks the readers' contracts (sizes agree with the length
+// fields; rows have as many tags as values). Built and run by
 // scripts/fuzz.sh.
 
 #include "crypto/Crypto.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/DataTable.h"
 #include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
@@ -24,6 +32,8 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
 
 #include <cstdint>
 #include <cstring>
@@ -40,6 +50,70 @@ void check(bool condition)
 {
     if (!condition)
         __builtin_trap();
+}
+
+TradeCatalogue* catalogue()
+{
+    static int argc = 1;
+    static char name[] = "trade_frame_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    static QTemporaryDir* documents = [] {
+        auto* dir = new QTemporaryDir;
+        qputenv("QNV_DOCUMENTS_DIR", dir->path().toUtf8());
+        return dir;
+    }();
+    Q_UNUSED(app);
+    Q_UNUSED(documents);
+    TradeCatalogue* c = TradeCatalogue::Instance();
+    c->engine().isSocket = false;  // nothing is sent anywhere
+    return c;
+}
+
+// The lists of the catalogue keep their row contract.
+template <class Row>
+void checkRows(const QList<Row>& rows)
+{
+    for (const Row& row : rows)
+        check(row.WTHead.size() == row.WTField.size());
+}
+
+void dispatch(QByteArrayView text)
+{
+    TradeCatalogue* c = catalogue();
+    c->engine().ExplanFixString(text.toByteArray());
+    checkRows(c->NSMU12138);
+    checkRows(c->CGMX12580);
+    checkRows(c->CGMX12580Reconfig);
+    checkRows(c->JYCD11132);
+    checkRows(c->LIST12376);
+    checkRows(c->responseData12693);
+    check(c->Array1089.size() == c->Array1115.size());
+    check(c->Array1186.size() == c->CXBA11130.size() && c->Array1340.size() == c->CXBA11130.size());
+}
+
+// Mode 4: one catalogue parser, with the request types it may read.
+void catalogueReply(QByteArrayView input)
+{
+    if (input.size() < 3)
+        return;
+    static const QList<int> replies = TradeCatalogue::parsedReplies();
+    TradeCatalogue* c = catalogue();
+    const int number = replies.at((uchar(input[0]) << 8 | uchar(input[1])) % replies.size());
+    const int types = uchar(input[2]);
+    const int selector = types & 3;  // 0..3: whole, one, other
+    c->type12152 = c->type12154 = c->type12252 = c->type12254 = c->type12518 = selector;
+    c->type12604 = selector;
+    c->SFundCodeType = (types & 4) ? 7 : 3;
+    c->TYPE11924 = selector == 0 ? 3 : selector;
+    const TradeColumnConfig::ColumnPair pair = c->engine().columnPair(number);
+    if (pair) {
+        *pair.headers = (types & 8) ? QStringList{QStringLiteral("column")} : QStringList();
+        *pair.fields = (types & 8) ? QStringList{QStringLiteral("1036")} : QStringList();
+    }
+    QByteArray text = "8=QNV1.0\x01" "21004=" + QByteArray::number(number) + '\x01';
+    text += input.sliced(3);
+    dispatch(text);
 }
 
 void decodeText(QByteArrayView text)
@@ -70,8 +144,10 @@ void openPayload(const trade::OpenedFrame& frame)
         check(frame.payload.size() == qsizetype(h.payloadLength));
     if (h.packtype == trade::kPackEncrypted) {
         const trade::OpenedEnvelope envelope = trade::openEnvelope(frame.payload, fuzzKey());
-        if (envelope.status == trade::EnvelopeStatus::Ok)
+        if (envelope.status == trade::EnvelopeStatus::Ok) {
             decodeText(envelope.text);
+            dispatch(envelope.text);
+        }
     } else {
         decodeText(frame.payload);
     }
@@ -141,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const QByteArrayView input(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         receiveBuffer(input);
         break;
@@ -153,6 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 3:
         decodeText(input);
+        dispatch(input);
+        break;
+    case 4:
+        catalogueReply(input);
         break;
     }
     return 0;

@@ -3,8 +3,9 @@
 # UndefinedBehaviorSanitizer:
 #   market  the market framing and the compressed minute/K-line expanders
 #           (fuzz/market_frame_fuzz.cpp)
-#   trade   the trading frame reader, envelope and reply decoders
-#           (fuzz/trade_frame_fuzz.cpp)
+#   trade   the trading frame reader, envelope and reply decoders, and the
+#           function catalogue's reply parsers behind the engine's
+#           dispatcher (fuzz/trade_frame_fuzz.cpp; built with CMake and clang)
 #   answers every market answer parser through the engine's dispatcher
 #           (fuzz/market_answer_fuzz.cpp; built with CMake and clang)
 #
@@ -32,17 +33,22 @@ out=${QNV_FUZZ_DIR:-$root/build-fuzz}
 cxx=${CXX_FUZZ:-clang++}
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
 
-if [ "$target" = answers ]; then
-  # The whole engine, built by CMake with clang and the sanitizers, every
+if [ "$target" = answers ] || [ "$target" = trade ]; then
+  # The engines, built by CMake with clang and the sanitizers, every
   # library instrumented for the fuzzer.
+  if [ "$target" = answers ]; then
+    binary=market_answer_fuzz seeder=make_answer_seeds max_len=16384
+  else
+    binary=trade_frame_fuzz seeder=make_trade_seeds max_len=8192
+  fi
   CCACHE_DISABLE=1 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" \
     -DQNV_SANITIZE=ON -DQNV_FUZZ=ON -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$out/build" --target market_answer_fuzz make_answer_seeds
-  "$out/build/fuzz/make_answer_seeds" "$out/seeds"
-  echo "fuzz.sh: running answers for ${seconds}s"
+  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target "$binary" "$seeder"
+  "$out/build/fuzz/$seeder" "$out/seeds"
+  echo "fuzz.sh: running $target for ${seconds}s"
   # shellcheck disable=SC2086
-  exec "$out/build/fuzz/market_answer_fuzz" -max_total_time="$seconds" -max_len=16384 \
+  exec "$out/build/fuzz/$binary" -max_total_time="$seconds" -max_len="$max_len" \
     -use_value_profile=1 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
     ${QNV_FUZZ_FLAGS:-} "$out/corpus" "$out/seeds"
 fi
@@ -53,37 +59,16 @@ common=(-std=c++20 -g -O1 -fPIC -Wall -Wextra -I"$root/src"
         -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY
         "${qt_cflags[@]}")
 
-if [ "$target" = market ]; then
-  binary=market_frame_fuzz
-  sources=("$root/src/market/net/MarketPacket.cpp"
-           "$root/src/market/net/qnvbitstream.cpp"
-           "$root/src/util/WireCodec.cpp")
-  libs=()
-  seed_maker="$root/fuzz/make_seeds.cpp"
-else
-  binary=trade_frame_fuzz
-  sources=("$root/src/trade/core/TradeFrame.cpp"
-           "$root/src/trade/core/TradeEnvelope.cpp"
-           "$root/src/trade/core/TradeText.cpp"
-           "$root/src/trade/core/DataTable.cpp"
-           "$root/src/trade/core/TradeSessionBuffers.cpp"
-           "$root/src/trade/core/TradeLog.cpp"
-           "$root/src/crypto/CryptoAes.cpp"
-           "$root/src/crypto/CryptoDigest.cpp"
-           "$root/src/crypto/CryptoLog.cpp"
-           "$root/src/util/WireCodec.cpp")
-  libs=(-lcrypto -lz)
-  seed_maker="$root/fuzz/make_trade_seeds.cpp"
-fi
+binary=market_frame_fuzz
+sources=("$root/src/market/net/MarketPacket.cpp"
+         "$root/src/market/net/qnvbitstream.cpp"
+         "$root/src/util/WireCodec.cpp")
+seed_maker="$root/fuzz/make_seeds.cpp"
 
 echo "fuzz.sh: building $out/$binary"
 "$cxx" "${common[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$root/fuzz/$binary.cpp" "${sources[@]}" "${qt_libs[@]}" "${libs[@]}" -o "$out/$binary"
-if [ "$target" = market ]; then
-  "$cxx" "${common[@]}" "$seed_maker" "${qt_libs[@]}" -o "$out/make_seeds"
-else
-  "$cxx" "${common[@]}" "$seed_maker" "${sources[@]}" "${qt_libs[@]}" "${libs[@]}" -o "$out/make_seeds"
-fi
+  "$root/fuzz/$binary.cpp" "${sources[@]}" "${qt_libs[@]}" -o "$out/$binary"
+"$cxx" "${common[@]}" "$seed_maker" "${qt_libs[@]}" -o "$out/make_seeds"
 "$out/make_seeds" "$out/seeds"
 
 echo "fuzz.sh: running $target for ${seconds}s"

@@ -1,6 +1,5 @@
 #include "app/MarketScreens.h"
 
-#include "app/AppLog.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
@@ -77,13 +76,7 @@ void setMsgAlertBtnNumber(const QString& text)
 
 void loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
 {
-    BrowserScreen* browser = manager()->browserScreen();
-    if (!browser) {
-        qCInfo(lcApp) << "no browser screen in this build for a page on" << url.host();
-        return;
-    }
-    browser->loadUrl(url);
-    browser->setTitleText(title, code);
+    manager()->loadBrowserPage(url, title, code);
 }
 
 QString convertGuessURL()

@@ -29,8 +29,9 @@ namespace MarketScreens {
 void refreshHomeData();
 void setMsgAlertBtnNumber(const QString& text);
 
-// The browser screen (table entry 8), already on top: loads the page and
-// puts the title and code in its title view.
+// The browser screen (table entry 8), already on top: loads the page (when
+// the build's allow-list accepts it) and puts the title and code in its
+// title view.
 void loadBrowserPage(const QUrl& url, const QString& title, const QString& code);
 // The browser's signed user query of the community pages (empty without a
 // browser).

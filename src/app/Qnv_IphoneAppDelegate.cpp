@@ -21,6 +21,7 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/trade-framework/WTNavigation.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -91,6 +92,8 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         if (manager->navigationController() == NavController)
             manager->setNavigationController(nullptr);
     }
+    if (ITradingEntry::instance() == &m_tradingEntry)
+        ITradingEntry::setInstance(nullptr);
     if (Application::shared().delegate() == this)
         Application::shared().setDelegate(nullptr);
     m_progTimer.reset();
@@ -133,6 +136,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     TradeDataEngine::Instance()->installSessionParts();
     IRealInfoEngine::setInstance(&m_realInfo);
     FunctionRouter::Instance().clearPushBadge = [this] { pushBadge = QString(); };
+    ITradingEntry::setInstance(&m_tradingEntry);
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
@@ -179,6 +183,7 @@ void Qnv_IphoneAppDelegate::buildWindow()
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     NavController = new NavigationController(manager->screenAt(QnvViewControllerMgr::kHomeScreen));
     manager->setNavigationController(NavController);
+    WTNavigation::setNavigationController(NavController);
 
     floatWin->setAutoresizingMask(View::FlexibleWidth);
     floatWin->setWindowLevel(Window::kLevelAlert);
@@ -362,10 +367,6 @@ void Qnv_IphoneAppDelegate::openBrowser(const QUrl& url, const QString& title, c
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     if (!manager->popViewEx(true, QnvViewControllerMgr::kBrowserScreen))
         manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
-    if (!UrlPolicy::isAllowedWebURL(url)) {
-        qCWarning(lcApp) << "page address not allowed by the build configuration:" << url.host();
-        return;
-    }
     MarketScreens::loadBrowserPage(url, title, code);
 }
 

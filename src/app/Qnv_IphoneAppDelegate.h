@@ -35,6 +35,7 @@
 #include "trade/core/ITradeApplication.h"
 #include "ui/shell/DataEngineRealInfo.h"
 #include "ui/shell/MainBGView.h"
+#include "ui/trade-framework/WTTradingEntry.h"
 #include "ui/widgets/CustomeAlertView.h"
 
 #include <QtCore/QMap>
@@ -249,6 +250,7 @@ private:
     [[nodiscard]] static bool isMarketScreen(const ViewController* controller);
 
     DataEngineRealInfo m_realInfo;  // the views' commentary source, installed at launch
+    WTTradingEntry m_tradingEntry;  // the market side's way into trading, installed at launch
     QPointer<MainBGView> m_underView;
     std::unique_ptr<Timer> m_progTimer;
     bool m_bInit = false;

@@ -19,7 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "trade/core/TradeDataEngine.h"
-#include "ui/home/IconBadgeButton.h"
+#include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
@@ -168,7 +168,7 @@ inline QString RecordingScreens::badge() const
         return QString();
     for (Button* icon : screen->iconButtons()) {
         if (icon->tag() == QnvMainScreenController::kMessageAlertTag)
-            return static_cast<IconBadgeButton*>(icon)->bageValue();
+            return static_cast<CustomBadgeButton*>(icon)->bageView()->badgeText();
     }
     return QString();
 }

@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(lcPeer, "qnv.test.peer")
 
 namespace {
 
-constexpr int kStartTimeoutMs = 10000;     // for the ports line
+constexpr int kStartTimeoutMs = 30000;     // for the ports line (a loaded machine starts Python slowly)
 constexpr int kControlTimeoutMs = 10000;   // for one control reply
 constexpr int kConnectTimeoutMs = 3000;
 constexpr int kStopGraceMs = 3000;         // after stdin is closed

@@ -19,6 +19,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import peer_testkit as kit  # noqa: E402
+import trade_catalogue as catalogue  # noqa: E402
+import trade_table as table  # noqa: E402
 import tradewire as tw  # noqa: E402
 
 SOH = b"\x01"
@@ -260,6 +262,13 @@ def login_fields(account="10001000", password="111111", kind=1, branch="8001", c
     if kind == 10:
         fields.append((1552, "1"))
     return fields
+
+
+def option_login_fields(account="30001000", password="111111"):
+    """The stock-option login: 1332 and 1324 always, list H, 2315."""
+    return [(1030, password), (1005, "8001"), (1016, account), (1205, "10"), (1203, "13800000000"), (1021, "0"),
+            (1019, account), (1332, "-1"), (1324, "-1"), (1325, "4,11105,11133,12575,12581"), (1329, ""),
+            (1330, "1"), (9006, "02:00:00:00:00:01"), (2315, "1")]
 
 
 def head_fields(session_value, account="10001000", password="111111"):
@@ -515,6 +524,595 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertFalse(self.control(cmd="set", holdings_rows=3, compress_frames="yes")["ok"])
         c, session = self.logged_in()
         self.assertEqual(reply_fields(c.request(11146, head_fields(session)))[1], (1289, "14"))
+
+
+# --- the catalogue -------------------------------------------------------------------
+
+HEAD = [(21010, "S1"), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"), (1016, "10001000"),
+        (1030, "111111"), (1552, "0"), (1750, "2")]
+
+
+def text_of(function, parts):
+    """A request text from parts: (tag, value) fields and None for an empty field."""
+    out = b"8=QNV1.0" + SOH + b"21004=%d" % function + SOH
+    for part in parts:
+        out += SOH if part is None else ("%d=%s" % part).encode("gb18030") + SOH
+    return out
+
+
+def check(function, parts):
+    fn = table.FUNCTIONS[function]
+    return catalogue.check_request(fn, tw.parse_request(text_of(function, parts)).fields,
+                                   lambda v: v.decode("gb18030"))
+
+
+class CatalogueRequestTest(unittest.TestCase):
+    """Requests as the protocol writes them, against the table."""
+
+    def test_layouts_and_forms(self):
+        E = None
+        cases = [
+            # (function, parts, form taken, layout differences expected)
+            (11104, [E] + HEAD + [(1028, "0"), (1234, "1")], 1, False),
+            (11104, [E] + HEAD + [(1028, "0"), (1234, "1"), (1026, "")], 0, False),
+            (11104, HEAD + [(1028, "0"), (1234, "1")], 1, True),                  # the empty field is missing
+            (12636, HEAD + [(1186, "01"), (1031, ""), (1189, ""), (1028, "0"), (2315, "1")], 0, False),
+            (12636, [E] + HEAD + [(1186, "01"), (1031, ""), (1189, ""), (1028, "0"), (2315, "1")], 0, True),
+            (11130, [E] + HEAD + [E], 0, False),
+            (12594, [E] + HEAD + [E], 0, False),
+            (12594, [E] + HEAD, 0, True),                                          # no empty field at the end
+            (12364, HEAD + [E], 0, False),
+            (12474, HEAD, 0, False),
+            (12092, HEAD, 0, False),
+            (12328, [E] + HEAD + [E], 0, False),
+            (12068, HEAD + [E, (1334, "1"), (1333, "1,;2,;"), (1322, "3")], 0, False),
+            (12298, HEAD + [(1552, "1")], 0, False),                              # a second 1552 after the head
+            (12304, [E] + HEAD + [(1042, "A"), (1026, "0"), (1023, "20240401"), (1737, "1.00"), (1800, "C"),
+                                  (1090, "D")], 0, False),
+            (12304, [E] + HEAD + [(1042, "A"), (1026, "0"), (1800, "C"), (1090, "D"), (1023, "20240401"),
+                                  (1737, "1.00")], 0, True),                       # selector order, not wire order
+            (12610, [E] + HEAD + [(1206, "0"), (1277, "14"), (2315, "2")], 0, False),
+            (12610, [E] + HEAD + [(1090, "-2"), (1206, "0"), (1277, "14"), (2315, "2")], 1, False),
+            (11906, [E] + HEAD + [(1206, "0"), (1277, "14")], 0, False),
+            (12202, [E] + HEAD + [(1206, "0"), (1277, "14"), (1036, "")], 0, False),
+            (12202, [E] + HEAD + [(1206, "0"), (1277, "14"), (1022, "20240101"), (1023, "20240301"),
+                                  (1036, "")], 1, False),
+            (12582, [E] + HEAD + [(1026, "0"), (1021, "3"), (1019, "A1"), (2287, "510050"), (1040, "10"),
+                                  (1755, ""), (2321, ""), (2315, "1")], 0, True),   # 12582 has no 2315
+            (12350, [(21010, "S1"), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
+                     (1016, "10001000"), (1030, "111111"), (1036, ""), (1552, "1"), (1206, "0"), (1277, "14")],
+             0, False),
+            (12234, [(21010, "S1"), (1030, "111111"), (1207, "01"), (1005, "8001"), (1016, "10001000"),
+                     (1205, "10"), (1203, "13800000000"), (1021, "1"), (1019, "10001000"), (1329, ""),
+                     (1330, "1")], 0, False),
+            (12234, [(21010, "S1"), (1030, "111111"), (1207, "01"), (1005, "8001"), (1016, "10001000"),
+                     (1205, "10"), (1203, "13800000000"), (1021, "1"), (1019, "10001000"), (1324, "-1"),
+                     (1329, ""), (1330, "1")], 0, True),                          # 1324 is never sent
+            (11146, HEAD + [(1019, ""), (1036, ""), (1206, "0"), (1277, "1")], 0, False),
+            (11146, [(21010, "S1"), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
+                     (1016, "20001000"), (1030, "111111"), (1750, "2"), (1019, ""), (1036, ""), (1206, "0"),
+                     (1277, "14")], 1, False),
+        ]
+        for function, parts, form, layout in cases:
+            with self.subTest(function=function, parts=len(parts)):
+                checked = check(function, parts)
+                self.assertEqual(checked.form, form)
+                self.assertEqual(bool(checked.layout_errors), layout, checked.layout_errors)
+
+    def test_missing_and_malformed_fields_name_the_tag(self):
+        E = None
+        cases = [
+            (12564, [E] + HEAD + [(1800, "X1")], "-20", "缺少字段2315"),
+            (11148, [E] + HEAD + [(1022, "20240101"), (1023, "20240301"), (1206, "0")], "-20", "缺少字段1277"),
+            (11136, [E] + HEAD + [(1022, "20240230"), (1023, "20240301"), (1206, "0"), (1277, "14")], "-21",
+             "字段1022格式错误"),
+            (12148, [E] + HEAD + [(1022, ""), (1023, ""), (1206, "x"), (1277, "14"), (1028, "0")], "-21",
+             "字段1206格式错误"),
+            (11122, [E] + HEAD + [(1193, "2"), (1186, "01"), (1031, ""), (1189, ""), (1192, "100"), (1028, "0")],
+             "-21", "字段1193格式错误"),
+            (11116, [E] + HEAD + [(1026, "0"), (1021, "3"), (1019, "A1"), (1003, "1"), (1036, "600000"),
+                                  (1041, "0"), (1029, "1"), (1040, "100")], "-21", "字段1041格式错误"),
+            (12650, [E] + HEAD + [(1026, "0"), (1021, "17"), (1019, "H1"), (1036, "00700"), (1041, "368.2"),
+                                  (1040, "100"), (6014, ""), (6015, "1"), (1396, ""), (1552, "0"), (2315, "1")],
+             "-21", "字段2315格式错误"),
+            (11104, [E, (1028, "0"), (1234, "1")], "-11", "会话无效，请重新登录"),
+        ]
+        for function, parts, code, text in cases:
+            with self.subTest(function=function, text=text):
+                with self.assertRaises(catalogue.Failure) as cm:
+                    check(function, parts)
+                self.assertEqual((cm.exception.code, cm.exception.text), (code, text))
+
+
+def records_of(reply):
+    """(total or None, announced count, [record as [(tag, value)]], fields after the list) of a reply."""
+    fields = reply_fields(reply)[1:]
+    total = None
+    if fields and fields[0][0] == 1289:
+        total = int(fields.pop(0)[1])
+    count = int(fields[0][1]) if fields and fields[0][0] == 21000 else None
+    rows, row, end = [], None, len(fields)
+    for k, (tag, value) in enumerate(fields[1:], 1):
+        if tag == 21002:
+            row = []
+        elif tag == 21003:
+            rows.append(row)
+        elif tag == 21001:
+            end = k + 1
+            break
+        elif row is not None:
+            row.append((tag, value))
+    return total, count, rows, fields[end:]
+
+
+def single_of(reply):
+    _, count, rows, _ = records_of(reply)
+    assert count == 1 and len(rows) == 1, reply
+    return dict(rows[0])
+
+
+class SharedPeer(kit.RunningPeer):
+    """One peer for all the classes below (started by the first), reset with its data before each test."""
+
+    PEER = "trade_peer.py"
+    PEER_STDERR = subprocess.DEVNULL
+    shared = None
+
+    @classmethod
+    def setUpClass(cls):
+        if SharedPeer.shared is None:
+            kit.RunningPeer.setUpClass.__func__(SharedPeer)
+            SharedPeer.shared = True
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+
+def tearDownModule():
+    if SharedPeer.shared is not None:
+        kit.RunningPeer.tearDownClass.__func__(SharedPeer)
+
+
+class CatalogueTestBase(SharedPeer, unittest.TestCase):
+    """A logged-in session on the running peer; call() sends one function with its head."""
+
+    ACCOUNT, KIND = "10001000", 1
+
+    def setUp(self):
+        super().setUp()
+        self.c = Client(self.ports["trade"])
+        self.assertTrue(self.c.exchange().accepted)
+        self.login(self.ACCOUNT, self.KIND)
+
+    def tearDown(self):
+        self.c.close()
+
+    def login(self, account, kind=1):
+        fields = option_login_fields(account) if kind == 2 else login_fields(account=account, kind=kind)
+        reply = dict(reply_fields(self.c.request(11100, fields)))
+        self.assertEqual(reply[21004], "11101", reply)
+        self.session, self.account = reply[21010], account
+
+    def call(self, function, fields, layout="before", head=None):
+        fn = table.FUNCTIONS[function]
+        before, after = catalogue.LAYOUTS.get(fn.layout if layout == "table" else layout, (True, False))
+        parts = ([None] if before else []) + (head or head_fields(self.session, self.account)) + \
+            ([None] if after else []) + list(fields)
+        self.c.send(self.c.encrypted(text_of(function, parts)))
+        return self.c.read_text()
+
+    def failure_of(self, reply):
+        fields = reply_fields(reply)
+        self.assertEqual([t for t, _ in fields], [21004, 21008, 21009], fields)
+        return fields[1][1], fields[2][1]
+
+    def assert_clean(self):
+        errors = {k: v for k, v in self.control(cmd="stats")["errors"].items() if v}
+        self.assertEqual(errors, {})
+
+
+def sample(field):
+    """A value that passes the field's rule."""
+    for v in ({1206: "0", 1277: "14"}.get(field.tag, "0"), "1", "2", "3", "20240301", "10.30", "H63", "600000"):
+        if field.rule(v):
+            return v
+    raise AssertionError("no sample for %d" % field.tag)
+
+
+class CatalogueOverPeerTest(CatalogueTestBase):
+    # Functions whose sample request the book refuses (no such order, code or money).
+    REFUSED = {11114: "-61", 12136: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12508: "-51",
+               12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
+               12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
+               11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
+
+    def test_every_session_function_answers_in_its_shape(self):
+        for fn in table.TABLE:
+            if fn.head not in ("session", "collateral") or fn.explicit or fn.number in (11106,):
+                continue
+            fields = [(f.tag, sample(f)) for f in fn.forms[0]]
+            with self.subTest(function=fn.number, title=fn.title):
+                reply = self.call(fn.number, fields, layout="table")
+                head = reply_fields(reply)[0]
+                if head == (21004, str(fn.number)):
+                    self.assertIn(fn.number, self.REFUSED)
+                    code, _text = self.failure_of(reply)
+                    if self.REFUSED[fn.number]:
+                        self.assertEqual(code, self.REFUSED[fn.number])
+                    continue
+                self.assertEqual(head, (21004, str(fn.number + 1)))
+                total, count, rows, _ = records_of(reply)
+                if isinstance(fn.reply, catalogue.Paged):
+                    self.assertIsNotNone(total)
+                    self.assertEqual(count, len(rows))
+                    self.assertLessEqual(len(rows), 14)
+                elif count is not None:
+                    self.assertEqual(count, len(rows))
+        self.assert_clean()
+
+    def test_generated_lists_page_over_their_dates(self):
+        fields = [(1022, "20240201"), (1023, "20240229"), (1206, "0"), (1277, "14")]
+        first = records_of(self.call(11136, fields))
+        second = records_of(self.call(11136, fields[:2] + [(1206, "14"), (1277, "14")]))
+        self.assertEqual((first[0], len(first[2]), second[0], len(second[2])), (23, 14, 23, 9))
+        rows = [dict(r) for r in first[2] + second[2]]
+        self.assertEqual(len({r[1042] for r in rows}), 23)
+        self.assertTrue(all("20240201" <= r[1045] <= "20240229" for r in rows))
+        self.assertEqual((rows[0][1045], rows[0][1036], rows[0][1037]), ("20240229", "600000", "浦发银行"))
+        self.assertEqual(self.failure_of(self.call(11136, [(1022, "20240301"), (1023, "20240201"), (1206, "0"),
+                                                           (1277, "14")])), ("-22", "起始日期不能晚于结束日期"))
+        # A code in the request keeps that item's rows; the control port sets a list's length.
+        one = records_of(self.call(11916, [(1090, "110008"), (1206, "0"), (1277, "14")]))
+        self.assertEqual([dict(r)[1091] for r in one[2]], ["华启稳健混合基金"])
+        self.control(cmd="set", rows={"11136": 0})
+        self.assertEqual(records_of(self.call(11136, fields))[:3], (0, 0, []))
+
+    def test_quote_and_funds(self):
+        quote = self.call(11102, [(1003, "0"), (1036, "600000")])
+        _, count, rows, after = records_of(quote)
+        values = dict(rows[0])
+        self.assertEqual((values[1036], values[1037], values[1021], values[1181]), ("600000", "浦发银行", "3", "10.30"))
+        self.assertEqual((values[1156], values[1160], values[1167], values[1171]), ("10.29", "10.26", "10.31", "10.35"))
+        self.assertNotIn(1159, values)
+        self.assertEqual(after, [(3801, "2")])              # the price decimals follow the record list
+        self.assertEqual(self.failure_of(self.call(11102, [(1003, "0"), (1036, "999999")])), ("-51", "证券代码不存在"))
+
+        _, count, rows, _ = records_of(self.call(11104, [(1028, "0"), (1234, "1")]))
+        self.assertEqual(count, 2)
+        self.assertEqual([dict(r)[1028] for r in rows], ["1", "0"])     # the yuan record last
+        self.assertEqual(dict(rows[1])[1078], "482960.00")             # three open buys freeze their money
+
+    def test_column_configuration_of_every_list(self):
+        reply = reply_fields(self.c.request(12064, head_fields(self.session) + [(1325, "3,11137,12377,12569")]))
+        config = {v.split(",")[0]: v for t, v in reply if t == 1325}
+        self.assertTrue(config["11137"].startswith("11137,13,1045=日期:,1036=证券代码:,"))
+        self.assertIn("2290=合约名称:,", config["12569"])
+        self.assertIn("2285=合约代码:,", config["12569"])
+        self.assertIn("1867=协议列表:,", config["12377"])
+
+    def test_failures_on_demand(self):
+        self.control(cmd="set", fail={"12148": {"code": -7, "text": "系统繁忙，请稍后再试", "count": 1}})
+        fields = [(1022, ""), (1023, ""), (1206, "0"), (1277, "14"), (1028, "0")]
+        self.assertEqual(self.failure_of(self.call(12148, fields)), ("-7", "系统繁忙，请稍后再试"))
+        self.assertEqual(reply_fields(self.call(12148, fields))[0], (21004, "12149"))
+        stats = self.control(cmd="stats")["requests"]["12148"]
+        self.assertTrue(stats["reply"].startswith("8=QNV1.0\u000121004=12149\u00011289=23\u0001"))
+        self.assertEqual(self.failure_of(self.call(12148, fields[:3])), ("-20", "缺少字段1277"))
+
+
+class StatefulFunctionsTest(CatalogueTestBase):
+    """Functions whose replies follow what was sent before."""
+
+    def test_transfers_move_money_by_the_banks_rules(self):
+        def balance(bank):
+            return single_of(self.call(11126, [(1186, bank), (1031, "1"), (1189, "1"), (1028, "0")],
+                                       layout="joined"))[1194]
+
+        self.assertEqual(balance("01"), "100000.00")
+        transfer = [(1193, "0"), (1186, "01"), (1031, ""), (1189, "bank"), (1192, "2500.50"), (1028, "0")]
+        self.assertEqual(single_of(self.call(11122, transfer)), {1208: "转账成功"})
+        self.assertEqual(balance("01"), "97499.50")
+        funds = dict(records_of(self.call(11104, [(1028, "0"), (1234, "1")]))[2][1])
+        self.assertEqual(funds[1077], "502500.50")
+        records = records_of(self.call(11124, [(1186, ""), (1022, ""), (1023, ""), (1206, "0"), (1277, "14"),
+                                               (1028, "0")]))
+        self.assertEqual(records[0], 24)
+        self.assertEqual((dict(records[2][0])[1192], dict(records[2][0])[1187]), ("2500.50", "工商银行"))
+        for fields, failure in (
+                ([(1193, "0"), (1186, "01"), (1031, ""), (1189, ""), (1192, "1"), (1028, "0")], "请输入银行密码"),
+                ([(1193, "1"), (1186, "01"), (1031, ""), (1189, ""), (1192, "1"), (1028, "0")], "请输入资金密码"),
+                ([(1193, "1"), (1186, "01"), (1031, "f"), (1189, ""), (1192, "999999"), (1028, "0")], "可用资金不足"),
+                ([(1193, "0"), (1186, "09"), (1031, "f"), (1189, "b"), (1192, "1"), (1028, "0")], "银行代码错误")):
+            self.assertEqual(self.failure_of(self.call(11122, fields))[1], failure)
+        banks = records_of(self.call(11130, [], layout="both"))
+        self.assertEqual([dict(r)[1187] for r in banks[2]], ["工商银行", "建设银行", "招商银行"])
+
+    def test_permissions_and_boards(self):
+        def state(code):
+            rows = records_of(self.call(12474, [], layout="joined"))[2]
+            return {dict(r)[1925]: dict(r)[1819] for r in rows}[code]
+
+        self.assertEqual((state("CYB"), state("KCB")), ("1", "0"))
+        self.assertEqual(single_of(self.call(12478, [(1026, "0"), (1021, "3"), (1019, "A123456789"),
+                                                     (1925, "KCB")])), {1208: "开通成功"})
+        self.assertEqual(state("KCB"), "1")
+        board = [(1820, "0"), (1021, "3")]
+        self.assertEqual(single_of(self.call(12332, board))[1819], "0")
+        self.assertEqual(self.failure_of(self.call(12334, [(1026, "0"), (1021, "3"), (1019, "0123456789"),
+                                                           (1820, "0")]))[0], "-52")
+        self.call(12334, [(1026, "0"), (1021, "3"), (1019, "A123456789"), (1820, "0")])
+        self.assertEqual(single_of(self.call(12332, board)), {1208: "退市整理板权限已开通", 1819: "1", 1021: "3"})
+        self.assertEqual(single_of(self.call(12332, [(1820, "1"), (1021, "3")]))[1819], "0")
+
+    def test_questionnaire_sets_the_risk_level(self):
+        questions = records_of(self.call(12184, [(1352, "0"), (1353, "50"), (1350, "0"), (1671, "1")],
+                                         layout="after"))[2]
+        first = dict(questions[0])
+        self.assertEqual((len(questions), first[1360], first[1381], first[1364]), (6, "您的年龄是？", "4", "60岁以上"))
+        self.assertNotIn(1371, first)                       # option values come with 12076 only
+        self.assertEqual(dict(records_of(self.call(12076, [(1352, "0"), (1353, "50")], layout="after"))[2][0])[1372],
+                         "2")
+        level = single_of(self.call(12186, [(1350, "0"), (1671, "1"), (1333, "4,;4,;4,;4,;4,;3,;")],
+                                    layout="after"))
+        self.assertEqual(level, {1336: "激进型", 1322: "5"})
+        info = single_of(self.call(12282, [(1671, "1")]))
+        self.assertEqual((info[1322], info[1336], info[1337], info[1018]), ("5", "激进型", "20260315", "测试客户甲"))
+
+    def test_agreements_carry_their_groups(self):
+        total, _, rows, _ = records_of(self.call(12376, [(1206, "0"), (1277, "10"), (1026, "")]))
+        self.assertEqual((total, len(rows)), (16, 10))
+        groups = dict(rows[1])[1867].split("\x02")
+        self.assertEqual((dict(rows[1])[1862], len(groups), groups[7]), ("创业板交易协议", 8, "创业板交易协议7"))
+
+
+class MarginFunctionsTest(CatalogueTestBase):
+    ACCOUNT, KIND = "20001000", 10
+
+    def collateral_login(self, password="111111"):
+        fields = [(21010, self.session), (1030, password), (1207, "01"), (1005, "8001"), (1016, "10001000"),
+                  (1205, "10"), (1203, "13800000000"), (1021, "1"), (1019, "10001000"), (1329, ""), (1330, "1")]
+        self.c.send(self.c.encrypted(text_of(12234, fields)))
+        return self.c.read_text()
+
+    def test_second_login_opens_the_collateral_head(self):
+        collateral = head_fields(self.session, "10001000")
+        query = [(1026, "100"), (1021, "3"), (1019, "A123456789"), (1036, "600000"), (1041, "10.30"),
+                 (1028, "0")]
+        self.assertEqual(self.failure_of(self.call(12124, query, head=collateral))[0], "-11")
+        self.assertEqual(self.failure_of(self.collateral_login("000000")), ("-2", "交易密码错误"))
+        _, count, rows, _ = records_of(self.collateral_login())
+        self.assertEqual([(dict(r)[1016], dict(r)[1019], dict(r)[1030]) for r in rows],
+                         [("10001000", "A123456789", "111111"), ("10001000", "0123456789", "111111")])
+        # The collateral head acts for the ordinary account; the session's own for the credit one.
+        ordinary = single_of(self.call(12124, [(1026, "7")] + query[1:], head=collateral))
+        credit = single_of(self.call(12124, [(1026, "7")] + query[1:]))
+        self.assertEqual((ordinary[1078], credit[1078]), ("482960.00", "282960.00"))
+        stats = self.control(cmd="stats")["requests"]["12234"]
+        self.assertNotIn("111111", json.dumps(stats, ensure_ascii=False))
+        # The holdings of the second account, under the head the collateral screen spells out.
+        explicit = [(21010, self.session), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
+                    (1016, "10001000"), (1030, "111111"), (1750, "2"), (1019, ""), (1036, "601318"), (1206, "0"),
+                    (1277, "1")]
+        self.c.send(self.c.encrypted(text_of(11146, explicit)))
+        self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1019], "A123456789")
+        self.assert_clean()
+
+    def test_margin_lists(self):
+        total, _, rows, _ = records_of(self.call(12138, [(1206, "0"), (1277, "14"), (1036, ""), (1026, "")]))
+        self.assertEqual((total, len(rows)), (18, 14))
+        one = records_of(self.call(12152, [(1206, "0"), (1277, "1"), (1036, "000001")]))
+        self.assertEqual([dict(r)[1037] for r in one[2]], ["平安银行"])
+        self.assertEqual(single_of(self.call(12124, [(1026, "43"), (1021, "3"), (1019, "E123456789"),
+                                                     (1036, "732118"), (1041, "18.35"), (1028, "0")]))[1568],
+                         "12000")
+
+
+def order_fields(code="600000", price="10.29", qty="100", buy=True, account="A123456789", market="3",
+                 first_sending=True):
+    """11116 as the order form sends it (the form with 1396 and 1515)."""
+    return [(1026, "0" if buy else "1"), (1021, market), (1019, account), (1003, "1"), (1036, code),
+            (1041, price), (1029, "1"), (1040, qty), (1396, "1" if first_sending else "0"),
+            (1515, "0" if first_sending else "1")]
+
+
+class OrderBookTest(CatalogueTestBase):
+    PAGE = [(1206, "0"), (1277, "14"), (1036, ""), (1026, "")]
+
+    def funds(self):
+        return dict(records_of(self.call(11104, [(1028, "0"), (1234, "1")]))[2][-1])
+
+    def holding(self, code):
+        rows = records_of(self.call(11146, [(1019, ""), (1036, code), (1206, "0"), (1277, "1")]))[2]
+        return dict(rows[0]) if rows else None
+
+    def cancellable(self):
+        return [dict(r) for r in records_of(self.call(11132, self.PAGE))[2]]
+
+    def test_order_cancel_road(self):
+        self.control(cmd="set", fill_rule="none")
+        before = self.funds()
+        reply = single_of(self.call(11116, order_fields(price="10.31", qty="300")))
+        contract = reply[1042]
+        self.assertEqual(list(reply), [1042])               # no message: the form shows the contract number
+        row = self.cancellable()[0]
+        self.assertEqual((row[1042], row[1036], row[1037], row[1026], row[1040], row[1041], row[1043], row[1019]),
+                         (contract, "600000", "浦发银行", "0", "300", "10.31", "已报", "A123456789"))
+        today = records_of(self.call(11134, self.PAGE))
+        self.assertEqual((today[0], dict(today[2][0])[1042]), (19, contract))
+        self.assertEqual(float(before[1078]) - float(self.funds()[1078]), 3093.0)
+
+        # The cancel alert sends the row's values back.
+        cancel = [(1212, "1"), (1036, row[1036]), (1037, row[1037]), (1026, row[1026]), (1042, row[1042]),
+                  (1019, row[1019]), (1003, row[1021]), (1800, row[1800])]
+        self.assertEqual(single_of(self.call(11114, cancel, layout="joined")), {1208: "撤单请求已提交"})
+        self.assertNotIn(contract, [r[1042] for r in self.cancellable()])
+        self.assertEqual(dict(records_of(self.call(11134, self.PAGE))[2][0])[1043], "已撤单")
+        self.assertEqual(self.funds()[1078], before[1078])
+        self.assertEqual(self.failure_of(self.call(11114, cancel, layout="joined")), ("-62", "该委托不能撤单"))
+        self.assert_clean()
+
+    def test_deals_change_holdings_and_funds(self):
+        # The default rule fills a buy at or above the peer's price, at the peer's price.
+        before = self.funds()
+        contract = single_of(self.call(11116, order_fields(price="10.35", qty="500")))[1042]
+        deal = dict(records_of(self.call(11140, [(1206, "0"), (1277, "14"), (1217, ""), (1036, ""),
+                                                 (1026, "")]))[2][0])
+        self.assertEqual((deal[1042], deal[1046], deal[1047], deal[1048]), (contract, "10.30", "500", "5150.00"))
+        held = self.holding("600000")
+        self.assertEqual((held[1060], held[1061], held[1062]), ("2500", "2000", "10.260"))    # T+1: not sellable
+        self.assertEqual(float(before[1077]) - float(self.funds()[1077]), 5150.0)
+
+        # A sell below the price fills too; one above rests until the price reaches it.
+        single_of(self.call(11116, order_fields(price="10.20", qty="1000", buy=False)))
+        self.assertEqual(self.holding("600000")[1060], "1500")
+        resting = single_of(self.call(11116, order_fields(price="10.50", qty="500", buy=False)))[1042]
+        self.assertEqual(self.holding("600000")[1061], "500")          # frozen by the open sell
+        self.control(cmd="set", prices={"600000": "10.50"})
+        self.assertEqual(self.holding("600000")[1060], "1000")
+        self.assertNotIn(resting, [r[1042] for r in self.cancellable()])
+
+        # The control port fills part of an open order.
+        self.control(cmd="set", fill_rule="none")
+        contract = single_of(self.call(11116, order_fields(code="000001", price="11.40", qty="1000",
+                                                           account="0123456789", market="2")))[1042]
+        order = self.control(cmd="fill", account="10001000", contract=contract, quantity=400)["order"]
+        self.assertEqual((order["filled"], order["status"]), (400, "部分成交"))
+        self.assertEqual(self.cancellable()[0][1047], "400")
+        self.assertEqual(self.holding("000001")[1060], "1900")
+        book = self.control(cmd="book", account="10001000")["book"]
+        self.assertEqual(book["deals"][-1]["price"], "11.50")
+        self.assert_clean()
+
+    def test_refused_orders(self):
+        cases = [
+            (order_fields(code="999999"), "-51", "证券代码不存在"),
+            (order_fields(account="0123456789"), "-52", "股东账号不存在"),
+            (order_fields(price="11.70"), "-53", "委托价格超出涨跌停限制"),
+            (order_fields(price="10.305"), "-53", "委托价格无效"),
+            (order_fields(qty="150"), "-54", "委托数量须为100的整数倍"),
+            (order_fields(code="600519", price="1712.50", qty="300"), "-55", "可用资金不足"),
+            (order_fields(code="000651", price="38.92", buy=False, account="0123456789", market="2"), "-56",
+             "可卖数量不足"),
+        ]
+        for fields, code, text in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.failure_of(self.call(11116, fields)), (code, text))
+        self.assertEqual(len(self.control(cmd="book")["book"]["orders"]), 18)
+
+    def test_warning_then_resend(self):
+        self.control(cmd="set", order_warning="委托价格偏离较大，是否继续？")
+        self.assertEqual(single_of(self.call(11116, order_fields())), {1208: "委托价格偏离较大，是否继续？"})
+        self.assertEqual(len(self.cancellable()), 4)
+        self.assertIn(1042, single_of(self.call(11116, order_fields(first_sending=False))))
+        self.assertEqual(len(self.cancellable()), 5)
+
+    def test_new_shares_and_warrants(self):
+        shares = records_of(self.call(13082, [(1206, "0"), (1277, "14")]))
+        self.assertEqual([(dict(r)[1036], dict(r)[1462]) for r in shares[2]],
+                         [("732118", "12000"), ("787266", "5000"), ("001389", "9500"), ("301589", "8000")])
+        quota = single_of(self.call(12124, [(1026, "43"), (1021, "2"), (1019, "0123456789"), (1036, "001389"),
+                                            (1041, "9.85"), (1028, "0")]))
+        self.assertEqual((quota[1462], quota[1568]), ("9500", "9500"))
+        subscribe = [(1021, "2"), (1019, "0123456789"), (1036, "001389"), (1041, "9.85"), (1040, "9500")]
+        contract = single_of(self.call(12508, subscribe))[1042]
+        today = dict(records_of(self.call(11134, self.PAGE))[2][0])
+        self.assertEqual((today[1042], today[1026], today[1037]), (contract, "23", "广联数科"))
+        self.assertNotIn(contract, [r[1042] for r in self.cancellable()])
+        for fields, text in ((subscribe[:4] + [(1040, "10000")], "申购数量超过可申购额度"),
+                             (subscribe[:4] + [(1040, "700")], "委托数量须为500的整数倍"),
+                             (subscribe[:2] + [(1036, "600000")] + subscribe[3:], "该代码不是申购代码")):
+            self.assertEqual(self.failure_of(self.call(12508, fields))[1], text)
+
+        exercise = [(1021, "3"), (1019, "A123456789"), (1003, "1"), (1036, "580990"), (1041, "6.50"),
+                    (1040, "3000")]
+        self.assertIn(1042, single_of(self.call(12020, exercise, layout="joined")))
+        self.assertEqual(self.failure_of(self.call(12020, exercise, layout="joined")), ("-60", "可行权数量不足"))
+        self.assertEqual(self.control(cmd="book")["book"]["warrants"]["580990"], 2000)
+
+    def test_control_checks_its_book_commands(self):
+        for command in ({"cmd": "set", "fill_rule": "sometimes"}, {"cmd": "set", "prices": {"600000": "10.305"}},
+                        {"cmd": "set", "prices": {"123456": "1.00"}}, {"cmd": "set", "rows": {"11136": -1}},
+                        {"cmd": "fill", "contract": "1"}, {"cmd": "book", "account": "nobody"}):
+            self.assertFalse(self.control(**command)["ok"], command)
+
+
+class OptionAndHkOrdersTest(CatalogueTestBase):
+    ACCOUNT, KIND = "30001000", 2
+
+    def test_option_order_quote_and_cancel(self):
+        quote = single_of(self.call(12566, [(2285, "10004003"), (1021, "3"), (2315, "1")]))
+        self.assertEqual((quote[1037], quote[2294], quote[1181]), ("50ETF购3月2600", "2.6000", "0.1900"))
+        puts = records_of(self.call(12568, [(2285, ""), (2287, "510050"), (2288, "2"), (2315, "1"), (1206, "0"),
+                                            (1277, "14")]))
+        self.assertEqual((puts[0], dict(puts[2][0])[2290]), (8, "50ETF沽3月2500"))
+        self.control(cmd="set", fill_rule="none")
+        order = [(1026, "1"), (1021, "3"), (1019, "A123456789"), (2285, "10004003"), (1041, "0.1800"),
+                 (1040, "2"), (2314, "1"), (2315, "1")]
+        contract = single_of(self.call(12560, order))[1042]
+        listing = [(2285, ""), (2287, ""), (1026, ""), (1042, ""), (1206, "0"), (1277, "14"), (2315, "1")]
+        row = dict(records_of(self.call(12574, listing))[2][0])
+        self.assertEqual((row[1042], row[2290], row[1041]), (contract, "50ETF购3月2600", "0.1800"))
+        self.assertEqual(single_of(self.call(12564, [(1800, row[1800]), (2315, "1")])), {1208: "撤单请求已提交"})
+        self.assertEqual(records_of(self.call(12574, listing))[0], 0)
+        funds = dict(records_of(self.call(12578, [(1028, "0"), (2315, "1")]))[2][-1])
+        self.assertEqual(funds[1078], "200000.00")
+        self.assert_clean()
+
+    def test_hk_order_lists(self):
+        self.login("10001000")
+        self.control(cmd="set", fill_rule="none")
+        order = [(1026, "0"), (1021, "17"), (1019, "H10001000"), (1036, "00700"), (1041, "360.000"),
+                 (1040, "100"), (6014, ""), (6015, "1"), (1396, ""), (1552, "0"), (2315, "3")]
+        contract = single_of(self.call(12650, order))[1042]
+        rows = [dict(r) for r in records_of(self.call(12656, [(1206, "0"), (1277, "14"), (1036, ""),
+                                                              (2315, "3")]))[2]]
+        self.assertEqual([(r[1042], r[1037]) for r in rows], [(contract, "腾讯控股")])
+        self.call(12652, [(1800, rows[0][1800]), (2315, "3")])
+        self.assertEqual(records_of(self.call(12656, [(1206, "0"), (1277, "14"), (1036, ""), (2315, "3")]))[0], 0)
+        steps = records_of(self.call(12678, [(6028, "2"), (2315, "3")]))[2]
+        self.assertEqual(dict(steps[2]), {1175: "0.500", 1174: "10.000", 6027: "0.010"})
+        held = [dict(r)[1037] for r in records_of(self.call(12654, [(1026, "1"), (1206, "0"), (1277, "14"),
+                                                                    (2315, "3")]))[2]]
+        self.assertEqual(held, ["腾讯控股", "中国移动", "小米集团"])
+
+
+class LoginRoadTest(SharedPeer, unittest.TestCase):
+    def test_each_account_kind(self):
+        option_fields = option_login_fields()
+        cases = [("10001000", login_fields(), "ordinary", ["A123456789", "0123456789"]),
+                 ("20001000", login_fields(account="20001000", kind=10), "margin", ["E123456789", "0612345678"]),
+                 ("30001000", option_fields, "option", ["A123456789"])]
+        for account, fields, kind, shareholders in cases:
+            with self.subTest(kind=kind):
+                c = Client(self.ports["trade"])
+                self.addCleanup(c.close)
+                c.exchange()
+                reply = reply_fields(c.request(11100, fields))
+                self.assertEqual(reply[0], (21004, "11101"))
+                self.assertEqual([v for t, v in reply if t == 1019], shareholders)
+                self.assertEqual(self.control(cmd="stats")["logins"][-1]["kind"], kind)
+        for fields, text in ((login_fields(account="30001000"), "该账号不是普通账户"),
+                             (login_fields(account="30001000", kind=10), "该账号不是信用账户"),
+                             (option_login_fields("10001000"), "该账号不是期权账户")):
+            self.assertEqual(reply_fields(c.request(11100, fields))[2], (21009, text))
+
+    def test_one_account_and_branch_choice(self):
+        c = Client(self.ports["trade"], mobile="13700000000", password="654321")
+        self.addCleanup(c.close)
+        self.assertTrue(c.exchange().accepted)
+        self.control(cmd="set", assign_branch=False)
+        accounts = reply_fields(c.request(13008, [(1205, "10"), (2002, "13700000000"), (2007, "654321"),
+                                                  (32003, "-1")]))
+        self.assertEqual(accounts[1:], [(21000, "1"), (21002, "0"), (1005, "8101"), (1016, "40001000"), (1021, "0"),
+                                        (21003, "0"), (21001, "1"), (32003, "0")])
+        regions = records_of(c.request(12058, [(1206, "0"), (1277, "14"), (1203, "13700000000")]))
+        self.assertEqual([dict(r)[1296] for r in regions[2]], ["上海", "深圳", "北京"])
+        branches = records_of(c.request(12056, [(1206, "0"), (1277, "14"), (1203, "13700000000"), (1295, "02")]))
+        self.assertEqual([dict(r) for r in branches[2]], [{1005: "8101", 1006: "深圳福田营业部"}])
+        reply = reply_fields(c.request(11100, login_fields(account="40001000", password="222222", branch="8101")))
+        self.assertEqual(reply[0], (21004, "11101"))
+        self.assertEqual(self.control(cmd="stats")["errors"]["layout"], 0)
 
 
 class LifecycleTest(unittest.TestCase):

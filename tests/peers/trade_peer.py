@@ -19,8 +19,14 @@ from dataclasses import dataclass, field
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peerkit  # noqa: E402
+import trade_book  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
+from trade_book import Refused  # noqa: E402
+from trade_catalogue import ROWS_LIMIT, TEXT_NO_SESSION, Context, Failure, check_request, page_of  # noqa: E402
+from trade_handlers import CatalogueHandlers  # noqa: E402
+from trade_sources import BANKS, TITLES  # noqa: E402
+from trade_table import CONFIGURABLE, FUNCTIONS  # noqa: E402
 
 log = logging.getLogger("trade_peer")
 
@@ -28,9 +34,11 @@ TRADE, HTTP = "trade", "http"
 
 DEFAULT_MOBILE = "13800000000"
 DEFAULT_COMM_PASSWORD = "123456"
+SINGLE_MOBILE = "13700000000"           # a customer with one account
+SINGLE_COMM_PASSWORD = "654321"
 DEFAULT_START_SEQUENCE = 1000
 COOKIE_BASE = 0x51000000
-TRADE_DATE = "20240315"
+TRADE_DATE = trade_book.TRADE_DATE
 SESSION_LIMIT = 256
 RECENT = 64
 
@@ -46,18 +54,9 @@ TEXT_NOT_MARGIN = "该账号不是信用账户"
 TEXT_NOT_OPTION = "该账号不是期权账户"
 TEXT_NOT_ORDINARY = "该账号不是普通账户"
 TEXT_BAD_BRANCH = "营业部代码错误"
-TEXT_NO_SESSION = "会话无效，请重新登录"
 TEXT_UNSUPPORTED = "不支持的功能号%d"
 TEXT_EMPTY_PASSWORD = "新密码不能为空"
-
-
-class Failure(Exception):
-    """Answer with the request's own number, 21008 = code, 21009 = text."""
-
-    def __init__(self, code, text):
-        super().__init__(text)
-        self.code = str(code)
-        self.text = text
+TEXT_INTERNAL = "系统内部错误"
 
 
 # --- data set -------------------------------------------------------------
@@ -85,6 +84,8 @@ def default_accounts():
                 shareholders=[("3", "E123456789"), ("2", "0612345678")]),
         Account("30001000", "111111", "8001", "option", "测试客户甲", DEFAULT_MOBILE,
                 shareholders=[("3", "A123456789")]),
+        Account("40001000", "222222", "8101", "ordinary", "测试客户乙", SINGLE_MOBILE,
+                shareholders=[("2", "0456789012")]),
     ))
 
 
@@ -106,33 +107,14 @@ REGISTRATION = (("1208", "KT"), ("2007", "中国移动,10658000,中国联通,106
 # Self-selected codes by account (13075): (1003 market: 0 SZ, 1 SH; 1036 code).
 DEFAULT_SELF_CODES = (("1", "600000"), ("0", "000001"), ("1", "601318"))
 
-# Holdings (11146 -> 11147): code, name, market, quantity, sellable,
-# cost and latest price in thousandths of a yuan.
-HOLDINGS = (
-    ("600000", "浦发银行", "SH", 2000, 2000, 10250, 10300),
-    ("600036", "招商银行", "SH", 1000, 1000, 33120, 32580),
-    ("600519", "贵州茅台", "SH", 100, 100, 1688000, 1712500),
-    ("601318", "中国平安", "SH", 500, 300, 42350, 41980),
-    ("601398", "工商银行", "SH", 5000, 5000, 5120, 5230),
-    ("600028", "中国石化", "SH", 3000, 3000, 6010, 5960),
-    ("600900", "长江电力", "SH", 800, 800, 24560, 25110),
-    ("000001", "平安银行", "SZ", 1500, 1500, 11560, 11500),
-    ("000002", "万科A", "SZ", 1200, 1200, 8950, 8620),
-    ("000333", "美的集团", "SZ", 400, 400, 62300, 63450),
-    ("000651", "格力电器", "SZ", 600, 0, 38700, 38920),
-    ("000858", "五粮液", "SZ", 200, 200, 145600, 143200),
-    ("002415", "海康威视", "SZ", 700, 700, 31880, 32150),
-    ("300750", "宁德时代", "SZ", 100, 100, 178900, 181230),
-)
-HOLDINGS_LIMIT = 1000
-MARKET_CODES = {"SH": "3", "SZ": "2"}      # 1021: 沪A, 深A
-
 HOLDING_COLUMNS = [(1036, "证券代码"), (1037, "证券名称"), (1060, "股份余额"), (1061, "可卖数量"),
                    (1062, "成本价"), (1181, "最新价"), (1064, "参考市值"), (1320, "浮动盈亏"),
                    (1019, "股东代码"), (1021, "交易市场")]
 
 # Column configuration by reply number, sent for the numbers the login (or
 # 12064) asks for. 11165 has no column store on the client: it must be ignored.
+# The other lists the table serves are configured with the columns their
+# rows carry, under the titles of trade_sources.TITLES.
 DEFAULT_COLUMNS = OrderedDict((
     (11147, HOLDING_COLUMNS),
     (11135, [(1036, "证券代码"), (1037, "证券名称"), (1026, "买卖方向"), (1040, "委托数量"),
@@ -141,6 +123,10 @@ DEFAULT_COLUMNS = OrderedDict((
     (12131, HOLDING_COLUMNS),
     (11165, [(1036, "证券代码"), (1037, "证券名称")]),
 ))
+for _fn in FUNCTIONS.values():
+    _columns = getattr(_fn.reply, "columns", None)
+    if _fn.number + 1 in CONFIGURABLE and _columns and _fn.number + 1 not in DEFAULT_COLUMNS:
+        DEFAULT_COLUMNS[_fn.number + 1] = [(t, TITLES[t]) for t in _columns]
 
 # Values of the login reply after the session head values (tag, value).
 LOGIN_VALUES = (
@@ -170,11 +156,17 @@ class KeyExchangeMode:
 
 class DataSet:
     def __init__(self):
-        self.mobiles = OrderedDict(((DEFAULT_MOBILE, DEFAULT_COMM_PASSWORD),))
+        self.mobiles = OrderedDict(((DEFAULT_MOBILE, DEFAULT_COMM_PASSWORD), (SINGLE_MOBILE, SINGLE_COMM_PASSWORD)))
         self.accounts = default_accounts()
         self.self_codes = {}                    # account -> [(1003, 1036)], after an upload
         self.columns = OrderedDict(DEFAULT_COLUMNS)
-        self.holdings_rows = len(HOLDINGS)
+        self.market = trade_book.Market()       # securities and the accounts' books
+        self.rows = {}                          # function -> rows of its generated list
+        self.order_warning = None               # 11116: text for a first sending, or None
+        self.permissions = {}                   # account -> {1925 code: "0" | "1"}
+        self.boards = {}                        # account -> {(1820, 1021): "0" | "1"}
+        self.risk = {}                          # account -> (1322, 1336) after answers
+        self.bank_balances = {}                 # account -> {1186: Decimal}
         self.key_exchange = KeyExchangeMode()
         self.challenge = None                   # None: derived from the cookie
         self.start_sequence = DEFAULT_START_SEQUENCE
@@ -185,28 +177,6 @@ class DataSet:
         self.assign_branch = True
         self.fail = {}                          # function -> {"code", "text", "count"}
         self.answers = {}                       # function -> text bytes or None (no answer)
-
-
-def money(milli):
-    """Thousandths of a yuan as yuan with two decimals (the values are whole cents)."""
-    cents = milli // 10
-    sign = "-" if cents < 0 else ""
-    cents = abs(cents)
-    return "%s%d.%02d" % (sign, cents // 100, cents % 100)
-
-
-def price(milli):
-    return "%d.%03d" % (milli // 1000, milli % 1000)
-
-
-def holding_rows(count):
-    """count holdings: the fixed 14, then generated ones (codes 688000 up)."""
-    rows = list(HOLDINGS[:count])
-    for i in range(len(rows), count):
-        cost = (1000 + 37 * i) * 10
-        rows.append(("688%03d" % i, "测试证券%03d" % i, "SH", 100 * (1 + i % 9), 100 * (1 + i % 9),
-                     cost, cost + ((i * 53) % 200 - 100) * 10))
-    return rows
 
 
 # --- sessions and statistics ----------------------------------------------
@@ -226,6 +196,8 @@ class Session:
         self.kind = None
         self.session_value = None
         self.password_digest = None         # MD5 of the password the login used (the head must repeat it)
+        self.collateral = None              # Account of the last second login (12234)
+        self.collateral_digest = None
         self.requests = 0
 
     def describe(self):
@@ -237,7 +209,7 @@ class Session:
 
 ERROR_KEYS = ("bad_crc", "bad_frame", "bad_length", "bad_inflate", "bad_packtype", "bad_key_request",
               "key_request_tail", "bad_envelope", "bad_digest", "bad_padding", "sequence", "unknown_session",
-              "cookie", "oversized", "bad_text")
+              "cookie", "oversized", "bad_text", "layout", "internal")
 
 
 class Stats(peerkit.PortStats):
@@ -287,7 +259,7 @@ class Stats(peerkit.PortStats):
             key = str(entry["function"])
             self.functions[key] = self.functions.get(key, 0) + 1
             self.requests[key] = entry
-            self.recent.append(entry)
+            self.recent.append({k: v for k, v in entry.items() if k != "reply"})
 
     def key_exchange(self, entry):
         with self._lock:
@@ -360,12 +332,6 @@ class Req:
         return out
 
 
-def _page(rows, req):
-    start = max(0, req.int(1206, 0))
-    count = req.int(1277, 0)
-    return rows[start:start + count] if count > 0 else rows[start:]
-
-
 def _column_numbers(text):
     """Function numbers of a 1325 list "count,n1,n2,...": (declared count, [numbers])."""
     parts = [p for p in text.split(",")]
@@ -378,7 +344,7 @@ def _column_numbers(text):
 # --- the peer ---------------------------------------------------------------
 
 
-class TradePeer(peerkit.PeerServer):
+class TradePeer(CatalogueHandlers, peerkit.PeerServer):
     def __init__(self, args):
         super().__init__((TRADE, HTTP), log, tw.whole_frame_prefix)
         self.lock = threading.RLock()           # data set and sessions
@@ -387,19 +353,6 @@ class TradePeer(peerkit.PeerServer):
         self.sessions = OrderedDict()           # cookie -> Session
         self.exchanges = 0                      # key exchanges since start: cookies never repeat
         self.open = {}                          # socket -> Connection (TCP)
-
-        # Function number -> handler(req, conn) returning the reply fields
-        # (reply number = function + 1) or raising Failure.
-        self.handlers = {
-            13028: self.on_13028, 13054: self.on_13054, 13056: self.on_registration,
-            13088: self.on_registration, 13064: self.on_13064, 13058: self.on_13058,
-            13006: self.on_bind, 13010: self.on_bind, 13008: self.on_13008,
-            12058: self.on_12058, 12056: self.on_12056, 12120: self.on_12120,
-            13074: self.on_13074, 13080: self.on_13080, 11100: self.on_login,
-            13070: self.on_13070, 12010: self.on_12010, 11154: self.on_11154,
-            11106: self.on_11106, 11108: self.on_11108, 12064: self.on_12064,
-            11146: self.on_holdings,
-        }
 
         self.listen(args.control_port, {TRADE: (args.trade_port, self.serve_trade),
                                         HTTP: (args.http_port, self.serve_http)})
@@ -549,12 +502,14 @@ class TradePeer(peerkit.PeerServer):
         if parsed.head != tw.HEAD_TRADE:
             self.stats.error("bad_text", "head %r" % parsed.head)
             return None
-        reply, entry["answer"] = self.answer(req, conn, session)
+        reply, entry["answer"] = self.answer(req, conn, session, entry)
+        if reply is not None:
+            entry["reply"] = tw.redact_text(reply).decode("utf-8", errors="replace")
         self.stats.request(entry)
         return reply
 
-    def answer(self, req, conn, session):
-        """(reply bytes or None, "reply" | "failure" | "canned" | "none")."""
+    def answer(self, req, conn, session, entry):
+        """(reply bytes or None, "reply" | "failure" | "canned" | "none"), by the table."""
         number = req.function
         if number in self.data.answers:
             canned = self.data.answers[number]
@@ -566,16 +521,68 @@ class TradePeer(peerkit.PeerServer):
                 if fail["count"] <= 0:
                     del self.data.fail[number]
             return tw.failure_text(number, fail["code"], fail["text"]), "failure"
-        handler = self.handlers.get(number)
+        fn = FUNCTIONS.get(number)
         try:
-            if handler is None:
+            if fn is None:
                 raise Failure(-1, TEXT_UNSUPPORTED % number)
-            fields = handler(req, session)
-        except Failure as f:
+            checked = check_request(fn, req.raw_fields, lambda v: _decode(v, number))
+            entry["form"] = checked.form
+            if checked.layout_errors:
+                entry["layout"] = checked.layout_errors
+                self.stats.error("layout", "%d: %s" % (number, "; ".join(checked.layout_errors)))
+            account = self._authenticate(fn, checked, session)
+            ctx = Context(self, fn, checked.values, session, account, self.data.rows.get(number))
+            ctx.head, ctx.req = checked.head or {}, req
+            fields = fn.reply(ctx)
+        except (Failure, Refused) as f:
             return tw.failure_text(number, f.code, f.text), "failure"
+        except Exception as e:          # a fault of the peer itself: answered, counted, logged
+            log.exception("function %d", number)
+            self.stats.error("internal", "%d: %s: %s" % (number, type(e).__name__, e))
+            return tw.failure_text(number, -99, TEXT_INTERNAL), "failure"
         return tw.build_text(number + 1, fields), "reply"
 
+    # --- per-account states (CatalogueHandlers) ----------------------------
+
+    @property
+    def market(self):
+        return self.data.market
+
+    def permissions(self, account):
+        return self.data.permissions.setdefault(account.account, {"CYB": "1"})
+
+    def boards(self, account):
+        return self.data.boards.setdefault(account.account, {})
+
+    @property
+    def risk(self):
+        return self.data.risk
+
+    def bank_balances(self, account):
+        return self.data.bank_balances.setdefault(
+            account.account, {code: trade_book.Decimal("100000.00") for code, *_ in BANKS})
+
     # --- helpers of the handlers ------------------------------------------
+
+    def _authenticate(self, fn, checked, session):
+        """The account a request acts for: the one its head names (the session's login, or the
+        collateral account where the function allows it). Failure -11 when the head names no session."""
+        if fn.head in ("none", "free"):
+            return session.account if session is not None else None
+        if session is None or session.account is None:
+            raise Failure(-11, TEXT_NO_SESSION)
+        head = checked.head
+        if head.get(tw.TAG_SESSION) != session.session_value:
+            raise Failure(-11, TEXT_NO_SESSION)
+        if fn.auth == "session":
+            return session.account
+        digest = tw.md5(head.get(1030, "").encode("gb18030"))
+        if head.get(1016) == session.account.account and digest == session.password_digest:
+            return session.account
+        if (fn.head == "collateral" or fn.explicit) and session.collateral is not None and \
+                head.get(1016) == session.collateral.account and digest == session.collateral_digest:
+            return session.collateral
+        raise Failure(-11, TEXT_NO_SESSION)
 
     def _mobile_password(self, mobile):
         """The mobile's communication password; a new 11-digit mobile is registered with its last six digits."""
@@ -585,59 +592,49 @@ class TradePeer(peerkit.PeerServer):
             self.data.mobiles[mobile] = mobile[-6:]
         return self.data.mobiles[mobile]
 
-    def _check_comm_password(self, req):
-        mobile = req.get(2002)
+    def _check_comm_password(self, ctx):
+        mobile = ctx.get(2002)
         known = self.data.mobiles.get(mobile)
-        if known is None or req.get(2007) != known:
+        if known is None or ctx.get(2007) != known:
             raise Failure(-3, TEXT_BAD_COMM_PASSWORD)
         return mobile
 
     def _accounts_of(self, mobile):
         return [a for a in self.data.accounts.values() if a.mobile == mobile]
 
-    def _logged_in(self, req, session):
-        """The session's account when the request's head names the session; Failure otherwise."""
-        if session is None or session.account is None:
-            raise Failure(-11, TEXT_NO_SESSION)
-        account = session.account
-        if req.get(tw.TAG_SESSION) != session.session_value or req.get(1016) != account.account or \
-                tw.md5(req.get(1030).encode("gb18030")) != session.password_digest:
-            raise Failure(-11, TEXT_NO_SESSION)
-        return account
-
     def _configuration(self, numbers):
         """Configuration records for the requested numbers that the data set configures, one per record."""
         wanted = set(numbers)
         return [[("1325", tw.column_value(n, cols))] for n, cols in self.data.columns.items() if n in wanted]
 
-    # --- handlers ---------------------------------------------------------
+    # --- the login road ---------------------------------------------------
 
-    def on_13028(self, req, session):
-        mobile = req.get(2002)
+    def on_13028(self, ctx):
+        mobile = ctx.get(2002)
         self._mobile_password(mobile)
         return [("1208", TEXT_SMS_SENT % mobile)]
 
-    def on_13054(self, req, session):
-        return [("2007", self._mobile_password(req.get(2002)))]
+    def on_13054(self, ctx):
+        return [("2007", self._mobile_password(ctx.get(2002)))]
 
-    def on_registration(self, req, session):
+    def on_registration(self, ctx):
         return list(REGISTRATION)
 
-    def on_13064(self, req, session):
+    def on_13064(self, ctx):
         if not self.data.mobiles:
             raise Failure(-1, TEXT_BAD_MOBILE)
         mobile, password = next(iter(self.data.mobiles.items()))
         return [("2002", mobile), ("2007", password)]
 
-    def on_13058(self, req, session):
+    def on_13058(self, ctx):
         return list(MANAGER)
 
-    def on_bind(self, req, session):
-        self._check_comm_password(req)
+    def on_bind(self, ctx):
+        self._check_comm_password(ctx)
         return [("1208", "操作成功")]
 
-    def on_13008(self, req, session):
-        mobile = self._check_comm_password(req)
+    def on_13008(self, ctx):
+        mobile = self._check_comm_password(ctx)
         accounts = self._accounts_of(mobile)
         fields = tw.records([[("1005", a.branch), ("1016", a.account), ("1021", a.type_code)] for a in accounts])
         if self.data.assign_branch:
@@ -647,52 +644,54 @@ class TradePeer(peerkit.PeerServer):
             fields += [("32003", "0")]
         return fields
 
-    def on_12058(self, req, session):
-        return tw.paged(len(REGIONS), [[("1295", c), ("1296", n)] for c, n in _page(list(REGIONS), req)])
+    def on_12058(self, ctx):
+        return tw.paged(len(REGIONS), [[("1295", c), ("1296", n)] for c, n in page_of(list(REGIONS), ctx)])
 
-    def on_12056(self, req, session):
-        branches = list(BRANCHES.get(req.get(1295), ()))
-        return tw.paged(len(branches), [[("1005", c), ("1006", n)] for c, n in _page(branches, req)])
+    def on_12056(self, ctx):
+        branches = list(BRANCHES.get(ctx.get(1295), ()))
+        return tw.paged(len(branches), [[("1005", c), ("1006", n)] for c, n in page_of(branches, ctx)])
 
-    def on_12120(self, req, session):
-        account = self.data.accounts.get(req.get(1016))
+    def on_12120(self, ctx):
+        account = self.data.accounts.get(ctx.get(1016))
         if account is None:
             raise Failure(-1, TEXT_NO_ACCOUNT)
-        if req.get(1030) != account.password:
+        if ctx.get(1030) != account.password:
             raise Failure(-2, TEXT_BAD_PASSWORD)
         return tw.records([[("1208", "确认成功")]])
 
-    def on_13074(self, req, session):
-        codes = self.data.self_codes.get(req.get(1016), list(DEFAULT_SELF_CODES))
+    def on_13074(self, ctx):
+        codes = self.data.self_codes.get(ctx.get(1016), list(DEFAULT_SELF_CODES))
         return tw.records([[("1003", m), ("1036", c)] for m, c in codes])
 
-    def on_13080(self, req, session):
+    def on_13080(self, ctx):
         codes, market = [], None
-        for tag, value in req.raw_fields:
+        for tag, value in ctx.req.raw_fields:
             if tag == 1003:
                 market = _decode(value, 13080)
             elif tag == 1036 and market is not None:
                 codes.append((market, _decode(value, 13080)))
                 market = None
-        self.data.self_codes[req.get(1016)] = codes
+        self.data.self_codes[ctx.get(1016)] = codes
         return [("1208", "自选股上传成功，共%d只" % len(codes))]
 
-    def on_login(self, req, session):
-        kind = "option" if req.has(2315) else "margin" if req.get(1552) == "1" else "ordinary"
-        declared, numbers = _column_numbers(req.get(1325))
-        entry = {"cookie": session.cookie if session else None, "account": req.get(1016), "branch": req.get(1005), "kind": kind,
-                 "mobile": req.get(1203), "account_type": req.get(1021), "password_len": len(req.get(1030)),
-                 "columns_declared": declared, "columns_listed": len(numbers), "result": None}
+    def on_login(self, ctx):
+        session = ctx.session
+        kind = "option" if ctx.has(2315) else "margin" if ctx.get(1552) == "1" else "ordinary"
+        declared, numbers = _column_numbers(ctx.get(1325))
+        entry = {"cookie": session.cookie if session else None, "account": ctx.get(1016),
+                 "branch": ctx.get(1005), "kind": kind, "mobile": ctx.get(1203), "account_type": ctx.get(1021),
+                 "password_len": len(ctx.get(1030)), "columns_declared": declared, "columns_listed": len(numbers),
+                 "result": None}
         try:
-            account = self.data.accounts.get(req.get(1016))
+            account = self.data.accounts.get(ctx.get(1016))
             if account is None:
                 raise Failure(-1, TEXT_NO_ACCOUNT)
-            if req.get(1030) != account.password:
+            if ctx.get(1030) != account.password:
                 raise Failure(-2, TEXT_BAD_PASSWORD)
             if account.kind != kind:
                 raise Failure(-3, {"margin": TEXT_NOT_MARGIN, "option": TEXT_NOT_OPTION,
                                    "ordinary": TEXT_NOT_ORDINARY}[kind])
-            if req.get(1005) and req.get(1005) != account.branch:
+            if ctx.get(1005) and ctx.get(1005) != account.branch:
                 raise Failure(-4, TEXT_BAD_BRANCH)
         except Failure as f:
             entry["result"] = f.text
@@ -704,7 +703,8 @@ class TradePeer(peerkit.PeerServer):
             session.account = account
             session.kind = kind
             session.session_value = "S%08X%s" % (session.cookie, account.account)
-            session.password_digest = tw.md5(req.get(1030).encode("gb18030"))
+            session.password_digest = tw.md5(ctx.get(1030).encode("gb18030"))
+            session.collateral = session.collateral_digest = None
             value = session.session_value
         else:
             value = "S%08X%s" % (0, account.account)
@@ -720,59 +720,38 @@ class TradePeer(peerkit.PeerServer):
         fields += tw.records(self._configuration(numbers))
         return fields
 
-    def on_13070(self, req, session):
-        self._logged_in(req, session)
+    def on_13070(self, ctx):
         return [("1208", "设置成功")]
 
-    def on_12010(self, req, session):
+    def on_12010(self, ctx):
         # Sent with the (possibly still empty) session head from the verification screens.
-        mobile = session.mobile if session is not None else req.get(1203)
+        mobile = ctx.session.mobile if ctx.session is not None else ctx.head.get(1203, "")
         types = []
         for a in self._accounts_of(mobile):
             if a.type_code not in types:
                 types.append(a.type_code)
         return tw.records([[("1021", t)] for t in types])
 
-    def on_11154(self, req, session):
-        account = self._logged_in(req, session)
+    def on_11154(self, ctx):
+        account = ctx.account
         rows = [[("1019", acc), ("1021", code), ("1020", account.name), ("1394", "1")]
                 for code, acc in account.shareholders]
-        return tw.paged(len(rows), _page(rows, req))
+        return tw.paged(len(rows), page_of(rows, ctx))
 
-    def on_11106(self, req, session):
-        account = self._logged_in(req, session)
-        new = req.get(1032)
+    def on_11106(self, ctx):
+        new = ctx.get(1032)
         if not new:
             raise Failure(-5, TEXT_EMPTY_PASSWORD)
-        account.password = new
+        ctx.account.password = new
         return tw.records([[("1208", "交易密码修改成功")]])
 
-    def on_11108(self, req, session):
-        self._logged_in(req, session)
-        if not req.get(1033):
+    def on_11108(self, ctx):
+        if not ctx.get(1033):
             raise Failure(-5, TEXT_EMPTY_PASSWORD)
         return tw.records([[("1208", "资金密码修改成功")]])
 
-    def on_12064(self, req, session):
-        self._logged_in(req, session)
-        return tw.records(self._configuration(_column_numbers(req.get(1325))[1]))
-
-    def on_holdings(self, req, session):
-        account = self._logged_in(req, session)
-        by_market = {}
-        for code, acc in account.shareholders:
-            by_market.setdefault(code, acc)
-        code_wanted = req.get(1036)
-        rows = []
-        for code, name, market, qty, sellable, cost, latest in holding_rows(self.data.holdings_rows):
-            if code_wanted and code != code_wanted:
-                continue
-            market_code = MARKET_CODES[market]
-            rows.append([("1036", code), ("1037", name), ("1060", qty), ("1061", sellable), ("1062", price(cost)),
-                         ("1181", price(latest)), ("1064", money(qty * latest)),
-                         ("1320", money(qty * (latest - cost))), ("1019", by_market.get(market_code, "")),
-                         ("1021", market_code)])
-        return tw.paged(len(rows), _page(rows, req))
+    def on_12064(self, ctx):
+        return tw.records(self._configuration(_column_numbers(ctx.get(1325))[1]))
 
     # --- connections ------------------------------------------------------
 
@@ -848,6 +827,48 @@ class TradePeer(peerkit.PeerServer):
             for apply in _stage_set(self.data, command):
                 apply()
         return {}
+
+    def dispatch_control(self, command):
+        name = command.get("cmd")
+        if name == "book":
+            return self.control_book(command)
+        if name == "fill":
+            return self.control_fill(command)
+        return super().dispatch_control(command)
+
+    def _account(self, command):
+        account = self.data.accounts.get(command.get("account", "10001000"))
+        if account is None:
+            raise ValueError("unknown account %r" % (command.get("account"),))
+        return account
+
+    def control_book(self, command):
+        """The account's funds, positions, today's orders and deals."""
+        with self.lock:
+            return {"book": self.market.snapshot(self._account(command))}
+
+    def control_fill(self, command):
+        """Fills an open order (by contract number) now: quantity (default all that is left) at price
+        (default the peer's price)."""
+        with self.lock:
+            account = self._account(command)
+            contract = command.get("contract")
+            order = next((o for o in self.market.book(account).orders if o.contract == contract), None)
+            if order is None:
+                raise ValueError("no order %r of account %s" % (contract, account.account))
+            qty = command.get("quantity")
+            if qty is not None:
+                qty = _int(command, "quantity", None, 1, order.quantity)
+            price = command.get("price")
+            if price is not None:
+                price = trade_book.dec(price) if isinstance(price, str) else None
+                if price is None or price <= 0:
+                    raise ValueError("price must be a decimal text")
+            try:
+                self.market.fill(account, order, qty, price)
+            except Refused as e:
+                raise ValueError(e.text)
+            return {"order": next(o for o in self.market.snapshot(account)["orders"] if o["contract"] == contract)}
 
     def control_push(self, command):
         """Writes frames to every open trade connection in one write, past any fault."""
@@ -1048,7 +1069,19 @@ def _stage_set(data, command):
         elif key == "start_sequence":
             staged.append(lambda v=_int(command, key, None, 0, 0xFFFFFFFF): setattr(data, "start_sequence", v))
         elif key == "holdings_rows":
-            staged.append(lambda v=_int(command, key, None, 0, HOLDINGS_LIMIT): setattr(data, "holdings_rows", v))
+            staged.append(lambda v=_int(command, key, None, 0, trade_book.HOLDINGS_LIMIT): _restart_market(data, v))
+        elif key == "fill_rule":
+            if value not in trade_book.FILL_RULES:
+                raise ValueError("fill_rule must be one of %s" % ", ".join(trade_book.FILL_RULES))
+            staged.append(lambda v=value: setattr(data.market, "fill_rule", v))
+        elif key == "prices":
+            staged.append(lambda c=_parse_prices(data.market, value): _move_prices(data.market, c))
+        elif key == "rows":
+            staged.append(lambda c=_parse_rows(value): peerkit.apply_changes(data.rows, c))
+        elif key == "order_warning":
+            if value is not None:
+                _text(value, "order_warning")
+            staged.append(lambda v=value: setattr(data, "order_warning", v))
         elif key == "fail":
             staged.append(lambda c=_parse_fail(value): peerkit.apply_changes(data.fail, c))
         elif key == "answers":
@@ -1058,6 +1091,45 @@ def _stage_set(data, command):
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
+
+
+def _restart_market(data, holdings_rows):
+    """A new market with holdings_rows holdings per stock account: the books start again."""
+    rule = data.market.fill_rule
+    data.market = trade_book.Market(holdings_rows)
+    data.market.fill_rule = rule
+
+
+def _parse_prices(market, value):
+    if not isinstance(value, dict):
+        raise ValueError("prices maps codes to price texts")
+    out = {}
+    for code, text in value.items():
+        sec = market.securities.get(code)
+        price = trade_book.dec(text) if isinstance(text, str) else None
+        if sec is None:
+            raise ValueError("prices: unknown code %r" % (code,))
+        if price is None or price <= 0 or price != price.quantize(sec.step()):
+            raise ValueError("prices: %r is no price of %s" % (text, code))
+        out[code] = price
+    return out
+
+
+def _move_prices(market, changes):
+    for code, price in changes.items():
+        market.move_price(code, price)
+
+
+def _parse_rows(value):
+    if not isinstance(value, dict):
+        raise ValueError("rows maps function numbers to row counts or null")
+    out = {}
+    for key, count in value.items():
+        number = _function_key(key, "rows")
+        if count is not None:
+            count = _int(value, key, None, 0, ROWS_LIMIT)
+        out[number] = count
+    return out
 
 
 def parse_args(argv):

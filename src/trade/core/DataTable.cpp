@@ -1,37 +1,38 @@
 #include "trade/core/DataTable.h"
 
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
+
 
 using namespace trade;
 
 namespace {
 
-// Builds the records from items in field order (nothing for fields that
-// yield no item).
+// Tag texts kept per thread (a prime, so that tags a stride apart spread).
+constexpr size_t kTagTextSlots = 509;
+
+// Fields a record usually has at most.
+constexpr qsizetype kRecordFields = 16;
+
+// Builds the records from fields in order; a field with tag 0 (no
+// decimal tag) yields no item.
 class ListBuilder {
 public:
-    void add(const std::optional<DataItem>& item, int tag)
+    ListBuilder() { m_current.Items.reserve(kRecordFields); }
+
+    // A field whose value is decoded only when it is kept.
+    void addRaw(int tag, QByteArrayView value)
     {
-        if (!item)
+        if (isControl(tag))
             return;
-        switch (tag) {
-        case kTagRecordsEnd:
-        case kTagRecordStart:
+        m_current.Items.insertTag(tag, decodeReplyText(value));
+    }
+    void add(int tag, QString&& value)
+    {
+        if (isControl(tag))
             return;
-        case kTagRecordCount:
-            m_recordMode = true;
-            return;
-        case kTagRecordEnd:
-            if (m_recordMode) {
-                m_lists.append(std::move(m_current));
-                m_current = DataList();
-            }
-            return;
-        default:
-            m_current.Items.insert(item->itemKey, *item);
-            return;
-        }
+        m_current.Items.insertTag(tag, std::move(value));
     }
 
     QList<DataList> finish()
@@ -42,22 +43,33 @@ public:
     }
 
 private:
+    // Handles the list-control tags (and tag 0); false for a field to keep.
+    bool isControl(int tag)
+    {
+        switch (tag) {
+        case 0:
+        case kTagRecordsEnd:
+        case kTagRecordStart:
+            return true;
+        case kTagRecordCount:
+            m_recordMode = true;
+            return true;
+        case kTagRecordEnd:
+            if (m_recordMode) {
+                m_lists.append(std::move(m_current));
+                m_current = DataList();
+                m_current.Items.reserve(kRecordFields);
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
     QList<DataList> m_lists;
     DataList m_current;
     bool m_recordMode = false;
 };
-
-std::optional<DataItem> itemFromBytes(QByteArrayView field, int* tag)
-{
-    *tag = 0;
-    const std::optional<TagValue> parts = splitTagValue(field);
-    if (!parts)
-        return std::nullopt;
-    *tag = tagNumber(parts->tag);
-    if (*tag == 0)
-        return std::nullopt;
-    return DataItem{QString::number(*tag), decodeReplyText(parts->value)};
-}
 
 bool isFieldEnd(char c)
 {
@@ -65,6 +77,94 @@ bool isFieldEnd(char c)
 }
 
 } // namespace
+
+QString tagText(int tag)
+{
+    // A direct-mapped cache: a reply uses a few dozen tags over and over.
+    // Each thread that splits replies keeps its own for its lifetime.
+    struct Slot {
+        int tag = -1;
+        QString text;
+    };
+    thread_local Slot* cache = nullptr;
+    if (!cache)
+        cache = new Slot[kTagTextSlots];
+    Slot& slot = cache[unsigned(tag) % kTagTextSlots];
+    if (slot.tag != tag) {
+        slot.tag = tag;
+        slot.text = QString::number(tag);
+    }
+    return slot.text;
+}
+
+DataItems::const_iterator DataItems::constFind(QStringView key) const
+{
+    for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
+        if (it->itemKey == key)
+            return it;
+    }
+    return m_items.constEnd();
+}
+
+DataItem DataItems::value(QStringView key) const
+{
+    const auto it = constFind(key);
+    return it == constEnd() ? DataItem() : *it;
+}
+
+void DataItems::insert(const QString& key, const DataItem& item)
+{
+    insert(key, DataItem(item));
+}
+
+void DataItems::insert(const QString& key, DataItem&& item)
+{
+    for (DataItem& existing : m_items) {
+        if (existing.itemKey == key) {
+            existing.itemValue = std::move(item.itemValue);
+            return;
+        }
+    }
+    item.itemKey = key;
+    m_items.append(std::move(item));
+    m_tags.append(tagNumber(key.toLatin1()));
+}
+
+void DataItems::insertTag(int tag, QString&& value)
+{
+    for (qsizetype i = 0; i < m_tags.size(); ++i) {
+        if (m_tags[i] == tag) {
+            m_items[i].itemValue = std::move(value);
+            return;
+        }
+    }
+    m_items.append(DataItem{tagText(tag), std::move(value)});
+    m_tags.append(tag);
+}
+
+void DataItems::remove(QStringView key)
+{
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].itemKey == key) {
+            secureWipe(m_items[i].itemValue);
+            m_items.removeAt(i);
+            m_tags.remove(i);
+            return;
+        }
+    }
+}
+
+bool DataItems::operator==(const DataItems& other) const
+{
+    if (size() != other.size())
+        return false;
+    for (const DataItem& item : m_items) {
+        const auto it = other.constFind(item.itemKey);
+        if (it == other.constEnd() || it->itemValue != item.itemValue)
+            return false;
+    }
+    return true;
+}
 
 QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
 {
@@ -77,9 +177,8 @@ QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
         qsizetype stop = data.indexOf(kFieldSeparator, start);
         if (stop < 0)
             stop = data.size();
-        int tag = 0;
-        const std::optional<DataItem> item = itemFromBytes(data.sliced(start, stop - start), &tag);
-        builder.add(item, tag);
+        if (const std::optional<TagValue> parts = splitTagValue(data.sliced(start, stop - start)))
+            builder.addRaw(tagNumber(parts->tag), parts->value);
         start = stop + 1;
     }
     return builder.finish();
@@ -90,8 +189,8 @@ QList<DataList> DataDecoder::decoderListsFromString(const QString& text)
     ListBuilder builder;
     const QStringList fields = text.split(QChar(u'\x01'));
     for (const QString& field : fields) {
-        const std::optional<DataItem> item = decoderItemFromString(field);
-        builder.add(item, item ? item->itemKey.toInt() : 0);
+        if (std::optional<DataItem> item = decoderItemFromString(field))
+            builder.add(item->itemKey.toInt(), std::move(item->itemValue));
     }
     return builder.finish();
 }
@@ -101,11 +200,11 @@ std::optional<DataItem> DataDecoder::decoderItemFromString(const QString& field)
     const qsizetype eq = field.indexOf(u'=');
     if (eq < 0)
         return std::nullopt;
-    const QStringView tagText = QStringView(field).first(eq);
-    const int tag = tagNumber(tagText.toLatin1());  // a non-Latin-1 character reads as '?'
+    const QStringView tagPart = QStringView(field).first(eq);
+    const int tag = tagNumber(tagPart.toLatin1());  // a non-Latin-1 character reads as '?'
     if (tag == 0)
         return std::nullopt;
-    return DataItem{QString::number(tag), field.mid(eq + 1)};
+    return DataItem{tagText(tag), field.mid(eq + 1)};
 }
 
 QList<ListNormal> parseData(QByteArrayView body, int* totalCount)
@@ -172,7 +271,7 @@ QList<ListNormal> parseData(QByteArrayView body, int* totalCount)
                 closed = true;
                 break;
             default:
-                row.WTHead.append(QString::number(tag));
+                row.WTHead.append(tagText(tag));
                 row.WTField.append(decodeReplyText(parts->value));
                 break;
             }

@@ -20,10 +20,10 @@
 // Plain value types and functions: no state, any thread.
 
 #include <QtCore/QByteArrayView>
-#include <QtCore/QMap>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QVarLengthArray>
 
 #include <optional>
 
@@ -34,10 +34,48 @@ struct DataItem {
     bool operator==(const DataItem&) const = default;
 };
 
-// One record: items by tag text. (A map, not a hash: for the ten-odd short
-// keys of a record it builds in half the time.)
+// The items of one record, by tag text: a short flat list in the order the
+// tags first came (a later field of the same tag replaces the value in
+// place). Records hold a dozen-odd fields, for which a linear search costs
+// less than building any tree or hash. Iterating may change values, never
+// keys.
+class DataItems {
+public:
+    using const_iterator = QList<DataItem>::const_iterator;
+    using iterator = QList<DataItem>::iterator;
+
+    [[nodiscard]] const_iterator constFind(QStringView key) const;
+    [[nodiscard]] const_iterator constEnd() const { return m_items.constEnd(); }
+    [[nodiscard]] const_iterator begin() const { return m_items.begin(); }
+    [[nodiscard]] const_iterator end() const { return m_items.end(); }
+    [[nodiscard]] iterator begin() { return m_items.begin(); }
+    [[nodiscard]] iterator end() { return m_items.end(); }
+    [[nodiscard]] bool contains(QStringView key) const { return constFind(key) != constEnd(); }
+    // The item of the key; an empty item when there is none.
+    [[nodiscard]] DataItem value(QStringView key) const;
+    [[nodiscard]] qsizetype size() const { return m_items.size(); }
+    [[nodiscard]] bool isEmpty() const { return m_items.isEmpty(); }
+    [[nodiscard]] const QList<DataItem>& values() const { return m_items; }
+    // Adds the item, or replaces the value of the key's item.
+    void insert(const QString& key, const DataItem& item);
+    void insert(const QString& key, DataItem&& item);
+    // The same for a decimal tag and its text (tagText(tag)).
+    void insertTag(int tag, QString&& value);
+    // Removes the key's item; its value is wiped first (it may be a secret).
+    void remove(QStringView key);
+    void reserve(qsizetype n) { m_items.reserve(n); }
+
+    // The same items, whatever their order.
+    bool operator==(const DataItems& other) const;
+
+private:
+    QList<DataItem> m_items;
+    QVarLengthArray<int, 16> m_tags;  // each item's key as a number (0 for none)
+};
+
+// One record: items by tag text.
 struct DataList {
-    QMap<QString, DataItem> Items;
+    DataItems Items;
 
     // The items; callers rely on no particular order.
     [[nodiscard]] QList<DataItem> allItems() const { return Items.values(); }
@@ -82,6 +120,11 @@ struct ListNormal {
     void setWTField(const QStringList& field) { WTField = field; }
     bool operator==(const ListNormal&) const = default;
 };
+
+// The decimal text of a tag number. Texts of the tags seen so far are
+// kept (per thread, up to a few thousand) and shared, so that splitting a
+// reply does not build the same short text over and over.
+[[nodiscard]] QString tagText(int tag);
 
 // The generic record parser, over a reply body (the fields after the
 // function-number field, separated by 0x00 or 0x01). Stores the value of a

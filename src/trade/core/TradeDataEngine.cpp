@@ -45,6 +45,7 @@ TradeDataEngine::~TradeDataEngine()
     // before anything else goes. Destroying the guard then drops every call
     // still posted to the main thread.
     aysncSock.reset();
+    m_extension.reset();
     m_heartTimer.reset();
     m_idleTimer.reset();
     // Also ends the HTTP POST in flight: its manager is a child of the guard,

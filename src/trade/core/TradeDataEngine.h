@@ -79,6 +79,21 @@ class Timer;
 inline const QString WT_kRequestNotification = QStringLiteral("WT_kRequestNotification");    // a frame queued (socket mode)
 inline const QString WT_kResponseNotification = QStringLiteral("WT_kResponseNotification");  // frames handled, or the queue cleared (socket mode)
 
+// A layer above the core that keeps its state with the engine (the trading
+// function catalogue): the engine owns it, destroys it first when it goes,
+// and tells it what its reply parsers alone would not show. Main thread.
+class TradeEngineExtension {
+public:
+    virtual ~TradeEngineExtension() = default;
+    // A reply text of this function number arrived; called before its
+    // table, parser and callbacks, for failure replies (the request's own
+    // even number) too.
+    virtual void replyArriving(int number) { Q_UNUSED(number); }
+    // clearRequestQueue dropped the requests not yet answered: no reply
+    // will come for them.
+    virtual void requestsDropped() {}
+};
+
 namespace trade {
 // What became of one received frame.
 enum class FrameOutcome {
@@ -267,6 +282,15 @@ public:
 
     // Why the last refused request was refused.
     trade::TradeRequestError lastRequestError = trade::TradeRequestError::None;
+    // Refuses a request of that function number: notes the error, logs it
+    // (the tag, never a value) and tells the observers (responseError).
+    // Returns false, for the caller to return.
+    bool refuse(int function, trade::TradeRequestError error, QByteArrayView tag = {});
+
+    // The extension kept with the engine (null for none); installing one
+    // destroys the previous.
+    void setExtension(std::unique_ptr<TradeEngineExtension> extension) { m_extension = std::move(extension); }
+    [[nodiscard]] TradeEngineExtension* extension() const { return m_extension.get(); }
 
     // The session head of requests made inside a session (not owned; null
     // for none). Installed by the login code.
@@ -523,7 +547,6 @@ private:
     // Returns false when the bytes broke a length rule (the caller resets).
     bool handleFrames(QByteArrayView frames, const QVariant& userdata);
     // request path
-    bool refuse(int function, trade::TradeRequestError error, QByteArrayView tag = {});
     // Seals text with the next sequence number and queues it (packtype 12).
     bool sendEncrypted(QByteArrayView text);
     bool sendBuilt(QByteArrayView function, const QList<trade::TradeField>& fields,
@@ -566,4 +589,7 @@ private:
     std::vector<std::function<void()>> m_sessionClearers;
 
     TradeSessionHead m_loginHead{*this};  // installed by installSessionParts
+
+    // Last member: destroyed first, while the engine it points to is whole.
+    std::unique_ptr<TradeEngineExtension> m_extension;
 };

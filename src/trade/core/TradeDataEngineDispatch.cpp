@@ -71,6 +71,8 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
     }
     const qsizetype bodyStart = std::min(t.size(), kFunctionFieldOffset + functionField.size() + 1);
     const QByteArrayView body = t.sliced(bodyStart);
+    if (m_extension)
+        m_extension->replyArriving(number);
 
     if (number > 0 && number % 2 == 1) {
         DataTable table;

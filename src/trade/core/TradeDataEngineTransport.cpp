@@ -78,6 +78,8 @@ void TradeDataEngine::sendSocketRequest(QByteArrayView payload, quint8 packtype,
 void TradeDataEngine::clearRequestQueue(bool unused)
 {
     Q_UNUSED(unused);
+    if (m_extension)
+        m_extension->requestsDropped();
     if (isSocket && aysncSock) {
         aysncSock->CancleNetData();
         requestQueue.clear();

@@ -97,6 +97,8 @@ struct WTTableList : ListNormal {
     static constexpr char16_t kAlreadySignedText[] = u"您已签署，无需重复签署";
 
     QNV_ROW_TYPED(QNV_WT_TABLE_LIST)
+    // The agreement groups of 1867 (12377): up to four texts each.
+    QList<QStringList> list;
 
     // Any status but "0" counts as signed.
     [[nodiscard]] bool isAgreementSigned() const { return str1819 != u"0"; }

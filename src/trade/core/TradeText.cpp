@@ -1,8 +1,11 @@
 #include "trade/core/TradeText.h"
 
+#include "trade/core/TradeSessionBuffers.h"
+
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
 
+#include <algorithm>
 #include <climits>
 
 namespace trade {
@@ -54,6 +57,7 @@ const char* describe(TradeRequestError error)
     case TradeRequestError::TextTooLong: return "text too long for one request";
     case TradeRequestError::NoSessionHead: return "no session head installed";
     case TradeRequestError::NoSessionKey: return "no session key";
+    case TradeRequestError::HeadTooLong: return "session head too long";
     }
     return "unknown";
 }
@@ -78,6 +82,66 @@ qsizetype findControlByte(QByteArrayView value)
     return -1;
 }
 
+namespace {
+
+// Appends 0x01 "tag=value" for a field with a value (separatorFirst) or
+// "tag=value" 0x01; false (result set) for a bad tag or value.
+bool appendField(QByteArray& text, const TradeField& field, bool separatorFirst, TradeTextResult& result)
+{
+    if (!isDecimalTag(field.tag)) {
+        result.error = TradeRequestError::BadTag;
+        result.tag = field.tag.left(16);
+        return false;
+    }
+    if (!field.value)
+        return true;
+    if (findControlByte(*field.value) >= 0) {
+        result.error = TradeRequestError::ControlByteInValue;
+        result.tag = field.tag;
+        return false;
+    }
+    if (separatorFirst)
+        text += kFieldSeparator;
+    text += field.tag;
+    text += '=';
+    text += *field.value;
+    if (!separatorFirst)
+        text += kFieldSeparator;
+    return true;
+}
+
+// The tag of the head field that holds a byte 0x00-0x1F other than its
+// separators; null when there is none.
+QByteArray headFieldWithControlByte(QByteArrayView head)
+{
+    qsizetype start = 0;
+    while (start < head.size()) {
+        qsizetype stop = head.indexOf(kFieldSeparator, start);
+        if (stop < 0)
+            stop = head.size();
+        const QByteArrayView field = head.sliced(start, stop - start);
+        if (findControlByte(field) >= 0) {
+            const qsizetype eq = field.indexOf('=');
+            QByteArray tag = (eq < 0 ? field : field.first(eq)).toByteArray().left(16);
+            tag.replace('\0', '?');
+            return tag.isNull() ? QByteArray("") : tag;
+        }
+        start = stop + 1;
+    }
+    return QByteArray();
+}
+
+QByteArray functionField(QByteArrayView function)
+{
+    QByteArray text(kTradeTextHead);
+    text += kFieldSeparator;
+    text += kFunctionPrefix;
+    text += function;
+    return text;
+}
+
+} // namespace
+
 TradeTextResult buildTradeText(QByteArrayView function, const QList<TradeField>& fields,
                                std::optional<QByteArrayView> sessionHead)
 {
@@ -86,45 +150,77 @@ TradeTextResult buildTradeText(QByteArrayView function, const QList<TradeField>&
         result.error = TradeRequestError::BadFunction;
         return result;
     }
-    QByteArray text(kTradeTextHead);
-    text += kFieldSeparator;
-    text += kFunctionPrefix;
-    text += function;
+    QByteArray text = functionField(function);
     if (sessionHead) {
         text += kFieldSeparator;
         text += *sessionHead;
     }
     for (const TradeField& field : fields) {
-        if (!isDecimalTag(field.tag)) {
-            result.error = TradeRequestError::BadTag;
-            result.tag = field.tag.left(16);
+        if (!appendField(text, field, true, result)) {
+            secureWipe(text);
             return result;
         }
-        if (!field.value)
-            continue;
-        if (findControlByte(*field.value) >= 0) {
-            result.error = TradeRequestError::ControlByteInValue;
-            result.tag = field.tag;
-            return result;
-        }
-        text += kFieldSeparator;
-        text += field.tag;
-        text += '=';
-        text += *field.value;
     }
     text += kFieldSeparator;
     result.text = std::move(text);
     return result;
 }
 
+TradeTextResult formatRequestText(QByteArrayView function, std::optional<QByteArrayView> head,
+                                  HeadSeparators separators, const QList<TradeField>& fields, qsizetype maxText)
+{
+    TradeTextResult result;
+    if (!isDecimalTag(function)) {
+        result.error = TradeRequestError::BadFunction;
+        return result;
+    }
+    if (head) {
+        if (head->size() < 2 || head->front() != kFieldSeparator || head->back() != kFieldSeparator) {
+            result.error = TradeRequestError::NoSessionHead;
+            return result;
+        }
+        if (head->size() > kMaxSessionHeadText) {
+            result.error = TradeRequestError::HeadTooLong;
+            return result;
+        }
+        const QByteArray bad = headFieldWithControlByte(*head);
+        if (!bad.isNull()) {
+            result.error = TradeRequestError::ControlByteInValue;
+            result.tag = bad;
+            return result;
+        }
+    }
+    QByteArray text = functionField(function);
+    text.reserve(maxText + 1);
+    if (head) {
+        if (separators == HeadSeparators::Before || separators == HeadSeparators::Both)
+            text += kFieldSeparator;
+        text += *head;
+        if (separators == HeadSeparators::After || separators == HeadSeparators::Both)
+            text += kFieldSeparator;
+    } else {
+        text += kFieldSeparator;
+    }
+    for (const TradeField& field : fields) {
+        if (!appendField(text, field, false, result)) {
+            secureWipe(text);
+            return result;
+        }
+    }
+    if (text.size() > maxText) {
+        secureWipe(text);
+        result.error = TradeRequestError::TextTooLong;
+        return result;
+    }
+    result.text = std::move(text);
+    return result;
+}
+
 void PreProcessResponse(QByteArray& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\0')
-            break;
-        if (text[i] == kFieldSeparator)
-            text[i] = '\0';
-    }
+    const qsizetype zero = text.indexOf('\0');
+    char* const begin = text.data();
+    std::replace(begin, begin + (zero < 0 ? text.size() : zero), kFieldSeparator, '\0');
 }
 
 std::optional<TagValue> splitTagValue(QByteArrayView field)
@@ -168,20 +264,8 @@ int functionNumberOf(QByteArrayView text)
 
 QString decodeReplyText(QByteArrayView bytes)
 {
-    // Most values are digits: no decoder needed for plain ASCII.
-    bool ascii = true;
-    for (char c : bytes) {
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     QStringDecoder gb("GB18030");
     if (!gb.isValid())
         return QString::fromUtf8(bytes);  // replacement characters, but never nothing

@@ -64,6 +64,7 @@ enum class TradeRequestError {
     TextTooLong,       // the text does not fit one envelope (or one plain request)
     NoSessionHead,     // a request that needs the session head, and none is installed
     NoSessionKey,      // an encrypted request before a key exchange succeeded
+    HeadTooLong,       // the session head outgrows the room a request keeps for it
 };
 [[nodiscard]] const char* describe(TradeRequestError error);
 
@@ -80,6 +81,34 @@ struct TradeTextResult {
 // fields. No length limit applies here.
 [[nodiscard]] TradeTextResult buildTradeText(QByteArrayView function, const QList<TradeField>& fields,
                                              std::optional<QByteArrayView> sessionHead = std::nullopt);
+
+// Where empty fields stand around the session head of a request: the
+// head text begins and ends with 0x01 itself, so a separator written after
+// the function field puts an empty field before the head, and one written
+// after the head an empty field after it.
+enum class HeadSeparators : quint8 {
+    Before,  // "21004=N" 0x01 head fields...
+    None,    // "21004=N" head fields...
+    After,   // "21004=N" head 0x01 fields...
+    Both,    // "21004=N" 0x01 head 0x01 fields...
+};
+
+// Longest request text inside a session (bytes, terminator excluded) and
+// longest session head in it.
+inline constexpr qsizetype kMaxRequestText = 1023;
+inline constexpr qsizetype kMaxSessionHeadText = 511;
+
+// The one formatting routine of the function catalogue's requests:
+// "8=QNV1.0" 0x01 "21004=" function, then the head (when given) with its
+// separators, or else one 0x01, then each field with a value as
+// "tag=value" 0x01, in order. Every value is checked (no byte 0x00-0x1F:
+// a server value echoed back can never add a field of its own), and so are
+// the values inside the head, whose text must begin and end with 0x01 and
+// stay within kMaxSessionHeadText bytes. A text over maxText bytes is
+// refused, never cut. A refusal names the tag at fault, never its value.
+[[nodiscard]] TradeTextResult formatRequestText(QByteArrayView function, std::optional<QByteArrayView> head,
+                                                HeadSeparators separators, const QList<TradeField>& fields,
+                                                qsizetype maxText = kMaxRequestText);
 
 [[nodiscard]] bool isDecimalTag(QByteArrayView tag);
 // The index of the first byte 0x00-0x1F, or -1.

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
+#include "ui/charts/IndexBarView.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/shell/ImageLabelCell.h"
 #include "util/Util.h"
@@ -98,6 +99,7 @@ void DecisionMakingTVController::loadSelfView()
     strip->setUserInteractionEnabled(true);
     root->addSubview(strip);
     m_strip = strip;
+    strip->addSubview(new IndexBarView(RectF(30, 0, w - 40, kStrip), this));
 
     root->setBackgroundColor(kBackground);
     const QString title = QStringLiteral("决策系统");

@@ -41,7 +41,7 @@ public:
     [[nodiscard]] const QStringList& arrayImage() const { return m_arrayImage; }
     [[nodiscard]] const QStringList& arrayNumber() const { return m_arrayNumber; }
     [[nodiscard]] const QStringList& arrayName() const { return m_arrayName; }
-    // The strip under the menu where the index bar goes.
+    // The strip under the menu that holds the index bar.
     [[nodiscard]] View* indexStrip() const { return m_strip.data(); }
 
     void loadSelfView() override;

@@ -11,7 +11,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/home/DecisionMakingTVController.h"
 #include "ui/home/HomeLog.h"
-#include "ui/home/IconBadgeButton.h"
+#include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/shell/ITradingEntry.h"
@@ -64,7 +64,7 @@ const QList<Route>& routes()
          [](R& r, V& f, View& sender) {
              if (r.clearPushBadge)
                  r.clearPushBadge();
-             if (auto* badge = dynamic_cast<IconBadgeButton*>(&sender))
+             if (auto* badge = dynamic_cast<CustomBadgeButton*>(&sender))
                  badge->setBageValue(QString());
              r.jumpToStkAlertView(f);
          }},

@@ -4,7 +4,7 @@
 #include "platform/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
-#include "ui/home/HomeMiniChart.h"
+#include "ui/charts/MainPageMinuteView.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ qreal halfWidth()
 } // namespace
 
 MainPageMinuteViewController::MainPageMinuteViewController()
-    : m_minuteView(new HomeMiniChart(RectF(0, 0, halfWidth(), kChartHeight), this)), m_stkCode(QStringLiteral(""))
+    : m_minuteView(new MainPageMinuteView(RectF(0, 0, halfWidth(), kChartHeight), this)), m_stkCode(QStringLiteral(""))
 {
 }
 
@@ -26,7 +26,7 @@ MainPageMinuteViewController::~MainPageMinuteViewController()
         delete m_minuteView.data();
 }
 
-HomeMiniChart* MainPageMinuteViewController::minuteView() const
+MainPageMinuteView* MainPageMinuteViewController::minuteView() const
 {
     return m_minuteView.data();
 }

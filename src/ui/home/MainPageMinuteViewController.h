@@ -13,7 +13,7 @@
 
 #include <QtCore/QPointer>
 
-class HomeMiniChart;
+class MainPageMinuteView;
 
 class MainPageMinuteViewController : public ViewBaseController {
 public:
@@ -23,7 +23,7 @@ public:
     MainPageMinuteViewController();
     ~MainPageMinuteViewController() override;
 
-    [[nodiscard]] HomeMiniChart* minuteView() const;
+    [[nodiscard]] MainPageMinuteView* minuteView() const;
     [[nodiscard]] QString stk_code() const { return m_stkCode; }
     void setStk_code(const QString& code) { m_stkCode = code; }
     [[nodiscard]] int listViewTag() const { return m_listViewTag; }
@@ -41,7 +41,7 @@ public:
     void onDoubleClicked(View* view, const QVariant& userdata) override;
 
 private:
-    QPointer<HomeMiniChart> m_minuteView;
+    QPointer<MainPageMinuteView> m_minuteView;
     QString m_stkCode;
     int m_listViewTag = kDefaultListViewTag;
 };

@@ -21,9 +21,9 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/WTConfigLoader.h"
 #include "ui/home/FunctionRouter.h"
-#include "ui/home/HomeGridList.h"
+#include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "ui/home/HomeLog.h"
-#include "ui/home/IconBadgeButton.h"
+#include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MainPageMinuteViewController.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/shell/CustomMenuView.h"
@@ -88,7 +88,7 @@ PageControl* QnvMainScreenController::pageControl() const
     return m_pageControl.data();
 }
 
-HomeGridList* QnvMainScreenController::listRowView() const
+MainPageSelfSelListViewEX* QnvMainScreenController::listRowView() const
 {
     return m_listRowView.data();
 }
@@ -206,9 +206,9 @@ void QnvMainScreenController::buildPanel(const RectF& frame)
     m_minuteViewController = new MainPageMinuteViewController();
     View* chart = m_minuteViewController->view();
 
-    auto* list = new HomeGridList(RectF(half, kChartTop, half, kChartHeight), this);
+    auto* list = new MainPageSelfSelListViewEX(RectF(half, kChartTop, half, kChartHeight), this);
     list->attachOperation(this);
-    list->isShowSelfSelList = true;
+    list->setIsShowSelfSelList(true);
     m_listRowView = list;
 
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
@@ -334,7 +334,7 @@ void QnvMainScreenController::setIconbtns()
     const int count = int(qMin(images.size(), tags.size()));
     for (int i = 0; i < count; ++i) {
         const int tag = tags.at(i).toInt();
-        auto* icon = new IconBadgeButton(
+        auto* icon = new CustomBadgeButton(
             RectF(g + (2 * g + kIconWidth) * (i % 3), 2 + kIconRowPitch * (i / 3), kIconWidth, kIconHeight));
         icon->setBackgroundImage(Image::named(images.at(i).toString()));
         icon->setTag(tag);
@@ -369,7 +369,7 @@ void QnvMainScreenController::setMsgAlertBtnNumber(const QString& number)
     if (!m_mScrollView)
         return;
     for (View* subview : m_mScrollView->subviews()) {
-        auto* badge = dynamic_cast<IconBadgeButton*>(subview);
+        auto* badge = dynamic_cast<CustomBadgeButton*>(subview);
         if (badge && badge->tag() == kMessageAlertTag) {
             badge->setBageValue(number);
             return;

@@ -34,7 +34,7 @@
 class ActivityIndicatorView;
 class BarButtonItem;
 class Button;
-class HomeGridList;
+class MainPageSelfSelListViewEX;
 class Label;
 class MainPageMinuteViewController;
 class PageControl;
@@ -66,7 +66,7 @@ public:
     [[nodiscard]] PageControl* pageControl() const;
     [[nodiscard]] ScrollView* mScrollView() const { return m_mScrollView.data(); }
     [[nodiscard]] ScrollView* mWebViewScrollView() const { return m_mWebViewScrollView.data(); }
-    [[nodiscard]] HomeGridList* listRowView() const;
+    [[nodiscard]] MainPageSelfSelListViewEX* listRowView() const;
     [[nodiscard]] MainPageMinuteViewController* minuteViewController() const { return m_minuteViewController; }
     // The embedded news page (nullptr while no browser is in the build).
     [[nodiscard]] ViewController* broController() const { return m_broController.data(); }
@@ -152,7 +152,7 @@ private:
     QPointer<PageControl> m_pageControl;
     QPointer<ScrollView> m_mScrollView;
     QPointer<ScrollView> m_mWebViewScrollView;  // owned here: never in a view
-    QPointer<HomeGridList> m_listRowView;
+    QPointer<MainPageSelfSelListViewEX> m_listRowView;
     MainPageMinuteViewController* m_minuteViewController = nullptr;
     QPointer<ViewController> m_broController;
     QPointer<ActivityIndicatorView> m_activityV;

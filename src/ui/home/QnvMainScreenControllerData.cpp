@@ -17,7 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "ui/home/FunctionRouter.h"
-#include "ui/home/HomeGridList.h"
+#include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "ui/home/HomeLog.h"
 #include "ui/home/MainPageMinuteViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
@@ -86,7 +86,7 @@ bool isFuturesKind(int type)
 void QnvMainScreenController::updateMainPageList(int kind)
 {
     DataEngine* engine = DataEngine::Instance();
-    HomeGridList* list = m_listRowView.data();
+    MainPageSelfSelListViewEX* list = m_listRowView.data();
     if (kind == kDecisionKind) {
         FunctionRouter::Instance().jumpToDecisionSystem(*this);
         return;
@@ -94,17 +94,23 @@ void QnvMainScreenController::updateMainPageList(int kind)
     if (!list)
         return;
     if (kind == kSelfSelKind) {
-        list->setRequestState(107, 0, 1, 0);
-        engine->requestSelfStockList(107, quint16(list->offsetpos), 0, 10, kSelfSelRequestType);
+        list->setListKind(107);
+        list->setListProperty(0);
+        list->setTypeId(1);
+        list->setDirect(0);
+        engine->requestSelfStockList(107, quint16(list->offsetpos()), 0, 10, kSelfSelRequestType);
         return;
     }
     for (const ListKind& row : kListKinds) {
         if (row.kind != kind)
             continue;
-        list->setRequestState(row.row, row.property, row.typeId, row.direct);
+        list->setListKind(row.row);
+        list->setListProperty(row.property);
+        list->setTypeId(row.typeId);
+        list->setDirect(row.direct);
         if (row.clearCount)
             engine->stocklistcount = 0;
-        const int pos = row.pos == kOffset ? list->offsetpos : row.pos;
+        const int pos = row.pos == kOffset ? list->offsetpos() : row.pos;
         engine->requestStockList(quint16(row.row), quint16(row.property), quint16(row.requestTypeId), char(row.direct),
                                  quint16(pos), quint16(row.count));
         return;
@@ -113,7 +119,7 @@ void QnvMainScreenController::updateMainPageList(int kind)
 
 void QnvMainScreenController::requestData()
 {
-    HomeGridList* list = m_listRowView.data();
+    MainPageSelfSelListViewEX* list = m_listRowView.data();
     if (!list)
         return;
     const DataEngine* engine = DataEngine::Instance();
@@ -126,7 +132,7 @@ void QnvMainScreenController::requestData()
 bool QnvMainScreenController::requestRankViewData()
 {
     DataEngine* engine = DataEngine::Instance();
-    const int pos = m_listRowView ? m_listRowView->offsetpos : 0;
+    const int pos = m_listRowView ? m_listRowView->offsetpos() : 0;
     engine->requestStockList(0, quint16(engine->nRankField), 1, 0, quint16(pos), 10);
     return true;
 }
@@ -167,7 +173,7 @@ void QnvMainScreenController::sendAction(Button* button)
         return;
     NetDataComm::Instance()->clearRequestQueue(true);
     m_listRowView->setPos(0);
-    m_listRowView->offsetpos = 0;
+    m_listRowView->setOffsetpos(0);
     DataEngine::Instance()->stk_homePageSelfSelIndex = 0;
     selectTopButton(button);
     m_needChangeStock = true;
@@ -251,7 +257,7 @@ void QnvMainScreenController::showSelfView()
     engine->selfSelPageType = 1;
     const IMarketApplication* app = marketApplication();
     const bool starting = app && app->bInit();
-    if (m_listRowView && m_listRowView->isShowSelfSelList
+    if (m_listRowView && m_listRowView->isShowSelfSelList()
         && (elapsedSinceRefresh() > engine->t1
             || (isNeedRequest() && engine->nMainScreenPageNumber == 0 && !starting))) {
         QPointer<QnvMainScreenController> self(this);
@@ -268,7 +274,7 @@ void QnvMainScreenController::responseUpdate(Timer& timer)
     DataEngine* engine = DataEngine::Instance();
     const int index = engine->timerIndex(timer);
     if (index == 4 && m_listRowView && isviewupdate() && isRefreshIntervalPassed(timer)
-        && m_listRowView->isShowSelfSelList && engine->nMainScreenPageNumber == 0)
+        && m_listRowView->isShowSelfSelList() && engine->nMainScreenPageNumber == 0)
         requestData();
     if (index == 5 && isRefreshIntervalPassed(timer))
         reloadNewsPage();
@@ -337,7 +343,7 @@ void QnvMainScreenController::willResignActive()
 void QnvMainScreenController::refreshData()
 {
     reloadNewsPage();
-    if (m_listRowView && m_listRowView->isShowSelfSelList)
+    if (m_listRowView && m_listRowView->isShowSelfSelList())
         updateMainPageList(m_listRowView->viewType());
 }
 
@@ -368,8 +374,7 @@ void QnvMainScreenController::responseSelfStock(int kind)
         return;
     if (m_listRowView) {
         m_listRowView->reloadTableViewData();
-        m_listRowView->setRequestState(107, m_listRowView->property(), m_listRowView->typeId(),
-                                       m_listRowView->direct());
+        m_listRowView->setListKind(107);
     }
     listAnswered();
 }

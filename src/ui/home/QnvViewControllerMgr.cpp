@@ -7,6 +7,7 @@
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/home/UrlPolicy.h"
 #include "ui/shell/UITableViewBaseController.h"
 #include "ui/shell/ViewBaseController.h"
 
@@ -343,6 +344,21 @@ void QnvViewControllerMgr::switchViewAnimation(View* view, int kind)
         if (target)
             target->setAlpha(1);
     });
+}
+
+void QnvViewControllerMgr::loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
+{
+    if (!UrlPolicy::isAllowedWebURL(url)) {
+        qCWarning(lcHome) << "page address not allowed by the build configuration:" << url.host();
+        return;
+    }
+    BrowserScreen* browser = browserScreen();
+    if (!browser) {
+        qCInfo(lcHome) << "no browser screen in this build for a page on" << url.host();
+        return;
+    }
+    browser->loadUrl(url);
+    browser->setTitleText(title, code);
 }
 
 // ----- screens the bases push new -----------------------------------------------------

@@ -107,6 +107,10 @@ public:
     // A 0.6 s transition of `view` (kind 3: the curl of the detail panel).
     void switchViewAnimation(View* view, int kind);
 
+    // The browser (entry 8), already on top, loads the page when the build's
+    // host allow-list accepts it, and shows the title and code.
+    void loadBrowserPage(const QUrl& url, const QString& title, const QString& code) override;
+
     // ----- screens the bases push new
     ViewController* newKeypadController(int viewType) override;
     ViewController* newAccountInfoController() override;

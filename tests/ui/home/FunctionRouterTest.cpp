@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/home/DecisionMakingTVController.h"
-#include "ui/home/IconBadgeButton.h"
+#include "ui/widgets/CustomBadgeButton.h"
 
 #include <QtCore/QUrlQuery>
 
@@ -239,13 +239,13 @@ TEST_F(FunctionRouterTest, PriceAlertIdEmptiesTheBadgeAndAsksForTheAlertList)
 {
     bool cleared = false;
     FunctionRouter::Instance().clearPushBadge = [&cleared] { cleared = true; };
-    IconBadgeButton icon(RectF(0, 0, 71, 80));
+    CustomBadgeButton icon(RectF(0, 0, 71, 80));
     icon.setTag(1031);
     icon.setBageValue(QStringLiteral("3"));
     route(1031, &icon);
     FunctionRouter::Instance().clearPushBadge = nullptr;
     EXPECT_TRUE(cleared);
-    EXPECT_TRUE(icon.bageValue().isEmpty());
+    EXPECT_TRUE(icon.bageView()->badgeText().isEmpty());
     auto* centre = dynamic_cast<FakeAlertCenter*>(navigation()->topViewController());
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->dspType, 0);

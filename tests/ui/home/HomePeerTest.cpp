@@ -9,7 +9,7 @@
 #include "peers/PeerProcess.h"
 #include "platform/PlistStore.h"
 #include "platform/Timer.h"
-#include "ui/home/HomeGridList.h"
+#include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "util/Util.h"
 
 #include "TestSupport.h"
@@ -159,7 +159,7 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
     ASSERT_TRUE(settle());
     // Only the index timer acts here: a list refresh just before its tick
     // would find the connection busy and defer the index request.
-    home->listRowView()->isShowSelfSelList = false;
+    home->listRowView()->setIsShowSelfSelList(false);
     startFakeClock(home);
     const int indexes = marketPackets(2207);
     const int logins = marketPackets(2936);
@@ -234,7 +234,7 @@ TEST_F(HomePeerTest, PanelListFillsFromThePeerAndIsDrawn)
     show();
     home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
     ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() == 10; }, 8000));
-    HomeGridList* list = home->listRowView();
+    MainPageSelfSelListViewEX* list = home->listRowView();
     const QList<StockList>& rows = DataEngine::Instance()->stocklistlist;
     EXPECT_EQ(list->rows().first()->name, rows.first().name);
     EXPECT_EQ(DataEngine::Instance()->stk_code, rows.first().code) << "the first row became the current security";

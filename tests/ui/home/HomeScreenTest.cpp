@@ -15,9 +15,9 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Toolbar.h"
 #include "trade/core/TradeSessionBuffers.h"
-#include "ui/home/HomeGridList.h"
-#include "ui/home/HomeMiniChart.h"
-#include "ui/home/IconBadgeButton.h"
+#include "ui/lists/MainPageSelfSelListViewEX.h"
+#include "ui/charts/MainPageMinuteView.h"
+#include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MainPageMinuteViewController.h"
 #include "ui/shell/CustomMenuView.h"
 
@@ -57,11 +57,11 @@ protected:
         Bundle::mainBundle().resetForTesting();
         Bundle::mainBundle().setResourcePath(bundle.path());
     }
-    static IconBadgeButton* icon(QnvMainScreenController* home, int tag)
+    static CustomBadgeButton* icon(QnvMainScreenController* home, int tag)
     {
         for (Button* button : home->iconButtons()) {
             if (button->tag() == tag)
-                return static_cast<IconBadgeButton*>(button);
+                return static_cast<CustomBadgeButton*>(button);
         }
         return nullptr;
     }
@@ -110,14 +110,13 @@ TEST_F(HomeScreenTest, BadgeGoesToTheMessageIconOnly)
     QnvMainScreenController* home = showHome();
     ASSERT_NE(icon(home, 1031), nullptr) << "the build's icon list has the message icon";
     home->setMsgAlertBtnNumber(QStringLiteral("12"));
-    EXPECT_EQ(icon(home, 1031)->bageValue(), QStringLiteral("12"));
-    EXPECT_FALSE(icon(home, 1031)->bageView()->isHidden());
+    EXPECT_EQ(icon(home, 1031)->bageView()->badgeText(), QStringLiteral("12"));
     for (Button* other : home->iconButtons()) {
         if (other->tag() != 1031)
-            EXPECT_TRUE(static_cast<IconBadgeButton*>(other)->bageValue().isEmpty()) << other->tag();
+            EXPECT_TRUE(static_cast<CustomBadgeButton*>(other)->bageView()->badgeText().isEmpty()) << other->tag();
     }
     home->setMsgAlertBtnNumber(QString());
-    EXPECT_TRUE(icon(home, 1031)->bageView()->isHidden());
+    EXPECT_TRUE(icon(home, 1031)->bageView()->badgeText().isEmpty());
 }
 
 TEST_F(HomeScreenTest, IconTapGoesToTheRouterAfterAMoment)
@@ -125,7 +124,7 @@ TEST_F(HomeScreenTest, IconTapGoesToTheRouterAfterAMoment)
     FakeClock clock;
     registerFake(1, QStringLiteral("list"));
     QnvMainScreenController* home = showHome();
-    IconBadgeButton* mine = icon(home, 1025);
+    CustomBadgeButton* mine = icon(home, 1025);
     ASSERT_NE(mine, nullptr);
     uitest::Finger().tap(uitest::screenPoint(mine, rectCenter(mine->bounds())));
     EXPECT_EQ(stack(), QStringList{QStringLiteral("home")});
@@ -301,7 +300,7 @@ TEST_F(HomeScreenTest, NewsTabsChangeTheNewsPage)
 TEST_F(HomeScreenTest, ListKindsStoreTheirStateAndSendTheirRequest)
 {
     QnvMainScreenController* home = showHome();
-    HomeGridList* list = home->listRowView();
+    MainPageSelfSelListViewEX* list = home->listRowView();
     struct Case {
         int kind;
         int row, property, typeId;   // list state
@@ -319,10 +318,10 @@ TEST_F(HomeScreenTest, ListKindsStoreTheirStateAndSendTheirRequest)
     for (const Case& c : cases) {
         clearQueue();
         engine()->stocklistcount = 99;
-        list->offsetpos = 7;
+        list->setOffsetpos(7);
         home->updateMainPageList(c.kind);
         EXPECT_EQ(list->listKind(), c.row) << c.kind;
-        EXPECT_EQ(list->property(), c.property) << c.kind;
+        EXPECT_EQ(list->listProperty(), c.property) << c.kind;
         EXPECT_EQ(list->typeId(), c.typeId) << c.kind;
         EXPECT_EQ(queuedTypes(), QList<int>{2955}) << c.kind;
         EXPECT_EQ(engine()->list_wRow, c.sentRow) << c.kind;
@@ -340,12 +339,12 @@ TEST_F(HomeScreenTest, ListKindsStoreTheirStateAndSendTheirRequest)
 TEST_F(HomeScreenTest, ListButtonSwitchesTheKindAndClearsTheChart)
 {
     QnvMainScreenController* home = showHome();
-    HomeGridList* list = home->listRowView();
-    list->offsetpos = 20;
+    MainPageSelfSelListViewEX* list = home->listRowView();
+    list->setOffsetpos(20);
     engine()->stk_homePageSelfSelIndex = 3;
     Button* capitalFlow = home->topBtnArray().at(2);  // 1028
     home->sendAction(capitalFlow);
-    EXPECT_EQ(list->offsetpos, 0);
+    EXPECT_EQ(list->offsetpos(), 0);
     EXPECT_EQ(list->viewType(), 1028);
     EXPECT_EQ(engine()->stk_homePageSelfSelIndex, 0);
     EXPECT_TRUE(capitalFlow->isSelected());

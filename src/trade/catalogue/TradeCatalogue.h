@@ -1,0 +1,142 @@
+#pragma once
+// TradeCatalogue: the trading function catalogue. For every trading
+// function number N it holds the request builders (request<N>...) and the
+// parser of the reply N+1, and keeps what the replies fill (counts, lists,
+// single fields, R11103 and R12567) as fields that the trading screens read
+// in their responseC callback, which always follows the parser.
+//
+// It is built from a schema: one request form per builder and one reply
+// description per reply number (CatalogueSchema.h, the tables of each area
+// file); the replies that need more have parsers of their own in their
+// area. The business areas, one per file pair TradeDataEngine<Area>:
+//   StockOrder   order forms: quote, funds, maximum quantity, orders
+//   StockQuery   paged stock queries
+//   StockMore    share transfer, subscriptions, second forms, seats
+//   Transfer     bank-securities transfers, fund pooling and allocation
+//   Contract     e-contracts, agreements, permissions, NEEQ
+//   MarginOrder  margin orders, collateral login and transfer
+//   MarginQuery  margin lists
+//   Risk         questionnaires, risk levels, customer information
+//   Fund         open-end funds
+//   FundMore     exchange-side funds, investment plans, fund lists
+//   Repurchase   quote and agreed repurchase
+//   Cash         cash-management products
+//   Option       stock options
+//   Wealth       bank-wealth and OTC products
+//   HK           HK connect
+//
+// Requests: each builder goes through send(), which keeps the type
+// fields, formats the text (formatRequestText: every value checked, the
+// text refused past 1,023 bytes, never cut) and hands it to the engine's
+// requestCBase. Nothing of a request's text is logged.
+//
+// Replies: the engine's dispatcher runs the installed parser of N+1 (a
+// failure reply, N with 21008/21009, reaches none). A short list reply is
+// padded with empty rows up to its announced count, but never past the
+// page the request asked for (1277) or, without one, 20 rows. Replies are
+// matched to their requests in order: a parser that reads a request's
+// type (the one-security selectors, 11917, 11925, 12605) uses the value
+// sent with the request being answered.
+//
+// The catalogue is an extension of the engine (TradeEngineExtension): the
+// engine owns it and destroys it with itself. Main thread only.
+
+#include "trade/catalogue/TradeDataEngineCash.h"
+#include "trade/catalogue/TradeDataEngineContract.h"
+#include "trade/catalogue/TradeDataEngineFund.h"
+#include "trade/catalogue/TradeDataEngineFundMore.h"
+#include "trade/catalogue/TradeDataEngineHK.h"
+#include "trade/catalogue/TradeDataEngineMarginOrder.h"
+#include "trade/catalogue/TradeDataEngineMarginQuery.h"
+#include "trade/catalogue/TradeDataEngineOption.h"
+#include "trade/catalogue/TradeDataEngineRepurchase.h"
+#include "trade/catalogue/TradeDataEngineRisk.h"
+#include "trade/catalogue/TradeDataEngineStockMore.h"
+#include "trade/catalogue/TradeDataEngineStockOrder.h"
+#include "trade/catalogue/TradeDataEngineStockQuery.h"
+#include "trade/catalogue/TradeDataEngineTransfer.h"
+#include "trade/catalogue/TradeDataEngineWealth.h"
+#include "trade/core/TradeDataEngine.h"
+
+#include <QtCore/QHash>
+
+#include <deque>
+#include <initializer_list>
+#include <optional>
+
+namespace catalogue {
+struct RequestForm;
+struct ReplySpec;
+} // namespace catalogue
+
+class TradeCatalogue : public TradeEngineExtension,
+                       public TradeDataEngineStockOrder,
+                       public TradeDataEngineStockQuery,
+                       public TradeDataEngineStockMore,
+                       public TradeDataEngineTransfer,
+                       public TradeDataEngineContract,
+                       public TradeDataEngineMarginOrder,
+                       public TradeDataEngineMarginQuery,
+                       public TradeDataEngineRisk,
+                       public TradeDataEngineFund,
+                       public TradeDataEngineFundMore,
+                       public TradeDataEngineRepurchase,
+                       public TradeDataEngineCash,
+                       public TradeDataEngineOption,
+                       public TradeDataEngineWealth,
+                       public TradeDataEngineHK {
+public:
+    // The catalogue of TradeDataEngine::Instance(), made and installed on
+    // first use (again after the engine was reset).
+    static TradeCatalogue* Instance();
+
+    // Installs the reply parsers into the engine and registers the
+    // clearing of R11103 and R12567 at logout. The engine must outlive it
+    // (as its extension it does).
+    explicit TradeCatalogue(TradeDataEngine& engine);
+    ~TradeCatalogue() override;
+    TradeCatalogue(const TradeCatalogue&) = delete;
+    TradeCatalogue& operator=(const TradeCatalogue&) = delete;
+
+    [[nodiscard]] TradeDataEngine& engine() const { return m_engine; }
+
+    // The one request builder, by the builder's selector: keeps the type
+    // fields, formats and sends. type: the trailing int of builders that
+    // have one. False when refused (the engine told the observers).
+    bool send(const char* selector, std::initializer_list<QByteArrayView> args, std::optional<int> type);
+
+    // The selectors of every request form, and the reply numbers with a
+    // parser.
+    [[nodiscard]] static QList<QByteArray> selectors();
+    [[nodiscard]] static QList<int> parsedReplies();
+
+    // While the reply to a request of this function is being parsed: the
+    // first kept value that request was sent with; otherwise current.
+    [[nodiscard]] int answeringKept(int function, int current) const;
+    // The most rows a short reply of this function is padded to.
+    [[nodiscard]] int answeringPageSize(int function) const;
+
+    // TradeEngineExtension
+    void replyArriving(int number) override;
+    void requestsDropped() override;
+
+    // Rows a short list reply is padded to when its request named no page.
+    static constexpr int kDefaultPadRows = 20;
+
+private:
+    // A sent request whose reply has not come.
+    struct Pending {
+        int kept = 0;
+        int pageSize = -1;  // its 1277, -1 without one
+    };
+    // Requests of one function never pile up unanswered past this.
+    static constexpr size_t kMaxPending = 16;
+
+    void install();
+    void parse(const catalogue::ReplySpec& spec, QByteArrayView body, qsizetype length);
+
+    TradeDataEngine& m_engine;
+    QHash<int, std::deque<Pending>> m_pending;  // by function number
+    int m_answeringFunction = 0;                // the function whose reply is being parsed
+    std::optional<Pending> m_answering;
+};
