@@ -189,4 +189,23 @@ TEST_F(ScreenManagerTest, EveryShownMarketScreenLowersTheHandOverFlag)
     EXPECT_EQ(manager->autoSwitchType(), 0);
 }
 
+TEST_F(ScreenManagerTest, BrowserPagesLoadOnlyFromAllowedHosts)
+{
+    ScreenRegistry::registerTableScreen(8, [] { return new FakeBrowser(); });
+    QnvViewControllerMgr* manager = show();
+    auto* browser = dynamic_cast<FakeBrowser*>(manager->screenAt(8));
+    ASSERT_NE(browser, nullptr);
+    const QUrl allowed(QStringLiteral("https://download.shuoheng.example/f10?code=SH600000"));
+    IMarketScreenManager::instance()->loadBrowserPage(allowed, QStringLiteral("F10"), QStringLiteral("SH600000"));
+    EXPECT_EQ(browser->url, allowed);
+    EXPECT_EQ(browser->title, QStringLiteral("F10"));
+    EXPECT_EQ(browser->code, QStringLiteral("SH600000"));
+    for (const char* refused : {"http://evil.example/x", "file:///etc/passwd", "javascript:alert(1)",
+                                "https://user:pw@download.shuoheng.example/"}) {
+        manager->loadBrowserPage(QUrl(QString::fromLatin1(refused)), QStringLiteral("other"), QString());
+        EXPECT_EQ(browser->url, allowed) << refused;
+        EXPECT_EQ(browser->title, QStringLiteral("F10")) << refused;
+    }
+}
+
 } // namespace
