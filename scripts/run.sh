@@ -87,7 +87,7 @@ else
 fi
 
 # The launch's progress and timing go to the log ("launch progress: stage
-# N", "first frame after N ms", "home list filled after N ms").
+# N", "first frame after N ms", "home list data after N ms").
 export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qnv.app.info=true;qnv.ui.home.info=true}"
 status=0
 if [ -n "$seconds" ]; then

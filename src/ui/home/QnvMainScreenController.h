@@ -140,7 +140,8 @@ private:
     void setTopItems();
     void setWebItems();
     void selectTopButton(Button* button);
-    void listAnswered();
+    // After a list answer with `rows` rows in the engine.
+    void listAnswered(qsizetype rows);
     void loadNewsPage(const QUrl& url);
     void reloadNewsPage();
     void startSpinner();

@@ -349,12 +349,15 @@ void QnvMainScreenController::refreshData()
 
 // ----- list answers ------------------------------------------------------------------------------
 
-void QnvMainScreenController::listAnswered()
+void QnvMainScreenController::listAnswered(qsizetype rows)
 {
     DataEngine* engine = DataEngine::Instance();
-    if (!m_listFilledLogged && m_listRowView && m_listRowView->getTableRowCount() > 0) {
+    // The rows the engine holds, not the list's: the list redraws only
+    // while the screen is shown, and the launch screen may still cover it.
+    if (!m_listFilledLogged && rows > 0) {
         m_listFilledLogged = true;
-        qCInfo(lcHome) << "home list filled after" << Application::shared().msecsSinceLaunch() << "ms";
+        qCInfo(lcHome) << "home list data after" << Application::shared().msecsSinceLaunch() << "ms," << rows
+                       << "rows";
     }
     if (m_needChangeStock && m_listRowView) {
         m_listRowView->changeStock(engine->stk_homePageSelfSelIndex);
@@ -376,7 +379,7 @@ void QnvMainScreenController::responseSelfStock(int kind)
         m_listRowView->reloadTableViewData();
         m_listRowView->setListKind(107);
     }
-    listAnswered();
+    listAnswered(DataEngine::Instance()->mainpageselfselstocklist.size());
 }
 
 void QnvMainScreenController::responseList(int kind)
@@ -385,7 +388,7 @@ void QnvMainScreenController::responseList(int kind)
     stopSpinner();
     if (isviewupdate() && m_listRowView)
         m_listRowView->reloadTableViewData();
-    listAnswered();
+    listAnswered(DataEngine::Instance()->stocklistlist.size());
 }
 
 void QnvMainScreenController::responseNoData()
