@@ -111,12 +111,13 @@ TEST_F(HomeScreenTest, BadgeGoesToTheMessageIconOnly)
     ASSERT_NE(icon(home, 1031), nullptr) << "the build's icon list has the message icon";
     home->setMsgAlertBtnNumber(QStringLiteral("12"));
     EXPECT_EQ(icon(home, 1031)->bageView()->badgeText(), QStringLiteral("12"));
+    EXPECT_FALSE(icon(home, 1031)->bageView()->isHidden());
     for (Button* other : home->iconButtons()) {
         if (other->tag() != 1031)
-            EXPECT_TRUE(static_cast<CustomBadgeButton*>(other)->bageView()->badgeText().isEmpty()) << other->tag();
+            EXPECT_TRUE(static_cast<CustomBadgeButton*>(other)->bageView()->isHidden()) << other->tag();
     }
     home->setMsgAlertBtnNumber(QString());
-    EXPECT_TRUE(icon(home, 1031)->bageView()->badgeText().isEmpty());
+    EXPECT_TRUE(icon(home, 1031)->bageView()->isHidden());
 }
 
 TEST_F(HomeScreenTest, IconTapGoesToTheRouterAfterAMoment)
