@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the application against the local loopback test peers: builds qnv,
-# starts the trading peer and the market peer (whose server list names the
-# trading peer), points the application at them with its documents in a
-# temporary folder, and opens the application window.
+# starts the trading peer, the market peer (whose server list names the
+# trading peer) and the information web peer, points the application at them
+# with its documents in a temporary folder, and opens the application window.
 #
 # Display: the real one when $DISPLAY is set; otherwise a virtual X server
 # (xvfb-run) when there is one; otherwise Qt's offscreen platform, where
@@ -31,7 +31,7 @@ pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  exec 3>&- 4>&- 2>/dev/null || true
+  exec 3>&- 4>&- 5>&- 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,10 +58,17 @@ trade=$(port_of trade_peer trade)
 start_peer market_peer 4 --trade-address "127.0.0.1:$trade"
 manage=$(port_of market_peer manage)
 market=$(port_of market_peer market)
+start_peer web_peer 5
+web=$(port_of web_peer http)
 echo "trading peer:  127.0.0.1:$trade"
 echo "market peer:   management server 127.0.0.1:$manage, market server 127.0.0.1:$market"
+echo "web peer:      http://127.0.0.1:$web (information, community and partner pages)"
 
 export QNV_MANAGE_SERVERS="127.0.0.1:$manage"
+export QNV_NEWS_SITE="http://127.0.0.1:$web"
+export QNV_COMMUNITY_SITE="$QNV_NEWS_SITE"
+export QNV_PAYMENT_SITE="$QNV_NEWS_SITE"
+export QNV_PARTNER_SITE="$QNV_NEWS_SITE"
 export QNV_DOCUMENTS_DIR="${QNV_DOCUMENTS_DIR:-$work/Documents}"
 mkdir -p "$QNV_DOCUMENTS_DIR"
 echo "documents:     $QNV_DOCUMENTS_DIR"
@@ -79,8 +86,9 @@ else
   seconds="${seconds:-20}"
 fi
 
-# The launch's progress goes to the log ("launch progress: stage N").
-export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qnv.app.info=true}"
+# The launch's progress and timing go to the log ("launch progress: stage
+# N", "first frame after N ms", "home list data after N ms").
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qnv.app.info=true;qnv.ui.home.info=true}"
 status=0
 if [ -n "$seconds" ]; then
   timeout --signal=TERM "$seconds" "${app[@]}" || status=$?

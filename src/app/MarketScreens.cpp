@@ -1,94 +1,113 @@
 #include "app/MarketScreens.h"
 
-#include "app/AppLog.h"
-#include "market/engine/DataEngine.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/home/HomeScreens.h"
+#include "ui/home/MarketScreenSetup.h"
+#include "ui/home/QnvMainScreenController.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenRegistry.h"
+
+void registerMarketScreens()
+{
+    registerHomeScreens();
+    IFunctionRouter::setInstance(&FunctionRouter::Instance());
+}
+
+namespace MarketScreens {
 
 namespace {
 
-// The stage the market screen manager reports once its screens are built.
-constexpr int kScreensBuiltStage = 2;
-
-void notBuilt(const char* what)
+QnvViewControllerMgr* manager()
 {
-    qCInfo(lcApp) << "market screens not built yet:" << what;
+    return QnvViewControllerMgr::Instance();
+}
+
+QnvMainScreenController* home()
+{
+    return manager()->homeScreen();
+}
+
+ViewController* lowestAlertCenter()
+{
+    NavigationController* navigation = manager()->navigationController();
+    if (!navigation)
+        return nullptr;
+    for (ViewController* screen : navigation->viewControllers()) {
+        if (ScreenRegistry::isA(ScreenClass::StkPriceAlertViewController, screen))
+            return screen;
+    }
+    return nullptr;
+}
+
+void pushNew(ScreenClass kind, const QVariant& argument, const char* what)
+{
+    NavigationController* navigation = manager()->navigationController();
+    ViewController* screen = ScreenRegistry::create(kind, argument);
+    if (!screen) {
+        showNotAvailable(QString::fromLatin1(what));
+        return;
+    }
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
 }
 
 } // namespace
 
-EmptyMarketScreens::EmptyMarketScreens() = default;
-
-EmptyMarketScreens::~EmptyMarketScreens() = default;
-
-ViewController* EmptyMarketScreens::rootViewController()
+bool isHomeScreen(const ViewController* controller)
 {
-    if (!m_root) {
-        m_root = new ViewController();
-        m_root->view()->setBackgroundColor(Qt::white);
-        DataEngine::Instance()->setProgressBarValue(kScreensBuiltStage);
-    }
-    return m_root;
+    return controller && controller == manager()->screenAt(QnvViewControllerMgr::kHomeScreen);
 }
 
-bool EmptyMarketScreens::isHomeScreen(const ViewController* controller) const
+void refreshHomeData()
 {
-    return controller && controller == m_root;
+    if (QnvMainScreenController* screen = home())
+        screen->refreshData();
 }
 
-void EmptyMarketScreens::popToRootView(bool)
+void setMsgAlertBtnNumber(const QString& text)
 {
+    if (QnvMainScreenController* screen = home())
+        screen->setMsgAlertBtnNumber(text);
 }
 
-bool EmptyMarketScreens::popViewEx(bool, int)
+void loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
 {
-    return false;
+    manager()->loadBrowserPage(url, title, code);
 }
 
-void EmptyMarketScreens::switchCurView(int type, const QVariant&, bool)
+QString convertGuessURL()
 {
-    qCInfo(lcApp) << "market screens not built yet: screen" << type;
+    BrowserScreen* browser = manager()->browserScreen();
+    return browser ? browser->convertGuessURL() : QString();
 }
 
-void EmptyMarketScreens::setAutoSwitchType(int)
+bool isAlertCenterOnStack()
 {
+    return lowestAlertCenter() != nullptr;
 }
 
-void EmptyMarketScreens::refreshHomeData()
+void popToAlertCenter(int dspType)
 {
+    ViewController* centre = lowestAlertCenter();
+    if (!centre)
+        return;
+    manager()->navigationController()->popToViewController(centre, true);
+    if (auto* alerts = dynamic_cast<PriceAlertCenterScreen*>(centre))
+        alerts->setDspType(dspType);
 }
 
-void EmptyMarketScreens::setMsgAlertBtnNumber(const QString& text)
+void pushNewAlertCenter(int dspType)
 {
-    m_badge = text;
+    pushNew(ScreenClass::StkPriceAlertViewController, QVariant(dspType), "message centre");
 }
 
-void EmptyMarketScreens::loadBrowserPage(const QUrl& url, const QString&, const QString&)
+void pushAttentionScreen()
 {
-    qCInfo(lcApp) << "market screens not built yet: browser page on" << url.host();
+    pushNew(ScreenClass::StockAttentionViewController, QVariant(), "attention screen");
 }
 
-QString EmptyMarketScreens::convertGuessURL() const
-{
-    return QString();
-}
-
-bool EmptyMarketScreens::isAlertCenterOnStack() const
-{
-    return false;
-}
-
-void EmptyMarketScreens::popToAlertCenter(int)
-{
-    notBuilt("message centre");
-}
-
-void EmptyMarketScreens::pushNewAlertCenter(int)
-{
-    notBuilt("message centre");
-}
-
-void EmptyMarketScreens::pushAttentionScreen()
-{
-    notBuilt("attention screen");
-}
+} // namespace MarketScreens

@@ -1,98 +1,50 @@
 #pragma once
-// What the application delegate needs of the market screens: the screen
-// manager's table and switching, the home screen, the embedded browser, the
-// price-alert and message centre and the attention screen.
+// The application's market screens.
 //
-// The delegate decides (which page, which list, which request); the screens
-// only show. Until the market screen manager is built, EmptyMarketScreens
-// stands in: the navigation stack's root is an empty screen, every opener
-// logs that its screen is not there, and nothing is on the stack but the
-// root.
+// registerMarketScreens() is the one place where the screens of every
+// market library join the screen registry (ScreenRegistry, src/ui/home)
+// before the screen manager builds its table, and where the function-id
+// router is installed for the screen bases. A library that brings screens
+// offers a register...() function of its own and gets one line here.
 //
-// Main thread only. The delegate owns its IMarketScreens.
+// The rest are what the application delegate asks of the market screens
+// beyond the screen manager's switching: the home screen's refresh and
+// message badge, the embedded browser, the price-alert and message centre
+// and the attention screen. Each does nothing (or shows the "not available"
+// alert) while that screen is not in the build.
+//
+// Main thread only.
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
-#include <QtCore/QVariant>
 
-class NavigationController;
 class ViewController;
 
-class IMarketScreens {
-public:
-    // Indexes of the screen table the delegate names.
-    static constexpr int kHomeScreenIndex = 0;
-    static constexpr int kBrowserIndex = 8;
+void registerMarketScreens();
 
-    virtual ~IMarketScreens() = default;
+namespace MarketScreens {
 
-    // The root of the navigation stack (the home screen). Taking it the
-    // first time builds the screens; the screen manager then raises the
-    // launch progress to stage 2. Called once, at launch.
-    virtual ViewController* rootViewController() = 0;
-    // Called once the navigation stack exists.
-    virtual void setNavigationController(NavigationController* navigation) { m_navigation = navigation; }
-    [[nodiscard]] NavigationController* navigationController() const { return m_navigation; }
+[[nodiscard]] bool isHomeScreen(const ViewController* controller);
+// The home screen's refreshData and setMsgAlertBtnNumber.
+void refreshHomeData();
+void setMsgAlertBtnNumber(const QString& text);
 
-    [[nodiscard]] virtual bool isHomeScreen(const ViewController* controller) const = 0;
+// The browser screen (table entry 8), already on top: loads the page (when
+// the build's allow-list accepts it) and puts the title and code in its
+// title view.
+void loadBrowserPage(const QUrl& url, const QString& title, const QString& code);
+// The browser's signed user query of the community pages (empty without a
+// browser).
+[[nodiscard]] QString convertGuessURL();
 
-    // The screen manager's switching (popToRootView:, popViewEx:index:,
-    // switchCurView:userInfo:animated:, autoSwitchType).
-    virtual void popToRootView(bool animated) = 0;
-    virtual bool popViewEx(bool animated, int index) = 0;
-    virtual void switchCurView(int type, const QVariant& userInfo, bool animated) = 0;
-    virtual void setAutoSwitchType(int type) = 0;
+// The price-alert and message centre.
+[[nodiscard]] bool isAlertCenterOnStack();
+// Pops back to the lowest centre on the stack (animated), showing page dspType.
+void popToAlertCenter(int dspType);
+// Pushes a new centre showing page dspType (animated).
+void pushNewAlertCenter(int dspType);
 
-    // The home screen: refreshData, setMsgAlertBtnNumber:.
-    virtual void refreshHomeData() = 0;
-    virtual void setMsgAlertBtnNumber(const QString& text) = 0;
+// Pushes a new attention screen (animated).
+void pushAttentionScreen();
 
-    // The browser screen (table entry 8), already on top: loads the page
-    // (loadUrl:) and puts the title and code in its title view.
-    virtual void loadBrowserPage(const QUrl& url, const QString& title, const QString& code) = 0;
-    // The signed user query of the community pages (convertGuessURL).
-    [[nodiscard]] virtual QString convertGuessURL() const = 0;
-
-    // The price-alert and message centre.
-    [[nodiscard]] virtual bool isAlertCenterOnStack() const = 0;
-    // Pops back to the lowest centre on the stack (animated), showing page
-    // dspType.
-    virtual void popToAlertCenter(int dspType) = 0;
-    // Pushes a new centre showing page dspType (animated).
-    virtual void pushNewAlertCenter(int dspType) = 0;
-
-    // Pushes a new attention screen (animated).
-    virtual void pushAttentionScreen() = 0;
-
-protected:
-    NavigationController* m_navigation = nullptr;
-};
-
-// The stand-in until the market screens exist.
-class EmptyMarketScreens : public IMarketScreens {
-public:
-    EmptyMarketScreens();
-    ~EmptyMarketScreens() override;
-
-    ViewController* rootViewController() override;
-    [[nodiscard]] bool isHomeScreen(const ViewController* controller) const override;
-    void popToRootView(bool animated) override;
-    bool popViewEx(bool animated, int index) override;
-    void switchCurView(int type, const QVariant& userInfo, bool animated) override;
-    void setAutoSwitchType(int type) override;
-    void refreshHomeData() override;
-    void setMsgAlertBtnNumber(const QString& text) override;
-    void loadBrowserPage(const QUrl& url, const QString& title, const QString& code) override;
-    [[nodiscard]] QString convertGuessURL() const override;
-    [[nodiscard]] bool isAlertCenterOnStack() const override;
-    void popToAlertCenter(int dspType) override;
-    void pushNewAlertCenter(int dspType) override;
-    void pushAttentionScreen() override;
-
-    // What the home screen would show on its message button.
-    [[nodiscard]] QString msgAlertBtnNumber() const { return m_badge; }
-
-private:
-    ViewController* m_root = nullptr;  // owned by the navigation stack once it is its root
-    QString m_badge;
-};
+} // namespace MarketScreens

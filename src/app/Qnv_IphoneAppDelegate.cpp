@@ -5,7 +5,7 @@
 
 #include "app/AppLog.h"
 #include "app/FloatStkAlertWindow.h"
-#include "app/UrlPolicy.h"
+#include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
@@ -19,10 +19,14 @@
 #include "platform/ui/Window.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 
 const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
@@ -69,8 +73,7 @@ constexpr short kInfoUsageId = 1015;
 
 } // namespace
 
-Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate(std::unique_ptr<IMarketScreens> screens)
-    : m_screens(screens ? std::move(screens) : std::make_unique<EmptyMarketScreens>())
+Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate()
 {
     exitProcess = [](int code) { QCoreApplication::exit(code); };
 }
@@ -85,6 +88,11 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         setTradeApplication(nullptr);
     if (IRealInfoEngine::instance() == &m_realInfo)
         IRealInfoEngine::setInstance(nullptr);
+    FunctionRouter::Instance().clearPushBadge = nullptr;
+    if (QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance()) {
+        if (manager->navigationController() == NavController)
+            manager->setNavigationController(nullptr);
+    }
     if (ITradingEntry::instance() == &m_tradingEntry)
         ITradingEntry::setInstance(nullptr);
     if (Application::shared().delegate() == this)
@@ -130,6 +138,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     TradeDataEngine::Instance()->installSessionParts();
     TradeCatalogue::Instance();
     IRealInfoEngine::setInstance(&m_realInfo);
+    FunctionRouter::Instance().clearPushBadge = [this] { pushBadge = QString(); };
     ITradingEntry::setInstance(&m_tradingEntry);
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
@@ -172,10 +181,11 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV = new View(b);
     const qreal s = qMin(Application::kStatusBarHeight, Screen::kWidth);
     floatWin = new FloatStkAlertWindow(RectF(0, -1.5 * s, w, 1.5 * s));
-    // Taking the root screen the first time builds the market screens
-    // (stage 2).
-    NavController = new NavigationController(m_screens->rootViewController());
-    m_screens->setNavigationController(NavController);
+    // The first Instance() builds the market screens (stage 2); the home
+    // screen is the stack's root.
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    NavController = new NavigationController(manager->screenAt(QnvViewControllerMgr::kHomeScreen));
+    manager->setNavigationController(NavController);
     WTNavigation::setNavigationController(NavController);
 
     floatWin->setAutoresizingMask(View::FlexibleWidth);
@@ -207,8 +217,18 @@ void Qnv_IphoneAppDelegate::buildWindow()
     window->insertSubviewBelow(NavController->view(), welcomeV);
 
     NavController->setDelegate(this);
+    Screen::main().hostWidget()->installEventFilter(this);
     window->makeKeyAndVisible();
     NavController->navigationBar()->setTintColor(Qt::white);
+}
+
+bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_firstFrameLogged && event->type() == QEvent::Paint && watched == Screen::main().hostWidget()) {
+        m_firstFrameLogged = true;
+        qCInfo(lcApp) << "first frame after" << Application::shared().msecsSinceLaunch() << "ms";
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Qnv_IphoneAppDelegate::requestInitInfoAgain(int stage)
@@ -294,7 +314,7 @@ void Qnv_IphoneAppDelegate::progressRun()
     if (bStartAppByPush)
         switchViewByPush(pushStkCode, pushStkViewType, pushURL);
     runAfterDelay(kOtherDataDelay, [this] { requestOtherData(); }, this);
-    qCInfo(lcApp) << "launch finished";
+    qCInfo(lcApp) << "launch finished after" << Application::shared().msecsSinceLaunch() << "ms";
 }
 
 void Qnv_IphoneAppDelegate::setProgressStatus(float stage)
@@ -322,8 +342,9 @@ void Qnv_IphoneAppDelegate::showHomeView()
     const int page = engine->nHomePageIndex;
     if (page >= 0 && page < int(std::size(kListHomePages))) {
         const HomePage& row = kListHomePages[page];
-        m_screens->popToRootView(false);
-        m_screens->switchCurView(row.switchType, QVariant(row.listType), false);
+        QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+        manager->popToRootView(false);
+        manager->switchCurView(row.switchType, QVariant(row.listType), false);
         if (row.request) {
             const int field = row.field == -1 ? engine->nSelfSelField : row.field == -2 ? engine->nRankField : row.field;
             engine->requestStockList(quint16(row.listType), quint16(field), quint16(row.typeId), 0, 0,
@@ -337,7 +358,7 @@ void Qnv_IphoneAppDelegate::showHomeView()
                                                {QStringLiteral("market"), QStringLiteral("index"), QStringLiteral("t"),
                                                 QStringLiteral("1"), QStringLiteral("qs"), QStringLiteral("1"),
                                                 QString()},
-                                               QUrlQuery(m_screens->convertGuessURL()));
+                                               QUrlQuery(MarketScreens::convertGuessURL()));
         openBrowser(url, QStringLiteral("社区"), QString());
         engine->addOperationItem(kCommunityUsageId, Util::getCurTimeVal(), QString());
         return;
@@ -351,18 +372,15 @@ void Qnv_IphoneAppDelegate::showHomeView()
         return;
     }
     // 5, 6 and anything else: the home screen stays and refreshes itself.
-    m_screens->refreshHomeData();
+    MarketScreens::refreshHomeData();
 }
 
 void Qnv_IphoneAppDelegate::openBrowser(const QUrl& url, const QString& title, const QString& code)
 {
-    if (!m_screens->popViewEx(true, IMarketScreens::kBrowserIndex))
-        m_screens->switchCurView(IMarketScreens::kBrowserIndex, QVariant(), true);
-    if (!UrlPolicy::isAllowedWebURL(url)) {
-        qCWarning(lcApp) << "page address not allowed by the build configuration:" << url.host();
-        return;
-    }
-    m_screens->loadBrowserPage(url, title, code);
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    if (!manager->popViewEx(true, QnvViewControllerMgr::kBrowserScreen))
+        manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
+    MarketScreens::loadBrowserPage(url, title, code);
 }
 
 void Qnv_IphoneAppDelegate::requestOtherData()

@@ -28,7 +28,6 @@
 // Main thread only, except removeManageServerList(), which any thread may
 // call. Live for the whole run; tests make one per test.
 
-#include "app/MarketScreens.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -95,8 +94,9 @@ public:
     static constexpr int kTagForcedUpgrade = 3;
     static constexpr int kTagPushMessage = 10;
 
-    // The screens the delegate shows; the stand-in when none is given.
-    explicit Qnv_IphoneAppDelegate(std::unique_ptr<IMarketScreens> screens = nullptr);
+    // The market screens come from the screen manager (QnvViewControllerMgr),
+    // whose table the registered screens fill (registerMarketScreens()).
+    Qnv_IphoneAppDelegate();
     ~Qnv_IphoneAppDelegate() override;
 
     // The delegate that launched last (null before and after it).
@@ -215,7 +215,6 @@ public:
     int serverTypeIndex = -1;
     QPointer<AlertController> alertController;
 
-    [[nodiscard]] IMarketScreens& screens() const { return *m_screens; }
     // The application-level market observer (alive for the whole run).
     [[nodiscard]] MainBGView* underView() const { return m_underView.data(); }
     [[nodiscard]] bool isProgressTimerRunning() const;
@@ -250,7 +249,6 @@ private:
     void wipeTradingSession();
     [[nodiscard]] static bool isMarketScreen(const ViewController* controller);
 
-    std::unique_ptr<IMarketScreens> m_screens;
     DataEngineRealInfo m_realInfo;  // the views' commentary source, installed at launch
     WTTradingEntry m_tradingEntry;  // the market side's way into trading, installed at launch
     QPointer<MainBGView> m_underView;
@@ -274,4 +272,9 @@ private:
 
     // Navigation: the controller last announced as shown (not owned).
     QPointer<ViewController> m_shownController;
+    bool m_firstFrameLogged = false;
+
+protected:
+    // Logs when the desktop window first paints (the launch's timing).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -5,7 +5,7 @@
 #include "app/Qnv_IphoneAppDelegate.h"
 
 #include "app/AppLog.h"
-#include "app/UrlPolicy.h"
+#include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/PlistStore.h"
@@ -21,6 +21,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
+#include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
 
@@ -50,7 +51,7 @@ void Qnv_IphoneAppDelegate::NetworkAlertDelegate::clickedButtonAtIndex(AlertView
 void Qnv_IphoneAppDelegate::showDelayShowInfo()
 {
     if (!pushBadge.isNull())
-        m_screens->setMsgAlertBtnNumber(pushBadge);
+        MarketScreens::setMsgAlertBtnNumber(pushBadge);
     if (bAnnouncement && !alertTipInfo.isEmpty()) {
         delayShowAnnouncement();
         return;

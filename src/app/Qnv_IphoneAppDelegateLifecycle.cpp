@@ -5,6 +5,7 @@
 
 #include "app/AppLog.h"
 #include "app/FloatStkAlertWindow.h"
+#include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/ProxySettings.h"
@@ -200,7 +201,7 @@ void Qnv_IphoneAppDelegate::willShowViewController(NavigationController& navigat
                                                    bool animated)
 {
     Q_UNUSED(animated);
-    if (isMarketScreen(&controller) && !m_screens->isHomeScreen(&controller))
+    if (isMarketScreen(&controller) && !MarketScreens::isHomeScreen(&controller))
         DataEngine::Instance()->observer->attachObserver(dynamic_cast<ViewBaseController*>(&controller), true);
     navigation.navigationBar()->setTintColor(Qt::white);
 }
@@ -210,7 +211,7 @@ void Qnv_IphoneAppDelegate::didShowViewController(NavigationController& navigati
 {
     Q_UNUSED(animated);
     ViewController* previous = m_shownController.data();
-    if (previous && previous != &controller && isMarketScreen(previous) && !m_screens->isHomeScreen(previous))
+    if (previous && previous != &controller && isMarketScreen(previous) && !MarketScreens::isHomeScreen(previous))
         DataEngine::Instance()->observer->deatchObserver(dynamic_cast<ViewBaseController*>(previous));
     m_shownController = &controller;
     navigation.navigationBar()->setTintColor(Qt::white);

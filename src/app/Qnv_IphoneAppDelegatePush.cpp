@@ -4,10 +4,12 @@
 
 #include "app/AppLog.h"
 #include "app/FloatStkAlertWindow.h"
-#include "app/UrlPolicy.h"
+#include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/Bundle.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/UrlPolicy.h"
 #include "ui/widgets/CustomeAlertView.h"
 
 #include <QtCore/QRegularExpression>
@@ -139,7 +141,7 @@ void Qnv_IphoneAppDelegate::didReceiveRemoteNotification(const QVariantMap& payl
     if (pushStkViewType == kTypeAlert) {
         RequestAlertListData(kListCurrentAlerts);
         if (!pushBadge.isNull())
-            m_screens->setMsgAlertBtnNumber(pushBadge);
+            MarketScreens::setMsgAlertBtnNumber(pushBadge);
         if (floatWin)
             floatWin->showFloatAlertView(pushMsg, true);
         return;
@@ -179,7 +181,7 @@ void Qnv_IphoneAppDelegate::switchViewByPush(const QString& code, const QString&
     if (viewType == kTypeAlert) {
         RequestAlertListData(kListCurrentAlerts);
         if (!pushBadge.isNull())
-            m_screens->setMsgAlertBtnNumber(pushBadge);
+            MarketScreens::setMsgAlertBtnNumber(pushBadge);
         if (!pushMsg.isNull() && floatWin)
             floatWin->showFloatAlertView(pushMsg, true);
         return;
@@ -222,7 +224,7 @@ void Qnv_IphoneAppDelegate::openSecurityPage(const QString& code, int page)
     engine->isGetTitleFromStaicData = true;
     NetDataComm::Instance()->clearRequestQueue(true);
     // The home screen opens the detail page on the static-data answer.
-    m_screens->setAutoSwitchType(1);
+    QnvViewControllerMgr::Instance()->setAutoSwitchType(1);
     engine->requestSecuritySData(requestCode(code));
 }
 
@@ -231,9 +233,9 @@ void Qnv_IphoneAppDelegate::openAttention(const QString& code)
     DataEngine* engine = DataEngine::Instance();
     const QString requested = requestCode(code);
     engine->isGetTitleFromStaicData = true;
-    m_screens->setAutoSwitchType(0);
-    m_screens->popToRootView(false);
-    m_screens->pushAttentionScreen();
+    QnvViewControllerMgr::Instance()->setAutoSwitchType(0);
+    QnvViewControllerMgr::Instance()->popToRootView(false);
+    MarketScreens::pushAttentionScreen();
     NetDataComm::Instance()->clearRequestQueue(true);
     engine->beginGroupPack();
     engine->requestSecuritySData(requested);
@@ -265,7 +267,7 @@ void Qnv_IphoneAppDelegate::openInfoPage(const QString& code)
 
 void Qnv_IphoneAppDelegate::RequestAlertListData(int kind)
 {
-    if (!m_screens->isAlertCenterOnStack())
+    if (!MarketScreens::isAlertCenterOnStack())
         return;
     switch (kind) {
     case kListCurrentAlerts:
@@ -284,13 +286,13 @@ void Qnv_IphoneAppDelegate::RequestAlertListData(int kind)
 
 void Qnv_IphoneAppDelegate::jumpToMessageCenter()
 {
-    if (m_screens->isAlertCenterOnStack()) {
+    if (MarketScreens::isAlertCenterOnStack()) {
         sendPushRequest(kPushPublicMessages, pageRequest());
-        m_screens->popToAlertCenter(kPublicMessagesPage);
+        MarketScreens::popToAlertCenter(kPublicMessagesPage);
         return;
     }
-    m_screens->popToRootView(false);
-    m_screens->pushNewAlertCenter(kPublicMessagesPage);
+    QnvViewControllerMgr::Instance()->popToRootView(false);
+    MarketScreens::pushNewAlertCenter(kPublicMessagesPage);
 }
 
 void Qnv_IphoneAppDelegate::showFloatPushMsg()

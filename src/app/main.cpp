@@ -10,6 +10,7 @@
 // instance did not take it, 2 a bad or too long message.
 
 #include "app/LocalChannel.h"
+#include "app/MarketScreens.h"
 #include "app/Qnv_IphoneAppDelegate.h"
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
@@ -36,6 +37,7 @@ void complain(const QString& text)
 
 int main(int argc, char** argv)
 {
+    (void)Application::shared();  // starts the launch clock of the timing log
     Screen::applyScaleSetting();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qnv"));
@@ -109,6 +111,7 @@ int main(int argc, char** argv)
     // take the temporary file of a save in progress.
     PlistStore::removeStaleTemporaryFiles(Documents::root());
 
+    registerMarketScreens();
     Qnv_IphoneAppDelegate delegate;
     channel.onMessage = [&delegate](const LocalChannel::Message& received) {
         // As the platform did: the message brings the application forward.

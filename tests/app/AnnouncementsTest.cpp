@@ -63,7 +63,7 @@ TEST_F(AnnouncementsTest, FirstRunShowsOnlyTheAnnouncement)
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
     EXPECT_FALSE(delegate->bAnnouncement);
     EXPECT_NE(delegate->welcomeV, nullptr) << "the launch screen stays under the alert";
-    EXPECT_EQ(screens->badge, QStringLiteral("4"));
+    EXPECT_EQ(screens->badge(), QStringLiteral("4"));
 }
 
 TEST_F(AnnouncementsTest, AnnouncementWithAnEmptyPartIsSkipped)

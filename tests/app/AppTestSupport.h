@@ -14,11 +14,20 @@
 #include "platform/RunLoop.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/widgets/CustomBadgeButton.h"
+#include "ui/home/MarketScreenSetup.h"
+#include "ui/home/QnvMainScreenController.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenRegistry.h"
+#include "ui/shell/ViewBaseController.h"
 
 #include "platform/ui/UiTestSupport.h"
+#include "QueuedPackets.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -27,105 +36,141 @@
 
 namespace apptest {
 
-// Market screens that record what the delegate asks of them.
-class RecordingScreens : public IMarketScreens {
+using qnvtest::QueuedPacket;
+using qnvtest::clearQueue;
+using qnvtest::queuedPackets;
+using qnvtest::queuedTypes;
+
+// The market screens of later libraries as the delegate meets them: fakes
+// registered in the screen registry that record what they are asked, and
+// the home screen with its refresh recorded.
+class RecordingScreens {
 public:
     QStringList calls;
-    bool alertCenterOnStack = false;
-    bool browserOnStack = false;
-    QString badge;
     QUrl browserUrl;
     QString browserTitle;
-    ViewController* root = nullptr;
-    // Makes the root (the home screen); a plain screen by default.
-    std::function<ViewController*()> makeRoot;
 
-    ViewController* rootViewController() override
+    // Registers the fakes (after the application's own registrations).
+    void install();
+    // The screens on the navigation stack, named: "home", "list 1025/107",
+    // "browser", "alerts 2", "attention", "screen" for any other.
+    [[nodiscard]] QStringList stack() const;
+    // Pushes a price-alert centre (as if the user had opened it).
+    void pushAlertCenter();
+    [[nodiscard]] QnvMainScreenController* home() const;
+    // The text on the home screen's message-alert icon.
+    [[nodiscard]] QString badge() const;
+};
+
+class RecordingHome : public QnvMainScreenController {
+public:
+    explicit RecordingHome(QStringList* calls) : m_calls(calls) {}
+    void refreshData() override
     {
-        if (!root) {
-            root = makeRoot ? makeRoot() : new ViewController();
-            DataEngine::Instance()->setProgressBarValue(2);
-        }
-        return root;
+        m_calls->append(QStringLiteral("refreshHomeData"));
+        QnvMainScreenController::refreshData();
     }
-    bool isHomeScreen(const ViewController* controller) const override { return controller && controller == root; }
-    void popToRootView(bool animated) override { calls << QStringLiteral("popToRootView(%1)").arg(animated); }
-    bool popViewEx(bool animated, int index) override
+
+private:
+    QStringList* m_calls;
+};
+
+class FakeListScreen : public ViewBaseController, public MarketScreenSetup {
+public:
+    void setListType(const QVariant& type) override { listType = type.toInt(); }
+    void setMenuType(const QVariant& type) override { menuType = type.toInt(); }
+    int listType = -1;
+    int menuType = -1;
+};
+
+class FakeBrowser : public ViewBaseController, public BrowserScreen {
+public:
+    explicit FakeBrowser(RecordingScreens* owner) : m_owner(owner) {}
+    void loadUrl(const QUrl& url) override
     {
-        calls << QStringLiteral("popViewEx(%1,%2)").arg(animated).arg(index);
-        return index == kBrowserIndex && browserOnStack;
+        m_owner->browserUrl = url;
+        m_owner->calls << QStringLiteral("load %1").arg(url.toString(QUrl::FullyEncoded));
     }
-    void switchCurView(int type, const QVariant& userInfo, bool animated) override
+    void loadWDZXUrl(const QUrl& url) override { loadUrl(url); }
+    void loadHtml(const QString&, const QString&, const QString&) override {}
+    void setTitleText(const QString& title, const QString& code) override
     {
-        calls << QStringLiteral("switchCurView(%1,%2,%3)")
-                     .arg(type)
-                     .arg(userInfo.isValid() ? userInfo.toString() : QStringLiteral("nil"))
-                     .arg(animated);
-    }
-    void setAutoSwitchType(int type) override { calls << QStringLiteral("setAutoSwitchType(%1)").arg(type); }
-    void refreshHomeData() override { calls << QStringLiteral("refreshHomeData"); }
-    void setMsgAlertBtnNumber(const QString& text) override
-    {
-        badge = text;
-        calls << QStringLiteral("setMsgAlertBtnNumber(%1)").arg(text);
-    }
-    void loadBrowserPage(const QUrl& url, const QString& title, const QString& code) override
-    {
-        browserUrl = url;
-        browserTitle = title;
-        calls << QStringLiteral("loadBrowserPage(%1,%2)").arg(title, code);
+        m_owner->browserTitle = title;
+        m_owner->calls << QStringLiteral("title %1,%2").arg(title, code);
     }
     QString convertGuessURL() const override { return QStringLiteral("u=demo&m=138&p=x%2By"); }
-    bool isAlertCenterOnStack() const override { return alertCenterOnStack; }
-    void popToAlertCenter(int dspType) override { calls << QStringLiteral("popToAlertCenter(%1)").arg(dspType); }
-    void pushNewAlertCenter(int dspType) override { calls << QStringLiteral("pushNewAlertCenter(%1)").arg(dspType); }
-    void pushAttentionScreen() override { calls << QStringLiteral("pushAttentionScreen"); }
+
+private:
+    RecordingScreens* m_owner;
 };
 
-// One market packet waiting in the connection's send queue.
-struct QueuedPacket {
-    int type = 0;
-    QByteArray body;
-    // Sub-type of a universal packet (the u16 after the result byte), -1
-    // when the body holds no sub-item.
-    int subType() const
-    {
-        if (body.size() < 3)
-            return -1;
-        return quint8(body[1]) | (quint8(body[2]) << 8);
-    }
+class FakeAlertCenter : public ViewBaseController, public PriceAlertCenterScreen {
+public:
+    explicit FakeAlertCenter(int dsp) : dspType(dsp) {}
+    void setDspType(int dsp) override { dspType = dsp; }
+    void RequestCurrentAlertList() override {}
+    int dspType;
 };
 
-// The packets of every unit queued for sending, in order (prefix packets of
-// the connection included).
-inline QList<QueuedPacket> queuedPackets()
+class FakeAttention : public ViewBaseController {};
+
+inline void RecordingScreens::install()
 {
-    QList<QueuedPacket> packets;
-    NetDataComm* comm = NetDataComm::existingInstance();
-    if (!comm)
-        return packets;
-    for (const DataBlock& block : comm->requestQueue) {
-        QByteArrayView rest(block.data);
-        while (!rest.isEmpty()) {
-            const auto header = market::readHeader(rest);
-            if (!header || header->totalSize() > rest.size())
-                break;
-            packets.append({int(header->type), rest.sliced(header->headerSize, header->length).toByteArray()});
-            rest = rest.sliced(header->totalSize());
-        }
-    }
-    return packets;
+    ScreenRegistry::registerTableScreen(QnvViewControllerMgr::kHomeScreen, [this] { return new RecordingHome(&calls); });
+    ScreenRegistry::registerTableScreen(QnvViewControllerMgr::kStockListScreen, [] { return new FakeListScreen(); });
+    ScreenRegistry::registerTableScreen(QnvViewControllerMgr::kBrowserScreen, [this] { return new FakeBrowser(this); });
+    ScreenRegistry::registerScreen<FakeAlertCenter>(ScreenClass::StkPriceAlertViewController,
+                                                    [](const QVariant& dsp) { return new FakeAlertCenter(dsp.toInt()); });
+    ScreenRegistry::registerScreen<FakeAttention>(ScreenClass::StockAttentionViewController,
+                                                  [](const QVariant&) { return new FakeAttention(); });
 }
 
-// Types of the queued packets, without the connection's own prefixes.
-inline QList<int> queuedTypes()
+inline QStringList RecordingScreens::stack() const
 {
-    QList<int> types;
-    for (const QueuedPacket& p : queuedPackets()) {
-        if (p.type != market::kTypeServerTime && p.type != 2925)
-            types.append(p.type);
+    QStringList names;
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
+    NavigationController* navigation = manager ? manager->navigationController() : nullptr;
+    if (!navigation)
+        return names;
+    for (ViewController* screen : navigation->viewControllers()) {
+        if (dynamic_cast<QnvMainScreenController*>(screen))
+            names << QStringLiteral("home");
+        else if (auto* list = dynamic_cast<FakeListScreen*>(screen))
+            names << QStringLiteral("list %1/%2").arg(list->menuType).arg(list->listType);
+        else if (dynamic_cast<FakeBrowser*>(screen))
+            names << QStringLiteral("browser");
+        else if (auto* alerts = dynamic_cast<FakeAlertCenter*>(screen))
+            names << QStringLiteral("alerts %1").arg(alerts->dspType);
+        else if (dynamic_cast<FakeAttention*>(screen))
+            names << QStringLiteral("attention");
+        else
+            names << QStringLiteral("screen");
     }
-    return types;
+    return names;
+}
+
+inline void RecordingScreens::pushAlertCenter()
+{
+    if (NavigationController* navigation = QnvViewControllerMgr::Instance()->navigationController())
+        navigation->pushViewController(new FakeAlertCenter(0), false);
+}
+
+inline QnvMainScreenController* RecordingScreens::home() const
+{
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
+    return manager ? manager->homeScreen() : nullptr;
+}
+
+inline QString RecordingScreens::badge() const
+{
+    QnvMainScreenController* screen = home();
+    if (!screen)
+        return QString();
+    for (Button* icon : screen->iconButtons()) {
+        if (icon->tag() == QnvMainScreenController::kMessageAlertTag)
+            return static_cast<CustomBadgeButton*>(icon)->bageView()->badgeText();
+    }
+    return QString();
 }
 
 // Sub-types of the queued push-service (3001) packets.
@@ -137,14 +182,6 @@ inline QList<int> queuedPushSubTypes()
             subs.append(p.subType());
     }
     return subs;
-}
-
-inline void clearQueue()
-{
-    if (NetDataComm* comm = NetDataComm::existingInstance()) {
-        comm->requestQueue.clear();
-        comm->requestObserver.clear();
-    }
 }
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -173,7 +210,7 @@ class AppFixture : public uitest::ScreenTest {
 protected:
     std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();
     std::unique_ptr<Qnv_IphoneAppDelegate> delegate;
-    RecordingScreens* screens = nullptr;  // owned by the delegate
+    std::unique_ptr<RecordingScreens> screens = std::make_unique<RecordingScreens>();
     QList<int> exits;
 
     void SetUp() override
@@ -197,6 +234,9 @@ protected:
     {
         delegate.reset();
         uitest::drain();
+        QnvViewControllerMgr::resetInstance();
+        ScreenRegistry::resetForTesting();
+        uitest::drain();
         DataEngine::resetInstance();
         TradeDataEngine::resetInstance();
         Reachability::setOverride(std::nullopt);
@@ -205,15 +245,16 @@ protected:
         ScreenTest::TearDown();
     }
 
-    // Creates the delegate over recording screens and launches it (not yet
-    // active).
+    // Creates the delegate over the real screen manager with recording
+    // screens and launches it (not yet active). A second launch in one test
+    // starts from a new screen manager.
     Qnv_IphoneAppDelegate* launch(const QVariantMap& options = QVariantMap())
     {
-        auto recording = std::make_unique<RecordingScreens>();
-        screens = recording.get();
-        if (makeRoot)
-            screens->makeRoot = makeRoot;
-        delegate = std::make_unique<Qnv_IphoneAppDelegate>(std::move(recording));
+        QnvViewControllerMgr::resetInstance();
+        registerMarketScreens();
+        screens->install();
+        screens->calls.clear();
+        delegate = std::make_unique<Qnv_IphoneAppDelegate>();
         delegate->exitProcess = [this](int code) { exits.append(code); };
         Application::shared().setDelegate(delegate.get());
         delegate->didFinishLaunching(Application::shared(), options);
@@ -221,7 +262,6 @@ protected:
         return delegate.get();
     }
 
-    std::function<ViewController*()> makeRoot;
     QList<QUrl> desktopURLs;
 };
 

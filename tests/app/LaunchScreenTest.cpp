@@ -49,7 +49,7 @@ TEST_F(LaunchScreenTest, LaunchBuildsTheWindowLaunchScreenAndStack)
     // The navigation stack's view lies under the launch screen.
     const QList<View*> layers = d->window->subviews();
     EXPECT_LT(layers.indexOf(d->NavController->view()), layers.indexOf(d->welcomeV));
-    EXPECT_EQ(d->NavController->topViewController(), screens->root);
+    EXPECT_EQ(d->NavController->topViewController(), screens->home());
 
     const qreal h = Screen::main().height();
     EXPECT_EQ(d->progressLine->frame(), RectF(10, h - 59, 300, 3));
@@ -89,7 +89,7 @@ TEST_F(LaunchScreenTest, ProgressTickMovesTheMarkerBelowStageTen)
     d->progressRun();
     EXPECT_EQ(d->progressPoint->frame().x(), 10 + 192);
     EXPECT_TRUE(d->bInit());
-    EXPECT_TRUE(screens->calls.isEmpty());
+    EXPECT_EQ(screens->stack(), QStringList{QStringLiteral("home")});
 }
 
 TEST_F(LaunchScreenTest, StageTenEndsTheLaunchOnTheNextTick)
@@ -109,7 +109,7 @@ TEST_F(LaunchScreenTest, StageTenEndsTheLaunchOnTheNextTick)
     EXPECT_EQ(d->progressPoint->frame().x(), 10 + 264);
     EXPECT_FALSE(d->activityView->isAnimating());
     EXPECT_FALSE(d->activityView->isHidden()) << "the spinner stays visible";
-    EXPECT_EQ(screens->calls, (QStringList{QStringLiteral("popToRootView(0)"), QStringLiteral("switchCurView(1001,0,0)")}));
+    EXPECT_EQ(screens->stack(), (QStringList{QStringLiteral("home"), QStringLiteral("list 1001/0")}));
     EXPECT_EQ(queuedTypes(), QList<int>{2955}) << "the ranking list's first page";
     ASSERT_EQ(DataEngine::Instance()->accountCommList.size(), 1);
     EXPECT_EQ(DataEngine::Instance()->accountCommList.first().funcId, 1003);
@@ -134,44 +134,54 @@ TEST_F(LaunchScreenTest, StageTenEndsTheLaunchOnTheNextTick)
     screens->calls.clear();
     d->progressRun();
     EXPECT_TRUE(screens->calls.isEmpty());
+    EXPECT_EQ(screens->stack(), (QStringList{QStringLiteral("home"), QStringLiteral("list 1001/0")}));
 }
 
 TEST_F(LaunchScreenTest, HomePageFollowsTheSetting)
 {
     struct Case {
         int page;
+        QStringList stack;
         QStringList calls;
         QList<int> requests;
         short usage;  // 0: none
     };
+    const QString home = QStringLiteral("home");
+    const QString browser = QStringLiteral("browser");
     const QList<Case> cases = {
-        {0, {QStringLiteral("popToRootView(0)"), QStringLiteral("switchCurView(1025,107,0)")}, {}, 1001},
-        {2, {QStringLiteral("popToRootView(0)"), QStringLiteral("switchCurView(1026,106,0)")}, {}, 1002},
-        {3, {QStringLiteral("popToRootView(0)"), QStringLiteral("switchCurView(1003,101,0)")}, {2955}, 1004},
-        {4, {QStringLiteral("popToRootView(0)"), QStringLiteral("switchCurView(1005,102,0)")}, {2955}, 1033},
-        {5, {QStringLiteral("refreshHomeData")}, {}, 0},
-        {6, {QStringLiteral("refreshHomeData")}, {}, 0},
-        {9, {QStringLiteral("refreshHomeData")}, {}, 0},
-        {-1, {QStringLiteral("refreshHomeData")}, {}, 0},
+        {0, {home, QStringLiteral("list 1025/107")}, {}, {}, 1001},
+        {2, {home, QStringLiteral("list 1026/106")}, {}, {}, 1002},
+        {3, {home, QStringLiteral("list 1003/101")}, {}, {2955}, 1004},
+        {4, {home, QStringLiteral("list 1005/102")}, {}, {2955}, 1033},
+        {5, {home}, {QStringLiteral("refreshHomeData")}, {}, 0},
+        {6, {home}, {QStringLiteral("refreshHomeData")}, {}, 0},
+        {9, {home}, {QStringLiteral("refreshHomeData")}, {}, 0},
+        {-1, {home}, {QStringLiteral("refreshHomeData")}, {}, 0},
         {7,
-         {QStringLiteral("popViewEx(1,8)"), QStringLiteral("switchCurView(8,nil,1)"),
-          QStringLiteral("loadBrowserPage(社区,)")},
+         {home, browser},
+         {QStringLiteral("load https://bbs.shuoheng.example/market/index/t/1/qs/1/?u=demo&m=138&p=x%2By"),
+          QStringLiteral("title 社区,")},
          {},
          1028},
         {8,
-         {QStringLiteral("popViewEx(1,8)"), QStringLiteral("switchCurView(8,nil,1)"),
-          QStringLiteral("loadBrowserPage(信息浏览,)")},
+         {home, browser},
+         {QStringLiteral("load https://info.shuoheng.example/wap/html/1/market/index.html"),
+          QStringLiteral("title 信息浏览,")},
          {},
          1015},
     };
     Qnv_IphoneAppDelegate* d = launch();
     DataEngine* engine = DataEngine::Instance();
     for (const Case& c : cases) {
+        QnvViewControllerMgr::Instance()->popToRootView(false);
+        uitest::drain();
         screens->calls.clear();
         engine->accountCommList.clear();
         clearQueue();
         engine->nHomePageIndex = c.page;
         d->showHomeView();
+        uitest::drain();
+        EXPECT_EQ(screens->stack(), c.stack) << "page " << c.page;
         EXPECT_EQ(screens->calls, c.calls) << "page " << c.page;
         // The self-selected list of an empty selection asks for nothing.
         if (!c.requests.isEmpty()) {

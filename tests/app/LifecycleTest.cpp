@@ -240,13 +240,12 @@ TEST_F(LifecycleTest, ActivationHidesTheFloatingWindow)
 
 TEST_F(LifecycleTest, ShownMarketScreensStayObserversOnlyWhileVisibleButTheHomeScreenAlways)
 {
-    makeRoot = [] { return new ViewBaseController(); };
     launch();
     Application::shared().becomeActive();
     delegate->changeView();
     uitest::drain();
     DataEngineObserver& list = *engine()->observer;
-    auto* home = dynamic_cast<ViewBaseController*>(screens->root);
+    ViewBaseController* home = screens->home();
     ASSERT_NE(home, nullptr);
 
     auto* list1 = new ViewBaseController();

@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/FloatStkAlertWindow.h"
-#include "app/UrlPolicy.h"
+#include "ui/home/UrlPolicy.h"
 #include "platform/Bundle.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/AlertView.h"
@@ -38,55 +38,66 @@ TEST_F(PushRoutingTest, RoutingTable)
         QString code;
         QString url;
         bool centreOnStack;
-        QStringList calls;
+        QStringList stack;        // the navigation stack afterwards
+        int autoSwitch;           // the manager's hand-over flag afterwards
+        QStringList calls;        // what the fake browser heard
         QList<int> pushSubTypes;  // 3001 sub-types sent
         QList<int> types;         // other packets sent
     };
-    const QString messageCentre = QStringLiteral("popToRootView(0)");
+    const QString home = QStringLiteral("home");
+    const QString centre = QStringLiteral("alerts 0");
+    const QString publicCentre = QStringLiteral("alerts 2");
+    const QString browser = QStringLiteral("browser");
+    // A centre pushed new is on the stack when the public list is asked for
+    // right after, so that request goes out too.
     const QList<Case> cases = {
-        {"304 without the centre", QStringLiteral("304"), QString(), QString(), false, {}, {}, {}},
-        {"304 with the centre", QStringLiteral("304"), QString(), QString(), true, {}, {307}, {}},
-        {"302 with the centre", QStringLiteral("302"), QStringLiteral("SH600000"), QString(), true, {}, {302}, {}},
-        {"@min", QStringLiteral("@min"), QStringLiteral("SH600000"), QString(), false,
-         {QStringLiteral("setAutoSwitchType(1)")}, {}, {2939}},
-        {"@kline", QStringLiteral("@kline"), QStringLiteral("SZ000001"), QString(), false,
-         {QStringLiteral("setAutoSwitchType(1)")}, {}, {2939}},
+        {"304 without the centre", QStringLiteral("304"), QString(), QString(), false, {home}, 0, {}, {}, {}},
+        {"304 with the centre", QStringLiteral("304"), QString(), QString(), true, {home, centre}, 0, {}, {307}, {}},
+        {"302 with the centre", QStringLiteral("302"), QStringLiteral("SH600000"), QString(), true, {home, centre}, 0,
+         {}, {302}, {}},
+        {"@min", QStringLiteral("@min"), QStringLiteral("SH600000"), QString(), false, {home}, 1, {}, {}, {2939}},
+        {"@kline", QStringLiteral("@kline"), QStringLiteral("SZ000001"), QString(), false, {home}, 1, {}, {}, {2939}},
         {"@view", QStringLiteral("@view"), QStringLiteral("SH600000"), QString(), false,
-         {QStringLiteral("setAutoSwitchType(0)"), QStringLiteral("popToRootView(0)"), QStringLiteral("pushAttentionScreen")},
-         {}, {2939, 2962, 2960}},
+         {home, QStringLiteral("attention")}, 0, {}, {}, {2939, 2962, 2960}},
         {"311 with the centre", QStringLiteral("311"), QStringLiteral("SH600000"), QString(), true,
-         {QStringLiteral("popViewEx(1,8)"), QStringLiteral("switchCurView(8,nil,1)"),
-          QStringLiteral("loadBrowserPage(信息地雷,SH600000)")},
+         {home, centre, browser}, 0,
+         {QStringLiteral("load https://info.shuoheng.example/wap/news/stock/SH/600000/index_gaoduan_qs.html"),
+          QStringLiteral("title 信息地雷,SH600000")},
          {302}, {}},
-        {"unnamed type with a code", QStringLiteral("999"), QStringLiteral("SH600000"), QString(), true, {}, {}, {}},
-        {"310URL with a code", QStringLiteral("310URL"), QStringLiteral("SH600000"), page, true, {}, {}, {}},
-        {"310URL with an allowed address", QStringLiteral("310URL"), QString(), page, true,
-         {QStringLiteral("popViewEx(1,8)"), QStringLiteral("switchCurView(8,nil,1)"),
-          QStringLiteral("loadBrowserPage(信息浏览,)")},
-         {312}, {}},
+        {"unnamed type with a code", QStringLiteral("999"), QStringLiteral("SH600000"), QString(), true,
+         {home, centre}, 0, {}, {}, {}},
+        {"310URL with a code", QStringLiteral("310URL"), QStringLiteral("SH600000"), page, true, {home, centre}, 0,
+         {}, {}, {}},
+        {"310URL with an allowed address", QStringLiteral("310URL"), QString(), page, true, {home, centre, browser},
+         0, {QStringLiteral("load ") + page, QStringLiteral("title 信息浏览,")}, {312}, {}},
         {"310URL with a foreign address", QStringLiteral("310URL"), QString(),
-         QStringLiteral("https://evil.example/x"), false,
-         {QStringLiteral("popToRootView(0)"), QStringLiteral("pushNewAlertCenter(2)")}, {}, {}},
+         QStringLiteral("https://evil.example/x"), false, {home, publicCentre}, 0, {}, {312}, {}},
         {"310URL with a script address", QStringLiteral("310URL"), QString(),
-         QStringLiteral("javascript:alert(1)"), false,
-         {QStringLiteral("popToRootView(0)"), QStringLiteral("pushNewAlertCenter(2)")}, {}, {}},
-        {"310URL without an address", QStringLiteral("310URL"), QString(), QString(), true,
-         {QStringLiteral("popToAlertCenter(2)")}, {312, 312}, {}},
-        {"@min without a code", QStringLiteral("@min"), QString(), QString(), false,
-         {QStringLiteral("popToRootView(0)"), QStringLiteral("pushNewAlertCenter(2)")}, {}, {}},
-        {"no type", QString(), QStringLiteral("SH600000"), QString(), false,
-         {QStringLiteral("popToRootView(0)"), QStringLiteral("pushNewAlertCenter(2)")}, {}, {}},
-        {"unnamed type without a code", QStringLiteral("999"), QString(), QString(), true,
-         {QStringLiteral("popToAlertCenter(2)")}, {312, 312}, {}},
+         QStringLiteral("javascript:alert(1)"), false, {home, publicCentre}, 0, {}, {312}, {}},
+        {"310URL without an address", QStringLiteral("310URL"), QString(), QString(), true, {home, publicCentre}, 0,
+         {}, {312, 312}, {}},
+        {"@min without a code", QStringLiteral("@min"), QString(), QString(), false, {home, publicCentre}, 0, {}, {312},
+         {}},
+        {"no type", QString(), QStringLiteral("SH600000"), QString(), false, {home, publicCentre}, 0, {}, {312}, {}},
+        {"unnamed type without a code", QStringLiteral("999"), QString(), QString(), true, {home, publicCentre}, 0,
+         {}, {312, 312}, {}},
     };
     launch();
     DataEngine* engine = DataEngine::Instance();
     engine->stk_code = QStringLiteral("SH600000");
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     for (const Case& c : cases) {
+        manager->popToRootView(false);
+        if (c.centreOnStack)
+            screens->pushAlertCenter();
+        uitest::drain();
+        manager->setAutoSwitchType(0);
         screens->calls.clear();
-        screens->alertCenterOnStack = c.centreOnStack;
         clearQueue();
         delegate->switchViewByPush(c.code, c.type, c.url);
+        uitest::drain();
+        EXPECT_EQ(screens->stack(), c.stack) << c.name;
+        EXPECT_EQ(manager->autoSwitchType(), c.autoSwitch) << c.name;
         EXPECT_EQ(screens->calls, c.calls) << c.name;
         EXPECT_EQ(queuedPushSubTypes(), c.pushSubTypes) << c.name;
         QList<int> others = queuedTypes();
@@ -118,7 +129,6 @@ TEST_F(PushRoutingTest, SecurityPagesPrepareTheDetailScreen)
 TEST_F(PushRoutingTest, InformationPageAddressIsBuiltFromEncodedParts)
 {
     launch();
-    screens->alertCenterOnStack = false;
     DataEngine* engine = DataEngine::Instance();
     const struct {
         QString code;
@@ -174,7 +184,7 @@ TEST_F(PushRoutingTest, LaunchPayloadIsHeldAndRoutedAtStageTen)
         EXPECT_TRUE(delegate->pushMsg.isNull()) << c.name << ": a launch does not read the text";
         delegate->setProgFlag(10);
         delegate->progressRun();
-        EXPECT_EQ(screens->calls.contains(QStringLiteral("setAutoSwitchType(1)")), c.byPush) << c.name;
+        EXPECT_EQ(QnvViewControllerMgr::Instance()->autoSwitchType(), c.byPush ? 1 : 0) << c.name;
         delegate.reset();
         DataEngine::resetInstance();
         TradeDataEngine::resetInstance();
@@ -189,7 +199,7 @@ TEST_F(PushRoutingTest, TriggeredAlertGoesToTheFloatingWindowOthersToAnAlert)
                                                     {QStringLiteral("redirect"), QStringLiteral("304")}}));
     EXPECT_TRUE(delegate->floatWin->isShow());
     EXPECT_EQ(delegate->floatWin->text(), QStringLiteral("浦发银行 到价 10.30"));
-    EXPECT_EQ(screens->badge, QStringLiteral("2"));
+    EXPECT_EQ(screens->badge(), QStringLiteral("2"));
     EXPECT_EQ(delegate->pushAlert(), nullptr);
 
     // Without a text: fields stored, nothing shown.
@@ -212,10 +222,9 @@ TEST_F(PushRoutingTest, TriggeredAlertGoesToTheFloatingWindowOthersToAnAlert)
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("关闭"));
     EXPECT_EQ(alert->buttonTitleAtIndex(1), QStringLiteral("查看"));
     uitest::drain();
-    screens->calls.clear();
     tapButton(alert->buttonAtIndex(1));
     uitest::drain();
-    EXPECT_TRUE(screens->calls.contains(QStringLiteral("pushAttentionScreen")));
+    EXPECT_EQ(screens->stack().value(1), QStringLiteral("attention"));
 }
 
 TEST_F(PushRoutingTest, WebPageMessageShowsItsAddressBeforeOpening)
@@ -228,7 +237,7 @@ TEST_F(PushRoutingTest, WebPageMessageShowsItsAddressBeforeOpening)
     AlertView* alert = delegate->pushAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->message().contains(address));
-    EXPECT_TRUE(screens->calls.isEmpty()) << "nothing opens before the user chooses";
+    EXPECT_EQ(screens->stack(), QStringList{QStringLiteral("home")}) << "nothing opens before the user chooses";
     uitest::drain();
     tapButton(alert->buttonAtIndex(1));
     uitest::drain();
@@ -246,7 +255,7 @@ TEST_F(PushRoutingTest, WebPageMessageShowsItsAddressBeforeOpening)
     tapButton(alert->buttonAtIndex(1));
     uitest::drain();
     EXPECT_TRUE(screens->browserUrl.isEmpty());
-    EXPECT_TRUE(screens->calls.contains(QStringLiteral("pushNewAlertCenter(2)")));
+    EXPECT_EQ(screens->stack().value(1), QStringLiteral("alerts 2"));
 }
 
 // A burst of pushes leaves one alert, the latest; its buttons act on the
@@ -264,10 +273,9 @@ TEST_F(PushRoutingTest, EachPushReplacesTheAlertOfTheOneBefore)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), delegate->pushAlert());
     EXPECT_EQ(shown.first()->message(), QStringLiteral("公告 SH601318"));
-    screens->calls.clear();
     tapButton(shown.first()->buttonAtIndex(1));
     uitest::drain();
-    EXPECT_EQ(screens->calls.count(QStringLiteral("pushAttentionScreen")), 1);
+    EXPECT_EQ(screens->stack().count(QStringLiteral("attention")), 1);
 
     delegate->didReceiveRemoteNotification(payload({{QStringLiteral("alert"), QStringLiteral("最后")},
                                                     {QStringLiteral("redirect"), QStringLiteral("@view")},

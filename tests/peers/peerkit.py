@@ -564,7 +564,11 @@ def http_response(status, reason, body, content_type, keep_alive):
 class PortStats:
     """The per-port counters both peers keep. The class using it holds _lock
     and ports: role -> {"connections", "answers", ...}, the http role with
-    "requests" ("METHOD path" -> count)."""
+    "requests" ("METHOD path" -> count), and defines clear()."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.clear()
 
     def connection(self, role):
         with self._lock:

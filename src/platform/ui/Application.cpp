@@ -145,7 +145,7 @@ void Application::simulateMemoryWarning()
 
 RectF Application::statusBarFrame() const
 {
-    return m_statusBarHidden ? RectF() : RectF(0, 0, Screen::kWidth, kStatusBarHeight);
+    return m_statusBarHidden ? RectF() : RectF(0, 0, Screen::main().interfaceBounds().width(), kStatusBarHeight);
 }
 
 void Application::setStatusBarHidden(bool hidden, bool animated)

@@ -21,6 +21,7 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
@@ -92,10 +93,10 @@ public:
     void setStatusBarHidden(bool hidden, bool animated = false);
     [[nodiscard]] StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
     void setStatusBarStyle(StatusBarStyle style);
-    // (0, 0, 320, 20) when shown, an empty rectangle when hidden.
+    // (0, 0, interface width, 20) when shown, an empty rectangle when hidden.
     [[nodiscard]] RectF statusBarFrame() const;
-    // The screen stays portrait on the desktop; a change only announces
-    // itself to the views that follow it.
+    // The interface orientation; Screen turns it with the desktop window
+    // (a screen may also set it while it rotates).
     [[nodiscard]] int statusBarOrientation() const { return m_orientation; }
     void setStatusBarOrientation(int orientation);
     [[nodiscard]] bool isNetworkActivityIndicatorVisible() const { return m_networkIndicator; }
@@ -116,11 +117,15 @@ public:
     // Numbers the user confirmed calling, oldest first.
     [[nodiscard]] QStringList confirmedCalls() const { return m_calls; }
 
+    // Milliseconds since the application object was first used (the start
+    // of main()); for the launch's timing log.
+    [[nodiscard]] qint64 msecsSinceLaunch() const { return m_launchClock.elapsed(); }
+
     // Back to the state of a fresh start (tests).
     void resetForTesting();
 
 private:
-    Application() = default;
+    Application() { m_launchClock.start(); }
     void post(const QString& name, const QVariantMap& info = QVariantMap());
     void confirmCall(const QString& number);
     void statusBarChanged();
@@ -135,4 +140,5 @@ private:
     int m_badge = 0;
     std::function<bool(const QUrl&)> m_external;
     QStringList m_calls;
+    QElapsedTimer m_launchClock;
 };

@@ -263,6 +263,9 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         if (self->m_delegate && toGuard)
             self->m_delegate->didShowViewController(*self, *toGuard, animated);
         self->letGo(removed);
+        // The new top screen may turn the interface, or need it upright.
+        if (Screen::main().isLandscapeWindow() || Screen::main().isInterfaceLandscape())
+            Screen::main().attemptRotationToDeviceOrientation();
     };
     if (!slide) {
         const auto finish = m_finishTransition;
@@ -341,6 +344,32 @@ bool NavigationController::shouldAutorotate() const
 {
     const ViewController* top = topViewController();
     return top ? top->shouldAutorotate() : false;
+}
+
+bool NavigationController::shouldAutorotateToInterfaceOrientation(int orientation) const
+{
+    const ViewController* top = topViewController();
+    return top ? top->shouldAutorotateToInterfaceOrientation(orientation)
+               : ViewController::shouldAutorotateToInterfaceOrientation(orientation);
+}
+
+void NavigationController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    if (ViewController* top = topViewController())
+        top->willRotateToInterfaceOrientation(orientation, duration);
+}
+
+void NavigationController::willAnimateRotationToInterfaceOrientation(int orientation, double duration)
+{
+    layoutContent();
+    if (ViewController* top = topViewController())
+        top->willAnimateRotationToInterfaceOrientation(orientation, duration);
+}
+
+void NavigationController::didRotateFromInterfaceOrientation(int fromOrientation)
+{
+    if (ViewController* top = topViewController())
+        top->didRotateFromInterfaceOrientation(fromOrientation);
 }
 
 int NavigationController::preferredInterfaceOrientationForPresentation() const

@@ -79,6 +79,11 @@ public:
     [[nodiscard]] int supportedInterfaceOrientations() const override;
     [[nodiscard]] bool shouldAutorotate() const override;
     [[nodiscard]] int preferredInterfaceOrientationForPresentation() const override;
+    [[nodiscard]] bool shouldAutorotateToInterfaceOrientation(int orientation) const override;
+    // Told on to the top screen.
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    void willAnimateRotationToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
 
     void loadView() override;
     void viewWillAppear(bool animated) override;

@@ -7,8 +7,11 @@
 #include "platform/ui/UiLog.h"
 #include "platform/ui/Window.h"
 
+#include "platform/ui/ViewController.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -91,6 +94,117 @@ private:
     int m_step = 0;
 };
 
+// The portrait interface inside a landscape window: the windows keep their
+// portrait frames under this overlay, which shows them scaled down and
+// centred and hands mouse input back to them at the unscaled point.
+class Letterbox : public QWidget {
+public:
+    explicit Letterbox(QWidget* host) : QWidget(host)
+    {
+        setMouseTracking(false);
+        m_refresh.setInterval(33);
+        QObject::connect(&m_refresh, &QTimer::timeout, this, [this] { update(); });
+        hide();
+    }
+
+    void setActive(bool active)
+    {
+        if (active) {
+            setGeometry(parentWidget()->rect());
+            show();
+            raise();
+            m_refresh.start();
+        } else {
+            hide();
+            m_refresh.stop();
+            m_target = nullptr;
+        }
+    }
+
+    // The scale and the left edge of the portrait picture.
+    [[nodiscard]] qreal factor() const { return height() / Screen::main().bounds().height(); }
+    [[nodiscard]] qreal left() const { return (width() - Screen::kWidth * factor()) / 2; }
+    [[nodiscard]] QPointF toPortrait(const QPointF& p) const { return (p - QPointF(left(), 0)) / factor(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const qreal s = factor();
+        const QRectF target(left(), 0, Screen::kWidth * s, height());
+        // Each window draws at device resolution, then is scaled into place.
+        const qreal dpr = devicePixelRatioF();
+        QImage frame(QSize(qCeil(Screen::kWidth * dpr), qCeil(Screen::main().bounds().height() * dpr)),
+                     QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(dpr);
+        frame.fill(Qt::black);
+        {
+            QPainter inner(&frame);
+            for (Window* window : Window::windows()) {
+                if (window->isHidden())
+                    continue;
+                window->render(&inner, window->geometry().topLeft(), QRegion(),
+                               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            }
+        }
+        painter.drawImage(target, frame);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPointF p = toPortrait(event->position());
+        m_target = widgetAt(p);
+        forward(event, p);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { forward(event, toPortrait(event->position())); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        forward(event, toPortrait(event->position()));
+        m_target = nullptr;
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPointF p = toPortrait(event->position());
+        QWidget* target = widgetAt(p);
+        if (!target)
+            return;
+        QWheelEvent mapped(target->mapFrom(parentWidget(), p), event->globalPosition(), event->pixelDelta(),
+                           event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                           event->inverted());
+        QCoreApplication::sendEvent(target, &mapped);
+    }
+
+private:
+    // The deepest widget of the top visible window under a portrait point.
+    QWidget* widgetAt(const QPointF& p) const
+    {
+        QList<Window*> windows = Window::windows();
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+            Window* window = *it;
+            if (window->isHidden() || !window->isUserInteractionEnabled() || !window->geometry().contains(p.toPoint()))
+                continue;
+            QWidget* child = window->childAt(window->mapFrom(parentWidget(), p.toPoint()));
+            return child ? child : window;
+        }
+        return nullptr;
+    }
+    void forward(QMouseEvent* event, const QPointF& p)
+    {
+        if (!m_target)
+            return;
+        const QPointF local = m_target->mapFrom(parentWidget(), p);
+        QMouseEvent mapped(event->type(), local, m_target->mapToGlobal(local), event->button(), event->buttons(),
+                           event->modifiers());
+        mapped.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(m_target, &mapped);
+    }
+
+    QTimer m_refresh;
+    QPointer<QWidget> m_target;
+};
+
 class ScreenHost : public QWidget {
 public:
     ScreenHost()
@@ -100,7 +214,16 @@ public:
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
         setAutoFillBackground(true);
+        letterbox = new Letterbox(this);
+        auto* turn = new QAction(QStringLiteral("横屏/竖屏 (Ctrl+L)"), this);
+        turn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+        turn->setShortcutContext(Qt::ApplicationShortcut);
+        QObject::connect(turn, &QAction::triggered, this, [] { Screen::main().toggleOrientation(); });
+        addAction(turn);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+
+    Letterbox* letterbox = nullptr;
 
     void updateTitle()
     {
@@ -116,6 +239,13 @@ public:
     StatusBarWindow* statusBar = nullptr;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (letterbox && letterbox->isVisible())
+            letterbox->setGeometry(rect());
+    }
+
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::WindowStateChange) {
@@ -183,14 +313,100 @@ bool Screen::setHeight(qreal height)
     }
     m_height = height;
     if (m_host) {
-        m_host->setFixedSize(int(kWidth), int(m_height));
+        applyHostSize();
         for (Window* window : Window::windows()) {
-            if (window != hostOf(m_host)->statusBar && window->frame().size() != bounds().size()
-                && window->frame().width() == kWidth)
-                window->setFrame(RectF(window->frame().topLeft(), bounds().size()));
+            if (window != hostOf(m_host)->statusBar && window->frame().size() != interfaceBounds().size()
+                && window->frame().width() == interfaceBounds().width())
+                window->setFrame(RectF(window->frame().topLeft(), interfaceBounds().size()));
         }
     }
     return true;
+}
+
+RectF Screen::interfaceBounds() const
+{
+    return isInterfaceLandscape() ? RectF(0, 0, m_height, kWidth) : bounds();
+}
+
+bool Screen::isInterfaceLandscape() const
+{
+    const int o = Application::shared().statusBarOrientation();
+    return o == OrientationLandscapeLeft || o == OrientationLandscapeRight;
+}
+
+bool Screen::isLetterboxed() const
+{
+    return m_landscapeWindow && !isInterfaceLandscape();
+}
+
+void Screen::applyHostSize()
+{
+    if (!m_host)
+        return;
+    if (m_landscapeWindow)
+        m_host->setFixedSize(int(m_height), int(kWidth));
+    else
+        m_host->setFixedSize(int(kWidth), int(m_height));
+}
+
+void Screen::setLandscapeWindow(bool landscape)
+{
+    if (landscape == m_landscapeWindow)
+        return;
+    m_landscapeWindow = landscape;
+    applyHostSize();
+    attemptRotationToDeviceOrientation();
+}
+
+void Screen::toggleOrientation()
+{
+    setLandscapeWindow(!m_landscapeWindow);
+}
+
+void Screen::resizeWindows(const RectF& from, const RectF& to)
+{
+    for (Window* window : Window::windows()) {
+        if (m_host && window == hostOf(m_host)->statusBar) {
+            window->setFrame(RectF(0, 0, to.width(), Application::kStatusBarHeight));
+        } else if (window->frame().size() == from.size()) {
+            window->setFrame(RectF(window->frame().topLeft(), to.size()));
+        }
+    }
+}
+
+void Screen::attemptRotationToDeviceOrientation()
+{
+    // The screen that decides: the root of the top window at normal level.
+    ViewController* top = nullptr;
+    for (Window* window : Window::windows()) {
+        if (window->windowLevel() == Window::kLevelNormal && !window->isHidden() && window->rootViewController())
+            top = window->rootViewController();
+    }
+    int wanted = OrientationPortrait;
+    if (m_landscapeWindow && top && top->shouldAutorotate()) {
+        if (top->shouldAutorotateToInterfaceOrientation(OrientationLandscapeRight))
+            wanted = OrientationLandscapeRight;
+        else if (top->shouldAutorotateToInterfaceOrientation(OrientationLandscapeLeft))
+            wanted = OrientationLandscapeLeft;
+    }
+    Application& app = Application::shared();
+    const int current = app.statusBarOrientation();
+    const bool landscapeNow = current == OrientationLandscapeLeft || current == OrientationLandscapeRight;
+    const bool landscapeWanted = wanted != OrientationPortrait;
+    if (landscapeNow != landscapeWanted) {
+        const RectF from = interfaceBounds();
+        if (top)
+            top->willRotateToInterfaceOrientation(wanted, kRotationDuration);
+        app.setStatusBarOrientation(wanted);
+        resizeWindows(from, interfaceBounds());
+        if (top) {
+            top->willAnimateRotationToInterfaceOrientation(wanted, kRotationDuration);
+            top->didRotateFromInterfaceOrientation(current);
+        }
+    }
+    if (m_host)
+        hostOf(m_host)->letterbox->setActive(isLetterboxed());
+    restack();
 }
 
 qreal Screen::scale()
@@ -203,7 +419,7 @@ QWidget* Screen::hostWidget()
     if (!m_host) {
         auto* host = new ScreenHost();
         m_host = host;
-        host->setFixedSize(int(kWidth), int(m_height));
+        applyHostSize();
         host->updateTitle();
         host->statusBar = new StatusBarWindow();
         host->statusBar->refresh();
@@ -234,6 +450,9 @@ void Screen::restack()
     });
     for (Window* window : windows)
         window->raise();
+    // The letterbox shows the windows; it stays above them.
+    if (Letterbox* box = hostOf(m_host)->letterbox; box && box->isVisible())
+        box->raise();
 }
 
 void Screen::updateStatusBar()
@@ -251,4 +470,5 @@ void Screen::resetForTesting()
     delete m_host.data();
     m_host = nullptr;
     m_height = 568;
+    m_landscapeWindow = false;
 }

@@ -12,6 +12,20 @@
 // Height: QNV_SCREEN_HEIGHT ("480" or "568", default 568), or setHeight()
 // before the first window is built.
 //
+// Orientation follows the desktop window: wider than tall is landscape.
+// Ctrl+L and the entry of the window's context menu turn it
+// (toggleOrientation). The interface then turns with it when the screen on
+// top (the root view controller of the top normal-level window, a
+// navigation stack asking its top screen) autorotates and supports that
+// orientation: it hears willRotateToInterfaceOrientation, the status bar
+// takes the orientation, the windows take the landscape size (H x 320), and
+// it hears willAnimateRotation... and didRotateFromInterfaceOrientation. A
+// screen that supports only portrait keeps its portrait layout, shown
+// scaled down and centred in the landscape window (letterboxed; touches are
+// mapped back). The check runs again whenever a navigation stack shows
+// another screen. bounds() and applicationFrame() stay portrait, as the
+// phone's did; interfaceBounds() follows the interface.
+//
 // Main thread only.
 
 #include "platform/ui/Geometry.h"
@@ -30,6 +44,24 @@ public:
     static void applyScaleSetting();
 
     [[nodiscard]] RectF bounds() const { return RectF(0, 0, kWidth, m_height); }
+    // The bounds of the interface in its orientation: (0, 0, H, 320) in
+    // landscape.
+    [[nodiscard]] RectF interfaceBounds() const;
+    [[nodiscard]] bool isInterfaceLandscape() const;
+
+    // ----- orientation
+    // The desktop window is wider than tall.
+    [[nodiscard]] bool isLandscapeWindow() const { return m_landscapeWindow; }
+    // Gives the desktop window the landscape (or portrait) shape, then turns
+    // the interface where the top screen lets it.
+    void setLandscapeWindow(bool landscape);
+    void toggleOrientation();
+    // Turns the interface to the window's orientation, or back to portrait
+    // when the top screen does not support that one.
+    void attemptRotationToDeviceOrientation();
+    // The interface is portrait inside a landscape window.
+    [[nodiscard]] bool isLetterboxed() const;
+    static constexpr double kRotationDuration = 0.3;
     // The bounds without the status bar when it is shown.
     [[nodiscard]] RectF applicationFrame() const;
     [[nodiscard]] qreal height() const { return m_height; }
@@ -54,6 +86,10 @@ public:
 
 private:
     Screen();
+    void applyHostSize();
+    void resizeWindows(const RectF& from, const RectF& to);
+
     QPointer<QWidget> m_host;
     qreal m_height = 568;
+    bool m_landscapeWindow = false;
 };

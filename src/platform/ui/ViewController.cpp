@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -207,4 +208,9 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     } else {
         finish(true);
     }
+}
+
+int ViewController::interfaceOrientation() const
+{
+    return Application::shared().statusBarOrientation();
 }

@@ -78,11 +78,33 @@ public:
         return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared;
     }
 
-    // Orientations the screen supports; the phone window itself stays
-    // portrait.
+    // Orientations the screen supports (masks); see Screen for how the
+    // interface turns.
     [[nodiscard]] virtual int supportedInterfaceOrientations() const { return OrientationMaskPortrait; }
     [[nodiscard]] virtual bool shouldAutorotate() const { return false; }
     [[nodiscard]] virtual int preferredInterfaceOrientationForPresentation() const { return OrientationPortrait; }
+    // Whether the screen turns to the orientation; by default when it is
+    // among the supported ones.
+    [[nodiscard]] virtual bool shouldAutorotateToInterfaceOrientation(int orientation) const
+    {
+        return orientation >= OrientationPortrait && orientation <= OrientationLandscapeLeft
+            && (supportedInterfaceOrientations() & (1 << orientation)) != 0;
+    }
+    // The rotation of the interface (Screen), told to the screen on top:
+    // before the windows change size, then after.
+    virtual void willRotateToInterfaceOrientation(int orientation, double duration)
+    {
+        Q_UNUSED(orientation);
+        Q_UNUSED(duration);
+    }
+    virtual void willAnimateRotationToInterfaceOrientation(int orientation, double duration)
+    {
+        Q_UNUSED(orientation);
+        Q_UNUSED(duration);
+    }
+    virtual void didRotateFromInterfaceOrientation(int fromOrientation) { Q_UNUSED(fromOrientation); }
+    // The interface orientation (the status bar's).
+    [[nodiscard]] int interfaceOrientation() const;
 
     [[nodiscard]] Responder* nextResponder() const override;
 

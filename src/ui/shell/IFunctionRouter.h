@@ -1,12 +1,15 @@
 #pragma once
 // The function-id router and screen openers that the market screen base
-// offers its screens (the jumps of the more-menu and of the bottom bar).
-// The router implements this and installs itself with setInstance(); the
-// screen base forwards its jumpTo... and doChange... operations to it, with
-// the screen that asks. Without a router the jumps only log.
+// offers its screens (switchView, the jumps of the more-menu and of the
+// bottom bar). The router (FunctionRouter in src/ui/home, which holds every
+// opener) implements this and installs itself with setInstance(); the
+// screen base forwards its switchView, jumpTo... and doChange...
+// operations to it, with the screen that asks. Without a router the jumps
+// only log.
 //
 // Main thread only; the installer keeps ownership.
 
+class View;
 class ViewBaseController;
 
 class IFunctionRouter {
@@ -16,6 +19,8 @@ public:
     [[nodiscard]] static IFunctionRouter* instance();
     static void setInstance(IFunctionRouter* router);
 
+    // Opens the feature of the function id in the sender's tag.
+    virtual void switchView(ViewBaseController& from, View& sender) = 0;
     // Bottom bar.
     virtual void doChangeHomePage(ViewBaseController& from) = 0;
     virtual void doChangeRankView(ViewBaseController& from) = 0;

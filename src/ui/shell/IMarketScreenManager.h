@@ -1,12 +1,14 @@
 #pragma once
 // What the market view and screen bases need of the market screen manager
-// (the singleton that owns the market screens and moves between them on the
-// application's navigation stack), and the screens they push new.
+// (QnvViewControllerMgr in src/ui/home: the singleton that owns the market
+// screens and moves between them on the application's navigation stack),
+// and the screens they push new. The bases lie below the manager, so they
+// reach it through this interface.
 //
-// The screen manager implements this and installs itself with setInstance()
-// when it is created; until one is installed, the bases skip what needs it
-// (a tap still reaches the view's owner, the menu still slides). Tests
-// install a double. Main thread only; the installer keeps ownership.
+// The screen manager installs itself with setInstance() when it is created;
+// until one is installed, the bases skip what needs it (a tap still reaches
+// the view's owner, the menu still slides). Tests install a double. Main
+// thread only; the installer keeps ownership.
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -36,7 +38,13 @@ public:
     // is on the stack; false and nothing otherwise.
     virtual bool popViewEx(bool animated, int index) = 0;
     virtual void popView(bool animated) = 0;
-    // A menu type (1001 ...) of the stock list or a table index.
+    // A menu type (1001 ...) of the stock list or a table index, pushed
+    // with animation unless that screen is already on the stack. Doubles
+    // that do not tell the two forms apart get the twin, animated.
+    virtual void switchCurView(int type, const QVariant& userInfo) { switchCurView(type, userInfo, true); }
+    // The twin used right after popToRootView(): menu types and the
+    // set-up screens are pushed with `animated` without looking at the
+    // stack.
     virtual void switchCurView(int type, const QVariant& userInfo, bool animated) = 0;
     virtual void setAutoSwitchType(int type) = 0;
 

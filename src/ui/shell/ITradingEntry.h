@@ -7,6 +7,8 @@
 //
 // Main thread only; the installer keeps ownership.
 
+#include <QtCore/QtGlobal>
+
 class ViewBaseController;
 
 class ITradingEntry {
@@ -17,4 +19,14 @@ public:
     static void setInstance(ITradingEntry* entry);
 
     virtual void enterTradeByCurrentMode(ViewBaseController& from) = 0;
+    // The entries of each trading system and the service hotline, reached
+    // through the function-id router. Nothing by default.
+    virtual void doChangeBussinessView(ViewBaseController& from) { Q_UNUSED(from); }
+    virtual void jumpToMargin(ViewBaseController& from) { Q_UNUSED(from); }
+    virtual void jumpToStockOptions(ViewBaseController& from) { Q_UNUSED(from); }
+    virtual void jumpToMoney(ViewBaseController& from) { Q_UNUSED(from); }
+    virtual void jumpToCallCenter(ViewBaseController& from) { Q_UNUSED(from); }
+    // Starts the trading side's mobile verification again (after the
+    // customer confirmed a switch of trading system).
+    virtual void sendMobileAutoLogin(ViewBaseController& from) { Q_UNUSED(from); }
 };

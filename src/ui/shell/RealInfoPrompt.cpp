@@ -79,7 +79,7 @@ void RealInfoPrompt::buttonClicked(const QPointer<AlertView>& shown, AlertView& 
     // Already on the stack: back to it, its list is there.
     if (manager->popViewEx(true, kRealInfoListScreen))
         return;
-    manager->switchCurView(kRealInfoListScreen, QVariant(), true);
+    manager->switchCurView(kRealInfoListScreen, QVariant());
     const bool inHours = ViewBase::checkUpdateStatus(1);
     const bool newDay = Util::checkDateIsPass(engine->resignYear, engine->resignMonth, engine->resignDay);
     if (inHours != info->bCurRealInfoStatus() || info->realInfoCount() == 0 || newDay) {

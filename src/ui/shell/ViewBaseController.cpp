@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/Clock.h"
 #include "platform/DeviceInfo.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
@@ -62,7 +63,7 @@ bool isMainIndex(const QString& code)
 
 ViewBaseController::ViewBaseController()
 {
-    m_savDistance = Util::getSecondsValInCurTime();
+    m_savDistance = Clock::now();
     m_titleV = new TitleView(RectF());
 
     auto* toolbar = new Toolbar();
@@ -114,15 +115,15 @@ ViewBaseController::~ViewBaseController()
 
 // ----- refresh bookkeeping
 
-quint32 ViewBaseController::elapsedSinceRefresh() const
+double ViewBaseController::elapsedSinceRefresh() const
 {
-    return quint32(Util::getSecondsValInCurTime() - m_savDistance);
+    return Clock::now() - m_savDistance;
 }
 
 bool ViewBaseController::isRefreshIntervalPassed(const Timer& timer) const
 {
     const DataEngine* engine = DataEngine::Instance();
-    const quint32 elapsed = elapsedSinceRefresh();
+    const double elapsed = elapsedSinceRefresh();
     switch (engine->timerIndex(timer)) {
     case 1:
         return elapsed > engine->t1;
@@ -152,7 +153,7 @@ bool ViewBaseController::shouldRefreshOnTimer(const Timer& timer) const
 
 void ViewBaseController::saveCurDistance()
 {
-    m_savDistance = Util::getSecondsValInCurTime();
+    m_savDistance = Clock::now();
 }
 
 // ----- hooks
@@ -415,17 +416,21 @@ const QStringList& ViewBaseController::toolbarTitles()
 
 void ViewBaseController::loadToolbar2()
 {
+    loadToolbarItems(toolbarTitles());
+}
+
+void ViewBaseController::loadToolbarItems(const QStringList& titles)
+{
     if (!m_toolbar2)
         return;
     const int width = int(screenWidth()) / 6;
     QList<BarButtonItem*> items;
     QPointer<ViewBaseController> self(this);
-    for (int tag = 0; tag < toolbarTitles().size(); ++tag) {
-        auto* item = new BarButtonItem(toolbarTitles().at(tag), BarButtonItem::Style::Plain,
-                                       [self](BarButtonItem& sender) {
-                                           if (self)
-                                               self->toolbarAction(sender);
-                                       });
+    for (int tag = 0; tag < titles.size(); ++tag) {
+        auto* item = new BarButtonItem(titles.at(tag), BarButtonItem::Style::Plain, [self](BarButtonItem& sender) {
+            if (self)
+                self->toolbarAction(sender);
+        });
         item->setTag(tag);
         item->setWidth(width);
         items.append(item);
@@ -486,25 +491,31 @@ void ViewBaseController::doPopMenuMore()
 
 void ViewBaseController::loadMenuItem()
 {
+    loadMenuItems(2, 4, kMenuHeight,
+                  {QStringLiteral("最新浏览"), QStringLiteral("板块监测"), QStringLiteral("5分钟涨幅"),
+                   QStringLiteral("股指/期货"), QStringLiteral("基金"), QStringLiteral("外汇市场"),
+                   QStringLiteral("港股行情"), QStringLiteral("债券")},
+                  {QStringLiteral("menu_history.png"), QStringLiteral("menu_bkjc.png"),
+                   QStringLiteral("menu_zdf5min.png"), QStringLiteral("menu_futures.png"),
+                   QStringLiteral("menu_found.png"), QStringLiteral("menu_foreignCharge.png"),
+                   QStringLiteral("menu_hkstock.png"), QStringLiteral("menu_bound.png")});
+}
+
+void ViewBaseController::loadMenuItems(int rows, int columns, qreal menuHeight, const QStringList& items,
+                                       const QStringList& icons)
+{
     if (!m_customMenuV)
         return;
     const qreal height = screenHeight();
-    m_customMenuV->setFrame(RectF(0, height - kMenuPeek, screenWidth(), kMenuHeight));
+    m_customMenuV->setFrame(RectF(0, height - kMenuPeek, screenWidth(), menuHeight));
     if (m_toolbar2 && m_toolbar2->superview() == view())
         view()->insertSubviewBelow(m_customMenuV, m_toolbar2);
     else
         view()->addSubview(m_customMenuV);
-    m_customMenuV->setRowNum(2);
-    m_customMenuV->setColNum(4);
-    m_customMenuV->setMenuItemsArray(
-        {QStringLiteral("最新浏览"), QStringLiteral("板块监测"), QStringLiteral("5分钟涨幅"),
-         QStringLiteral("股指/期货"), QStringLiteral("基金"), QStringLiteral("外汇市场"),
-         QStringLiteral("港股行情"), QStringLiteral("债券")});
-    m_customMenuV->setMenuItemsIcnArray(
-        {QStringLiteral("menu_history.png"), QStringLiteral("menu_bkjc.png"),
-         QStringLiteral("menu_zdf5min.png"), QStringLiteral("menu_futures.png"),
-         QStringLiteral("menu_found.png"), QStringLiteral("menu_foreignCharge.png"),
-         QStringLiteral("menu_hkstock.png"), QStringLiteral("menu_bound.png")});
+    m_customMenuV->setRowNum(rows);
+    m_customMenuV->setColNum(columns);
+    m_customMenuV->setMenuItemsArray(items);
+    m_customMenuV->setMenuItemsIcnArray(icons);
     const qreal shownY = height - TitleView::statusBarThickness() - 44 - 40 - 27
                          - m_customMenuV->frame().height() - 5;
     m_customMenuV->setMenuShowPos(PointF(0, shownY));
@@ -551,6 +562,14 @@ void ViewBaseController::menuItemClick(CustomMenuView* menu, int index)
 }
 
 // ----- openers
+
+void ViewBaseController::switchView(View* sender)
+{
+    if (!sender)
+        return;
+    if (IFunctionRouter* r = router("switchView"))
+        r->switchView(*this, *sender);
+}
 
 void ViewBaseController::doChangeHomePage()
 {
@@ -776,7 +795,7 @@ void ViewBaseController::showLoginFirstEntryMinView()
         return;
     if (engine->reg_username.isEmpty()) {
         if (IMarketScreenManager* manager = IMarketScreenManager::instance())
-            manager->switchCurView(kMarketLoginScreen, QVariant(), true);
+            manager->switchCurView(kMarketLoginScreen, QVariant());
     }
     engine->isShowLoginFirst = false;
 }

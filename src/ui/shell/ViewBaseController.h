@@ -6,7 +6,7 @@
 // - overridable hooks called at fixed points of the screen's life
 //   (loadSelfView, showSelfView, removeSelfView, ...);
 // - the refresh bookkeeping: isviewupdate while on screen, savDistance (the
-//   seconds value of the last refresh, see Util::getSecondsValInCurTime),
+//   monotonic time of the last refresh, Clock::now(); 0 while unset),
 //   isNeedRequest after the screen was covered, and the timer rule
 //   (shouldRefreshOnTimer);
 // - the title view, ready-made right-hand bar buttons, the five-item bottom
@@ -74,20 +74,22 @@ public:
     [[nodiscard]] bool isviewupdate() const { return m_isviewupdate; }
     [[nodiscard]] bool isForceViewUpdate() const { return m_isForceViewUpdate; }
     void setIsForceViewUpdate(bool force) { m_isForceViewUpdate = force; }
-    [[nodiscard]] quint32 savDistance() const { return m_savDistance; }
-    void setSavDistance(quint32 value) { m_savDistance = value; }
+    [[nodiscard]] double savDistance() const { return m_savDistance; }
+    void setSavDistance(double value) { m_savDistance = value; }
     [[nodiscard]] bool isNeedRequest() const { return m_isNeedRequest; }
     void setIsNeedRequest(bool need) { m_isNeedRequest = need; }
     [[nodiscard]] AlertView* msgMARGIN() const { return m_msgMARGIN.data(); }
     void setMsgMARGIN(AlertView* alert) { m_msgMARGIN = alert; }
     [[nodiscard]] AlertView* msgASTOCK() const { return m_msgASTOCK.data(); }
     void setMsgASTOCK(AlertView* alert) { m_msgASTOCK = alert; }
+    [[nodiscard]] AlertView* msgMONEY() const { return m_msgMONEY.data(); }
+    void setMsgMONEY(AlertView* alert) { m_msgMONEY = alert; }
 
     // ----- the refresh rule. Every screen answers responseUpdate() itself;
     // these are the common conditions.
-    // The seconds value now minus savDistance, as an unsigned 32-bit
-    // difference (so a value that fell at a month's end counts as long ago).
-    [[nodiscard]] quint32 elapsedSinceRefresh() const;
+    // Seconds since savDistance, on the monotonic clock (the wall clock's
+    // month-day seconds would stop the refresh at a month's end).
+    [[nodiscard]] double elapsedSinceRefresh() const;
     // The engine's timers 1-4: more than their interval (t1-t4) has passed;
     // timers 5-7: more than 0.95 of it; other timers never.
     [[nodiscard]] bool isRefreshIntervalPassed(const Timer& timer) const;
@@ -174,15 +176,23 @@ public:
     // ----- bottom bar and more-menu
     static const QStringList& toolbarTitles();  // 首页 排行 自选 交易 更多
     void loadToolbar2();
+    // The bottom bar with these titles (tags 0, 1, ...), each a sixth of the
+    // screen wide, calling toolbarAction.
+    void loadToolbarItems(const QStringList& titles);
     virtual void toolbarAction(BarButtonItem& item);
     void showMenuView();
     void removeMenuViewAnimate();
     void removeMenuView();
     void doPopMenuMore();
     void loadMenuItem();
+    // A more-menu of rows x columns items, `height` high, resting just
+    // below the screen and shown above the bottom bar and index strip.
+    void loadMenuItems(int rows, int columns, qreal height, const QStringList& items, const QStringList& icons);
     void menuItemClick(CustomMenuView* menu, int index) override;
 
     // ----- openers (forwarded to the installed IFunctionRouter / ITradingEntry)
+    // The function-id router: opens the feature of the sender's tag.
+    virtual void switchView(View* sender);
     virtual void doChangeHomePage();
     virtual void doChangeRankView();
     virtual void doChangeSelfSelView();
@@ -254,7 +264,8 @@ private:
     QPointer<CustomMenuView> m_customMenuV;
     QPointer<AlertView> m_msgMARGIN;
     QPointer<AlertView> m_msgASTOCK;
-    quint32 m_savDistance = 0;
+    QPointer<AlertView> m_msgMONEY;
+    double m_savDistance = 0;
     bool m_isviewupdate = false;
     bool m_isForceViewUpdate = false;
     bool m_isNeedRequest = false;

@@ -112,14 +112,14 @@ void CustomBadgeButton::placeBadge()
     if (!m_bageView)
         return;
     overhang::place(this, m_bageView, m_badgeFrame);
-    m_bageView->setHidden(isHidden());
+    m_bageView->setHidden(isHidden() || m_bageView->badgeText().isEmpty());
 }
 
 void CustomBadgeButton::setVisible(bool visible)
 {
     Button::setVisible(visible);
     if (m_bageView)
-        m_bageView->setHidden(!visible);
+        m_bageView->setHidden(!visible || m_bageView->badgeText().isEmpty());
 }
 
 void CustomBadgeButton::frameDidChange(const RectF& oldFrame)

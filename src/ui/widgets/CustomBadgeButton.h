@@ -9,7 +9,7 @@
 // The badge overlaps the button's top edge; views clip their subviews here,
 // so while the button has a superview the badge lives there, just above the
 // button, and follows the button's frame and visibility. badgeFrame() gives
-// its frame in button coordinates.
+// its frame in button coordinates. An empty badge (no count) is hidden.
 //
 // Main thread only.
 

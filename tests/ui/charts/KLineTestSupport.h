@@ -116,7 +116,7 @@ protected:
     static std::pair<int, int> seriesRequest(const QByteArray& body)
     {
         WireReader r(body);
-        r.ReadString();
+        static_cast<void>(r.ReadString()); // the code
         const int date = r.ReadIntNum();
         const int len = r.ReadShortNum();
         return {date, len};

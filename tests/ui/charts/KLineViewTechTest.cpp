@@ -78,10 +78,11 @@ TEST_F(KLineViewTechTest, DegenerateSeriesDrawNoNonsense)
                     << c.name << " tech " << tech << ": " << qPrintable(call.text);
             }
             EXPECT_LT(chart.minpricevalue, chart.maxpricevalue) << c.name;
-            if (tech == 1 && c.bars >= 3)
+            if (tech == 1 && c.bars >= 3) {
                 EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const ChartText::Call& call) {
                     return call.text.startsWith(QStringLiteral("VOL:"));
                 }));
+            }
         }
         chart.m_selpos = -1;
     }
@@ -178,7 +179,7 @@ TEST_F(KLineViewTechTest, LegendsDescribeTheNewestBarUnlessTheCursorIsUp)
     view->m_selpos = -1;
     view->isShowCursor(false, false);
     texts.clear();
-    view->renderToImage();
+    static_cast<void>(view->renderToImage());
     MA_VALUE* newest = engine()->m_ma->getValue(149);
     EXPECT_TRUE(drawnTexts().contains(QStringLiteral("5:") + newest->getMa1String()));
     EXPECT_TRUE(drawnTexts().contains(QStringLiteral("DIFF:") + engine()->m_macd->getValue(149)->getDifString()));
@@ -189,7 +190,7 @@ TEST_F(KLineViewTechTest, LegendsDescribeTheNewestBarUnlessTheCursorIsUp)
     const int selected = view->firstVisibleIndex();
     EXPECT_EQ(view->klineTipTxtV()->legendIndex(), selected);
     texts.clear();
-    view->renderToImage();
+    static_cast<void>(view->renderToImage());
     EXPECT_TRUE(drawnTexts().contains(QStringLiteral("DIFF:") + engine()->m_macd->getValue(selected)->getDifString()));
     // Dates of the window across the bottom strip.
     EXPECT_TRUE(callAligned(bar(selected).getDateString(), TextAlignment::Left));
@@ -220,7 +221,7 @@ TEST_F(KLineViewTechTest, BuySellTextOfTheNewestOrSelectedBar)
     withPoint(59, 1111);
     withPoint(30, 2222);
     view->switchKtech(14);
-    view->renderToImage();
+    static_cast<void>(view->renderToImage());
     EXPECT_FALSE(view->lBSText()->isHidden());
     EXPECT_TRUE(view->lBSText()->text().contains(QStringLiteral("11.11")));
     uitest::Finger finger;
@@ -233,7 +234,7 @@ TEST_F(KLineViewTechTest, BuySellTextOfTheNewestOrSelectedBar)
     EXPECT_EQ(view->m_selpos, k + 1);
     EXPECT_TRUE(view->lBSText()->text().contains(QStringLiteral("22.22")));
     view->switchKtech(1);
-    view->renderToImage();
+    static_cast<void>(view->renderToImage());
     EXPECT_TRUE(view->lBSText()->isHidden());
 }
 

@@ -98,21 +98,21 @@ TEST_F(ScreenBaseTest, CoveredScreenNeedsARequestWhenShownAgainButAPoppedOneDoes
     EXPECT_EQ(manager.autoSwitchType, 0);
     EXPECT_EQ(home->navigationItem()->titleView(), home->titleV());
     EXPECT_EQ(home->title(), QStringLiteral("返回"));
-    EXPECT_NE(home->savDistance(), 0u);
+    EXPECT_NE(home->savDistance(), 0.0);
 
     auto* detail = new Screen_();
     detail->setParent(keeper);
     navigation->pushViewController(detail, false);
     EXPECT_FALSE(home->isviewupdate());
     EXPECT_TRUE(home->isNeedRequest());
-    EXPECT_EQ(home->savDistance(), 0u);
+    EXPECT_EQ(home->savDistance(), 0.0);
     EXPECT_EQ(home->removed, 0);  // covered, not gone
 
     clock.advance(30);
     navigation->popViewController(false);
     EXPECT_EQ(home->needRequestAtShow, (QList<bool>{false, true}));
     // Re-shown: the refresh clock starts again, so the next check waits a full interval.
-    EXPECT_EQ(home->savDistance(), Util::getSecondsValInCurTime());
+    EXPECT_EQ(home->savDistance(), Clock::now());
     EXPECT_FALSE(detail->isviewupdate());
     EXPECT_FALSE(detail->isNeedRequest());  // it left the stack
     EXPECT_EQ(detail->removed, 1);
@@ -131,7 +131,7 @@ TEST_F(ScreenBaseTest, TimerIntervalsCountWithNinetyFivePercentForTheLongTimers)
     screen->setParent(keeper);
     struct Case {
         int timer;
-        quint32 elapsed;
+        double elapsed;
         bool due;
     } cases[] = {
         {1, 15, false},   {1, 16, true},     {2, 5, false},      {2, 6, true},
@@ -140,7 +140,7 @@ TEST_F(ScreenBaseTest, TimerIntervalsCountWithNinetyFivePercentForTheLongTimers)
         {9, 100000, false},
     };
     for (const Case& c : cases) {
-        screen->setSavDistance(Util::getSecondsValInCurTime() - c.elapsed);
+        screen->setSavDistance(Clock::now() - c.elapsed);
         EXPECT_EQ(screen->isRefreshIntervalPassed(*e->updatetimer(c.timer)), c.due)
             << "timer " << c.timer << " after " << c.elapsed << " s";
     }
@@ -180,16 +180,18 @@ TEST_F(ScreenBaseTest, EngineTicksRefreshAVisibleIdleScreenByTheRule)
     EXPECT_EQ(screen->refreshed, QList<int>{2});
 }
 
-TEST_F(ScreenBaseTest, SecondsValueFallingAtAMonthsEndMakesTheNextTickRefresh)
+TEST_F(ScreenBaseTest, RefreshIntervalsRunOnAcrossAMonthsEnd)
 {
     FakeClock clock(QDateTime(QDate(2015, 3, 31), QTime(23, 59, 58)));
     auto* screen = new Screen_();
     showStack(screen);
     screen->saveCurDistance();
-    clock.advance(4);  // 1 April, 00:00:02
-    EXPECT_GT(screen->elapsedSinceRefresh(), 4000000000u);
     DataEngine* e = engine();
     e->InitTimer();
+    clock.advance(4);  // 1 April, 00:00:02: the month-day seconds went back
+    EXPECT_EQ(screen->elapsedSinceRefresh(), 4);
+    EXPECT_FALSE(screen->shouldRefreshOnTimer(*e->updatetimer(2)));
+    clock.advance(1.3);
     EXPECT_TRUE(screen->shouldRefreshOnTimer(*e->updatetimer(2)));
 }
 
@@ -346,7 +348,7 @@ TEST_F(ScreenBaseTest, DetailPagesAskForTheirPacketsInOneGroup)
     EXPECT_EQ(queuedTypes(), (QList<int>{2939, 2940, 2944}));
     EXPECT_EQ(engine()->accountCommList.size(), usageBefore + 1);
     EXPECT_EQ(engine()->accountCommList.last().funcId, 1053);
-    EXPECT_EQ(screen->savDistance(), Util::getSecondsValInCurTime());
+    EXPECT_NEAR(screen->savDistance(), Clock::now(), 1.0);
 
     NetDataComm::Instance()->requestQueue.clear();
     screen->refreshDataByChangePage(3, QStringLiteral("SH600000"), 1);  // F10: hook only, no usage

@@ -51,9 +51,13 @@ public:
         return onStack.contains(index);
     }
     void popView(bool animated) override { calls << QStringLiteral("popView %1").arg(animated); }
-    void switchCurView(int type, const QVariant&, bool) override
+    void switchCurView(int type, const QVariant&) override
     {
         calls << QStringLiteral("switchCurView %1").arg(type);
+    }
+    void switchCurView(int type, const QVariant&, bool animated) override
+    {
+        calls << QStringLiteral("switchCurView %1 %2").arg(type).arg(animated);
     }
     void setAutoSwitchType(int type) override { autoSwitchType = type; }
     ViewController* newKeypadController(int viewType) override
@@ -77,6 +81,10 @@ public:
 
 class FakeRouter : public IFunctionRouter {
 public:
+    void switchView(ViewBaseController&, View& sender) override
+    {
+        calls << QStringLiteral("switchView %1").arg(sender.tag());
+    }
     void doChangeHomePage(ViewBaseController&) override { calls << QStringLiteral("home"); }
     void doChangeRankView(ViewBaseController&) override { calls << QStringLiteral("rank"); }
     void doChangeSelfSelView(ViewBaseController&) override { calls << QStringLiteral("selfsel"); }

@@ -127,7 +127,9 @@ TEST_F(QuoteStripBadgeTest, BadgeSitsOnTheTopEdgeAndFitsItsText)
     EXPECT_EQ(rectCenter(badge->frame()), PointF(136, 100));
 
     const SizeF one = badge->frame().size();
+    EXPECT_TRUE(badge->isHidden()) << "no count, no badge";
     button->setBageValue(QStringLiteral("12"));
+    EXPECT_FALSE(badge->isHidden());
     const SizeF two = badge->frame().size();
     EXPECT_GT(two.width(), one.width());
     EXPECT_EQ(two.height(), one.height());

@@ -1,12 +1,38 @@
-#include "app/UrlPolicy.h"
+#include "ui/home/UrlPolicy.h"
 
 #include "platform/Bundle.h"
 
 namespace UrlPolicy {
 
+namespace {
+
+// The environment variable that overrides a site key.
+QByteArray overrideOf(const QString& key)
+{
+    if (key == kInfoWebURLKey)
+        return QByteArrayLiteral("QNV_NEWS_SITE");
+    if (key == kCommunityWebURLKey)
+        return QByteArrayLiteral("QNV_COMMUNITY_SITE");
+    if (key == kPaymentWebURLKey)
+        return QByteArrayLiteral("QNV_PAYMENT_SITE");
+    if (key == kPartnerWebURLKey)
+        return QByteArrayLiteral("QNV_PARTNER_SITE");
+    if (key == kWDInfoWebURLKey)
+        return QByteArrayLiteral("QNV_WDINFO_SITE");
+    return QByteArray();
+}
+
+} // namespace
+
 QStringList allowedHosts()
 {
     QStringList hosts;
+    for (const QString& key : {kInfoWebURLKey, kCommunityWebURLKey, kPaymentWebURLKey, kPartnerWebURLKey,
+                               kWDInfoWebURLKey}) {
+        const QString host = configuredSite(key).host(QUrl::FullyDecoded).toLower();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts.append(host);
+    }
     const QVariant value = Bundle::mainBundle().infoValue(kAllowedHostsKey);
     for (const QVariant& entry : value.toList()) {
         const QString host = entry.toString().trimmed().toLower();
@@ -74,6 +100,12 @@ QUrl appendPath(const QUrl& base, const QStringList& segments, const QUrlQuery& 
 
 QUrl configuredSite(const QString& key)
 {
+    const QByteArray variable = overrideOf(key);
+    if (!variable.isEmpty()) {
+        const QString fromEnv = qEnvironmentVariable(variable.constData());
+        if (!fromEnv.isEmpty())
+            return webURLFromText(fromEnv);
+    }
     return webURLFromText(Bundle::mainBundle().infoString(key));
 }
 
@@ -111,6 +143,21 @@ QString redactedForLog(const QString& urlText)
         text += u'?' + pairs.join(u'&');
     }
     return text + fragment;
+}
+
+FixedPage partnerPage(const QString& key)
+{
+    const QVariantMap page =
+        Bundle::mainBundle().infoValue(kPartnerPagesKey).toMap().value(key).toMap();
+    const QString path = page.value(QStringLiteral("path")).toString();
+    if (path.isEmpty())
+        return {};
+    const bool onNews = page.value(QStringLiteral("site")).toString() == u"news";
+    const QUrl site = configuredSite(onNews ? kInfoWebURLKey : kPartnerWebURLKey);
+    QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
+    if (path.endsWith(u'/'))
+        segments.append(QString());
+    return {appendPath(site, segments), page.value(QStringLiteral("title")).toString()};
 }
 
 } // namespace UrlPolicy

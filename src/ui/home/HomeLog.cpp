@@ -1,0 +1,3 @@
+#include "ui/home/HomeLog.h"
+
+Q_LOGGING_CATEGORY(lcHome, "qnv.ui.home")

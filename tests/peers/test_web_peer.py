@@ -1,0 +1,61 @@
+"""Self-tests of the information web peer: python3 -m unittest test_web_peer"""
+
+import http.client
+import json
+import time
+import unittest
+
+import peer_testkit
+
+
+class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
+    PEER = "web_peer.py"
+
+    def get(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn.request("GET", path)
+        resp = conn.getresponse()
+        body = resp.read()
+        conn.close()
+        return resp.status, resp.getheader("Content-Type"), body
+
+    def test_stock_list_configuration_and_its_variants(self):
+        status, kind, body = self.get("/wap/data/qs/bk/bkinfo2.json")
+        self.assertEqual(status, 200)
+        self.assertTrue(kind.startswith("application/json"))
+        doc = json.loads(body)
+        self.assertIsInstance(doc, list)
+        self.assertEqual(doc[0]["data"][0]["zdph"][0], {"name": "沪深A股", "type": 0, "state": 1, "vs": 1})
+        expected = {"not_array": dict, "empty_array": list, "missing_keys": list, "wrong_types": list}
+        for variant, shape in expected.items():
+            self.assertTrue(self.control(cmd="set", variant=variant)["ok"])
+            status, _, body = self.get("/wap/data/qs/bk/bkinfo2.json")
+            self.assertEqual(status, 200, variant)
+            self.assertIsInstance(json.loads(body), shape, variant)
+        self.assertEqual(json.loads(self.get("/wap/data/qs/bk/bkinfo2.json?variant=empty_array")[2]), [])
+        self.assertFalse(self.control(cmd="set", variant="nope")["ok"])
+
+    def test_slow_answer_waits_its_delay(self):
+        self.assertTrue(self.control(cmd="set", delay_ms=300)["ok"])
+        start = time.monotonic()
+        status, _, _ = self.get("/wap/data/qs/bk/bkinfo2.json")
+        self.assertEqual(status, 200)
+        self.assertGreaterEqual(time.monotonic() - start, 0.3)
+
+    def test_placeholder_pages_and_missing_paths(self):
+        for path in ("/wap/news/news/gaoduan/syxw/xwtt.html", "/wap/news/stock/SH/600000/index_gaoduan_qs.html",
+                     "/market/index/t/1/qs/1/?u=a", "/tingyu/kf/index.html"):
+            status, kind, body = self.get(path)
+            self.assertEqual(status, 200, path)
+            self.assertTrue(kind.startswith("text/html"), path)
+            self.assertIn(b"<title>", body)
+        self.assertEqual(self.get("/etc/passwd")[0], 404)
+        stats = self.control(cmd="stats")
+        self.assertIn("/tingyu/kf/index.html", stats["paths"])
+
+    def test_leaves_when_stdin_closes(self):
+        peer_testkit.check_exits_when_stdin_closes(self, "web_peer.py", "http")
+
+
+if __name__ == "__main__":
+    unittest.main()

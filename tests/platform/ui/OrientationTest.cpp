@@ -1,0 +1,153 @@
+// Landscape: the desktop window's shape turns the interface when the screen
+// on top lets it, with the rotation calls; a portrait-only screen is shown
+// letterboxed and still takes touches.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+
+namespace {
+
+using uitest::drain;
+
+class Turning : public ViewController {
+public:
+    explicit Turning(int mask) : m_mask(mask) {}
+    int supportedInterfaceOrientations() const override { return m_mask; }
+    bool shouldAutorotate() const override { return m_mask != OrientationMaskPortrait; }
+    void willRotateToInterfaceOrientation(int o, double) override
+    {
+        calls << QStringLiteral("will %1 %2").arg(o).arg(view()->window()->frame().width());
+    }
+    void willAnimateRotationToInterfaceOrientation(int o, double) override
+    {
+        calls << QStringLiteral("animate %1 %2").arg(o).arg(view()->window()->frame().width());
+    }
+    void didRotateFromInterfaceOrientation(int from) override { calls << QStringLiteral("did %1").arg(from); }
+    QStringList calls;
+
+private:
+    int m_mask;
+};
+
+class OrientationTest : public uitest::ScreenTest {
+protected:
+    void TearDown() override
+    {
+        delete window;
+        ScreenTest::TearDown();
+    }
+    NavigationController* showStack(ViewController* root)
+    {
+        auto* navigation = new NavigationController(root);
+        window = new Window();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        drain();
+        return navigation;
+    }
+    Window* window = nullptr;
+};
+
+TEST_F(OrientationTest, LandscapeScreenTurnsWithTheWindow)
+{
+    auto* chart = new Turning(OrientationMaskAllButUpsideDown);
+    showStack(chart);
+    Screen& screen = Screen::main();
+    screen.toggleOrientation();
+    drain();
+    EXPECT_TRUE(screen.isLandscapeWindow());
+    EXPECT_EQ(screen.hostWidget()->size(), QSize(568, 320));
+    EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationLandscapeRight);
+    EXPECT_EQ(screen.interfaceBounds(), RectF(0, 0, 568, 320));
+    EXPECT_EQ(screen.bounds(), RectF(0, 0, 320, 568)) << "the phone's bounds stay portrait";
+    EXPECT_EQ(window->frame(), RectF(0, 0, 568, 320));
+    EXPECT_EQ(chart->view()->frame().width(), 568);
+    EXPECT_FALSE(screen.isLetterboxed());
+    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 3 320"), QStringLiteral("animate 3 568"),
+                                         QStringLiteral("did 1")}));
+
+    chart->calls.clear();
+    screen.toggleOrientation();
+    drain();
+    EXPECT_EQ(screen.hostWidget()->size(), QSize(320, 568));
+    EXPECT_EQ(window->frame(), RectF(0, 0, 320, 568));
+    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 1 568"), QStringLiteral("animate 1 320"),
+                                         QStringLiteral("did 3")}));
+}
+
+TEST_F(OrientationTest, PortraitScreenIsLetterboxedAndStillTakesTouches)
+{
+    auto* home = new Turning(OrientationMaskPortrait);
+    showStack(home);
+    int taps = 0;
+    auto* button = new Button(Button::Type::Custom, RectF(100, 400, 120, 60));
+    button->setBackgroundColor(Qt::red);
+    button->addTarget(Control::TouchUpInside, [&taps](Control&) { ++taps; });
+    home->view()->addSubview(button);
+    drain();
+
+    Screen& screen = Screen::main();
+    screen.setLandscapeWindow(true);
+    drain();
+    EXPECT_TRUE(screen.isLetterboxed());
+    EXPECT_TRUE(home->calls.isEmpty()) << "no rotation for a portrait screen";
+    EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationPortrait);
+    EXPECT_EQ(window->frame(), RectF(0, 0, 320, 568));
+
+    // The portrait picture: scaled by 320 / 568, centred in the wide window.
+    const QImage shot = screen.hostWidget()->grab().toImage();
+    const qreal s = 320.0 / 568;
+    const qreal left = (568 - 320 * s) / 2;
+    const qreal dpr = shot.devicePixelRatio();
+    const PointF inWindow = button->convertPointToView(rectCenter(button->bounds()), nullptr);
+    const QPointF buttonCentre(left + inWindow.x() * s, inWindow.y() * s);
+    EXPECT_EQ(shot.pixelColor((buttonCentre * dpr).toPoint()), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(QPoint(int(5 * dpr), int(5 * dpr))), QColor(Qt::black)) << "black beside it";
+
+    // A click on the scaled button reaches it.
+    QTest::mouseClick(screen.hostWidget()->childAt(buttonCentre.toPoint()), Qt::LeftButton, {},
+                      screen.hostWidget()->childAt(buttonCentre.toPoint())->mapFrom(screen.hostWidget(),
+                                                                                    buttonCentre.toPoint()));
+    drain();
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(OrientationTest, PushingALandscapeScreenTurnsAndPoppingItTurnsBack)
+{
+    auto* home = new Turning(OrientationMaskPortrait);
+    NavigationController* navigation = showStack(home);
+    Screen& screen = Screen::main();
+    screen.setLandscapeWindow(true);
+    auto* chart = new Turning(OrientationMaskAllButUpsideDown);
+    navigation->pushViewController(chart, false);
+    drain();
+    EXPECT_FALSE(screen.isLetterboxed());
+    EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationLandscapeRight);
+    EXPECT_EQ(chart->calls.value(0), QStringLiteral("will 3 320"));
+    navigation->popViewController(false);
+    drain();
+    EXPECT_TRUE(screen.isLetterboxed());
+    EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationPortrait);
+    EXPECT_EQ(window->frame(), RectF(0, 0, 320, 568));
+}
+
+TEST_F(OrientationTest, ControlLTurnsTheWindow)
+{
+    showStack(new Turning(OrientationMaskPortrait));
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_L, Qt::ControlModifier);
+    drain();
+    EXPECT_TRUE(Screen::main().isLandscapeWindow());
+    EXPECT_GT(Screen::main().hostWidget()->width(), Screen::main().hostWidget()->height());
+}
+
+} // namespace

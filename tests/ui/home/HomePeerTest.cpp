@@ -1,0 +1,251 @@
+// The home screen against the loopback peers: its timed refreshes reach the
+// market peer at the timers' intervals (fake clock), its list fills from the
+// peer's answer, and the stock-list configuration from the web peer is
+// taken only when it is usable.
+
+#include "HomeTestSupport.h"
+
+#include "market/engine/DataEngine.h"
+#include "peers/PeerProcess.h"
+#include "platform/PlistStore.h"
+#include "platform/Timer.h"
+#include "ui/lists/MainPageSelfSelListViewEX.h"
+#include "util/Util.h"
+
+#include "TestSupport.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QThread>
+#include <QtCore/QJsonObject>
+
+using namespace hometest;
+
+namespace {
+
+class HomePeerTest : public HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+        ASSERT_TRUE(web.start(QStringLiteral("web_peer.py"))) << qPrintable(web.errorString());
+        const QVariantMap servers{
+            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        qputenv("QNV_NEWS_SITE", QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http"))).toUtf8());
+        DataEngine::resetInstance();
+        NetDataComm::Instance()->bInitStatus = false;
+        registerHomeScreens();
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        HomeTest::TearDown();
+        qunsetenv("QNV_NEWS_SITE");
+        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
+        market.stop();
+        web.stop();
+    }
+    void startFakeClock(QnvMainScreenController* home)
+    {
+        clock = std::make_unique<FakeClock>();
+        DataEngine::Instance()->InitTimer();
+        home->saveCurDistance();
+    }
+    int marketPackets(int type)
+    {
+        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+    int configRequests()
+    {
+        const QJsonObject stats = web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        int n = 0;
+        for (const QJsonValue& path : stats.value(QStringLiteral("paths")).toArray())
+            n += path.toString().startsWith(QStringLiteral("/wap/data/qs/bk/bkinfo2.json")) ? 1 : 0;
+        return n;
+    }
+    // Waits (real time) until nothing is pending on the market connection.
+    // The connection's own delayed calls (reconnection attempts) run on the
+    // fake clock too, so while waiting it moves with the real time; the
+    // waits are short next to the timers' 15-second periods.
+    bool settle(bool answered = true)
+    {
+        return waitFor([answered] {
+            NetDataComm* comm = NetDataComm::Instance();
+            return comm->requestQueue.isEmpty() && (!answered || (comm->requestObserver.isEmpty() && !comm->isbusy));
+        });
+    }
+    bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer real;
+        real.start();
+        qint64 last = 0;
+        while (!done()) {
+            if (real.elapsed() > 8000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+            const qint64 now = real.elapsed();
+            if (clock)
+                clock->advance(qMin<qint64>(now - last, 50) / 1000.0);
+            last = now;
+        }
+        return true;
+    }
+
+    PeerProcess market;
+    PeerProcess web;
+    std::unique_ptr<FakeClock> clock;
+};
+
+TEST_F(HomePeerTest, TimerFourRefreshesTheListAtItsInterval)
+{
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    ASSERT_NE(home, nullptr);
+    show();
+    home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() > 0; }, 8000))
+        << "the peer's rows reach the home list";
+    ASSERT_TRUE(settle());
+    const int first = marketPackets(2955);
+    ASSERT_GE(first, 1);
+    // From here the engine's timers run on a fake clock; the connection
+    // keeps moving bytes in real time.
+    startFakeClock(home);
+    // t4 = 15.4 s, and a refresh wants more than t4 since the screen was
+    // shown: the tick at 15.4 s is not late enough, the one at 30.8 s is ...
+    clock->advance(16.0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(marketPackets(2955), first);
+    clock->advance(15.0);
+    EXPECT_TRUE(waitFor([&] { return marketPackets(2955) == first + 1; }));
+    ASSERT_TRUE(settle());
+    // ... and from then on every tick of timer 4 refreshes.
+    clock->advance(15.4);
+    EXPECT_TRUE(waitFor([&] { return marketPackets(2955) == first + 2; }));
+    ASSERT_TRUE(settle());
+    clock->advance(5.0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(marketPackets(2955), first + 2);
+
+    // Covered by another screen: no list refresh.
+    navigation()->pushViewController(new FakeScreen(QStringLiteral("other")), false);
+    uitest::drain();
+    clock->advance(31);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(marketPackets(2955), first + 2);
+}
+
+TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->reg_username = QByteArrayLiteral("demo");
+    engine->reg_userpws = QByteArrayLiteral("demo123");
+    // The server answers every login without a session (result 10).
+    ASSERT_TRUE(market.control({{QStringLiteral("cmd"), QStringLiteral("set")},
+                                {QStringLiteral("login"), QJsonObject{{QStringLiteral("result"), 10},
+                                                                      {QStringLiteral("session_id"), 0}}}})
+                    .value(QStringLiteral("ok")).toBool());
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    show();
+    engine->requestIndex();  // opens the connection in real time
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return marketPackets(2207) > 0; }, 8000));
+    ASSERT_TRUE(settle());
+    // Only the index timer acts here: a list refresh just before its tick
+    // would find the connection busy and defer the index request.
+    home->listRowView()->setIsShowSelfSelList(false);
+    startFakeClock(home);
+    const int indexes = marketPackets(2207);
+    const int logins = marketPackets(2936);
+    // t7 = 15.7 s, due at 0.95 of it: each tick asks for the indexes ...
+    for (int tick = 1; tick <= 6; ++tick) {
+        clock->advance(15.7);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_TRUE(waitFor([&] { return marketPackets(2207) >= indexes + 6; })) << marketPackets(2207) - indexes;
+    // ... while the login that brings no session goes out again after
+    // 15.7, 31.4 and 62.8 s waits, not on every tick.
+    const int retries = marketPackets(2936) - logins;
+    EXPECT_GE(retries, 2);
+    EXPECT_LE(retries, 3);
+    EXPECT_GT(home->loginRetryDelay(), engine->t7);
+}
+
+TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)
+{
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    show();
+    DataEngine* engine = DataEngine::Instance();
+    ASSERT_TRUE(qnvtest::waitUntil([&] {
+        return engine->stocklistConfigDic && engine->stocklistConfigDic->contains(QStringLiteral("zdph"));
+    }, 8000)) << "the configuration requested when the screen was built";
+    const QVariantMap good = *engine->stocklistConfigDic;
+    const QString saved = Util::getFilePath(QStringLiteral("StockListConfigM.plist"));
+    ASSERT_TRUE(QFile::exists(saved));
+    const QByteArray savedBytes = [&] {
+        QFile f(saved);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    NetDataComm::Instance()->tunables.jsonTimeoutMs = 1000;
+    const QStringList variants = {QStringLiteral("not_array"), QStringLiteral("empty_array"),
+                                  QStringLiteral("missing_keys"), QStringLiteral("wrong_types"),
+                                  QStringLiteral("entries_wrong"), QStringLiteral("slow")};
+    for (const QString& variant : variants) {
+        QJsonObject set{{QStringLiteral("cmd"), QStringLiteral("set")}};
+        if (variant == u"slow")
+            set.insert(QStringLiteral("delay_ms"), 3000);  // longer than the time-out
+        else
+            set.insert(QStringLiteral("variant"), variant);
+        ASSERT_TRUE(web.control(set).value(QStringLiteral("ok")).toBool()) << qPrintable(variant);
+        const int before = configRequests();
+        home->requestStockListConfig();
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return configRequests() > before; }, 5000)) << qPrintable(variant);
+        // The answer (or the time-out) is handled and the entry leaves.
+        ASSERT_TRUE(qnvtest::waitUntil([] {
+            for (const auto& entry : NetDataComm::Instance()->requestObserver) {
+                if (entry->reqId == QnvMainScreenController::kStockListConfigReqType)
+                    return false;
+            }
+            return true;
+        }, 8000)) << qPrintable(variant);
+        uitest::drain();
+        EXPECT_EQ(*engine->stocklistConfigDic, good) << qPrintable(variant);
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), savedBytes) << qPrintable(variant);
+        web.control({{QStringLiteral("cmd"), QStringLiteral("reset")}, {QStringLiteral("data"), true}});
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomePeerTest, PanelListFillsFromThePeerAndIsDrawn)
+{
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    show();
+    home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() == 10; }, 8000));
+    MainPageSelfSelListViewEX* list = home->listRowView();
+    const QList<StockList>& rows = DataEngine::Instance()->stocklistlist;
+    EXPECT_EQ(list->rows().first()->name, rows.first().name);
+    EXPECT_EQ(DataEngine::Instance()->stk_code, rows.first().code) << "the first row became the current security";
+    ASSERT_TRUE(qnvtest::waitUntil([] { return DataEngine::Instance()->securityminvallist != nullptr; }, 8000))
+        << "and its minutes were asked for";
+    uitest::drain();
+    // The panel is not in the screen's view; render it on its own.
+    ScrollView* panel = home->mWebViewScrollView();
+    const QImage image = panel->renderToImage(2.0);
+    ASSERT_EQ(image.width(), 640);
+    saveScreenshot(image, QStringLiteral("home_panel_with_peer_data"));
+}
+
+} // namespace
