@@ -171,11 +171,13 @@ bool DataItems::operator==(const DataItems& other) const
 
 QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
 {
+    ListBuilder builder;
+    if (data.isEmpty())
+        return builder.finish();
     const char* p = data.data();
     const char* end = p + data.size();
     if (const void* zero = std::memchr(p, '\0', size_t(data.size())))
         end = static_cast<const char*>(zero);
-    ListBuilder builder;
     // One pass per field: the tag's digits up to "=", then the value up
     // to the separator.
     while (p < end) {
