@@ -18,6 +18,7 @@
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/WTNavigation.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -83,6 +84,8 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         setTradeApplication(nullptr);
     if (IRealInfoEngine::instance() == &m_realInfo)
         IRealInfoEngine::setInstance(nullptr);
+    if (ITradingEntry::instance() == &m_tradingEntry)
+        ITradingEntry::setInstance(nullptr);
     if (Application::shared().delegate() == this)
         Application::shared().setDelegate(nullptr);
     m_progTimer.reset();
@@ -124,6 +127,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     // The trading engine with its session head and reply parsers.
     TradeDataEngine::Instance()->installSessionParts();
     IRealInfoEngine::setInstance(&m_realInfo);
+    ITradingEntry::setInstance(&m_tradingEntry);
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
@@ -169,6 +173,7 @@ void Qnv_IphoneAppDelegate::buildWindow()
     // (stage 2).
     NavController = new NavigationController(m_screens->rootViewController());
     m_screens->setNavigationController(NavController);
+    WTNavigation::setNavigationController(NavController);
 
     floatWin->setAutoresizingMask(View::FlexibleWidth);
     floatWin->setWindowLevel(Window::kLevelAlert);

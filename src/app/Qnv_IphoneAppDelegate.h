@@ -36,6 +36,7 @@
 #include "trade/core/ITradeApplication.h"
 #include "ui/shell/DataEngineRealInfo.h"
 #include "ui/shell/MainBGView.h"
+#include "ui/trade-framework/WTTradingEntry.h"
 #include "ui/widgets/CustomeAlertView.h"
 
 #include <QtCore/QMap>
@@ -251,6 +252,7 @@ private:
 
     std::unique_ptr<IMarketScreens> m_screens;
     DataEngineRealInfo m_realInfo;  // the views' commentary source, installed at launch
+    WTTradingEntry m_tradingEntry;  // the market side's way into trading, installed at launch
     QPointer<MainBGView> m_underView;
     std::unique_ptr<Timer> m_progTimer;
     bool m_bInit = false;

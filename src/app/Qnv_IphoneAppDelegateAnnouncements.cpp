@@ -21,6 +21,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
 
 namespace {
@@ -357,10 +358,7 @@ void Qnv_IphoneAppDelegate::dismissTradeNetworkAlert()
 
 void Qnv_IphoneAppDelegate::switchCurView(int index, const QVariant& userInfo)
 {
-    Q_UNUSED(userInfo);
-    // The trading screens (WTViewControllerMgr) come with the trading UI;
-    // until then the idle logout only ends the session.
-    qCInfo(lcApp) << "trading screen" << index << "requested; the trading screens are not built yet";
+    WTViewControllerMgr::Instance()->switchCurView(index, userInfo);
 }
 
 void Qnv_IphoneAppDelegate::appendSendData(quint32 bytes)

@@ -651,11 +651,32 @@ def single_of(reply):
     return dict(rows[0])
 
 
-class CatalogueTestBase(kit.RunningPeer, unittest.TestCase):
-    """A logged-in session on the running peer; call() sends one function with its head."""
+class SharedPeer(kit.RunningPeer):
+    """One peer for all the classes below (started by the first), reset with its data before each test."""
 
     PEER = "trade_peer.py"
     PEER_STDERR = subprocess.DEVNULL
+    shared = None
+
+    @classmethod
+    def setUpClass(cls):
+        if SharedPeer.shared is None:
+            kit.RunningPeer.setUpClass.__func__(SharedPeer)
+            SharedPeer.shared = True
+
+    @classmethod
+    def tearDownClass(cls):
+        pass
+
+
+def tearDownModule():
+    if SharedPeer.shared is not None:
+        kit.RunningPeer.tearDownClass.__func__(SharedPeer)
+
+
+class CatalogueTestBase(SharedPeer, unittest.TestCase):
+    """A logged-in session on the running peer; call() sends one function with its head."""
+
     ACCOUNT, KIND = "10001000", 1
 
     def setUp(self):
@@ -869,6 +890,13 @@ class MarginFunctionsTest(CatalogueTestBase):
         self.assertEqual((ordinary[1078], credit[1078]), ("482960.00", "282960.00"))
         stats = self.control(cmd="stats")["requests"]["12234"]
         self.assertNotIn("111111", json.dumps(stats, ensure_ascii=False))
+        # The holdings of the second account, under the head the collateral screen spells out.
+        explicit = [(21010, self.session), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
+                    (1016, "10001000"), (1030, "111111"), (1750, "2"), (1019, ""), (1036, "601318"), (1206, "0"),
+                    (1277, "1")]
+        self.c.send(self.c.encrypted(text_of(11146, explicit)))
+        self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1019], "A123456789")
+        self.assert_clean()
 
     def test_margin_lists(self):
         total, _, rows, _ = records_of(self.call(12138, [(1206, "0"), (1277, "14"), (1036, ""), (1026, "")]))
@@ -1049,10 +1077,7 @@ class OptionAndHkOrdersTest(CatalogueTestBase):
         self.assertEqual(held, ["腾讯控股", "中国移动", "小米集团"])
 
 
-class LoginRoadTest(kit.RunningPeer, unittest.TestCase):
-    PEER = "trade_peer.py"
-    PEER_STDERR = subprocess.DEVNULL
-
+class LoginRoadTest(SharedPeer, unittest.TestCase):
     def test_each_account_kind(self):
         option_fields = option_login_fields()
         cases = [("10001000", login_fields(), "ordinary", ["A123456789", "0123456789"]),

@@ -284,8 +284,7 @@ class Deal:
 class Book:
     """One account's funds, positions, today's orders and deals."""
 
-    def __init__(self, market, account, kind, shareholders, balance):
-        self.market = market
+    def __init__(self, account, kind, shareholders, balance):
         self.account = account
         self.kind = kind
         self.shareholders = list(shareholders)      # (1021, 1019)
@@ -341,7 +340,6 @@ class Market:
         self.securities = make_securities(holdings_rows)
         self.books = {}
         self.fill_rule = "marketable"
-        self.order_warning = None           # text answered to a first sending of 11116, or None
         self.next_contract = 100001
         self.next_deal = 1
         self.clock = 9 * 3600 + 30 * 60     # seconds since midnight of the next order
@@ -358,7 +356,7 @@ class Market:
 
     def _seed(self, account):
         balances = {"ordinary": "500000.00", "margin": "300000.00", "option": "200000.00"}
-        book = Book(self, account.account, account.kind, account.shareholders,
+        book = Book(account.account, account.kind, account.shareholders,
                     balances.get(account.kind, "100000.00"))
         if account.kind == "option":
             for code, qty, cost in OPTION_POSITIONS:

@@ -6,6 +6,7 @@ client's catalogue.
 Field specs are texts of tokens in wire order:
 
     1206:n      digits                  1022:d   empty or a date yyyymmdd
+    6017:n?     empty or digits
     1041:p      a decimal above 0       1041:p?  empty or a decimal
     1040:q      a whole number above 0  1036:!   not empty
     1026=0|1    one of the values       1030     any text (also empty)
@@ -66,6 +67,7 @@ RULES = {
     "": lambda v: True,
     "!": lambda v: v != "",
     "n": lambda v: v.isdigit(),
+    "n?": lambda v: v == "" or v.isdigit(),
     "q": lambda v: v.isdigit() and int(v) > 0,
     "i": lambda v: re.fullmatch(r"-?\d+", v) is not None,
     "d": lambda v: v == "" or _is_date(v),

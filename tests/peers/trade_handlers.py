@@ -186,7 +186,7 @@ class CatalogueHandlers:
 
     def on_permission(self, ctx):
         states = self.permissions(ctx.account)
-        opening = ctx.get(1026) == "0"
+        opening = ctx.get(1026) != "1"            # "1" cancels
         states[ctx.get(1925)] = "1" if opening else "0"
         return _one((1208, "开通成功" if opening else "取消成功"))
 

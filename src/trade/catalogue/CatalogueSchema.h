@@ -128,7 +128,8 @@ enum class Shape : quint8 {
     Special,  // a parser of its own
 };
 
-using SpecialParser = void (C::*)(QByteArrayView body, qsizetype length);
+// Called with the catalogue itself; see special() below.
+using SpecialParser = void (*)(C& catalogue, QByteArrayView body, qsizetype length);
 using RowHook = void (*)(C&, const Record&, Fill);
 
 struct ReplySpec {
@@ -312,12 +313,17 @@ inline ReplySpec generic(int number, QList<ListNormal> C::*data, int C::*count)
     return spec;
 }
 
-inline ReplySpec special(int number, SpecialParser parser)
+// A reply with a parser of its own. The parser is a template argument so
+// that it is called through its own class (a base of the catalogue): a member
+// pointer converted to the catalogue's type would be called on the adjusted
+// base address with the catalogue's type, which the sanitizer rejects.
+template <auto Parser>
+ReplySpec special(int number)
 {
     ReplySpec spec;
     spec.number = number;
     spec.shape = Shape::Special;
-    spec.special = parser;
+    spec.special = [](C& catalogue, QByteArrayView body, qsizetype length) { (catalogue.*Parser)(body, length); };
     return spec;
 }
 

@@ -199,7 +199,7 @@ void TradeCatalogue::parse(const ReplySpec& spec, QByteArrayView body, qsizetype
         parseGeneric(*this, spec, body);
         break;
     case Shape::Special:
-        (this->*spec.special)(body, length);
+        spec.special(*this, body, length);
         break;
     }
 }

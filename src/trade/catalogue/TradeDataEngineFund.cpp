@@ -120,9 +120,9 @@ const ReplySpec kReplies[] = {
     paged(11909, listOf<&C::JJDR11908>(), &C::COUNT11909, RowMode::ConfiguredOrTyped, CountRule::ZeroFirst),
     paged(11913, listOf<&C::JJCJ11912>(), &C::JJLSCOUNT, RowMode::ConfiguredOrTyped, CountRule::ZeroFirst),
     single(11915, Reset::Null, {{1208, &C::FHFS1208}}),
-    special(11917, &C::ExplanFix11917String),
+    special<&C::ExplanFix11917String>(11917),
     single(11919, Reset::Empty, {{1042, &C::JJKH1042}}),
-    special(11925, &C::ExplanFix11925String),
+    special<&C::ExplanFix11925String>(11925),
     paged(11927, listOf<&C::KHCX11926>(), &C::KHCXCOUNT, RowMode::ConfiguredOrTyped),
     single(12053, Reset::Empty,
            {{1018, &C::KHZL1018},
@@ -133,7 +133,7 @@ const ReplySpec kReplies[] = {
             {1185, &C::KHZL1185},
             {1290, &C::KHZL1290},
             {2002, &C::KHZL2002}}),
-    special(12079, &C::ExplanFix12079String),
+    special<&C::ExplanFix12079String>(12079),
 };
 
 } // namespace

@@ -42,7 +42,7 @@ const ReplySpec kReplies[] = {
     single(12231, Reset::Null, {{1042, &C::Fun12230No1042}}),
     single(12233, Reset::Null, {{1042, &C::Fun12232No1042}}),
     single(12421, Reset::Null, {{1042, &C::Fun12420No1042}}),
-    special(12235, &C::ExplanFix12235String),
+    special<&C::ExplanFix12235String>(12235),
 };
 
 // The account's fields a collateral row takes: all but the password.

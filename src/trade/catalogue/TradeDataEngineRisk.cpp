@@ -23,15 +23,15 @@ const RequestForm kForms[] = {
 
 const ReplySpec kReplies[] = {
     single(12069, Reset::Null, {}),
-    special(12077, &C::ExplanFix12077String),
-    special(12185, &C::ExplanFix12185String),
-    special(12187, &C::ExplanFix12187String),
+    special<&C::ExplanFix12077String>(12077),
+    special<&C::ExplanFix12185String>(12185),
+    special<&C::ExplanFix12187String>(12187),
     single(12247, Reset::Null, {{1208, &C::Fun12246No1208}}),
-    special(12283, &C::ExplanFix12283String),
+    special<&C::ExplanFix12283String>(12283),
     single(12333, Reset::Null,
            {{1208, &C::Fun12332No1208}, {1819, &C::Fun12332No1819}, {1021, &C::Fun12332No1021}}),
     single(12335, Reset::Null, {{1208, &C::Fun12334No1208}}),
-    special(12365, &C::ExplanFix12365String),
+    special<&C::ExplanFix12365String>(12365),
     records(12475, listOf<&C::ARRAY12474>(), nullptr, RowMode::Generic),
 };
 

@@ -23,8 +23,8 @@ const RequestForm kForms[] = {
     {"requestNJ11116:::::::::::", Before, 10, true, "1026 1021 1019 1003 1036 1041 1029 1040 1396 1515", {keep(&C::TYPE11116), keep(&C::EntrustType, 1)}},};
 
 const ReplySpec kReplies[] = {
-    special(11103, &C::ExplanFix11103String),
-    special(11105, &C::ExplanFix11105String),
+    special<&C::ExplanFix11103String>(11103),
+    special<&C::ExplanFix11105String>(11105),
     single(11111, Reset::Empty, {{1061, &C::Str1061}}),
     single(11115, Reset::Empty, {{1208, &C::WTCD1208}}),
     single(11117, Reset::Null, {{1042, &C::GPWT1042}, {1208, &C::GPWT1028}}),

@@ -48,7 +48,7 @@ const ReplySpec kReplies[] = {
     paged(11137, listOf<&C::LSWT11136>(), &C::LSWTCOUNT, RowMode::ConfiguredOnly),
     paged(11141, listOf<&C::DRCJ11140>(), &C::DRCJCOUNT, RowMode::ConfiguredOrTyped),
     paged(11143, listOf<&C::LSCJ11142>(), &C::LSCJCOUNT, RowMode::ConfiguredOrTyped),
-    special(11147, &C::ExplanFix11147String),
+    special<&C::ExplanFix11147String>(11147),
     paged(11149, listOf<&C::XGPH11148>(), &C::COUNT11149, RowMode::ConfiguredOrTyped),
     paged(11151, listOf<&C::ZJLS11150>(), &C::ZJLSCOUNT, RowMode::ConfiguredOrTyped),
     paged(11153, listOf<&C::NSMU11152>(), &C::COUNT11152, RowMode::Generic),

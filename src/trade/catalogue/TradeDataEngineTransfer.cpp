@@ -28,7 +28,7 @@ const ReplySpec kReplies[] = {
     single(11123, Reset::Empty, {{1208, &C::YZZZ1208}}),
     paged(11125, listOf<&C::ZZCX11124>(), &C::ZZCXCOUNT, RowMode::ConfiguredOrTyped),
     single(11127, Reset::Empty, {{1194, &C::YHYE1194}}),
-    special(11131, &C::ExplanFix11131String),
+    special<&C::ExplanFix11131String>(11131),
     paged(12635, listOf<&C::ZZCX12634>(), &C::ZZCX12635COUNT, RowMode::ConfiguredOrTyped),
     records(12093, listOf<&C::ZJDB12093>(), &C::COUNT12093, RowMode::Both),
     single(12095, Reset::Null, {{1208, &C::ZJDB1208}}),

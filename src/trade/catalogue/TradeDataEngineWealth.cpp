@@ -41,7 +41,7 @@ const RequestForm kForms[] = {
 
 const ReplySpec kReplies[] = {
     single(12603, Reset::Null, {{1208, &C::Fun12602No1208}}),
-    special(12605, &C::ExplanFix12605String),
+    special<&C::ExplanFix12605String>(12605),
     single(12607, Reset::Null, {{1042, &C::DJR1042}, {1208, &C::DJR1208}}),
     paged(12611, listOf<&C::FECX12610>(), &C::COUNT12610, RowMode::ConfiguredOrTyped),
     single(12613, Reset::Null, {{1078, &C::Fun12612No1078}}),

@@ -177,8 +177,11 @@ QStringList TradeHelper::getAccountTypeSupport(const QString& text, const QStrin
     QStringView rest(text);
     while (true) {
         const qsizetype at = search.isEmpty() ? -1 : rest.indexOf(search);
-        if (at == 0)
-            break;
+        if (at == 0) {
+            // An empty item ("1,,2", ",1") is skipped; the items after it count.
+            rest = rest.mid(1);
+            continue;
+        }
         if (at < 0) {
             if (!rest.isEmpty())
                 items.append(rest.toString());
@@ -204,6 +207,8 @@ QMap<QString, QString> TradeHelper::getRowDict(const ListNormal* row) const
 
 QString TradeHelper::flagDate(const QString& date) const
 {
+    if (date.size() < 8)
+        return date;
     return date.left(4) + u'年' + date.mid(4, 2) + u'月' + date.mid(6, 2) + u'日';
 }
 

@@ -60,9 +60,9 @@ public:
                                            const QString& str) const;
 
     // Splits text at separator (its first character ends an item; the
-    // callers pass single characters such as "," or "\x02"). Splitting stops
-    // at the first empty item: ",1" gives nothing, "1,,2" gives "1", "1,2,"
-    // gives "1" and "2".
+    // callers pass single characters such as "," or "\x02"). Empty items
+    // are skipped: ",1" gives "1", "1,,2" gives "1" and "2", "1,2," gives
+    // "1" and "2".
     [[nodiscard]] QStringList getAccountTypeSupport(const QString& text) const;
     [[nodiscard]] QStringList getAccountTypeSupport(const QString& text, const QString& search) const;
 
@@ -71,7 +71,8 @@ public:
     [[nodiscard]] QMap<QString, QString> getRowDict(const ListNormal* row) const;
 
     // --- dates -----------------------------------------------------------------------
-    // "yyyyMMdd" -> "yyyy年MM月dd日" (characters taken as they stand).
+    // "yyyyMMdd" -> "yyyy年MM月dd日" (characters taken as they stand); a
+    // text shorter than 8 characters comes back unchanged.
     [[nodiscard]] QString flagDate(const QString& date) const;
     // "yyyyMMdd" as local midnight; an invalid QDateTime when it is no such date.
     [[nodiscard]] QDateTime StringChangeDate(const QString& date) const;

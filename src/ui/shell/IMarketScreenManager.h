@@ -8,6 +8,8 @@
 // (a tap still reaches the view's owner, the menu still slides). Tests
 // install a double. Main thread only; the installer keeps ownership.
 
+#include <QtCore/QString>
+#include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
 class NavigationController;
@@ -37,6 +39,18 @@ public:
     // A menu type (1001 ...) of the stock list or a table index.
     virtual void switchCurView(int type, const QVariant& userInfo, bool animated) = 0;
     virtual void setAutoSwitchType(int type) = 0;
+
+    // The embedded browser screen (table entry 8), which the caller has
+    // brought on top: loads the page and puts the title and code in its
+    // title view. Implementations load only what the build's host
+    // allow-list accepts (http or https on an allowed host). Default:
+    // nothing (no browser screen).
+    virtual void loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(title);
+        Q_UNUSED(code);
+    }
 
     // New screens the bases push (the caller pushes and the stack owns
     // them): the code search with its view type, the market account page.

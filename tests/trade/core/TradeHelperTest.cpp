@@ -103,7 +103,7 @@ TEST(TradeHelperTest, AccountMasking)
     EXPECT_TRUE(helper()->maskAccount(QString()).isEmpty());
 }
 
-TEST(TradeHelperTest, SeparatorListsStopAtTheFirstEmptyItem)
+TEST(TradeHelperTest, SeparatorListsSkipEmptyItems)
 {
     struct Case {
         QString text;
@@ -114,8 +114,9 @@ TEST(TradeHelperTest, SeparatorListsStopAtTheFirstEmptyItem)
     const Case cases[] = {
         {QStringLiteral("1,0,3"), QStringLiteral(","), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("3")}},
         {QStringLiteral("1,2,"), QStringLiteral(","), {QStringLiteral("1"), QStringLiteral("2")}},
-        {QStringLiteral("1,,2"), QStringLiteral(","), {QStringLiteral("1")}},
-        {QStringLiteral(",1"), QStringLiteral(","), {}},
+        {QStringLiteral("1,,2"), QStringLiteral(","), {QStringLiteral("1"), QStringLiteral("2")}},
+        {QStringLiteral(",1"), QStringLiteral(","), {QStringLiteral("1")}},
+        {QStringLiteral(",,"), QStringLiteral(","), {}},
         {QStringLiteral("7"), QStringLiteral(","), {QStringLiteral("7")}},
         {QStringLiteral(""), QStringLiteral(","), {}},
         {QStringLiteral("2") + sep2 + QStringLiteral("3"), sep2, {QStringLiteral("2"), QStringLiteral("3")}},
@@ -211,7 +212,8 @@ TEST(TradeHelperTest, EarlyMorningEastOfUtcIsStillToday)
 TEST(TradeHelperTest, DateConversions)
 {
     EXPECT_EQ(helper()->flagDate(QStringLiteral("20150302")), QStringLiteral("2015年03月02日"));
-    EXPECT_EQ(helper()->flagDate(QStringLiteral("2015")), QStringLiteral("2015年月日"));  // short input, no crash
+    EXPECT_EQ(helper()->flagDate(QStringLiteral("2015")), QStringLiteral("2015"));  // short input: unchanged
+    EXPECT_EQ(helper()->flagDate(QStringLiteral("2015030")), QStringLiteral("2015030"));
     EXPECT_EQ(helper()->StringChangeDate(QStringLiteral("20150302")),
               QDateTime(QDate(2015, 3, 2), QTime(0, 0), Qt::LocalTime));
     EXPECT_FALSE(helper()->StringChangeDate(QStringLiteral("20150230")).isValid());

@@ -13,7 +13,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/SegmentButton.h"
 
-#include "platform/ui/UiTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include <QtCore/QDir>
 
@@ -29,22 +29,12 @@ public:
     QStringList calls;
 };
 
-class HorizontalViewNavToolBarTest : public ScreenTest {
+class HorizontalViewNavToolBarTest : public widgettest::WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete bar.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     HorizontalViewNavToolBar* makeBar(qreal width, qreal height = 40)
     {
@@ -53,11 +43,8 @@ protected:
         drain();
         return bar.data();
     }
-    void tap(View* view) { finger.tap(screenPoint(view, rectCenter(view->bounds()))); }
 
-    Window* window = nullptr;
     QPointer<HorizontalViewNavToolBar> bar;
-    Finger finger;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Gdip.h"
 
-#include "platform/ui/UiTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include <QtCore/QDir>
 
@@ -87,23 +87,13 @@ public:
     QList<QVariant> userdatas;
 };
 
-class ScrollListViewTest : public ScreenTest {
+class ScrollListViewTest : public widgettest::WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete scroll.data();
         delete list.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     // The sample table: 3 data rows of 20 points in (0, 0, 242, 200).
     TextRowList* makeSampleList()
@@ -117,10 +107,8 @@ protected:
     }
     void tapList(qreal y) { finger.tap(screenPoint(list, PointF(100, y))); }
 
-    Window* window = nullptr;
     QPointer<TextRowList> list;
     QPointer<widgets::ScrollView> scroll;
-    Finger finger;
 };
 
 // Pixels of an image rendered at scale 2, addressed in points.

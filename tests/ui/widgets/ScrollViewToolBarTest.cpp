@@ -14,7 +14,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
-#include "platform/ui/UiTestSupport.h"
+#include "WidgetTestSupport.h"
 
 #include <QtCore/QDir>
 
@@ -49,22 +49,12 @@ public:
     std::function<void(Button&)> onItem;
 };
 
-class ScrollViewToolBarTest : public ScreenTest {
+class ScrollViewToolBarTest : public widgettest::WidgetTest {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        window = makeWindow();
-        window->setBackgroundColor(Qt::white);
-    }
     void TearDown() override
     {
         delete bar.data();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        ScreenTest::TearDown();
+        WidgetTest::TearDown();
     }
     // Configured the way the list screens do it, then drawn.
     ScrollViewToolBar* makeBar(qreal width = 320, int itemWidth = 80, const QStringList& titles = kTitles,
@@ -83,12 +73,9 @@ protected:
     }
     ScrollView* row() const { return bar->getScrollBarObject(); }
     qreal offsetX() const { return row()->contentOffset().x(); }
-    void tap(View* view) { finger.tap(screenPoint(view, rectCenter(view->bounds()))); }
 
-    Window* window = nullptr;
     QPointer<ScrollViewToolBar> bar;
     RecordingHost host;
-    Finger finger;
 };
 
 bool isHighlightedStyle(const Button* item)

@@ -1,0 +1,143 @@
+#include "ui/lists/ListCells.h"
+
+#include "market/model/StockList.h"
+#include "platform/ui/UiColor.h"
+#include "ui/shell/UtilView.h"
+
+namespace listcells {
+
+int charWidth(double factor, int fontSize)
+{
+    return int(factor * UtilView::GetSysFontWidth(fontSize));
+}
+
+FieldPtr makeField(const QString& title, int width, int sortId, int align)
+{
+    auto field = std::make_shared<FIELD>();
+    field->m_title = title;
+    field->m_cr = Qt::white;
+    field->m_width = width;
+    field->index = sortId;
+    field->fieldAlign = align;
+    return field;
+}
+
+QString codeWithoutMarket(const QString& code)
+{
+    return code.size() > 2 ? code.mid(2) : code;
+}
+
+void setCell(ITEM* item, const QString& text, const Color& color)
+{
+    if (!item)
+        return;
+    item->m_title = text;
+    item->m_cr = toQColor(color);
+}
+
+void setCell(ITEM* item, const QString& text, const std::optional<Color>& color)
+{
+    if (!item)
+        return;
+    item->m_title = text;
+    item->m_cr = color ? toQColor(*color) : QColor();
+}
+
+void setSubCell(ITEM* item, const QString& text, const Color& color)
+{
+    if (!item)
+        return;
+    item->m_subTitle = text;
+    item->m_subCr = toQColor(color);
+}
+
+void addColumns(QList<FieldPtr>& fields, const ColumnSpec* columns, size_t count, int fontSize)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const ColumnSpec& c = columns[i];
+        fields.append(makeField(QString::fromUtf16(c.title), charWidth(c.width, fontSize), c.sortId));
+    }
+}
+
+void quoteCells(StockList& s, ITEM_ROW& row)
+{
+    setCell(row.item(1), s.getNewPriceString(), s.getNewPriceColor());
+    setCell(row.item(2), s.getZFString(), s.getZFColor());
+    setCell(row.item(3), s.getZDString(), s.getZDColor());
+    setCell(row.item(4), s.getLastClosePriceString(), s.getLastClosePriceColor());
+    setCell(row.item(5), s.getVolString(), s.getVolColor());
+    setCell(row.item(6), s.getAmountString(0), s.getAmountColor());
+    setCell(row.item(7), s.getHighPriceString(), s.getHighColor());
+    setCell(row.item(8), s.getLowPriceString(), s.getLowPriceColor());
+}
+
+void capitalFlowCells(StockList& s, ITEM_ROW& row, int kind)
+{
+    setCell(row.item(1), s.getJEString(kind), s.getJEColor(kind));
+    setCell(row.item(2), s.getAmountPercentString(kind), s.getAmountPercentColor(kind));
+    setCell(row.item(3), s.getFlowInString(kind), s.getFlowInColor(kind));
+    setCell(row.item(4), s.getFlowOutString(kind), s.getFlowOutColor(kind));
+    setCell(row.item(5), s.getAmountString(kind), s.getAmountColor());
+    setCell(row.item(6), s.getZFStringByType(kind), s.getZFColorByType(kind));
+    setCell(row.item(7), s.getHSStringByType(kind), s.getHSColorByType(kind));
+}
+
+ItemRowPtr stockRow(const StockList& stock, int columns, int rowId)
+{
+    auto row = std::make_shared<ITEM_ROW>(columns);
+    row->code = stock.code;
+    row->name = stock.name;
+    row->pid = stock.pid;
+    row->stk_type = stock.nType;
+    row->rowId = rowId;
+    row->bInfoMine = stock.bulletinNum > 0;
+    if (ITEM* first = row->item(0)) {
+        first->itemAlign = 0;
+        if (row->bInfoMine) {
+            first->m_title = stock.getStockNameString() + QStringLiteral("*");
+            first->m_cr = Qt::white;
+        } else {
+            first->m_title = stock.getStockNameString();
+            first->m_cr = toQColor(stock.getStockNameColor());
+        }
+        first->m_subTitle = codeWithoutMarket(row->code);
+        first->m_subCr = Qt::white;
+    }
+    return row;
+}
+
+int pageBack(int pos, int rows, int total)
+{
+    if (rows <= 0)
+        return 0;
+    int back = pos - rows;
+    if (back < 0) {
+        const int rest = total % rows;
+        back = rest != 0 ? total - rest : total - rows;
+    }
+    return qMax(0, back);
+}
+
+int pageForward(int pos, int rows, int total)
+{
+    const int forward = pos + qMax(0, rows);
+    return forward >= total ? 0 : qMax(0, forward);
+}
+
+int clampedCount(int pos, int num, int rows, int total)
+{
+    int limit = rows;
+    if (total > 0)
+        limit = qMin(limit, total - pos);
+    return qMax(0, qMin(num, limit));
+}
+
+QString pageTitle(int pos, int rows, int total)
+{
+    if (rows <= 0 || total <= rows)
+        return QString();
+    const int pages = (total + rows - 1) / rows;
+    return QStringLiteral("%1 / %2").arg(qBound(1, pos / rows + 1, pages)).arg(pages);
+}
+
+} // namespace listcells

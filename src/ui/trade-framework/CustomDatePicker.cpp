@@ -1,0 +1,69 @@
+#include "ui/trade-framework/CustomDatePicker.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+Button* toolButton(const QString& title, const RectF& frame, int tag)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    button->setTitle(title, Button::Normal);
+    button->setTitleColor(Qt::white, Button::Normal);
+    button->titleLabel()->setFont(Fonts::systemFont(16));
+    button->setTag(tag);
+    return button;
+}
+
+} // namespace
+
+CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
+    : View(frame),
+      m_picker(new DatePicker(RectF(0, 40, 320, frame.height() - 40))),
+      m_cancel(toolButton(QStringLiteral("取消"), RectF(5, 5, 58, 30), 0)),
+      m_confirm(toolButton(QStringLiteral("确定"), RectF(260, 5, 58, 30), 1))
+{
+    auto* toolbar = new View(RectF(0, 0, 320, 40));
+    toolbar->setBackgroundColor(Qt::black);
+    addSubview(toolbar);
+    for (Button* button : {m_cancel, m_confirm}) {
+        button->addTarget(Control::TouchUpInside, [this](Control& sender) {
+            hidePickView(static_cast<Button&>(sender));
+        });
+        toolbar->addSubview(button);
+    }
+    m_picker->setDatePickerMode(mode);
+    m_picker->setBackgroundColor(Qt::white);
+    addSubview(m_picker);
+}
+
+qreal CustomDatePicker::restingEdge() const
+{
+    return superview() ? superview()->bounds().height() : Screen::main().height();
+}
+
+QString CustomDatePicker::selectedDateText() const
+{
+    const QDateTime chosen = m_picker->date();
+    return m_picker->datePickerMode() == DatePicker::Mode::Date ? chosen.toString(QStringLiteral("yyyy-MM-dd"))
+                                                                : chosen.toString(QStringLiteral("HH:mm"));
+}
+
+void CustomDatePicker::hidePickView(Button& sender)
+{
+    const RectF hidden(0, restingEdge(), Screen::main().bounds().width(), kHeight);
+    View::animate(kSlideSeconds, [this, hidden] { setFrame(hidden); });
+    if (sender.tag() == 1 && m_delegate)
+        m_delegate->getSelectedDate(*this, selectedDateText());
+}
+
+void CustomDatePicker::setSelectedDate(const QString& date)
+{
+    if (date.isEmpty())
+        return;
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid())
+        m_picker->setDate(QDateTime(day, m_picker->date().time()));
+}

@@ -1,0 +1,54 @@
+#pragma once
+// CustomDatePicker: a date (or time) wheel under a black tool bar with
+// "取消" and "确定", sliding in from below the visible area and out again.
+// "确定" reports the chosen date to the delegate as yyyy-MM-dd (date mode)
+// or HH:mm; "取消" only slides the picker away.
+//
+// The picker rests hidden with its top edge at the bottom of the area it
+// lies in (its superview's height; the screen's while it has none) and
+// shown with its bottom edge there.
+//
+// Main thread only; the delegate is not owned.
+
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/View.h"
+
+class Button;
+class CustomDatePicker;
+
+class CustomDatePickerDelegate {
+public:
+    virtual ~CustomDatePickerDelegate() = default;
+    virtual void getSelectedDate(CustomDatePicker& picker, const QString& date) = 0;
+};
+
+class CustomDatePicker : public View {
+public:
+    static constexpr qreal kHeight = 280;
+    static constexpr double kSlideSeconds = 0.5;
+
+    CustomDatePicker(const RectF& frame, DatePicker::Mode mode);
+
+    [[nodiscard]] DatePicker* picker() const { return m_picker; }
+    [[nodiscard]] Button* cancelButton() const { return m_cancel; }
+    [[nodiscard]] Button* confirmButton() const { return m_confirm; }
+    [[nodiscard]] CustomDatePickerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(CustomDatePickerDelegate* delegate) { m_delegate = delegate; }
+
+    // Slides the picker away; for the button tagged 1 ("确定") reports the date.
+    void hidePickView(Button& sender);
+    // Shows the date of a yyyy-MM-dd text; nothing for an empty one.
+    void setSelectedDate(const QString& date);
+    // The chosen date as the delegate gets it.
+    [[nodiscard]] QString selectedDateText() const;
+
+    // The bottom of the area the picker slides in.
+    [[nodiscard]] qreal restingEdge() const;
+    [[nodiscard]] bool isShown() const { return frame().top() < restingEdge(); }
+
+private:
+    DatePicker* m_picker;
+    Button* m_cancel;
+    Button* m_confirm;
+    CustomDatePickerDelegate* m_delegate = nullptr;
+};

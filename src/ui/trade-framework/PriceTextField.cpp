@@ -1,0 +1,202 @@
+#include "ui/trade-framework/PriceTextField.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiColor.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Digits beyond this are kept at this precision.
+constexpr int kMaxScaleDigits = 8;
+
+qint64 powerOfTen(int digits)
+{
+    qint64 value = 1;
+    for (int i = 0; i < std::clamp(digits, 0, kMaxScaleDigits); ++i)
+        value *= 10;
+    return value;
+}
+
+qint64 toTicks(double value, qint64 scale)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return qint64(std::llround(value * double(scale)));
+}
+
+} // namespace
+
+PriceTextField::PriceTextField(const RectF& frame)
+    : View(frame),
+      m_textField(new TextField()),
+      m_upButton(new Button(Button::Type::Custom)),
+      m_downButton(new Button(Button::Type::Custom))
+{
+    setBackgroundColor(clearColor());
+    m_textField->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    m_textField->setTextAlignment(TextAlignment::Center);
+    m_textField->setContentVerticalAlignment(Control::VerticalAlignment::Center);
+    m_textField->setDelegate(this);
+    m_upButton->setImage(Image::named(QStringLiteral("toUp.png")), Button::Normal);
+    m_downButton->setImage(Image::named(QStringLiteral("toDown.png")), Button::Normal);
+    connectButtons();
+    addSubview(m_textField);
+    addSubview(m_upButton);
+    addSubview(m_downButton);
+    drawView();
+}
+
+void PriceTextField::drawView()
+{
+    const qreal w = frame().width();
+    const qreal h = frame().height();
+    m_textField->setFrame(RectF(0, 0, w, h));
+    m_upButton->setFrame(RectF(w - h, 1, h - 2, h - 2));
+    m_downButton->setFrame(RectF(1, 1, h - 2, h - 2));
+}
+
+void PriceTextField::frameDidChange(const RectF& oldFrame)
+{
+    Q_UNUSED(oldFrame);
+    drawView();
+}
+
+qint64 PriceTextField::scale() const
+{
+    return powerOfTen(m_digit);
+}
+
+float PriceTextField::curValue() const
+{
+    return float(double(m_ticks) / double(scale()));
+}
+
+void PriceTextField::setCurValue(float value)
+{
+    m_ticks = std::max<qint64>(0, toTicks(value, scale()));
+}
+
+void PriceTextField::setcurValue(float value)
+{
+    setCurValue(value);
+    showValue();
+}
+
+void PriceTextField::setDigit(int digits)
+{
+    const double value = double(m_ticks) / double(scale());
+    m_digit = digits;
+    m_ticks = toTicks(value, scale());
+}
+
+QString PriceTextField::getValueStr() const
+{
+    return m_textField->text();
+}
+
+QString PriceTextField::formatTicks(qint64 ticks, int digits)
+{
+    const qint64 unit = powerOfTen(digits);
+    QString text = QString::number(ticks / unit);
+    if (digits > 0)
+        text += u'.' + QStringLiteral("%1").arg(ticks % unit, digits, 10, QLatin1Char('0'));
+    return text;
+}
+
+void PriceTextField::showValue()
+{
+    if (m_digit >= 0 && m_digit <= 4)
+        m_textField->setText(formatTicks(m_ticks, m_digit));
+}
+
+void PriceTextField::step(bool up)
+{
+    m_textField->resignFirstResponder();
+    if (m_increment == 0)
+        return;
+    const qint64 stepTicks = toTicks(m_increment, scale());
+    m_ticks = up ? m_ticks + stepTicks : std::max<qint64>(0, m_ticks - stepTicks);
+    showValue();
+    if (m_delegate)
+        m_delegate->priceTextField(*this, up ? 0 : 1);
+}
+
+void PriceTextField::clickUP()
+{
+    step(true);
+}
+
+void PriceTextField::clickDown()
+{
+    step(false);
+}
+
+void PriceTextField::connectButtons()
+{
+    m_upButton->removeAllTargets();
+    m_downButton->removeAllTargets();
+    m_upButton->addTarget(Control::TouchUpInside, [this](Control&) { clickUP(); });
+    m_downButton->addTarget(Control::TouchUpInside, [this](Control&) { clickDown(); });
+}
+
+void PriceTextField::setBtnStatus(bool enabled)
+{
+    m_upButton->setUserInteractionEnabled(enabled);
+    m_downButton->setUserInteractionEnabled(enabled);
+    if (enabled) {
+        connectButtons();
+    } else {
+        m_upButton->removeAllTargets();
+        m_downButton->removeAllTargets();
+    }
+}
+
+bool PriceTextField::isAcceptedPrice(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d*(\\d+\\.\\d*)?$"));
+    // Only ASCII digits count: the pattern's \d would take other scripts' digits.
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return false;
+    }
+    return pattern.match(text).hasMatch();
+}
+
+void PriceTextField::didBeginEditing(TextField& field)
+{
+    Q_UNUSED(field);
+}
+
+void PriceTextField::didEndEditing(TextField& field)
+{
+    bool ok = false;
+    const double value = field.text().toDouble(&ok);
+    m_ticks = ok ? std::max<qint64>(0, toTicks(value, scale())) : 0;
+    if (m_delegate)
+        m_delegate->priceTextField(*this, 2);
+}
+
+bool PriceTextField::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+bool PriceTextField::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
+{
+    bool accepted = true;
+    if (m_delegate) {
+        if (PriceTextField* guarded = m_delegate->getPriceTextField(); guarded && &field == guarded->m_textField) {
+            QString candidate = field.text();
+            candidate.replace(location, length, replacement);
+            accepted = isAcceptedPrice(candidate);
+        }
+        m_delegate->textFieldChangeCharacters(*this, location, length, replacement);
+    }
+    return accepted;
+}

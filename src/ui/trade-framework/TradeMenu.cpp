@@ -1,0 +1,546 @@
+#include "ui/trade-framework/TradeMenu.h"
+
+#include "platform/DeviceInfo.h"
+#include "platform/RunLoop.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/TradeUiLog.h"
+#include "ui/trade-framework/WTCatalogue.h"
+#include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTScreenPresets.h"
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTTradeState.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+namespace {
+
+struct SectionSpec {
+    const char16_t* title;
+    std::initializer_list<const char16_t*> rows;
+};
+
+const SectionSpec kSections[] = {
+    {u"委托下单", {u"委托买入", u"委托卖出", u"委托撤单"}},
+    {u"委托查询",
+     {u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托", u"资金流水", u"新股配号", u"新股中签",
+      u"市值配售查询"}},
+    {u"银证转账",
+     {u"银行转证券", u"证券转银行", u"转账查询", u"银行余额", u"资金账号明细", u"资金归集", u"资金调拨",
+      u"当日调拨流水", u"历史调拨流水"}},
+    {u"其他业务", {u"开放式基金", u"场内基金", u"汀兰盈", u"实时申赎货币基金", u"适当性管理", u"权证行权", u"股转系统"}},
+    {u"港股通",
+     {u"委托买入", u"委托卖出", u"委托撤单", u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托",
+      u"交割单", u"投票申报", u"公司行为申报", u"港股通标的", u"投票申报结果", u"公司行为申报结果"}},
+    {u"适当性管理", {u"风险承受能力测评", u"风险信息查询"}},
+    {u"设置", {u"超时保护", u"修改交易密码", u"切换账号", u"退出"}},
+};
+
+const QString kHKSection = QStringLiteral("港股通");
+const QString kWealthSection = QStringLiteral("澜金理财");
+
+// Which section a row of the dispatch table applies to.
+enum class In { Any, HK, Wealth };
+
+enum class Act {
+    Switch,          // switch to slot, with arg unless arg < 0
+    ClearAndSwitch,  // clear the slot's preset security code first
+    Push,            // a screen made for the visit, with listType unless arg < 0
+    PushViewType,    // the same, with viewType
+    RiskTest,
+    RiskInfo,
+    AccountSwitch,
+    Exit,
+};
+
+struct Row {
+    const char16_t* label;
+    In in;
+    Act act;
+    int slot;  // the manager slot of Switch
+    int arg;   // userInfo or list type; -1: none
+    const char* screen = nullptr;  // the class of Push
+};
+
+constexpr int kNone = -1;
+
+const Row kDispatch[] = {
+    {u"委托买入", In::HK, Act::ClearAndSwitch, 139, 0},
+    {u"委托买入", In::Any, Act::ClearAndSwitch, 20, 0},
+    {u"委托卖出", In::HK, Act::ClearAndSwitch, 139, 1},
+    {u"委托卖出", In::Any, Act::ClearAndSwitch, 20, 1},
+    {u"委托撤单", In::HK, Act::Push, 0, 0, "WTHKStocksListController"},
+    {u"委托撤单", In::Any, Act::Switch, 13, 3},
+    {u"资金股份", In::HK, Act::Push, 0, kNone, "HKAssetQueryController"},
+    {u"资金股份", In::Any, Act::Switch, 12, kNone},
+    {u"资金查询", In::Any, Act::Switch, 13, 12},
+    {u"持股明细", In::Any, Act::Switch, 13, 0},
+    {u"当日委托", In::Wealth, Act::Push, 0, 2, "WTMultiFinancialListController"},
+    {u"当日委托", In::HK, Act::Push, 0, 3, "WTHKStocksListController"},
+    {u"当日委托", In::Any, Act::Switch, 13, 1},
+    {u"当日成交", In::Wealth, Act::Push, 0, 3, "WTMultiFinancialListController"},
+    {u"当日成交", In::HK, Act::Push, 0, 2, "WTHKStocksListController"},
+    {u"当日成交", In::Any, Act::Switch, 13, 2},
+    {u"历史查询", In::Any, Act::Switch, 15, kNone},
+    {u"历史委托", In::Wealth, Act::Push, 0, 4, "WTMultiFinanceDateController"},
+    {u"历史委托", In::HK, Act::Push, 0, 4, "WTHKStocksDateController"},
+    {u"历史委托", In::Any, Act::Switch, 16, 0},
+    {u"历史成交", In::Wealth, Act::Push, 0, 5, "WTMultiFinanceDateController"},
+    {u"历史成交", In::HK, Act::Push, 0, 5, "WTHKStocksDateController"},
+    {u"历史成交", In::Any, Act::Switch, 16, 1},
+    {u"资金流水", In::Any, Act::Switch, 16, 5},
+    {u"新股申购", In::Any, Act::Switch, 114, kNone},
+    {u"新股组合申购", In::Any, Act::Switch, 138, kNone},
+    {u"新股申购额度查询", In::Any, Act::Switch, 44, 18},
+    {u"申购额度查询", In::Any, Act::Switch, 44, 18},
+    {u"新股配售权益查询", In::Any, Act::Switch, 44, 18},
+    {u"市值配售查询", In::Any, Act::Switch, 44, 18},
+    {u"新股申购权益查询", In::Any, Act::Switch, 44, 18},
+    {u"新股配售额度", In::Any, Act::Switch, 44, 18},
+    {u"额度查询", In::Any, Act::Switch, 44, 18},
+    {u"配售权益查询", In::Any, Act::Switch, 44, 18},
+    {u"新股配号", In::Any, Act::Switch, 44, 10},
+    {u"配号查询", In::Any, Act::Switch, 44, 10},
+    {u"新股中签", In::Any, Act::Switch, 44, 11},
+    {u"中签查询", In::Any, Act::Switch, 44, 11},
+    {u"交割单", In::Wealth, Act::Push, 0, 6, "WTMultiFinanceDateController"},
+    {u"交割单", In::HK, Act::Push, 0, 6, "WTHKStocksDateController"},
+    {u"交割单", In::Any, Act::Switch, 44, 12},
+    {u"投票申报", In::Any, Act::Push, 0, kNone, "HKVoteDeclarationViewController"},
+    {u"公司行为申报", In::Any, Act::Push, 0, kNone, "HKCompanyDeclarationViewController"},
+    {u"港股通标的", In::Any, Act::Push, 0, 13, "WTHKUnderlyStockController"},
+    {u"投票申报结果", In::Any, Act::Push, 0, 7, "WTHKStocksListController"},
+    {u"公司行为申报结果", In::Any, Act::Push, 0, 8, "WTHKStocksListController"},
+    {u"股东资料", In::Any, Act::Switch, 110, kNone},
+    {u"银行转证券", In::Any, Act::Switch, 11, 0},
+    {u"证券转银行", In::Any, Act::Switch, 11, 1},
+    {u"转账查询", In::Any, Act::Switch, 11, 3},
+    {u"银行余额", In::Any, Act::Switch, 11, 2},
+    {u"资金账号明细", In::Any, Act::Switch, 13, 4},
+    {u"资金归集", In::Any, Act::Switch, 22, kNone},
+    {u"资金内转", In::Any, Act::Switch, 23, kNone},
+    {u"资金调拨", In::Any, Act::Switch, 23, kNone},
+    {u"当日内转流水", In::Any, Act::Switch, 13, 5},
+    {u"当日调拨流水", In::Any, Act::Switch, 13, 5},
+    {u"历史内转流水", In::Any, Act::Switch, 16, 4},
+    {u"历史调拨流水", In::Any, Act::Switch, 16, 4},
+    {u"股份报价转让", In::Any, Act::Switch, 25, kNone},
+    {u"开放式基金", In::Any, Act::Switch, 84, kNone},
+    {u"开放基金", In::Any, Act::Switch, 84, kNone},
+    {u"场内基金", In::Any, Act::Switch, 75, kNone},
+    {u"交易所货币基金", In::Any, Act::Switch, 71, kNone},
+    {u"货币基金", In::Any, Act::Switch, 71, kNone},
+    {u"货币基金申赎", In::Any, Act::Switch, 71, kNone},
+    {u"实时申赎货币基金", In::Any, Act::Switch, 71, kNone},
+    {u"权证行权", In::Any, Act::Switch, 24, kNone},
+    {u"新三板", In::Any, Act::Switch, 118, kNone},
+    {u"股转系统", In::Any, Act::Switch, 118, kNone},
+    {u"电子签约", In::Any, Act::Switch, 70, kNone},
+    {u"证券账户风险测评", In::Any, Act::Switch, 79, kNone},
+    {u"报价回购", In::Any, Act::Switch, 85, kNone},
+    {u"退市整理板开通", In::Any, Act::Switch, 86, 0},
+    {u"风险警示板开通", In::Any, Act::Switch, 86, 1},
+    {u"电子合同", In::Any, Act::Switch, 115, kNone},
+    {u"澈泉通", In::Any, Act::Switch, 94, kNone},
+    {u"蔚禾通", In::Any, Act::Switch, 94, kNone},
+    {u"现金理财", In::Any, Act::Switch, 94, kNone},
+    {u"汀兰盈", In::Any, Act::Switch, 94, kNone},
+    {u"超时保护", In::Any, Act::Switch, 17, kNone},
+    {u"修改交易密码", In::Any, Act::Switch, 74, kNone},
+    {u"修改资金密码", In::Any, Act::Switch, 88, 0},
+    {u"修改通讯密码", In::Any, Act::Switch, 88, 1},
+    {u"重置通讯密码", In::Any, Act::Switch, 88, 1},
+    {u"电子合同签署", In::Any, Act::Switch, 49, 17},
+    {u"电子合同状态查询", In::Any, Act::Switch, 13, 11},
+    {u"查询电子合同签署", In::Any, Act::Switch, 13, 11},
+    {u"查询电子合同流水", In::Any, Act::Switch, 16, 8},
+    {u"交易权限设置", In::Any, Act::Switch, 107, kNone},
+    {u"ETF申赎", In::Any, Act::Switch, 103, kNone},
+    {u"适当性管理", In::Any, Act::Switch, 116, kNone},
+    {u"风险承受能力测评", In::Any, Act::RiskTest, 0, kNone},
+    {u"风险信息查询", In::Any, Act::RiskInfo, 0, kNone},
+    {u"风险级别查询", In::Any, Act::RiskInfo, 0, kNone},
+    {u"切换账号", In::Any, Act::AccountSwitch, 0, kNone},
+    {u"退出", In::Any, Act::Exit, 0, kNone},
+    {u"银行理财认购", In::Any, Act::PushViewType, 0, 2, "DJRProductSubscribeViewController"},
+    {u"银行理财撤单", In::Any, Act::Push, 0, 0, "WTMultiFinancialListController"},
+    {u"份额查询", In::Any, Act::Push, 0, 1, "WTMultiFinancialListController"},
+};
+
+bool applies(In in, const QString& section)
+{
+    switch (in) {
+    case In::HK:
+        return section == kHKSection;
+    case In::Wealth:
+        return section == kWealthSection;
+    case In::Any:
+        return true;
+    }
+    return false;
+}
+
+WTViewControllerMgr* manager()
+{
+    return WTViewControllerMgr::Instance();
+}
+
+QVariant userInfo(int arg)
+{
+    return arg == kNone ? QVariant() : QVariant(arg);
+}
+
+} // namespace
+
+TradeMenu::TradeMenu() : WTTableViewBaseController(TableView::Style::Plain)
+{
+    setObjectName(QStringLiteral("TradeMenu"));
+}
+
+// The observer interface's destructor detaches the menu.
+TradeMenu::~TradeMenu() = default;
+
+void TradeMenu::loadView()
+{
+    TradeDataEngine::Instance()->observer.attachObserver(this);
+    WTTableViewBaseController::loadView();
+    setTitle(QStringLiteral("委托交易"));
+    loadListData();
+}
+
+void TradeMenu::loadListData()
+{
+    m_lists.clear();
+    int position = 0;
+    for (const SectionSpec& spec : kSections) {
+        TradeMenuCell cell;
+        cell.m_nID = position++;
+        cell.m_strName = QString::fromUtf16(spec.title);
+        for (const char16_t* row : spec.rows)
+            cell.m_arraySubItems.append(SubListItem{QString::fromUtf16(row)});
+        cell.imgName = QStringLiteral("left.png");
+        cell.opened = false;
+        cell.showSub = !cell.m_arraySubItems.isEmpty();
+        m_lists.append(cell);
+    }
+}
+
+void TradeMenu::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    TableView* table = tableView();
+    if (!table)
+        return;
+    table->setTableDelegate(this);
+    table->setDataSource(this);
+    table->setSeparatorColor(clearColor());
+    table->setBackgroundColor(Qt::white);
+    m_nSelected = -1;
+    WTTradeState& state = WTTradeState::instance();
+    if (state.loginEnter == 1) {
+        for (int i = 0; i < m_lists.size(); ++i)
+            m_lists[i].opened = i < 2;
+        table->reloadData();
+        table->setContentOffset(PointF(0, 0));
+        state.loginEnter = 0;
+    } else {
+        table->reloadData();
+    }
+}
+
+// ----- table
+
+int TradeMenu::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return int(m_lists.size());
+}
+
+int TradeMenu::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    if (section < 0 || section >= m_lists.size() || !m_lists.at(section).opened)
+        return 0;
+    return int(m_lists.at(section).m_arraySubItems.size());
+}
+
+qreal TradeMenu::heightForHeader(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return kHeaderHeight;
+}
+
+qreal TradeMenu::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+View* TradeMenu::viewForHeader(TableView& table, int section)
+{
+    if (section < 0 || section >= m_lists.size())
+        return nullptr;
+    const TradeMenuCell& cell = m_lists.at(section);
+    auto* header = new SectionHeaderView(RectF(0, 0, table.bounds().width(), kHeaderHeight), cell.m_strName,
+                                         section, cell.imgName, cell.showSub, this);
+    header->setimage(cell.opened);
+    if (section == m_nSelected) {
+        if (cell.opened)
+            scrollOpenedSectionIntoView(section);
+        m_nSelected = -1;
+    }
+    return header;
+}
+
+void TradeMenu::scrollOpenedSectionIntoView(int section)
+{
+    const qreal rowsHeight = qreal(m_lists.at(section).m_arraySubItems.size()) * kRowHeight;
+    if (Screen::main().height() - tradelocation.y() >= rowsHeight)
+        return;
+    // The header is being built inside the table's layout pass; the table
+    // scrolls once that pass is over.
+    const QPointer<TableView> table = tableView();
+    runAfterDelay(0, [table, section] {
+        if (table && section < table->numberOfSections() && table->numberOfRowsInSection(section) > 0)
+            table->scrollToRowAtIndexPath(IndexPath{section, 0}, TableView::ScrollPosition::Top, true);
+    }, this);
+}
+
+TableViewCell* TradeMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell) {
+        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+        auto* separator = new ImageView(RectF(0, 40, 320, 1));
+        separator->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7, 0.5));
+        cell->contentView()->addSubview(separator);
+    }
+    cell->setLabelTextColor(Qt::black);
+    if (indexPath.section >= 0 && indexPath.section < m_lists.size())
+        cell->setLabelText(m_lists.at(indexPath.section).m_arraySubItems.value(indexPath.row).m_strTitle);
+    cell->setLabelTextFont(Fonts::systemFont(16));
+    cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+    cell->contentView()->setBackgroundColor(Qt::white);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+    cell->setAccessoryType(DeviceInfo::platformVersion() >= 7 ? TableViewCell::AccessoryType::DisclosureIndicator
+                                                               : TableViewCell::AccessoryType::DetailDisclosureButton);
+    return cell;
+}
+
+void TradeMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    enterRow(indexPath);
+}
+
+void TradeMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    enterRow(indexPath);
+}
+
+void TradeMenu::enterRow(const IndexPath& indexPath)
+{
+    if (indexPath.section < 0 || indexPath.section >= m_lists.size())
+        return;
+    const TradeMenuCell& cell = m_lists.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= cell.m_arraySubItems.size())
+        return;
+    TradeMenuEnter(cell.m_arraySubItems.at(indexPath.row).m_strTitle, cell.m_strName);
+}
+
+// ----- section headers
+
+void TradeMenu::sectionOpened(SectionHeaderView& header, int section)
+{
+    Q_UNUSED(header);
+    if (section < 0 || section >= m_lists.size())
+        return;
+    m_nSelected = section;
+    TradeMenuCell& cell = m_lists[section];
+    cell.opened = !cell.opened;
+    TableView* table = tableView();
+    if (!table)
+        return;
+    if (cell.indexPaths) {
+        table->insertRows(*cell.indexPaths);
+        cell.indexPaths.reset();
+    }
+    table->reloadData();
+}
+
+void TradeMenu::sectionClosed(SectionHeaderView& header, int section)
+{
+    Q_UNUSED(header);
+    if (section < 0 || section >= m_lists.size())
+        return;
+    m_nSelected = section;
+    TradeMenuCell& cell = m_lists[section];
+    cell.opened = !cell.opened;
+    TableView* table = tableView();
+    if (!table)
+        return;
+    const int shown = table->numberOfRowsInSection(section);
+    if (shown > 0) {
+        QList<IndexPath> paths;
+        for (int row = 0; row < shown; ++row)
+            paths.append(IndexPath{section, row});
+        cell.indexPaths = paths;
+        table->deleteRows(paths);
+    }
+    table->reloadData();
+    if (cell.m_arraySubItems.isEmpty())
+        qCDebug(lcTradeUi) << "sectionClosed" << m_nSelected;
+}
+
+// ----- dispatch
+
+void TradeMenu::TradeMenuEnter(const QString& rowText, const QString& sectionName)
+{
+    for (const Row& row : kDispatch) {
+        if (rowText != QStringView(row.label) || !applies(row.in, sectionName))
+            continue;
+        switch (row.act) {
+        case Act::ClearAndSwitch:
+            if (WTScreenPresets* presets = manager()->presetsAt(row.slot))
+                presets->setCodeString1036(QStringLiteral(""));
+            manager()->switchCurView(row.slot, userInfo(row.arg));
+            break;
+        case Act::Switch:
+            manager()->switchCurView(row.slot, userInfo(row.arg));
+            break;
+        case Act::Push:
+        case Act::PushViewType: {
+            ViewController* screen = WTScreenTable::makePushedScreen(QString::fromLatin1(row.screen));
+            if (auto* presets = dynamic_cast<WTScreenPresets*>(screen); presets && row.arg != kNone) {
+                if (row.act == Act::Push)
+                    presets->setListType(row.arg);
+                else
+                    presets->setViewType(row.arg);
+            }
+            if (NavigationController* navigation = navigationController())
+                navigation->pushViewController(screen, true);
+            else
+                delete screen;
+            break;
+        }
+        case Act::RiskTest:
+            fxcpAlert();
+            break;
+        case Act::RiskInfo:
+            wtcatalogue::request12282("1", QByteArray::number(kMenuType));
+            break;
+        case Act::AccountSwitch:
+            switchAccount();
+            break;
+        case Act::Exit:
+            startAlert();
+            break;
+        }
+        return;
+    }
+}
+
+void TradeMenu::switchAccount()
+{
+    // The one end of a session: the head, the trading and collateral
+    // passwords, the order-form records and the chat login all go, so the
+    // next account starts from nothing of this one.
+    TradeDataEngine::Instance()->logout();
+    if (NavigationController* navigation = WTNavigation::navigationController()) {
+        const QList<ViewController*> stack = navigation->viewControllers();
+        navigation->setViewControllers(stack.mid(0, 1), false);
+    }
+    WTLoginRoute::sendChangeD();
+}
+
+void TradeMenu::startAlert()
+{
+    m_baseAlert = new AlertView(QStringLiteral("退出委托"), QStringLiteral("\u3000\u3000确定退出委托？\n"), this,
+                                QStringLiteral("取消"), {QStringLiteral("确定")});
+    m_baseAlert->show();
+}
+
+void TradeMenu::jumpHomePage()
+{
+    TradeDataEngine::Instance()->logout();
+    manager()->switchCurView(WTViewControllerMgr::kRootCommand);
+}
+
+void TradeMenu::fxcpAlert()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    QString broker;
+    if (engine->entrustIndex >= 0 && engine->entrustIndex < engine->MobileAccountArray.size())
+        broker = engine->MobileAccountArray.at(engine->entrustIndex).qsname;
+    const QString text = QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国") + broker
+        + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
+    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_jjcpalert->show();
+}
+
+QString TradeMenu::riskInfoMessage()
+{
+    const std::optional<SDXInfoList> info = wtcatalogue::firstSDXInfo12282();
+    if (!info)
+        return QString();
+    if (info->str1336.isEmpty() && info->str1322.isEmpty())
+        return QStringLiteral("未查询到您的风险等级。");
+    QString text = info->str1336.isEmpty() ? QStringLiteral("当前用户风险等级：%1级").arg(info->str1322)
+                                           : QStringLiteral("当前用户风险等级：%1级,%2").arg(info->str1322, info->str1336);
+    if (!info->str1337.isEmpty()) {
+        text += u'\n';
+        text += QStringLiteral("风险评测到期日为%1,").arg(info->str1337);
+        const bool expired = TradeDataEngine::Instance()->str1215.toLongLong() > info->str1337.toLongLong();
+        text += expired ? QStringLiteral("您的风险评测已过期，请再次参加评测。") : QStringLiteral("请于此日期前再次参加评测。");
+    }
+    return text;
+}
+
+void TradeMenu::showRiskInfoMsg_Tovik()
+{
+    auto* alert = new AlertView(QStringLiteral("风险信息查询"), riskInfoMessage(), nullptr, QStringLiteral("确定"));
+    alert->show();
+}
+
+void TradeMenu::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_baseAlert.data()) {
+        if (index == 1)
+            jumpHomePage();
+    } else if (&alert == m_jjcpalert.data()) {
+        if (index == 1)
+            wtcatalogue::request12184("0", "50", "0", "1", QByteArray::number(kMenuType));
+    }
+}
+
+void TradeMenu::willResignActive()
+{
+    const bool shown = isviewupdate();
+    WTTableViewBaseController::willResignActive();
+    if (shown && m_baseAlert && m_baseAlert->isAlertVisible() && m_baseAlert->numberOfButtons() >= 1)
+        m_baseAlert->dismissWithClickedButtonIndex(0, false);
+}
+
+void TradeMenu::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (number == 12283 && wtcatalogue::TYPE12282() == kMenuType)
+        showRiskInfoMsg_Tovik();
+    else if (number == 12185 && wtcatalogue::TYPE12184() == kMenuType)
+        manager()->switchCurView(80);
+}
+
+void TradeMenu::responseD(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+}

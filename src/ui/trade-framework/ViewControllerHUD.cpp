@@ -1,0 +1,168 @@
+#include "ui/trade-framework/ViewControllerHUD.h"
+
+#include "platform/RunLoop.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ViewController.h"
+#include "ui/trade-framework/ProgressHUD.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+const QString ViewControllerHUD::kDefaultText = QStringLiteral("正在加载...");
+const QString ViewControllerHUD::kTimeoutText = QStringLiteral("请求超时，请稍后再试!");
+
+namespace {
+
+// The values kept on a screen: a child object of it, so they go with it.
+class HUDState : public QObject {
+public:
+    QPointer<ProgressHUD> hud;
+    QPointer<View> targetView;
+    QPointer<ProgressHUD> notice;
+    bool showing = false;
+};
+
+const char kStateName[] = "qnv_hud_state";
+
+HUDState* stateOf(const ViewController& screen)
+{
+    return screen.findChild<HUDState*>(QString::fromLatin1(kStateName), Qt::FindDirectChildrenOnly);
+}
+
+HUDState* makeState(ViewController& screen)
+{
+    if (HUDState* state = stateOf(screen))
+        return state;
+    auto* state = new HUDState();
+    state->setObjectName(QString::fromLatin1(kStateName));
+    state->setParent(&screen);
+    return state;
+}
+
+QVariant timeoutKey(View* view)
+{
+    return QVariant::fromValue(reinterpret_cast<quintptr>(view));
+}
+
+void cancelTimeout(HUDState* state)
+{
+    cancelDelayedCalls(state, timeoutKey(state->targetView.data()));
+}
+
+} // namespace
+
+void ViewControllerHUD::initHUD(ViewController& screen)
+{
+    initHUDAtView(screen, screen.view());
+}
+
+void ViewControllerHUD::initHUDAtView(ViewController& screen, View* view)
+{
+    if (!view)
+        return;
+    HUDState* state = makeState(screen);
+    state->targetView = view;
+    auto* hud = new ProgressHUD(view);
+    hud->setLabelText(kDefaultText);
+    hud->setOpacity(kOpacity);
+    hud->setLabelFont(Fonts::systemFont(kLabelFontSize));
+    view->addSubview(hud);
+    state->hud = hud;
+}
+
+void ViewControllerHUD::showHudWithAnimation(ViewController& screen, const QString& text, bool animated)
+{
+    const QPointer<ViewController> guard = &screen;
+    runOnMain([guard, text, animated] {
+        HUDState* state = guard ? stateOf(*guard) : nullptr;
+        if (!state || !state->hud)
+            return;
+        state->hud->setLabelText(text);
+        if (state->showing)
+            return;
+        state->showing = true;
+        state->hud->setDimBackground(false);
+        state->hud->superview()->bringSubviewToFront(state->hud);
+        state->hud->show(animated);
+        const QPointer<View> target = state->targetView;
+        runAfterDelay(kTimeoutSeconds, [guard, target] {
+            if (guard)
+                _showDefaultTimeoutHudAtView(*guard, target.data());
+        }, state, timeoutKey(target.data()));
+    }, &screen);
+}
+
+void ViewControllerHUD::hideHudDefault(ViewController& screen)
+{
+    const QPointer<ViewController> guard = &screen;
+    runOnMain([guard] {
+        HUDState* state = guard ? stateOf(*guard) : nullptr;
+        if (!state || !state->hud || !state->showing)
+            return;
+        state->showing = false;
+        state->hud->hide(true);
+        cancelTimeout(state);
+    }, &screen);
+}
+
+void ViewControllerHUD::destroyHUD(ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    if (!state)
+        return;
+    cancelTimeout(state);
+    state->targetView = nullptr;
+    if (state->hud) {
+        if (state->hud->superview())
+            state->hud->discard();
+        else
+            delete state->hud.data();
+    }
+    state->hud = nullptr;
+    state->showing = false;
+}
+
+void ViewControllerHUD::_showDefaultTimeoutHudAtView(ViewController& screen, View* view)
+{
+    if (!view)
+        return;
+    HUDState* state = makeState(screen);
+    if (state->hud)
+        state->hud->hide(false);
+    state->showing = false;
+    auto* notice = new ProgressHUD(view);
+    notice->setCustomView(new View(RectF()));
+    notice->setMode(ProgressHUD::Mode::CustomView);
+    notice->setLabelText(kTimeoutText);
+    notice->setOpacity(kOpacity);
+    notice->setLabelFont(Fonts::systemFont(kLabelFontSize));
+    notice->setRemoveFromSuperViewOnHide(true);
+    view->addSubview(notice);
+    notice->show(true);
+    notice->hide(true, kTimeoutNoticeSeconds);
+    state->notice = notice;
+}
+
+ProgressHUD* ViewControllerHUD::hud(const ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    return state ? state->hud.data() : nullptr;
+}
+
+View* ViewControllerHUD::targetView(const ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    return state ? state->targetView.data() : nullptr;
+}
+
+bool ViewControllerHUD::isShowing(const ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    return state && state->showing;
+}
+
+ProgressHUD* ViewControllerHUD::timeoutNotice(const ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    return state ? state->notice.data() : nullptr;
+}

@@ -1,0 +1,658 @@
+#include "ui/trade-framework/WTListView.h"
+
+#include "platform/Clock.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiColor.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/WTListViewAnimation.h"
+#include "ui/trade-framework/leftLabelCell.h"
+
+#include <QtCore/QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kCellId = QStringLiteral("Cell");
+constexpr qreal kMarkerWidth = 10;
+
+// Text-alignment numbering: 0 left, 1 centred, anything else right.
+TextAlignment alignmentOf(int value)
+{
+    return value == 0 ? TextAlignment::Left : value == 1 ? TextAlignment::Center : TextAlignment::Right;
+}
+
+ScrollView* plainScroller()
+{
+    auto* scroller = new ScrollView();
+    scroller->setBackgroundColor(clearColor());
+    return scroller;
+}
+
+void styleTable(WTMYUITableView* table, WTListView* list)
+{
+    table->setBackgroundColor(clearColor());
+    table->setSeparatorColor(colorWithRGBA(0.15, 0.15, 0.15, 0.5));
+    table->setTableDelegate(list);
+    table->setDataSource(list);
+    table->setBounces(false);
+    table->setAlwaysBounceHorizontal(false);
+    table->setRowHeight(WTListView::kRowHeight);
+    table->setAllowsSelection(false);
+    table->attach(list);
+}
+
+} // namespace
+
+// The cell of the scrolled columns: one label per column, kept with the
+// cell and reused by its next row (making labels afresh for every row
+// costs a widget each).
+class WTListView::ScrolledRowCell : public WTMYUITableViewCell<TableViewCell> {
+public:
+    using WTMYUITableViewCell<TableViewCell>::WTMYUITableViewCell;
+
+    Label* label(int index)
+    {
+        while (m_labels.size() <= index) {
+            auto* label = new Label();
+            label->setBackgroundColor(clearColor());
+            contentView()->addSubview(label);
+            m_labels.append(label);
+        }
+        return m_labels.at(index);
+    }
+    void hideLabelsFrom(int index)
+    {
+        for (qsizetype i = index; i < m_labels.size(); ++i)
+            m_labels.at(i)->setHidden(true);
+    }
+    [[nodiscard]] int shownLabels() const
+    {
+        int shown = 0;
+        for (const Label* label : m_labels)
+            shown += label->isHidden() ? 0 : 1;
+        return shown;
+    }
+
+private:
+    QList<Label*> m_labels;
+};
+
+QColor WTListView::highlightColor()
+{
+    return QColor(2, 114, 237);
+}
+
+QColor WTListView::headerBackgroundColor()
+{
+    return colorWithRGBA(0.35, 0.38, 0.41, 1);
+}
+
+QColor WTListView::headerTextColor()
+{
+    return colorWithRGBA(0.9, 0.6, 0.4, 1);
+}
+
+WTListView::WTListView(const RectF& frame, ViewController* controller)
+    : WTViewBase(frame, controller),
+      m_LScrollV(plainScroller()),
+      m_RScrollV(plainScroller()),
+      m_LTableV(new WTMYUITableView()),
+      m_RTableV(new WTMYUITableView()),
+      m_TitleViewL(plainScroller()),
+      m_TitleViewR(plainScroller()),
+      m_Tips(new Label(RectF(0, 35, 320, 30))),
+      m_WaitingV(nullptr),
+      m_Name(new Label(RectF(0, 0, kColWidth, kTitleRowHeight))),
+      m_fistRowSepView(new ImageView()),
+      m_lastRowSepView(new ImageView()),
+      m_topLVA(new WTListViewAnimation(RectF(0, -kPullHeight, frame.width(), kPullHeight))),
+      m_bottomLVA(new WTListViewAnimation(RectF(0, frame.height() - kTitleRowHeight, frame.width(), kPullHeight)))
+{
+    const qreal W = frame.width();
+    const qreal H = frame.height();
+    m_rtList = RectF(0, 0, W, H);
+    setFontsize(kFontSize);
+
+    addSubview(new WT_BG(RectF(0, 0, W, H)));
+
+    m_Tips->setBackgroundColor(clearColor());
+    m_Tips->setText(QStringLiteral("--无数据记录--"));
+    m_Tips->setTextColor(Qt::white);
+    m_Tips->setTextAlignment(TextAlignment::Center);
+    m_Tips->setFont(Fonts::boldSystemFont(fontsize()));
+    addSubview(m_Tips);
+    m_Tips->setHidden(true);
+
+    m_WaitingV = new Qnv_WaitingView(RectF(0, 0, W, H / 2));
+    m_WaitingV->setBackgroundColor(clearColor());
+    m_WaitingV->setUserInteractionEnabled(false);
+    addSubview(m_WaitingV);
+    m_WaitingV->setHidden(true);
+
+    m_Name->setBackgroundColor(headerBackgroundColor());
+    m_Name->setText(QStringLiteral("名称"));
+    m_Name->setTextColor(headerTextColor());
+    m_Name->setTextAlignment(TextAlignment::Center);
+    m_Name->setFont(Fonts::boldSystemFont(fontsize()));
+
+    for (ScrollView* header : {m_TitleViewL, m_TitleViewR}) {
+        header->setShowsHorizontalScrollIndicator(false);
+        header->setBounces(false);
+    }
+    m_TitleViewL->addSubview(m_Name);
+    addSubview(m_TitleViewL);
+    m_TitleViewR->setDelegate(this);
+    addSubview(m_TitleViewR);
+
+    styleTable(m_LTableV, this);
+    styleTable(m_RTableV, this);
+    // Both tables are as tall as the page; the body scroller moves them, so
+    // a drag on either belongs to the body.
+    m_LTableV->setScrollEnabled(false);
+    m_RTableV->setScrollEnabled(false);
+
+    m_LScrollV->setAlwaysBounceVertical(false);
+    m_LScrollV->setShowsVerticalScrollIndicator(true);
+    m_LScrollV->setDirectionalLockEnabled(true);
+    m_LScrollV->setDelegate(this);
+    m_RScrollV->setBounces(false);
+    m_RScrollV->setAlwaysBounceVertical(false);
+    m_RScrollV->setDirectionalLockEnabled(true);
+    m_RScrollV->setDelegate(this);
+
+    m_topLVA->setArrowImage(Image::named(QStringLiteral("downArrow.png")));
+    m_bottomLVA->setArrowImage(Image::named(QStringLiteral("upArrow.png")));
+    for (WTListViewAnimation* strip : {m_topLVA, m_bottomLVA}) {
+        strip->setHidden(true);
+        strip->setTopLabelTextColor(Qt::white);
+        strip->setBottomLabelTextColor(Qt::white);
+        strip->setTopLabelTextFont(Fonts::boldSystemFont(fontsize() - 3));
+        strip->setBottomLabelTextFont(Fonts::boldSystemFont(fontsize() - 4));
+        strip->setTopLabeltextAligment(0);
+        strip->setBottomLabeltextAligment(0);
+    }
+
+    m_LScrollV->addSubview(m_LTableV);
+    m_RScrollV->addSubview(m_RTableV);
+    m_LScrollV->addSubview(m_RScrollV);
+    m_LScrollV->addSubview(m_topLVA);
+    m_LScrollV->addSubview(m_bottomLVA);
+    addSubview(m_LScrollV);
+}
+
+WTListView::~WTListView() = default;
+
+void WTListView::initListHeader()
+{
+    buildListHeader();
+    reloadTitle();
+}
+
+void WTListView::reset()
+{
+    m_rowidx = -1;
+    m_colindex = 0;
+    m_stockcount = 0;
+    m_FlipPageType = 0;
+    m_Tips->setHidden(true);
+    m_pos = 0;
+    m_LScrollV->setContentOffset(PointF(0, 0));
+    m_RScrollV->setContentOffset(PointF(0, 0));
+    reloadTitle();
+    reloadContents();
+}
+
+void WTListView::clearViewData()
+{
+    m_rows.clear();
+    m_pos = 0;
+    m_stockcount = 0;
+    reloadTitle();
+    reloadContents();
+}
+
+void WTListView::viewWillDisappear()
+{
+    WTViewBase::viewWillDisappear();
+}
+
+void WTListView::setListHeaderState(int typeId, int direct)
+{
+    for (const WTFieldPtr& field : std::as_const(m_Fields))
+        field->m_direct = field->index == typeId ? direct : -1;
+}
+
+int WTListView::getonecolWidth(const QString& text) const
+{
+    if (text.isNull())
+        return kColWidth;
+    const int width = int(TextDrawing::sizeOfLine(text, Fonts::systemFont(fontsize())).width() + 20);
+    return std::max(width, kColWidth);
+}
+
+// ----- layout
+
+int WTListView::frozenWidth() const
+{
+    return m_Fields.isEmpty() ? getonecolWidth() : m_Fields.first()->m_width;
+}
+
+int WTListView::scrolledWidth() const
+{
+    int sum = 0;
+    for (qsizetype i = 1; i < m_Fields.size(); ++i)
+        sum += m_Fields.at(i)->m_width;
+    return sum;
+}
+
+void WTListView::reloadTitle()
+{
+    if (m_Fields.isEmpty())
+        return;
+    const int w0 = frozenWidth();
+    const int titleH = getTitleRowHeight();
+    m_Name->setFrame(RectF(0, 0, w0, titleH));
+    int x = 0;
+    for (qsizetype i = 1; i < m_Fields.size(); ++i) {
+        const int width = m_Fields.at(i)->m_width;
+        if (Label* label = m_FieldsLabel.value(i - 1).data())
+            label->setFrame(RectF(x, 0, width, titleH));
+        x += width;
+    }
+    const qreal W = frame().width();
+    m_rtList = RectF(0, 0, W, frame().height());
+    m_TitleViewL->setFrame(RectF(0, 0, w0, titleH));
+    m_TitleViewL->setContentSize(SizeF(w0, titleH));
+    m_TitleViewR->setFrame(RectF(w0, 0, W - w0, titleH));
+    m_TitleViewR->setContentSize(SizeF(x, titleH));
+}
+
+int WTListView::contentHeight() const
+{
+    int contentH = int(m_rows.size()) * getRowHeight();
+    const int avail = int(m_rtList.height() - getTitleRowHeight());
+    if (contentH < avail) {
+        const int k = int(std::ceil(double(avail) / getRowHeight()));
+        contentH = (k + 1) * getRowHeight() + 2;
+    }
+    return contentH;
+}
+
+qreal WTListView::bottomHoldOffset() const
+{
+    return m_LScrollV->contentSize().height() + kPullHeight - m_LScrollV->frame().height();
+}
+
+void WTListView::reloadContents()
+{
+    const int contentH = contentHeight();
+    if (m_Fields.isEmpty())
+        return;
+    const qreal W = m_rtList.width();
+    const qreal H = m_rtList.height();
+    const int titleH = getTitleRowHeight();
+
+    if (m_stockcount > getCanShowRowCount()) {
+        m_topLVA->setHidden(false);
+        m_bottomLVA->setHidden(false);
+        m_topLVA->setStartPos(calcStartPos(1));
+        m_bottomLVA->setStartPos(calcStartPos(0));
+        m_topLVA->setEndPos(calcEndPos(1));
+        m_bottomLVA->setEndPos(calcEndPos(0));
+        m_topLVA->setTotalCount(m_stockcount);
+        m_bottomLVA->setTotalCount(m_stockcount);
+        m_topLVA->endRefreshAction(true);
+        m_bottomLVA->endRefreshAction(false);
+    } else {
+        m_topLVA->setHidden(true);
+        m_bottomLVA->setHidden(true);
+    }
+    if (m_FlipPageType != 0) {
+        m_FlipPageType = 4;
+        m_LScrollV->setContentOffset(PointF(0, 0));
+    }
+
+    const int w0 = frozenWidth();
+    const int S = scrolledWidth();
+    m_LScrollV->setFrame(RectF(0, titleH - 1, W, H - titleH));
+    m_LScrollV->setContentSize(SizeF(W, contentH));
+    m_RScrollV->setFrame(RectF(w0, 0, W - w0, contentH));
+    m_RScrollV->setContentSize(SizeF(S + 1, contentH));
+    m_LTableV->setFrame(RectF(0, 0, w0, contentH));
+    m_RTableV->setFrame(RectF(0, 0, S, contentH));
+
+    const Image separator = Image::named(QStringLiteral("BG_32H.png")).stretchable(0, 28);
+    m_fistRowSepView->setImage(separator);
+    m_lastRowSepView->setImage(separator);
+    m_fistRowSepView->setFrame(RectF(0, 0, W, 1));
+    m_lastRowSepView->setFrame(RectF(0, contentH, W, 1));
+    // Over the tables; brought to the front rather than added again, which
+    // would move the widgets.
+    for (ImageView* line : {m_fistRowSepView, m_lastRowSepView}) {
+        if (line->superview() == m_LScrollV)
+            m_LScrollV->bringSubviewToFront(line);
+        else
+            m_LScrollV->addSubview(line);
+    }
+
+    m_topLVA->setFrame(RectF(0, -kPullHeight, W, kPullHeight));
+    m_bottomLVA->setFrame(RectF(0, contentH, W, kPullHeight));
+
+    m_LTableV->reloadData();
+    m_RTableV->reloadData();
+}
+
+void WTListView::addHeaderColItemInfo()
+{
+    if (m_Fields.isEmpty())
+        return;
+    m_Name->setTextColor(headerTextColor());
+    m_Name->setText(m_Fields.first()->m_title);
+    m_Name->setTextAlignment(alignmentOf(m_ONECOLALIGNMENT));
+
+    // The labels of an earlier build go, so none shows through a shorter header.
+    for (const QPointer<Label>& label : std::as_const(m_FieldsLabel)) {
+        if (label)
+            label->discard();
+    }
+    m_FieldsLabel.clear();
+    const int titleH = getTitleRowHeight();
+    for (qsizetype i = 1; i < m_Fields.size(); ++i) {
+        auto* label = new Label(RectF(kColWidth * (i - 1), 0, kColWidth, titleH));
+        label->setFont(Fonts::boldSystemFont(fontsize()));
+        label->setTextAlignment(TextAlignment::Center);
+        label->setText(m_Fields.at(i)->m_title);
+        label->setTextColor(headerTextColor());
+        label->setBackgroundColor(headerBackgroundColor());
+        m_TitleViewR->addSubview(label);
+        m_FieldsLabel.append(label);
+    }
+
+    // The column-scroll markers: at the frozen column's right edge and at
+    // the list's right edge.
+    auto marker = [&](QPointer<View>& slot, qreal x, const QString& image) {
+        if (!slot) {
+            slot = new View();
+            slot->setBackgroundColor(headerBackgroundColor());
+            auto* arrow = new ImageView(RectF(0, 12, kMarkerWidth, 10));
+            arrow->setImage(Image::named(image));
+            slot->addSubview(arrow);
+            addSubview(slot);
+        }
+        slot->setFrame(RectF(x, 2, kMarkerWidth, titleH - 3));
+        bringSubviewToFront(slot);
+    };
+    marker(m_rightArrow, frame().width() - kMarkerWidth, QStringLiteral("right.png"));
+    marker(m_leftArrow, kColWidth, QStringLiteral("left.png"));
+}
+
+// ----- paging
+
+int WTListView::calcStartPos(int direction) const
+{
+    const int n = getCanShowRowCount();
+    if (direction != 0) {
+        if (m_pos - n >= 0)
+            return m_pos - n;
+        const int rest = m_stockcount % n;
+        return std::max(0, rest != 0 ? m_stockcount - rest : m_stockcount - n);
+    }
+    return m_pos + n < m_stockcount ? m_pos + n : 0;
+}
+
+int WTListView::calcEndPos(int direction) const
+{
+    const WTListViewAnimation* strip = direction != 0 ? m_topLVA : m_bottomLVA;
+    return std::min(strip->startPos() + getCanShowRowCount(), m_stockcount);
+}
+
+void WTListView::requestListData(int start, int num)
+{
+    Q_UNUSED(start);
+    Q_UNUSED(num);
+    TradeDataEngine::Instance()->clearRequestQueue(true);
+    m_rowidx = -1;
+}
+
+void WTListView::pageUp()
+{
+    requestListData(calcStartPos(1), getCanShowRowCount());
+}
+
+void WTListView::pageDown()
+{
+    requestListData(calcStartPos(0), getCanShowRowCount());
+}
+
+bool WTListView::checkIsUpdateStatus() const
+{
+    const QTime now = Clock::currentDateTime().time();
+    const int hhmm = now.hour() * 100 + now.minute();
+    return hhmm >= 850 && hhmm <= 1520;
+}
+
+// ----- scrolling
+
+void WTListView::moveTo(ScrollView* view, const PointF& offset)
+{
+    if (view->contentOffset() != offset)
+        view->setContentOffset(offset);
+}
+
+void WTListView::scrollViewDidScroll(ScrollView& view)
+{
+    if (&view == m_TitleViewR) {
+        moveTo(m_RScrollV, PointF(view.contentOffset().x(), m_RScrollV->contentOffset().y()));
+        return;
+    }
+    if (&view == m_RScrollV) {
+        moveTo(m_TitleViewR, PointF(view.contentOffset().x(), m_TitleViewR->contentOffset().y()));
+        return;
+    }
+    if (&view != m_LScrollV)
+        return;
+    const qreal y = view.contentOffset().y();
+    const qreal B = bottomHoldOffset();
+    if (y > B) {
+        m_bottomLVA->changArrowAnimate(0, true);
+        if (m_FlipPageType == 2)
+            m_bottomLVA->setTopLabelTxt(QStringLiteral("正在下载数据..."));
+    } else if (m_FlipPageType != 2) {
+        m_bottomLVA->resetArrowAnimate(false, true);
+    }
+    if (y < -kPullHeight) {
+        m_topLVA->changArrowAnimate(1, true);
+        if (m_FlipPageType == 1)
+            m_topLVA->setTopLabelTxt(QStringLiteral("正在下载数据..."));
+    } else if (m_FlipPageType != 1) {
+        m_topLVA->resetArrowAnimate(true, true);
+    }
+    holdBody();
+}
+
+void WTListView::holdBody()
+{
+    switch (m_FlipPageType) {
+    case 1:
+        moveTo(m_LScrollV, PointF(0, -kPullHeight));
+        break;
+    case 4:
+        moveTo(m_LScrollV, PointF(0, 0));
+        break;
+    case 2:
+        moveTo(m_LScrollV, PointF(0, bottomHoldOffset()));
+        break;
+    default:
+        break;
+    }
+}
+
+void WTListView::scrollViewDidEndDragging(ScrollView& view, bool willDecelerate)
+{
+    Q_UNUSED(willDecelerate);
+    if (&view != m_LScrollV)
+        return;
+    const qreal y = view.contentOffset().y();
+    const qreal B = bottomHoldOffset();
+    if (y > B && !m_bottomLVA->isHidden()) {
+        moveTo(m_LScrollV, PointF(0, B));
+        m_bottomLVA->startRefreshAction();
+        m_FlipPageType = 2;
+        pageDown();
+    } else if (y < -kPullHeight && !m_topLVA->isHidden()) {
+        moveTo(m_LScrollV, PointF(0, -kPullHeight));
+        m_topLVA->startRefreshAction();
+        m_FlipPageType = 1;
+        pageUp();
+    } else {
+        m_FlipPageType = 0;
+    }
+}
+
+void WTListView::scrollViewDidEndDecelerating(ScrollView& view)
+{
+    if (&view != m_LScrollV)
+        return;
+    holdBody();
+    if (m_FlipPageType == 4)
+        m_FlipPageType = 0;
+}
+
+// ----- cells
+
+int WTListView::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_rows.size());
+}
+
+qreal WTListView::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return getRowHeight();
+}
+
+TableViewCell* WTListView::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = &table == m_LTableV ? frozenCell(table, indexPath.row) : scrolledCell(table, indexPath.row);
+    cell->setBackgroundColor(clearColor());
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    return cell;
+}
+
+TableViewCell* WTListView::frozenCell(TableView& table, int row)
+{
+    auto* cell = dynamic_cast<leftLabelCell*>(table.dequeueReusableCell(kCellId));
+    if (!cell)
+        cell = new WTMYUITableViewCell<leftLabelCell>(RectF());
+    if (m_isMulti) {
+        if (View* selector = multiArray.value(row).data()) {
+            selector->setFrame(RectF(0, 8, 20, 20));
+            cell->contentView()->addSubview(selector);
+        }
+    }
+    const WTItemRowPtr rowData = row >= 0 ? m_rows.value(row) : nullptr;
+    const WTITEM* item = rowData ? rowData->item(0) : nullptr;
+    const int w0 = frozenWidth();
+    const qreal h = getRowHeight();
+    if (m_isDetailIfotype) {
+        cell->setSubjectLabelFrame(RectF(0, 0, w0, 0.6 * h));
+        cell->setDetailLabelFrame(RectF(0, 0.5 * h, w0, 0.4 * h));
+    } else {
+        cell->setSubjectLabelFrame(RectF(0, 0, w0, h));
+    }
+    cell->setSubjectText(item ? item->m_title : QString());
+    cell->setSubjectInfoFont(Fonts::boldSystemFont(fontsize()));
+    if (item)
+        cell->setSubjectTextColor(item->m_cr);
+    cell->setSubjectTextAlignment(alignmentOf(m_ONECOLALIGNMENT));
+    return cell;
+}
+
+TableViewCell* WTListView::scrolledCell(TableView& table, int row)
+{
+    auto* cell = dynamic_cast<ScrolledRowCell*>(table.dequeueReusableCell(kCellId));
+    if (!cell)
+        cell = new ScrolledRowCell(TableViewCell::Style::Default, kCellId);
+    const WTItemRowPtr rowData = row >= 0 ? m_rows.value(row) : nullptr;
+    int shown = 0;
+    int x = 0;
+    const qreal h = getRowHeight();
+    for (qsizetype i = 1; rowData && i < m_Fields.size() && i < rowData->m_items.size(); ++i, ++shown) {
+        const int width = m_Fields.at(i)->m_width;
+        const WTITEM* item = rowData->item(int(i));
+        Label* label = cell->label(shown);
+        label->setFrame(RectF(x, 0, width, h));
+        label->setTextAlignment(alignmentOf(m_ONECOLALIGNMENT));
+        label->setFont(Fonts::boldSystemFont(fontsize()));
+        label->setText(item->m_title);
+        label->setTextColor(item->m_cr);
+        label->setHidden(false);
+        x += width;
+    }
+    // A reused cell shows none of the labels of its earlier row.
+    cell->hideLabelsFrom(shown);
+    return cell;
+}
+
+int WTListView::shownColumnLabels(int row) const
+{
+    const auto* cell = dynamic_cast<const ScrolledRowCell*>(m_RTableV->cellForRowAtIndexPath(IndexPath{0, row}));
+    return cell ? cell->shownLabels() : -1;
+}
+
+// ----- row touches
+
+void WTListView::setRowColour(int row, const QColor& colour)
+{
+    for (WTMYUITableView* table : {m_LTableV, m_RTableV}) {
+        if (TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath{0, row}))
+            cell->setBackgroundColor(colour);
+    }
+}
+
+void WTListView::highlightRow(int row)
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        setRowColour(i, i == row ? highlightColor() : clearColor());
+}
+
+void WTListView::clearHighlights()
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        setRowColour(i, clearColor());
+}
+
+void WTListView::tableViewRowTouchBeginAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    highlightRow(indexPath.row);
+}
+
+void WTListView::tableViewRowTouchMoveAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    Q_UNUSED(indexPath);
+    clearHighlights();
+}
+
+void WTListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)
+{
+    Q_UNUSED(tableView);
+    setRowColour(indexPath.row, clearColor());
+    if (m_FlipPageType == 1 || m_FlipPageType == 2 || indexPath.row < 0)
+        return;
+    if (indexPath.row < m_rows.size())
+        m_rowidx = indexPath.row;
+}

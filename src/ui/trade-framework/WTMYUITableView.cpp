@@ -1,0 +1,65 @@
+#include "ui/trade-framework/WTMYUITableView.h"
+
+#include <QtCore/QPointer>
+
+#include <cmath>
+
+WTMYUITableView::WTMYUITableView(const RectF& frame) : TableView(frame, Style::Plain)
+{
+    setSeparatorInset(EdgeInsets{});
+}
+
+void WTMYUITableView::rowTouchBegan(const PointF& point)
+{
+    m_isSelected = true;
+    m_startPoint = point;
+    const IndexPath row = indexPathForRowAtPoint(point);
+    if (row.isValid() && m_operation)
+        m_operation->tableViewRowTouchBeginAtIndexPath(*this, row);
+}
+
+void WTMYUITableView::rowTouchMoved(const PointF& point)
+{
+    if (!m_isSelected)
+        return;
+    const IndexPath row = indexPathForRowAtPoint(point);
+    if (!row.isValid())
+        return;
+    const qreal drift = kDriftShare * rectForRowAtIndexPath(row).height();
+    if (std::abs(point.x() - m_startPoint.x()) >= drift || std::abs(point.y() - m_startPoint.y()) >= drift) {
+        m_isSelected = false;
+        if (m_operation)
+            m_operation->tableViewRowTouchMoveAtIndexPath(*this, row);
+    }
+}
+
+void WTMYUITableView::rowTouchEnded(const PointF& point)
+{
+    if (!m_isSelected)
+        return;
+    m_isSelected = false;
+    const IndexPath row = indexPathForRowAtPoint(point);
+    if (row.isValid() && m_operation)
+        m_operation->tableViewRowTouchEndAtIndexPath(*this, row);
+}
+
+void WTMYUITableView::touchesBegan(const TouchSet& touches, const TouchEvent& event)
+{
+    if (!touches.isEmpty())
+        rowTouchBegan(touches.first().locationInView(this));
+    TableView::touchesBegan(touches, event);
+}
+
+void WTMYUITableView::touchesMoved(const TouchSet& touches, const TouchEvent& event)
+{
+    if (!touches.isEmpty())
+        rowTouchMoved(touches.first().locationInView(this));
+    TableView::touchesMoved(touches, event);
+}
+
+void WTMYUITableView::touchesEnded(const TouchSet& touches, const TouchEvent& event)
+{
+    if (!touches.isEmpty())
+        rowTouchEnded(touches.first().locationInView(this));
+    TableView::touchesEnded(touches, event);
+}

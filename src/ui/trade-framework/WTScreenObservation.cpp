@@ -1,0 +1,30 @@
+#include "ui/trade-framework/WTScreenObservation.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+
+void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(
+        Keyboard::kDidShowNotification, [show = hooks.showCloseKeyBoard](const Notification& n) { show(n.userInfo); },
+        owner);
+    center.addObserver(
+        Keyboard::kWillHideNotification, [hide = hooks.hideCloseKeyBoard](const Notification& n) { hide(n.userInfo); },
+        owner);
+    center.addObserver(
+        Application::kDidBecomeActiveNotification, [active = hooks.didBecomeActive](const Notification&) { active(); },
+        owner);
+}
+
+quint64 observeResignation(const void* owner, quint64 token, bool observe, const std::function<void()>& handler)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (token)
+        center.removeObserver(token);
+    if (!observe)
+        return 0;
+    return center.addObserver(
+        Application::kWillResignActiveNotification, [handler](const Notification&) { handler(); }, owner);
+}

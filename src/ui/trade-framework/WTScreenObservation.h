@@ -1,0 +1,23 @@
+#pragma once
+// The application notifications both trading screen bases observe, for a
+// screen (the owner; its observers go with removeObservers(owner)):
+// keyboard did show and will hide, became active, and, only while the
+// screen is on screen, will resign active.
+//
+// Main thread only.
+
+#include <QtCore/QVariantMap>
+
+#include <functional>
+
+struct WTScreenHooks {
+    std::function<void(const QVariantMap&)> showCloseKeyBoard;
+    std::function<void(const QVariantMap&)> hideCloseKeyBoard;
+    std::function<void()> didBecomeActive;
+};
+
+void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks);
+// Drops the resignation observer of `token` and, when `observe`, adds a new
+// one; returns its token (0 when none).
+[[nodiscard]] quint64 observeResignation(const void* owner, quint64 token, bool observe,
+                                         const std::function<void()>& handler);

@@ -1,0 +1,44 @@
+#pragma once
+// WTScreenPresets: the fields the trading screen manager and the menus set
+// on a kept trading screen before they show it (a list type, a row, a view
+// type, a security code, the strings of a repayment ...).
+//
+// Every trading screen base adopts it with empty answers; a screen
+// overrides the presets it has. The manager reaches a screen of its table
+// through this interface only, so a slot's screen can be any class that
+// adopts it. Arguments the callers pass as numbers come as QVariant (null:
+// no argument); codes and texts as QString.
+//
+// Main thread only.
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+class WTScreenPresets {
+public:
+    virtual ~WTScreenPresets() = default;
+
+    virtual void setListType(const QVariant& type) { Q_UNUSED(type); }
+    virtual void setSelectRow(const QVariant& row) { Q_UNUSED(row); }
+    virtual void setIndexSelectedRow(const QVariant& row) { Q_UNUSED(row); }
+    // setViewType: and the viewType field.
+    virtual void setViewType(const QVariant& type) { Q_UNUSED(type); }
+    // setViewtype: and the viewtype field.
+    virtual void setViewtype(const QVariant& type) { Q_UNUSED(type); }
+    // The code handed to the intention-quote query (nil included).
+    virtual void setCode(const QVariant& code) { Q_UNUSED(code); }
+    // The security code an order form starts with ("" clears it).
+    virtual void setCodeString1036(const QString& code) { Q_UNUSED(code); }
+    // Repayment and credit forms.
+    virtual void setStr1041(const QString& value) { Q_UNUSED(value); }
+    virtual void setStr1990(const QString& value) { Q_UNUSED(value); }
+    virtual void setStr1463(const QString& value) { Q_UNUSED(value); }
+    virtual void setStr1221(const QString& value) { Q_UNUSED(value); }
+    // Share-transfer confirmation and intention-quote menu.
+    virtual void setGpcode(const QString& code) { Q_UNUSED(code); }
+    virtual void setSeatCode(const QString& code) { Q_UNUSED(code); }
+    virtual void setPromiseCode(const QString& code) { Q_UNUSED(code); }
+    virtual void setSecuritiesCode(const QVariant& code) { Q_UNUSED(code); }
+    virtual void setType(const QVariant& type) { Q_UNUSED(type); }
+    virtual void setType2(const QVariant& type) { Q_UNUSED(type); }
+};

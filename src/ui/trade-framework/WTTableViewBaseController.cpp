@@ -1,0 +1,163 @@
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/Timer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/UiColor.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTScreenObservation.h"
+
+WTTableViewBaseController::WTTableViewBaseController(TableView::Style style) : m_style(style)
+{
+    TradeDataEngine::Instance()->observer.attachObserver(this);
+    observeScreenNotifications(this, {[this](const QVariantMap& info) { showCloseKeyBoard(info); },
+                                      [this](const QVariantMap& info) { hideCloseKeyBoard(info); },
+                                      [this] { didBecomeActive(); }});
+}
+
+WTTableViewBaseController::~WTTableViewBaseController()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+TableView* WTTableViewBaseController::tableView()
+{
+    return dynamic_cast<TableView*>(view());
+}
+
+void WTTableViewBaseController::willResignActive()
+{
+    if (m_isviewupdate)
+        WTNavigation::popMarketToRoot(false);
+}
+
+bool WTTableViewBaseController::shouldEndEditing(TextField& field)
+{
+    Q_UNUSED(field);
+    return true;
+}
+
+bool WTTableViewBaseController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+int WTTableViewBaseController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return 0;
+}
+
+TableViewCell* WTTableViewBaseController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+    return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+}
+
+void WTTableViewBaseController::loadView()
+{
+    auto* table = new TableView(Screen::main().applicationFrame(), m_style);
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    setView(table);
+}
+
+void WTTableViewBaseController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    m_isviewupdate = true;
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    Application::shared().setStatusBarHidden(false, false);
+}
+
+void WTTableViewBaseController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    m_isviewupdate = true;
+    observeResignation(true);
+}
+
+void WTTableViewBaseController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    m_isviewupdate = false;
+    observeResignation(false);
+}
+
+void WTTableViewBaseController::observeResignation(bool observe)
+{
+    m_resignToken = ::observeResignation(this, m_resignToken, observe, [this] { willResignActive(); });
+}
+
+// ----- MenuTableController
+
+MenuTableController::MenuTableController() : WTTableViewBaseController(TableView::Style::Plain) {}
+
+void MenuTableController::setTableArray()
+{
+    for (qsizetype i = 0; i < m_array.size(); ++i)
+        m_array[i] = QStringLiteral("%1.%2").arg(i + 1).arg(m_array.at(i));
+}
+
+void MenuTableController::loadView()
+{
+    auto* table = new TableView(Screen::main().bounds(), TableView::Style::Plain);
+    table->setBackgroundColor(colorWithRGBA(0.093, 0.093, 0.093, 1.0));
+    table->setSeparatorColor(colorWithRGBA(0.275, 0.275, 0.275, 0.3));
+    table->setTableDelegate(this);
+    table->setDataSource(this);
+    setTitle(QStringLiteral(""));
+    table->setSeparatorInset(EdgeInsets{});
+    m_otherview = table;
+    setView(table);
+}
+
+int MenuTableController::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return 1;
+}
+
+int MenuTableController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_array.size());
+}
+
+TableViewCell* MenuTableController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+    if (!cell)
+        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    cell->textLabel()->setTextAlignment(TextAlignment::Left);
+    cell->textLabel()->setTextColor(Qt::white);
+    cell->textLabel()->setText(m_array.value(indexPath.row));
+    return cell;
+}
+
+void MenuTableController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+}
+
+AlertView* WTTableViewBaseController::message() const
+{
+    return m_message.data();
+}
+
+void WTTableViewBaseController::setMessage(AlertView* alert)
+{
+    m_message = alert;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// WTTableViewBaseController: the base of the table-shaped trading screens
+// (the trading menus, login and verification steps, table forms), and
+// MenuTableController, a plain numbered list of row titles.
+//
+// A table screen listens to the trading engine only (appended to its
+// observer list at construction, off it at destruction) and answers every
+// trading callback with the interface's empty default. It adopts
+// WTScreenPresets like every trading screen, and is the delegate of its
+// text fields: the return key closes the keyboard.
+//
+// Its view is a table view of the style given at construction, with the
+// screen as data source and delegate (no rows unless a subclass says so).
+// isviewupdate is true from viewWillAppear to viewWillDisappear; while on
+// screen, leaving the foreground returns the stack to the market home
+// screen.
+//
+// Main thread only.
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "trade/core/WTDataEngineObserver.h"
+#include "ui/trade-framework/WTScreenPresets.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+
+#include <memory>
+
+class AlertView;
+class Timer;
+
+class WTTableViewBaseController : public ViewController,
+                                  public WTDataEngineOberverInterface,
+                                  public WTScreenPresets,
+                                  public TextFieldDelegate,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate {
+public:
+    explicit WTTableViewBaseController(TableView::Style style = TableView::Style::Plain);
+    ~WTTableViewBaseController() override;
+
+    [[nodiscard]] bool isviewupdate() const { return m_isviewupdate; }
+    [[nodiscard]] AlertView* message() const;
+    void setMessage(AlertView* alert);
+    [[nodiscard]] TableView::Style tableStyle() const { return m_style; }
+    // The screen's table: its view, when that is one.
+    [[nodiscard]] TableView* tableView();
+    // For subclasses that run a count-down; the base never starts it.
+    std::unique_ptr<Timer> _countdownTimer;
+
+    // ----- hooks, called on the same notifications as on the plain base
+    virtual void showCloseKeyBoard(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }
+    virtual void hideCloseKeyBoard(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }
+    virtual void didBecomeActive() {}
+    // While on screen: back to the market home screen.
+    virtual void willResignActive();
+
+    // ----- text fields
+    bool shouldEndEditing(TextField& field) override;
+    bool shouldReturn(TextField& field) override;
+
+    // ----- table: no rows here
+    int numberOfRows(TableView& table, int section) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+
+    // ----- framework
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskPortrait; }
+    [[nodiscard]] bool shouldAutorotate() const override { return false; }
+
+private:
+    void observeResignation(bool observe);
+
+    QPointer<AlertView> m_message;
+    TableView::Style m_style;
+    quint64 m_resignToken = 0;
+    bool m_isviewupdate = false;
+};
+
+// A numbered list of row titles: subclasses fill `array` after the base's
+// loadView and call setTableArray(), which numbers the titles "1.A",
+// "2.B"; a row tap reaches the subclass's didSelectRow.
+class MenuTableController : public WTTableViewBaseController {
+public:
+    MenuTableController();
+
+    [[nodiscard]] const QStringList& array() const { return m_array; }
+    void setArray(const QStringList& titles) { m_array = titles; }
+    [[nodiscard]] TableView* otherview() const { return m_otherview.data(); }
+
+    // Numbers the titles in place ("%d.%@"); nothing for an empty array.
+    void setTableArray();
+
+    void loadView() override;
+    int numberOfSections(TableView& table) override;
+    int numberOfRows(TableView& table, int section) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    // Subclasses handle the choice.
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    QStringList m_array;
+
+private:
+    QPointer<TableView> m_otherview;
+};

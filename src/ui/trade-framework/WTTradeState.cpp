@@ -1,0 +1,7 @@
+#include "ui/trade-framework/WTTradeState.h"
+
+WTTradeState& WTTradeState::instance()
+{
+    static WTTradeState state;
+    return state;
+}

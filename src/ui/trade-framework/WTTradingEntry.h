@@ -1,0 +1,43 @@
+#pragma once
+// WTTradingEntry: the market side's way into trading (the bottom bar's
+// 交易 item and the entries of the market screens). By the trading
+// engine's mode flags it takes the stock, margin or stock-option entry:
+// inside a session of that mode it opens the mode's menu (trading screens
+// 0, 28, 124); inside a session of another mode it asks the user to switch
+// systems ("请您切换委托系统", kept in the screen's msgASTOCK or msgMARGIN);
+// without a session it sets the mode and starts the trading login.
+//
+// The login starts with the saved mobile user of the chosen broker: with a
+// mobile number and password the login screens' automatic mobile login
+// (WTLoginRoute::sendD), otherwise the mobile registration (screen 4).
+//
+// Installed as the shell's ITradingEntry by the application. Main thread
+// only.
+
+#include "ui/shell/ITradingEntry.h"
+
+class ViewBaseController;
+
+class WTTradingEntry : public ITradingEntry {
+public:
+    // Trading screens of the entries.
+    static constexpr int kStockMenu = 0;
+    static constexpr int kMobileRegistration = 4;
+    static constexpr int kMarginMenu = 28;
+    static constexpr int kCallCenter = 60;
+    static constexpr int kStockOptionMenu = 124;
+
+    void enterTradeByCurrentMode(ViewBaseController& from) override;
+
+    void doChangeBussinessView(ViewBaseController& from);
+    void jumpToMargin(ViewBaseController& from);
+    void jumpToStockOptions(ViewBaseController& from);
+    void jumpToCallCenter();
+    // Starts the trading login for the current mode.
+    void dotradelogin();
+
+private:
+    // The margin and stock-option entries: the menu inside a session of that
+    // system, the switch alert inside another, else the mode and the login.
+    void enterSystem(ViewBaseController& from, bool stock, bool margin, bool option, int menu);
+};

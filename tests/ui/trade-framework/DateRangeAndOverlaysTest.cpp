@@ -1,0 +1,246 @@
+// The date-range screen base and its picker, the loading overlay with its
+// time-out notice, the waiting view and the close button above the
+// keyboard.
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/KeyboardButton.h"
+#include "ui/trade-framework/ProgressHUD.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-framework/WTDateBaseController.h"
+
+#include "TradeUiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tradeui::TradeUiTest;
+using uitest::drain;
+
+class HistoryScreen : public WTDateBaseController {
+public:
+    void queryData() override { ++queries; }
+    int queries = 0;
+};
+
+class DateRangeTest : public TradeUiTest {
+protected:
+    void SetUp() override
+    {
+        TradeUiTest::SetUp();
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 31), QTime(7, 30)));
+        screen = new HistoryScreen();
+        screen->setParent(keeper);
+        screen->setListType(4);
+        navigation->pushViewController(screen, false);
+        drain();
+    }
+    void TearDown() override
+    {
+        TradeUiTest::TearDown();
+        clock.reset();
+    }
+    std::unique_ptr<FakeClock> clock;
+    HistoryScreen* screen = nullptr;
+};
+
+TEST_F(DateRangeTest, StartsWithTheLastThirtyDaysAndChecksTheirOrder)
+{
+    EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2015-03-01"));
+    EXPECT_EQ(screen->endDate()->text(), QStringLiteral("2015-03-31"));
+    EXPECT_EQ(screen->getBeginDate(), QStringLiteral("20150301"));
+    EXPECT_EQ(screen->getEndDate(), QStringLiteral("20150331"));
+    EXPECT_EQ(screen->listType(), 4);
+    EXPECT_EQ(screen->panel()->frame(), RectF(0, 0, 320, 90));
+    EXPECT_EQ(screen->confirmButton()->frame(), RectF(240, 50, 70, 32));
+    EXPECT_FALSE(screen->beginDate()->isEnabled());
+
+    screen->doQuery();
+    EXPECT_EQ(screen->queries, 1);
+    screen->beginDate()->setText(QStringLiteral("2015-03-31"));  // equal dates pass
+    screen->doQuery();
+    EXPECT_EQ(screen->queries, 2);
+    screen->beginDate()->setText(QStringLiteral("2015-04-01"));
+    screen->doQuery();
+    drain();
+    EXPECT_EQ(screen->queries, 2);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->message(), QStringLiteral("开始日期不能大于结束日期"));
+    EXPECT_EQ(AlertView::visibleAlerts().first()->buttonTitleAtIndex(0), QStringLiteral("确定"));
+}
+
+TEST_F(DateRangeTest, ThePickerFillsTheFieldThatWasTouched)
+{
+    CustomDatePicker* picker = screen->datePicker();
+    const qreal edge = picker->restingEdge();
+    EXPECT_EQ(picker->frame(), RectF(0, edge, 320, 280));
+    EXPECT_FALSE(picker->isShown());
+    saveScreenshot(navigation->view(), QStringLiteral("date_range"));
+
+    Button* beginButton = nullptr;
+    Button* endButton = nullptr;
+    for (View* view : screen->panel()->subviews()) {
+        if (auto* button = dynamic_cast<Button*>(view))
+            (button->tag() == 0 ? beginButton : endButton) = button;
+    }
+    ASSERT_NE(beginButton, nullptr);
+    ASSERT_NE(endButton, nullptr);
+    screen->selectDate(*beginButton);
+    EXPECT_EQ(picker->frame(), RectF(0, edge - 280, 320, 280));
+    EXPECT_EQ(picker->picker()->date().date(), QDate(2015, 3, 1));
+    saveScreenshot(navigation->view(), QStringLiteral("date_range_picker"));
+
+    // Touching the end field while the picker is up moves nothing, but the
+    // next confirm writes the end date.
+    screen->selectDate(*endButton);
+    EXPECT_EQ(picker->frame().top(), edge - 280);
+    EXPECT_EQ(picker->picker()->date().date(), QDate(2015, 3, 1));
+    picker->picker()->setDate(QDateTime(QDate(2015, 3, 20), QTime(0, 0)));
+    picker->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(screen->endDate()->text(), QStringLiteral("2015-03-20"));
+    EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2015-03-01"));
+    EXPECT_EQ(picker->frame().top(), edge);
+
+    // "取消" only slides it away.
+    screen->selectDate(*beginButton);
+    picker->picker()->setDate(QDateTime(QDate(2015, 2, 2), QTime(0, 0)));
+    picker->cancelButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2015-03-01"));
+    EXPECT_FALSE(picker->isShown());
+}
+
+class OverlaysTest : public TradeUiTest {
+protected:
+    void SetUp() override
+    {
+        TradeUiTest::SetUp();
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+        screen = new WTViewBaseController();
+        screen->setParent(keeper);
+        navigation->pushViewController(screen, false);
+        screen->view()->setBackgroundColor(Qt::white);
+        drain();
+    }
+    void TearDown() override
+    {
+        TradeUiTest::TearDown();
+        clock.reset();
+    }
+    void advance(double seconds)
+    {
+        clock->advance(seconds);
+        drain();
+    }
+    std::unique_ptr<FakeClock> clock;
+    WTViewBaseController* screen = nullptr;
+};
+
+TEST_F(OverlaysTest, LoadingOverlayTimesOutAfterTwentySecondsUnlessHidden)
+{
+    // Before initHUD nothing shows.
+    ViewControllerHUD::showHudWithAnimation(*screen, ViewControllerHUD::kDefaultText, false);
+    drain();
+    EXPECT_FALSE(ViewControllerHUD::isShowing(*screen));
+
+    ViewControllerHUD::initHUD(*screen);
+    ProgressHUD* hud = ViewControllerHUD::hud(*screen);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(ViewControllerHUD::targetView(*screen), screen->view());
+    EXPECT_TRUE(hud->isHidden());
+    EXPECT_EQ(hud->labelText(), QStringLiteral("正在加载..."));
+    EXPECT_EQ(hud->opacity(), 0.5);
+
+    // Shown twice: one overlay, the first time-out.
+    ViewControllerHUD::showHudWithAnimation(*screen, QStringLiteral("正在查询..."), false);
+    drain();
+    EXPECT_TRUE(ViewControllerHUD::isShowing(*screen));
+    EXPECT_FALSE(hud->isHidden());
+    EXPECT_FALSE(hud->dimBackground());
+    saveScreenshot(navigation->view(), QStringLiteral("loading_overlay"));
+    advance(10);
+    ViewControllerHUD::showHudWithAnimation(*screen, QStringLiteral("正在查询..."), false);
+    drain();
+    advance(10.5);
+    EXPECT_FALSE(ViewControllerHUD::isShowing(*screen));
+    EXPECT_TRUE(hud->isHidden());
+    ProgressHUD* notice = ViewControllerHUD::timeoutNotice(*screen);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->labelText(), QStringLiteral("请求超时，请稍后再试!"));
+    EXPECT_EQ(notice->mode(), ProgressHUD::Mode::CustomView);
+    EXPECT_FALSE(notice->isHidden());
+    saveScreenshot(navigation->view(), QStringLiteral("loading_overlay_timeout"));
+    advance(2.1);
+    EXPECT_EQ(ViewControllerHUD::timeoutNotice(*screen), nullptr);  // removed when hidden
+
+    // A reply within the time-out hides the overlay and cancels the notice;
+    // a hide after it finds nothing to do.
+    ViewControllerHUD::showHudWithAnimation(*screen, ViewControllerHUD::kDefaultText, false);
+    drain();
+    advance(5);
+    ViewControllerHUD::hideHudDefault(*screen);
+    drain();
+    EXPECT_FALSE(ViewControllerHUD::isShowing(*screen));
+    advance(30);
+    EXPECT_EQ(ViewControllerHUD::timeoutNotice(*screen), nullptr);
+    ViewControllerHUD::hideHudDefault(*screen);
+    drain();
+
+    ViewControllerHUD::destroyHUD(*screen);
+    EXPECT_EQ(ViewControllerHUD::hud(*screen), nullptr);
+    ViewControllerHUD::showHudWithAnimation(*screen, ViewControllerHUD::kDefaultText, false);
+    drain();
+    EXPECT_FALSE(ViewControllerHUD::isShowing(*screen));
+}
+
+TEST_F(OverlaysTest, WaitingViewCoversTheScreenAndLetsTouchesThrough)
+{
+    Qnv_WaitingView waiting(RectF(0, 0, 10, 10));
+    EXPECT_EQ(waiting.frame(), Screen::main().applicationFrame());
+    EXPECT_FALSE(waiting.isUserInteractionEnabled());
+    ActivityIndicatorView* spinner = waiting.activityView();
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_EQ(spinner->center().x(), 160);
+    EXPECT_EQ(spinner->center().y(), 100);
+    (void)waiting.renderToImage();
+    (void)waiting.renderToImage();
+    int indicators = 0;
+    for (View* view : waiting.subviews())
+        indicators += dynamic_cast<ActivityIndicatorView*>(view) ? 1 : 0;
+    EXPECT_EQ(indicators, 1);  // drawing makes no new one
+}
+
+TEST_F(OverlaysTest, CloseButtonsGoToTheDirectTextFieldsOfAView)
+{
+    View* view = screen->view();
+    auto* direct = new TextField(RectF(10, 10, 200, 30));
+    auto* box = new View(RectF(0, 50, 320, 100));
+    auto* nested = new TextField(RectF(10, 10, 200, 30));
+    view->addSubview(direct);
+    view->addSubview(box);
+    box->addSubview(nested);
+    KeyboardButton::addCloseButtonToKeyboard(*screen);
+    View* bar = KeyboardButton::inputAccessoryView(direct);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->frame(), RectF(0, 0, 320, 30));
+    EXPECT_EQ(KeyboardButton::inputAccessoryView(nested), nullptr);
+
+    ASSERT_TRUE(direct->becomeFirstResponder());
+    drain();
+    EXPECT_NE(bar->superview(), nullptr);  // above the keyboard while editing
+    auto* close = dynamic_cast<Button*>(bar->subviews().value(0));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->frame(), RectF(0, 0, 30, 30));
+    close->sendActionsForControlEvents(Control::TouchUpInside);
+    drain();
+    EXPECT_FALSE(direct->isEditing());
+    EXPECT_EQ(bar->superview(), nullptr);
+}
+
+} // namespace

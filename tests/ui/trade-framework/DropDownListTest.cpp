@@ -1,0 +1,202 @@
+// The drop-down lists: open heights and row heights of the three kinds,
+// the first-open height kept by the plain one, choosing a row and its
+// report, the chosen row's highlight, masked content, delete buttons, the
+// arrow switched off, and the chosen row kept within a shorter list.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/trade-framework/DropDownList.h"
+
+#include "TradeUiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tradeui::TradeUiTest;
+using uitest::drain;
+
+QStringList items(int n)
+{
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out.append(QStringLiteral("A%1").arg(i));
+    return out;
+}
+
+class Reports : public DropDownOperation, public EntrustDropDownListDelegate, public LOGINDropDownListDelegate {
+public:
+    void onSelectForm(DropDownList&, int row) override { log.append(QStringLiteral("form %1").arg(row)); }
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList&, const IndexPath& path) override
+    {
+        log.append(QStringLiteral("entrust %1").arg(path.row));
+    }
+    void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& path) override
+    {
+        log.append(QStringLiteral("login %1").arg(path.row));
+        list.setCurrentRow(0);  // does not last
+    }
+    void dropdownListDidDeleteRowAtIndex(LOGINDropDownList&, int row) override
+    {
+        log.append(QStringLiteral("delete %1").arg(row));
+    }
+    QStringList log;
+};
+
+class DropDownListTest : public TradeUiTest {
+protected:
+    template <class List>
+    List* make(qreal height, int count)
+    {
+        auto* list = new List(RectF(10, 20, 300, height));
+        list->setList(items(count));
+        root->view()->addSubview(list);
+        return list;
+    }
+    static void tapArrow(DropDownListBase* list) { list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside); }
+    Reports reports;
+};
+
+TEST_F(DropDownListTest, OpenHeightsOfTheThreeKinds)
+{
+    auto* entrust = make<EntrustDropDownList>(35, 20);
+    auto* login = make<LOGINDropDownList>(35, 20);
+    auto* plain = make<DropDownList>(35, 20);
+    tapArrow(entrust);
+    tapArrow(login);
+    tapArrow(plain);
+    EXPECT_EQ(entrust->frame().height(), 515);
+    EXPECT_EQ(login->frame().height(), 275);
+    EXPECT_EQ(plain->frame().height(), 735);
+    EXPECT_EQ(entrust->listView()->frame(), RectF(1, 36, 298, 478));
+    EXPECT_EQ(entrust->listView()->rowHeight() > 0, true);
+    entrust->listView()->layoutIfNeeded();
+    plain->listView()->layoutIfNeeded();
+    EXPECT_EQ(entrust->listView()->rectForRowAtIndexPath(IndexPath{0, 0}).height(), 30);
+    EXPECT_EQ(plain->listView()->rectForRowAtIndexPath(IndexPath{0, 0}).height(), 35);
+    EXPECT_EQ(entrust->dropDownBtn()->frame(), RectF(265, 1, 33, 33));
+    EXPECT_EQ(plain->dropDownBtn()->frame(), RectF(275, 5, 20, 20));
+    EXPECT_TRUE(entrust->dropDownBtn()->isSelected());
+    entrust->textField()->setText(QStringLiteral("A0"));
+    saveScreenshot(entrust, QStringLiteral("drop_down_entrust_open"));
+    saveScreenshot(login, QStringLiteral("drop_down_login_open"));
+    saveScreenshot(plain, QStringLiteral("drop_down_plain_open"));
+
+    // Again: closed.
+    tapArrow(entrust);
+    EXPECT_EQ(entrust->frame(), RectF(10, 20, 300, 35));
+    EXPECT_FALSE(entrust->showList());
+    EXPECT_TRUE(entrust->listView()->isHidden());
+
+    // A fractional list part is cut to whole points; an empty list opens
+    // to the closed height.
+    auto* fractional = make<EntrustDropDownList>(32.5, 3);
+    tapArrow(fractional);
+    EXPECT_EQ(fractional->frame().height(), 32.5 + 82);
+    auto* empty = make<LOGINDropDownList>(35, 0);
+    tapArrow(empty);
+    EXPECT_EQ(empty->frame().height(), 35);
+}
+
+TEST_F(DropDownListTest, ListsGrowWithTheirItemsExceptThePlainOneAfterItsFirstOpening)
+{
+    auto* entrust = make<EntrustDropDownList>(35, 2);
+    auto* plain = make<DropDownList>(35, 2);
+    for (DropDownListBase* list : {static_cast<DropDownListBase*>(entrust), static_cast<DropDownListBase*>(plain)}) {
+        tapArrow(list);
+        tapArrow(list);
+        list->setList(items(4));
+        tapArrow(list);
+    }
+    EXPECT_EQ(entrust->frame().height(), 35 + 4 * 30);
+    EXPECT_EQ(plain->frame().height(), 35 + 2 * 35);
+}
+
+TEST_F(DropDownListTest, ChoosingARowWritesTheFieldClosesAndReports)
+{
+    auto* plain = make<DropDownList>(35, 5);
+    auto* entrust = make<EntrustDropDownList>(35, 5);
+    auto* login = make<LOGINDropDownList>(35, 5);
+    plain->attachOperation(&reports);
+    entrust->setDelegate(&reports);
+    login->setDelegate(&reports);
+    for (DropDownListBase* list : {static_cast<DropDownListBase*>(plain), static_cast<DropDownListBase*>(entrust),
+                                   static_cast<DropDownListBase*>(login)}) {
+        tapArrow(list);
+        list->didSelectRow(*list->listView(), IndexPath{0, 3});
+        EXPECT_EQ(list->textField()->text(), QStringLiteral("A3"));
+        EXPECT_EQ(list->selectedRow(), 3);
+        EXPECT_FALSE(list->showList());
+        EXPECT_EQ(list->frame().height(), 35);
+    }
+    EXPECT_EQ(reports.log, (QStringList{QStringLiteral("form 3"), QStringLiteral("entrust 3"), QStringLiteral("login 3")}));
+    EXPECT_TRUE(plain->dropDownBtn()->isSelected());  // the plain list leaves its arrow as it was
+    EXPECT_FALSE(entrust->dropDownBtn()->isSelected());
+}
+
+TEST_F(DropDownListTest, TheChosenRowIsHighlightedAndStaysWithinTheList)
+{
+    auto* entrust = make<EntrustDropDownList>(35, 5);
+    entrust->textField()->setText(QStringLiteral("A0"));
+    entrust->setCurrentRow(2);
+    tapArrow(entrust);
+    entrust->listView()->layoutIfNeeded();
+    EXPECT_EQ(entrust->textField()->text(), QStringLiteral("A0"));
+    TableViewCell* chosen = entrust->listView()->cellForRowAtIndexPath(IndexPath{0, 2});
+    TableViewCell* other = entrust->listView()->cellForRowAtIndexPath(IndexPath{0, 1});
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->contentView()->backgroundColor(), DropDownListBase::chosenRowColor(0.8));
+    EXPECT_EQ(other->contentView()->backgroundColor(), DropDownListBase::rowColor());
+    EXPECT_EQ(chosen->textLabel()->text(), QStringLiteral("A2"));
+
+    entrust->setCurrentRow(4);
+    entrust->setList(items(2));
+    EXPECT_EQ(entrust->getSelectedRow(), 1);
+    entrust->setList({});
+    EXPECT_EQ(entrust->getSelectedRow(), 0);
+}
+
+TEST_F(DropDownListTest, LoginListMasksDeletesAndCanLockItsArrow)
+{
+    auto* login = make<LOGINDropDownList>(35, 3);
+    login->setDelegate(&reports);
+    login->setIsMaskContent(true);
+    login->setContent(QStringLiteral("12345678"));
+    EXPECT_EQ(login->textField()->text(), QStringLiteral("12****78"));
+    EXPECT_EQ(login->getContent(), QStringLiteral("12345678"));
+    login->setMaskValue(false);
+    EXPECT_EQ(login->textField()->text(), QStringLiteral("12345678"));
+    EXPECT_FALSE(login->textField()->isEnabled());
+
+    login->setDefaultRow(2);
+    EXPECT_EQ(login->selectedRow(), 2);
+    login->setShowDeleteBtn(true);
+    tapArrow(login);
+    login->listView()->layoutIfNeeded();
+    TableViewCell* cell = login->listView()->cellForRowAtIndexPath(IndexPath{0, 1});
+    ASSERT_NE(cell, nullptr);
+    Button* remove = nullptr;
+    for (View* view : cell->contentView()->subviews()) {
+        if (auto* button = dynamic_cast<Button*>(view))
+            remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->frame(), RectF(167, 2, 30, 30));
+    remove->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(reports.log, QStringList{QStringLiteral("delete 1")});
+    EXPECT_EQ(login->list().size(), 3);
+
+    // The delegate's own choice inside the report does not last.
+    login->didSelectRow(*login->listView(), IndexPath{0, 2});
+    EXPECT_EQ(login->getSelectedRow(), 2);
+
+    login->enableBtnShowList(false);
+    tapArrow(login);
+    EXPECT_FALSE(login->showList());
+    EXPECT_FALSE(login->dropDownBtn()->isHidden());
+    login->setshowDropDownBtn(false);
+    EXPECT_TRUE(login->dropDownBtn()->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The paged grid list: page positions with wrap-around and the strips that
+// name them, the body's height, the pull that pages (and the loading state
+// in which taps select nothing), the header's rebuild, the column labels
+// made per cell request, the row touch's drift rule, the sideways sync of
+// header and columns, and the trading-hours test.
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "ui/trade-framework/WTListView.h"
+#include "ui/trade-framework/WTListViewAnimation.h"
+
+#include "TradeUiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tradeui::TradeUiTest;
+using uitest::drain;
+
+// Columns "名称", "列1" ...; `total` generated records served a page at a
+// time when answer() is called; every request recorded.
+class TestList : public WTListView {
+public:
+    TestList(const RectF& frame, ViewController* owner, int columns) : WTListView(frame, owner), m_columns(columns)
+    {
+        initListHeader();
+    }
+    void buildListHeader() override
+    {
+        m_Fields.clear();
+        for (int c = 0; c < m_columns; ++c) {
+            auto field = std::make_shared<WTFIELD>();
+            field->m_title = c == 0 ? QStringLiteral("名称") : QStringLiteral("列%1").arg(c);
+            field->m_width = getcolWidth();
+            m_Fields.append(field);
+        }
+        addHeaderColItemInfo();
+    }
+    void requestListData(int start, int num) override
+    {
+        WTListView::requestListData(start, num);
+        requests.append({start, num});
+    }
+    void answer(int start)
+    {
+        m_rows.clear();
+        for (int r = start; r < std::min(start + getCanShowRowCount(), total); ++r) {
+            auto row = std::make_shared<WTITEM_ROW>(m_columns);
+            for (int c = 0; c < m_columns; ++c) {
+                row->item(c)->m_title = QStringLiteral("r%1c%2").arg(r).arg(c);
+                row->item(c)->m_cr = Qt::white;
+            }
+            m_rows.append(row);
+        }
+        m_pos = start;
+        m_stockcount = total;
+        reloadTitle();
+        reloadContents();
+    }
+    void setColumns(int columns)
+    {
+        m_columns = columns;
+        buildListHeader();
+        reloadTitle();
+    }
+    int total = 0;
+    QList<QPair<int, int>> requests;
+
+private:
+    int m_columns;
+};
+
+class WTListViewTest : public TradeUiTest {
+protected:
+    TestList* makeList(int total, qreal height = 416)
+    {
+        auto* screen = new WTViewBaseController();
+        screen->setParent(keeper);
+        navigation->pushViewController(screen, false);
+        drain();
+        auto* list = new TestList(RectF(0, 0, 320, height), screen, 5);
+        screen->view()->addSubview(list);
+        list->total = total;
+        list->answer(0);
+        drain();
+        return list;
+    }
+    // A pull of the body by dy (positive: down, towards the previous page).
+    void pull(TestList* list, qreal dy)
+    {
+        const PointF start = dy > 0 ? PointF(40, 60) : PointF(40, 350);
+        const QPointF from = uitest::screenPoint(list, start);
+        finger.drag(from, from + QPointF(0, dy), 30, 1500);
+        drain();
+    }
+    uitest::Finger finger;
+};
+
+TEST_F(WTListViewTest, PagesWrapAroundAndTheStripsNameThem)
+{
+    TestList* list = makeList(30);
+    struct Case {
+        int total, pos, up, down;
+    } cases[] = {{30, 0, 28, 14}, {30, 28, 14, 0}, {28, 0, 14, 14}, {28, 14, 0, 0}, {30, 14, 0, 28},
+                 {14, 0, 0, 0},  {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        list->total = c.total;
+        list->answer(c.pos);
+        list->requests.clear();
+        list->pageUp();
+        list->pageDown();
+        EXPECT_EQ(list->requests, (QList<QPair<int, int>>{{c.up, 14}, {c.down, 14}})) << c.total << " from " << c.pos;
+        EXPECT_EQ(list->pos(), c.pos);  // the base does not move the position
+    }
+
+    list->total = 30;
+    list->answer(0);
+    ASSERT_FALSE(list->topLVA()->isHidden());
+    EXPECT_EQ(list->topLVA()->bottomLabTxt()->text(), QStringLiteral("查看 29~30条(共 30条)"));
+    EXPECT_EQ(list->bottomLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~28条(共 30条)"));
+    EXPECT_EQ(list->topLVA()->topLabTxt()->text(), QStringLiteral("下拉可翻到上一页..."));
+    EXPECT_EQ(list->bottomLVA()->topLabTxt()->text(), QStringLiteral("上拉可翻到下一页..."));
+    list->total = 28;
+    list->answer(0);
+    EXPECT_EQ(list->topLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~28条(共 28条)"));
+    EXPECT_EQ(list->bottomLVA()->bottomLabTxt()->text(), QStringLiteral("查看 15~28条(共 28条)"));
+    list->total = 14;
+    list->answer(0);
+    EXPECT_TRUE(list->topLVA()->isHidden());
+    EXPECT_TRUE(list->bottomLVA()->isHidden());
+}
+
+TEST_F(WTListViewTest, TheBodyIsAtLeastOneRowTallerThanTheVisibleArea)
+{
+    TestList* list = makeList(0);
+    EXPECT_EQ(list->lScrollV()->contentSize().height(), 422);
+    EXPECT_EQ(list->lScrollV()->frame(), RectF(0, 34, 320, 381));
+    list->total = 14;
+    list->answer(0);
+    EXPECT_EQ(list->lScrollV()->contentSize().height(), 490);
+    EXPECT_EQ(list->lTableV()->frame(), RectF(0, 0, 100, 490));
+    EXPECT_EQ(list->rScrollV()->frame(), RectF(100, 0, 220, 490));
+    EXPECT_EQ(list->rScrollV()->contentSize(), SizeF(401, 490));
+    EXPECT_EQ(list->bottomLVA()->frame(), RectF(0, 490, 320, 44));
+    EXPECT_EQ(list->lastRowSepView()->frame(), RectF(0, 490, 320, 1));
+    EXPECT_EQ(list->titleViewR()->frame(), RectF(100, 0, 220, 35));
+}
+
+TEST_F(WTListViewTest, PullingPastTheTopAsksForThePreviousPageAndHoldsTheBody)
+{
+    TestList* list = makeList(30);
+    list->requests.clear();
+    pull(list, 40);  // the body follows at half the distance: not far enough
+    EXPECT_TRUE(list->requests.isEmpty());
+    EXPECT_EQ(list->flipPageType(), 0);
+
+    pull(list, 160);
+    ASSERT_EQ(list->requests, (QList<QPair<int, int>>{{28, 14}}));
+    EXPECT_EQ(list->flipPageType(), 1);
+    EXPECT_EQ(list->lScrollV()->contentOffset().y(), -44);
+    EXPECT_EQ(list->topLVA()->topLabTxt()->text(), QStringLiteral("正在下载数据..."));
+    EXPECT_TRUE(list->topLVA()->arrowImag()->isHidden());
+
+    // While it loads, a tap highlights but selects nothing.
+    list->lTableV()->rowTouchBegan(PointF(10, 50));
+    list->lTableV()->rowTouchEnded(PointF(10, 50));
+    EXPECT_EQ(list->rowIdx(), -1);
+
+    list->answer(28);
+    EXPECT_EQ(list->flipPageType(), 4);
+    EXPECT_EQ(list->lScrollV()->contentOffset().y(), 0);
+    EXPECT_EQ(list->topLVA()->topLabTxt()->text(), QStringLiteral("下拉可翻到上一页..."));
+    list->lTableV()->rowTouchBegan(PointF(10, 50));
+    list->lTableV()->rowTouchEnded(PointF(10, 50));
+    EXPECT_EQ(list->rowIdx(), 1);
+
+    // The body stays at the top while the page settles: the next drag pages
+    // nothing and ends that state. From the last page, pulling up then asks
+    // for the first.
+    list->requests.clear();
+    pull(list, -100);
+    EXPECT_EQ(list->flipPageType(), 0);
+    EXPECT_TRUE(list->requests.isEmpty());
+    list->requests.clear();
+    pull(list, -200);
+    EXPECT_EQ(list->requests, (QList<QPair<int, int>>{{0, 14}}));
+    EXPECT_EQ(list->flipPageType(), 2);
+}
+
+TEST_F(WTListViewTest, NoPullPagesAListOfOnePage)
+{
+    TestList* list = makeList(14);
+    list->requests.clear();
+    pull(list, 200);
+    pull(list, -200);
+    EXPECT_TRUE(list->requests.isEmpty());
+    EXPECT_EQ(list->flipPageType(), 0);
+}
+
+TEST_F(WTListViewTest, ARowTouchThatDriftsAFifthOfTheRowIsCancelled)
+{
+    TestList* list = makeList(30);
+    struct Case {
+        qreal dx, dy;
+        int selected;
+    } cases[] = {{0, 6.9, 1}, {6.9, 0, 1}, {0, 7, -1}, {7, 0, -1}, {-7, 0, -1}};
+    for (const Case& c : cases) {
+        list->reset();
+        list->answer(0);
+        WTMYUITableView* table = list->rTableV();
+        table->rowTouchBegan(PointF(20, 40));
+        ASSERT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 1})->backgroundColor(), WTListView::highlightColor());
+        table->rowTouchMoved(PointF(20 + c.dx, 40 + c.dy));
+        table->rowTouchEnded(PointF(20 + c.dx, 40 + c.dy));
+        EXPECT_EQ(list->rowIdx(), c.selected) << c.dx << "," << c.dy;
+        EXPECT_EQ(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, 1})->backgroundColor(), QColor(0, 0, 0, 0));
+    }
+}
+
+TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
+{
+    TestList* list = makeList(30);
+    list->rTableV()->layoutIfNeeded();
+    EXPECT_EQ(list->nameLabel()->text(), QStringLiteral("名称"));
+    ASSERT_EQ(list->fieldsLabel().size(), 4);
+    EXPECT_EQ(list->fieldsLabel().at(2)->frame(), RectF(200, 0, 100, 35));
+    EXPECT_EQ(list->fieldsLabel().at(2)->text(), QStringLiteral("列3"));
+    EXPECT_EQ(list->shownColumnLabels(0), 4);
+
+    // A shorter header leaves none of the earlier labels in the strip, and
+    // the reused cells none of the earlier columns.
+    list->setColumns(3);
+    list->answer(0);
+    list->rTableV()->layoutIfNeeded();
+    drain();
+    int headerLabels = 0;
+    for (View* view : list->titleViewR()->subviews())
+        headerLabels += dynamic_cast<Label*>(view) ? 1 : 0;
+    EXPECT_EQ(headerLabels, 2);
+    for (int row = 0; row < 14; ++row)
+        EXPECT_EQ(list->shownColumnLabels(row), 2) << row;
+
+    // The next page's rows show their own texts in the reused cells.
+    list->answer(14);
+    list->rTableV()->layoutIfNeeded();
+    TableViewCell* cell = list->rTableV()->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_NE(cell, nullptr);
+    QStringList texts;
+    for (View* view : cell->contentView()->subviews()) {
+        if (auto* label = dynamic_cast<Label*>(view); label && !label->isHidden())
+            texts.append(label->text());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("r14c1"), QStringLiteral("r14c2")}));
+}
+
+TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)
+{
+    TestList* list = makeList(30);
+    list->titleViewR()->setContentOffset(PointF(60, 0));
+    EXPECT_EQ(list->rScrollV()->contentOffset().x(), 60);
+    list->rScrollV()->setContentOffset(PointF(20, 0));
+    EXPECT_EQ(list->titleViewR()->contentOffset().x(), 20);
+}
+
+TEST_F(WTListViewTest, FirstColumnWidthAndTradingHours)
+{
+    TestList* list = makeList(0);
+    EXPECT_EQ(list->getonecolWidth(QString()), 100);
+    EXPECT_EQ(list->getonecolWidth(QStringLiteral("AB")), 100);
+    const QString longName = QStringLiteral("上海浦东发展银行股份有限公司");
+    const qreal width = TextDrawing::sizeOfLine(longName, Fonts::systemFont(15)).width();
+    ASSERT_GT(width, 80);
+    EXPECT_EQ(list->getonecolWidth(longName), int(width + 20));
+
+    struct Case {
+        int h, m;
+        bool open;
+    } cases[] = {{8, 49, false}, {8, 50, true}, {12, 0, true}, {15, 20, true}, {15, 21, false}, {0, 0, false}};
+    for (const Case& c : cases) {
+        FakeClock clock(QDateTime(QDate(2015, 3, 9), QTime(c.h, c.m)));
+        EXPECT_EQ(list->checkIsUpdateStatus(), c.open) << c.h << ":" << c.m;
+    }
+}
+
+} // namespace
