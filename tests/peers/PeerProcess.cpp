@@ -91,6 +91,18 @@ int PeerProcess::port(const QString& role) const
     return m_ports.value(role).toInt(0);
 }
 
+QStringList PeerProcess::errorCounts()
+{
+    QStringList errors;
+    const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+    const QJsonObject counts = stats.value(QStringLiteral("errors")).toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value().toInt() != 0)
+            errors.append(it.key() + u'=' + QString::number(it.value().toInt()));
+    }
+    return errors;
+}
+
 QJsonObject PeerProcess::control(const QJsonObject& command)
 {
     const int controlPort = port(QStringLiteral("control"));

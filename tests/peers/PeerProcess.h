@@ -43,6 +43,9 @@ public:
     // object, which carries "ok". An empty object when the peer cannot be
     // reached or its reply is not a JSON object within 10 s.
     QJsonObject control(const QJsonObject& command);
+    // The peer's error counters (its "stats" reply's "errors") that are not
+    // zero, as "name=count".
+    QStringList errorCounts();
 
     // Closes the peer's stdin and waits for it to leave; SIGTERM after 3 s,
     // SIGKILL after 2 s more. Safe to call when not running.

@@ -19,10 +19,40 @@ constexpr QByteArrayView kMarkerPrefix("21002=");
 
 bool BodyReader::next(ReplyField& field)
 {
-    while (!m_reader.atEnd()) {
-        field = m_reader.next();
-        if (!field.raw.isEmpty())
-            return true;
+    const char* const begin = m_body.data();
+    const qsizetype size = m_body.size();
+    while (m_pos < size) {
+        const char* p = begin + m_pos;
+        const size_t left = size_t(size - m_pos);
+        // The field ends at the first zero or 0x01.
+        const char* stop = p;
+        const char* const end = p + left;
+        while (stop < end && uchar(*stop) > uchar(kFieldSeparator))
+            ++stop;
+        if (stop == p) {
+            ++m_pos;  // an empty field
+            continue;
+        }
+        field.raw = QByteArrayView(p, stop - p);
+        m_pos = stop - begin + 1;
+        // The tag: decimal digits up to the first "=", held to nine digits.
+        int tag = 0;
+        const char* q = p;
+        bool decimal = *q != '=';
+        for (; q < stop && *q != '='; ++q) {
+            if (*q < '0' || *q > '9' || q - p >= 9)
+                decimal = false;
+            else
+                tag = tag * 10 + (*q - '0');
+        }
+        if (q == stop) {
+            field.tag = 0;
+            field.value = {};
+        } else {
+            field.tag = decimal ? tag : 0;
+            field.value = QByteArrayView(q + 1, stop - q - 1);
+        }
+        return true;
     }
     return false;
 }

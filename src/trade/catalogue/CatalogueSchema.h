@@ -358,12 +358,14 @@ AreaTables hkTables();
 // is read.
 class BodyReader {
 public:
-    explicit BodyReader(QByteArrayView body) : m_reader(body) {}
-    // The next field; false at the end of the body.
+    explicit BodyReader(QByteArrayView body) : m_body(body) {}
+    // The next field (tag 0 when the text before its first "=" is no
+    // decimal number, or it has no "="); false at the end of the body.
     bool next(trade::ReplyField& field);
 
 private:
-    trade::ReplyFieldReader m_reader;
+    QByteArrayView m_body;
+    qsizetype m_pos = 0;
 };
 
 // The leading decimal number of a text (optional sign; 0 when there is

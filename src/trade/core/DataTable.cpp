@@ -4,6 +4,9 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 
+#include <climits>
+#include <cstring>
+
 
 using namespace trade;
 
@@ -168,18 +171,36 @@ bool DataItems::operator==(const DataItems& other) const
 
 QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
 {
-    const qsizetype end = data.indexOf('\0');
-    if (end >= 0)
-        data = data.first(end);
     ListBuilder builder;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype stop = data.indexOf(kFieldSeparator, start);
-        if (stop < 0)
-            stop = data.size();
-        if (const std::optional<TagValue> parts = splitTagValue(data.sliced(start, stop - start)))
-            builder.addRaw(tagNumber(parts->tag), parts->value);
-        start = stop + 1;
+    if (data.isEmpty())
+        return builder.finish();
+    const char* p = data.data();
+    const char* end = p + data.size();
+    if (const void* zero = std::memchr(p, '\0', size_t(data.size())))
+        end = static_cast<const char*>(zero);
+    // One pass per field: the tag's digits up to "=", then the value up
+    // to the separator.
+    while (p < end) {
+        qint64 tag = 0;
+        bool decimal = *p != '=';
+        const char* q = p;
+        for (; q < end && *q != '=' && *q != kFieldSeparator; ++q) {
+            if (*q < '0' || *q > '9' || tag > INT_MAX)
+                decimal = false;
+            else
+                tag = tag * 10 + (*q - '0');
+        }
+        decimal = decimal && tag <= INT_MAX;
+        if (q == end || *q == kFieldSeparator) {
+            p = q + 1;  // no "=": no item
+            continue;
+        }
+        const char* value = q + 1;
+        const void* sep = std::memchr(value, kFieldSeparator, size_t(end - value));
+        const char* stop = sep ? static_cast<const char*>(sep) : end;
+        if (decimal)
+            builder.addRaw(int(tag), QByteArrayView(value, stop - value));
+        p = stop + 1;
     }
     return builder.finish();
 }

@@ -333,7 +333,7 @@ protected:
                 EXPECT_TRUE(diff.isEmpty()) << call.name << ": " << diff.toStdString();
             }
         }
-        EXPECT_EQ(errorCounts(), QStringList());
+        EXPECT_EQ(peer.errorCounts(), QStringList());
     }
 
     // A failure the peer is told to give: the catalogue's fields stay as
@@ -353,18 +353,6 @@ protected:
         EXPECT_TRUE(served->failure);
         EXPECT_EQ(engine->Str21009, QStringLiteral("系统繁忙"));
         EXPECT_TRUE(field == before);
-    }
-
-    // The peer's error counters that are not zero.
-    QStringList errorCounts()
-    {
-        QStringList errors;
-        const QJsonObject counts = stats().value(QStringLiteral("errors")).toObject();
-        for (auto it = counts.begin(); it != counts.end(); ++it) {
-            if (it.value().toInt() != 0)
-                errors.append(it.key() + u'=' + QString::number(it.value().toInt()));
-        }
-        return errors;
     }
 
     static int functionOf(const char* name)

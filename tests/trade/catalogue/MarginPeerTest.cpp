@@ -114,6 +114,21 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     EXPECT_EQ(catalogue->type12124, 20);
     EXPECT_FALSE(catalogue->Fun12124No1462.isEmpty());
 
+    // The collateral screen's holdings of that account, under the head it
+    // spells out itself: the rows are the ordinary account's (its Shanghai
+    // shareholder account, not the margin account's).
+    runAll({
+        {"11146 holdings of the second account",
+         [](C& c) { return c.request11146("8001", "10001000", "111111", "", "601318", "0", "1", 3); },
+         [](const C& c, const Served& s) {
+             const QString diff = rows<&C::CGMX11146>(&C::CGMXCOUNT)(c, s);
+             return !diff.isEmpty() || s.anyValue(1019) == u"A123456789" ? diff
+                                                                         : QStringLiteral("served %1").arg(s.anyValue(1019));
+         }},
+    });
+    EXPECT_EQ(catalogue->CGMX11146.size(), 1);
+    EXPECT_EQ(catalogue->TYPE11146, 3);
+
     expectFailureKeeps({"12124 maximum quantity",
                         [](C& c) { return c.request12124("0", "3", kShanghai, "600000", "10.30", "0", 4); }, {}},
                        catalogue->Fun12124No1462);

@@ -71,21 +71,30 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
     EXPECT_FALSE(catalogue->GPWT1042.isEmpty());
     EXPECT_EQ(catalogue->EntrustType, 0);
 
-    // Cancel the first cancellable order, with the fields of its row.
+    // Cancel the first two cancellable orders with the fields of their rows,
+    // one with each cancellation.
     ASSERT_TRUE(catalogue->request11132("0", "20", "", ""));
     ASSERT_TRUE(waitFor(QStringLiteral("C:11133")));
-    ASSERT_FALSE(catalogue->JYCD11132.isEmpty());
-    const auto row = catalogue->JYCD11132.first();
-    auto cell = [&row](int tag) { return WTRow::valueForTag(row, tag).toUtf8(); };
+    ASSERT_GE(catalogue->JYCD11132.size(), 2);
+    const auto first = catalogue->JYCD11132.at(0);
+    const auto second = catalogue->JYCD11132.at(1);
+    auto cell = [](const auto& row, int tag) { return WTRow::valueForTag(row, tag).toUtf8(); };
     runAll({
         {"11114 cancel",
          [&](C& c) {
-             return c.request11114("1", cell(1036), cell(1037), cell(1026), cell(1042), cell(1019), cell(1003),
-                                   cell(1800));
+             return c.request11114("1", cell(first, 1036), cell(first, 1037), cell(first, 1026), cell(first, 1042),
+                                   cell(first, 1019), cell(first, 1003), cell(first, 1800));
          },
          picks({{1208, &C::WTCD1208}})},
+        {"12348 cancel, second form",
+         [&](C& c) {
+             return c.request12348(cell(second, 1036), cell(second, 1042), cell(second, 1019), cell(second, 1021),
+                                   cell(second, 1800));
+         },
+         picks({{1208, &C::FUN12348STR1208}})},
     });
     EXPECT_FALSE(catalogue->WTCD1208.isEmpty());
+    EXPECT_FALSE(catalogue->FUN12348STR1208.isEmpty());
 
     expectFailureKeeps({"11110 maximum quantity",
                         [&](C& c) { return c.request11110("3", kShanghai, market, "600000", "10.30", "", "", 5); }, {}},

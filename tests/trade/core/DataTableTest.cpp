@@ -41,6 +41,9 @@ TEST(DataDecoderTest, AReplyWithoutRecordsIsOneRecord)
     EXPECT_EQ(value(l, "21004"), QStringLiteral("11109"));
     EXPECT_EQ(value(l, "1036"), QStringLiteral("600001"));  // the later field wins
     EXPECT_EQ(l.Items.size(), 4);                          // tag 0, "abc" and "noequals" give no item
+
+    // Nothing at all: one empty record.
+    EXPECT_EQ(DataDecoder::decoderListsFromData(QByteArrayView()), QList<DataList>{DataList()});
 }
 
 TEST(DataDecoderTest, RecordsCloseAt21003AndHeadFieldsLandInTheFirst)

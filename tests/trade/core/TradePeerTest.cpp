@@ -143,17 +143,7 @@ protected:
     }
 
     QJsonObject stats() { return peer.control(cmd("stats")); }
-    // The peer's error counters that are not zero.
-    QStringList peerErrors()
-    {
-        QStringList errors;
-        const QJsonObject counts = stats().value(QStringLiteral("errors")).toObject();
-        for (auto it = counts.begin(); it != counts.end(); ++it) {
-            if (it.value().toInt() != 0)
-                errors.append(it.key() + u'=' + QString::number(it.value().toInt()));
-        }
-        return errors;
-    }
+    QStringList peerErrors() { return peer.errorCounts(); }
     bool setPeer(std::initializer_list<std::pair<QString, QJsonValue>> args)
     {
         return peer.control(cmd("set", args)).value(QStringLiteral("ok")).toBool();
