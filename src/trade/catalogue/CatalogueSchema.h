@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <type_traits>
@@ -317,13 +318,23 @@ inline ReplySpec generic(int number, QList<ListNormal> C::*data, int C::*count)
 // that it is called through its own class (a base of the catalogue): a member
 // pointer converted to the catalogue's type would be called on the adjusted
 // base address with the catalogue's type, which the sanitizer rejects.
+template <class Parser>
+struct ParserClass;
+template <class Base>
+struct ParserClass<void (Base::*)(QByteArrayView, qsizetype)> {
+    using type = Base;
+};
+
 template <auto Parser>
 ReplySpec special(int number)
 {
+    using Base = typename ParserClass<decltype(Parser)>::type;
     ReplySpec spec;
     spec.number = number;
     spec.shape = Shape::Special;
-    spec.special = [](C& catalogue, QByteArrayView body, qsizetype length) { (catalogue.*Parser)(body, length); };
+    spec.special = [](C& catalogue, QByteArrayView body, qsizetype length) {
+        std::invoke(Parser, static_cast<Base&>(catalogue), body, length);
+    };
     return spec;
 }
 
