@@ -20,6 +20,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-login/TradeLoginScreens.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -131,6 +132,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     TradeCatalogue::Instance();
     IRealInfoEngine::setInstance(&m_realInfo);
     ITradingEntry::setInstance(&m_tradingEntry);
+    registerTradeLoginScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

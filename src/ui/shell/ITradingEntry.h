@@ -7,6 +7,7 @@
 //
 // Main thread only; the installer keeps ownership.
 
+class AlertView;
 class ViewBaseController;
 
 class ITradingEntry {
@@ -17,4 +18,15 @@ public:
     static void setInstance(ITradingEntry* entry);
 
     virtual void enterTradeByCurrentMode(ViewBaseController& from) = 0;
+    // A screen that answers the entries' "请您切换委托系统" alerts hands each
+    // click here: on "确定" (index 1) of an entry's alert the entry switches
+    // to that alert's system, ends the session and logs in again. False for
+    // an alert that is not an entry's, or the other button.
+    virtual bool switchSystemConfirmed(ViewBaseController& from, AlertView& alert, int index)
+    {
+        (void)from;
+        (void)alert;
+        (void)index;
+        return false;
+    }
 };
