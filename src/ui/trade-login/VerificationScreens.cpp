@@ -163,9 +163,7 @@ void MobileLogin::response13057(int number, const QVariant& userobj)
     Q_UNUSED(number);
     Q_UNUSED(userobj);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    QString text = engine->STR13057.isEmpty()
-        ? QString()
-        : QStringLiteral("编辑短信“%1”发送至以下号码获取通讯密码：").arg(engine->STR13057);
+    QString text = engine->STR13057;
     for (int i = 0; i < engine->name13057array.size(); ++i)
         text += QStringLiteral("\n%1  %2").arg(engine->name13057array.at(i), engine->value13057array.value(i));
     setInfo(text);
@@ -222,6 +220,7 @@ void DHVerifed::confirmPressed()
     if (mobile.isEmpty())
         return;
     const QString code = m_second->text().trimmed();
+    tradelogin::clearSecret(*m_second);
     if (code.isEmpty()) {
         showMessage(QStringLiteral("请输入验证码"));
         return;
@@ -242,7 +241,6 @@ void DHVerifed::passwordArrived()
         trade::secureWipe(password);
         setInfo(QStringLiteral("验证码已发送，请注意查收。"));
     } else if (step == 2 && !password.isEmpty()) {
-        tradelogin::clearSecret(*m_second);
         storeAndVerify(m_mobile->text().trimmed(), password, WTMobileVerifier::kScreenType);
     } else {
         trade::secureWipe(password);

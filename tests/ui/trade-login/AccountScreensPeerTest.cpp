@@ -14,11 +14,18 @@ using namespace tradelogintest;
 
 class AccountScreensPeerTest : public TradeLoginPeerTest {
 protected:
+    // A tap on an alert's button, as the user makes it.
+    static void tap(AlertView* alert, int index)
+    {
+        ASSERT_NE(alert->buttonAtIndex(index), nullptr);
+        alert->buttonAtIndex(index)->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+    }
     void confirm(PasswordFormScreen* screen)
     {
         screen->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
         ASSERT_NE(screen->confirmAlert(), nullptr);
-        screen->confirmAlert()->dismissWithClickedButtonIndex(1, false);
+        tap(screen->confirmAlert(), 1);
     }
 };
 
@@ -46,7 +53,7 @@ TEST_F(AccountScreensPeerTest, TradingPasswordChangeEndsTheSession)
     ASSERT_TRUE(settle([&] { return screen->resultAlert() != nullptr; }));
     EXPECT_EQ(screen->resultAlert()->message(), QStringLiteral("交易密码修改成功"));
     EXPECT_EQ(fieldOf(lastRequest(11106), "1021"), QString());
-    screen->resultAlert()->dismissWithClickedButtonIndex(0, false);
+    tap(screen->resultAlert(), 0);
     drain();
     EXPECT_FALSE(hasTradeSession());
     EXPECT_EQ(top(), root);
@@ -58,8 +65,7 @@ TEST_F(AccountScreensPeerTest, FundsAndCommunicationPasswordChanges)
     struct Case {
         int listType;
         const char16_t* title;
-        const char* kind;  // 1349
-    } cases[] = {{0, u"修改资金密码", "1"}, {1, u"修改通讯密码", "2"}};
+    } cases[] = {{0, u"修改资金密码"}, {1, u"修改通讯密码"}};
     for (const Case& c : cases) {
         navigation->setViewControllers({root, mgr()->screenAt(0)}, false);
         mgr()->switchCurView(88, c.listType);
@@ -73,7 +79,9 @@ TEST_F(AccountScreensPeerTest, FundsAndCommunicationPasswordChanges)
             saveScreenshot(navigation->view(), QStringLiteral("trade_funds_pass"));
         confirm(screen);
         ASSERT_TRUE(waitForAlert(QStringLiteral("资金密码修改成功")));
-        EXPECT_EQ(fieldOf(lastRequest(11108), "1349"), QString::fromLatin1(c.kind));
+        // The kind goes as 1349 (the peer masks its value with the passwords).
+        EXPECT_EQ(fieldOf(lastRequest(11108), "1349"), QStringLiteral("*"));
+        EXPECT_EQ(lastRequest(11108).value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
         alertWith(QStringLiteral("资金密码修改成功"))->dismissWithClickedButtonIndex(0, false);
         EXPECT_TRUE(hasTradeSession());
     }

@@ -146,30 +146,12 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
     struct Case {
         const char* name;
         int slot;
-        std::function<void(MobileFormScreen*)> obtain;  // gets the password or code into the second field
+        const char16_t* secondText;  // what the user types after the SMS
         QString infoText;
     } cases[] = {
-        {"mobile registration (4)", 4,
-         [&](MobileFormScreen* screen) {
-             screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
-             ASSERT_TRUE(settle([&] { return !screen->infoLabel()->text().isEmpty(); }));
-             screen->secondField()->setText(kCommPassword);
-         },
-         QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
-        {"SMS code (9)", 9,
-         [&](MobileFormScreen* screen) {
-             screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
-             ASSERT_TRUE(settle([&] { return !screen->infoLabel()->text().isEmpty(); }));
-             screen->secondField()->setText(QStringLiteral("8888"));
-         },
-         QStringLiteral("验证码已发送，请注意查收。")},
-        {"market SMS (3, 1904)", 3,
-         [&](MobileFormScreen* screen) {
-             screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
-             ASSERT_TRUE(settle([&] { return !screen->infoLabel()->text().isEmpty(); }));
-             screen->secondField()->setText(kCommPassword);
-         },
-         QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+        {"mobile registration (4)", 4, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+        {"SMS code (9)", 9, u"8888", QStringLiteral("验证码已发送，请注意查收。")},
+        {"market SMS (3, 1904)", 3, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,8 +163,10 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(waitForTop(screen));
         screen->mobileField()->setText(kMobile);
-        c.obtain(screen);
-        EXPECT_EQ(screen->infoLabel()->text(), c.infoText);
+        screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        ASSERT_TRUE(settle([&] { return screen->infoLabel()->text() == c.infoText; }))
+            << screen->infoLabel()->text().toStdString();
+        screen->secondField()->setText(QString::fromUtf16(c.secondText));
         saveScreenshot(navigation->view(), QStringLiteral("trade_verify_%1").arg(c.slot));
         screen->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
         EXPECT_TRUE(screen->secondField()->text().isEmpty());
@@ -338,6 +322,9 @@ TEST_F(TradeLoginPeerTest, IdleTimeOutEndsTheSessionAndReturnsToTheRoot)
     ASSERT_TRUE(waitForTop(loginForm()));
     submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    // The first request inside the session starts the idle check.
+    TradeCatalogue::Instance()->request11146("", "", "0", "14", 7);
+    ASSERT_TRUE(settle([&] { return !lastRequest(11146).isEmpty(); }));
     ASSERT_TRUE(trade->isIdleCheckRunning());
 
     // A minute without a request: logout, and the application hands the

@@ -62,6 +62,9 @@ protected:
         ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
         trade->isSocket = true;
         trade->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
+        // The market engine loads the saved users when it is made: make it
+        // first, so that the user set here is the one in force.
+        DataEngine::Instance();
         saveUser(kMobile, kCommPassword);
         TradeCatalogue::Instance();
         ITradingEntry::setInstance(&entry);
