@@ -2,6 +2,7 @@
 
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-login/AccountManager.h"
 #include "ui/trade-login/HasMobileLogin.h"
 #include "ui/trade-login/LoginMenus.h"
 #include "ui/trade-login/NewTradeLogin.h"
@@ -37,6 +38,7 @@ void registerTradeLoginScreens()
     screen<AccountPass>(74);
     screen<AccountFengXianMenu>(79);
     screen<FundsPass>(88);
+    screen<AccountManager>(89);
     screen<RegionTable>(90);
     screen<DepartTable>(91);
     screen<KvxMobileLogin>(100);

@@ -3,6 +3,7 @@
 // menu, the permission list and the risk menus.
 
 #include "platform/ui/TextField.h"
+#include "ui/trade-login/AccountManager.h"
 #include "ui/trade-login/PasswordScreens.h"
 #include "ui/trade-login/RiskScreens.h"
 
@@ -108,6 +109,16 @@ TEST_F(AccountScreensPeerTest, SettingsPermissionsAndRiskMenus)
     EXPECT_EQ(permissions->array().size(), TradeCatalogue::Instance()->ARRAY12474.size());
     EXPECT_FALSE(permissions->array().first().endsWith(QStringLiteral("--")));
     saveScreenshot(navigation->view(), QStringLiteral("trade_permissions"));
+
+    // The account manager of the first shareholder account.
+    EXPECT_EQ(AccountManager::groupedTelephone(QStringLiteral("13912345678")), QStringLiteral("139-123-45678"));
+    mgr()->switchCurView(89);
+    auto* manager = dynamic_cast<AccountManager*>(mgr()->screenAt(89));
+    ASSERT_TRUE(waitForTop(manager));
+    ASSERT_TRUE(settle([&] { return !manager->telephone().isEmpty(); }));
+    EXPECT_EQ(fieldOf(lastRequest(13058), "1019"), trade->GDYD1019.value(0));
+    EXPECT_TRUE(manager->cardLabel()->text().contains(AccountManager::groupedTelephone(manager->telephone())));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_account_manager"));
 
     // The risk menus: the level in an alert, the questionnaire screen.
     for (int slot : {79, 116}) {
