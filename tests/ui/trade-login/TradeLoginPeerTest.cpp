@@ -175,6 +175,18 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
         EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
         EXPECT_EQ(trade->MobileAccountArray.value(0).password, kCommPassword);
     }
+    // The registration result (10): the server names the registered mobile
+    // number and its password, which are verified at once.
+    trade->logout();
+    saveUser(QString(), QString());
+    navigation->setViewControllers({root}, false);
+    mgr()->switchCurView(10);
+    auto* result = dynamic_cast<CCVerifed*>(mgr()->screenAt(10));
+    ASSERT_TRUE(waitForTop(result));
+    result->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
+    EXPECT_TRUE(trade->STR13065.isEmpty());  // taken over, not kept
     QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
     marketPeer.stop();
 }
