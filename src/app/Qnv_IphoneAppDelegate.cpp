@@ -23,6 +23,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-login/TradeLoginScreens.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -140,6 +141,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     IRealInfoEngine::setInstance(&m_realInfo);
     FunctionRouter::Instance().clearPushBadge = [this] { pushBadge = QString(); };
     ITradingEntry::setInstance(&m_tradingEntry);
+    registerTradeLoginScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

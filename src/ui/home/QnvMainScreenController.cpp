@@ -492,6 +492,10 @@ void QnvMainScreenController::clickedButtonAtIndex(AlertView& alert, int index)
         Application::shared().terminate();
         return;
     }
+    // The trading entry settles the switch alerts it raised itself (the
+    // option system's among them).
+    if (ITradingEntry* entry = ITradingEntry::instance(); entry && entry->switchSystemConfirmed(*this, alert, index))
+        return;
     TradeDataEngine* trade = TradeDataEngine::Instance();
     if (&alert == msgMARGIN() && index == 1) {
         trade->IS_ASTOCK = false;

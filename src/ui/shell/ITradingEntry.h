@@ -9,6 +9,7 @@
 
 #include <QtCore/QtGlobal>
 
+class AlertView;
 class ViewBaseController;
 
 class ITradingEntry {
@@ -29,4 +30,15 @@ public:
     // Starts the trading side's mobile verification again (after the
     // customer confirmed a switch of trading system).
     virtual void sendMobileAutoLogin(ViewBaseController& from) { Q_UNUSED(from); }
+    // A screen that answers the entries' "请您切换委托系统" alerts hands each
+    // click here: on "确定" (index 1) of an entry's alert the entry switches
+    // to that alert's system, ends the session and logs in again. False for
+    // an alert that is not an entry's, or the other button.
+    virtual bool switchSystemConfirmed(ViewBaseController& from, AlertView& alert, int index)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(alert);
+        Q_UNUSED(index);
+        return false;
+    }
 };

@@ -483,6 +483,8 @@ void TradeMenu::startAlert()
 void TradeMenu::jumpHomePage()
 {
     TradeDataEngine::Instance()->logout();
+    // The next login screen sends its opening heartbeat again.
+    TradeDataEngine::Instance()->runheartflag = false;
     manager()->switchCurView(WTViewControllerMgr::kRootCommand);
 }
 

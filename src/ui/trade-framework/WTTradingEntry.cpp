@@ -114,10 +114,29 @@ void WTTradingEntry::enterSystem(ViewBaseController& from, bool stock, bool marg
     // Logged in to another system (the wealth centre included).
     const bool other = engine->IS_MONEY || (engine->IS_ASTOCK && !stock) || (engine->IS_MARGIN && !margin)
         || (engine->IS_STOCKOPTION && !option);
-    if (other)
-        from.setMsgMARGIN(switchSystemsAlert(from));
-    else
+    if (!other)
         show(menu);
+    else if (option)
+        m_msgSTOCKOPTION = switchSystemsAlert(from);
+    else
+        from.setMsgMARGIN(switchSystemsAlert(from));
+}
+
+bool WTTradingEntry::switchSystemConfirmed(ViewBaseController& from, AlertView& alert, int index)
+{
+    const bool stock = &alert == from.msgASTOCK();
+    const bool margin = &alert == from.msgMARGIN();
+    const bool option = &alert == m_msgSTOCKOPTION.data();
+    if (index != 1 || !(stock || margin || option))
+        return false;
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    // logout wipes the session buffers (g_head, TRADE_ACCOUNT and those the
+    // business areas registered) and clears LoginOK.
+    engine->logout();
+    engine->runheartflag = false;
+    setModes(engine, stock, margin, option);
+    WTLoginRoute::sendD();
+    return true;
 }
 
 void WTTradingEntry::jumpToMoney(ViewBaseController& from)

@@ -16,6 +16,9 @@
 
 #include "ui/shell/ITradingEntry.h"
 
+#include <QtCore/QPointer>
+
+class AlertView;
 class ViewBaseController;
 
 class WTTradingEntry : public ITradingEntry {
@@ -31,6 +34,13 @@ public:
     static constexpr int kStockOptionMenu = 124;
 
     void enterTradeByCurrentMode(ViewBaseController& from) override;
+    // msgASTOCK: stock trading; msgMARGIN: margin; the option entry's own
+    // alert (msgSTOCKOPTION): stock options. The session buffers are wiped
+    // and the mobile auto-login starts again.
+    bool switchSystemConfirmed(ViewBaseController& from, AlertView& alert, int index) override;
+    // The stock-option entry's switch alert while it is up (kept apart from
+    // msgMARGIN so that confirming it chooses options, not margin).
+    [[nodiscard]] AlertView* msgSTOCKOPTION() const { return m_msgSTOCKOPTION.data(); }
 
     void doChangeBussinessView(ViewBaseController& from);
     void jumpToMargin(ViewBaseController& from);
@@ -48,4 +58,6 @@ private:
     // The margin and stock-option entries: the menu inside a session of that
     // system, the switch alert inside another, else the mode and the login.
     void enterSystem(ViewBaseController& from, bool stock, bool margin, bool option, int menu);
+
+    QPointer<AlertView> m_msgSTOCKOPTION;
 };

@@ -1,0 +1,78 @@
+#pragma once
+// The list screens of the login side, each a numbered menu:
+//
+//   RegionTable          (90)  the regions of the firm (12058); a row opens
+//                              that region's branches
+//   DepartTable          (91)  the branches of the region (12056); a row
+//                              writes the branch into the login form and
+//                              returns to it. DepartmentsController (19)
+//                              lists the branches of every region.
+//   ProtectorController  (17)  the idle time-out; EntrustTradeController
+//                              (18) is the same list
+//   RemoveAccount        (5)   the remembered accounts of the three kinds;
+//                              a row deletes its account
+//   OtherController      (14)  the trading settings
+//
+// Main thread only.
+
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include <QtCore/QStringList>
+
+class RegionTable : public MenuTableController {
+public:
+    RegionTable();
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void response12059(int number, const QVariant& userobj) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+};
+
+class DepartTable : public MenuTableController {
+public:
+    explicit DepartTable(const QString& className = QStringLiteral("DepartTable"));
+    // The region whose branches the next appearance lists ("" for all).
+    void setRegion(const QString& code) { m_region = code; }
+    [[nodiscard]] const QString& region() const { return m_region; }
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void response12057(int number, const QVariant& userobj) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+private:
+    QString m_region;
+    QStringList m_codes;
+    QStringList m_names;
+};
+
+class ProtectorController : public MenuTableController {
+public:
+    // Minutes of each row; row 8 is the default 10 minutes, "0" none.
+    static const QStringList kMinutes;
+
+    explicit ProtectorController(const QString& className = QStringLiteral("ProtectorController"));
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+private:
+    void fill();
+};
+
+class RemoveAccount : public MenuTableController {
+public:
+    RemoveAccount();
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+private:
+    void fill();
+};
+
+class OtherController : public MenuTableController {
+public:
+    OtherController();
+    void loadView() override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+};

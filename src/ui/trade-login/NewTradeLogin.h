@@ -1,0 +1,98 @@
+#pragma once
+// NewTradeLogin: the trading account login form (trading screen 21).
+//
+// The account kind ("普通交易", "融资融券", "个股期权") picks the login:
+// 11100 of type 1, 10 (margin, with 1552=1) or 2 (options). The form holds
+// the account type (the verified mobile user's types from 12011 when
+// known, else the supported ones), the account number with the drop-down
+// of the accounts remembered for that kind (per-row delete), the trading
+// password, the branch and the remember box.
+//
+// The branch: when the mobile verification assigned one (32003 not zero)
+// the fixed "证券交易中心" with the assigned id; otherwise the branch
+// chosen in the region and branch lists (screens 90, 91), or the branch of
+// the remembered account picked.
+//
+// Login: writes currentTransactionType, the mode flags, TRADEPASS (the
+// password field is cleared at once) and TRADE_ACCOUNT, then sends 11100.
+// On 11101 a ticked remember box saves the account (never a password),
+// loginEnter becomes 1 and the mode menu opens (command 300). A refusal
+// shows the server's text.
+//
+// Shown: the opening heartbeat once per session start (runheartflag).
+// Hidden: IsCustomerService is cleared.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+
+#include <QtCore/QPointer>
+
+
+class NewTradeLogin : public WTViewBaseController, public DropDownOperation, public LOGINDropDownListDelegate {
+public:
+    static constexpr int kSlot = 21;
+    static const QString kFixedBranchName;  // "证券交易中心"
+
+    NewTradeLogin();
+
+    // The login button's action.
+    void item0pressed();
+    // The branch the region and branch lists chose.
+    void setDepartment(const QString& code, const QString& name);
+
+    [[nodiscard]] SegmentedControl* kindControl() const { return m_kind; }
+    [[nodiscard]] DropDownList* typeList() const { return m_typeList; }
+    [[nodiscard]] LOGINDropDownList* accountList() const { return m_account; }
+    [[nodiscard]] TextField* passwordField() const { return m_password; }
+    [[nodiscard]] Button* branchButton() const { return m_branch; }
+    [[nodiscard]] Switch* rememberSwitch() const { return m_remember; }
+    [[nodiscard]] Button* loginButton() const { return m_login; }
+    [[nodiscard]] const QString& departmentCode() const { return m_departmentCode; }
+    [[nodiscard]] const QString& departmentName() const { return m_departmentName; }
+    [[nodiscard]] const QStringList& typeCodes() const { return m_typeCodes; }
+    // The account typed or picked (the full number).
+    [[nodiscard]] QString accountText() const;
+
+    void loadSelfView() override;
+    void showSelfView() override;
+    void removeSelfView() override;
+    void viewWillDisappear(bool animated) override;
+
+    void responseC(int number, const QVariant& userobj) override;
+    void responseError(int number, const QVariant& userobj) override;
+
+    void onSelectForm(DropDownList& list, int row) override;
+    void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
+    void dropdownListDidDeleteRowAtIndex(LOGINDropDownList& list, int row) override;
+    // Typing replaces the masked account; the typed number becomes it.
+    void dropdownListDidBeginEditing(LOGINDropDownList& list) override;
+    void dropdownListDidEndEditing(LOGINDropDownList& list) override;
+
+private:
+    void fillAccountTypes();
+    void fillSavedAccounts();
+    void fillBranch();
+    void kindChanged();
+    void showMessage(const QString& text);
+    // 11101: remember the account, then the mode menu.
+    void loggedIn();
+
+    QPointer<SegmentedControl> m_kind;
+    QPointer<DropDownList> m_typeList;
+    QPointer<LOGINDropDownList> m_account;
+    QPointer<TextField> m_password;
+    QPointer<Button> m_branch;
+    QPointer<Switch> m_remember;
+    QPointer<Button> m_login;
+    QStringList m_typeCodes;
+    QStringList m_typeNames;
+    QString m_departmentCode;
+    QString m_departmentName;
+    int m_loginKind = -1;  // the kind of the login in progress; -1: none
+    bool m_fresh = true;   // not on the stack since it was last filled
+};

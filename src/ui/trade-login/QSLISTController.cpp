@@ -1,0 +1,132 @@
+#include "ui/trade-login/QSLISTController.h"
+
+#include "market/engine/DataEngine.h"
+#include "trade/core/MobileAccountList.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-login/HasMobileLogin.h"
+
+#include <QtCore/QRandomGenerator>
+
+#include <algorithm>
+
+namespace {
+
+std::function<int(int)>& randomSource()
+{
+    static std::function<int(int)> source;
+    return source;
+}
+
+int randomBelow(int count)
+{
+    if (count <= 0)
+        return 0;
+    if (randomSource())
+        return std::clamp(randomSource()(count), 0, count - 1);
+    return int(QRandomGenerator::global()->bounded(count));
+}
+
+QString propertyValue(const QSList& broker, const QString& key)
+{
+    for (const QSPropertyLIST& property : broker.Property) {
+        if (property.Key == key)
+            return property.Value;
+    }
+    return QString();
+}
+
+} // namespace
+
+QSLISTController::QSLISTController()
+{
+    setObjectName(QStringLiteral("QSLISTController"));
+}
+
+void QSLISTController::setRandomSource(std::function<int(int)> source)
+{
+    randomSource() = std::move(source);
+}
+
+void QSLISTController::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(QStringLiteral("券商选择"));
+}
+
+void QSLISTController::viewWillAppear(bool animated)
+{
+    MenuTableController::viewWillAppear(animated);
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (!engine->QSInformation.isEmpty()) {
+        engine->MobileAccountArray = mobileAccountsForBrokers(engine->QSInformation, engine->MobileAccountArray);
+        for (int i = 0; i < engine->QSInformation.size(); ++i) {
+            if (engine->QSInformation.at(i).Name == engine->entrustName)
+                engine->entrustIndex = i;
+        }
+    }
+    m_rowBrokers.clear();
+    for (int i = 0; i < engine->QSInformation.size(); ++i)
+        m_rowBrokers.append(i);
+    // Grouped by letter, the groups in letter order, the list's order within.
+    std::stable_sort(m_rowBrokers.begin(), m_rowBrokers.end(), [engine](int a, int b) {
+        return engine->QSInformation.at(a).Letter < engine->QSInformation.at(b).Letter;
+    });
+    QStringList titles;
+    for (int i : std::as_const(m_rowBrokers)) {
+        const QSList& broker = engine->QSInformation.at(i);
+        titles.append(QStringLiteral("%1 %2").arg(broker.Letter, broker.Name));
+    }
+    setArray(titles);
+    setTableArray();
+    if (TableView* table = otherview())
+        table->reloadData();
+}
+
+void QSLISTController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    if (indexPath.row < 0 || indexPath.row >= m_rowBrokers.size())
+        return;
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int index = m_rowBrokers.at(indexPath.row);
+    engine->entrustIndex = index;
+    engine->entrustName = engine->QSInformation.at(index).Name;
+    JudgeMethod();
+    DataEngine::Instance()->saveUserData();
+}
+
+void QSLISTController::JudgeMethod()
+{
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int index = engine->entrustIndex;
+    if (index < 0 || index >= engine->QSInformation.size())
+        return;
+    const QSList& broker = engine->QSInformation.at(index);
+    if (!broker.Address.isEmpty()) {
+        const int count = int(broker.Address.size());
+        const bool keepLast = propertyValue(broker, QStringLiteral("1")) == QLatin1String("1") && count > 1;
+        const QSAddressLIST& address = broker.Address.at(randomBelow(keepLast ? count - 1 : count));
+        if (const std::optional<quint16> port = address.portNumber())
+            engine->InitSockServerList({ServerInfo{address.Address, int(*port)}});
+    }
+    const MobileAccountList user = engine->MobileAccountArray.value(index);
+    WTViewControllerMgr* mgr = WTViewControllerMgr::Instance();
+    if (user.mobile.isEmpty()) {
+        const QString route = propertyValue(broker, QStringLiteral("4"));
+        if (route == QLatin1String("1"))
+            mgr->switchCurView(4);
+        else if (route == QLatin1String("2"))
+            mgr->switchCurView(1500);
+        else if (route == QLatin1String("3"))
+            mgr->switchCurView(1700);
+        else if (route == QLatin1String("4"))
+            mgr->switchCurView(1800);
+        return;
+    }
+    if (user.password.isEmpty()) {
+        mgr->switchCurView(4);
+        return;
+    }
+    HasMobileLogin::Instance()->SendD();
+}

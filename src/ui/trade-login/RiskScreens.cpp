@@ -1,0 +1,119 @@
+#include "ui/trade-login/RiskScreens.h"
+
+#include "platform/ui/AlertView.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-login/WTMobileVerifier.h"
+
+namespace {
+
+constexpr int kQuestionnaireReply = 12185;
+constexpr int kRiskInfoReply = 12283;
+constexpr int kPermissionsReply = 12475;
+constexpr int kQuestionnaireSlot = 80;
+constexpr int kSignStatusSlot = 108;
+
+void showRows(MenuTableController& menu, const QStringList& titles)
+{
+    menu.setArray(titles);
+    menu.setTableArray();
+    if (TableView* table = menu.otherview())
+        table->reloadData();
+}
+
+} // namespace
+
+// ----- RiskMenu
+
+RiskMenu::RiskMenu(const QString& className, const QString& title, int code) : m_title(title), m_code(code)
+{
+    setObjectName(className);
+}
+
+void RiskMenu::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(m_title);
+    showRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
+}
+
+void RiskMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const QByteArray code = QByteArray::number(m_code);
+    if (indexPath.row == 0)
+        catalogue->request12184("0", "50", "0", "1", code);
+    else if (indexPath.row == 1)
+        catalogue->request12282("1", code);
+}
+
+void RiskMenu::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (!isviewupdate())
+        return;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (number == kQuestionnaireReply && catalogue->TYPE12184 == m_code) {
+        WTViewControllerMgr::Instance()->switchCurView(kQuestionnaireSlot, 4);
+    } else if (number == kRiskInfoReply && catalogue->TYPE12282 == m_code && !catalogue->SDXInfo12282.isEmpty()) {
+        const SDXInfoList& info = catalogue->SDXInfo12282.first();
+        auto* alert = new AlertView(WTMobileVerifier::kTitle, info.riskLevelText() + info.expiryDateText(), nullptr,
+                                    QStringLiteral("确定"));
+        alert->show();
+    }
+}
+
+AccountFengXianMenu::AccountFengXianMenu()
+    : RiskMenu(QStringLiteral("AccountFengXianMenu"), QStringLiteral("证券账户风险测评"), 2)
+{
+}
+
+AppropriateManagementMenuController::AppropriateManagementMenuController()
+    : RiskMenu(QStringLiteral("AppropriateManagementMenuController"), QStringLiteral("适当性管理"), 3)
+{
+}
+
+// ----- TradePermissionSet
+
+TradePermissionSet::TradePermissionSet()
+{
+    setObjectName(QStringLiteral("TradePermissionSet"));
+}
+
+void TradePermissionSet::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(QStringLiteral("交易权限设置"));
+}
+
+void TradePermissionSet::viewWillAppear(bool animated)
+{
+    MenuTableController::viewWillAppear(animated);
+    showRows(*this, {});
+    TradeCatalogue::Instance()->request12474();
+}
+
+void TradePermissionSet::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (number != kPermissionsReply || !isviewupdate())
+        return;
+    QStringList titles;
+    for (const ListNormal& row : TradeCatalogue::Instance()->ARRAY12474)
+        titles.append(WTRow::displayValue(row, u"1956"));
+    showRows(*this, titles);
+}
+
+void TradePermissionSet::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    const QList<ListNormal>& rows = TradeCatalogue::Instance()->ARRAY12474;
+    if (indexPath.row < 0 || indexPath.row >= rows.size())
+        return;
+    const ListNormal& row = rows.at(indexPath.row);
+    WTViewControllerMgr::Instance()->switchCurView(
+        kSignStatusSlot, QVariantMap{{QStringLiteral("1925"), WTRow::displayValue(row, u"1925")},
+                                     {QStringLiteral("1819"), WTRow::displayValue(row, u"1819")}});
+}

@@ -1,0 +1,127 @@
+#include "ui/trade-login/TradeLoginSupport.h"
+
+#include "market/engine/DataEngine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "trade/core/TradeSessionBuffers.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtNetwork/QNetworkInterface>
+
+namespace tradelogin {
+
+QColor backgroundColor()
+{
+    return QColor(236, 236, 236);
+}
+
+View* makeFormContainer()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
+    container->setBackgroundColor(backgroundColor());
+    return container;
+}
+
+Label* makeRowLabel(const QString& title, const RectF& frame)
+{
+    auto* label = new Label(frame);
+    label->setText(title);
+    label->setFont(Fonts::systemFont(15));
+    label->setTextColor(QColor(51, 51, 51));
+    label->setBackgroundColor(Qt::transparent);
+    return label;
+}
+
+TextField* makeField(const RectF& frame, const QString& placeholder, bool secure)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setPlaceholder(placeholder);
+    field->setSecureTextEntry(secure);
+    field->setFont(Fonts::systemFont(15));
+    return field;
+}
+
+Button* makeValueButton(const RectF& frame)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    button->setBackgroundColor(Qt::white);
+    button->setTitleColor(QColor(51, 51, 51));
+    return button;
+}
+
+Button* makeActionButton(const QString& title, const RectF& frame)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    button->setBackgroundColor(QColor(204, 51, 51));
+    button->setTitle(title);
+    button->setTitleColor(Qt::white);
+    return button;
+}
+
+void clearSecret(TextField& field)
+{
+    QString text = field.text();
+    field.setText(QString());
+    trade::secureWipe(text);
+}
+
+QStringList supportedAccountTypeCodes()
+{
+    return {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"),
+            QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("10")};
+}
+
+const MobileAccountList* savedMobileUser(const TradeDataEngine& engine)
+{
+    const int index = engine.entrustIndex;
+    if (index < 0 || index >= engine.MobileAccountArray.size())
+        return nullptr;
+    return &engine.MobileAccountArray.at(index);
+}
+
+void storeMobileUser(const QString& mobile, const QString& password)
+{
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->entrustIndex < 0)
+        engine->entrustIndex = 0;
+    while (engine->MobileAccountArray.size() <= engine->entrustIndex) {
+        MobileAccountList user;
+        const int index = int(engine->MobileAccountArray.size());
+        user.qsname = index < engine->QSInformation.size() ? engine->QSInformation.at(index).Name
+                                                           : engine->entrustName;
+        engine->MobileAccountArray.append(user);
+    }
+    MobileAccountList& user = engine->MobileAccountArray[engine->entrustIndex];
+    user.mobile = mobile;
+    user.password = password;
+    DataEngine::Instance()->saveUserData();
+}
+
+QByteArray deviceAddressText()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& interface : interfaces) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const QString address = interface.hardwareAddress();
+        if (address.size() == 17 && address != QLatin1String("00:00:00:00:00:00"))
+            return address.toLatin1();
+    }
+    return QByteArrayLiteral("00:00:00:00:00:00");
+}
+
+bool isMobileNumber(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^1\\d{10}$"));
+    return pattern.match(text).hasMatch();
+}
+
+} // namespace tradelogin

@@ -1,0 +1,147 @@
+#include "ui/trade-login/WTMobileVerifier.h"
+
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSessionBuffers.h"
+#include "trade/core/TradeText.h"
+#include "ui/trade-framework/TradeUiLog.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+const QString WTMobileVerifier::kTitle = QStringLiteral("提示信息");
+const QString WTMobileVerifier::kWaitingText = QStringLiteral("  正在验证，请稍后......");
+const QString WTMobileVerifier::kBackText = QStringLiteral("返回");
+const QString WTMobileVerifier::kWrongPassword = QStringLiteral("通讯密码验证失败，请重新输入通讯密码。");
+
+namespace {
+
+constexpr int kKeyExchangeReply = 0;
+constexpr int kAccountListRequest = 13008;
+constexpr int kMobileRegistrationCommand = 1600;
+
+const MobileAccountList* savedUser(const TradeDataEngine& engine)
+{
+    const int index = engine.entrustIndex;
+    if (index < 0 || index >= engine.MobileAccountArray.size())
+        return nullptr;
+    return &engine.MobileAccountArray.at(index);
+}
+
+void showAlert(const QString& text)
+{
+    auto* alert = new AlertView(WTMobileVerifier::kTitle, text, nullptr, WTMobileVerifier::kBackText);
+    alert->show();
+}
+
+} // namespace
+
+WTMobileVerifier* WTMobileVerifier::screens()
+{
+    static WTMobileVerifier verifier;
+    return &verifier;
+}
+
+WTMobileVerifier::~WTMobileVerifier()
+{
+    if (m_waiting)
+        m_waiting->setDelegate(nullptr);
+}
+
+bool WTMobileVerifier::verify(int type)
+{
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    engine->observer.attachObserver(this);
+    const MobileAccountList* user = savedUser(*engine);
+    if (!user || user->mobile.isEmpty() || user->password.isEmpty()) {
+        WTViewControllerMgr::Instance()->switchCurView(kMobileRegistrationCommand);
+        return false;
+    }
+    cancel();
+    engine->requestQueue.clear();
+    m_waiting = new AlertView(kTitle, kWaitingText, this, kBackText);
+    m_waiting->show();
+    m_pending = type;
+    engine->requestD(trade::toGB18030(user->qsname), 0, user->mobile.toLatin1(), type);
+    return true;
+}
+
+void WTMobileVerifier::cancel()
+{
+    m_pending = 0;
+    if (m_waiting) {
+        m_waiting->setDelegate(nullptr);
+        m_waiting->dismissWithClickedButtonIndex(0, false);
+    }
+    m_waiting = nullptr;
+}
+
+void WTMobileVerifier::fail(const QString& text)
+{
+    cancel();
+    showAlert(text);
+}
+
+void WTMobileVerifier::responseD(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (number != kKeyExchangeReply || m_pending == 0 || engine->DType != m_pending)
+        return;
+    switch (engine->Judgekey) {
+    case 1: {
+        const MobileAccountList* user = savedUser(*engine);
+        if (!user) {
+            fail(kWrongPassword);
+            return;
+        }
+        QByteArray password = trade::toGB18030(user->password);
+        const bool sent = engine->request13008("10", user->mobile.toLatin1(), password, "-1", m_pending);
+        trade::secureWipe(password);
+        if (!sent)
+            fail(engine->Str21009);
+        return;
+    }
+    case 2:
+        fail(engine->Str21009);
+        return;
+    default:
+        cancel();
+        showAlert(kWrongPassword);
+        WTViewControllerMgr::Instance()->switchCurView(kMobileRegistrationCommand);
+        return;
+    }
+}
+
+void WTMobileVerifier::response13009(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (m_pending == 0 || engine->AccoMsgType != m_pending)
+        return;
+    cancel();
+    WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kLoginCommand);
+}
+
+void WTMobileVerifier::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    // 13009 has its own callback; a refused 13008 comes back under its own
+    // number with the server's text.
+    if (number == kAccountListRequest && m_pending != 0)
+        fail(TradeDataEngine::Instance()->Str21009);
+}
+
+void WTMobileVerifier::responseError(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (number == kAccountListRequest && m_pending != 0)
+        fail(TradeDataEngine::Instance()->Str21009);
+}
+
+void WTMobileVerifier::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    Q_UNUSED(index);
+    if (&alert == m_waiting.data()) {
+        m_pending = 0;
+        m_waiting = nullptr;
+    }
+}

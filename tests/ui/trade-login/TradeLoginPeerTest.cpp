@@ -1,0 +1,419 @@
+// The trading login road against the loopback trading peer: from the
+// market side's entry through the mobile verification (automatic, or on
+// the verification screens) and the account login form to the menu of each
+// account kind, its refusals, the branch pickers, the remembered accounts,
+// the account switch, the switch of trading systems and the idle time-out.
+// Every password typed or saved must stay out of the logs, the documents
+// folder and the user defaults.
+
+#include "TradeLoginTestSupport.h"
+
+namespace {
+
+using namespace tradelogintest;
+
+// Every log line of the process while a test runs.
+QMutex g_logMutex;
+QStringList g_log;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.append(message);
+    }
+    Q_UNUSED(type);
+    Q_UNUSED(context);
+}
+
+TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMenu)
+{
+    struct Case {
+        const char* name;
+        void (WTTradingEntry::*entryPoint)(ViewBaseController&);
+        int kind;            // the form's switch as the entry leaves it
+        const char* account;
+        int menuSlot;
+        const char* marginFlag;  // 1552 of the login
+        const char* optionFlag;  // 2315 of the login
+        WTAccountManager::List remembered;
+    } cases[] = {
+        {"ordinary", &WTTradingEntry::doChangeBussinessView, 0, "10001000", 0, "", "", WTAccountManager::List::Ordinary},
+        {"margin", &WTTradingEntry::jumpToMargin, 1, "20001000", 28, "1", "", WTAccountManager::List::Margin},
+        {"options", &WTTradingEntry::jumpToStockOptions, 2, "30001000", 124, "", "1",
+         WTAccountManager::List::StockOption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trade->logout();
+        trade->runheartflag = false;
+        navigation->setViewControllers({root}, false);
+        (entry.*c.entryPoint)(*market);
+        // The automatic mobile login: waiting alert, key exchange, 13008,
+        // then the login form with the opening heartbeat.
+        EXPECT_NE(alertWith(WTMobileVerifier::kWaitingText), nullptr);
+        NewTradeLogin* form = loginForm();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(waitForTop(form));
+        EXPECT_EQ(alertWith(WTMobileVerifier::kWaitingText), nullptr);
+        EXPECT_EQ(fieldOf(lastRequest(13008), "2002"), kMobile);
+        EXPECT_TRUE(trade->runheartflag);
+        EXPECT_EQ(form->kindControl()->selectedSegmentIndex(), c.kind);
+        // 32003=1: the fixed branch with the assigned id.
+        EXPECT_EQ(form->branchButton()->title(), NewTradeLogin::kFixedBranchName);
+        EXPECT_EQ(form->departmentCode(), QStringLiteral("8001"));
+        if (c.kind == 0)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_login_form"));
+
+        submit(form, c.kind, QString::fromLatin1(c.account), kTradePassword);
+        EXPECT_TRUE(form->passwordField()->text().isEmpty());  // cleared once used
+        ASSERT_TRUE(waitForTop(mgr()->screenAt(c.menuSlot)));
+        EXPECT_TRUE(hasTradeSession());
+        const QJsonObject login = lastRequest(11100);
+        EXPECT_EQ(fieldOf(login, "1016"), QString::fromLatin1(c.account));
+        EXPECT_EQ(fieldOf(login, "1005"), QStringLiteral("8001"));
+        EXPECT_EQ(fieldOf(login, "1552"), QString::fromLatin1(c.marginFlag));
+        EXPECT_EQ(fieldOf(login, "2315"), QString::fromLatin1(c.optionFlag));
+        EXPECT_EQ(login.value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
+        EXPECT_EQ(DataEngine::Instance()->currentTransactionType, c.kind);
+        EXPECT_EQ(TRADE_ACCOUNT.text(10, 70), QByteArray(c.account));
+        EXPECT_EQ(TRADE_ACCOUNT.text(0, 10), QByteArray("0"));
+        // Remembered for its kind only, without any password.
+        EXPECT_EQ(WTAccountManager::accountIDs(c.remembered), QStringList{QString::fromLatin1(c.account)});
+        const QVariantMap saved = WTAccountManager::accountAt(c.remembered, 0)->encodeWithCoder();
+        for (const QVariant& value : saved)
+            EXPECT_NE(value.toString(), kTradePassword);
+    }
+}
+
+TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString alertText;
+        int screenAfter;  // -1: the root stays on top
+        bool loginForm;   // the refusal comes on the account login
+        QString password;
+    } cases[] = {
+        {"refused key exchange",
+         [&] {
+             set(QStringLiteral("key_exchange"), QJsonObject{{QStringLiteral("mode"), QStringLiteral("refuse")}});
+         },
+         QStringLiteral("手机号码验证失败，请重新验证"), -1, false, kTradePassword},
+        {"wrong communication password", [&] { saveUser(kMobile, QStringLiteral("000000")); },
+         WTMobileVerifier::kWrongPassword, 4, false, kTradePassword},
+        {"wrong trading password", [] {}, QStringLiteral("交易密码错误"), NewTradeLogin::kSlot, true,
+         QStringLiteral("999999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(QStringLiteral("key_exchange"), QStringLiteral("accept"));
+        saveUser(kMobile, kCommPassword);
+        navigation->setViewControllers({root}, false);
+        c.arrange();
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        if (c.loginForm) {
+            ASSERT_TRUE(waitForTop(loginForm()));
+            submit(loginForm(), 0, QStringLiteral("10001000"), c.password);
+        }
+        ASSERT_TRUE(waitForAlert(c.alertText));
+        EXPECT_TRUE(waitForTop(c.screenAfter < 0 ? root : mgr()->screenAt(c.screenAfter)));
+        EXPECT_FALSE(hasTradeSession());
+        EXPECT_TRUE(TRADEPASS.isEmpty());
+        if (c.screenAfter == 4)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_login_wrong_comm_password"));
+        alertWith(c.alertText)->dismissWithClickedButtonIndex(0, false);
+        drain();
+    }
+}
+
+TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
+{
+    PeerProcess marketPeer;
+    ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"))) << marketPeer.errorString().toStdString();
+    // The market engine sends 1904 to the market peer: a market server
+    // saved by an earlier run, read when the engine is made.
+    const QVariantMap servers{
+        {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+        {QStringLiteral("RankSvrPort"), QVariantList{marketPeer.port(QStringLiteral("market"))}},
+    };
+    ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+    DataEngine::resetInstance();
+
+    struct Case {
+        const char* name;
+        int slot;
+        const char16_t* secondText;  // what the user types after the SMS
+        QString infoText;
+    } cases[] = {
+        {"mobile registration (4)", 4, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+        {"SMS code (9)", 9, u"8888", QStringLiteral("验证码已发送，请注意查收。")},
+        {"market SMS (3, 1904)", 3, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trade->logout();
+        saveUser(QString(), QString());
+        navigation->setViewControllers({root}, false);
+        mgr()->switchCurView(c.slot);
+        auto* screen = dynamic_cast<MobileFormScreen*>(mgr()->screenAt(c.slot));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitForTop(screen));
+        screen->mobileField()->setText(kMobile);
+        screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        ASSERT_TRUE(settle([&] { return screen->infoLabel()->text() == c.infoText; }))
+            << screen->infoLabel()->text().toStdString();
+        screen->secondField()->setText(QString::fromUtf16(c.secondText));
+        saveScreenshot(navigation->view(), QStringLiteral("trade_verify_%1").arg(c.slot));
+        screen->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        EXPECT_TRUE(screen->secondField()->text().isEmpty());
+        ASSERT_TRUE(waitForTop(loginForm()));
+        // Stored with the chosen broker, for the next automatic login.
+        EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
+        EXPECT_EQ(trade->MobileAccountArray.value(0).password, kCommPassword);
+    }
+    // The registration result (10): the server names the registered mobile
+    // number and its password, which are verified at once.
+    trade->logout();
+    saveUser(QString(), QString());
+    navigation->setViewControllers({root}, false);
+    mgr()->switchCurView(10);
+    auto* result = dynamic_cast<CCVerifed*>(mgr()->screenAt(10));
+    ASSERT_TRUE(waitForTop(result));
+    result->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
+    EXPECT_TRUE(trade->STR13065.isEmpty());  // taken over, not kept
+    QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+    marketPeer.stop();
+}
+
+TEST_F(TradeLoginPeerTest, BranchPickersWriteTheChosenBranchIntoTheForm)
+{
+    set(QStringLiteral("assign_branch"), false);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_TRUE(form->branchButton()->isEnabled());
+
+    form->branchButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    auto* regions = dynamic_cast<RegionTable*>(mgr()->screenAt(90));
+    ASSERT_TRUE(waitForTop(regions));
+    ASSERT_TRUE(settle([&] { return !regions->array().isEmpty(); }));
+    EXPECT_EQ(regions->array().size(), trade->Array1296.size());
+    EXPECT_TRUE(regions->array().first().startsWith(QStringLiteral("1.")));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_regions"));
+
+    regions->didSelectRow(*regions->otherview(), IndexPath{0, 0});
+    auto* branches = dynamic_cast<DepartTable*>(mgr()->screenAt(91));
+    ASSERT_TRUE(waitForTop(branches));
+    EXPECT_EQ(branches->region(), trade->Array1295.first());
+    ASSERT_TRUE(settle([&] { return !branches->array().isEmpty(); }));
+    EXPECT_EQ(fieldOf(lastRequest(12056), "1295"), trade->Array1295.first());
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_branches"));
+    const QString code = trade->DepartArray1005.first();
+    const QString name = trade->Array1006.first();
+
+    branches->didSelectRow(*branches->otherview(), IndexPath{0, 0});
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->departmentCode(), code);
+    EXPECT_EQ(form->branchButton()->title(), name);
+}
+
+TEST_F(TradeLoginPeerTest, RememberedAccountsFillTheFormAndCanBeDeleted)
+{
+    for (const char* id : {"10001000", "40001000"}) {
+        WTAccount account;
+        account.setAccountID(QString::fromLatin1(id));
+        account.setAccountTypeCode(QStringLiteral("0"));
+        account.setDepartmentCode(QStringLiteral("8001"));
+        account.setDepartmentName(QStringLiteral("第一营业部"));
+        WTAccountManager::addNewAccount(account);
+    }
+    WTAccount margin;
+    margin.setAccountID(QStringLiteral("20001000"));
+    WTAccountManager::addNewMarginAccount(margin);
+    set(QStringLiteral("assign_branch"), false);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    // The last remembered account of the kind, shown masked, with its branch.
+    EXPECT_EQ(form->accountText(), QStringLiteral("40001000"));
+    EXPECT_EQ(form->accountList()->textField()->text(), QStringLiteral("40****00"));
+    EXPECT_EQ(form->accountList()->list(), (QStringList{QStringLiteral("10****00"), QStringLiteral("40****00")}));
+    EXPECT_EQ(form->departmentCode(), QStringLiteral("8001"));
+    form->accountList()->dropdown();
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_saved_accounts"));
+    form->accountList()->dropdown();
+
+    form->dropdownListDidSelectRowAtIndexPath(*form->accountList(), IndexPath{0, 0});
+    EXPECT_EQ(form->accountText(), QStringLiteral("10001000"));
+    // Another kind shows its own list.
+    form->kindControl()->setSelectedSegmentIndex(1);
+    form->kindControl()->sendActionsForControlEvents(Control::ValueChanged);
+    EXPECT_EQ(form->accountText(), QStringLiteral("20001000"));
+    form->kindControl()->setSelectedSegmentIndex(0);
+    form->kindControl()->sendActionsForControlEvents(Control::ValueChanged);
+
+    form->dropdownListDidDeleteRowAtIndex(*form->accountList(), 1);
+    EXPECT_EQ(WTAccountManager::getAccountList(), QStringList{QStringLiteral("10001000")});
+    EXPECT_EQ(form->accountText(), QStringLiteral("10001000"));
+
+    // The remove-account screen lists every kind; a row deletes its account.
+    mgr()->switchCurView(5);
+    auto* remove = dynamic_cast<RemoveAccount*>(mgr()->screenAt(5));
+    ASSERT_TRUE(waitForTop(remove));
+    EXPECT_EQ(remove->array(), (QStringList{QStringLiteral("1.普通 10****00"), QStringLiteral("2.信用 20****00")}));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_remove_account"));
+    remove->didSelectRow(*remove->otherview(), IndexPath{0, 1});
+    EXPECT_TRUE(WTAccountManager::getMarginAccountList().isEmpty());
+    EXPECT_EQ(remove->array(), QStringList{QStringLiteral("1.普通 10****00")});
+}
+
+TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)
+{
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
+    ASSERT_TRUE(waitForTop(menu));
+
+    // 切换账号: the session ends, the mobile user is verified again (type 1)
+    // and the form comes back.
+    menu->switchAccount();
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_EQ(HasMobileLogin::Instance()->pendingType(), HasMobileLogin::kChangeType);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    ASSERT_TRUE(waitForTop(menu));
+
+    // The option entry inside the stock session: its own switch alert;
+    // confirming it logs in again for options (not margin).
+    navigation->setViewControllers({root}, false);
+    entry.jumpToStockOptions(*market);
+    drain();
+    EXPECT_EQ(market->msgMARGIN(), nullptr);
+    AlertView* prompt = entry.msgSTOCKOPTION();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_FALSE(entry.switchSystemConfirmed(*market, *prompt, 0));
+    EXPECT_TRUE(hasTradeSession());
+    EXPECT_TRUE(entry.switchSystemConfirmed(*market, *prompt, 1));
+    prompt->dismissWithClickedButtonIndex(1, false);
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_TRUE(trade->IS_STOCKOPTION);
+    EXPECT_FALSE(trade->IS_MARGIN);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    EXPECT_EQ(loginForm()->kindControl()->selectedSegmentIndex(), 2);
+}
+
+TEST_F(TradeLoginPeerTest, IdleTimeOutEndsTheSessionAndReturnsToTheRoot)
+{
+    FakeClock clock(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+    fakeClock = &clock;
+    // The time-out screen writes both texts of the setting.
+    mgr()->switchCurView(17);
+    auto* protector = dynamic_cast<ProtectorController*>(mgr()->screenAt(17));
+    ASSERT_TRUE(waitForTop(protector));
+    EXPECT_EQ(protector->array().size(), ProtectorController::kMinutes.size());
+    protector->didSelectRow(*protector->otherview(), IndexPath{0, 1});
+    EXPECT_EQ(PROTECTOR::row(), QByteArray("1"));
+    EXPECT_EQ(PROTECTOR::minutes(), QByteArray("1"));
+    EXPECT_TRUE(protector->array().at(1).endsWith(QStringLiteral("√")));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_protector"));
+
+    navigation->setViewControllers({root}, false);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    // The first request inside the session starts the idle check.
+    TradeCatalogue::Instance()->request11146("", "", "0", "14", 7);
+    ASSERT_TRUE(settle([&] { return !lastRequest(11146).isEmpty(); }));
+    ASSERT_TRUE(trade->isIdleCheckRunning());
+
+    // A minute without a request: logout, and the application hands the
+    // time-out command to the manager: the notice, the root 2 s later.
+    fakeClock = nullptr;
+    app.switches.clear();
+    clock.advance(61);
+    ASSERT_EQ(app.switches, QList<int>{WTViewControllerMgr::kIdleTimeoutCommand});
+    EXPECT_FALSE(hasTradeSession());
+    mgr()->switchCurView(WTViewControllerMgr::kIdleTimeoutCommand, app.lastUserInfo);
+    drain();
+    const QString notice = QStringLiteral("  超时保护，已自动退出委托。");
+    ASSERT_NE(alertWith(notice), nullptr);
+    EXPECT_NE(top(), root);
+    clock.advance(2.1);
+    drain();
+    EXPECT_EQ(top(), root);
+    EXPECT_EQ(alertWith(notice), nullptr);
+}
+
+TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true\n*.warning=true"));
+    {
+        QMutexLocker lock(&g_logMutex);
+        g_log.clear();
+    }
+    g_previousHandler = qInstallMessageHandler(captureLog);
+    // First-time verification typed on screen 4, then login, a query and the exit.
+    saveUser(QString(), QString());
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    auto* registration = dynamic_cast<MobileFormScreen*>(mgr()->screenAt(4));
+    ASSERT_TRUE(waitForTop(registration));
+    registration->mobileField()->setText(kMobile);
+    registration->secondField()->setText(kCommPassword);
+    registration->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
+    ASSERT_TRUE(waitForTop(menu));
+    TradeCatalogue::Instance()->request11146("", "", "0", "14", 7);
+    ASSERT_TRUE(settle([&] { return !lastRequest(11146).isEmpty(); }));
+    menu->jumpHomePage();
+    drain();
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_FALSE(trade->runheartflag);
+    DataEngine::Instance()->saveUserData();
+    UserDefaults::standardUserDefaults().synchronize();
+    drain();
+    qInstallMessageHandler(g_previousHandler);
+
+    const QList<QByteArray> secrets = {kCommPassword.toLatin1(), kTradePassword.toLatin1()};
+    {
+        QMutexLocker lock(&g_logMutex);
+        EXPECT_FALSE(g_log.isEmpty());
+        for (const QString& line : std::as_const(g_log)) {
+            for (const QByteArray& secret : secrets)
+                EXPECT_FALSE(line.contains(QString::fromLatin1(secret))) << line.toStdString();
+        }
+    }
+    int files = 0;
+    QDirIterator it(Documents::root(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ++files;
+        for (const QByteArray& secret : secrets) {
+            EXPECT_FALSE(bytes.contains(secret)) << file.fileName().toStdString();
+            EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(secret).utf16()),
+                                                   secret.size() * 2)))
+                << file.fileName().toStdString();
+        }
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_TRUE(QFile::exists(Documents::filePath(QStringLiteral("UserDefaults.plist"))));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// The fixture of the login road's tests: the trading peer, the login
+// screens registered, a saved mobile user of the peer's known number, the
+// market side's trading entry, and helpers that wait for screens and
+// alerts, fill the login form and read the peer's record of requests.
+
+#include "peers/PeerProcess.h"
+#include "platform/Clock.h"
+#include "platform/Documents.h"
+#include "platform/PlistStore.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/PROTECTOR.h"
+#include "trade/core/WTAccountManager.h"
+#include "ui/shell/ViewBaseController.h"
+#include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-framework/WTTradingEntry.h"
+#include "ui/trade-login/HasMobileLogin.h"
+#include "ui/trade-login/LoginMenus.h"
+#include "ui/trade-login/NewTradeLogin.h"
+#include "ui/trade-login/TradeLoginScreens.h"
+#include "ui/trade-login/VerificationScreens.h"
+#include "util/Util.h"
+
+#include "TestSupport.h"
+#include "../trade-framework/TradeUiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMutex>
+
+namespace tradelogintest {
+
+using qnvtest::waitUntil;
+using tradeui::TradeUiTest;
+using uitest::drain;
+
+inline constexpr int kWaitMs = 8000;
+inline const QString kMobile = QStringLiteral("13800000000");
+inline const QString kCommPassword = QStringLiteral("123456");
+inline const QString kTradePassword = QStringLiteral("111111");
+inline const QString kBroker = QStringLiteral("朔衡证券");
+
+class TradeLoginPeerTest : public TradeUiTest {
+protected:
+    void SetUp() override
+    {
+        TradeUiTest::SetUp();
+        registerTradeLoginScreens();
+        for (auto list : {WTAccountManager::List::Ordinary, WTAccountManager::List::Margin,
+                          WTAccountManager::List::StockOption})
+            WTAccountManager::deleteAll(list);
+        ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
+        trade->isSocket = true;
+        trade->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
+        // The market engine loads the saved users when it is made: make it
+        // first, so that the user set here is the one in force.
+        DataEngine::Instance();
+        saveUser(kMobile, kCommPassword);
+        TradeCatalogue::Instance();
+        ITradingEntry::setInstance(&entry);
+        market = new ViewBaseController();
+        market->setParent(keeper);
+    }
+    void TearDown() override
+    {
+        HasMobileLogin::Instance()->cancel();
+        WTMobileVerifier::screens()->cancel();
+        ITradingEntry::setInstance(nullptr);
+        TradeUiTest::TearDown();
+        TRADEPASS.wipe();
+        peer.stop();
+    }
+
+    void saveUser(const QString& mobile, const QString& password)
+    {
+        trade->MobileAccountArray = {MobileAccountList{mobile, password, kBroker, QString()}};
+        trade->entrustIndex = 0;
+    }
+    QJsonObject control(const QJsonObject& command) { return peer.control(command); }
+    void set(const QString& key, const QJsonValue& value)
+    {
+        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {key, value}});
+    }
+    QJsonObject lastRequest(int function)
+    {
+        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
+    }
+    static QString fieldOf(const QJsonObject& request, const char* tag)
+    {
+        for (const QJsonValue& field : request.value(QStringLiteral("fields")).toArray()) {
+            const QJsonArray pair = field.toArray();
+            if (pair.at(0).toString() == QLatin1String(tag))
+                return pair.at(1).toString();
+        }
+        return QString();
+    }
+    NewTradeLogin* loginForm() { return dynamic_cast<NewTradeLogin*>(mgr()->screenAt(NewTradeLogin::kSlot)); }
+    // Waits with the event loop running; under a fake clock it moves the
+    // clock on too, so that the manager's delayed commands run.
+    bool settle(const std::function<bool()>& condition)
+    {
+        return waitUntil(
+            [&] {
+                if (fakeClock)
+                    fakeClock->advance(0.05);
+                drain();
+                return condition();
+            },
+            kWaitMs);
+    }
+    bool waitForTop(ViewController* screen) { return settle([&] { return top() == screen; }); }
+    // The alert on screen with that message, if any.
+    static AlertView* alertWith(const QString& message)
+    {
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (alert->message() == message)
+                return alert;
+        }
+        return nullptr;
+    }
+    bool waitForAlert(const QString& message)
+    {
+        return settle([&] { return alertWith(message) != nullptr; });
+    }
+    // Fills the form and presses its login button.
+    void submit(NewTradeLogin* form, int kind, const QString& account, const QString& password)
+    {
+        form->kindControl()->setSelectedSegmentIndex(kind);
+        form->kindControl()->sendActionsForControlEvents(Control::ValueChanged);
+        form->accountList()->setContent(QString());
+        form->accountList()->textField()->setText(account);
+        form->passwordField()->setText(password);
+        form->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    }
+    // The 交易 item of a market screen, through the installed entry.
+    void enterTrading() { entry.enterTradeByCurrentMode(*market); }
+    // The whole road with the ordinary account, up to the stock menu.
+    void logIn()
+    {
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        ASSERT_TRUE(waitForTop(loginForm()));
+        submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+        ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    }
+
+    PeerProcess peer;
+    WTTradingEntry entry;
+    ViewBaseController* market = nullptr;
+    FakeClock* fakeClock = nullptr;
+};
+
+} // namespace tradelogintest
