@@ -24,14 +24,6 @@ const char16_t* const kNumerals[10] = {u"一", u"二", u"三", u"四", u"五", u
 constexpr int kBestAsk = 9;
 constexpr int kBestBid = 10;
 
-const L2ExBuySellItem* levelEntry(int index)
-{
-    const DataEngine* e = DataEngine::Instance();
-    if (!e->l2exbuysellinfo || index < 0 || index >= e->l2exbuysellinfo->L2Exbuyselllist.size())
-        return nullptr;
-    return &e->l2exbuysellinfo->L2Exbuyselllist[index];
-}
-
 } // namespace
 
 L2BuySellInfoViewT::L2BuySellInfoViewT(const RectF& frame, ViewBaseController* controller)
@@ -40,12 +32,50 @@ L2BuySellInfoViewT::L2BuySellInfoViewT(const RectF& frame, ViewBaseController* c
     setFontsize(13);
     buyImgName = QStringLiteral("BuyOne.png");
     sellImgName = QStringLiteral("SellOne.png");
-    const double W = frame.width();
-    const double H = frame.height();
-    m_rtBuySell = RectF(float(0.62 * W), 0, float(0.38 * W), float(H));
-    m_rtQueueInfo = RectF(0, 0, float(0.62 * W), float(H));
-    m_rtSellImg = RectF(float((0.62 * W - 112) / 2), float(38 - H / 4), 112, 56);
-    m_rtBuyImg = RectF(float((0.62 * W - 112) / 2), float(-H / 2 - (H / 2 - 56) / 2), 112, 56);
+    layoutFor(frame.width(), frame.height());
+}
+
+void L2BuySellInfoViewT::layoutFor(double W, double H)
+{
+    // Stored in single precision.
+    const float queueWidth = float(0.62 * W);
+    const float bookWidth = float(0.38 * W);
+    const float imageX = float((0.62 * W - 112) / 2);
+    m_rtBuySell = RectF(queueWidth, 0, bookWidth, float(H));
+    m_rtQueueInfo = RectF(0, 0, queueWidth, float(H));
+    m_rtSellImg = RectF(imageX, float(38 - H / 4), 112, 56);
+    m_rtBuyImg = RectF(imageX, float(-H / 2 - (H / 2 - 56) / 2), 112, 56);
+}
+
+bool L2BuySellInfoViewT::queueShown() const
+{
+    const DataEngine* e = DataEngine::Instance();
+    return e->securitystaticlist && e->securitydynamiclist && e->wttype1_sell != 0;
+}
+
+const SecurityStatic* L2BuySellInfoViewT::bookStatic() const
+{
+    return DataEngine::Instance()->securitystaticlist.get();
+}
+
+L2EXbuySellInfo* L2BuySellInfoViewT::bookLevels() const
+{
+    return DataEngine::Instance()->l2exbuysellinfo.get();
+}
+
+L2BuySellInfoViewT::Queues L2BuySellInfoViewT::bookQueues() const
+{
+    const DataEngine* e = DataEngine::Instance();
+    return {e->wttype1_sell, e->wttype2_sell, e->wttype1_buy, {e->wtprice_sell, e->wtbuysells_sell, &e->sellList},
+            {e->wtprice_buy, e->wtbuysells_buy, &e->buyList}};
+}
+
+L2ExBuySellItem* L2BuySellInfoViewT::levelEntry(int index) const
+{
+    L2EXbuySellInfo* levels = bookLevels();
+    if (!levels || index < 0 || index >= levels->L2Exbuyselllist.size())
+        return nullptr;
+    return &levels->L2Exbuyselllist[index];
 }
 
 int L2BuySellInfoViewT::getRowHeight() const
@@ -97,8 +127,7 @@ void L2BuySellInfoViewT::drawRect(GraphicsContext& context, const RectF& rect)
     drawBuySellAsix(&context, m_rtBuySell);
     drawQueueAsix(&context, m_rtQueueInfo);
     drawBuySellData(&context, m_rtBuySell);
-    const DataEngine* e = DataEngine::Instance();
-    if (e->securitystaticlist && e->securitydynamiclist && e->wttype1_sell != 0)
+    if (queueShown())
         drawQueueData(&context, m_rtQueueInfo);
 }
 
@@ -107,10 +136,16 @@ void L2BuySellInfoViewT::drawBuySellAsix(GraphicsContext* context, const RectF& 
     const qreal x = rt.x();
     const qreal w = rt.width();
     const qreal h = rt.height();
-    const qreal m = rt.y() + h / 2;
-    const int r = getRowHeight();
     Gdip::drawRect2(context, RectF(x, rt.y() + 1, w - 1, h - 1), kGrid, 1);
     line(context, x, h / 2, x + w, h / 2, false);
+    drawLevelLabels(context, rt);
+}
+
+void L2BuySellInfoViewT::drawLevelLabels(GraphicsContext* context, const RectF& rt)
+{
+    const qreal x = rt.x();
+    const qreal m = rt.y() + rt.height() / 2;
+    const int r = getRowHeight();
     const int f = fontsize() - 1;
     for (int i = 0; i < 10; ++i) {
         const QString numeral = QString::fromUtf16(kNumerals[i]);
@@ -123,17 +158,24 @@ void L2BuySellInfoViewT::drawBuySellAsix(GraphicsContext* context, const RectF& 
 
 void L2BuySellInfoViewT::drawBuySellData(GraphicsContext* context, const RectF& rt)
 {
-    DataEngine* e = DataEngine::Instance();
-    if (!e->securitystaticlist || !e->l2exbuysellinfo)
+    const int r = getRowHeight();
+    const qreal m = rt.y() + rt.height() / 2;
+    drawLevels(context, rt, m - r - 2, m + 3, 3);
+}
+
+void L2BuySellInfoViewT::drawLevels(GraphicsContext* context, const RectF& rt, qreal askTop, qreal bidTop,
+                                    qreal inset)
+{
+    const SecurityStatic* stat = bookStatic();
+    L2EXbuySellInfo* levels = bookLevels();
+    if (!stat || !levels)
         return;
-    QList<L2ExBuySellItem>& list = e->l2exbuysellinfo->L2Exbuyselllist;
+    QList<L2ExBuySellItem>& list = levels->L2Exbuyselllist;
     if (list.size() < 2)
         return;
-    const SecurityStatic* stat = e->securitystaticlist.get();
     const int r = getRowHeight();
     const int c = getBuySellOneColWidth();
-    const qreal m = rt.y() + rt.height() / 2;
-    const qreal x = rt.x() + 2 * c + 3;
+    const qreal x = rt.x() + 2 * c + inset;
     const qreal w = rt.width() - 2 * c - 7;
     const int k = int(list.size() / 2);
     const int f = fontsize();
@@ -145,8 +187,8 @@ void L2BuySellInfoViewT::drawBuySellData(GraphicsContext* context, const RectF& 
                         item.getVolColor());
     };
     for (int i = 0; i < k; ++i) {
-        row(list[k - 1 - i], m - r - 2 - i * r);
-        row(list[k + i], m + 3 + i * r);
+        row(list[k - 1 - i], askTop - i * r);
+        row(list[k + i], bidTop + i * r);
     }
 }
 
@@ -161,7 +203,7 @@ void L2BuySellInfoViewT::drawQueueAsix(GraphicsContext* context, const RectF& rt
 
 void L2BuySellInfoViewT::drawQueueData(GraphicsContext* context, const RectF& rt)
 {
-    const DataEngine* e = DataEngine::Instance();
+    const Queues queues = bookQueues();
     const qreal half = rt.height() / 2;
     const RectF lower(rt.x(), rt.y() + half, rt.width(), half);
     const RectF upper(rt.x(), rt.y(), rt.width(), half);
@@ -171,19 +213,9 @@ void L2BuySellInfoViewT::drawQueueData(GraphicsContext* context, const RectF& rt
         else if (side == 1)
             drawSellQueue(context, upper, type);
     };
-    draw(e->wttype2_sell, 1);
-    if (e->wttype1_sell == 2)
-        draw(e->wttype1_buy, 2);
-}
-
-L2BuySellInfoViewT::Block L2BuySellInfoViewT::block(int type)
-{
-    const DataEngine* e = DataEngine::Instance();
-    if (type == 1)
-        return {e->wtprice_sell, e->wtbuysells_sell, &e->sellList};
-    if (type == 2)
-        return {e->wtprice_buy, e->wtbuysells_buy, &e->buyList};
-    return {};
+    draw(queues.firstSide, 1);
+    if (queues.flag == 2)
+        draw(queues.secondSide, 2);
 }
 
 QString L2BuySellInfoViewT::orderText(int v, int unit, int market, int median)
@@ -215,11 +247,11 @@ void L2BuySellInfoViewT::drawSellQueue(GraphicsContext* context, const RectF& rt
 
 void L2BuySellInfoViewT::drawQueue(GraphicsContext* context, const RectF& rt, int type, int side)
 {
-    const DataEngine* e = DataEngine::Instance();
-    if (!e->securitystaticlist)
+    if (!bookStatic())
         return;
-    const SecurityStatic& stat = *e->securitystaticlist;
-    const Block b = block(type);
+    const SecurityStatic& stat = *bookStatic();
+    const Queues queues = bookQueues();
+    const Block b = type == 1 ? queues.first : type == 2 ? queues.second : Block();
     const qreal x = rt.x();
     const qreal y = rt.y();
     const qreal w = rt.width();
@@ -241,7 +273,7 @@ void L2BuySellInfoViewT::drawQueue(GraphicsContext* context, const RectF& rt, in
                     RectF(x + 1.5 * c, headerY, cw - 1.5 * c, r), TextAlignment::Left,
                     Util::getColorFromPrice(b.price, stat.lastclose));
     // The best level may be missing while the list is short.
-    L2ExBuySellItem* best = const_cast<L2ExBuySellItem*>(levelEntry(ask ? kBestAsk : kBestBid));
+    L2ExBuySellItem* best = levelEntry(ask ? kBestAsk : kBestBid);
     ChartText::draw(context, false, f, true, best ? best->getVolString() : QStringLiteral("--"),
                     RectF(x + 1.5 * c + cw, headerY, cw, r), TextAlignment::Center,
                     best ? toQColor(best->getVolColor()) : kVolumeText);

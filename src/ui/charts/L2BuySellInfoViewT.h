@@ -22,6 +22,10 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+class L2EXbuySellInfo;
+class L2ExBuySellItem;
+class SecurityStatic;
+
 class L2BuySellInfoViewT : public ViewBase {
 public:
     L2BuySellInfoViewT(const RectF& frame, ViewBaseController* controller);
@@ -65,15 +69,37 @@ public:
     // The units-per-order footer: best-level volume over the order count.
     [[nodiscard]] static QString unitsPerOrderText(int volume, bool hasVolume, int orders, int market);
 
-private:
+protected:
+    // Sets the four rectangles for a view of W x H.
+    void layoutFor(double W, double H);
+    // Whether the queues are drawn: a static and a live quote and a queue.
+    [[nodiscard]] virtual bool queueShown() const;
+    // "卖一" ... "卖十" above the middle line, "买一" ... "买十" below it.
+    virtual void drawLevelLabels(GraphicsContext* context, const RectF& rt);
+    // Where the book is read from: the engine's records here.
     struct Block {
         int price = 0;
         int total = 0;
         const QList<int>* list = nullptr;
     };
-    [[nodiscard]] static Block block(int type);
+    struct Queues {
+        int flag = 0;       // 0 none, 2: a second block follows
+        int firstSide = 0;  // 0 bid, 1 ask
+        int secondSide = 0;
+        Block first;
+        Block second;
+    };
+    [[nodiscard]] virtual const SecurityStatic* bookStatic() const;
+    [[nodiscard]] virtual L2EXbuySellInfo* bookLevels() const;
+    [[nodiscard]] virtual Queues bookQueues() const;
     // Side: 0 bid (lower half, rows downwards), 1 ask (upper half, upwards).
     void drawQueue(GraphicsContext* context, const RectF& rt, int type, int side);
+    // The level rows: ask rows upwards from askTop, bid rows downwards
+    // from bidTop, text boxes from x + 2c + inset.
+    void drawLevels(GraphicsContext* context, const RectF& rt, qreal askTop, qreal bidTop, qreal inset);
+    [[nodiscard]] L2ExBuySellItem* levelEntry(int index) const;
+
+private:
 
     RectF m_rtQueueInfo;
     RectF m_rtBuySell;

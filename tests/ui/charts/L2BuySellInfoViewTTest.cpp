@@ -14,6 +14,16 @@ using namespace charttest;
 
 namespace {
 
+// Rectangles equal within the rounding of single-precision storage.
+::testing::AssertionResult nearRect(const RectF& a, const RectF& b)
+{
+    const auto close = [](qreal u, qreal v) { return std::abs(u - v) < 1e-3; };
+    if (close(a.x(), b.x()) && close(a.y(), b.y()) && close(a.width(), b.width()) && close(a.height(), b.height()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.x() << "," << a.y() << " " << a.width() << "x" << a.height() << " vs "
+                                         << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+}
+
 class L2BuySellInfoViewTTest : public ChartTest {
 protected:
     static constexpr qreal W = 320;
@@ -75,8 +85,8 @@ protected:
 TEST_F(L2BuySellInfoViewTTest, GeometryAndRowHeight)
 {
     EXPECT_EQ(book->fontsize(), 13);
-    EXPECT_EQ(book->rtBuySell(), RectF(float(0.62 * W), 0, float(0.38 * W), H));
-    EXPECT_EQ(book->rtQueueInfo(), RectF(0, 0, float(0.62 * W), H));
+    EXPECT_TRUE(nearRect(book->rtBuySell(), RectF(float(0.62 * W), 0, float(0.38 * W), H)));
+    EXPECT_TRUE(nearRect(book->rtQueueInfo(), RectF(0, 0, float(0.62 * W), H)));
     // The watermarks, flipped by the image routine: the ask picture's
     // top at H/4 - 38, the bid picture's at 3H/4 - 28.
     EXPECT_FLOAT_EQ(-book->rtSellImg().y(), H / 4 - 38);
@@ -122,7 +132,7 @@ TEST_F(L2BuySellInfoViewTTest, FullBookWithBothQueues)
     // Labels: 卖一 just above the middle line, 买十 at the bottom.
     const ChartText::Call* ask1 = textCall(QStringLiteral("卖一"));
     ASSERT_TRUE(ask1);
-    EXPECT_EQ(ask1->rect, RectF(float(0.62 * W), m - 2 - r, 30, r));
+    EXPECT_TRUE(nearRect(ask1->rect, RectF(float(0.62 * W), m - 2 - r, 30, r)));
     EXPECT_EQ(ask1->fontsize, 12);
     const ChartText::Call* bid10 = textCall(QStringLiteral("买十"));
     ASSERT_TRUE(bid10);
@@ -139,8 +149,8 @@ TEST_F(L2BuySellInfoViewTTest, FullBookWithBothQueues)
         return nullptr;
     };
     ASSERT_TRUE(price(QStringLiteral("10.26")));
-    EXPECT_EQ(price(QStringLiteral("10.26"))->rect,
-              RectF(float(0.62 * W) + 2 * c + 3, m - r - 2, float(0.38 * W) - 2 * c - 7, r));
+    EXPECT_TRUE(nearRect(price(QStringLiteral("10.26"))->rect,
+                         RectF(0.62 * W + 2 * c + 3, m - r - 2, 0.38 * W - 2 * c - 7, r)));
     EXPECT_EQ(price(QStringLiteral("10.25"))->rect.y(), m + 3);
     EXPECT_EQ(price(QStringLiteral("10.35"))->rect.y(), m - r - 2 - 9 * r);
     EXPECT_EQ(price(QStringLiteral("10.26"))->color, QColor(Qt::red));
@@ -174,7 +184,7 @@ TEST_F(L2BuySellInfoViewTTest, FullBookWithBothQueues)
     EXPECT_TRUE(callAligned(QStringLiteral("200"), TextAlignment::Center));  // entry 10
     const ChartText::Call* askFooter = textCall(QStringLiteral("4.8手/笔"));  // 190 / 40
     ASSERT_TRUE(askFooter) << drawnTexts().join(u' ').toStdString();
-    EXPECT_EQ(askFooter->rect, RectF(0, 2, float(0.62 * W), r));
+    EXPECT_TRUE(nearRect(askFooter->rect, RectF(0, 2, float(0.62 * W), r)));
     const ChartText::Call* bidFooter = textCall(QStringLiteral("0.0手/笔"));  // 200 / 12,345
     ASSERT_TRUE(bidFooter) << drawnTexts().join(u' ').toStdString();
     EXPECT_EQ(bidFooter->rect.y(), H - r - 2);
