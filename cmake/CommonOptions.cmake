@@ -13,7 +13,11 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Sources compiled on a precompiled header are cacheable only with these
+  # sloppinesses; nothing here reads __DATE__ or __TIME__.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    "${CCACHE_PROGRAM}")
 endif()
 
 add_library(qnv_options INTERFACE)
@@ -27,6 +31,48 @@ if(QNV_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(qnv_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Precompiled headers are shared: a few carrier libraries each compile one
+# header set once, and every target of that kind reuses it. One header per
+# target cost a 150-200 MB file and a compile that ccache cannot keep, for
+# every library and test executable. A carrier links what its users link
+# (qnv_options, the Qt modules), so the compile options and the Qt module
+# defines the headers test are the same on both sides.
+set(QNV_PCH_EMPTY "${CMAKE_BINARY_DIR}/qnv_pch_empty.cpp")
+file(WRITE "${QNV_PCH_EMPTY}" "// Carrier of a shared precompiled header.\n")
+
+function(qnv_pch_carrier name)
+  cmake_parse_arguments(ARG "" "" "LINKS;HEADERS" ${ARGN})
+  add_library(${name} STATIC "${QNV_PCH_EMPTY}")
+  target_link_libraries(${name} PUBLIC qnv_options ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# Carriers are made on first use: the Qt and GoogleTest packages are found
+# only where the first target needs them.
+function(qnv_reuse_pch target carrier)
+  if(NOT TARGET ${carrier})
+    set(core <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVariant>
+             <QtCore/QObject> <QtCore/QPointer> <functional> <memory> <vector>)
+    set(widgets <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QPainter>
+                <QtGui/QMouseEvent> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+    set(tests <gtest/gtest.h> <QtCore/QDir> <QtCore/QFile> <QtCore/QCoreApplication>)
+    if(carrier STREQUAL "qnv_pch_core")
+      qnv_pch_carrier(${carrier} LINKS Qt6::Core HEADERS ${core})
+    elseif(carrier STREQUAL "qnv_pch_widgets")
+      qnv_pch_carrier(${carrier} LINKS Qt6::Core Qt6::Gui Qt6::Widgets HEADERS ${core} ${widgets})
+    elseif(carrier STREQUAL "qnv_pch_test")
+      qnv_pch_carrier(${carrier} LINKS Qt6::Core GTest::gtest HEADERS ${core} ${tests})
+    elseif(carrier STREQUAL "qnv_pch_uitest")
+      qnv_pch_carrier(${carrier} LINKS Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest
+        HEADERS ${core} ${widgets} ${tests})
+    else()
+      message(FATAL_ERROR "no precompiled header carrier ${carrier}")
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${carrier})
+endfunction()
 
 # qnv_add_library(<target> <folder> [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...] [PCH ...])
 #
@@ -60,7 +106,13 @@ function(qnv_add_library name folder)
   target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
   target_link_libraries(${name} PUBLIC qnv_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   if(ARG_PCH)
-    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    # The header list only says which kind of precompiled header the folder
+    # wants: Qt Core alone, or the widget headers as well.
+    if(ARG_PCH MATCHES "<Qt(Gui|Widgets)/")
+      qnv_reuse_pch(${name} qnv_pch_widgets)
+    else()
+      qnv_reuse_pch(${name} qnv_pch_core)
+    endif()
   endif()
 endfunction()
 
@@ -80,13 +132,10 @@ function(qnv_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
-  target_precompile_headers(${name} PRIVATE
-    <gtest/gtest.h> <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QVariant>
-    <QtCore/QDir> <QtCore/QFile> <QtCore/QCoreApplication> <functional> <memory> <vector>)
   if(ARG_MAIN STREQUAL "qnv_uitestmain")
-    target_precompile_headers(${name} PRIVATE
-      <QtCore/QPointer> <QtGui/QColor> <QtGui/QFont> <QtGui/QImage> <QtGui/QPainter>
-      <QtGui/QMouseEvent> <QtWidgets/QApplication> <QtWidgets/QWidget>)
+    qnv_reuse_pch(${name} qnv_pch_uitest)
+  else()
+    qnv_reuse_pch(${name} qnv_pch_test)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -15,15 +15,20 @@ status=0
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
-step "build (RelWithDebInfo)"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+# The test builds are unity builds without full debug information: batching
+# a target's sources spares loading the precompiled header and parsing our
+# own headers once per source, and debug information was a third of the
+# compile time and most of the link time. The code is the same -O2 code.
+step "build (-O2 unity, no debug information)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
 cmake --build build/release -j "$jobs" || exit 1
 
 step "tests"
 ctest --test-dir build/release -j "$jobs" --timeout 300 || status=1
 
 step "build (ASan + UBSan, non-UI libraries)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQNV_SANITIZE=ON \
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DQNV_SANITIZE=ON -DQNV_UNITY=ON \
       -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null || exit 1
 cmake --build build/asan -j "$jobs" || exit 1
 
