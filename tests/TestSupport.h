@@ -5,9 +5,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 
 namespace qnvtest {
 
@@ -38,3 +40,14 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
 }
 
 } // namespace qnvtest
+
+// gtest prints QStrings as text.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 400;
+constexpr int kL2Width = 320;
+constexpr int kL2Height = 400;
 
 void loadLevel2Stock()
 {
@@ -91,8 +91,8 @@ void paintView(View& view, QImage& image)
 void BM_Level2OrderBookPaint(benchmark::State& state)
 {
     loadLevel2Stock();
-    L2BuySellInfoViewT book(RectF(0, 0, kWidth, kHeight), nullptr);
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    L2BuySellInfoViewT book(RectF(0, 0, kL2Width, kL2Height), nullptr);
+    QImage image(kL2Width, kL2Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         paintView(book, image);
         benchmark::DoNotOptimize(image.constBits());
@@ -103,9 +103,9 @@ BENCHMARK(BM_Level2OrderBookPaint)->Unit(benchmark::kMicrosecond);
 void BM_Level2MinuteChartPaint(benchmark::State& state)
 {
     loadLevel2Stock();
-    Level2MinView chart(RectF(0, 0, kWidth, kHeight), nullptr);
+    Level2MinView chart(RectF(0, 0, kL2Width, kL2Height), nullptr);
     chart.reCalcData();
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kL2Width, kL2Height, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         paintView(chart, image);
         benchmark::DoNotOptimize(image.constBits());

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 480;
+constexpr int kMinuteWidth = 320;
+constexpr int kMinuteHeight = 480;
 constexpr int kChartWidth = 220;
 
 SecurityMinValItem minuteAt(int i)
@@ -84,12 +84,12 @@ void loadStock(int points)
     e->buyselldata = std::move(book);
 }
 
-class Page {
+class MinutePage {
 public:
-    Page()
-        : chart(RectF(0, 0, kChartWidth, kHeight), nullptr),
-          panel(RectF(kChartWidth, 0, kWidth - kChartWidth, kHeight), nullptr),
-          image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied)
+    MinutePage()
+        : chart(RectF(0, 0, kChartWidth, kMinuteHeight), nullptr),
+          panel(RectF(kChartWidth, 0, kMinuteWidth - kChartWidth, kMinuteHeight), nullptr),
+          image(kMinuteWidth, kMinuteHeight, QImage::Format_ARGB32_Premultiplied)
     {
         DataEngine* e = DataEngine::Instance();
         panel.setStaticData(e->securitystaticlist.get());
@@ -122,7 +122,7 @@ void BM_MinuteChartFullPaint(benchmark::State& state)
 {
     DataEngine::resetInstance();
     loadStock(241);
-    Page page;
+    MinutePage page;
     page.chart.reCalcData();
     for (auto _ : state) {
         page.chart.invalidateLayers();
@@ -139,7 +139,7 @@ void BM_MinuteChartNewPoint(benchmark::State& state)
     constexpr int kFirst = 200;
     DataEngine::resetInstance();
     loadStock(kFirst);
-    Page page;
+    MinutePage page;
     page.chart.reCalcData();
     page.draw(page.chart);
     page.draw(page.panel);

@@ -21,7 +21,7 @@ const QString kApsKey = QStringLiteral("aps");
 const QString kCodeKey = QStringLiteral("StkCode");
 const QString kRedirectKey = QStringLiteral("redirect");
 const QString kAlertKey = QStringLiteral("alert");
-const QString kUrlKey = QStringLiteral("URL");
+const QString kPushUrlKey = QStringLiteral("URL");
 const QString kBadgeKey = QStringLiteral("badge");
 
 // View types of push messages.
@@ -134,7 +134,7 @@ void Qnv_IphoneAppDelegate::didReceiveRemoteNotification(const QVariantMap& payl
     pushStkCode = payloadText(aps, kCodeKey);
     pushStkViewType = payloadText(aps, kRedirectKey);
     pushMsg = payloadText(aps, kAlertKey);
-    pushURL = payloadText(aps, kUrlKey);
+    pushURL = payloadText(aps, kPushUrlKey);
     qCDebug(lcApp) << "push message, view type" << pushStkViewType;
     if (pushMsg.isEmpty())
         return;

@@ -11,3 +11,17 @@ struct Color {
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
+
+// The colours the quote records use for their texts.
+namespace colors {
+inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+inline constexpr Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+inline constexpr Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+// The code column's yellow.
+inline constexpr Color kCodeYellow = kLightYellow;
+inline constexpr Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+} // namespace colors

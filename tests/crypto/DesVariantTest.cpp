@@ -25,7 +25,7 @@ namespace {
 
 constexpr char kPasswordKey[] = "RWT_KBlami";
 
-std::span<char> spanOf(QByteArray& bytes)
+std::span<char> desSpanOf(QByteArray& bytes)
 {
     return {bytes.data(), static_cast<std::size_t>(bytes.size())};
 }
@@ -64,7 +64,7 @@ QByteArray opensslDes(const QByteArray& input, const QByteArray& key8, bool encr
 QByteArray runVariant(QByteArray buffer, QByteArrayView key, qsizetype length, Direction direction,
                       const DesVariantOptions& options = {})
 {
-    EXPECT_TRUE(DesVariant::run(spanOf(buffer), key, length, direction, options));
+    EXPECT_TRUE(DesVariant::run(desSpanOf(buffer), key, length, direction, options));
     return buffer;
 }
 
@@ -180,9 +180,9 @@ TEST(DesVariant, MatchesVectorsOfAnIndependentImplementation)
     for (const Vector& v : vectors) {
         SCOPED_TRACE(v.buffer.toHex().constData());
         QByteArray buffer = v.buffer;
-        ASSERT_TRUE(des(spanOf(buffer), v.key, v.length));
+        ASSERT_TRUE(des(desSpanOf(buffer), v.key, v.length));
         EXPECT_EQ(buffer.toHex(), v.expected.toHex());
-        ASSERT_TRUE(Ddes(spanOf(buffer), v.key, v.length));
+        ASSERT_TRUE(Ddes(desSpanOf(buffer), v.key, v.length));
         EXPECT_EQ(buffer.toHex(), v.buffer.toHex());
     }
 }
@@ -194,11 +194,11 @@ TEST(DesVariant, DdesUndoesDesForEveryLength)
         SCOPED_TRACE(length);
         const QByteArray original = randomBytes(rng, 72);
         QByteArray buffer = original;
-        ASSERT_TRUE(des(spanOf(buffer), kPasswordKey, length));
+        ASSERT_TRUE(des(desSpanOf(buffer), kPasswordKey, length));
         const qsizetype touched = (length + 7) / 8 * 8;
         EXPECT_NE(buffer.left(touched), original.left(touched));
         EXPECT_EQ(buffer.mid(touched), original.mid(touched));
-        ASSERT_TRUE(Ddes(spanOf(buffer), kPasswordKey, length));
+        ASSERT_TRUE(Ddes(desSpanOf(buffer), kPasswordKey, length));
         EXPECT_EQ(buffer, original);
     }
 }
@@ -220,7 +220,7 @@ TEST(DesVariant, PartialBlockIsScrambledWhole)
     QByteArray buffer("password1234", 12);
     buffer.append(QByteArray(8, '\0'));  // zero padding, as the caller's buffer
     const QByteArray original = buffer;
-    ASSERT_TRUE(des(spanOf(buffer), kPasswordKey, 12));
+    ASSERT_TRUE(des(desSpanOf(buffer), kPasswordKey, 12));
     // Bytes 12..15 were zero and now are part of the second scrambled block.
     for (int i = 0; i < 16; i += 8)
         EXPECT_NE(buffer.mid(i, 8), original.mid(i, 8)) << "block at " << i;
@@ -243,12 +243,12 @@ TEST(DesVariant, ShortBufferIsRefusedUntouched)
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity << " length " << c.length);
         const QByteArray original(c.capacity, 'p');
         QByteArray buffer = original;
-        EXPECT_EQ(des(spanOf(buffer), kPasswordKey, c.length), c.accepted);
+        EXPECT_EQ(des(desSpanOf(buffer), kPasswordKey, c.length), c.accepted);
         if (!c.accepted || c.length <= 0) {
             EXPECT_EQ(buffer, original);
         }
         buffer = original;
-        EXPECT_EQ(Ddes(spanOf(buffer), kPasswordKey, c.length), c.accepted);
+        EXPECT_EQ(Ddes(desSpanOf(buffer), kPasswordKey, c.length), c.accepted);
     }
 }
 
@@ -268,9 +268,9 @@ TEST(DesVariant, ConcurrentCallsDoNotShareKeys)
         threads.emplace_back([&, t] {
             for (int i = 0; i < 300; ++i) {
                 QByteArray buffer = plain;
-                if (!des(spanOf(buffer), keys[t], buffer.size()) || buffer != expected[t])
+                if (!des(desSpanOf(buffer), keys[t], buffer.size()) || buffer != expected[t])
                     ++mismatches[t];
-                if (!Ddes(spanOf(buffer), keys[t], buffer.size()) || buffer != plain)
+                if (!Ddes(desSpanOf(buffer), keys[t], buffer.size()) || buffer != plain)
                     ++mismatches[t];
             }
         });

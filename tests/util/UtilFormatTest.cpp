@@ -19,7 +19,7 @@ std::string str(const QString& s)
     return s.toStdString();
 }
 
-QString u8(const char* s)
+QString formatU8(const char* s)
 {
     return QString::fromUtf8(s);
 }
@@ -253,9 +253,9 @@ TEST(UtilFormat, VolumesAndAmounts)
         {123456789, "12345万", "12345亿", "12345"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Util::FormatVolume(c.value), u8(c.volume)) << c.value;
-        EXPECT_EQ(Util::FormatAmount(c.value), u8(c.amount)) << c.value;
-        EXPECT_EQ(Util::FormatAmount2(c.value), u8(c.amount2)) << c.value;
+        EXPECT_EQ(Util::FormatVolume(c.value), formatU8(c.volume)) << c.value;
+        EXPECT_EQ(Util::FormatAmount(c.value), formatU8(c.amount)) << c.value;
+        EXPECT_EQ(Util::FormatAmount2(c.value), formatU8(c.amount2)) << c.value;
     }
 
     EXPECT_EQ(str(Util::FormatVolumeNoUnit(123456789)), "123456789");
@@ -264,8 +264,8 @@ TEST(UtilFormat, VolumesAndAmounts)
     EXPECT_EQ(str(Util::FormatVolumeNoUnit(0)), "--");
     EXPECT_EQ(str(Util::FormatVolumeNoUnit(-7)), "--");
 
-    EXPECT_EQ(Util::FormatOptionType(1), u8("买权"));
-    EXPECT_EQ(Util::FormatOptionType(-1), u8("卖权"));
+    EXPECT_EQ(Util::FormatOptionType(1), formatU8("买权"));
+    EXPECT_EQ(Util::FormatOptionType(-1), formatU8("卖权"));
     EXPECT_EQ(str(Util::FormatOptionType(0)), "--");
     EXPECT_EQ(str(Util::FormatOptionType(2)), "--");
 }
@@ -427,7 +427,7 @@ TEST(UtilFormat, ProductCategoryFunctionIds)
         {"股指期", -1},      {"伦敦lme", -1},     {"", -1},
     };
     for (const auto& [name, id] : cases)
-        EXPECT_EQ(Util::getPdtFuncIdByName(u8(name)), id) << name;
+        EXPECT_EQ(Util::getPdtFuncIdByName(formatU8(name)), id) << name;
     EXPECT_EQ(Util::getPdtFuncIdByName(QString()), -1);
 }
 
@@ -483,5 +483,5 @@ TEST(UtilFormat, IsDigit)
     EXPECT_FALSE(Util::isDigit(QStringLiteral("60A000")));
     EXPECT_FALSE(Util::isDigit(QStringLiteral(" 1")));
     EXPECT_FALSE(Util::isDigit(QStringLiteral("-1")));
-    EXPECT_FALSE(Util::isDigit(u8("１２")));  // full-width digits are not "0".."9"
+    EXPECT_FALSE(Util::isDigit(formatU8("１２")));  // full-width digits are not "0".."9"
 }

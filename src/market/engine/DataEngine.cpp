@@ -9,6 +9,7 @@
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/WTConfigLoader.h"
 #include "util/Util.h"
+#include "market/engine/EngineFiles.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QRandomGenerator>
@@ -42,7 +43,6 @@ DataEngine* g_instance = nullptr;  // guarded by g_instanceMutex for creation
 // Settings of the deployment: where the home screen's news pages live.
 const QString kNewsSiteKey = QStringLiteral("QNVNewsSite");
 const QString kDefaultNewsSite = QStringLiteral("http://wap.shqnv.cn");
-const QString kUserFile = QStringLiteral("user.plist");
 
 QString newsSite()
 {
@@ -194,7 +194,7 @@ void DataEngine::changeTimertime(Timer* timer, float time)
     }
     if (n == 0)
         return;
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     QVariantMap user = PlistStore::readFile(path).value_or(QVariant()).toMap();
     bool allEqual = true;
     for (int i = 1; i <= 4; ++i) {
@@ -267,7 +267,7 @@ QString DataEngine::getUUIDString()
 
 QString DataEngine::setDeviceID()
 {
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     QVariantMap user = PlistStore::readFile(path).value_or(QVariant()).toMap();
     const QString saved = user.value(QStringLiteral("DeviceID")).toString();
     if (!saved.isEmpty())
@@ -285,7 +285,7 @@ QString DataEngine::setDeviceID()
 
 QString DataEngine::getCurrentDeviceID() const
 {
-    const auto user = PlistStore::readFile(Util::getFilePath(kUserFile));
+    const auto user = PlistStore::readFile(Util::getFilePath(enginefiles::kUserFile));
     if (!user)
         return {};
     const QVariant id = user->toMap().value(QStringLiteral("DeviceID"));

@@ -21,7 +21,7 @@ constexpr int kKindPlain = 0;  // a whole answer: replace what is held
 constexpr int kKindMerge = 1;  // refresh or continue what is held
 
 constexpr qsizetype kTrendPointBytes = 3 * 4;
-constexpr qsizetype kIndexRowMinBytes = 2 + 2 + 7 * 4 + 2;
+constexpr qsizetype kAttentionRowMinBytes = 2 + 2 + 7 * 4 + 2;
 constexpr qsizetype kZDJSValueBytes = 1;
 
 // Names of the answers in the log.
@@ -135,7 +135,7 @@ bool DataEngineAttention::parseImportantIndex(QByteArrayView body)
     WireReader r(body);
     const quint16 total = r.ReadUnsignedShortNum();
     const quint16 n = r.ReadUnsignedShortNum();
-    if (!rowsFit(r, n, kIndexRowMinBytes))
+    if (!rowsFit(r, n, kAttentionRowMinBytes))
         return dropped(kImportantIndex, "rows run past the body");
     QList<ImportantaIndexListItem> rows;
     rows.reserve(n);

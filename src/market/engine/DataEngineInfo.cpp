@@ -6,6 +6,7 @@
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+#include "market/engine/EngineFiles.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -27,7 +28,6 @@ constexpr int kSubtypeUsageReport = 103;
 constexpr int kSubtypeStartup = 104;
 constexpr int kMaxTerminalChars = 19;  // a device identifier
 
-const QString kUserFile = QStringLiteral("user.plist");
 const QString kUICrcKey = QStringLiteral("UI_CRC");
 const QString kSubExtendKey = QStringLiteral("SubExtend");
 // Traffic counters in user.plist (kilobytes), and the day and month they count.
@@ -123,7 +123,7 @@ bool DataEngineInfo::parseUITextInfo(QByteArrayView body)
     self().nCrcText = crc;
     uiTextString = text;
     // Only an existing settings file takes the checksum; it is created elsewhere.
-    Util::saveFile(Util::getFilePath(kUserFile), {int(crc)}, {kUICrcKey});
+    Util::saveFile(Util::getFilePath(enginefiles::kUserFile), {int(crc)}, {kUICrcKey});
     return true;
 }
 
@@ -165,7 +165,7 @@ bool DataEngineInfo::parseServerTime(QByteArrayView body)
 
 void DataEngineInfo::initNetData()
 {
-    const auto settings = PlistStore::readFile(Util::getFilePath(kUserFile));
+    const auto settings = PlistStore::readFile(Util::getFilePath(enginefiles::kUserFile));
     netdatainit(settings ? settings->toMap() : QVariantMap());
 }
 
@@ -206,14 +206,14 @@ void DataEngineInfo::netDataSetValue(QVariantMap& settings)
 
 void DataEngineInfo::netdatasave()
 {
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     const auto file = PlistStore::readFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap)
         return;
     QVariantMap settings = file->toMap();
     netDataSetValue(settings);
     if (!PlistStore::writeFile(path, settings, true))
-        qCWarning(lcDataEngine) << "traffic counters not saved: cannot write" << kUserFile;
+        qCWarning(lcDataEngine) << "traffic counters not saved: cannot write" << enginefiles::kUserFile;
     netdata.setDayAndMonthNetData();
 }
 
@@ -356,7 +356,7 @@ bool DataEngineInfo::parserUniversalCommData(QByteArrayView body, int parentType
             return false;
         DataEngine& e = self();
         e.subextend = extension;
-        Util::saveFile(Util::getFilePath(kUserFile), {qint64(extension)}, {kSubExtendKey});
+        Util::saveFile(Util::getFilePath(enginefiles::kUserFile), {qint64(extension)}, {kSubExtendKey});
     }
     regresult = result;
     self().observer->fireUniversalCommonInterface(result == kUniversalResultData ? subType : 0, parentType);

@@ -9,6 +9,7 @@
 #include "util/SavedFile.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+#include "market/engine/EngineFiles.h"
 
 #include <QtCore/QSet>
 
@@ -22,7 +23,6 @@ namespace {
 const QString kSelfSelFile = QStringLiteral("selfselfile.stk");
 const QString kHistoryFile = QStringLiteral("Histroyfile.stk");
 const QString kPriceAlertFile = QStringLiteral("stkPriceAlertData.plist");
-const QString kADFile = QStringLiteral("ad.ad");
 const QString kSelectHost = QStringLiteral("selecthost.qnv");
 
 constexpr quint16 kTypeSelStockByUserName = 2912;
@@ -204,7 +204,7 @@ void DataEngineLists::saveStkPriceAlertData()
 
 void DataEngineLists::loadADImageData()
 {
-    const auto array = savedfile::readArray(kADFile, lcDataEngine());
+    const auto array = savedfile::readArray(enginefiles::kADFile, lcDataEngine());
     if (!array || array->isEmpty())
         return;
     if (isNumber(array->at(0)))

@@ -7,6 +7,7 @@
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+#include "market/engine/EngineFiles.h"
 
 using market::engine_detail::dropped;
 using market::engine_detail::upToNul;
@@ -20,7 +21,6 @@ constexpr int kRightCount = 64;          // bits of the rights mask
 constexpr int kMinRightItems = 15;
 constexpr qsizetype kRightTextMinBytes = 1 + 2;  // right number, empty string
 
-const QString kUserFile = QStringLiteral("user.plist");
 
 // The result byte of a market login answer.
 enum LoginResult : int {
@@ -238,7 +238,7 @@ bool DataEngineLogin::applyLoginAnswer(LoginAnswer answer)
 void DataEngineLogin::saveLoginToUserFile(bool savesUser)
 {
     DataEngine& engine = self();
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     const std::optional<QVariant> file = path.isEmpty() ? std::nullopt : PlistStore::readFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap)
         return;  // nothing is written, and no file is created

@@ -32,7 +32,7 @@ constexpr quint16 kTypeQuery = 2943;       // code query
 constexpr quint16 kTypeInfoMine = 2957;    // information-mine marks
 
 // Attribute word of a minute request: the answer may come compressed.
-constexpr quint16 kAttrMayCompress = market::kAttrCompressed;
+constexpr quint16 kQuoteAttrMayCompress = market::kAttrCompressed;
 
 // Wire sizes of the repeated rows, to check a count against the bytes left
 // before anything is reserved.
@@ -126,7 +126,7 @@ void DataEngineQuotes::requestIncrementalMinTrade(const QString& code, int Pos, 
 void DataEngineQuotes::requestSecurityMinValue(const QString& code, int Pos)
 {
     const int kind = (Pos & 0xFFFF) != 0 ? 1 : 0;
-    sendCodeShortRequest(kTypeMinValue, code, Pos, kind, kAttrMayCompress);
+    sendCodeShortRequest(kTypeMinValue, code, Pos, kind, kQuoteAttrMayCompress);
 }
 
 void DataEngineQuotes::requestSecurityQuery(const QString& code)

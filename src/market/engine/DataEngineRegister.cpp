@@ -6,6 +6,7 @@
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+#include "market/engine/EngineFiles.h"
 
 #include <algorithm>
 
@@ -29,8 +30,6 @@ const QString kVerifiedDeviceMark = QStringLiteral("A");
 // The CRM packets build no tag of their own: the connection's current one is kept.
 constexpr market::engine_detail::TagKind kCrmTagKind = std::nullopt;
 
-const QString kUserFile = QStringLiteral("user.plist");
-const QString kADFile = QStringLiteral("ad.ad");
 
 // UTF-8 of text up to a first U+0000 (the fields are zero-terminated
 // buffers), cut to maxBytes at a character boundary.
@@ -186,7 +185,7 @@ bool DataEngineRegister::parseValidReg(QByteArrayView body)
 
     e.reg_mobilephone = DataEngineSettings::capText(bindMobileNoTmp);
 
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     const std::optional<QVariant> file = path.isEmpty() ? std::nullopt : PlistStore::readFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap)
         return true;  // nothing to keep them in; the fields are set
@@ -323,7 +322,7 @@ bool DataEngineRegister::parseImageAd(QByteArrayView body, int type)
         return true;
     }
     e.login_image = picture.toByteArray();
-    const QString path = Util::getFilePath(kADFile);
+    const QString path = Util::getFilePath(enginefiles::kADFile);
     if (!path.isEmpty() && !PlistStore::writeFile(path, QVariantList{id, e.login_image}, true))
         qCWarning(lcDataEngine) << "advertisement: ad.ad could not be written";
     return true;

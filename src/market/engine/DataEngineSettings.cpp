@@ -9,6 +9,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "util/Util.h"
+#include "market/engine/EngineFiles.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringDecoder>
@@ -22,7 +23,6 @@ const QString DataEngineSettings::kLegacyPasswordKeyDefaultsKey = QStringLiteral
 
 namespace {
 
-const QString kUserFile = QStringLiteral("user.plist");
 const QString kFieldSettingsFile = QStringLiteral("FieldSettings.plist");
 const QString kDefaultStartUpTitle = QStringLiteral("朔衡证券手机版");
 
@@ -224,7 +224,7 @@ DataEngineSettings::~DataEngineSettings()
 void DataEngineSettings::InitUserInfo()
 {
     const DataEngine& engine = self();
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     if (path.isEmpty())
         return;
     const std::optional<QVariant> file = readUserFile(path);
@@ -267,7 +267,7 @@ void DataEngineSettings::InitUserInfo()
 void DataEngineSettings::loadUserBaseInfoData()
 {
     IMarketApplication* app = marketApplication();
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     const std::optional<QVariant> file = readUserFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap) {
         if (app)
@@ -376,7 +376,7 @@ bool DataEngineSettings::applyUserVersion(QVariantMap& user)
 
 void DataEngineSettings::changeUpgradeTip(bool value)
 {
-    const QString path = Util::getFilePath(kUserFile);
+    const QString path = Util::getFilePath(enginefiles::kUserFile);
     const std::optional<QVariant> file = readUserFile(path);
     if (!file || file->typeId() != QMetaType::QVariantMap)
         return;

@@ -5,6 +5,7 @@
 #include "market/net/IMarketApplication.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
+#include "market/engine/EngineFiles.h"
 
 #include <QtCore/QVariantList>
 
@@ -39,7 +40,6 @@ constexpr qsizetype kKlineBarBytes = 5 * 4;
 // number of points, not their byte size.
 constexpr int kAttachCountFlag = 0x80;
 
-const QString kUserFile = QStringLiteral("user.plist");
 const QString kNewerIdKey = QStringLiteral("spNewerId");
 const QString kMsgSuperKey = QStringLiteral("MsgSuperSPool");
 
@@ -331,7 +331,7 @@ bool DataEngineStockPool::parseSPoolNewer(QByteArrayView body)
     self().spNewerStatusId = info->status;
     // So that the first poll after a restart goes on from this notice; a
     // missing settings file is not created here.
-    Util::saveFile(Util::getFilePath(kUserFile), {info->status}, {kNewerIdKey});
+    Util::saveFile(Util::getFilePath(enginefiles::kUserFile), {info->status}, {kNewerIdKey});
     spNewerInfo = std::move(info);
     return true;
 }
@@ -349,7 +349,7 @@ bool DataEngineStockPool::parseSPoolMessageNote(QByteArrayView body)
     switch (status) {
     case 0:
         self().nMsgSuperSPool = tmpMsg;
-        Util::saveFile(Util::getFilePath(kUserFile), {tmpMsg}, {kMsgSuperKey});
+        Util::saveFile(Util::getFilePath(enginefiles::kUserFile), {tmpMsg}, {kMsgSuperKey});
         message = QStringLiteral("短信预警提示设置成功!");
         break;
     case 1: message = failed + QStringLiteral("错误原因:用户未登录."); break;

@@ -3,9 +3,8 @@
 #include "util/Util.h"
 
 namespace {
-constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+
+using namespace colors;
 constexpr int kPriceWidth = 10;
 } // namespace
 

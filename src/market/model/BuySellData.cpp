@@ -1,7 +1,8 @@
 #include "market/model/BuySellData.h"
 
 namespace {
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+
+using namespace colors;
 } // namespace
 
 QString BuySellItem::getPriceString(const CurrentSecurityInfo* stat)

@@ -5,10 +5,7 @@
 
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+using namespace colors;
 
 QString priceText(int price, const SecurityStatic* stat)
 {

@@ -6,10 +6,10 @@
 #include <climits>
 
 namespace {
-constexpr Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
-constexpr Color kGreen{0.043f, 0.8f, 0.043f, 1.0f};
+
+using namespace colors;
+constexpr Color kInfoGreen{0.043f, 0.8f, 0.043f, 1.0f};
 constexpr Color kGrey{0.827451f, 0.866667f, 0.905882f, 1.0f};
-constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kChangeWidth = 12;
 } // namespace
 
@@ -81,7 +81,7 @@ Color INFO_ITEM_ROW::getZFStringColor() const
     const qint64 diff = qint64(stocklistData->newprice) - qint64(stocklistData->lastcloseprice);
     if (diff >= 1)
         return kRed;
-    return diff == 0 ? kGrey : kGreen;
+    return diff == 0 ? kGrey : kInfoGreen;
 }
 
 qint64 INFO_ITEM_ROW::dailyNetFlow() const
@@ -108,7 +108,7 @@ Color INFO_ITEM_ROW::getLCZStringColor() const
 {
     if (!stocklistData)
         return kGrey;
-    return dailyNetFlow() < 0 ? kGreen : kRed;
+    return dailyNetFlow() < 0 ? kInfoGreen : kRed;
 }
 
 int INFO_ITEM_ROW::getArrowImaViewState() const

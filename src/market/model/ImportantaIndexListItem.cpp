@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr int kPriceWidth = 12;
+using namespace colors;
+
+constexpr int kIndexPriceWidth = 12;
 constexpr int kAmountWidth = 10;
 constexpr int kAmountDecimals = 2;
 
@@ -39,13 +39,13 @@ QString ImportantaIndexListItem::getSampleStkNumString()
 
 QString ImportantaIndexListItem::getClosePriceString(int dig)
 {
-    strClosePrice = Util::FormatPrice(closePrice, kPriceWidth, dig);
+    strClosePrice = Util::FormatPrice(closePrice, kIndexPriceWidth, dig);
     return strClosePrice;
 }
 
 QString ImportantaIndexListItem::getSamplePriceString(int dig)
 {
-    strSamplePrice = Util::FormatPrice(samplePrice, kPriceWidth, dig);
+    strSamplePrice = Util::FormatPrice(samplePrice, kIndexPriceWidth, dig);
     return strSamplePrice;
 }
 
@@ -57,7 +57,7 @@ QString ImportantaIndexListItem::getAmountString()
 
 QString ImportantaIndexListItem::getAverageString(int dig)
 {
-    strAverage = Util::FormatPrice(average, kPriceWidth, dig);
+    strAverage = Util::FormatPrice(average, kIndexPriceWidth, dig);
     return strAverage;
 }
 
@@ -75,7 +75,7 @@ QString ImportantaIndexListItem::getPercentString()
 
 QString ImportantaIndexListItem::getPERadioString()
 {
-    strPERadio = Util::FormatDStr(static_cast<float>(PERadio), kPriceWidth, 0);
+    strPERadio = Util::FormatDStr(static_cast<float>(PERadio), kIndexPriceWidth, 0);
     return strPERadio;
 }
 

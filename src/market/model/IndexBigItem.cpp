@@ -4,12 +4,8 @@
 #include "util/Util.h"
 
 namespace {
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
-const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+
+using namespace colors;
 } // namespace
 
 Color IndexBigItem::getCodeColor() const

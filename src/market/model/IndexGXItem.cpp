@@ -3,8 +3,8 @@
 #include "util/Util.h"
 
 namespace {
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+
+using namespace colors;
 } // namespace
 
 Color IndexGXItem::getCodeColor() const

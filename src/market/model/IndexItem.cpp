@@ -7,9 +7,8 @@
 #include <cstdlib>
 
 namespace {
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+
+using namespace colors;
 
 int clampToInt(qint64 v)
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+using namespace colors;
 
 QString priceText(int price, const SecurityStatic* stat)
 {

@@ -4,10 +4,7 @@
 
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
 
 constexpr float kShareUnit = 10000.0f;  // shares are in 1/10,000
 
@@ -31,7 +28,7 @@ QString restShare(int a, int b, int c)
     return shareText(1.0f - static_cast<float>(sum) / kShareUnit);
 }
 
-QString twoDigits(int v)
+QString catterTwoDigits(int v)
 {
     return v < 10 ? u'0' + QString::number(v) : QString::number(v);
 }
@@ -42,7 +39,7 @@ QString twoDigits(int v)
 
 QString Level2CatterItem::formatHHMM(int hhmm)
 {
-    return twoDigits(hhmm / 100) + u':' + twoDigits(hhmm % 100);
+    return catterTwoDigits(hhmm / 100) + u':' + catterTwoDigits(hhmm % 100);
 }
 
 QString Level2CatterItem::getTypeString()

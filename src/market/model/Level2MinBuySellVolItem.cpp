@@ -3,7 +3,8 @@
 #include "util/Util.h"
 
 namespace {
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+
+using namespace colors;
 } // namespace
 
 QString Level2MinBuySellVolItem::getNumBuyString()

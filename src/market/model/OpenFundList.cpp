@@ -4,8 +4,8 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
+
 const Color kNameOrange{0.996f, 0.533f, 0.0f, 1.0f};
 
 constexpr int kStockWidth = 12;   // characters of an open-end list value

@@ -4,7 +4,7 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace colors;
 
 } // namespace
 

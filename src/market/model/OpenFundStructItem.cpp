@@ -4,7 +4,7 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace colors;
 
 // part / (fundstock + prvitestock); 0 (shown "--") when there are no shares
 // to divide by.

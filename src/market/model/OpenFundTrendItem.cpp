@@ -5,8 +5,7 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+using namespace colors;
 
 QString fundValue(int value, const OpenFundStatic* fund)
 {

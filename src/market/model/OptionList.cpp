@@ -4,18 +4,18 @@
 
 namespace {
 
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+using namespace colors;
+
 const Color kGreyBlue{0.827f, 0.867f, 0.906f, 1.0f};
 
 constexpr int kWidth = 12;  // characters of a price or figure text
 
-QString missing()
+QString optionMissing()
 {
     return QStringLiteral("--");
 }
 
-QString price(int value, int bit)
+QString optionPrice(int value, int bit)
 {
     return Util::FormatPrice(value, kWidth, bit);
 }
@@ -47,7 +47,7 @@ Color OptionList::getStockNameColor() const
 
 QString OptionList::getSellOneString()
 {
-    strsellone = price(sellone, bit);
+    strsellone = optionPrice(sellone, bit);
     return strsellone;
 }
 
@@ -58,7 +58,7 @@ Color OptionList::getSellOneColor() const
 
 QString OptionList::getBuyOneString()
 {
-    strbuyone = price(buyone, bit);
+    strbuyone = optionPrice(buyone, bit);
     return strbuyone;
 }
 
@@ -136,7 +136,7 @@ QString OptionList::getOptionValueString()
     case '1': strOptionValue = QStringLiteral("实值"); break;
     case '2': strOptionValue = QStringLiteral("虚值"); break;
     case '3': strOptionValue = QStringLiteral("平值"); break;
-    default: strOptionValue = missing(); break;
+    default: strOptionValue = optionMissing(); break;
     }
     return strOptionValue;
 }

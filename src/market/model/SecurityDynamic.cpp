@@ -4,13 +4,9 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
+using namespace colors;
+
 const Color kCyan{0.32f, 1.0f, 1.0f, 1.0f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
 const Color kGray{0.5f, 0.5f, 0.5f, 1.0f};  // the platform's grey
 
 const QString kNone = QStringLiteral("--");

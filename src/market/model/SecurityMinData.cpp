@@ -1,9 +1,8 @@
 #include "market/model/SecurityMinData.h"
 
 namespace {
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+
+using namespace colors;
 } // namespace
 
 QString SecurityMinDataItem::getTimeString()

@@ -4,9 +4,7 @@
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
 
 QString changeSize(int price, int reference)
 {

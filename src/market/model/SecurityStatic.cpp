@@ -1,8 +1,8 @@
 #include "market/model/SecurityStatic.h"
 
 namespace {
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+
+using namespace colors;
 } // namespace
 
 CurrentSecurityInfo SecurityStatic::info() const

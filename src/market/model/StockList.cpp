@@ -6,17 +6,12 @@
 
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
-const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+using namespace colors;
 
 constexpr int kFiveDays = 2;
 constexpr int kThirtyDays = 3;
 
-QString missing()
+QString listMissing()
 {
     return QStringLiteral("--");
 }
@@ -117,7 +112,7 @@ QString StockList::getVolRatioString()
     if (ratio != 0)
         strratio = hundredths(ratio);
     else
-        strratio = newprice != 0 ? QStringLiteral("0.00") : missing();
+        strratio = newprice != 0 ? QStringLiteral("0.00") : listMissing();
     return strratio;
 }
 
@@ -131,11 +126,11 @@ QString StockList::getHSString()
     const float v = static_cast<float>(hs) / 10000.0f;
     if (nType != 0) {
         if (newprice == 0)
-            strhs = missing();
+            strhs = listMissing();
         else
             strhs = hs == 0 ? QStringLiteral("0.00") : Util::FormatPer(v);
     } else {
-        strhs = hs != 0 ? Util::FormatPer(v) : missing();
+        strhs = hs != 0 ? Util::FormatPer(v) : listMissing();
     }
     return strhs;
 }
@@ -147,7 +142,7 @@ Color StockList::getHSColor() const
 
 QString StockList::getSpeedUpString()
 {
-    strspeedup = newprice != 0 ? hundredths(speedUp) : missing();
+    strspeedup = newprice != 0 ? hundredths(speedUp) : listMissing();
     return strspeedup;
 }
 
@@ -158,7 +153,7 @@ Color StockList::getSpeedUpColor() const
 
 QString StockList::getWBString()
 {
-    strwb = newprice != 0 ? hundredths(wb) : missing();
+    strwb = newprice != 0 ? hundredths(wb) : listMissing();
     return strwb;
 }
 
@@ -169,7 +164,7 @@ Color StockList::getWBColor() const
 
 QString StockList::getSYRatioString()
 {
-    strsyratio = newprice != 0 ? hundredths(syRatio, 0) : missing();
+    strsyratio = newprice != 0 ? hundredths(syRatio, 0) : listMissing();
     return strsyratio;
 }
 
@@ -180,7 +175,7 @@ Color StockList::getSYRatioColor() const
 
 QString StockList::getSJRatioString()
 {
-    strsjratio = newprice != 0 ? hundredths(sjRatio) : missing();
+    strsjratio = newprice != 0 ? hundredths(sjRatio) : listMissing();
     return strsjratio;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
 
 QString share(int value)
 {

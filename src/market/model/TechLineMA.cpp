@@ -10,10 +10,9 @@
 #include <vector>
 
 namespace {
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+
+using namespace colors;
 const Color kPurple{0.87f, 0.23f, 0.84f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 QString maText(float x)
 {

@@ -3,10 +3,8 @@
 #include "util/Util.h"
 
 namespace {
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
+
+using namespace colors;
 } // namespace
 
 QString UpDownInfo::getUpRiseString()

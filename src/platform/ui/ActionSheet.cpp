@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qreal kButtonHeight = 44;
+constexpr qreal kSheetButtonHeight = 44;
 constexpr qreal kMargin = 8;
 
 } // namespace
@@ -91,7 +91,7 @@ void ActionSheet::build(const RectF& window)
     for (int i = 0; i < m_titles.size(); ++i) {
         if (i == m_cancelIndex)
             continue;
-        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kButtonHeight));
+        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kSheetButtonHeight));
         button->setTitle(m_titles[i]);
         const QColor tint = i == m_destructiveIndex ? QColor(255, 59, 48) : (dark ? QColor(Qt::white) : QColor(0, 122, 255));
         button->setTitleColor(tint);
@@ -100,18 +100,18 @@ void ActionSheet::build(const RectF& window)
         button->titleLabel()->setFont(Fonts::systemFont(18));
         button->setTag(i);
         addButton(button, i);
-        y += kButtonHeight + 1;
+        y += kSheetButtonHeight + 1;
     }
     if (m_cancelIndex >= 0) {
         y += kMargin;
-        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kButtonHeight));
+        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kSheetButtonHeight));
         button->setTitle(m_titles[m_cancelIndex]);
         button->setTitleColor(dark ? QColor(Qt::white) : QColor(0, 122, 255));
         button->setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(Qt::white));
         button->layer().setCornerRadius(4);
         button->titleLabel()->setFont(Fonts::boldSystemFont(18));
         addButton(button, m_cancelIndex);
-        y += kButtonHeight;
+        y += kSheetButtonHeight;
     }
     y += kMargin;
     setFrame(RectF(0, window.height() - y, width, y));

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr qreal kPadding = 16;
-constexpr qreal kButtonHeight = 44;
+constexpr qreal kAlertButtonHeight = 44;
 constexpr qreal kFieldHeight = 29;
 const QColor kButtonTint(0, 122, 255);
 const QColor kLine(0, 0, 0, 50);
@@ -149,7 +149,7 @@ void AlertView::build()
     m_titleLabel->setFrame(RectF(kPadding, y, inner, qCeil(titleSize.height())));
     y += titleSize.height() + (m_title.isEmpty() ? 0 : 4);
     // The message never pushes the buttons off the screen.
-    const qreal buttonsHeight = m_buttonTitles.size() == 2 ? kButtonHeight : kButtonHeight * m_buttonTitles.size();
+    const qreal buttonsHeight = m_buttonTitles.size() == 2 ? kAlertButtonHeight : kAlertButtonHeight * m_buttonTitles.size();
     const qreal maxMessage = qMax<qreal>(0, screen.height() - 40 - y - buttonsHeight - kPadding
                                                  - m_fields.size() * (kFieldHeight + 6));
     const SizeF messageSize = TextDrawing::sizeOfText(m_message, m_messageLabel->font(),
@@ -189,15 +189,15 @@ void AlertView::build()
     };
     if (n == 2) {
         line(RectF(0, y, kWidth, 0.5));
-        makeButton(order[0], RectF(0, y, kWidth / 2, kButtonHeight));
-        makeButton(order[1], RectF(kWidth / 2, y, kWidth / 2, kButtonHeight));
-        line(RectF(kWidth / 2, y, 0.5, kButtonHeight));
-        y += kButtonHeight;
+        makeButton(order[0], RectF(0, y, kWidth / 2, kAlertButtonHeight));
+        makeButton(order[1], RectF(kWidth / 2, y, kWidth / 2, kAlertButtonHeight));
+        line(RectF(kWidth / 2, y, 0.5, kAlertButtonHeight));
+        y += kAlertButtonHeight;
     } else {
         for (int index : order) {
             line(RectF(0, y, kWidth, 0.5));
-            makeButton(index, RectF(0, y, kWidth, kButtonHeight));
-            y += kButtonHeight;
+            makeButton(index, RectF(0, y, kWidth, kAlertButtonHeight));
+            y += kAlertButtonHeight;
         }
     }
     const RectF window = popupWindow() ? popupWindow()->bounds() : screen;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr qreal kMargin = 8;
 constexpr qreal kGap = 6;
-constexpr qreal kButtonHeight = 30;
+constexpr qreal kNavButtonHeight = 30;
 
 } // namespace
 
@@ -143,7 +143,7 @@ View* NavigationBar::makeItemView(BarButtonItem* item)
     });
     const SizeF fit = button->sizeThatFits(SizeF());
     const qreal width = item->width() > 0 ? item->width() : qMax<qreal>(32, fit.width() + 12);
-    button->setFrame(RectF(0, 0, width, kButtonHeight));
+    button->setFrame(RectF(0, 0, width, kNavButtonHeight));
     return button;
 }
 
@@ -175,7 +175,7 @@ void NavigationBar::rebuild()
         button->setTitleColor(pressed, Button::Highlighted);
         button->titleLabel()->setFont(Fonts::systemFont(16));
         const SizeF fit = button->sizeThatFits(SizeF());
-        button->setFrame(RectF(0, 0, qMin<qreal>(120, fit.width() + 12), kButtonHeight));
+        button->setFrame(RectF(0, 0, qMin<qreal>(120, fit.width() + 12), kNavButtonHeight));
         button->addTarget(Control::TouchUpInside, [this](Control&) {
             if (m_backAction)
                 m_backAction();

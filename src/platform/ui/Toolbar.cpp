@@ -10,7 +10,7 @@ namespace {
 
 constexpr qreal kEdge = 12;
 constexpr qreal kGap = 10;
-constexpr qreal kButtonHeight = 30;
+constexpr qreal kToolbarButtonHeight = 30;
 
 } // namespace
 
@@ -152,7 +152,7 @@ void Toolbar::rebuild()
                 target->trigger();
         });
         const qreal width = it->width() > 0 ? it->width() : qMax<qreal>(30, button->sizeThatFits(SizeF()).width() + 16);
-        button->setFrame(RectF(0, 0, width, kButtonHeight));
+        button->setFrame(RectF(0, 0, width, kToolbarButtonHeight));
         addSubview(button);
         m_views.append(button);
     }

@@ -292,6 +292,12 @@ inline ReplySpec records(int number, ListTarget list, int C::*count, RowMode row
     return spec;
 }
 
+// A paged list of generic rows, the form most areas use.
+inline ReplySpec genericPage(int number, ListTarget list, int C::*count, CountRule rule = CountRule::Kept)
+{
+    return paged(number, list, count, RowMode::Generic, rule);
+}
+
 inline ReplySpec single(int number, Reset reset, std::initializer_list<Pick> picks)
 {
     ReplySpec spec;

@@ -8,7 +8,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineCash)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kCashForms[] = {
     {"request12294::", Joined, 2, false, "1206 1277"},
     {"request12296:i1090:i1026:i1737:", Joined, 4, false, "1115 1090 1026 1737"},
     {"request12298:", Joined, 1, false, "1552"},
@@ -28,7 +28,7 @@ ReplySpec message(int number, QString C::*field)
     return single(number, Reset::Null, {{1208, field}});
 }
 
-const ReplySpec kReplies[] = {
+const ReplySpec kCashReplies[] = {
     paged(12295, listOf<&C::ARRAY12294>(), &C::COUNT12294, RowMode::Both),
     message(12297, &C::Cqt12296NO1208),
     paged(12301, listOf<&C::LIST12300>(), &C::COUNT12301, RowMode::Generic),
@@ -45,5 +45,5 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::cashTables()
 {
-    return {kForms, kReplies};
+    return {kCashForms, kCashReplies};
 }

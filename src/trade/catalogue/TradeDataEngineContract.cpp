@@ -12,7 +12,7 @@ namespace {
 constexpr QChar kPieceSeparator(u'\x02');
 constexpr qsizetype kPiecesPerGroup = 4;
 
-const RequestForm kForms[] = {
+const RequestForm kContractForms[] = {
     {"request12376::::", Before, 3, true, "1206 1277 1026", {keep(&C::TYPE12376)}},
     {"request12378::::", Before, 3, true, "1864 1868 1800", {keep(&C::TYPE12378)}},
     {"request12380::::::::", Before, 7, true, "1864 1026 1021 1019 6007 6008 1800", {keep(&C::TYPE12380)}},
@@ -42,7 +42,7 @@ ListTarget agreements()
     return target;
 }
 
-const ReplySpec kReplies[] = {
+const ReplySpec kContractReplies[] = {
     paged(12377, agreements(), &C::COUNT12377, RowMode::Both),
     single(12379, Reset::Null, {{1208, &C::str12378No1208}}),
     single(12381, Reset::Null, {{1208, &C::str12380No1208}}),
@@ -63,7 +63,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::contractTables()
 {
-    return {kForms, kReplies};
+    return {kContractForms, kContractReplies};
 }
 
 void TradeDataEngineContract::complexInfo1867(const QString& value, QList<QStringList>& list)

@@ -15,7 +15,7 @@ constexpr int kFundRecordListType = 7;
 constexpr int kCompanyRows = 3;
 constexpr int kCompanyMarket = 1;
 
-const RequestForm kForms[] = {
+const RequestForm kFundForms[] = {
     {"request11900:::::", Before, 5, false, "1088 1090 1093 1092 1097", {keep(&C::FundEntrustType, 1)}},
     {"request11900:i1090:i1093:i1092:i1097:i1096:i1396:i1515:", Before, 8, false, "1088 1090 1093 1092 1097 1096 1396 1515", {keep(&C::FundEntrustType, 1)}},
     {"request11900::::::::", Before, 8, false, "1088=%1088 1090=#2 1093=#3 1092=#4 1097=#5 1396=#6 1515=#7 1583=#8", {keep(&C::FundEntrustType, 1)}},
@@ -112,7 +112,7 @@ ListTarget companyArrays()
     };
 }
 
-const ReplySpec kReplies[] = {
+const ReplySpec kFundReplies[] = {
     single(11901, Reset::Null, {{1042, &C::KFJJ1042}, {1208, &C::KFJJ1208}}),
     single(11903, Reset::Empty, {{1208, &C::NSS11903}}),
     single(11905, Reset::Empty, {{1208, &C::JJZH1208}, {1396, &C::JJZH1396}}),
@@ -140,7 +140,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::fundTables()
 {
-    return {kForms, kReplies};
+    return {kFundForms, kFundReplies};
 }
 
 void TradeDataEngineFund::ExplanFix11917String(QByteArrayView body, qsizetype)

@@ -8,7 +8,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineFundMore)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kFundMoreForms[] = {
     {"request12008:", Joined, 1, false, "1800"},
     {"request12018::::::::", Before, 7, true, "1026 1021 1019 1003 1036 1041 1040", {keep(&C::TYPE12018)}},
     {"request12024::::", Before, 4, false, "1022 1023 1206 1277"},
@@ -22,7 +22,7 @@ const RequestForm kForms[] = {
     {"request12520::::", Before, 4, false, "1206 1277 1090 1115"},
     {"request12556:c1019:c1206:c1277:", Before, 4, false, "1021 1019 1206 1277"},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kFundMoreReplies[] = {
     single(12009, Reset::Empty, {{1208, &C::NSS12008NO1208}}),
     single(12019, Reset::Null, {{1042, &C::CNJJ1042}}),
     paged(12025, listOf<&C::NSMU12024>(), &C::COUNT12024, RowMode::Generic),
@@ -40,5 +40,5 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::fundMoreTables()
 {
-    return {kForms, kReplies};
+    return {kFundMoreForms, kFundMoreReplies};
 }

@@ -11,7 +11,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineMarginOrder)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kMarginOrderForms[] = {
     {"request12124:c1021:c1019:c1036:c1041:c1028:type:", Before, 6, true, "1026 1021 1019 1036 1041 1028", {keep(&C::type12124)}},
     {"requestETF12124:c1021:c1019:c1036:c1041:c1028:c1221:c1906:type:", Before, 8, true, "1026=%1026 1021=#2 1019=#3 1036=#4 1041=#5 1028=#6 1221=#7 1906=#8", {keep(&C::type12124)}},
     {"request12026:c1021:c1019:c1036:c1041:c1040:c1028:c1558:c1221:c1990:", Before, 10, false, "1026 1021 1019 1036 1041 1040 1028 1558 1221 1990"},
@@ -27,7 +27,7 @@ const RequestForm kForms[] = {
     {"request12234:i1016:i1021:i1019:i1324:i1329:i1330:i1755:", Own, 8, false, "21010=@ 1030=#1 1207=@ 1005=@ 1016=#2 1205=@ 1203=@ 1021=#3 1019=#4 1329=#6 1330=#7 1755=#8", {}, 511},
     {"request12420:c1485:c1026:", Before, 3, false, "1475 1485 1026"},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kMarginOrderReplies[] = {
     single(12125, Reset::Null,
            {{1462, &C::Fun12124No1462},
             {1568, &C::Fun12124No1568},
@@ -76,7 +76,7 @@ void collateralBuffers(C&, const Record& record, Fill)
 
 AreaTables catalogue::marginOrderTables()
 {
-    return {kForms, kReplies};
+    return {kMarginOrderForms, kMarginOrderReplies};
 }
 
 void TradeDataEngineMarginOrder::ExplanFix12235String(QByteArrayView body, qsizetype)

@@ -8,7 +8,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineMarginQuery)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kMarginQueryForms[] = {
     {"request12126:c1277:c1028:", Before, 3, false, "1206 1277 1028"},
     {"request12028:c1277:c1036:c1019:", Before, 4, false, "1206 1277 1036 1019"},
     {"request12130:c1277:c1036:c1019:type:", Before, 4, true, "1206 1277 1036 1019", {keep(&C::TYPE12130)}},
@@ -47,48 +47,43 @@ const RequestForm kForms[] = {
     {"request12558:c1019:c1206:c1277:", Before, 4, false, "1021 1019 1206 1277"},
     {"request13082:c1277:", Before, 2, false, "1206 1277"},};
 
-ReplySpec page(int number, ListTarget list, int C::*count, CountRule rule = CountRule::Kept)
-{
-    return paged(number, list, count, RowMode::Generic, rule);
-}
-
-const ReplySpec kReplies[] = {
-    page(12127, listOf<&C::NSMU12126>(), &C::COUNT12126),
-    page(12029, listOf<&C::NSMU12028>(), &C::COUNT12028),
-    page(12131, listOf<&C::NSMU12130>(), &C::COUNT12130),
+const ReplySpec kMarginQueryReplies[] = {
+    genericPage(12127, listOf<&C::NSMU12126>(), &C::COUNT12126),
+    genericPage(12029, listOf<&C::NSMU12028>(), &C::COUNT12028),
+    genericPage(12131, listOf<&C::NSMU12130>(), &C::COUNT12130),
     records(12133, listOf<&C::NSMU12132>(), &C::COUNT12132, RowMode::Generic, CountRule::ZeroFirst),
-    page(12139, listOf<&C::NSMU12138>(), &C::COUNT12138),
-    page(12141, listOf<&C::NSMU12140>(), &C::COUNT12140, CountRule::ZeroFirst),
-    page(12143, listOf<&C::NSMU12142>(), &C::COUNT12142),
-    page(12145, listOf<&C::NSMU12144>(), &C::COUNT12144),
-    page(12147, listOf<&C::NSMU12146>(), &C::COUNT12146),
-    page(12149, listOf<&C::NSMU12148>(), &C::COUNT12148),
+    genericPage(12139, listOf<&C::NSMU12138>(), &C::COUNT12138),
+    genericPage(12141, listOf<&C::NSMU12140>(), &C::COUNT12140, CountRule::ZeroFirst),
+    genericPage(12143, listOf<&C::NSMU12142>(), &C::COUNT12142),
+    genericPage(12145, listOf<&C::NSMU12144>(), &C::COUNT12144),
+    genericPage(12147, listOf<&C::NSMU12146>(), &C::COUNT12146),
+    genericPage(12149, listOf<&C::NSMU12148>(), &C::COUNT12148),
     special<&C::ExplanFix12153String>(12153),
     special<&C::ExplanFix12155String>(12155),
-    page(12181, listOf<&C::NSMU12180>(), &C::COUNT12180, CountRule::ZeroFirst),
-    page(12225, listOf<&C::NSMU122224>(), &C::COUNT12224),
-    page(12227, listOf<&C::NSMU122226>(), &C::COUNT12226),
-    page(12243, listOf<&C::NSMU12242>(), &C::COUNT12242),
+    genericPage(12181, listOf<&C::NSMU12180>(), &C::COUNT12180, CountRule::ZeroFirst),
+    genericPage(12225, listOf<&C::NSMU122224>(), &C::COUNT12224),
+    genericPage(12227, listOf<&C::NSMU122226>(), &C::COUNT12226),
+    genericPage(12243, listOf<&C::NSMU12242>(), &C::COUNT12242),
     special<&C::ExplanFix12253String>(12253),
     special<&C::ExplanFix12255String>(12255),
-    page(12321, listOf<&C::NSMU12320>(), &C::COUNT12320),
-    page(12323, listOf<&C::NSMU12322>(), &C::COUNT12322),
-    page(12325, listOf<&C::NSMU12324>(), &C::COUNT12324),
-    page(12327, listOf<&C::NSMU12326>(), &C::COUNT12326),
-    page(12353, listOf<&C::NSMU12352>(), &C::COUNT12352),
-    page(12369, listOf<&C::NSMU12368>(), &C::COUNT12368),
-    page(12371, listOf<&C::NSMU12370>(), &C::COUNT12370),
-    page(12417, listOf<&C::NSMU12416>(), &C::COUNT12416),
-    page(12423, listOf<&C::NSMU12422>(), &C::COUNT12422, CountRule::ZeroFirst),
-    page(12453, listOf<&C::NSMU12452>(), &C::COUNT12452),
-    page(12467, listOf<&C::ARRAY12466>(), &C::COUNT12466, CountRule::ZeroFirst),
+    genericPage(12321, listOf<&C::NSMU12320>(), &C::COUNT12320),
+    genericPage(12323, listOf<&C::NSMU12322>(), &C::COUNT12322),
+    genericPage(12325, listOf<&C::NSMU12324>(), &C::COUNT12324),
+    genericPage(12327, listOf<&C::NSMU12326>(), &C::COUNT12326),
+    genericPage(12353, listOf<&C::NSMU12352>(), &C::COUNT12352),
+    genericPage(12369, listOf<&C::NSMU12368>(), &C::COUNT12368),
+    genericPage(12371, listOf<&C::NSMU12370>(), &C::COUNT12370),
+    genericPage(12417, listOf<&C::NSMU12416>(), &C::COUNT12416),
+    genericPage(12423, listOf<&C::NSMU12422>(), &C::COUNT12422, CountRule::ZeroFirst),
+    genericPage(12453, listOf<&C::NSMU12452>(), &C::COUNT12452),
+    genericPage(12467, listOf<&C::ARRAY12466>(), &C::COUNT12466, CountRule::ZeroFirst),
     paged(12511, listOf<&C::XGPH12510>(), &C::COUNT12510, RowMode::ConfiguredOrTyped),
     records(12515, listOf<&C::NSMU12514>(), &C::COUNT12514, RowMode::Generic, CountRule::ZeroFirst),
     records(12517, listOf<&C::NSMU12516>(), &C::COUNT12516, RowMode::Generic, CountRule::ZeroFirst),
     special<&C::ExplanFix12519String>(12519),
     paged(12523, listOf<&C::XGZQ12522>(), &C::COUNT12522, RowMode::ConfiguredOrTyped),
-    page(12559, listOf<&C::NSMU12558>(), &C::COUNT12558),
-    page(13083, listOf<&C::NSMU13082>(), &C::COUNT13082),
+    genericPage(12559, listOf<&C::NSMU12558>(), &C::COUNT12558),
+    genericPage(13083, listOf<&C::NSMU13082>(), &C::COUNT13082),
 };
 
 // A list with a one-security form: selector 1 fills the whole list and its
@@ -109,14 +104,14 @@ void selectedList(C& c, QByteArrayView body, int number, int selector, ListTarge
         if (selector == 2)
             counted = singleCount;
     }
-    parseList(c, page(number, rows, counted, CountRule::ZeroFirst), body);
+    parseList(c, genericPage(number, rows, counted, CountRule::ZeroFirst), body);
 }
 
 } // namespace
 
 AreaTables catalogue::marginQueryTables()
 {
-    return {kForms, kReplies};
+    return {kMarginQueryForms, kMarginQueryReplies};
 }
 
 void TradeDataEngineMarginQuery::ExplanFix12153String(QByteArrayView body, qsizetype)

@@ -10,7 +10,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineOption)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kOptionForms[] = {
     {"request12560:i1021:i1019:i2285:i1041:i1040:i2314:i2315:", Before, 8, false, "1026 1021 1019 2285 1041 1040 2314 2315"},
     {"request12562:i1021:i2285:i1041:i1040:i2315:", Before, 6, false, "1019 1021 2285 1041 1040 2315"},
     {"request12564:i2315:", Before, 2, false, "1800 2315"},
@@ -28,7 +28,7 @@ const RequestForm kForms[] = {
     {"request12588:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:", Before, 9, false, "1022 1023 2285 2287 1026 1042 1206 1277 2315"},
     {"request12590:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:", Before, 9, false, "1022 1023 2285 2287 1026 1042 1206 1277 2315"},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kOptionReplies[] = {
     single(12561, Reset::Null, {{1042, &C::Fun12560No1042}}),
     single(12563, Reset::Null, {{1042, &C::Fun12562No1042}}),
     single(12565, Reset::Empty, {{1208, &C::Fun12564No1208}}),
@@ -55,7 +55,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::optionTables()
 {
-    return {kForms, kReplies};
+    return {kOptionForms, kOptionReplies};
 }
 
 void TradeDataEngineOption::ExplanFix12567String(QByteArrayView body, qsizetype)

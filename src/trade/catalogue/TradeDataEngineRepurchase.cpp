@@ -8,7 +8,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineRepurchase)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kRepurchaseForms[] = {
     {"request12190:::", Before, 3, false, "1206 1277 1036"},
     {"request12192::::::::", Before, 8, false, "1021 1019 1036 1683 1040 1688 1684 1023"},
     {"request12194:::", Before, 3, false, "1206 1277 1036"},
@@ -42,47 +42,42 @@ const RequestForm kForms[] = {
     {"request12454::::::", Before, 6, false, "1206 1277 1022 1023 1214 1090"},
     {"request12492::::", Before, 4, false, "1090 1115 1092 1583"},};
 
-ReplySpec page(int number, ListTarget list, int C::*count, CountRule rule = CountRule::Kept)
-{
-    return paged(number, list, count, RowMode::Generic, rule);
-}
-
 ReplySpec message(int number, int tag, QString C::*field)
 {
     return single(number, Reset::Null, {{tag, field}});
 }
 
-const ReplySpec kReplies[] = {
-    page(12191, listOf<&C::LIST12190>(), &C::COUNT12191),
+const ReplySpec kRepurchaseReplies[] = {
+    genericPage(12191, listOf<&C::LIST12190>(), &C::COUNT12191),
     message(12193, 1042, &C::BJHG1042),
-    page(12195, listOf<&C::LIST12194>(), &C::COUNT12195),
+    genericPage(12195, listOf<&C::LIST12194>(), &C::COUNT12195),
     message(12197, 1208, &C::BZXZ1028),
-    page(12199, listOf<&C::LIST12198>(), &C::COUNT12199),
+    genericPage(12199, listOf<&C::LIST12198>(), &C::COUNT12199),
     message(12201, 1042, &C::TQGH1042),
-    page(12203, listOf<&C::LIST12202>(), &C::COUNT12203),
+    genericPage(12203, listOf<&C::LIST12202>(), &C::COUNT12203),
     message(12205, 1208, &C::TQGHYY1028),
-    page(12211, listOf<&C::LIST12210>(), &C::COUNT12211),
-    page(12249, listOf<&C::LIST12248>(), &C::COUNT12249),
+    genericPage(12211, listOf<&C::LIST12210>(), &C::COUNT12211),
+    genericPage(12249, listOf<&C::LIST12248>(), &C::COUNT12249),
     message(12251, 1208, &C::YYBZXZ1028),
-    page(12285, listOf<&C::LIST12284>(), &C::COUNT12285),
-    page(12287, listOf<&C::NSMU12286>(), &C::COUNT12286, CountRule::ZeroFirst),
+    genericPage(12285, listOf<&C::LIST12284>(), &C::COUNT12285),
+    genericPage(12287, listOf<&C::NSMU12286>(), &C::COUNT12286, CountRule::ZeroFirst),
     message(12289, 1208, &C::Fun12288No1208),
-    page(12291, listOf<&C::LIST12290>(), &C::COUNT12291),
+    genericPage(12291, listOf<&C::LIST12290>(), &C::COUNT12291),
     message(12329, 1078, &C::KYZJ1078),
-    page(12341, listOf<&C::LIST12340>(), &C::COUNT12341),
-    page(12389, listOf<&C::LIST12388>(), &C::COUNT12389),
-    page(12391, listOf<&C::LIST12390>(), &C::COUNT12391),
-    page(12395, listOf<&C::LIST12394>(), &C::COUNT12395),
-    page(12397, listOf<&C::LIST12396>(), &C::COUNT12397),
-    page(12399, listOf<&C::LIST12398>(), &C::COUNT12399),
-    page(12401, listOf<&C::LIST12400>(), &C::COUNT12401),
-    page(12403, listOf<&C::NSMU12402>(), &C::COUNT12402, CountRule::ZeroFirst),
+    genericPage(12341, listOf<&C::LIST12340>(), &C::COUNT12341),
+    genericPage(12389, listOf<&C::LIST12388>(), &C::COUNT12389),
+    genericPage(12391, listOf<&C::LIST12390>(), &C::COUNT12391),
+    genericPage(12395, listOf<&C::LIST12394>(), &C::COUNT12395),
+    genericPage(12397, listOf<&C::LIST12396>(), &C::COUNT12397),
+    genericPage(12399, listOf<&C::LIST12398>(), &C::COUNT12399),
+    genericPage(12401, listOf<&C::LIST12400>(), &C::COUNT12401),
+    genericPage(12403, listOf<&C::NSMU12402>(), &C::COUNT12402, CountRule::ZeroFirst),
     message(12405, 1208, &C::Fun12404No1208),
-    page(12407, listOf<&C::LIST12406>(), &C::COUNT12407),
+    genericPage(12407, listOf<&C::LIST12406>(), &C::COUNT12407),
     message(12409, 1208, &C::str12406NO1208),
-    page(12411, listOf<&C::LIST12410>(), &C::COUNT12411),
-    page(12419, listOf<&C::LIST12418>(), &C::COUNT12419),
-    page(12455, listOf<&C::LIST12454>(), &C::COUNT12455),
+    genericPage(12411, listOf<&C::LIST12410>(), &C::COUNT12411),
+    genericPage(12419, listOf<&C::LIST12418>(), &C::COUNT12419),
+    genericPage(12455, listOf<&C::LIST12454>(), &C::COUNT12455),
     message(12493, 1208, &C::NSS12492NO1208),
 };
 
@@ -90,5 +85,5 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::repurchaseTables()
 {
-    return {kForms, kReplies};
+    return {kRepurchaseForms, kRepurchaseReplies};
 }

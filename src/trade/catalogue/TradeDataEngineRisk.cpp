@@ -9,7 +9,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineRisk)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kRiskForms[] = {
     {"request12068:::", After, 3, false, "1334 1333 1322"},
     {"request12076:::", After, 3, false, "1352 1353", {keep(&C::TYPE12076, 3)}},
     {"request12184:::::", After, 5, false, "1352=#1 1353=#2 1350=%1350 1671=#4", {keep(&C::TYPE12184, 5), keep(&C::TestType, 4)}},
@@ -21,7 +21,7 @@ const RequestForm kForms[] = {
     {"request12364", After, 0, false, ""},
     {"request12474", Joined, 0, false, ""},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kRiskReplies[] = {
     single(12069, Reset::Null, {}),
     special<&C::ExplanFix12077String>(12077),
     special<&C::ExplanFix12185String>(12185),
@@ -73,7 +73,7 @@ ListTarget questions()
 
 AreaTables catalogue::riskTables()
 {
-    return {kForms, kReplies};
+    return {kRiskForms, kRiskReplies};
 }
 
 void TradeDataEngineRisk::ExplanFix12077String(QByteArrayView body, qsizetype)

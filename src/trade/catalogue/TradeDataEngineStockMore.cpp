@@ -8,7 +8,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineStockMore)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kStockMoreForms[] = {
     {"request12020::::::", Joined, 6, false, "1021 1019 1003 1036 1041 1040"},
     {"request12072:index1021:index1019:index1036:index1041:index1040:index1059:index1347:type:", Before, 9, false, "1026 1021 1019 1036 1041 1040 1059 1347", {keep(&C::TYPE12072, 9)}},
     {"request12074::::", Before, 4, false, "1206 1277 1036 1026"},
@@ -20,7 +20,7 @@ const RequestForm kForms[] = {
     {"request12512:c1019:c1036:c1041:c1040:type:", Before, 5, true, "1021 1019 1036 1041 1040", {keep(&C::TYPE12512)}},
     {"request12594", Both, 0, false, ""},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kStockMoreReplies[] = {
     single(12021, Reset::Null, {{1042, &C::QZXQ1042}}),
     single(12073, Reset::Null, {{1042, &C::GFZRWT1042}}),
     paged(12075, listOf<&C::GFZR12074>(), &C::GFZRCOUNT, RowMode::ConfiguredOrTyped),
@@ -40,5 +40,5 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::stockMoreTables()
 {
-    return {kForms, kReplies};
+    return {kStockMoreForms, kStockMoreReplies};
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr qsizetype kDecimalsSlot = 28;  // 3801, also when it follows the records
 
-const RequestForm kForms[] = {
+const RequestForm kStockOrderForms[] = {
     {"request11102:::", Before, 2, true, "1003 1036", {keep(&C::SearchHQType), keep(&C::TYPE12343_11112)}},
     {"request11104::::", Before, 3, true, "1028 1234 1026", {keep(&C::TYPE11104)}},
     {"request11104:::", Before, 2, true, "1028 1234", {keep(&C::TYPE11104)}},
@@ -22,7 +22,7 @@ const RequestForm kForms[] = {
     {"request11116:::::::::", Before, 8, true, "1026 1021 1019 1003 1036 1041 1029 1040", {keep(&C::TYPE11116), keep(&C::EntrustType, 1)}},
     {"requestNJ11116:::::::::::", Before, 10, true, "1026 1021 1019 1003 1036 1041 1029 1040 1396 1515", {keep(&C::TYPE11116), keep(&C::EntrustType, 1)}},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kStockOrderReplies[] = {
     special<&C::ExplanFix11103String>(11103),
     special<&C::ExplanFix11105String>(11105),
     single(11111, Reset::Empty, {{1061, &C::Str1061}}),
@@ -34,7 +34,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::stockOrderTables()
 {
-    return {kForms, kReplies};
+    return {kStockOrderForms, kStockOrderReplies};
 }
 
 void TradeDataEngineStockOrder::ExplanFix11103String(QByteArrayView body, qsizetype)

@@ -9,7 +9,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineStockQuery)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kStockQueryForms[] = {
     {"request11132::::", Before, 4, false, "1206 1277 1036 1026"},
     {"request11134::::", Before, 4, false, "1206 1277 1036 1026"},
     {"request11136::::", Before, 4, false, "1022 1023 1206 1277"},
@@ -42,7 +42,7 @@ ReplySpec holdings()
     return spec;
 }
 
-const ReplySpec kReplies[] = {
+const ReplySpec kStockQueryReplies[] = {
     paged(11133, listOf<&C::JYCD11132>(), &C::JYCDCOUNT, RowMode::ConfiguredOrTyped, CountRule::ZeroFirst),
     paged(11135, listOf<&C::DRWT11134>(), &C::DRWTCOUNT, RowMode::ConfiguredOrTyped),
     paged(11137, listOf<&C::LSWT11136>(), &C::LSWTCOUNT, RowMode::ConfiguredOnly),
@@ -58,7 +58,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::stockQueryTables()
 {
-    return {kForms, kReplies};
+    return {kStockQueryForms, kStockQueryReplies};
 }
 
 void TradeDataEngineStockQuery::ExplanFix11147String(QByteArrayView body, qsizetype)

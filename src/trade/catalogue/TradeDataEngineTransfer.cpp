@@ -9,7 +9,7 @@ QNV_CATALOGUE_AREA_SELF(TradeDataEngineTransfer)
 
 namespace {
 
-const RequestForm kForms[] = {
+const RequestForm kTransferForms[] = {
     {"request11122:::::::", Before, 6, true, "1193 1186 1031 1189 1192 1028", {keep(&C::TYPE11122), keep(&C::TransferType, 1)}},
     {"request11124::::::", Before, 6, false, "1186 1022 1023 1206 1277 1028"},
     {"request11126::::", Joined, 4, false, "1186 1031 1189 1028"},
@@ -24,7 +24,7 @@ const RequestForm kForms[] = {
     {"request12098:::", Joined, 3, false, "1028 1206 1277"},
     {"request12100:::", Joined, 3, false, "1406 1028 1031"},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kTransferReplies[] = {
     single(11123, Reset::Empty, {{1208, &C::YZZZ1208}}),
     paged(11125, listOf<&C::ZZCX11124>(), &C::ZZCXCOUNT, RowMode::ConfiguredOrTyped),
     single(11127, Reset::Empty, {{1194, &C::YHYE1194}}),
@@ -41,7 +41,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::transferTables()
 {
-    return {kForms, kReplies};
+    return {kTransferForms, kTransferReplies};
 }
 
 void TradeDataEngineTransfer::ExplanFix11131String(QByteArrayView body, qsizetype)

@@ -12,7 +12,7 @@ namespace {
 constexpr int kProductPage = 2;
 constexpr int kOneProduct = 1;
 
-const RequestForm kForms[] = {
+const RequestForm kWealthForms[] = {
     {"request12602:", Before, 1, false, "1800"},
     {"request12604:c1206:c1277:c1217:c1036:c1026:itype:", Before, 6, true, "6002 1206 1277 1217 1036 1026 2315=\"2\"", {keep(&C::type12604)}},
     {"request12606::::::", Before, 6, false, "1026 6002 6003 1040 1945 1396 2315=\"2\""},
@@ -39,7 +39,7 @@ const RequestForm kForms[] = {
     {"request12880:c1277:c6075:c1026:c1552:c2315:", Before, 6, false, "1206 1277 6075 1026 1552 2315"},
     {"request12882:c1277:c6075:c6076:c6077:c1036:c1026:c1552:c2315:", Before, 9, false, "1206 1277 6075 6076 6077 1036 1026 1552 2315"},};
 
-const ReplySpec kReplies[] = {
+const ReplySpec kWealthReplies[] = {
     single(12603, Reset::Null, {{1208, &C::Fun12602No1208}}),
     special<&C::ExplanFix12605String>(12605),
     single(12607, Reset::Null, {{1042, &C::DJR1042}, {1208, &C::DJR1208}}),
@@ -71,7 +71,7 @@ const ReplySpec kReplies[] = {
 
 AreaTables catalogue::wealthTables()
 {
-    return {kForms, kReplies};
+    return {kWealthForms, kWealthReplies};
 }
 
 void TradeDataEngineWealth::ExplanFix12605String(QByteArrayView body, qsizetype)

@@ -16,7 +16,7 @@ constexpr qsizetype kLongText = 1023;
 // A record list reply shorter than this (after 21004) holds no records.
 constexpr qsizetype kShortestList = 8;
 
-QByteArray text(QByteArrayView value)
+QByteArray verifyText(QByteArrayView value)
 {
     return value.toByteArray();
 }
@@ -128,17 +128,17 @@ void readPagedPairs(QByteArrayView body, qsizetype length, int codeTag, int name
 bool TradeDataEngine::request13028(QByteArrayView mobile, QByteArrayView type)
 {
     TYPE13028 = typeNumber(type);
-    return requestFGeneral("13028", {{"2002", text(mobile)}});
+    return requestFGeneral("13028", {{"2002", verifyText(mobile)}});
 }
 
 bool TradeDataEngine::request13054(QByteArrayView mobile)
 {
-    return requestFGeneral("13054", {{"2002", text(mobile)}});
+    return requestFGeneral("13054", {{"2002", verifyText(mobile)}});
 }
 
 bool TradeDataEngine::request13054(QByteArrayView mobile, QByteArrayView i9040, QByteArrayView i1208)
 {
-    return requestFGeneral("13054", {{"2002", text(mobile)}, {"9040", text(i9040)}, {"1208", text(i1208)}});
+    return requestFGeneral("13054", {{"2002", verifyText(mobile)}, {"9040", verifyText(i9040)}, {"1208", verifyText(i1208)}});
 }
 
 bool TradeDataEngine::request13056()
@@ -153,20 +153,20 @@ bool TradeDataEngine::request13088()
 
 bool TradeDataEngine::request13064(QByteArrayView v1205)
 {
-    return requestFGeneral("13064", {{"1205", text(v1205)}});
+    return requestFGeneral("13064", {{"1205", verifyText(v1205)}});
 }
 
 bool TradeDataEngine::request13058(QByteArrayView v1021, QByteArrayView v1019)
 {
-    return requestFGeneral("13058", {{"1021", text(v1021)}, {"1019", text(v1019)}});
+    return requestFGeneral("13058", {{"1021", verifyText(v1021)}, {"1019", verifyText(v1019)}});
 }
 
 bool TradeDataEngine::request13006(QByteArrayView v2002, QByteArrayView v2007, QByteArrayView v1021,
                                    QByteArrayView v1016, QByteArrayView v1019, QByteArrayView v1005)
 {
     return sendLoginText("13006",
-                         {{"2002", text(v2002)}, {"2007", text(v2007)}, {"1021", text(v1021)},
-                          {"1016", text(v1016)}, {"1019", text(v1019)}, {"1005", text(v1005)}},
+                         {{"2002", verifyText(v2002)}, {"2007", verifyText(v2007)}, {"1021", verifyText(v1021)},
+                          {"1016", verifyText(v1016)}, {"1019", verifyText(v1019)}, {"1005", verifyText(v1005)}},
                          kShortText, false);
 }
 
@@ -174,8 +174,8 @@ bool TradeDataEngine::request13010(QByteArrayView v2002, QByteArrayView v2007, Q
                                    QByteArrayView v1016, QByteArrayView v1019, QByteArrayView v1005)
 {
     return sendLoginText("13010",
-                         {{"2002", text(v2002)}, {"2007", text(v2007)}, {"1021", text(v1021)},
-                          {"1016", text(v1016)}, {"1019", text(v1019)}, {"1005", text(v1005)}},
+                         {{"2002", verifyText(v2002)}, {"2007", verifyText(v2007)}, {"1021", verifyText(v1021)},
+                          {"1016", verifyText(v1016)}, {"1019", verifyText(v1019)}, {"1005", verifyText(v1005)}},
                          kLongText, false);
 }
 
@@ -184,14 +184,14 @@ bool TradeDataEngine::request13008(QByteArrayView v1205, QByteArrayView v2002, Q
 {
     AccoMsgType = type;
     return sendLoginText("13008",
-                         {{"1205", text(v1205)}, {"2002", text(v2002)}, {"2007", text(v2007)},
-                          {"32003", text(v32003)}},
+                         {{"1205", verifyText(v1205)}, {"2002", verifyText(v2002)}, {"2007", verifyText(v2007)},
+                          {"32003", verifyText(v32003)}},
                          kShortText, false);
 }
 
 bool TradeDataEngine::request12058(QByteArrayView v1206, QByteArrayView v1277, QByteArrayView v1203)
 {
-    return sendLoginText("12058", {{"1206", text(v1206)}, {"1277", text(v1277)}, {"1203", text(v1203)}},
+    return sendLoginText("12058", {{"1206", verifyText(v1206)}, {"1277", verifyText(v1277)}, {"1203", verifyText(v1203)}},
                          kShortText, false);
 }
 
@@ -199,21 +199,21 @@ bool TradeDataEngine::request12056(QByteArrayView v1206, QByteArrayView v1277, Q
                                    QByteArrayView v1295)
 {
     return sendLoginText(
-        "12056", {{"1206", text(v1206)}, {"1277", text(v1277)}, {"1203", text(v1203)}, {"1295", text(v1295)}},
+        "12056", {{"1206", verifyText(v1206)}, {"1277", verifyText(v1277)}, {"1203", verifyText(v1203)}, {"1295", verifyText(v1295)}},
         kShortText, false);
 }
 
 bool TradeDataEngine::request12120(QByteArrayView v1205, QByteArrayView v1207, QByteArrayView v1203,
                                    QByteArrayView v1005, QByteArrayView v1016, QByteArrayView v1030)
 {
-    QList<TradeField> fields = {{"1205", text(v1205)}, {"1207", text(v1207)}, {"1203", text(v1203)},
-                                {"1005", text(v1005)}, {"1016", text(v1016)}, {"1030", text(v1030)}};
+    QList<TradeField> fields = {{"1205", verifyText(v1205)}, {"1207", verifyText(v1207)}, {"1203", verifyText(v1203)},
+                                {"1005", verifyText(v1005)}, {"1016", verifyText(v1016)}, {"1030", verifyText(v1030)}};
     return sendLoginText("12120", std::move(fields), kLongText, false);
 }
 
 bool TradeDataEngine::request13074(QByteArrayView mobile, QByteArrayView index1016)
 {
-    return sendLoginText("13074", {{"2002", text(mobile)}, {"1016", text(index1016)}}, kLongText, false);
+    return sendLoginText("13074", {{"2002", verifyText(mobile)}, {"1016", verifyText(index1016)}}, kLongText, false);
 }
 
 bool TradeDataEngine::request13080(QByteArrayView mobile, QByteArrayView index1016, const QStringList& types,
@@ -225,7 +225,7 @@ bool TradeDataEngine::request13080(QByteArrayView mobile, QByteArrayView index10
         return refuse(13080, TradeRequestError::BadTag, "1003");
     }
     const QByteArray n = QByteArray::number(types.size());
-    QList<TradeField> fields = {{"2002", text(mobile)}, {"1016", text(index1016)}, {"1289", n}, {"21000", n}};
+    QList<TradeField> fields = {{"2002", verifyText(mobile)}, {"1016", verifyText(index1016)}, {"1289", n}, {"21000", n}};
     for (qsizetype i = 0; i < types.size(); ++i) {
         const QByteArray index = QByteArray::number(i);
         fields.append({{"21002", index},
@@ -241,30 +241,30 @@ bool TradeDataEngine::request13070(QByteArrayView v1005, QByteArrayView c1016, Q
                                    QByteArrayView c1208)
 {
     return sendLoginText(
-        "13070", {{"1005", text(v1005)}, {"1016", text(c1016)}, {"1324", text(c1324)}, {"1208", text(c1208)}},
+        "13070", {{"1005", verifyText(v1005)}, {"1016", verifyText(c1016)}, {"1324", verifyText(c1324)}, {"1208", verifyText(c1208)}},
         kMaxEnvelopeText, true);
 }
 
 bool TradeDataEngine::request12010(QByteArrayView v1208, QByteArrayView v1205, int type)
 {
     TYPE12011 = type;
-    return sendLoginText("12010", {{"1208", text(v1208)}, {"1205", text(v1205)}}, kMaxEnvelopeText, true);
+    return sendLoginText("12010", {{"1208", verifyText(v1208)}, {"1205", verifyText(v1205)}}, kMaxEnvelopeText, true);
 }
 
 bool TradeDataEngine::request11154(QByteArrayView v1206, QByteArrayView v1277, int type)
 {
     GDSearchType = type;
-    return sendLoginText("11154", {{"1206", text(v1206)}, {"1277", text(v1277)}}, kMaxEnvelopeText, true);
+    return sendLoginText("11154", {{"1206", verifyText(v1206)}, {"1277", verifyText(v1277)}}, kMaxEnvelopeText, true);
 }
 
 bool TradeDataEngine::request11106(QByteArrayView v1032)
 {
-    return sendLoginText("11106", {{"1032", text(v1032)}}, kMaxEnvelopeText, true);
+    return sendLoginText("11106", {{"1032", verifyText(v1032)}}, kMaxEnvelopeText, true);
 }
 
 bool TradeDataEngine::request11108(QByteArrayView v1349, QByteArrayView v1031, QByteArrayView v1033)
 {
-    return sendLoginText("11108", {{"1349", text(v1349)}, {"1031", text(v1031)}, {"1033", text(v1033)}},
+    return sendLoginText("11108", {{"1349", verifyText(v1349)}, {"1031", verifyText(v1031)}, {"1033", verifyText(v1033)}},
                          kMaxEnvelopeText, true);
 }
 

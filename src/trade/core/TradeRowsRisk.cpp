@@ -7,7 +7,7 @@
 namespace {
 
 // A null field reads as an empty text, never as a placeholder.
-QString text(const QString& field)
+QString riskText(const QString& field)
 {
     return field.isNull() ? QStringLiteral("") : field;
 }
@@ -22,9 +22,9 @@ void JJTestList::buildOptionLists(bool withValues)
     TestTitle.clear();
     TestValue.clear();
     for (int k = 1; k <= n; ++k) {
-        TestTitle.append(text(*typedField(1360 + k)));
+        TestTitle.append(riskText(*typedField(1360 + k)));
         if (withValues)
-            TestValue.append(text(*typedField(1370 + k)));
+            TestValue.append(riskText(*typedField(1370 + k)));
     }
 }
 
@@ -35,17 +35,17 @@ bool JJBZList::matchesRiskCode(const QString& code) const
 
 QString JJBZList::scoreRangeText() const
 {
-    return QStringLiteral("得分区间--") + text(str1336) + u':' + text(str1354) + u'-' + text(str1355) + u'\n';
+    return QStringLiteral("得分区间--") + riskText(str1336) + u':' + riskText(str1354) + u'-' + riskText(str1355) + u'\n';
 }
 
 QString SDXInfoList::riskLevelText() const
 {
-    return QStringLiteral("当前用户风险等级：") + text(str1322) + QStringLiteral("级,") + text(str1336);
+    return QStringLiteral("当前用户风险等级：") + riskText(str1322) + QStringLiteral("级,") + riskText(str1336);
 }
 
 QString SDXInfoList::expiryDateText() const
 {
-    return QStringLiteral("风险评测到期日为") + text(str1337) + u',';
+    return QStringLiteral("风险评测到期日为") + riskText(str1337) + u',';
 }
 
 QStringList WTTableList::agreementAccountTypes() const

@@ -18,7 +18,7 @@ using namespace ChartStyle;
 
 namespace {
 
-const char16_t* const kNumerals[10] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十"};
+const char16_t* const kRowNumerals[10] = {u"一", u"二", u"三", u"四", u"五", u"六", u"七", u"八", u"九", u"十"};
 
 // Entries 9 and 10 of the ten-level list: the best ask and the best bid.
 constexpr int kBestAsk = 9;
@@ -148,7 +148,7 @@ void L2BuySellInfoViewT::drawLevelLabels(GraphicsContext* context, const RectF& 
     const int r = getRowHeight();
     const int f = fontsize() - 1;
     for (int i = 0; i < 10; ++i) {
-        const QString numeral = QString::fromUtf16(kNumerals[i]);
+        const QString numeral = QString::fromUtf16(kRowNumerals[i]);
         ChartText::draw(context, false, f, true, QStringLiteral("卖") + numeral,
                         RectF(x, m - 2 - (i + 1) * r, 30, r), TextAlignment::Left, kLevelLabel);
         ChartText::draw(context, false, f, true, QStringLiteral("买") + numeral,

@@ -18,11 +18,11 @@ constexpr qreal kToolbar = 40;
 constexpr qreal kStrip = 27;
 constexpr qreal kMenuGap = 31;
 
-using Opener = void (*)(ViewBaseController&);
+using DecisionOpener = void (*)(ViewBaseController&);
 
 struct MenuRow {
     const char* code;
-    Opener open;
+    DecisionOpener open;
 };
 
 // The openers by row code, in the tables' order.

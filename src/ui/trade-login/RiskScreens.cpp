@@ -14,7 +14,7 @@ constexpr int kPermissionsReply = 12475;
 constexpr int kQuestionnaireSlot = 80;
 constexpr int kSignStatusSlot = 108;
 
-void showRows(MenuTableController& menu, const QStringList& titles)
+void showRiskRows(MenuTableController& menu, const QStringList& titles)
 {
     menu.setArray(titles);
     menu.setTableArray();
@@ -35,7 +35,7 @@ void RiskMenu::loadView()
 {
     MenuTableController::loadView();
     setTitle(m_title);
-    showRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
+    showRiskRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
 }
 
 void RiskMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -91,7 +91,7 @@ void TradePermissionSet::loadView()
 void TradePermissionSet::viewWillAppear(bool animated)
 {
     MenuTableController::viewWillAppear(animated);
-    showRows(*this, {});
+    showRiskRows(*this, {});
     TradeCatalogue::Instance()->request12474();
 }
 
@@ -103,7 +103,7 @@ void TradePermissionSet::responseC(int number, const QVariant& userobj)
     QStringList titles;
     for (const ListNormal& row : TradeCatalogue::Instance()->ARRAY12474)
         titles.append(WTRow::displayValue(row, u"1956"));
-    showRows(*this, titles);
+    showRiskRows(*this, titles);
 }
 
 void TradePermissionSet::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kCodeRequest = 13054;
 constexpr int kCodeReply = 13055;
-constexpr qreal kRowHeight = 34;
-constexpr qreal kLabelWidth = 76;
+constexpr qreal kVerifyRowHeight = 34;
+constexpr qreal kVerifyLabelWidth = 76;
 
 } // namespace
 
@@ -35,22 +35,22 @@ void MobileFormScreen::loadSelfView()
 {
     auto* container = tradelogin::makeFormContainer();
     const qreal width = container->frame().width();
-    const qreal fieldX = 10 + kLabelWidth;
+    const qreal fieldX = 10 + kVerifyLabelWidth;
     qreal y = 16;
-    container->addSubview(tradelogin::makeRowLabel(QStringLiteral("手机号码"), RectF(10, y, kLabelWidth, kRowHeight)));
-    m_mobile = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kRowHeight), QStringLiteral("请输入手机号码"),
+    container->addSubview(tradelogin::makeRowLabel(QStringLiteral("手机号码"), RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
+    m_mobile = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight), QStringLiteral("请输入手机号码"),
                                      false);
     container->addSubview(m_mobile);
-    y += kRowHeight + 10;
+    y += kVerifyRowHeight + 10;
     m_get = tradelogin::makeActionButton(m_getTitle, RectF(10, y, width - 20, 36));
     m_get->addTarget(Control::TouchUpInside, [this](Control&) { getPressed(); });
     container->addSubview(m_get);
     y += 36 + 10;
-    container->addSubview(tradelogin::makeRowLabel(m_secondTitle, RectF(10, y, kLabelWidth, kRowHeight)));
-    m_second = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kRowHeight),
+    container->addSubview(tradelogin::makeRowLabel(m_secondTitle, RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
+    m_second = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight),
                                      QStringLiteral("请输入") + m_secondTitle.simplified().remove(u' '), m_secureSecond);
     container->addSubview(m_second);
-    y += kRowHeight + 16;
+    y += kVerifyRowHeight + 16;
     m_confirm = tradelogin::makeActionButton(QStringLiteral("确  定"), RectF(10, y, width - 20, 40));
     m_confirm->addTarget(Control::TouchUpInside, [this](Control&) { confirmPressed(); });
     container->addSubview(m_confirm);

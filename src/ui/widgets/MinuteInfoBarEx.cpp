@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPriceFontSize = 20;
+constexpr int kExPriceFontSize = 20;
 constexpr qreal kArrowWidth = 16;
 constexpr qreal kArrowHeight = 22;
 constexpr qreal kPriceBlockWidth = 110;
@@ -60,7 +60,7 @@ MinuteInfoBarEx::MinuteInfoBarEx(const RectF& frame, ViewBaseController* control
     arrowImgV->setImage(Image::named(QStringLiteral("Arrow.png")));
     arrowImgV->setHidden(true);
 
-    newPriceVal = makeLabel(Fonts::boldSystemFont(kPriceFontSize), TextAlignment::Center);
+    newPriceVal = makeLabel(Fonts::boldSystemFont(kExPriceFontSize), TextAlignment::Center);
     zdfVal = makeLabel(Fonts::boldSystemFont(fontsize() - 1), TextAlignment::Center);
     const QFont pairFont = Fonts::boldSystemFont(fontsize());
     label1Name = makeLabel(pairFont, TextAlignment::Left);

@@ -337,7 +337,7 @@ TEST_F(DataEngineIndexTest, ProductPageReplacesThePreviousPage)
 
 // --- malformed answers: cut at every length -----------------------------------------------
 
-struct CutCase {
+struct IndexCutCase {
     const char* name;
     QByteArray body;
     std::function<bool(DataEngine*, QByteArrayView)> parse;
@@ -354,7 +354,7 @@ TEST_F(DataEngineIndexTest, AnswersCutShortAreDroppedWholeAndKeepThePreviousData
         writeCategory(w, QStringLiteral("甲"), 1, 1, 1, 1);  // 2+3 + 5 = 10 bytes
         writeCategory(w, QStringLiteral("乙"), 2, 2, 2, 2);
     });
-    const std::vector<CutCase> cases = {
+    const std::vector<IndexCutCase> cases = {
         {"up/down", upDownBody(), [](DataEngine* e, QByteArrayView b) { return e->parseUpDown(b); },
          [](DataEngine* e) { return e->updowninfo ? QString::number(e->updowninfo->uprise) : QString(); }, {}},
         {"index", indexBody(), [](DataEngine* e, QByteArrayView b) { return e->parseIndex(b); },
@@ -381,7 +381,7 @@ TEST_F(DataEngineIndexTest, AnswersCutShortAreDroppedWholeAndKeepThePreviousData
          },
          {}},
     };
-    for (const CutCase& c : cases) {
+    for (const IndexCutCase& c : cases) {
         DataEngine* e = engine();
         ASSERT_TRUE(c.parse(e, c.body)) << c.name;
         const QString whole = c.state(e);

@@ -82,7 +82,7 @@ QByteArray tickBody(int pos, const QList<int>& times, bool withPosition = false)
     });
 }
 
-QList<int> range(int first, int count)
+QList<int> quoteRange(int first, int count)
 {
     QList<int> out;
     for (int i = 0; i < count; ++i)
@@ -290,7 +290,7 @@ TEST_F(DataEngineQuotesTest, RequestTooLongForItsLengthFieldIsNotSent)
 TEST_F(DataEngineQuotesTest, TickRequestsRememberTheirPage)
 {
     DataEngine* e = engine();
-    feed(answer(2941, tickBody(0, range(1, 5)), freshTag(1)));
+    feed(answer(2941, tickBody(0, quoteRange(1, 5)), freshTag(1)));
     ASSERT_EQ(e->mintradelistex.size(), 5);
 
     e->requestIncrementalMinTrade(QStringLiteral("SH600000"), 40, -20);
@@ -453,12 +453,12 @@ TEST_F(DataEngineQuotesTest, IncrementalTicksMergeNewestFirst)
         DataEngine::resetInstance();
         DataEngine* e = engine();
         if (c.kept > 0)
-            feed(answer(2941, tickBody(0, range(1, c.kept)), freshTag(1)));
+            feed(answer(2941, tickBody(0, quoteRange(1, c.kept)), freshTag(1)));
         ASSERT_EQ(e->mintradelistex.size(), c.kept);
 
-        EXPECT_EQ(answerOnce(2941, tickBody(c.pos, range(101, c.count)), 1),
+        EXPECT_EQ(answerOnce(2941, tickBody(c.pos, quoteRange(101, c.count)), 1),
                   QStringList{QStringLiteral("SecurityMin")});
-        const QList<int> want = reversed(range(101, c.count)) + reversed(range(c.kept - c.keptAfter + 1, c.keptAfter));
+        const QList<int> want = reversed(quoteRange(101, c.count)) + reversed(quoteRange(c.kept - c.keptAfter + 1, c.keptAfter));
         EXPECT_EQ(tickTimes(e->mintradelistex), want);
         ASSERT_TRUE(e->securitymindatalistex);
         EXPECT_EQ(e->securitymindatalistex->pos, c.wantPos);
@@ -470,10 +470,10 @@ TEST_F(DataEngineQuotesTest, IncrementalTicksMergeNewestFirst)
 TEST_F(DataEngineQuotesTest, LongIncrementalAnswerIsKeptWholeAndTrimmedByTheNext)
 {
     DataEngine* e = engine();
-    answerOnce(2941, tickBody(0, range(1, 45)), 1);
+    answerOnce(2941, tickBody(0, quoteRange(1, 45)), 1);
     EXPECT_EQ(e->mintradelistex.size(), 45);
-    answerOnce(2941, tickBody(45, range(101, 2)), 1);
-    EXPECT_EQ(tickTimes(e->mintradelistex), QList<int>({102, 101}) + reversed(range(28, 18)));
+    answerOnce(2941, tickBody(45, quoteRange(101, 2)), 1);
+    EXPECT_EQ(tickTimes(e->mintradelistex), QList<int>({102, 101}) + reversed(quoteRange(28, 18)));
     EXPECT_EQ(e->securitymindatalistex->pos, 27);
 }
 
@@ -507,13 +507,13 @@ TEST_F(DataEngineQuotesTest, PlainMinuteAnswerReplacesTheSeries)
 TEST_F(DataEngineQuotesTest, IncrementalMinuteAnswerContinuesTheFormingMinute)
 {
     DataEngine* e = engine();
-    answerOnce(2942, minuteBody(59, range(1, 60)));
+    answerOnce(2942, minuteBody(59, quoteRange(1, 60)));
     ASSERT_EQ(e->securityminvallist->minvallist.size(), 60);
 
     EXPECT_EQ(answerOnce(2942, minuteBody(61, {60, 61, 62}, false, 7, 4), 1),
               QStringList{QStringLiteral("SecurityMinVal")});
     const SecurityMinVal& m = *e->securityminvallist;
-    EXPECT_EQ(minuteTimes(m), range(1, 59) + QList<int>({60, 61, 62}));
+    EXPECT_EQ(minuteTimes(m), quoteRange(1, 59) + QList<int>({60, 61, 62}));
     EXPECT_EQ(m.minvallist.size(), 62);
     EXPECT_EQ(m.minvallist[59].newprice, 2060) << "the 60th point is overwritten";
     EXPECT_EQ(m.info_num, 7);
@@ -682,10 +682,10 @@ TEST_F(DataEngineQuotesTest, AnswersCutAtEveryLengthAreDroppedWhole)
     const Case cases[] = {
         {"static", 2939, staticBody(), 0, 0},
         {"dynamic", 2940, dynamicBody(true, 4), 0, 0},
-        {"plain ticks", 2941, tickBody(9, range(1, 4), true), 0, 0},
-        {"incremental ticks", 2941, tickBody(9, range(1, 4), true), 1, 0},
-        {"minutes", 2942, minuteBody(2, range(1, 3), true), 0, 0},
-        {"incremental minutes", 2942, minuteBody(2, range(1, 3), true), 1, 0},
+        {"plain ticks", 2941, tickBody(9, quoteRange(1, 4), true), 0, 0},
+        {"incremental ticks", 2941, tickBody(9, quoteRange(1, 4), true), 1, 0},
+        {"minutes", 2942, minuteBody(2, quoteRange(1, 3), true), 0, 0},
+        {"incremental minutes", 2942, minuteBody(2, quoteRange(1, 3), true), 1, 0},
         {"compressed minutes", 2942, encodeMinBody(day, encodeMinStream(day)), 0, market::kAttrCompressed},
         {"query", 2943, queryBody(), 0, 0},
         {"information mark", 2957, intBody(99), 0, 0},

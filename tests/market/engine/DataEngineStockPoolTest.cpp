@@ -21,7 +21,7 @@ public:
     }
 };
 
-int kindOf(const QByteArray& packet)
+int poolKindOf(const QByteArray& packet)
 {
     return quint8(packet.at(0)) >> 5;
 }
@@ -209,7 +209,7 @@ TEST_F(DataEngineStockPoolTest, RequestsCarryTheirFieldsWithKindZeroAndRememberT
         c.send();
         const QByteArray packet = sent(c.type);
         EXPECT_EQ(bodyOf(packet), c.body);
-        EXPECT_EQ(kindOf(packet), 0);
+        EXPECT_EQ(poolKindOf(packet), 0);
         EXPECT_TRUE(pendingIds().contains(c.type));
     }
     EXPECT_EQ(e->spl_wId, 101);

@@ -39,16 +39,6 @@
 #include <ostream>
 #include <vector>
 
-// gtest prints QStrings and QStringLists as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
-
 namespace qnvtest {
 
 // --- a recording observer ---------------------------------------------------------

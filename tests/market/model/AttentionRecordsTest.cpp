@@ -3,28 +3,16 @@
 #include "market/model/ImportantaIndexListItem.h"
 
 #include "util/Util.h"
+#include "TestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
 
 class AttentionTrendListItemTest : public ::testing::Test {
 protected:

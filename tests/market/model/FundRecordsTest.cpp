@@ -5,6 +5,8 @@
 #include "market/model/OpenFundStatic.h"
 #include "market/model/OpenFundStructItem.h"
 #include "market/model/OpenFundTrendItem.h"
+#include "TestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +17,10 @@
 #include <ostream>
 #include <vector>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << '(' << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ')';
-}
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kCodeYellow{1, 1, 0.32f, 1};
+using namespace colors;
+
 const Color kNameOrange{0.996f, 0.533f, 0, 1};
 
 QString wan(const char* number)

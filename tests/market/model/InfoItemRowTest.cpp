@@ -1,26 +1,18 @@
 // INFO_ITEM_ROW: a sorted-list row shown in the information cells.
 #include "market/model/INFO_ITEM_ROW.h"
+#include "TestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
-const Color kGreen{0.043f, 0.8f, 0.043f, 1.0f};
+using namespace colors;
+
+const Color kInfoGreen{0.043f, 0.8f, 0.043f, 1.0f};
 const Color kGrey{0.827451f, 0.866667f, 0.905882f, 1.0f};
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 INFO_ITEM_ROW rowOf(int newprice, int lastclose, int bit = 2)
 {
@@ -46,8 +38,8 @@ TEST(InfoItemRowTest, ChangeTextArrowAndColour)
     const Case cases[] = {
         {1020, 1000, "+0.20", 1, kRed},
         {1000, 1000, "0.00", -1, kGrey},
-        {980, 1000, "-0.20", 0, kGreen},
-        {0, 1000, "--", 0, kGreen},
+        {980, 1000, "-0.20", 0, kInfoGreen},
+        {0, 1000, "--", 0, kInfoGreen},
         {1001, 1000, "+0.01", 1, kRed},  // one price unit is a rise
     };
     for (const Case& c : cases) {
@@ -73,7 +65,7 @@ TEST(InfoItemRowTest, DailyNetFlowLabelAmountAndColour)
     const Case cases[] = {
         {500, 500, "净流入 :", "--", kRed},  // balanced: an inflow of nothing
         {300, 100, "净流入 :", "200万", kRed},
-        {100, 300, "净流出 :", "200万", kGreen},
+        {100, 300, "净流出 :", "200万", kInfoGreen},
         // Packed values are unpacked first: 16 x 100 in, 1,000 out.
         {int(0x40000000u | 100u), 1000, "净流入 :", "600万", kRed},
     };

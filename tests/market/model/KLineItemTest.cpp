@@ -4,22 +4,16 @@
 #include "market/model/SecurityStatic.h"
 
 #include "util/Util.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <ostream>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace colors;
 
 // Packed amount with exponent bits 01: the mantissa times 16.
 constexpr int packedTimes16(int mantissa)

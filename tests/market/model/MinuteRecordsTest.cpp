@@ -4,23 +4,15 @@
 #include "market/model/SecurityMinVal.h"
 
 #include "util/Util.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
 
 constexpr int withSideBit(int price)
 {

@@ -1,5 +1,7 @@
 // Option list rows: the text and colour of every option list column.
 #include "market/model/OptionList.h"
+#include "TestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +11,10 @@
 #include <ostream>
 #include <vector>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << '(' << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ')';
-}
-
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kDimYellow{1, 1, 0, 0.85f};
-const Color kLightYellow{1, 1, 0.32f, 1};
-const Color kOrange{0.996f, 0.533f, 0, 1};
+using namespace colors;
+
 const Color kGreyBlue{0.827f, 0.867f, 0.906f, 1};
 
 // A call on 50ETF at 0.1250 against a previous close of 0.1200.
@@ -85,7 +72,7 @@ OptionList tradedCall()
     return r;
 }
 
-struct TextCase {
+struct OptionTextCase {
     const char* what;
     std::function<QString(OptionList&)> text;
     QString expected;
@@ -94,7 +81,7 @@ struct TextCase {
 
 TEST(OptionListTest, EveryColumnText)
 {
-    const std::vector<TextCase> cases = {
+    const std::vector<OptionTextCase> cases = {
         {"new", [](OptionList& r) { return r.getNewPriceString(); }, QStringLiteral("0.1250"),
          [](const OptionList& r) { return r.strnewprice; }},
         {"close", [](OptionList& r) { return r.getLastClosePriceString(); }, QStringLiteral("0.1200"),
@@ -167,7 +154,7 @@ TEST(OptionListTest, EveryColumnText)
         {"days left", [](OptionList& r) { return r.getLeftExecuteDayString(); }, QStringLiteral("17"),
          [](const OptionList& r) { return r.strLeftExecuteDay; }},
     };
-    for (const TextCase& c : cases) {
+    for (const OptionTextCase& c : cases) {
         OptionList r = tradedCall();
         EXPECT_EQ(c.text(r), c.expected) << c.what;
         EXPECT_EQ(c.kept(r), c.expected) << c.what << " (kept text)";

@@ -5,25 +5,15 @@
 #include "market/model/UpDownInfo.h"
 
 #include "util/Util.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
-const Color kDimYellow{1.0f, 1.0f, 0.0f, 0.85f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
-const Color kOrange{0.996f, 0.533f, 0.0f, 1.0f};
+using namespace colors;
 
 // Packed amount with exponent bits 01: the mantissa times 16.
 constexpr int packedTimes16(int mantissa)

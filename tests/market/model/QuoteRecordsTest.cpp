@@ -4,28 +4,22 @@
 #include "market/model/SecurityStatic.h"
 
 #include "util/Util.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using namespace colors;
+
 const Color kGray{0.5f, 0.5f, 0.5f, 1.0f};
 const Color kLightRed{0.867f, 0.0f, 0.0f, 1.0f};
 const Color kLightGreen{0.005f, 0.722f, 0.0f, 1.0f};
-const Color kLightYellow{1.0f, 1.0f, 0.32f, 1.0f};
 
 // Packed amount with exponent bits 01: the mantissa times 16.
-constexpr int packedTimes16(int mantissa)
+constexpr int quotePackedTimes16(int mantissa)
 {
     return int(0x40000000u | unsigned(mantissa));
 }
@@ -74,7 +68,7 @@ TEST_F(QuoteRecordsTest, StaticPricesFollowTypeWidthAndDecimals)
     SecurityStatic t = stock(1234567, 1, 2);
     EXPECT_EQ(t.getLastCloseString(), QStringLiteral("12345.6"));
 
-    s.yposition = packedTimes16(1000);
+    s.yposition = quotePackedTimes16(1000);
     EXPECT_EQ(s.getYPositionString(), QStringLiteral("1.60万"));
     EXPECT_EQ(s.getCodeColor(), kLightYellow);
     EXPECT_EQ(s.getLastCloseColor(), kWhite);
@@ -189,7 +183,7 @@ TEST_F(QuoteRecordsTest, VolumesAmountsAndInterest)
     EXPECT_EQ(q.getTotalString(), QStringLiteral("1.23亿"));
     q.total = 9999;
     EXPECT_EQ(q.getTotalString(), QStringLiteral("9999万"));
-    q.total = packedTimes16(1000);
+    q.total = quotePackedTimes16(1000);
     EXPECT_EQ(q.getTotalString(), QStringLiteral("1.60亿")) << "packed turnover is widened first";
     q.sell = 1000;
     EXPECT_EQ(q.getBuyString(), QStringLiteral("--"));
@@ -214,7 +208,7 @@ TEST_F(QuoteRecordsTest, VolumesAmountsAndInterest)
 TEST_F(QuoteRecordsTest, DayDiffTurnoverAndAmplitude)
 {
     SecurityStatic s = stock(1000);
-    s.yposition = packedTimes16(100);  // 1,600
+    s.yposition = quotePackedTimes16(100);  // 1,600
     SecurityDynamic q;
     q.position = 2100;
     EXPECT_EQ(q.getDayDiffString(&s), QStringLiteral("500"));

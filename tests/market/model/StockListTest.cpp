@@ -11,13 +11,7 @@
 
 namespace {
 
-const Color kRed{1, 0, 0, 1};
-const Color kGreen{0, 1, 0, 1};
-const Color kWhite{1, 1, 1, 1};
-const Color kYellow{1, 1, 0, 1};
-const Color kDimYellow{1, 1, 0, 0.85f};
-const Color kLightYellow{1, 1, 0.32f, 1};
-const Color kOrange{0.996f, 0.533f, 0, 1};
+using namespace colors;
 
 // Packed amounts: the top two bits scale a 30-bit mantissa.
 constexpr int packed16(int mantissa) { return int(0x40000000u | unsigned(mantissa)); }

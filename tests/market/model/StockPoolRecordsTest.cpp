@@ -3,27 +3,17 @@
 #include "market/model/SPoolNewerInfo.h"
 #include "market/model/SPoolPoolInfo.h"
 #include "market/model/SPoolStockList.h"
+#include "TestSupport.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
-
 namespace {
 
-const Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kCodeYellow{1.0f, 1.0f, 0.32f, 1.0f};
+using namespace colors;
+
 const Color kNameOrange{0.996f, 0.533f, 0.0f, 1.0f};
 const Color kTranslucentYellow{1.0f, 1.0f, 0.0f, 0.85f};
 const Color kEntryRed{0.576471f, 0.0f, 0.0f, 1.0f};

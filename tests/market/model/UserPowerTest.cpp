@@ -2,15 +2,11 @@
 #include "market/model/UserPower.h"
 
 #include "platform/Clock.h"
+#include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-static void PrintTo(const Color& c, std::ostream* os)
-{
-    *os << "Color(" << c.red << ", " << c.green << ", " << c.blue << ", " << c.alpha << ")";
-}
 
 namespace {
 

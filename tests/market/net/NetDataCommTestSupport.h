@@ -23,12 +23,6 @@
 
 #include <ostream>
 
-// gtest prints QStrings as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace qnvtest {
 
 class FakeMarketApp : public IMarketApplication {

@@ -25,12 +25,6 @@
 
 #include <ostream>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace uitest {
 
 // The family a font resolves to, without the foundry that the font

@@ -26,6 +26,10 @@
 
 namespace peertest {
 
+// The peer's shareholder accounts of the ordinary account.
+inline constexpr char kShanghai[] = "A123456789";
+inline constexpr char kShenzhen[] = "0123456789";
+
 using C = TradeCatalogue;
 using Field = std::pair<int, QString>;
 using Fields = QList<Field>;

@@ -9,8 +9,8 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kShanghai[] = "E123456789";
-constexpr char kShenzhen[] = "0612345678";
+constexpr char kMarginShanghai[] = "E123456789";
+constexpr char kMarginShenzhen[] = "0612345678";
 
 class MarginPeerTest : public CataloguePeerTest {
 protected:
@@ -52,26 +52,26 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
 {
     runAll({
         {"12124 maximum quantity",
-         [](C& c) { return c.request12124("0", "3", kShanghai, "600000", "10.30", "0", 4); }, kMaximum},
+         [](C& c) { return c.request12124("0", "3", kMarginShanghai, "600000", "10.30", "0", 4); }, kMaximum},
         {"12026 credit order",
-         [](C& c) { return c.request12026("0", "3", kShanghai, "600000", "10.30", "100", "0", "", "", ""); },
+         [](C& c) { return c.request12026("0", "3", kMarginShanghai, "600000", "10.30", "100", "0", "", "", ""); },
          picks({{1042, &C::Fun12026No1042}})},
         {"12026 credit order (typed)",
-         [](C& c) { return c.request12026("0", "2", kShenzhen, "000001", "11.50", "100", "0", "", "", 7); },
+         [](C& c) { return c.request12026("0", "2", kMarginShenzhen, "000001", "11.50", "100", "0", "", "", 7); },
          picks({{1042, &C::Fun12026No1042}})},
         {"12134 collateral order",
-         [](C& c) { return c.request12134("0", "3", kShanghai, "1", "600036", "32.58", "100", 7); },
+         [](C& c) { return c.request12134("0", "3", kMarginShanghai, "1", "600036", "32.58", "100", 7); },
          picks({{1042, &C::Fun12134No1042}})},
         {"12150 collateral transfer",
-         [](C& c) { return c.request12150("1", "3", kShanghai, "600000", "100", "", 7); },
+         [](C& c) { return c.request12150("1", "3", kMarginShanghai, "600000", "100", "", 7); },
          picks({{1042, &C::Fun12150No1042}})},
         {"12150 collateral transfer with 1715",
-         [](C& c) { return c.request12150("2", "3", kShanghai, "600000", "100", "", "", 7); },
+         [](C& c) { return c.request12150("2", "3", kMarginShanghai, "600000", "100", "", "", 7); },
          picks({{1042, &C::Fun12150No1042}})},
-        {"12230 order with 1213", [](C& c) { return c.request12230("0", "3", kShanghai, "1", "600000", "1", "1", "100", 7); },
+        {"12230 order with 1213", [](C& c) { return c.request12230("0", "3", kMarginShanghai, "1", "600000", "1", "1", "100", 7); },
          picks({{1042, &C::Fun12230No1042}})},
         {"12232 order with a contract",
-         [](C& c) { return c.request12232("0", "3", kShanghai, "600000", "1", "100", "", 7); },
+         [](C& c) { return c.request12232("0", "3", kMarginShanghai, "600000", "1", "100", "", 7); },
          picks({{1042, &C::Fun12232No1042}})},
         {"12420 credit-limit change", [](C& c) { return c.request12420("100000", "50000", ""); },
          picks({{1042, &C::Fun12420No1042}})},
@@ -130,7 +130,7 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     EXPECT_EQ(catalogue->TYPE11146, 3);
 
     expectFailureKeeps({"12124 maximum quantity",
-                        [](C& c) { return c.request12124("0", "3", kShanghai, "600000", "10.30", "0", 4); }, {}},
+                        [](C& c) { return c.request12124("0", "3", kMarginShanghai, "600000", "10.30", "0", 4); }, {}},
                        catalogue->Fun12124No1462);
 }
 

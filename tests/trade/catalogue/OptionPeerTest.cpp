@@ -9,7 +9,6 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kShanghai[] = "A123456789";
 
 class OptionPeerTest : public CataloguePeerTest {
 protected:

@@ -10,8 +10,6 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kShanghai[] = "A123456789";
-constexpr char kShenzhen[] = "0123456789";
 
 class StockPeerTest : public CataloguePeerTest {
 protected:

@@ -7,7 +7,6 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kShanghai[] = "A123456789";
 
 class TransferContractPeerTest : public CataloguePeerTest {
 protected:

@@ -7,7 +7,6 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kShanghai[] = "A123456789";
 constexpr char kFrom[] = "20240301";
 constexpr char kTo[] = "20240315";
 

@@ -13,7 +13,7 @@ using namespace tradetest;
 
 namespace {
 
-const QByteArray kRequestText = QByteArrayLiteral("8=QNV1.0\x01" "21004=13028\x01" "2002=13800000000\x01");
+const QByteArray kFrameRequestText = QByteArrayLiteral("8=QNV1.0\x01" "21004=13028\x01" "2002=13800000000\x01");
 // Computed with Python's zlib.crc32 and struct.pack from the format.
 const QByteArray kRequestFrame = QByteArray::fromHex(
     "1f243884000f00000000000000002600000026000000"
@@ -21,13 +21,13 @@ const QByteArray kRequestFrame = QByteArray::fromHex(
 
 TEST(TradeFrameTest, WritesTheHeaderByteForByte)
 {
-    EXPECT_EQ(buildFrame(kPackPlain, kRequestText), kRequestFrame);
+    EXPECT_EQ(buildFrame(kPackPlain, kFrameRequestText), kRequestFrame);
     EXPECT_EQ(buildFrame(kPackKeyExchange, kKeyReply, 0, 0x11223344), kKeyFrame);
 
     // fillCommPackHeader over a buffer that holds the payload already.
     QByteArray frame(kFrameHeaderSize, '\0');
-    frame += kRequestText;
-    ASSERT_TRUE(fillCommPackHeader(frame, kPackPlain, quint32(kRequestText.size())));
+    frame += kFrameRequestText;
+    ASSERT_TRUE(fillCommPackHeader(frame, kPackPlain, quint32(kFrameRequestText.size())));
     EXPECT_EQ(frame, kRequestFrame);
     // A payload length the buffer does not hold is refused.
     QByteArray shortFrame(kFrameHeaderSize + 3, '\0');
@@ -87,7 +87,7 @@ TEST(TradeFrameTest, OpensPlainAndCompressedFrames)
 {
     const OpenedFrame plain = openFrame(kRequestFrame);
     ASSERT_EQ(plain.status, FrameStatus::Ok);
-    EXPECT_EQ(plain.payload, kRequestText);
+    EXPECT_EQ(plain.payload, kFrameRequestText);
 
     // A compressed payload inflates to its raw length.
     const QByteArray text = QByteArray("8=QNV1.0\x01" "21004=11105\x01").repeated(20);

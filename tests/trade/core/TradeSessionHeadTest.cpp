@@ -19,7 +19,7 @@ using namespace tradetest;
 namespace {
 
 // Fields joined and closed by 0x01.
-QByteArray text(std::initializer_list<QByteArray> fields)
+QByteArray headText(std::initializer_list<QByteArray> fields)
 {
     QByteArray out;
     for (const QByteArray& f : fields)
@@ -29,10 +29,10 @@ QByteArray text(std::initializer_list<QByteArray> fields)
 
 QByteArray loginReply(std::initializer_list<QByteArray> sessionFields)
 {
-    QByteArray out = text({"8=QNV1.0", "21004=11101", "21000=1", "21002=0"});
+    QByteArray out = headText({"8=QNV1.0", "21004=11101", "21000=1", "21002=0"});
     for (const QByteArray& f : sessionFields)
         out += f + '\x01';
-    out += text({"21003=0", "21001=1"});
+    out += headText({"21003=0", "21001=1"});
     return out;
 }
 
@@ -130,13 +130,13 @@ TEST_F(TradeSessionHeadTest, TagLookupIsAPlainSubstringSearchOverRawText)
         LookupStatus status;
         QByteArray value;
     };
-    const QByteArray reply = text({"8=QNV1.0", "21004=11101", "21005=X9", "1005=8001", "1016=10001000"});
+    const QByteArray reply = headText({"8=QNV1.0", "21004=11101", "21005=X9", "1005=8001", "1016=10001000"});
     const Case cases[] = {
         {"matches inside a longer tag first", reply, "1005=", 99, LookupStatus::Found, "X9"},
         {"whole tag", reply, "1016=", 99, LookupStatus::Found, "10001000"},
         {"absent", reply, "1207=", 99, LookupStatus::Absent, ""},
         {"no separator after it", QByteArray("8=QNV1.0\x01" "1016=10001000"), "1016=", 99, LookupStatus::Absent, ""},
-        {"empty value", text({"1207=", "1016=1"}), "1207=", 99, LookupStatus::Found, ""},
+        {"empty value", headText({"1207=", "1016=1"}), "1207=", 99, LookupStatus::Found, ""},
         {"exactly its room", reply, "1016=", 8, LookupStatus::Found, "10001000"},
         {"longer than its room", reply, "1016=", 7, LookupStatus::TooLong, ""},
     };

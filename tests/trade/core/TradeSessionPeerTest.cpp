@@ -26,8 +26,8 @@ using qnvtest::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 8000;
-const QByteArray kMobile = QByteArrayLiteral("13800000000");
+constexpr int kPeerWaitMs = 8000;
+const QByteArray kPeerMobile = QByteArrayLiteral("13800000000");
 
 QStringList list(std::initializer_list<const char16_t*> items)
 {
@@ -53,7 +53,7 @@ protected:
         PROTECTOR::setMinutes("0");
         engine = TradeDataEngine::Instance();
         engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
-        engine->MobileAccountArray = {MobileAccountList{QString::fromLatin1(kMobile), QStringLiteral("123456"),
+        engine->MobileAccountArray = {MobileAccountList{QString::fromLatin1(kPeerMobile), QStringLiteral("123456"),
                                                         QStringLiteral("朔衡证券"), QString()}};
         engine->entrustIndex = 0;
         engine->installSessionParts();
@@ -75,7 +75,7 @@ protected:
 
     bool waitFor(const QString& entry)
     {
-        return waitUntil([&] { return observer.ownLog.contains(entry); }, kWaitMs);
+        return waitUntil([&] { return observer.ownLog.contains(entry); }, kPeerWaitMs);
     }
     // Sends, then waits for the callback.
     bool exchange(const std::function<bool()>& send, const QString& callback)
@@ -93,7 +93,7 @@ protected:
     void verifyAndLogin()
     {
         // The verification channel: plain texts before any key exists.
-        ASSERT_TRUE(exchange([&] { return engine->request13028(kMobile, "1"); }, QStringLiteral("C:13029")));
+        ASSERT_TRUE(exchange([&] { return engine->request13028(kPeerMobile, "1"); }, QStringLiteral("C:13029")));
         EXPECT_EQ(engine->NSS13029, QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。"));
         ASSERT_TRUE(exchange([&] { return engine->request13056(); }, QStringLiteral("C:13057")));
         EXPECT_EQ(engine->name13057array, list({u"中国移动", u"中国联通", u"中国电信"}));
@@ -101,25 +101,25 @@ protected:
         // Key exchange with the saved communication password.
         ASSERT_TRUE(exchange(
             [&] {
-                engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kMobile, 2);
+                engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kPeerMobile, 2);
                 return true;
             },
             QStringLiteral("D:0")));
         ASSERT_EQ(engine->Judgekey, 1);
 
         // The accounts of the verified mobile, the regions and branches.
-        ASSERT_TRUE(exchange([&] { return engine->request13008("10", kMobile, "123456", "1", 1); },
+        ASSERT_TRUE(exchange([&] { return engine->request13008("10", kPeerMobile, "123456", "1", 1); },
                              QStringLiteral("C:13009")));
         ASSERT_EQ(engine->ACCO13008.size(), 3);
         EXPECT_EQ(engine->Array1016, list({u"10001000", u"20001000", u"30001000"}));
         EXPECT_EQ(engine->Array1005, list({u"8001", u"8001", u"8001"}));
         const JudgeNewAccountList assigned{QStringLiteral("8001"), QStringLiteral("1")};
         EXPECT_EQ(engine->JUDGE13008, QList<JudgeNewAccountList>{assigned});
-        ASSERT_TRUE(exchange([&] { return engine->request12058("0", "20", kMobile); }, QStringLiteral("C:12059")));
+        ASSERT_TRUE(exchange([&] { return engine->request12058("0", "20", kPeerMobile); }, QStringLiteral("C:12059")));
         EXPECT_EQ(engine->Array1295, list({u"01", u"02", u"03"}));
         EXPECT_EQ(engine->Array1296, list({u"上海", u"深圳", u"北京"}));
         ASSERT_TRUE(
-            exchange([&] { return engine->request12056("0", "20", kMobile, "01"); }, QStringLiteral("C:12057")));
+            exchange([&] { return engine->request12056("0", "20", kPeerMobile, "01"); }, QStringLiteral("C:12057")));
         EXPECT_EQ(engine->DepartArray1005, list({u"8001", u"8002"}));
         EXPECT_EQ(engine->Array1006, list({u"上海测试营业部", u"上海浦东营业部"}));
 
@@ -127,7 +127,7 @@ protected:
         TRADEPASS.setText("111111");
         ASSERT_TRUE(exchange(
             [&] {
-                return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kMobile, "0", "10001000",
+                return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kPeerMobile, "0", "10001000",
                                             "-1", "-1", "", "1", "00:11:22:33:44:55", 1);
             },
             QStringLiteral("C:11101")));
@@ -216,7 +216,7 @@ TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
     ASSERT_TRUE(exchange([&] { return engine->request13058("0", "A123456789"); }, QStringLiteral("C:13059")));
     ASSERT_EQ(engine->KHJL13058.size(), 1);
     EXPECT_EQ(engine->KHJL13058.first().str1208, QStringLiteral("王经理"));
-    ASSERT_TRUE(exchange([&] { return engine->request13074(kMobile, "10001000"); }, QStringLiteral("C:13075")));
+    ASSERT_TRUE(exchange([&] { return engine->request13074(kPeerMobile, "10001000"); }, QStringLiteral("C:13075")));
     EXPECT_EQ(engine->DemandArray, list({u"SH600000", u"SZ000001", u"SH601318"}));
     ASSERT_TRUE(exchange([&] { return engine->request11106("654321"); }, QStringLiteral("C:11107")));
     EXPECT_EQ(engine->XGMM1208, QStringLiteral("交易密码修改成功"));
@@ -236,7 +236,7 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
 {
     ASSERT_TRUE(exchange(
         [&] {
-            engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kMobile, 2);
+            engine->requestD(toGB18030(QStringLiteral("朔衡证券")), 0, kPeerMobile, 2);
             return true;
         },
         QStringLiteral("D:0")));
@@ -246,7 +246,7 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
     TRADEPASS.setText("000000");
     ASSERT_TRUE(exchange(
         [&] {
-            return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kMobile, "0", "10001000", "-1",
+            return engine->request11100(TRADEPASS.text(), "8001", "10001000", "10", kPeerMobile, "0", "10001000", "-1",
                                         "-1", "", "1", "mac", 1);
         },
         QStringLiteral("C:11100")));
@@ -258,7 +258,7 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
     TRADEPASS.setText("111111");
     ASSERT_TRUE(exchange(
         [&] {
-            return engine->request11100(TRADEPASS.text(), "8001", "20001000", "10", kMobile, "0", "20001000", "-1",
+            return engine->request11100(TRADEPASS.text(), "8001", "20001000", "10", kPeerMobile, "0", "20001000", "-1",
                                         "-1", "", "1", "mac", 10);
         },
         QStringLiteral("C:11101")));
@@ -287,7 +287,7 @@ TEST_F(TradeSessionPeerTest, LogoutLeavesNoCommunicationPasswordBehind)
     const QString ofTheMobile = QStringLiteral("246802");
     ASSERT_TRUE(peer.control(QJsonObject{
                                  {QStringLiteral("cmd"), QStringLiteral("set")},
-                                 {QStringLiteral("mobiles"), QJsonObject{{QString::fromLatin1(kMobile), ofTheMobile}}},
+                                 {QStringLiteral("mobiles"), QJsonObject{{QString::fromLatin1(kPeerMobile), ofTheMobile}}},
                                  {QStringLiteral("answers"),
                                   QJsonObject{{QStringLiteral("13028"),
                                                QStringLiteral("8=QNV1.0\u000121004=13029\u00019001=%1\u0001").arg(handedOut)}}},
@@ -313,8 +313,8 @@ TEST_F(TradeSessionPeerTest, LogoutLeavesNoCommunicationPasswordBehind)
         return where;
     };
 
-    ASSERT_TRUE(exchange([&] { return engine->request13028(kMobile, "1"); }, QStringLiteral("C:13029")));
-    ASSERT_TRUE(exchange([&] { return engine->request13054(kMobile); }, QStringLiteral("C:13055")));
+    ASSERT_TRUE(exchange([&] { return engine->request13028(kPeerMobile, "1"); }, QStringLiteral("C:13029")));
+    ASSERT_TRUE(exchange([&] { return engine->request13054(kPeerMobile); }, QStringLiteral("C:13055")));
     ASSERT_TRUE(exchange([&] { return engine->request13064("1"); }, QStringLiteral("C:13065")));
     EXPECT_EQ(engine->NSS13029, handedOut);
     EXPECT_EQ(engine->STR13055, ofTheMobile);

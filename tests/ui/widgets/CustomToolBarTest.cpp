@@ -33,7 +33,7 @@ QVariantMap group(const QString& title, int btnTag, int itemTag, const QStringLi
     return description;
 }
 
-class RecordingHost : public CustomToolBarOperation {
+class ToolBarRecordingHost : public CustomToolBarOperation {
 public:
     void groupBtnClick(CustomToolBar*, Button* sender) override { calls << QStringLiteral("group %1").arg(sender->tag()); }
     void customToolBarItemClick(CustomToolBar*, Button* sender, int beginTag) override
@@ -71,7 +71,7 @@ protected:
     }
     qreal offsetOf(CustomToolBar* bar, int g) { return bar->scrollViewsArray()[g]->contentOffset().x(); }
 
-    RecordingHost host;
+    ToolBarRecordingHost host;
 };
 
 } // namespace

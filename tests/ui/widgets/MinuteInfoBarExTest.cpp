@@ -17,7 +17,7 @@ using namespace widgettest;
 
 namespace {
 
-class RecordingHost : public InfoBarExOperation {
+class ExRecordingHost : public InfoBarExOperation {
 public:
     void InfoBarBtnClick(Button* button) override { tags << button->tag(); }
     QList<int> tags;
@@ -52,7 +52,7 @@ protected:
     }
     bool inBar(MinuteInfoBarEx* bar, View* part) { return part->superview() == bar->infoBarView; }
 
-    RecordingHost host;
+    ExRecordingHost host;
 };
 
 } // namespace

@@ -14,7 +14,7 @@ using namespace widgettest;
 
 namespace {
 
-class RecordingOperation : public MinuteInfoBarOperation {
+class BarRecordingOperation : public MinuteInfoBarOperation {
 public:
     void InfoBarClick(Button* button, int buttonIndex, int button2Index) override
     {
@@ -39,7 +39,7 @@ protected:
         engine->observer->fireSecurityDynamic();
         uitest::drain();
     }
-    RecordingOperation operation;
+    BarRecordingOperation operation;
 };
 
 } // namespace
