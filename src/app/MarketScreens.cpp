@@ -7,10 +7,12 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/quote/StockListViewController.h"
 
 void registerMarketScreens()
 {
     registerHomeScreens();
+    registerQuoteScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
