@@ -188,8 +188,10 @@ public:
     void willPresentAlertView(AlertView& alert) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
-    // Opens the trading side's self-selected synchronisation screen with the
-    // hand-over number (replaced by tests).
+    // Opens the trading side's self-selected synchronisation screen (slot 6
+    // of the trading screen manager) with the hand-over number: the
+    // application installs it; a screen may override it (tests).
+    [[nodiscard]] static std::function<void(int handOver)>& tradeSynchronisationOpener();
     std::function<void(int handOver)> openTradeSynchronisation;
     // Opens the list-column editor with the setting type (replaced by tests;
     // unset: not available in this build).

@@ -13,7 +13,6 @@
 #include "ui/home/ScreenRegistry.h"
 #include "ui/lists/StockListView.h"
 #include "ui/shell/ITradingEntry.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
 
@@ -22,8 +21,6 @@ DataEngine* slvsEngine()
     return DataEngine::Instance();
 }
 
-// The trading side's self-selected synchronisation screen.
-constexpr int kSlvsTradeSyncScreen = 6;
 // Bytes of the mobile number and password as the trading side keeps them.
 constexpr int kSlvsMobileBytes = 100;
 constexpr qreal kSlvsSpinnerLift = 35;
@@ -42,6 +39,12 @@ constexpr SlvsSyncItem kSlvsSyncItems[] = {
 };
 
 } // namespace
+
+std::function<void(int)>& StockListViewController::tradeSynchronisationOpener()
+{
+    static std::function<void(int)> opener;
+    return opener;
+}
 
 QString StockListViewController::syncResultMessage(int syncType, int result)
 {
@@ -112,8 +115,10 @@ void StockListViewController::startSelfSync(int index)
     const auto openTrading = [this, &item] {
         if (openTradeSynchronisation)
             openTradeSynchronisation(item.handOver);
+        else if (tradeSynchronisationOpener())
+            tradeSynchronisationOpener()(item.handOver);
         else
-            WTViewControllerMgr::Instance()->switchCurView(kSlvsTradeSyncScreen, QVariant(item.handOver));
+            showNotAvailable(QStringLiteral("trading self-selected synchronisation"));
     };
     if (hasTradeSession()) {
         openTrading();
