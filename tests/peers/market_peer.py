@@ -665,9 +665,14 @@ class MarketPeer(peerkit.PeerServer):
     def answer_static_quote(self, packet):
         # A text that names no security is a search: its matches come back
         # as a code-query answer (2943) under the request's tag.
+        # A text that is the number of exactly one security is that security.
         with self.data_lock:
             req, spec = self._decoded(packet)
-            matches = self.data.market.query(req["code"]) if req is not None and spec is None else []
+            market = self.data.market
+            matches = market.query(req["code"]) if req is not None and spec is None else []
+            exact = [m for m in matches if m[0][2:] == (req["code"] or "").upper()]
+            if len(exact) == 1:
+                return mw.static_quote_body(quotedata.MarketData.static_quote(market, market.spec(exact[0][0])))
         if matches:
             return [mw.encode_packet(packet.tag, mw.TYPE_CODE_QUERY, mw.code_query_body(matches))]
         return self._security_body(packet, quotedata.MarketData.static_quote, mw.static_quote_body)

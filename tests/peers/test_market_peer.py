@@ -1322,7 +1322,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
     def test_static_quote_of_a_partial_text_answers_its_matches(self):
         q = self.quote_request
-        partial, exact, nothing = self.ask(q(0x25, 2939, "600"), q(0, 2939, "SH600000"), q(0, 2939, "ZZZ"))
+        partial, exact, nothing, number = self.ask(q(0x25, 2939, "600"), q(0, 2939, "SH600000"), q(0, 2939, "ZZZ"),
+                                                   q(0, 2939, "600000"))
         self.assertEqual((partial.type, partial.tag), (2943, 0x25))
         r = TinyReader(partial.body)
         rows = [(r.text(), r.text(), r.take("b")) for _ in range(r.take("H"))]
@@ -1331,6 +1332,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual(exact.type, 2939)
         self.assertNotEqual(exact.body, b"")
         self.assertEqual((nothing.type, nothing.body), (2939, b""))
+        self.assertEqual((number.type, number.body), (2939, exact.body))     # a whole number is its security
 
     def test_sorted_lists(self):
         plain = lambda tag, kind, mask, sort, direction, pos, num: mw.encode_packet(
