@@ -403,13 +403,10 @@ void KeypadController::KeyPadDeleteKeyClick(KeyPadView* keypad)
     text.chop(1);
     setFieldText(text);
     kpcManager()->setAutoSwitchType(0);
-    if (!text.isEmpty()) {
+    if (!text.isEmpty())
         scheduleQuery();
-    } else {
-        requestStkList(m_dspType);
-        if (m_queryTable)
-            m_queryTable->reloadData();
-    }
+    else
+        showEmptyFieldList();
 }
 
 void KeypadController::KeyPadHide(KeyPadView* keypad)
@@ -501,7 +498,7 @@ bool KeypadController::shouldChangeCharacters(TextField& field, int location, in
     if (text.size() > kMaxTypedChars)
         return false;
     if (text.isEmpty()) {
-        requestStkList(m_dspType);
+        showEmptyFieldList();
         return true;
     }
     if (viewType() == kViewSearch && text.size() == kMaxTypedChars) {
@@ -515,8 +512,21 @@ bool KeypadController::shouldChangeCharacters(TextField& field, int location, in
 bool KeypadController::shouldClear(TextField& field)
 {
     Q_UNUSED(field);
-    requestStkList(m_dspType);
+    showEmptyFieldList();
     return true;
+}
+
+void KeypadController::showEmptyFieldList()
+{
+    // The matches of the earlier text go at once; the list follows with
+    // its answer.
+    kpcEngine()->securityQueryData.clear();
+    QPointer<TableView> table(m_queryTable);
+    runAfterDelay(0, [table] {
+        if (table)
+            table->reloadData();
+    }, this);
+    requestStkList(m_dspType);
 }
 
 // ----- opening a security ----------------------------------------------------------------------
@@ -617,6 +627,21 @@ void KeypadController::cancel()
     kpcManager()->popView(true);
 }
 
+void KeypadController::toolbarAction(BarButtonItem& item)
+{
+    switch (item.tag()) {
+    case 3:
+        FunctionRouter::Instance().tradeEntryByMode(*this);
+        break;
+    case 4:
+        FunctionRouter::Instance().jumpToSystemSettings(*this);
+        break;
+    default:
+        ViewBaseController::toolbarAction(item);
+        break;
+    }
+}
+
 void KeypadController::rightBtnAction(View* sender)
 {
     Q_UNUSED(sender);
@@ -630,7 +655,8 @@ void KeypadController::rightBtnAction(View* sender)
 
 void KeypadController::responseSecurityQuery()
 {
-    if (isviewupdate()) {
+    // Matches of a text the user has since deleted are not shown.
+    if (isviewupdate() && m_displayTF && !m_displayTF->text().isEmpty()) {
         stopSpinner();
         if (m_queryTable)
             m_queryTable->reloadData();

@@ -122,6 +122,9 @@ public:
     void processStockQueryRightBtnClick(Button* button);
     void cancel();
     void rightBtnAction(View* sender) override;
+    // The home screen's five tabs; 交易 by the trading engine's business
+    // flags, 设置 the system settings.
+    void toolbarAction(BarButtonItem& item) override;
 
     // ----- framework
     void loadSelfView() override;
@@ -140,6 +143,7 @@ public:
 
 private:
     void scheduleQuery();
+    void showEmptyFieldList();
     void doQuerySTK(quint64 generation);
     void setFieldText(const QString& text);
     // New text after an edit of the field (system keyboard).

@@ -513,15 +513,12 @@ void StockListViewController::removeSelfView()
 
 void StockListViewController::releaseResourceWhenDidUnload()
 {
-    // The views are rebuilt on the next appearance; the variant is kept.
-    if (!isViewLoaded())
-        return;
-    if (m_listRowView)
-        m_listRowView->discard();
-    if (m_scrolltoolbar)
-        m_scrolltoolbar->discard();
-    if (m_indexView)
-        m_indexView->discard();
+    // The views stay (this screen is kept for the run and its view is not
+    // built again); only the rows go.
+    if (m_listRowView) {
+        m_listRowView->clearOffset();
+        m_listRowView->clearViewData();
+    }
 }
 
 // ----- rotation -------------------------------------------------------------------------

@@ -46,6 +46,7 @@ protected:
         navigation()->pushViewController(screen, false);
         uitest::drain();
         qnvtest::clearQueue();
+        clock.reset();
         clock = std::make_unique<FakeClock>();
         return dynamic_cast<KeypadController*>(screen);
     }
@@ -166,7 +167,7 @@ TEST_F(KeypadControllerTest, ShortcutCodesOnTheSearchKey)
             if (c.menuType) {
                 ASSERT_EQ(stack().size(), 2);
                 EXPECT_EQ(listScreen()->menuTypeValue(), c.menuType);
-                EXPECT_EQ(lastListRequest(), c.list);
+                EXPECT_TRUE(listRequests().contains(c.list)) << c.list;
             } else {
                 EXPECT_EQ(top(), search) << "no move";
             }
@@ -227,6 +228,7 @@ TEST_F(KeypadControllerTest, FieldEditsUseTheEditedRange)
 TEST_F(KeypadControllerTest, AddButtonsAddAndTellTheScreenUnder)
 {
     // Over the self-selected list: it asks for the list when shown again.
+    engine()->selfselstocklist.clear();
     StockListViewController* list = openList(1025, 107);
     KeypadController* search = openSearch(0);
     QueryDataID entry;

@@ -128,6 +128,7 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
 TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
 {
     engine()->selfselstocklist = {QStringLiteral("SH600000")};
+    engine()->historystocklist = {QStringLiteral("SZ000001"), QStringLiteral("SH600000")};
     ViewController* screen = QnvViewControllerMgr::Instance()->newKeypadController(0);
     navigation()->pushViewController(screen, false);
     auto* search = dynamic_cast<KeypadController*>(screen);
@@ -162,6 +163,7 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
     engine()->selfselstocklist = kServerList;
     StockListViewController* list = openList(1025, 107);
     list->processSelfListMenu(3);
+    uitest::drain();
     auto* editor = dynamic_cast<StkAddBatController*>(top());
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(waitFor([&] {

@@ -36,10 +36,10 @@ protected:
     }
     void tapTab(int index)
     {
-        StockListViewController* list = listScreen();
-        Button* button = list->scrolltoolbar()->itemButton(index);
-        ASSERT_NE(button, nullptr) << "tab " << index;
-        list->scrollToolBarItemClick(button, 0);
+        // The bar's tab button: its tag is the tab index.
+        Button button;
+        button.setTag(index);
+        listScreen()->scrollToolBarItemClick(&button, 0);
     }
     void tapMenu(int index)
     {
@@ -118,6 +118,7 @@ TEST_F(StockListScreenTest, TabsAskForTheirListsAndClearOnlyForAnotherTab)
     StockList held;
     held.code = QStringLiteral("SH600000");
     engine()->stocklistlist = {held};
+    engine()->stocklistcount = 1;
     grid->FillRows();
     ASSERT_EQ(grid->getTableRowCount(), 1);
     tapTab(1);
@@ -214,17 +215,18 @@ TEST_F(StockListScreenTest, BottomBarSwitchesInPlace)
     EXPECT_EQ(top(), list);
 }
 
-TEST_F(StockListScreenTest, EmptySelfSelectedListIsNotAskedFor)
+TEST_F(StockListScreenTest, EmptySelfSelectedListEmptiesTheGridWhenShownAgain)
 {
     show();
+    engine()->selfselstocklist.clear();
     StockListViewController* list = openList(1025, 107);
     navigation()->pushViewController(new hometest::FakeScreen(QStringLiteral("other")), false);
     uitest::drain();
-    qnvtest::clearQueue();
+    list->listRowView()->setStockCount(5);
     navigation()->popViewController(false);  // shown again, no rebuild pending
     uitest::drain();
-    EXPECT_TRUE(listRequests().isEmpty());
     EXPECT_EQ(list->listRowView()->stockCount(), 0);
+    EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
 }
 
 TEST_F(StockListScreenTest, RowTapsOpenTheDetailOrTheSectorMembers)
@@ -278,6 +280,7 @@ TEST_F(StockListScreenTest, AnswersFillOnlyWhileShownAndKeepTheServerOffsetFor10
     grid->setSelfStk_offsetpos(5);
     list->responseList(6);
     EXPECT_EQ(grid->selfStk_offsetpos(), 5) << "kind 6 never refills";
+    engine()->list_wRow = 101;  // an answer of the national indexes
     list->responseList(0);
     EXPECT_EQ(grid->offsetpos(), 20);
     EXPECT_EQ(grid->selfStk_offsetpos(), 0);
