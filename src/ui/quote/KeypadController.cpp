@@ -798,7 +798,7 @@ TableViewCell* KeypadController::cellForRow(TableView& table, const IndexPath& i
         cell->setHiddenRightBtn(true);
     } else {
         cell->setRightMemoText(QString());
-        cell->setRightBtnImg(QStringLiteral("BtnAddStock.png"));
+        cell->mRightBtn()->setImage(Image::named(QStringLiteral("BtnAddStock.png")));
         cell->setRightBtnFrame(RectF(w - kKpcAddButtonSize, (h - kKpcAddButtonSize) / 2, kKpcAddButtonSize,
                                      kKpcAddButtonSize));
         cell->setRightBtnTag(indexPath.row);

@@ -31,6 +31,9 @@ protected:
     {
         QuoteTest::SetUp();
         ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+        ASSERT_TRUE(web.start(QStringLiteral("web_peer.py"))) << qPrintable(web.errorString());
+        // The home screen fetches the category-bar configuration from here.
+        qputenv("QNV_NEWS_SITE", QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http"))).toUtf8());
         const QVariantMap servers{
             {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
             {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
@@ -43,8 +46,11 @@ protected:
     void TearDown() override
     {
         QuoteTest::TearDown();
+        qunsetenv("QNV_NEWS_SITE");
         QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
         market.stop();
+        web.stop();
     }
     bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
     bool settle()
@@ -73,6 +79,7 @@ protected:
     }
 
     PeerProcess market;
+    PeerProcess web;
 };
 
 TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
@@ -86,6 +93,9 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
     };
     engine()->selfselstocklist = kServerList;
     engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
+    ASSERT_TRUE(waitFor([this] {
+        return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
+    })) << "the configuration from the web peer";
     const QList<Case> cases = {
         {1001, 0, 509, 1, "quote_list_ranking"},
         {1002, 105, 145, 1, "quote_list_sectors"},
@@ -104,6 +114,9 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
             << "rows of list " << c.listType;
         ASSERT_TRUE(settle());
         shot(QString::fromLatin1(c.name));
+        if (c.menuType == 1001) {
+            EXPECT_EQ(list->scrolltoolbar()->scrollItemArray().value(0), QStringLiteral("沪深A股"));
+        }
         if (c.menuType == 1001 || c.menuType == 1025 || c.menuType == 1026) {
             list->showMenuView();
             shot(QString::fromLatin1(c.name) + QStringLiteral("_menu"));
