@@ -207,6 +207,11 @@ void KeypadController::resizeViews(int orientation)
         }
     }
     Q_UNUSED(app);
+    // The navigation bar fits the field between its buttons.
+    if (View* bar = m_displayTF ? m_displayTF->superview() : nullptr) {
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+    }
     if (m_activityV && m_displayTF)
         m_activityV->setCenter(PointF(m_displayTF->frame().width() - kKpcSpinnerSize, 16));
 }

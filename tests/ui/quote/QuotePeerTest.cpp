@@ -131,6 +131,8 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
     StockListViewController* list = openList(1001, 0);
     engine()->requestStockList(0, 509, 1, 0, 0, 10);
     ASSERT_TRUE(waitFor([&] { return list->listRowView()->getTableRowCount() > 0; }));
+    ASSERT_TRUE(settle());
+    uitest::drain();
     const QString first = list->listRowView()->rows().first()->code;
     list->listRowView()->pageDown();
     ASSERT_TRUE(waitFor([&] {
