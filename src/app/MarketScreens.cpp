@@ -7,10 +7,16 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/quote/StockListViewController.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 
 void registerMarketScreens()
 {
     registerHomeScreens();
+    registerQuoteScreens();
+    StockListViewController::tradeSynchronisationOpener() = [](int handOver) {
+        WTViewControllerMgr::Instance()->switchCurView(6, QVariant(handOver));
+    };
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
