@@ -1,6 +1,7 @@
 #include "app/MarketScreens.h"
 
 #include "platform/ui/NavigationController.h"
+#include "ui/detail/DetailScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/MarketScreenSetup.h"
@@ -11,6 +12,7 @@
 void registerMarketScreens()
 {
     registerHomeScreens();
+    registerDetailScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
