@@ -124,7 +124,9 @@ TEST_F(DetailPeerTest, StockPagesFillFromThePeerAndRefreshOnTheTimers)
     const int before = packets(2942);
     engine()->InitTimer();
     d->saveCurDistance();
-    clock->advance(engine()->t2 + 0.5);
+    // The first tick comes exactly t2 after the save and does not refresh
+    // ("more than" the period); the second does.
+    clock->advance(2 * engine()->t2 + 0.5);
     ASSERT_TRUE(settle());
     EXPECT_GT(packets(2942), before);
     EXPECT_EQ(lastRequest(2942).value(QStringLiteral("pos")).toInt(), held);

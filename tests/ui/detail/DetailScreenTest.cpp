@@ -9,6 +9,7 @@
 #include "market/model/StockList.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "ui/charts/KLineView.h"
 #include "ui/charts/RightMinInfoView.h"
@@ -114,6 +115,8 @@ TEST_F(DetailScreenTest, MinutePageRefreshAsksForWhatIsMissing)
     }
     // The minute increment starts from the held position.
     at(10, 0);
+    hold(1023, 1025);
+    holdMinutes(120);
     clearQueue();
     d->processRefresh(false);
     const auto packets = hometest::queuedPackets();
@@ -149,6 +152,7 @@ TEST_F(DetailScreenTest, TimerRuleByOrientationAndMarket)
     d->responseUpdate(*t2);
     EXPECT_TRUE(queuedTypes().isEmpty()) << "not before t2 has passed";
     clock->advance(2);
+    NetDataComm::Instance()->isbusy = false;
     clearQueue();
     d->responseUpdate(*t2);
     EXPECT_TRUE(queuedTypes().contains(2940)) << "timer 2 refreshes the minute page";
@@ -161,6 +165,8 @@ TEST_F(DetailScreenTest, TimerRuleByOrientationAndMarket)
     d->resizeViews(OrientationLandscapeRight);
     ASSERT_TRUE(d->isKLineHalfShown());
     clock->advance(engine()->t3 + 1);
+    // The engine's own timers ran on the way; the connection is idle again.
+    NetDataComm::Instance()->isbusy = false;
     clearQueue();
     d->responseUpdate(*t2);
     EXPECT_TRUE(queuedTypes().isEmpty()) << "timer 2 does nothing on the K-line half";

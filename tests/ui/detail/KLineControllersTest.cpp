@@ -88,7 +88,7 @@ TEST_F(KLineControllersTest, ExRightsMenuAndButton)
     const QList<Case> cases{{QStringLiteral("SH600000"), 1, true, true},
                             {QStringLiteral("HK00700"), 1, false, false},
                             {QStringLiteral("SH000001"), 0, false, false},
-                            {QStringLiteral("SO10000001"), 5, false, true}};
+                            {QStringLiteral("OP10000001"), 5, false, true}};
     for (const Case& c : cases) {
         engine()->stk_code = c.code;
         engine()->stk_type = c.type;
