@@ -364,6 +364,8 @@ TableViewCell* PanKouViewController::cellForRow(TableView& table, const IndexPat
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, identifier);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->contentView()->setBackgroundColor(Qt::transparent);
         for (int k = 0; k < 3; ++k) {
             auto* label = new Label(RectF(k * t, 0, k == 2 ? t - 5 : t, m_rowHeight));
             label->setTag(100 + k);

@@ -63,18 +63,18 @@ qreal sdStatusBar()
     return TitleView::statusBarThickness();
 }
 
-} // namespace
+IQuickTrade* g_sdQuickTrade = nullptr;
 
-IQuickTrade* g_quickTrade = nullptr;
+} // namespace
 
 IQuickTrade* IQuickTrade::instance()
 {
-    return g_quickTrade;
+    return g_sdQuickTrade;
 }
 
 void IQuickTrade::setInstance(IQuickTrade* handler)
 {
-    g_quickTrade = handler;
+    g_sdQuickTrade = handler;
 }
 
 StkDetailInfoViewController::StkDetailInfoViewController()

@@ -233,6 +233,8 @@ TableViewCell* StockRealInfoListViewController::cellForRow(TableView& table, con
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, identifier);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->contentView()->setBackgroundColor(Qt::transparent);
         auto* background = new ImageView(Image::named(QStringLiteral("cellBG_H53.png")));
         cell->setBackgroundView(background);
         auto* text = new Label(RectF());

@@ -206,6 +206,19 @@ TEST_F(DetailPeerTest, IndexPagesAndTheOrderBook)
     EXPECT_EQ(lastRequest(2941).value(QStringLiteral("num")).toInt(), -20);
     EXPECT_EQ(book->rowCount(), engine()->mintradelistex.size());
     shot(QStringLiteral("detail_pankou"));
+
+    // Pulled up past the bottom: the 20 trades before the window.
+    ASSERT_NE(engine()->securitymindatalistex, nullptr);
+    const int first = engine()->securitymindatalistex->pos;
+    ASSERT_GT(first, 0);
+    TableView* table = book->detailCtns();
+    table->setContentOffset(PointF(0, book->bottomLimit() + 5), false);
+    book->scrollViewDidEndDragging(*table, false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastRequest(2941).value(QStringLiteral("pos")).toInt(), first);
+    EXPECT_EQ(lastRequest(2941).value(QStringLiteral("num")).toInt(), -20);
+    EXPECT_EQ(engine()->securitymindatalistex->pos, qMax(0, first - 20)) << "the window moved back";
+    EXPECT_EQ(book->flipPageType(), 4) << "the page arrived: back to the top";
 }
 
 // The Hong Kong and futures kinds are not in the peer's data set: their

@@ -149,6 +149,7 @@ TEST_F(DetailSubScreensTest, IndexAnalysisRequestsThePageShownAndOpensARow)
     clearQueue();
     screen->scrollViewDidEndDecelerating(*pager);
     EXPECT_EQ(queuedTypes(), QList<int>{2929});
+    hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_index_analysis"));
     screen->onClicked(nullptr, QVariant::fromValue<ItemRowPtr>(row));
     uitest::drain();
     EXPECT_EQ(stack(), (QStringList{QStringLiteral("home"), QStringLiteral("screen")}))
@@ -178,6 +179,7 @@ TEST_F(DetailSubScreensTest, CommentaryListPagesTenAtATime)
     uitest::drain();
     EXPECT_TRUE(screen->labelTip()->isHidden());
     EXPECT_FALSE(screen->footer()->isHidden());
+    hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_realinfo"));
     clearQueue();
     screen->loadNextPageAction();
     EXPECT_TRUE(screen->activityV()->isAnimating());
