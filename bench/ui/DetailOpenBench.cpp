@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
@@ -50,6 +51,8 @@ void BM_DetailOpenToPaintedData(benchmark::State& state)
     QnvViewControllerMgr::resetInstance();
     ScreenRegistry::registerTableScreen(QnvViewControllerMgr::kHomeScreen, [] { return new DetailBenchRoot(); });
     registerDetailScreens();
+    // No web engine here: the information page is not part of the measure.
+    DetailBrowser::setInfoPageFactory({});
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     auto* navigation = new NavigationController(manager->screenAt(QnvViewControllerMgr::kHomeScreen));
     manager->setNavigationController(navigation);
