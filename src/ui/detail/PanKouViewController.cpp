@@ -95,7 +95,7 @@ void PanKouViewController::loadSelfView()
     for (int i = 0; i < 2; ++i) {
         auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
         button->setTag(kAddTag + i);
-        button->setImage(Gdip::getRetinaImage(images.at(i)));
+        button->setImage(Image::named(images.at(i)));
         button->setShowsTouchWhenHighlighted(true);
         button->setHidden(i == 1);
         button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });

@@ -235,7 +235,7 @@ void StkDetailInfoViewController::loadSelfView()
     for (int i = 0; i < 2; ++i) {
         auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, kSdStripHeight));
         button->setTag(kAddSelTag + i);
-        button->setImage(Gdip::getRetinaImage(selImages.at(i)));
+        button->setImage(Image::named(selImages.at(i)));
         button->setShowsTouchWhenHighlighted(true);
         button->setHidden(i == 1);
         button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });

@@ -66,6 +66,8 @@ TEST_F(DetailScreenTest, OpensOnTheMinutePageWithThePortraitLayout)
     EXPECT_EQ(d->mingBtn()->frame().x(), 192 + 75);
     EXPECT_EQ(d->titleV()->titleStr(), kStock.name);
     EXPECT_FALSE(d->addSelBtn()->isHidden()) << "not in the self-selected list";
+    EXPECT_FALSE(d->addSelBtn()->image(Button::Normal).isNull());
+    EXPECT_FALSE(d->delSelBtn()->image(Button::Normal).isNull());
     EXPECT_TRUE(d->mHView()->isHidden());
     // The K-line page lies on page 1, the information page on page 2.
     EXPECT_EQ(d->klineVC()->view()->frame().x(), 320);

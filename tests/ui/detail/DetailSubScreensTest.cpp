@@ -107,6 +107,7 @@ TEST_F(DetailSubScreensTest, OrderBookButtonsFollowTheEnginesAnswer)
 {
     auto* screen = push(new PanKouViewController());
     ASSERT_FALSE(screen->addSelBtn()->isHidden());
+    EXPECT_FALSE(screen->addSelBtn()->image(Button::Normal).isNull());
     for (int result : {2, 3, 4}) {
         screen->responseSelfSelOperation(result);
         EXPECT_FALSE(screen->addSelBtn()->isHidden()) << "result " << result;
