@@ -80,7 +80,6 @@ void IQuickTrade::setInstance(IQuickTrade* handler)
 StkDetailInfoViewController::StkDetailInfoViewController()
     : m_klineVC(std::make_unique<KlineInScrollViewController>()),
       m_level2C(std::make_unique<Level2MinViewController>()),
-      m_infoPageView(DetailBrowser::makeInfoPage()),
       m_minViewCH(std::make_unique<MinuteHorizontalViewController>()),
       m_klineVCH(std::make_unique<KLineHorizontalViewControlller>())
 {
@@ -308,10 +307,6 @@ void StkDetailInfoViewController::loadScrollViewWithPage()
     m_mScrollView->addSubview(kline);
     if (KLineView* chart = m_klineVC->klineView())
         chart->attach(this);
-    if (m_infoPageView && m_infoPageView->pageView()) {
-        m_infoPageView->setCurFrame(RectF(2 * w, 0, w, scrollH));
-        m_mScrollView->addSubview(m_infoPageView->pageView());
-    }
     // Page 3, which only the function menu reaches, shows the Level-2 page.
     View* level2 = m_level2C->view();
     level2->setFrame(RectF(3 * w, 0, w, scrollH));
@@ -346,6 +341,19 @@ void StkDetailInfoViewController::loadScrollViewWithPage()
         m_customtoolbarH->setFrame(RectF(half, m_mHView->frame().height() - 35, sdLong(), 35));
     if (m_klineVC)
         m_klineVC->checkERRighStatus();
+}
+
+void StkDetailInfoViewController::ensureInfoPage()
+{
+    // Made when first shown: a web page costs a web engine.
+    if (m_infoPageView || !m_mScrollView)
+        return;
+    m_infoPageView = DetailBrowser::makeInfoPage();
+    if (!m_infoPageView || !m_infoPageView->pageView())
+        return;
+    const qreal w = pageWidth();
+    m_infoPageView->setCurFrame(RectF(2 * w, 0, w, scrollHeight()));
+    m_mScrollView->addSubview(m_infoPageView->pageView());
 }
 
 // ----- lifecycle ---------------------------------------------------------------------------

@@ -200,6 +200,7 @@ public:
     void HVIewNavToolBarSearchAction(View* sender) override;
 
 private:
+    void ensureInfoPage();
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);
     void recordUsage(short code) const;

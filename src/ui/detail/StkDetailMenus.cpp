@@ -440,6 +440,7 @@ void StkDetailInfoViewController::setShowMinInfoBarExNames(int stkType)
 
 void StkDetailInfoViewController::loadInfoPage(int stkType)
 {
+    ensureInfoPage();
     if (m_infoPageView)
         m_infoPageView->loadUrl(DetailTables::infoPageUrl(stkType, DataEngine::Instance()->stk_code));
 }

@@ -69,9 +69,15 @@ TEST_F(DetailScreenTest, OpensOnTheMinutePageWithThePortraitLayout)
     EXPECT_FALSE(d->addSelBtn()->image(Button::Normal).isNull());
     EXPECT_FALSE(d->delSelBtn()->image(Button::Normal).isNull());
     EXPECT_TRUE(d->mHView()->isHidden());
-    // The K-line page lies on page 1, the information page on page 2.
+    // The K-line page lies on page 1, the information page on page 2 (made
+    // when first shown).
     EXPECT_EQ(d->klineVC()->view()->frame().x(), 320);
+    EXPECT_EQ(d->infoPageView(), nullptr);
+    d->switchPage(2, false);
+    ASSERT_NE(d->infoPageView(), nullptr);
     EXPECT_EQ(d->infoPageView()->pageView()->frame().x(), 640);
+    EXPECT_EQ(RecordingInfoPage::loaded().size(), 1);
+    d->switchPage(0, false);
     // An index has two pages only.
     navigation()->popViewController(false);
     uitest::drain();
