@@ -227,6 +227,24 @@ TEST_F(DetailScreenTest, PanelTabsCycleByKindOfSecurity)
     EXPECT_TRUE(queuedTypes().isEmpty());
 }
 
+TEST_F(DetailScreenTest, TurnHintShowsOncePerRunAndPage)
+{
+    at(10, 0);
+    StkDetailInfoViewController* d = open(kStock);
+    EXPECT_FALSE(d->tagImageView()->isHidden()) << "first minute page of the run";
+    EXPECT_FALSE(engine()->isMinShowTag);
+    clock->advance(3);
+    EXPECT_TRUE(d->tagImageView()->isHidden()) << "gone after 2.7 s";
+    d->menuItemClick(d->customMenuV(), 1);
+    EXPECT_FALSE(d->tagImageView()->isHidden()) << "first K-line page of the run";
+    clock->advance(3);
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kStock);
+    d->menuItemClick(d->customMenuV(), 1);
+    EXPECT_TRUE(d->tagImageView()->isHidden()) << "never again";
+}
+
 TEST_F(DetailScreenTest, LeavingAndComingBackShowsTheBookTab)
 {
     StkDetailInfoViewController* d = open(kStock);
