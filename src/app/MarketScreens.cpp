@@ -1,6 +1,7 @@
 #include "app/MarketScreens.h"
 
 #include "platform/ui/NavigationController.h"
+#include "ui/detail/DetailScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/MarketScreenSetup.h"
@@ -17,6 +18,7 @@ void registerMarketScreens()
     StockListViewController::tradeSynchronisationOpener() = [](int handOver) {
         WTViewControllerMgr::Instance()->switchCurView(6, QVariant(handOver));
     };
+    registerDetailScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

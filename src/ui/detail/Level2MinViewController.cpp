@@ -1,0 +1,294 @@
+#include "ui/detail/Level2MinViewController.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/model/SecurityStatic.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "ui/charts/L2BaseInfoView.h"
+#include "ui/charts/L2BuySellInfoViewT.h"
+#include "ui/charts/Level2MinView.h"
+#include "ui/charts/Level2ScatterView.h"
+#include "ui/detail/DetailBrowser.h"
+#include "ui/detail/DetailTables.h"
+#include "ui/lists/PriceVolumeListView.h"
+#include "ui/shell/TitleView.h"
+#include "ui/shell/ViewBase.h"
+#include "util/Util.h"
+
+Level2MinViewController::Level2MinViewController() = default;
+
+qreal Level2MinViewController::pageHeight()
+{
+    const qreal H = Screen::main().bounds().height();
+    return H - TitleView::statusBarThickness() - 44 - 45 - 40 - 40 - 27 - 7;
+}
+
+int Level2MinViewController::selectedSegment() const
+{
+    return m_segCtrl ? m_segCtrl->selectedSegmentIndex() : 0;
+}
+
+void Level2MinViewController::loadSelfView()
+{
+    const qreal W = Screen::main().bounds().width();
+    const qreal D = pageHeight();
+    View* root = view();
+    root->setFrame(RectF(0, 0, W, D + 40));
+    root->setBackgroundColor(Qt::black);
+
+    auto* strip = new ImageView(Image::named(QStringLiteral("BG_32H.png")));
+    strip->setFrame(RectF(0, 0, W, 40));
+    root->addSubview(strip);
+    auto* seg = new SegmentedControl({QStringLiteral("资金流向"), QStringLiteral("盈利预期")}, RectF(2, 3, W - 4, 33));
+    seg->setSelectedSegmentIndex(0);
+    seg->setTitleFont(Fonts::boldSystemFont(14));
+    seg->layer().setCornerRadius(5);
+    seg->addTarget(Control::ValueChanged, [this](Control&) { segmentAction(selectedSegment()); });
+    m_segCtrl = seg;
+    root->addSubview(seg);
+
+    auto* chart = new Level2MinView(RectF(0, 40, 201, D), this);
+    chart->attachOperation(this);
+    m_l2minuteView = chart;
+    setBView(chart);
+    root->addSubview(chart);
+    m_l2baseInfoV = new L2BaseInfoView(RectF(200, 40, W - 200, D), this);
+    root->addSubview(m_l2baseInfoV);
+
+    auto* forecast = new ScrollView(RectF(0, 40, W, D));
+    forecast->setContentSize(SizeF(W, D));
+    m_expectedScv = forecast;
+    root->addSubview(forecast);
+
+    m_ddkzView = new Level2ScatterView(RectF(0, 40, W, D), this);
+    m_ddkzView->setHidden(true);
+    root->addSubview(m_ddkzView);
+    m_l2BuySellV = new L2BuySellInfoViewT(RectF(0, 40, W, D), this);
+    m_l2BuySellV->setHidden(true);
+    root->addSubview(m_l2BuySellV);
+
+    m_pvlV = new PriceVolumeListView(RectF(0, 0, W, D + 40), this);
+    root->addSubview(m_pvlV);
+
+    auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
+    marker->setTag(15);
+    marker->setTitle(QStringLiteral("⋇"));
+    marker->setTitleColor(Qt::yellow);
+    marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
+    marker->setBackgroundColor(Qt::transparent);
+    marker->setHidden(true);
+    marker->addTarget(Control::TouchUpInside, [this](Control&) { showInfoMineView(); });
+    m_infoMineBtn = marker;
+    chart->addSubview(marker);
+    showViewByIndex(0);
+}
+
+void Level2MinViewController::showViewByIndex(int index)
+{
+    const QList<View*> views{m_segCtrl.data(), m_l2minuteView.data(), m_l2baseInfoV.data(), m_expectedScv.data(),
+                             m_pvlV.data(), m_ddkzView.data(), m_l2BuySellV.data()};
+    auto hide = [](View* v, bool hidden) {
+        if (v)
+            v->setHidden(hidden);
+    };
+    if (m_dspType == 5 || m_dspType == 4) {
+        for (View* v : views)
+            hide(v, true);
+    }
+    if (m_dspType == 4) {
+        hide(m_pvlV, false);
+        return;
+    }
+    hide(m_segCtrl, false);
+    hide(m_pvlV, true);
+    if (m_dspType == 5)
+        return;
+    if (index == 0) {
+        hide(m_l2minuteView, false);
+        hide(m_l2baseInfoV, false);
+        hide(m_expectedScv, true);
+    } else if (index == 1) {
+        hide(m_expectedScv, false);
+        hide(m_l2minuteView, true);
+        hide(m_l2baseInfoV, true);
+    }
+}
+
+void Level2MinViewController::setShowSegmentCtrlByIndex(int index)
+{
+    if (!m_segCtrl)
+        return;
+    m_segCtrl->setSelectedSegmentIndex(index);
+    m_segCtrl->setNeedsDisplay();
+}
+
+void Level2MinViewController::processRefresh(bool force)
+{
+    DataEngine* engine = DataEngine::Instance();
+    const QString code = engine->stk_code;
+    if (code.isEmpty())
+        return;
+    const SecurityStatic* st = engine->securitystaticlist.get();
+    const bool open = m_l2minuteView ? ViewBase::checkUpdateStatus(st ? st->market : 0) : true;
+    const bool stale = !st || st->code != code;
+    engine->beginGroupPack();
+    if (m_dspType == 4) {
+        if (force || stale)
+            engine->requestSecuritySData(code);
+        engine->requestSecurityDData(code);
+        engine->requestSecurityMinTrade(code, -1, -20);
+        engine->attachRequest();
+        engine->endGroupPack();
+        return;
+    }
+    const int segment = selectedSegment();
+    const SecurityMinVal* minutes = engine->securityminvallist.get();
+    if (!st)
+        engine->requestSecuritySData(code);
+    if ((segment == 0 && !minutes) || open || !engine->securitydynamiclist)
+        engine->requestSecurityDData(code);
+    if (segment == 0) {
+        const int tech = m_l2minuteView ? m_l2minuteView->techtype : -1;
+        int held = -1;  // values of the chart's series, -1 none kept
+        if (tech == 0 && engine->l2MinDDXList)
+            held = int(engine->l2MinDDXList->size());
+        else if (tech == 1 && engine->l2MinDifferList)
+            held = int(engine->l2MinDifferList->size());
+        else if (tech == 2 && engine->level2minbuysellvollist)
+            held = int(engine->level2minbuysellvollist->size());
+        auto requestSeries = [&](int from) {
+            if (tech == 0)
+                engine->requestLevel2MinDDX(code, from);
+            else if (tech == 1)
+                engine->requestLevel2MinDiffer(code, from);
+            else if (tech == 2)
+                engine->requestLevel2BuySellVol(code, from);
+        };
+        if (open) {
+            engine->requestInfoMinTime(code, engine->infoMineTime);
+            engine->requestSecurityMinValue(code, !force && minutes ? minutes->pos : 0);
+            engine->requestCapitalInfo(code);
+            requestSeries(!force && held > 0 ? held : 0);
+        } else {
+            if (!minutes) {
+                engine->requestInfoMinTime(code, engine->infoMineTime);
+                engine->requestSecurityMinValue(code, 0);
+            }
+            if (!engine->capitalinfoitem)
+                engine->requestCapitalInfo(code);
+            if (held < 0)
+                requestSeries(0);
+        }
+    }
+    engine->attachRequest();
+    engine->endGroupPack();
+}
+
+void Level2MinViewController::reloadPriceValList()
+{
+    if (!m_pvlV)
+        return;
+    const DataEngine* engine = DataEngine::Instance();
+    m_pvlV->setListState(engine->pvl_wRow, 0, 0, 0, engine->pvl_wPos, engine->pvl_wNum);
+    m_pvlV->setStockCount(engine->pricevolumelistcount);
+    m_pvlV->buildListHeader();
+    m_pvlV->setListHeaderState(0, 0);
+    m_pvlV->reloadTitle();
+    m_pvlV->FillRows();
+    m_pvlV->reloadContents();
+}
+
+void Level2MinViewController::segmentAction(int segment)
+{
+    const QString code = DataEngine::Instance()->stk_code;
+    if (!code.isEmpty())
+        DataEngine::Instance()->addOperationItem(segment == 0 ? 1074 : 1075, Util::getCurTimeVal(), code);
+    showViewByIndex(segment);
+    reCalcMineBtnPos();
+    processRefresh(false);
+    if (m_segCtrl)
+        changeUISegmentFont(m_segCtrl, Fonts::boldSystemFont(15), QColor::fromRgbF(0.75, 0.75, 0.75));
+}
+
+void Level2MinViewController::reCalcMineBtnPos()
+{
+    if (!m_infoMineBtn)
+        return;
+    if (selectedSegment() != 0 || !m_l2minuteView) {
+        m_infoMineBtn->setHidden(true);
+        return;
+    }
+    const RectF r = m_l2minuteView->rtMin();
+    const RectF frame = DetailTables::markerFrame(m_l2minuteView->reCalcInfoMineBtnPos(r), r, 4, 12, 16);
+    m_infoMineBtn->setHidden(frame.isNull());
+    if (!frame.isNull())
+        m_infoMineBtn->setFrame(frame);
+}
+
+void Level2MinViewController::showInfoMineView()
+{
+    const DataEngine* engine = DataEngine::Instance();
+    DetailBrowser::openInBrowserScreen(DetailTables::newsPageUrl(engine->nF10InfoIndex, engine->stk_code),
+                                       engine->stk_name, engine->stk_code);
+}
+
+void Level2MinViewController::reset()
+{
+    if (m_infoMineBtn)
+        m_infoMineBtn->setHidden(true);
+    if (m_l2minuteView) {
+        m_l2minuteView->clearViewData();
+        m_l2minuteView->reset();
+    }
+    if (m_l2baseInfoV) {
+        m_l2baseInfoV->clearViewData();
+        m_l2baseInfoV->reset();
+    }
+    if (m_pvlV) {
+        m_pvlV->clearViewData();
+        m_pvlV->reset();
+    }
+    if (m_ddkzView)
+        m_ddkzView->clearViewData();
+    if (m_l2BuySellV)
+        m_l2BuySellV->clearViewData();
+}
+
+void Level2MinViewController::onClicked(View* view, const QVariant& userdata)
+{
+    Q_UNUSED(view);
+    Q_UNUSED(userdata);
+    removeMenuView();
+}
+
+void Level2MinViewController::responseSecurityMinVal()
+{
+    if (m_dspType == 0 || m_dspType == 2 || m_dspType == 3)
+        reCalcMineBtnPos();
+}
+
+void Level2MinViewController::didBecomeActive()
+{
+    if (!isviewupdate())
+        return;
+    saveCurDistance();
+    processRefresh(true);
+}
+
+void Level2MinViewController::willResignActive()
+{
+    if (!isviewupdate()) {
+        ViewBaseController::willResignActive();
+        return;
+    }
+    if (m_l2minuteView) {
+        m_l2minuteView->isShowCursor(false, false);
+        m_l2minuteView->setUserInteractionEnabled(false);
+    }
+}

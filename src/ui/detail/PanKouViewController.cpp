@@ -1,0 +1,398 @@
+#include "ui/detail/PanKouViewController.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/model/SecurityMinData.h"
+#include "market/net/NetDataComm.h"
+#include "platform/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/UiColor.h"
+#include "ui/charts/IndexBarView.h"
+#include "ui/charts/PanKouDetailTitleView.h"
+#include "ui/charts/PanKouView.h"
+#include "ui/detail/DetailTables.h"
+#include "ui/shell/Gdip.h"
+#include "ui/shell/ListViewAnimation.h"
+#include "ui/shell/TitleView.h"
+#include "ui/shell/UtilView.h"
+
+PanKouViewController::PanKouViewController() = default;
+
+PanKouViewController::~PanKouViewController() = default;
+
+qreal PanKouViewController::bottomLimit() const
+{
+    if (!m_detailCtns)
+        return 0;
+    return int(m_detailCtns->contentSize().height() + 2 * m_rowHeight - m_detailCtns->frame().height());
+}
+
+void PanKouViewController::loadSelfView()
+{
+    m_flipPageType = 0;
+    const RectF app = Screen::main().applicationFrame();
+    const qreal X = app.x();
+    const qreal W = app.width();
+    const qreal H = app.height();
+    View* root = view();
+    root->setFrame(RectF(0, 0, W, H - 44));
+    root->setBackgroundColor(Qt::black);
+
+    auto* grid = new PanKouView(RectF(X, 0, W, 0), this);
+    m_rowHeight = UtilView::GetSysFontHeight2(grid->fontsize());
+    const int rh = m_rowHeight;
+    grid->setFrame(RectF(X, 0, W, 10 * rh + 2));
+    m_baseInfo = grid;
+    root->addSubview(grid);
+    m_detailTitle = new PanKouDetailTitleView(RectF(X, 10 * rh + 2, W, 27), this);
+    root->addSubview(m_detailTitle);
+
+    const int fw = UtilView::GetSysFontWidth();
+    const qreal top = 10 * rh + 2 + 27;
+    auto* table = new TableView(RectF(X + fw, top, W - 2 * fw + 5, H - 44 - 40 - 27 - top));
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setDelegate(this);
+    table->setRowHeight(rh);
+    m_detailCtns = table;
+    root->addSubview(table);
+
+    const QFont font = Fonts::boldSystemFont(grid->fontsize());
+    auto makeIndicator = [&](qreal y, const QString& arrow) {
+        auto* lva = new ListViewAnimation(RectF(0, y, W, 2 * rh));
+        lva->setArrowImage(Image::named(arrow));
+        lva->setTopLabelTextColor(Qt::white);
+        lva->setBottomLabelTextColor(Qt::white);
+        lva->setTopLabelTextFont(Fonts::withSize(font, grid->fontsize() - 1));
+        lva->setBottomLabelTextFont(font);
+        lva->setAnimationHeight(2 * rh);
+        lva->setArrowWidth(int(1.3 * rh));
+        lva->setArrowHeight(2 * rh);
+        lva->setActiveHeight(15);
+        table->addSubview(lva);
+        return lva;
+    };
+    m_topLVA = makeIndicator(-2 * rh, QStringLiteral("downArrow.png"));
+    m_bottomLVA = makeIndicator(H, QStringLiteral("upArrow.png"));
+    m_topLVA->endRefreshAction(true, kPage);
+    m_bottomLVA->endRefreshAction(false, kPage);
+
+    auto* strip = new View(RectF(0, H - 44 - 40 - 27, W, 27));
+    strip->setBackgroundColor(Qt::black);
+    auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
+    stripBackground->setFrame(RectF(0, 0, W, 27));
+    strip->addSubview(stripBackground);
+    const QStringList images{QStringLiteral("addSelect_H20.png"), QStringLiteral("delSelect_H20.png")};
+    QPointer<Button>* buttons[2] = {&m_addSelBtn, &m_delSelBtn};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
+        button->setTag(kAddTag + i);
+        button->setImage(Image::named(images.at(i)));
+        button->setShowsTouchWhenHighlighted(true);
+        button->setHidden(i == 1);
+        button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
+        *buttons[i] = button;
+        strip->addSubview(button);
+    }
+    root->addSubview(strip);
+    m_indexbar = new IndexBarView(RectF(77, H - 44 - 27 - 40, W - 77, 27), this);
+    root->addSubview(m_indexbar);
+
+    if (Toolbar* bottom = toolbar2()) {
+        bottom->setFrame(RectF(0, H - 44 - 40, W, 40));
+        root->addSubview(bottom);
+    }
+    loadToolbar2();
+    setTitle(QStringLiteral("盘口信息"));
+    titleV()->setTitleText(QStringLiteral("盘口信息"), QString());
+    showNavRightBtn();
+    loadMenuItem();
+}
+
+void PanKouViewController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    const DataEngine* engine = DataEngine::Instance();
+    const bool absent = DataEngine::isExistKeyValue(engine->stk_code, &engine->selfselstocklist) == -1;
+    if (m_addSelBtn)
+        m_addSelBtn->setHidden(!absent);
+    if (m_delSelBtn)
+        m_delSelBtn->setHidden(absent);
+    if (!engine->stk_code.isEmpty() && !engine->stk_name.isEmpty())
+        titleV()->setTitleText(engine->stk_name, engine->stk_code);
+}
+
+void PanKouViewController::showSelfView()
+{
+    resizeContents();
+    if (m_baseInfo)
+        m_baseInfo->setNeedsDisplay();
+    if (m_detailTitle)
+        m_detailTitle->setNeedsDisplay();
+    if (m_detailCtns)
+        m_detailCtns->reloadData();
+}
+
+void PanKouViewController::removeSelfView()
+{
+    if (m_baseInfo)
+        m_baseInfo->reset();
+    m_dataArray.clear();
+    if (m_detailCtns)
+        m_detailCtns->reloadData();
+    m_isRefresh = true;
+    m_flipPageType = 0;
+}
+
+void PanKouViewController::releaseResourceWhenRemoveView()
+{
+    m_dataArray.clear();
+}
+
+void PanKouViewController::processRefresh(bool force)
+{
+    DataEngine* engine = DataEngine::Instance();
+    const QString code = engine->stk_code;
+    if (code.isEmpty())
+        return;
+    engine->beginGroupPack();
+    if (force)
+        engine->requestSecuritySData(code);
+    engine->requestSecurityDData(code);
+    const int market = DetailTables::marketOf(code);
+    if (engine->stk_type == 0 && (market == 1 || market == 2))
+        engine->requestUpDown(code);
+    if (m_isRefresh)
+        engine->requestIncrementalMinTrade(code, -1, -kPage);
+    engine->endGroupPack();
+}
+
+void PanKouViewController::btnAction(Button& sender)
+{
+    DataEngine* engine = DataEngine::Instance();
+    const QString code = engine->stk_code;
+    if (code.isEmpty())
+        return;
+    switch (sender.tag()) {
+    case kAddTag:
+        engine->addSelfSelStock(code);
+        break;
+    case kDelTag:
+        engine->delSelfSelStock(code);
+        break;
+    case 0:
+        processRefresh(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void PanKouViewController::didBecomeActive()
+{
+    if (!isviewupdate())
+        return;
+    saveCurDistance();
+    m_isRefresh = true;
+    processRefresh(true);
+}
+
+void PanKouViewController::responseUpdate(Timer& timer)
+{
+    const DataEngine* engine = DataEngine::Instance();
+    if (!isviewupdate() || engine->timerIndex(timer) != 1 || NetDataComm::Instance()->isbusy)
+        return;
+    if (elapsedSinceRefresh() > engine->t1)
+        processRefresh(false);
+}
+
+void PanKouViewController::responseSecurityMin()
+{
+    const DataEngine* engine = DataEngine::Instance();
+    if (!isviewupdate() || !engine->securitymindatalistex)
+        return;
+    m_dataArray = engine->mintradelistex;
+    if (m_detailCtns)
+        m_detailCtns->reloadData();
+    resizeContents();
+}
+
+void PanKouViewController::responseSelfSelOperation(int result)
+{
+    if (!isviewupdate() || !m_addSelBtn || !m_delSelBtn)
+        return;
+    if (result == 0) {
+        m_addSelBtn->setHidden(true);
+        m_delSelBtn->setHidden(false);
+    } else if (result == 1) {
+        m_addSelBtn->setHidden(false);
+        m_delSelBtn->setHidden(true);
+    }
+}
+
+void PanKouViewController::resizeContents()
+{
+    TableView* table = m_detailCtns.data();
+    if (!table)
+        return;
+    const int rh = m_rowHeight;
+    const qreal contentHeight = rh * DataEngine::Instance()->mintradelistex.size();
+    if (m_topLVA)
+        m_topLVA->endRefreshAction(true, kPage);
+    if (m_bottomLVA)
+        m_bottomLVA->endRefreshAction(false, kPage);
+    if (m_flipPageType != 0) {
+        m_flipPageType = 4;
+        table->setContentOffset(PointF(0, 0), false);
+    }
+    const qreal w = table->frame().width();
+    if (m_topLVA)
+        m_topLVA->setFrame(RectF(0, -2 * rh, w, 2 * rh));
+    if (m_bottomLVA) {
+        const qreal y = contentHeight > table->frame().height() ? contentHeight : table->frame().height() + 2;
+        m_bottomLVA->setFrame(RectF(0, y, w, 2 * rh));
+    }
+}
+
+void PanKouViewController::holdOffset(qreal y)
+{
+    if (m_detailCtns)
+        m_detailCtns->setContentOffset(PointF(0, y), false);
+}
+
+void PanKouViewController::scrollViewDidScroll(ScrollView& view)
+{
+    if (&view != m_detailCtns.data())
+        return;
+    const qreal y = view.contentOffset().y();
+    const qreal B = bottomLimit();
+    const qreal T = topLimit();
+    if (m_bottomLVA) {
+        if (y > B) {
+            m_bottomLVA->changArrowAnimate(0, true);
+            m_bottomLVA->setTopLabelTxt(m_flipPageType == 2 ? QStringLiteral("正在下载数据...")
+                                                           : QStringLiteral("松开立刻刷新数据..."));
+        } else if (m_flipPageType != 2) {
+            m_bottomLVA->resetArrowAnimate(false, true);
+            m_bottomLVA->setBottomLabelText(QStringLiteral("上拉查看后%1数据").arg(kPage));
+        }
+    }
+    if (m_topLVA) {
+        if (y < T) {
+            m_topLVA->changArrowAnimate(0, true);
+            m_topLVA->setTopLabelTxt(m_flipPageType == 1 ? QStringLiteral("正在下载数据...")
+                                                        : QStringLiteral("松开立刻刷新数据..."));
+        } else if (m_flipPageType != 1) {
+            m_topLVA->resetArrowAnimate(true, true);
+            m_topLVA->setBottomLabelText(QStringLiteral("下拉查看前%1数据").arg(kPage));
+        }
+    }
+    if (m_flipPageType == 2 && y != B)
+        holdOffset(B);
+    else if (m_flipPageType == 1 && y != T)
+        holdOffset(T);
+}
+
+void PanKouViewController::scrollViewDidEndDragging(ScrollView& view, bool willDecelerate)
+{
+    Q_UNUSED(willDecelerate);
+    if (&view != m_detailCtns.data())
+        return;
+    DataEngine* engine = DataEngine::Instance();
+    const qreal y = view.contentOffset().y();
+    const SecurityMinData* w = engine->securitymindatalistex.get();
+    const QString code = engine->stk_code;
+    if (y > bottomLimit() && w && w->pos > 0 && !code.isEmpty()) {
+        m_flipPageType = 2;
+        holdOffset(bottomLimit());
+        if (m_bottomLVA)
+            m_bottomLVA->startRefreshAction(0, kPage);
+        engine->requestIncrementalMinTrade(code, w->pos, -kPage);
+        m_isRefresh = false;
+    } else if (y < topLimit() && w && w->pos > 0 && !code.isEmpty()) {
+        m_flipPageType = 1;
+        holdOffset(topLimit());
+        if (m_topLVA)
+            m_topLVA->startRefreshAction(1, kPage);
+        engine->requestIncrementalMinTrade(code, w->pos + w->num, kPage);
+    } else {
+        m_flipPageType = 0;
+    }
+}
+
+void PanKouViewController::scrollViewDidEndDecelerating(ScrollView& view)
+{
+    if (&view != m_detailCtns.data())
+        return;
+    if (m_flipPageType == 2) {
+        holdOffset(bottomLimit());
+    } else if (m_flipPageType == 1) {
+        holdOffset(topLimit());
+    } else if (m_flipPageType == 4) {
+        holdOffset(0);
+        m_flipPageType = 0;
+    }
+}
+
+int PanKouViewController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_dataArray.size());
+}
+
+qreal PanKouViewController::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return m_rowHeight;
+}
+
+TableViewCell* PanKouViewController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("CellV");
+    TableViewCell* cell = table.dequeueReusableCell(identifier);
+    const qreal t = table.frame().width() / 3;
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->contentView()->setBackgroundColor(Qt::transparent);
+        for (int k = 0; k < 3; ++k) {
+            auto* label = new Label(RectF(k * t, 0, k == 2 ? t - 5 : t, m_rowHeight));
+            label->setTag(100 + k);
+            label->setFont(Fonts::boldSystemFont(14));
+            label->setBackgroundColor(Qt::transparent);
+            label->setTextAlignment(k == 2 ? TextAlignment::Right : TextAlignment::Left);
+            cell->contentView()->addSubview(label);
+        }
+    }
+    const int row = indexPath.row;
+    if (row < 0 || row >= m_dataArray.size())
+        return cell;
+    SecurityMinDataItem& item = m_dataArray[row];
+    const SecurityStatic* st = DataEngine::Instance()->securitystaticlist.get();
+    auto* time = static_cast<Label*>(cell->contentView()->viewWithTag(100));
+    auto* price = static_cast<Label*>(cell->contentView()->viewWithTag(101));
+    auto* volume = static_cast<Label*>(cell->contentView()->viewWithTag(102));
+    time->setText(item.getTimeExString());
+    time->setTextColor(colorWithWhite(0.75));
+    price->setText(item.getPriceExString(st));
+    price->setTextColor(toQColor(item.getPriceExColor(st)));
+    volume->setText(item.getVolumeString());
+    volume->setTextColor(toQColor(item.getVolumeExColor()));
+    return cell;
+}
+
+void PanKouViewController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+}

@@ -1,0 +1,261 @@
+// The detail screens against the loopback market peer: what each page asks
+// for on opening and on the timers (fake clock), the pages painted with the
+// peer's answers (screenshots under build/screenshots), and the refresh
+// stopping once the screen is left.
+
+#include "DetailTestSupport.h"
+
+#include "market/model/SecurityMinData.h"
+#include "peers/PeerProcess.h"
+#include "platform/Clock.h"
+#include "platform/PlistStore.h"
+#include "platform/Timer.h"
+#include "platform/ui/Label.h"
+#include "ui/charts/KLineView.h"
+#include "ui/detail/DetailTables.h"
+#include "ui/detail/KLineControllers.h"
+#include "ui/detail/Level2MinViewController.h"
+#include "ui/detail/PanKouViewController.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/widgets/MinuteInfoBarEx.h"
+#include "util/Util.h"
+
+#include "TestSupport.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QThread>
+
+using namespace detailtest;
+
+namespace {
+
+class DetailPeerTest : public DetailTest {
+protected:
+    void SetUp() override
+    {
+        DetailTest::SetUp();
+        ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+        const QVariantMap servers{
+            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        DataEngine::resetInstance();
+        NetDataComm::Instance()->bInitStatus = false;
+        // Inside the trading hours, so that every page asks for its increments.
+        clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::LocalTime));
+    }
+    void TearDown() override
+    {
+        clock.reset();
+        DetailTest::TearDown();
+        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        market.stop();
+    }
+    QJsonObject stats() { return market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    int packets(int type)
+    {
+        return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+    // The last request of a type as the peer decoded it.
+    QJsonObject lastRequest(int type)
+    {
+        return stats().value(QStringLiteral("requests")).toObject().value(QString::number(type)).toObject()
+            .value(QStringLiteral("fields")).toObject();
+    }
+    // Real time passes for the socket; the fake clock follows it in small
+    // steps, far below the timers' periods.
+    bool waitFor(const std::function<bool()>& done, int ms = 8000)
+    {
+        QElapsedTimer real;
+        real.start();
+        qint64 last = 0;
+        while (!done()) {
+            if (real.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+            const qint64 now = real.elapsed();
+            clock->advance(qMin<qint64>(now - last, 50) / 1000.0);
+            last = now;
+        }
+        return true;
+    }
+    bool settle()
+    {
+        return waitFor([] {
+            NetDataComm* comm = NetDataComm::Instance();
+            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+        });
+    }
+    // Opens a security as a list does: the screen, then the first group.
+    StkDetailInfoViewController* openLive(const Security& s)
+    {
+        StkDetailInfoViewController* d = open(s);
+        d->requestMinuteData({{QStringLiteral("code"), s.code}, {QStringLiteral("type"), s.type}});
+        return d;
+    }
+    void shot(const QString& name) { hometest::saveScreenshot(grabScreen(), name); }
+
+    PeerProcess market;
+    std::unique_ptr<FakeClock> clock;
+};
+
+TEST_F(DetailPeerTest, StockPagesFillFromThePeerAndRefreshOnTheTimers)
+{
+    StkDetailInfoViewController* d = openLive({QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4});
+    ASSERT_TRUE(waitFor([&] {
+        return engine()->securityminvallist && engine()->securitydynamiclist && engine()->buyselldata;
+    })) << "static, dynamic, minutes and the book";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(d->minInfoBarEx()->newPriceVal->text(), QStringLiteral("10.25"));
+    EXPECT_EQ(d->minInfoBarEx()->label1Name->text(), QStringLiteral("今开:"));
+    EXPECT_NE(d->rightInfoView()->buySellData(), nullptr);
+    EXPECT_EQ(lastRequest(2942).value(QStringLiteral("pos")).toInt(), 0) << "the whole series first";
+    shot(QStringLiteral("detail_stock_minute"));
+
+    // Timer 2 after t2: the minute increment from the held position.
+    const int held = engine()->securityminvallist->pos;
+    ASSERT_GT(held, 0);
+    const int before = packets(2942);
+    engine()->InitTimer();
+    d->saveCurDistance();
+    // The first tick comes exactly t2 after the save and does not refresh
+    // ("more than" the period); the second does.
+    clock->advance(2 * engine()->t2 + 0.5);
+    ASSERT_TRUE(settle());
+    EXPECT_GT(packets(2942), before);
+    EXPECT_EQ(lastRequest(2942).value(QStringLiteral("pos")).toInt(), held);
+
+    // The K-line page: 150 day bars; forward adjustment asks for ex-rights.
+    d->menuItemClick(d->customMenuV(), 1);
+    ASSERT_TRUE(waitFor([&] { return engine()->stk_kline && !engine()->stk_kline->isEmpty(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastRequest(2944).value(QStringLiteral("num")).toInt(), 150);
+    EXPECT_EQ(lastRequest(2944).value(QStringLiteral("period")).toInt(), 7);
+    const int exBefore = packets(2958);
+    d->klineVC()->menuItemClick(d->klineVC()->exRightMenuV(), 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(packets(2958), exBefore + 1);
+    EXPECT_EQ(lastRequest(2958).value(QStringLiteral("mode")).toInt(), 0);
+    EXPECT_EQ(d->klineVC()->btnER()->title(), QStringLiteral("前复权"));
+    shot(QStringLiteral("detail_stock_kline"));
+
+    // The information page and the Level-2 page (page 3, through the menu).
+    d->menuItemClick(d->customMenuV(), 3);
+    ASSERT_TRUE(waitFor([&] { return engine()->capitalinfoitem != nullptr; })) << "the Level-2 page's group";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(d->curPage(), 3);
+    shot(QStringLiteral("detail_stock_level2"));
+    d->switchPage(2, false);
+    EXPECT_FALSE(RecordingInfoPage::loaded().isEmpty());
+    shot(QStringLiteral("detail_stock_info"));
+
+    // Landscape: the minute half, then the K-line half.
+    d->switchPage(0, false);
+    engine()->nMinViewPageNumber = 0;
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_FALSE(d->mHView()->isHidden());
+    shot(QStringLiteral("detail_stock_landscape_minute"));
+    View swap;
+    swap.setTag(1);
+    d->HViewNavToolBarSwitchAction(&swap);
+    ASSERT_TRUE(settle());
+    shot(QStringLiteral("detail_stock_landscape_kline"));
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+
+    // Leaving the screen stops its refreshes.
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_TRUE(settle());
+    const int after = packets(2942) + packets(2944) + packets(2940);
+    clock->advance(engine()->t3 + 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(packets(2942) + packets(2944) + packets(2940), after);
+}
+
+TEST_F(DetailPeerTest, IndexPagesAndTheOrderBook)
+{
+    StkDetailInfoViewController* d = openLive({QStringLiteral("SH000001"), QStringLiteral("上证指数"), 0, 0});
+    ASSERT_TRUE(waitFor([&] { return engine()->securityminvallist && engine()->updowninfo; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(d->rightInfoView()->dspType, 3) << "the advance/decline view";
+    shot(QStringLiteral("detail_index_minute"));
+    d->menuItemClick(d->customMenuV(), 1);
+    ASSERT_TRUE(waitFor([&] { return engine()->stk_kline && !engine()->stk_kline->isEmpty(); }));
+    ASSERT_TRUE(settle());
+    shot(QStringLiteral("detail_index_kline"));
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    shot(QStringLiteral("detail_index_landscape_kline"));
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+
+    // The order book of the index ("大盘报价"): the latest 20 trades.
+    d->menuItemClick(d->customMenuV(), 3);
+    ASSERT_TRUE(waitFor([&] { return !engine()->mintradelistex.isEmpty(); }));
+    ASSERT_TRUE(settle());
+    auto* book = dynamic_cast<PanKouViewController*>(navigation()->topViewController());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(lastRequest(2941).value(QStringLiteral("num")).toInt(), -20);
+    EXPECT_EQ(book->rowCount(), engine()->mintradelistex.size());
+    shot(QStringLiteral("detail_pankou"));
+
+    // Pulled up past the bottom: the 20 trades before the window.
+    ASSERT_NE(engine()->securitymindatalistex, nullptr);
+    const int first = engine()->securitymindatalistex->pos;
+    ASSERT_GT(first, 0);
+    TableView* table = book->detailCtns();
+    table->setContentOffset(PointF(0, book->bottomLimit() + 5), false);
+    book->scrollViewDidEndDragging(*table, false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastRequest(2941).value(QStringLiteral("pos")).toInt(), first);
+    EXPECT_EQ(lastRequest(2941).value(QStringLiteral("num")).toInt(), -20);
+    EXPECT_EQ(engine()->securitymindatalistex->pos, qMax(0, first - 20)) << "the window moved back";
+    EXPECT_EQ(book->flipPageType(), 4) << "the page arrived: back to the top";
+}
+
+// The Hong Kong and futures kinds are not in the peer's data set: their
+// pages are drawn from records held by the engine.
+TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
+{
+    struct Case {
+        Security s;
+        QString name;
+        int panelTab;
+        int entries;
+    };
+    const QList<Case> cases{
+        {{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4}, QStringLiteral("hk"), 1, 4},
+        {{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8}, QStringLiteral("futures"), 4, 5},
+    };
+    for (const Case& c : cases) {
+        StkDetailInfoViewController* d = open(c.s);
+        hold(36000, 36850, DetailTables::marketOf(c.s.code));
+        d->responseSecurityDynamic();
+        EXPECT_EQ(d->rightInfoView()->dspType, c.panelTab) << qPrintable(c.name);
+        EXPECT_EQ(d->customMenuV()->menuItemsArray().size(), c.entries);
+        shot(QStringLiteral("detail_%1_minute").arg(c.name));
+        d->switchPage(1, false);
+        shot(QStringLiteral("detail_%1_kline").arg(c.name));
+        d->switchPage(2, false);
+        shot(QStringLiteral("detail_%1_info").arg(c.name));
+        d->switchPage(0, false);
+        engine()->nMinViewPageNumber = 0;
+        Screen::main().setLandscapeWindow(true);
+        uitest::drain();
+        shot(QStringLiteral("detail_%1_landscape").arg(c.name));
+        Screen::main().setLandscapeWindow(false);
+        uitest::drain();
+        navigation()->popViewController(false);
+        uitest::drain();
+    }
+}
+
+} // namespace

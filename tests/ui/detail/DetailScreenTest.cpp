@@ -1,0 +1,442 @@
+// The security detail screen through the screen manager: its layout and
+// pages, the requests of the minute page, the timer rule, the quote panel's
+// tabs, the function menu, the price header, paging between securities and
+// the landscape hand-over. Requests are read from the connection's queue.
+
+#include "DetailTestSupport.h"
+
+#include "market/model/BuySellData.h"
+#include "market/model/StockList.h"
+#include "platform/Clock.h"
+#include "platform/Timer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "ui/charts/KLineView.h"
+#include "ui/charts/RightMinInfoView.h"
+#include "ui/detail/IndexAnalysisViewController.h"
+#include "ui/detail/KLineControllers.h"
+#include "ui/detail/Level2MinViewController.h"
+#include "ui/detail/PanKouViewController.h"
+#include "ui/widgets/HorizontalViewNavToolBar.h"
+#include "ui/widgets/MinuteInfoBarEx.h"
+
+using namespace detailtest;
+using hometest::clearQueue;
+using hometest::queuedTypes;
+
+namespace {
+
+const Security kStock{QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4};
+const Security kIndex{QStringLiteral("SH000001"), QStringLiteral("上证指数"), 0, 0};
+const Security kHK{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4};
+const Security kFutures{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8};
+
+class DetailScreenTest : public DetailTest {
+protected:
+    void TearDown() override
+    {
+        clock.reset();
+        DetailTest::TearDown();
+    }
+    // A wall clock inside (or outside) the trading hours.
+    void at(int hour, int minute)
+    {
+        if (!clock)
+            clock = std::make_unique<FakeClock>();
+        clock->setCurrentDateTime(QDateTime(QDate(2014, 3, 3), QTime(hour, minute), Qt::LocalTime));
+    }
+    std::unique_ptr<FakeClock> clock;
+};
+
+TEST_F(DetailScreenTest, OpensOnTheMinutePageWithThePortraitLayout)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(navigation()->topViewController(), d);
+    EXPECT_EQ(d->curPage(), 0);
+    // 568 - 20 status - 44 bar - 40 tool bar - 45 value bar - 27 strip - 7 dots
+    EXPECT_EQ(d->mScrollView()->frame(), RectF(0, 45, 320, 385));
+    EXPECT_EQ(d->rightInfoView()->frame(), RectF(192, 0, 128, 385));
+    EXPECT_EQ(d->minuteView()->frame().width(), 320 - 127);
+    EXPECT_EQ(d->minInfoBarEx()->frame(), RectF(0, 0, 320, 45));
+    EXPECT_EQ(d->IndexView()->frame(), RectF(0, 568 - 20 - 44 - 40 - 27, 320, 27));
+    EXPECT_EQ(d->pageControl()->numberOfPages(), 3);
+    EXPECT_EQ(d->mScrollView()->contentSize().width(), 3 * 320);
+    EXPECT_EQ(d->panBtn()->frame().x(), 192 + 2);
+    EXPECT_EQ(d->mingBtn()->frame().x(), 192 + 75);
+    EXPECT_EQ(d->titleV()->titleStr(), kStock.name);
+    EXPECT_FALSE(d->addSelBtn()->isHidden()) << "not in the self-selected list";
+    EXPECT_FALSE(d->addSelBtn()->image(Button::Normal).isNull());
+    EXPECT_FALSE(d->delSelBtn()->image(Button::Normal).isNull());
+    EXPECT_TRUE(d->mHView()->isHidden());
+    // The K-line page lies on page 1, the information page on page 2 (made
+    // when first shown).
+    EXPECT_EQ(d->klineVC()->view()->frame().x(), 320);
+    EXPECT_EQ(d->infoPageView(), nullptr);
+    d->switchPage(2, false);
+    ASSERT_NE(d->infoPageView(), nullptr);
+    EXPECT_EQ(d->infoPageView()->pageView()->frame().x(), 640);
+    EXPECT_EQ(RecordingInfoPage::loaded().size(), 1);
+    d->switchPage(0, false);
+    // An index has two pages only.
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kIndex);
+    EXPECT_EQ(d->pageControl()->numberOfPages(), 2);
+    EXPECT_EQ(d->mScrollView()->contentSize().width(), 640);
+    EXPECT_EQ(d->rightInfoView()->dspType, 3);
+    EXPECT_TRUE(d->panBtn()->isHidden());
+}
+
+TEST_F(DetailScreenTest, MinutePageRefreshAsksForWhatIsMissing)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    BuySellData book;
+    struct Case {
+        const char* what;
+        int hour;
+        bool force;
+        bool held;
+        bool panelHasBook;
+        QList<int> packets;
+    };
+    const QList<Case> cases{
+        {"after hours, book missing: the book alone", 16, false, true, false, {2204}},
+        {"after hours, all held: nothing", 16, false, true, true, {}},
+        {"forced: static and the whole minute series", 16, true, true, true, {2939, 2940, 2204, 2957, 2942}},
+        {"open, held: dynamic, book and the minute increment", 10, false, true, true, {2940, 2204, 2942}},
+        {"nothing held: static, marks and all minutes", 16, false, false, false, {2939, 2940, 2204, 2957, 2942}},
+    };
+    for (const Case& c : cases) {
+        at(c.hour, 0);
+        engine()->securitystaticlist.reset();
+        engine()->securityminvallist.reset();
+        if (c.held) {
+            hold(1023, 1025);
+            holdMinutes(120);
+        }
+        d->rightInfoView()->dspType = 0;
+        d->rightInfoView()->setBuySellData(c.panelHasBook ? &book : nullptr);
+        clearQueue();
+        d->processRefresh(c.force);
+        EXPECT_EQ(queuedTypes(), c.packets) << c.what;
+    }
+    // The minute increment starts from the held position.
+    at(10, 0);
+    hold(1023, 1025);
+    holdMinutes(120);
+    clearQueue();
+    d->processRefresh(false);
+    const auto packets = hometest::queuedPackets();
+    const auto minute = std::find_if(packets.begin(), packets.end(), [](const auto& p) { return p.type == 2942; });
+    ASSERT_NE(minute, packets.end());
+    EXPECT_TRUE(minute->body.endsWith(QByteArray::fromHex("7800"))) << minute->body.toHex().constData();
+}
+
+TEST_F(DetailScreenTest, IndexRefreshAddsBreadthAndTheRiseFallSeries)
+{
+    StkDetailInfoViewController* d = open(kIndex);
+    at(10, 0);
+    clearQueue();
+    d->processRefresh(true);
+    const QList<int> types = queuedTypes();
+    EXPECT_TRUE(types.contains(2206)) << "advance/decline of SH";
+    EXPECT_TRUE(types.contains(2965)) << "rise/fall series of SH000001";
+    EXPECT_FALSE(types.contains(2204)) << "an index has no book tab";
+}
+
+TEST_F(DetailScreenTest, TimerRuleByOrientationAndMarket)
+{
+    at(10, 0);
+    StkDetailInfoViewController* d = open(kStock);
+    engine()->InitTimer();
+    Timer* t1 = engine()->updatetimer(1);
+    Timer* t2 = engine()->updatetimer(2);
+    Timer* t3 = engine()->updatetimer(3);
+    ASSERT_TRUE(t1 && t2 && t3);
+    d->saveCurDistance();
+    clearQueue();
+    clock->advance(engine()->t2 - 1);
+    d->responseUpdate(*t2);
+    EXPECT_TRUE(queuedTypes().isEmpty()) << "not before t2 has passed";
+    clock->advance(2);
+    NetDataComm::Instance()->isbusy = false;
+    clearQueue();
+    d->responseUpdate(*t2);
+    EXPECT_TRUE(queuedTypes().contains(2940)) << "timer 2 refreshes the minute page";
+    clearQueue();
+    d->responseUpdate(*t3);
+    EXPECT_TRUE(queuedTypes().isEmpty()) << "day K-line off its page: no K-line refresh";
+
+    // Landscape on the K-line half: only timer 3, for the landscape chart.
+    d->showKLineHView(false);
+    d->resizeViews(OrientationLandscapeRight);
+    ASSERT_TRUE(d->isKLineHalfShown());
+    clock->advance(engine()->t3 + 1);
+    // The engine's own timers ran on the way; the connection is idle again.
+    NetDataComm::Instance()->isbusy = false;
+    clearQueue();
+    d->responseUpdate(*t2);
+    EXPECT_TRUE(queuedTypes().isEmpty()) << "timer 2 does nothing on the K-line half";
+    d->responseUpdate(*t3);
+    EXPECT_TRUE(queuedTypes().contains(2944)) << "150 bars for the landscape chart";
+    d->resizeViews(OrientationPortrait);
+    d->showMinHView(false);
+
+    // A Hong Kong security is never refreshed by the timers.
+    engine()->stk_code = kHK.code;
+    clearQueue();
+    for (Timer* t : {t1, t2, t3})
+        d->responseUpdate(*t);
+    EXPECT_TRUE(queuedTypes().isEmpty());
+    engine()->stk_code = kHK.code;
+    d->refreshData();
+    EXPECT_TRUE(queuedTypes().contains(2939)) << "the refresh button still reaches it";
+}
+
+TEST_F(DetailScreenTest, PanelTabsCycleByKindOfSecurity)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    RightMinInfoView* panel = d->rightInfoView();
+    struct Case {
+        Security s;
+        int start;
+        QList<int> cycle;
+    };
+    const QList<Case> cases{
+        {kStock, 0, {1, 2, 0}},
+        {kHK, 1, {2, 1, 2}},
+        {{QStringLiteral("HH00700"), QStringLiteral("港股通"), 1, 4}, 7, {1, 7}},
+        {kFutures, 4, {5, 4}},
+        {kIndex, 3, {3}},
+    };
+    for (const Case& c : cases) {
+        engine()->stk_code = c.s.code;
+        engine()->stk_type = c.s.type;
+        panel->dspType = c.start;
+        for (int expected : c.cycle) {
+            d->RightMinvInfoViewClick(panel, panel->dspType, PointF());
+            EXPECT_EQ(panel->dspType, expected) << qPrintable(c.s.code);
+        }
+    }
+    // Futures views swap without a request.
+    engine()->stk_code = kFutures.code;
+    engine()->stk_type = kFutures.type;
+    clearQueue();
+    d->RightMinvInfoViewClick(panel, 4, PointF());
+    EXPECT_TRUE(queuedTypes().isEmpty());
+}
+
+TEST_F(DetailScreenTest, TurnHintShowsOncePerRunAndPage)
+{
+    at(10, 0);
+    StkDetailInfoViewController* d = open(kStock);
+    EXPECT_FALSE(d->tagImageView()->isHidden()) << "first minute page of the run";
+    EXPECT_FALSE(engine()->isMinShowTag);
+    clock->advance(3);
+    EXPECT_TRUE(d->tagImageView()->isHidden()) << "gone after 2.7 s";
+    d->menuItemClick(d->customMenuV(), 1);
+    EXPECT_FALSE(d->tagImageView()->isHidden()) << "first K-line page of the run";
+    clock->advance(3);
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kStock);
+    d->menuItemClick(d->customMenuV(), 1);
+    EXPECT_TRUE(d->tagImageView()->isHidden()) << "never again";
+}
+
+TEST_F(DetailScreenTest, LeavingAndComingBackShowsTheBookTab)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    d->rightInfoView()->dspType = 2;
+    navigation()->popViewController(false);
+    uitest::drain();
+    EXPECT_EQ(d->rightInfoView()->dspType, 0);
+}
+
+TEST_F(DetailScreenTest, FunctionMenuLeadsToTheOtherScreens)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    ASSERT_EQ(d->customMenuV()->menuItemsArray().size(), 7);
+    clearQueue();
+    d->menuItemClick(d->customMenuV(), 6);
+    uitest::drain();
+    EXPECT_EQ(navigation()->topViewController(),
+              QnvViewControllerMgr::Instance()->screenAt(QnvViewControllerMgr::kRealInfoScreen));
+    const auto commentary = hometest::queuedPackets();
+    ASSERT_TRUE(queuedTypes().contains(2602));
+    for (const auto& p : commentary) {
+        if (p.type == 2602)
+            EXPECT_TRUE(p.body.contains(QByteArrayLiteral("SH000001"))) << "whatever security is shown";
+    }
+    navigation()->popViewController(false);
+    uitest::drain();
+
+    d->menuItemClick(d->customMenuV(), 2);
+    uitest::drain();
+    EXPECT_NE(dynamic_cast<PanKouViewController*>(navigation()->topViewController()), nullptr);
+    navigation()->popViewController(false);
+    uitest::drain();
+
+    // K-line through the menu: page 1 and its refresh.
+    clearQueue();
+    d->menuItemClick(d->customMenuV(), 1);
+    EXPECT_EQ(d->curPage(), 1);
+    EXPECT_EQ(engine()->nMinViewPageNumber, 1);
+    EXPECT_TRUE(queuedTypes().contains(2944));
+
+    // An index: its third entry opens the index analysis with the market's contributions.
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kIndex);
+    ASSERT_EQ(d->customMenuV()->menuItemsArray().size(), 4);
+    clearQueue();
+    d->menuItemClick(d->customMenuV(), 2);
+    uitest::drain();
+    EXPECT_NE(dynamic_cast<IndexAnalysisViewController*>(navigation()->topViewController()), nullptr);
+    EXPECT_EQ(queuedTypes(), QList<int>{2929});
+}
+
+TEST_F(DetailScreenTest, PriceHeaderBackgroundAndCaptions)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    MinuteInfoBarEx* bar = d->minInfoBarEx();
+    struct Case {
+        int lastclose, price;
+        QString image;
+    };
+    const QList<Case> cases{{1000, 1010, QStringLiteral("BG_UP_H45.png")},
+                            {1000, 990, QStringLiteral("BG_DOWN_H45.png")},
+                            {1000, 1000, QStringLiteral("BG_Equal_H45.png")},
+                            {1000, 0, QStringLiteral("BG_Equal_H45.png")}};  // no trade yet
+    for (const Case& c : cases) {
+        hold(c.lastclose, c.price);
+        d->setPriceInfo();
+        EXPECT_EQ(bar->BGImg(), Image::named(c.image)) << c.price;
+    }
+    EXPECT_EQ(bar->label2Name->text(), QStringLiteral("换手:"));
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kFutures);
+    EXPECT_EQ(d->minInfoBarEx()->label2Name->text(), QStringLiteral("持仓:"));
+    navigation()->popViewController(false);
+    uitest::drain();
+    d = open(kIndex);
+    EXPECT_EQ(d->minInfoBarEx()->label2Name->text(), QStringLiteral("昨收:"));
+}
+
+TEST_F(DetailScreenTest, PagingWrapsThroughTheSourceList)
+{
+    QList<StockList> rows;
+    for (const Security& s : {kStock, Security{QStringLiteral("SZ000001"), QStringLiteral("平安银行"), 1, 4}, kIndex}) {
+        StockList row;
+        row.code = s.code;
+        row.name = s.name;
+        row.nType = s.type;
+        rows << row;
+    }
+    engine()->responseselfsellist = rows;
+    engine()->stk_selfSelIndex = 2;
+    StkDetailInfoViewController* d = open({kIndex.code, kIndex.name, 0, 4});
+    Button next;
+    next.setTag(1);
+    Button previous;
+    previous.setTag(0);
+    d->InfoBarBtnClick(&next);
+    EXPECT_EQ(engine()->stk_selfSelIndex, 0) << "past the last row: the first";
+    EXPECT_EQ(engine()->stk_code, kStock.code);
+    uitest::drain();
+    EXPECT_EQ(d->titleV()->titleStr(), kStock.name);
+    d->InfoBarBtnClick(&previous);
+    EXPECT_EQ(engine()->stk_selfSelIndex, 2) << "before the first row: the last";
+
+    // From the information page to an index: the K-line page, with bars.
+    engine()->stk_selfSelIndex = 1;
+    engine()->stk_type = 1;
+    d->switchPage(2, false);
+    clearQueue();
+    d->InfoBarBtnClick(&next);
+    uitest::drain();
+    EXPECT_EQ(engine()->stk_code, kIndex.code);
+    EXPECT_EQ(d->curPage(), 1);
+    EXPECT_TRUE(queuedTypes().contains(2944));
+
+    // A one-row list: nothing.
+    engine()->responseselfsellist = {rows.first()};
+    engine()->stk_selfSelIndex = 0;
+    engine()->stk_code = QStringLiteral("SH600000");
+    d->InfoBarBtnClick(&next);
+    EXPECT_EQ(engine()->stk_selfSelIndex, 0);
+    // A list shorter than the stored row: nothing either.
+    engine()->stk_selfSelIndex = 5;
+    d->InfoBarBtnClick(&next);
+    EXPECT_EQ(engine()->stk_selfSelIndex, 5);
+    EXPECT_EQ(engine()->stk_code, QStringLiteral("SH600000"));
+}
+
+TEST_F(DetailScreenTest, KLineAnswerAsksForExRightsFirst)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    engine()->stockERType = 0;
+    clearQueue();
+    d->responseKline();
+    EXPECT_EQ(queuedTypes(), QList<int>{2958}) << "day bars in forward-adjusted mode";
+    engine()->stk_type = 0;
+    clearQueue();
+    d->responseKline();
+    EXPECT_TRUE(queuedTypes().isEmpty()) << "an index redraws at once";
+}
+
+TEST_F(DetailScreenTest, ToolBarPeriodsAndIndicators)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    KLineView* page = d->klineVC()->klineView();
+    KLineView* landscape = d->klineVCH()->klineView();
+    ASSERT_TRUE(page && landscape);
+    Button item;
+    item.setTag(1);  // 5-minute
+    clearQueue();
+    d->customToolBarItemClick(d->customtoolbarV(), &item, StkDetailInfoViewController::kPeriodBeginTag);
+    EXPECT_EQ(page->m_selcycle, 2);
+    EXPECT_EQ(landscape->m_selcycle, 2);
+    EXPECT_EQ(queuedTypes(), (QList<int>{2939, 2940, 2944}));
+    // Back to the day with a decision indicator: that chart asks for it.
+    page->m_seltech = 11;
+    item.setTag(5);
+    d->customToolBarItemClick(d->customtoolbarV(), &item, StkDetailInfoViewController::kPeriodBeginTag);
+    EXPECT_TRUE(page->isReqDecIndex);
+    // Indicators redraw from the held bars.
+    item.setTag(StkDetailInfoViewController::kIndicatorBeginTag + 1);
+    clearQueue();
+    d->customToolBarItemClick(d->customtoolbarH(), &item, StkDetailInfoViewController::kIndicatorBeginTag);
+    EXPECT_TRUE(queuedTypes().isEmpty());
+    EXPECT_EQ(page->m_seltech, 2);
+    EXPECT_EQ(landscape->m_seltech, 2);
+}
+
+TEST_F(DetailScreenTest, LandscapeHandOverKeepsThePage)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    d->menuItemClick(d->customMenuV(), 1);  // the K-line page
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    EXPECT_FALSE(d->mHView()->isHidden());
+    EXPECT_TRUE(d->isKLineHalfShown()) << "the K-line half at once";
+    EXPECT_EQ(d->navbar()->frame().width(), 568);
+    // Swap to the minute half, then turn back: the minute page.
+    View swap;
+    swap.setTag(1);
+    d->HViewNavToolBarSwitchAction(&swap);
+    EXPECT_FALSE(d->isKLineHalfShown());
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    EXPECT_TRUE(d->mHView()->isHidden());
+    EXPECT_EQ(d->curPage(), 0);
+    EXPECT_EQ(engine()->nMinViewPageNumber, 0);
+    // The information page does not turn.
+    d->switchPage(2, false);
+    EXPECT_FALSE(d->shouldAutorotate());
+    EXPECT_EQ(d->supportedInterfaceOrientations(), OrientationMaskPortrait);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The screens the detail screen opens: the order book and ticks with pull
+// paging, the index analysis and the real-time commentary list.
+
+#include "DetailTestSupport.h"
+
+#include "market/model/IndexGXItem.h"
+#include "market/model/SecurityMinData.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "ui/detail/IndexAnalysisViewController.h"
+#include "ui/detail/PanKouViewController.h"
+#include "ui/detail/StockRealInfoListViewController.h"
+#include "ui/shell/ITEM_ROW.h"
+
+using namespace detailtest;
+using hometest::clearQueue;
+using hometest::queuedPackets;
+using hometest::queuedTypes;
+
+namespace {
+
+class DetailSubScreensTest : public DetailTest {
+protected:
+    void SetUp() override
+    {
+        DetailTest::SetUp();
+        show();
+        engine()->stk_code = QStringLiteral("SH600000");
+        engine()->stk_name = QStringLiteral("浦发银行");
+        engine()->stk_type = 1;
+    }
+    template <typename T>
+    T* push(T* screen)
+    {
+        navigation()->pushViewController(screen, false);
+        uitest::drain();
+        return screen;
+    }
+    // The body of the only queued packet of a type (empty when none).
+    static QByteArray bodyOf(int type)
+    {
+        for (const auto& p : queuedPackets()) {
+            if (p.type == type)
+                return p.body;
+        }
+        return {};
+    }
+    void holdTicks(int pos, int num)
+    {
+        auto window = std::make_unique<SecurityMinData>();
+        window->pos = pos;
+        window->num = num;
+        engine()->securitymindatalistex = std::move(window);
+        engine()->mintradelistex = QList<SecurityMinDataItem>(num);
+    }
+};
+
+TEST_F(DetailSubScreensTest, OrderBookPagesByPullingPastTheEdges)
+{
+    auto* screen = push(new PanKouViewController());
+    holdTicks(340, 20);
+    screen->responseSecurityMin();
+    ASSERT_EQ(screen->rowCount(), 20);
+    TableView* table = screen->detailCtns();
+    const int rh = screen->rowHeight();
+
+    // Past the bottom by more than two rows: the 20 trades before the window.
+    table->setContentOffset(PointF(0, screen->bottomLimit() + 5), false);
+    clearQueue();
+    screen->scrollViewDidEndDragging(*table, false);
+    EXPECT_EQ(screen->flipPageType(), 2);
+    EXPECT_TRUE(bodyOf(2941).endsWith(QByteArray::fromHex("54010000ecff"))) << bodyOf(2941).toHex().constData();
+    EXPECT_FALSE(screen->isRefresh()) << "the timers now keep the shown page";
+    clearQueue();
+    screen->processRefresh(false);
+    EXPECT_FALSE(queuedTypes().contains(2941));
+
+    // The page arrives: back to the top.
+    screen->responseSecurityMin();
+    EXPECT_EQ(screen->flipPageType(), 4);
+    screen->scrollViewDidEndDecelerating(*table);
+    EXPECT_EQ(screen->flipPageType(), 0);
+
+    // Past the top: the 20 trades after the window.
+    table->setContentOffset(PointF(0, -2 * rh - 5), false);
+    clearQueue();
+    screen->scrollViewDidEndDragging(*table, false);
+    EXPECT_EQ(screen->flipPageType(), 1);
+    EXPECT_TRUE(bodyOf(2941).endsWith(QByteArray::fromHex("680100001400"))) << bodyOf(2941).toHex().constData();
+
+    // At the first window nothing loads.
+    holdTicks(0, 20);
+    screen->responseSecurityMin();
+    screen->scrollViewDidEndDecelerating(*table);
+    table->setContentOffset(PointF(0, screen->bottomLimit() + 5), false);
+    clearQueue();
+    screen->scrollViewDidEndDragging(*table, false);
+    EXPECT_EQ(screen->flipPageType(), 0);
+    EXPECT_TRUE(queuedTypes().isEmpty());
+
+    // Shown anew: the refresh follows the latest trades again.
+    screen->removeSelfView();
+    EXPECT_TRUE(screen->isRefresh());
+}
+
+TEST_F(DetailSubScreensTest, OrderBookButtonsFollowTheEnginesAnswer)
+{
+    auto* screen = push(new PanKouViewController());
+    ASSERT_FALSE(screen->addSelBtn()->isHidden());
+    EXPECT_FALSE(screen->addSelBtn()->image(Button::Normal).isNull());
+    for (int result : {2, 3, 4}) {
+        screen->responseSelfSelOperation(result);
+        EXPECT_FALSE(screen->addSelBtn()->isHidden()) << "result " << result;
+    }
+    screen->responseSelfSelOperation(0);
+    EXPECT_TRUE(screen->addSelBtn()->isHidden());
+    EXPECT_FALSE(screen->delSelBtn()->isHidden());
+    screen->responseSelfSelOperation(1);
+    EXPECT_FALSE(screen->addSelBtn()->isHidden());
+    // The table sits below the grid and its header, the strip above the bottom bar.
+    EXPECT_EQ(screen->baseInfo()->frame().height(), 10 * screen->rowHeight() + 2);
+}
+
+TEST_F(DetailSubScreensTest, IndexAnalysisRequestsThePageShownAndOpensARow)
+{
+    engine()->stk_code = QStringLiteral("SZ399001");
+    engine()->stk_type = 0;
+    auto* screen = new IndexAnalysisViewController();
+    screen->setStkCode(QStringLiteral("SZ399001"));
+    push(screen);
+    ScrollView* pager = screen->mScrollView();
+    pager->setContentOffset(PointF(320, 0), false);
+    clearQueue();
+    screen->scrollViewDidEndDecelerating(*pager);
+    EXPECT_EQ(screen->currentPage(), 1);
+    EXPECT_EQ(queuedTypes(), QList<int>{2932});
+    EXPECT_TRUE(bodyOf(2932).contains(QByteArrayLiteral("SZ")));
+    EXPECT_FALSE(bodyOf(2932).contains(QByteArrayLiteral("399001"))) << "the market prefix, not the code";
+    EXPECT_TRUE(bodyOf(2932).contains(QByteArray::fromHex("ffff1e00"))) << "start 65535 empties the kept list";
+    // A row tap on the big-order page opens nothing.
+    auto row = std::make_shared<ITEM_ROW>();
+    row->code = QStringLiteral("SZ000001");
+    row->name = QStringLiteral("平安银行");
+    row->stk_type = 1;
+    row->rowId = 3;
+    screen->onClicked(nullptr, QVariant::fromValue<ItemRowPtr>(row));
+    EXPECT_EQ(navigation()->topViewController(), screen);
+
+    pager->setContentOffset(PointF(0, 0), false);
+    clearQueue();
+    screen->scrollViewDidEndDecelerating(*pager);
+    EXPECT_EQ(queuedTypes(), QList<int>{2929});
+    hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_index_analysis"));
+    screen->onClicked(nullptr, QVariant::fromValue<ItemRowPtr>(row));
+    uitest::drain();
+    EXPECT_EQ(stack(), (QStringList{QStringLiteral("home"), QStringLiteral("screen")}))
+        << "popped to the home screen, then the detail screen";
+    EXPECT_EQ(engine()->stk_curType, 1);
+    EXPECT_EQ(engine()->stk_indexGXIndex, 3);
+    EXPECT_EQ(engine()->stk_code, QStringLiteral("SZ000001"));
+    EXPECT_EQ(engine()->indexgxlist.size(), 0) << "the kept lists go with the screen";
+}
+
+TEST_F(DetailSubScreensTest, CommentaryListPagesTenAtATime)
+{
+    QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kRealInfoScreen, QVariant());
+    uitest::drain();
+    auto* screen = dynamic_cast<StockRealInfoListViewController*>(navigation()->topViewController());
+    ASSERT_NE(screen, nullptr);
+    screen->refreshFooterViewStatus();
+    EXPECT_FALSE(screen->labelTip()->isHidden()) << "--暂无数据--";
+    EXPECT_TRUE(screen->footer()->isHidden());
+
+    QStringList texts;
+    for (int i = 0; i < 30; ++i)
+        texts << QStringLiteral("<b>解盘 %1</b>").arg(i);
+    engine()->realInfoList = texts;
+    engine()->curRealInfoPos = 30;
+    screen->responseStockRelInfoList(0);
+    uitest::drain();
+    EXPECT_TRUE(screen->labelTip()->isHidden());
+    EXPECT_FALSE(screen->footer()->isHidden());
+    hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_realinfo"));
+    clearQueue();
+    screen->loadNextPageAction();
+    EXPECT_TRUE(screen->activityV()->isAnimating());
+    EXPECT_TRUE(bodyOf(2602).endsWith(QByteArray::fromHex("00001e000a00"))) << bodyOf(2602).toHex().constData();
+    // Server texts show as they stand, markup included.
+    TableViewCell* cell = screen->cellForRow(*screen->mTableView(), IndexPath{0, 0});
+    auto* label = dynamic_cast<Label*>(cell->contentView()->viewWithTag(100));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>解盘 0</b>"));
+    EXPECT_EQ(screen->heightForRow(*screen->mTableView(), IndexPath{0, 0}), 100);
+    screen->willRotateToInterfaceOrientation(OrientationLandscapeRight, 0);
+    EXPECT_EQ(screen->heightForRow(*screen->mTableView(), IndexPath{0, 0}), 70);
+    EXPECT_TRUE(screen->IndexView()->isHidden());
+    screen->willRotateToInterfaceOrientation(OrientationPortrait, 0);
+    delete cell;
+}
+
+} // namespace
