@@ -14,11 +14,9 @@ void MicLevelMeter::listen()
 void MicLevelMeter::stop()
 {
     m_listening = false;
-    m_peak = 0;
 }
 
 void MicLevelMeter::report(float peak)
 {
-    if (m_listening)
-        m_peak = peak;
+    m_peak = peak;
 }
