@@ -223,6 +223,13 @@ bool AQRecorder::startMicrophone()
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         return fail(QStringLiteral("the audio input does not record 16 kHz stereo 16-bit PCM"));
+    if (!m_devices) {
+        m_devices = std::make_unique<QMediaDevices>();
+        QObject::connect(m_devices.get(), &QMediaDevices::audioInputsChanged, m_context.get(), [this] {
+            if (m_running && m_source && onRouteChange)
+                onRouteChange();
+        });
+    }
     m_source = std::make_unique<QAudioSource>(device, format);
     m_source->setBufferSize(kNumberRecordBuffers * ComputeRecordBufferSize(m_recordFormat, kBufferSeconds));
     m_running = true;

@@ -23,6 +23,7 @@
 class QAudioSource;
 class QFile;
 class QIODevice;
+class QMediaDevices;
 class QObject;
 
 // The stream description of the recording.
@@ -82,6 +83,9 @@ public:
     std::function<void(float)> onLevel;
     // The input stopped by itself while recording (device gone, I/O error).
     std::function<void()> onInterrupted;
+    // The audio inputs changed (plugged or unplugged) while recording from
+    // the microphone.
+    std::function<void()> onRouteChange;
 
     // Only linear PCM fills the fixed values (16000 Hz, 2 x 16 bits).
     void SetupAudioFormat(quint32 formatId);
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<QFile> m_recordFile;
     std::unique_ptr<QObject> m_context;
     std::unique_ptr<QAudioSource> m_source;
+    std::unique_ptr<QMediaDevices> m_devices;
     QIODevice* m_sourceDevice = nullptr;
     qint64 m_recordPacket = 0;
     quint32 m_byteCount = 0;

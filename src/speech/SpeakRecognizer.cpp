@@ -28,6 +28,7 @@ SpeakRecognizer::SpeakRecognizer(int resultType)
     m_recorder = std::make_unique<AQRecorder>(m_dir->path());
     m_recorder->onLevel = [](float peak) { MicLevelMeter::sharedListener().report(peak); };
     m_recorder->onInterrupted = [this] { interruptionListener(true); };
+    m_recorder->onRouteChange = [this] { propListener(kRouteChangeNewDevice); };
 }
 
 SpeakRecognizer::~SpeakRecognizer()

@@ -46,6 +46,7 @@ public:
     // A recording that could not be made (no microphone, failed encoding).
     static const QString kRecordErrorText;  // "录音失败,请检查麦克风"
     static constexpr int kRecordErrorCode = -1;
+    static constexpr int kRouteChangeNewDevice = 1;
     static constexpr int kRouteChangeCategory = 3;
 
     explicit SpeakRecognizer(int resultType);  // initWithResultType

@@ -172,6 +172,34 @@ TEST_F(VoiceSearchTest, RecordingStateShowsTheMicrophoneAndGauge)
     EXPECT_NEAR(rectCenter(panel).x(), Screen::main().bounds().width() / 2, 0.5);
     EXPECT_NEAR(rectCenter(panel).y(), Screen::main().bounds().height() / 2, 0.5);
     EXPECT_TRUE(saveShot(QStringLiteral("speech_recording")));
+
+    // The lit bars fill the gauge from its bottom: 4 of 18 at 0.2, 14 at 0.75.
+    const QColor bar = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+    // (bars seen down the gauge's middle column, the top row of the highest).
+    auto litBars = [&] {
+        const QImage image = gauge->renderToImage(2.0);
+        int bars = 0;
+        int top = image.height();
+        bool inBar = false;
+        for (int y = 0; y < image.height(); ++y) {
+            const bool on = image.pixelColor(image.width() / 2, y) == bar;
+            if (on && !inBar) {
+                ++bars;
+                top = std::min(top, y);
+            }
+            inBar = on;
+        }
+        return std::pair(bars, top);
+    };
+    const qreal barPitch = (72 - 6) / 18.0 * 2;  // device pixels
+    auto [bars, top] = litBars();
+    EXPECT_EQ(bars, 4);
+    EXPECT_NEAR(top, 144 - 6 - 4 * barPitch, 2);
+    mic->changeF3BarGaugeVal(0.75f);
+    std::tie(bars, top) = litBars();
+    EXPECT_EQ(bars, 14);
+    EXPECT_NEAR(top, 144 - 6 - 14 * barPitch, 2);
+    EXPECT_TRUE(saveShot(QStringLiteral("speech_recording_level")));
 }
 
 // The gauge moves every 0.8 s from the level meter; a level that does not
