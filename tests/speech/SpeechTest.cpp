@@ -21,6 +21,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
+#include <QtMultimedia/QAudioDevice>
+#include <QtMultimedia/QMediaDevices>
 
 using namespace speechtest;
 
@@ -55,11 +57,7 @@ protected:
     QString useInput(const QString& name, const QByteArray& samples, int channels, int rate = 16000)
     {
         const QString path = inputs.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(wavFile(samples, channels, rate));
-        f.close();
-        SpeechSettings::setInputFile(path);
+        EXPECT_TRUE(useWavInput(path, samples, channels, rate));
         return path;
     }
 
@@ -132,6 +130,44 @@ TEST(SpeechSettingsTest, ServiceAddressesToRequestUrls)
             EXPECT_FALSE(why.isEmpty()) << c.address;
         }
     }
+}
+
+TEST(SpeechSettingsTest, EnvironmentStandsInForTheSettings)
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.removeObjectForKey(QLatin1String(SpeechSettings::kServiceKey));
+    qputenv(SpeechSettings::kServiceEnv, "http://127.0.0.1:4100");
+    qputenv(SpeechSettings::kInputEnv, "/tmp/voice.wav");
+    EXPECT_EQ(SpeechSettings::serviceAddress(), QStringLiteral("http://127.0.0.1:4100"));
+    EXPECT_EQ(SpeechSettings::inputFile(), QStringLiteral("/tmp/voice.wav"));
+    // The stored setting and the application's option win.
+    defaults.setObject(QStringLiteral("https://speech.example.com"), QLatin1String(SpeechSettings::kServiceKey));
+    SpeechSettings::setInputFile(QStringLiteral("/tmp/option.wav"));
+    EXPECT_EQ(SpeechSettings::serviceAddress(), QStringLiteral("https://speech.example.com"));
+    EXPECT_EQ(SpeechSettings::inputFile(), QStringLiteral("/tmp/option.wav"));
+    SpeechSettings::setInputFile(QString());
+    defaults.removeObjectForKey(QLatin1String(SpeechSettings::kServiceKey));
+    qunsetenv(SpeechSettings::kServiceEnv);
+    qunsetenv(SpeechSettings::kInputEnv);
+    EXPECT_TRUE(SpeechSettings::serviceAddress().isEmpty());
+    EXPECT_TRUE(SpeechSettings::inputFile().isEmpty());
+}
+
+// Without a stand-in file the default audio input records; a machine
+// without one gets a failure and no recording.
+TEST_F(SpeechTest, NoMicrophoneIsAFailure)
+{
+    if (!QMediaDevices::defaultAudioInput().isNull())
+        GTEST_SKIP() << "this machine has an audio input";
+    RecordingDelegate host;
+    SpeakRecognizer recognizer(1);
+    recognizer.setDelegate(&host);
+    recognizer.startRecordWithTimeInterval(10.0);
+    EXPECT_FALSE(recognizer.isRecording());
+    EXPECT_EQ(recognizer.getRecordQueue()->errorString(), QStringLiteral("no audio input device"));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return host.outcomes() == 1; }));
+    EXPECT_EQ(host.events, QStringList{QStringLiteral("failed")});
+    EXPECT_EQ(host.error.localizedDescription, SpeakRecognizer::kRecordErrorText);
 }
 
 TEST(RecorderTest, BufferSizes)

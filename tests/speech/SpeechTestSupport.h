@@ -4,8 +4,10 @@
 // FLAC tools.
 
 #include "speech/SpeakRecognizer.h"
+#include "speech/SpeechSettings.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -36,6 +38,17 @@ inline QByteArray wavFile(const QByteArray& samples, int channels, int rate = 16
     out.append(samples);
     qToLittleEndian<quint32>(quint32(out.size() - 8), out.data() + 4);
     return out;
+}
+
+// Writes such a file and makes it the microphone's stand-in.
+inline bool useWavInput(const QString& path, const QByteArray& samples, int channels, int rate = 16000)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(wavFile(samples, channels, rate)) < 0)
+        return false;
+    f.close();
+    SpeechSettings::setInputFile(path);
+    return true;
 }
 
 struct Tool {

@@ -114,12 +114,8 @@ protected:
     }
     void useInput(const QByteArray& samples)
     {
-        const QString path = inputs.filePath(QStringLiteral("input%1.wav").arg(++m_inputs));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(speechtest::wavFile(samples, 2));
-        f.close();
-        SpeechSettings::setInputFile(path);
+        ASSERT_TRUE(speechtest::useWavInput(inputs.filePath(QStringLiteral("input%1.wav").arg(++m_inputs)),
+                                            samples, 2));
     }
     void tapButton(const QString& title)
     {
