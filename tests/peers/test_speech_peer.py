@@ -12,6 +12,7 @@ import unittest
 import wave
 
 import peer_testkit
+import pinyin
 
 PATH = "/speech-api/v1/recognize?xjerr=1&client=chromium&lang=zh-CN"
 FLAC_TYPE = "audio/x-flac; rate=16000"
@@ -101,6 +102,13 @@ class SpeechPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
 
     def test_leaves_when_stdin_closes(self):
         peer_testkit.check_exits_when_stdin_closes(self, "speech_peer.py", "http")
+
+
+class PinyinTest(unittest.TestCase):
+    def test_initials_of_names(self):
+        for name, letters in (("中国平安", "ZGPA"), ("平安银行", "PAYX"), ("上证指数", "SZZS"),
+                              ("深发展A", "SFZA"), ("", "")):
+            self.assertEqual(pinyin.initials(name), letters, name)
 
 
 if __name__ == "__main__":
