@@ -6,6 +6,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 
+#include <QtGui/QKeyEvent>
+
 SpeakAlertView::SpeakAlertView() : Window(Screen::main().bounds())
 {
     setBackgroundColor(QColor(0, 0, 0, 100));
@@ -149,7 +151,9 @@ void SpeakAlertView::show(bool animated)
     layoutPanel();
     if (!isHidden())
         return;
-    setHidden(false);
+    m_previousKey = Window::keyWindow();
+    makeKeyAndVisible();
+    setFocus(Qt::OtherFocusReason);
     if (animated && View::areAnimationsEnabled()) {
         m_panel->setAlpha(0);
         View::animate(0.2, [this] { m_panel->setAlpha(1); });
@@ -161,7 +165,35 @@ void SpeakAlertView::show(bool animated)
 void SpeakAlertView::hide(bool animated)
 {
     Q_UNUSED(animated);  // the dialog only ever leaves at once
+    if (isHidden())
+        return;
     setHidden(true);
+    if (isKeyWindow() && m_previousKey && m_previousKey != this)
+        m_previousKey->makeKeyWindow();
+}
+
+bool SpeakAlertView::handleKey(int key)
+{
+    const QList<Button*> list = buttons();
+    if (isHidden() || list.isEmpty())
+        return false;
+    Button* button = nullptr;
+    if (key == Qt::Key_Escape)
+        button = list.first();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        button = list.last();
+    if (!button || !button->isEnabled())
+        return false;
+    button->sendActionsForControlEvents(Control::TouchUpInside);
+    return true;
+}
+
+void SpeakAlertView::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event->key()))
+        event->accept();
+    else
+        Window::keyPressEvent(event);
 }
 
 QTransform SpeakAlertView::dialogTransform() const

@@ -4,6 +4,7 @@
 // view below the title, and a row of buttons. The owner rebuilds it for each
 // state: resetLayout(), title, style, content, buttons, then show().
 //
+// Keys: Escape presses the first button, Enter the last, when enabled.
 // The dialog owns its content view and buttons; resetLayout() deletes them.
 // Main thread only.
 
@@ -54,6 +55,12 @@ public:
     [[nodiscard]] QTransform dialogTransform() const;
     void setDialogTransform(const QTransform& transform);
 
+    // A key pressed while the dialog is up; true when it pressed a button.
+    bool handleKey(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void layoutPanel();
 
@@ -64,4 +71,5 @@ private:
     QList<QPointer<Button>> m_buttons;
     QList<QPointer<View>> m_lines;  // the separators of the button row
     int m_style = 0;
+    QPointer<Window> m_previousKey;
 };

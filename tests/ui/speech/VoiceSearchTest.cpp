@@ -29,6 +29,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -244,7 +245,8 @@ TEST_F(VoiceSearchTest, FinishedSpeakingRecognisesAndFillsTheSearch)
     ASSERT_TRUE(spinner);
     EXPECT_EQ(spinner->center(), PointF(64, 64));
     EXPECT_TRUE(saveShot(QStringLiteral("speech_recognising")));
-    // Neither button reacts now.
+    // Neither button reacts now, nor their keys.
+    EXPECT_FALSE(alert().handleKey(Qt::Key_Escape));
     tapButton(QStringLiteral("取消"));
     EXPECT_TRUE(alert().isShowing());
     EXPECT_FALSE(controller->cancelAlert());
@@ -281,8 +283,10 @@ TEST_F(VoiceSearchTest, CancelWhileRecordingSendsNothing)
     FakeClock clock;
     controller->rightBtnAction();
     drain();
+    EXPECT_EQ(Window::keyWindow(), controller->alertView());
     tapButton(QStringLiteral("取消"));
     EXPECT_FALSE(alert().isShowing());
+    EXPECT_EQ(Window::keyWindow(), screen->window);
     EXPECT_TRUE(controller->cancelAlert());
     EXPECT_FALSE(controller->hasBlowTimer());
     EXPECT_FALSE(controller->speakRecognizer()->isRecording());
@@ -327,7 +331,9 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
         EXPECT_FALSE(controller->hasBlowTimer());
         if (c.shot)
             EXPECT_TRUE(saveShot(QString::fromLatin1(c.shot)));
-        tapButton(QStringLiteral("请再说一遍"));
+        // Enter presses the last button.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(&alert(), &enter);
         EXPECT_EQ(alert().title(), QStringLiteral("请说出内容"));
         EXPECT_TRUE(controller->speakRecognizer()->isRecording());
         EXPECT_TRUE(controller->hasBlowTimer());
