@@ -13,6 +13,7 @@ import wave
 
 import peer_testkit
 import pinyin
+import quotedata
 
 PATH = "/speech-api/v1/recognize?xjerr=1&client=chromium&lang=zh-CN"
 FLAC_TYPE = "audio/x-flac; rate=16000"
@@ -109,6 +110,11 @@ class PinyinTest(unittest.TestCase):
         for name, letters in (("中国平安", "ZGPA"), ("平安银行", "PAYX"), ("上证指数", "SZZS"),
                               ("深发展A", "SFZA"), ("", "")):
             self.assertEqual(pinyin.initials(name), letters, name)
+
+    def test_market_peer_finds_a_spoken_name_by_its_initials(self):
+        data = quotedata.MarketData()
+        self.assertEqual(data.query("payx"), [("SZ000001", "平安银行", 1)])
+        self.assertEqual(data.query("PFYX"), [("SH600000", "浦发银行", 1)])
 
 
 if __name__ == "__main__":
