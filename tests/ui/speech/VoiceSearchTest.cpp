@@ -366,7 +366,9 @@ TEST_F(VoiceSearchTest, DialogTurnsWithTheInterface)
     Application::shared().setStatusBarOrientation(1);
 }
 
-TEST_F(VoiceSearchTest, MicAnimationViewHoldsItsGauge)
+class MicAnimationViewTest : public ScreenTest {};
+
+TEST_F(MicAnimationViewTest, HoldsItsGauge)
 {
     MicAnimationView view(RectF(0, 0, 128, 128));
     view.changeF3BarGaugeVal(0.5f);  // no gauge: nothing happens
