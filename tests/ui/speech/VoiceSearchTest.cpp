@@ -342,6 +342,23 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
     }
 }
 
+// No microphone (here: a stand-in file that is not there): the failure
+// state says so at once, and nothing is sent.
+TEST_F(VoiceSearchTest, RecordingThatCannotStartShowsAFailure)
+{
+    SpeechSettings::setInputFile(inputs.filePath(QStringLiteral("missing.wav")));
+    FakeClock clock;
+    controller->rightBtnAction();
+    EXPECT_FALSE(controller->hasBlowTimer());
+    drain();  // the failure is reported from the event loop
+    clock.advance(VoiceSearchController::kFailureDelay);
+    EXPECT_EQ(alert().title(), SpeakRecognizer::kRecordErrorText);
+    EXPECT_EQ(titlesOf(alert()), (QStringList{QStringLiteral("取消"), QStringLiteral("请再说一遍")}));
+    EXPECT_TRUE(saveShot(QStringLiteral("speech_failed_microphone")));
+    clock.advance(VoiceSearchController::kRecordSeconds);
+    EXPECT_EQ(uploadsOf(peer), 0);
+}
+
 TEST_F(VoiceSearchTest, DialogTurnsWithTheInterface)
 {
     const double pi = 3.14159265358979;
