@@ -14,6 +14,7 @@ packages=(
   python3 python3-cryptography
   xvfb xauth
   tinyproxy-bin
+  qt6-multimedia-dev flac unicode-data
 )
 
 missing=()

@@ -27,6 +27,7 @@ import zlib
 from dataclasses import dataclass
 
 import marketwire as mw
+import pinyin
 
 TODAY = datetime.date(2024, 3, 15)
 HISTORY_START = datetime.date(2010, 1, 4)
@@ -1044,12 +1045,14 @@ class MarketData:
         return None
 
     def query(self, text, limit=30):
-        """Code query: codes or their numbers starting with the text (any case), or names containing it."""
+        """Code query: codes or their numbers starting with the text (any case), names containing
+        it, or names whose pinyin initials start with it (what voice search sends)."""
         text = (text or "").strip()
         if not text:
             return []
         upper = text.upper()
-        hits = [s for s in self.specs if s.code.startswith(upper) or s.code[2:].startswith(upper) or text in s.name]
+        hits = [s for s in self.specs if s.code.startswith(upper) or s.code[2:].startswith(upper) or text in s.name
+                or (upper.isalpha() and upper.isascii() and pinyin.initials(s.name).startswith(upper))]
         return [(s.code, s.name, s.type) for s in hits[:limit]]
 
     # --- Level-2 ---
