@@ -1,6 +1,8 @@
 #include "app/MarketScreens.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/web/WebView.h"
+#include "ui/browser/BrowserScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/MarketScreenSetup.h"
@@ -8,9 +10,15 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 
+void prepareMarketScreens()
+{
+    WebView::prepareApplication();
+}
+
 void registerMarketScreens()
 {
     registerHomeScreens();
+    registerBrowserScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
