@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessageComposeViewController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "ui/browser/BroPageController.h"
 #include "ui/browser/BrowserScreens.h"
@@ -355,7 +356,49 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     EXPECT_EQ(browser->toolbar2()->frame(), RectF(0, 464, 320, 40));
     EXPECT_EQ(browser->titleV()->titleStr(), QStringLiteral("信息浏览"));
     EXPECT_TRUE(browser->activityView()->isHidden());
-    saveScreenshot(Screen::main().hostWidget()->grab().toImage(), QStringLiteral("browser_portrait"));
+    // The page's black background once the engine has drawn its first frame.
+    QImage shot;
+    const bool drawn = qnvtest::waitUntil(
+        [&] {
+            shot = Screen::main().hostWidget()->grab().toImage();
+            const qreal dpr = shot.devicePixelRatio();
+            if (shot.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) != QColor(Qt::black))
+                return false;
+            // And the links' text near the top of the page.
+            for (int y = 70; y < 200; ++y) {
+                for (int x = 0; x < 120; ++x) {
+                    if (shot.pixelColor(QPointF(x * dpr, y * dpr).toPoint()) != QColor(Qt::black))
+                        return true;
+                }
+            }
+            return false;
+        },
+        10000);
+    EXPECT_TRUE(drawn) << "the page was not drawn";
+    saveScreenshot(shot, QStringLiteral("browser_portrait"));
+
+    // Landscape: the page takes the whole width; strip and tool bar go.
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain(20);
+    const qreal bar = navigation()->navigationBar()->frame().height();
+    EXPECT_EQ(view->frame(), RectF(0, 0, 568, 320 - 20 - bar));
+    EXPECT_TRUE(browser->indexView()->isHidden());
+    EXPECT_TRUE(browser->toolbar2()->isHidden());
+    // The rotation is animated; the page follows once it has ended.
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return view->engineView()->width() == 568; }, 10000));
+    // The page's scroll bar moves from the portrait width to the right edge.
+    EXPECT_TRUE(qnvtest::waitUntil(
+        [&] {
+            shot = Screen::main().hostWidget()->grab().toImage();
+            const qreal dpr = shot.devicePixelRatio();
+            return shot.pixelColor(QPointF(312 * dpr, 200 * dpr).toPoint()) == QColor(Qt::black);
+        },
+        10000));
+    saveScreenshot(shot, QStringLiteral("browser_landscape"));
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain(20);
+    EXPECT_EQ(view->frame(), RectF(0, 0, 320, 437));
+    EXPECT_FALSE(browser->indexView()->isHidden());
 
     // Popped and opened on another page: the old page is never shown while
     // the new one loads.
