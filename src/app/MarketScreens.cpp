@@ -1,6 +1,8 @@
 #include "app/MarketScreens.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/web/WebView.h"
+#include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
@@ -11,6 +13,11 @@
 #include "ui/quote/StockListViewController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
+void prepareMarketScreens()
+{
+    WebView::prepareApplication();
+}
+
 void registerMarketScreens()
 {
     registerHomeScreens();
@@ -19,6 +26,7 @@ void registerMarketScreens()
         WTViewControllerMgr::Instance()->switchCurView(6, QVariant(handOver));
     };
     registerDetailScreens();
+    registerBrowserScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

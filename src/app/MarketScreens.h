@@ -21,6 +21,9 @@
 class ViewController;
 
 void registerMarketScreens();
+// Before the QApplication exists: what the embedded browser's web engine
+// needs set first.
+void prepareMarketScreens();
 
 namespace MarketScreens {
 

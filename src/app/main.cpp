@@ -39,6 +39,7 @@ int main(int argc, char** argv)
 {
     (void)Application::shared();  // starts the launch clock of the timing log
     Screen::applyScaleSetting();
+    prepareMarketScreens();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qnv"));
 

@@ -57,5 +57,29 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         peer_testkit.check_exits_when_stdin_closes(self, "web_peer.py", "http")
 
 
+    def test_link_pages_redirect_and_served_addresses(self):
+        status, kind, body = self.get("/links/index.html")
+        self.assertEqual(status, 200)
+        self.assertTrue(kind.startswith("text/html"))
+        for href in (b'href="/links/a/l=1024&amp;b.html"', b'href="/links/go@min=SH600000"', b'href="tel:95555"',
+                     b'href="/links/m/33?https://outside.example/page"', b'href="/links/m/1"'):
+            self.assertIn(href, body)
+        self.assertIn(b'<iframe id="inner" src="/links/index.html"', self.get("/links/frame.html")[2])
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn.request("GET", "/links/redirect?to=/links/m/12")
+        resp = conn.getresponse()
+        resp.read()
+        self.assertEqual((resp.status, resp.getheader("Location")), (302, "/links/m/12"))
+        conn.close()
+        for bad in ("http://elsewhere.example/", "//elsewhere.example/x"):
+            self.assertEqual(self.get("/links/redirect?to=" + bad)[0], 400, bad)
+        self.assertEqual(self.get("/links/m/27/?u=-1&m=-1&p=5564f060db49fe1396c3fda2a093db9b")[0], 200)
+        self.assertEqual(self.get("/roadshow/optionmine")[0], 200)
+        # The peer's own pages still answer behind these.
+        self.assertEqual(self.get("/wap/data/qs/bk/bkinfo2.json")[0], 200)
+        paths = self.control(cmd="stats")["paths"]
+        self.assertIn("/links/m/27/?u=-1&m=-1&p=5564f060db49fe1396c3fda2a093db9b", paths)
+        self.assertIn("/wap/data/qs/bk/bkinfo2.json", paths)
+
 if __name__ == "__main__":
     unittest.main()

@@ -33,6 +33,7 @@ import time
 import urllib.parse
 
 import peerkit
+import web_pages
 from peerkit import HTTP
 
 ROLES = (HTTP,)
@@ -155,6 +156,9 @@ class WebPeer(peerkit.PeerServer):
             return peerkit.http_response(200, "OK", page(urllib.parse.unquote(path)), "text/html; charset=utf-8",
                                          keep_alive)
         return peerkit.http_response(404, "Not Found", b"", "text/plain", keep_alive)
+
+
+web_pages.install(WebPeer)
 
 
 def parse_args(argv):
