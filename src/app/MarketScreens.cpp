@@ -7,10 +7,12 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/products/ProductsScreens.h"
 
 void registerMarketScreens()
 {
     registerHomeScreens();
+    registerProductsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
