@@ -17,6 +17,7 @@ void prepareMarketScreens()
 {
     WebView::prepareApplication();
 }
+#include "ui/products/ProductsScreens.h"
 
 void registerMarketScreens()
 {
@@ -27,6 +28,7 @@ void registerMarketScreens()
     };
     registerDetailScreens();
     registerBrowserScreens();
+    registerProductsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
