@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the application against the local loopback test peers: builds qnv,
 # starts the trading peer, the market peer (whose server list names the
-# trading peer) and the information web peer, points the application at them
+# trading peer), the information web peer and the speech recognition peer,
+# points the application at them
 # with its documents in a temporary folder, and opens the application window.
 #
 # Display: the real one when $DISPLAY is set; otherwise a virtual X server
@@ -13,6 +14,9 @@
 #   QNV_RUN_SECONDS    quit after this many seconds (default: run until closed;
 #                      20 s on the offscreen platform)
 #   QNV_BUILD_DIR      build folder (default build/release)
+#   QNV_SPEECH_WAV     a 16 kHz 16-bit WAV file voice search records instead of
+#                      the microphone (default: two seconds of a tone; the
+#                      speech peer answers 中国平安 whatever it hears)
 #
 # While it runs, a second invocation hands a push message or a URL to it:
 #   <build>/src/app/qnv --push '{"aps":{"alert":"浦发银行到价","redirect":"304"}}'
@@ -62,13 +66,29 @@ start_peer web_peer 5
 web=$(port_of web_peer http)
 echo "trading peer:  127.0.0.1:$trade"
 echo "market peer:   management server 127.0.0.1:$manage, market server 127.0.0.1:$market"
+start_peer speech_peer 6
+speech=$(port_of speech_peer http)
 echo "web peer:      http://127.0.0.1:$web (information, community and partner pages)"
+echo "speech peer:   http://127.0.0.1:$speech (voice search recognition)"
 
 export QNV_MANAGE_SERVERS="127.0.0.1:$manage"
 export QNV_NEWS_SITE="http://127.0.0.1:$web"
 export QNV_COMMUNITY_SITE="$QNV_NEWS_SITE"
 export QNV_PAYMENT_SITE="$QNV_NEWS_SITE"
 export QNV_PARTNER_SITE="$QNV_NEWS_SITE"
+export QNV_SPEECH_SERVICE="http://127.0.0.1:$speech"
+if [ -z "${QNV_SPEECH_WAV:-}" ]; then
+  export QNV_SPEECH_WAV="$work/voice.wav"
+  python3 - "$QNV_SPEECH_WAV" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as w:
+    w.setnchannels(1)
+    w.setsampwidth(2)
+    w.setframerate(16000)
+    w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i * 2 * math.pi * 440 / 16000)))
+                           for i in range(32000)))
+PY
+fi
 export QNV_DOCUMENTS_DIR="${QNV_DOCUMENTS_DIR:-$work/Documents}"
 mkdir -p "$QNV_DOCUMENTS_DIR"
 echo "documents:     $QNV_DOCUMENTS_DIR"

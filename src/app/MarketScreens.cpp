@@ -10,7 +10,9 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 void prepareMarketScreens()
@@ -19,8 +21,39 @@ void prepareMarketScreens()
 }
 #include "ui/products/ProductsScreens.h"
 
+namespace {
+
+// The search screen's side of voice search: one controller per search
+// screen, made on the first press of its voice button and gone with it.
+class KeypadVoiceHost : public QObject, public VoiceSearchHost {
+public:
+    explicit KeypadVoiceHost(KeypadController& keypad)
+        : QObject(&keypad), m_keypad(keypad), m_controller(*this)
+    {
+    }
+
+    View* voiceSearchView() override { return m_keypad.view(); }
+    void voiceSearchRecognized(const QString& text) override { m_keypad.searchByVoiceText(text); }
+    VoiceSearchController& controller() { return m_controller; }
+
+private:
+    KeypadController& m_keypad;
+    VoiceSearchController m_controller;
+};
+
+void startVoiceSearch(KeypadController& keypad)
+{
+    auto* host = keypad.findChild<KeypadVoiceHost*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!host)
+        host = new KeypadVoiceHost(keypad);
+    host->controller().rightBtnAction();
+}
+
+} // namespace
+
 void registerMarketScreens()
 {
+    KeypadController::setVoiceSearchHandler(startVoiceSearch);
     registerHomeScreens();
     registerQuoteScreens();
     StockListViewController::tradeSynchronisationOpener() = [](int handOver) {

@@ -16,6 +16,7 @@
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "speech/SpeechSettings.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QJsonDocument>
@@ -51,13 +52,20 @@ int main(int argc, char** argv)
                                         QStringLiteral("json"));
     const QCommandLineOption documentsOption(QStringLiteral("documents"),
                                              QStringLiteral("Documents folder."), QStringLiteral("dir"));
+    const QCommandLineOption speechWavOption(
+        QStringLiteral("speech-wav"),
+        QStringLiteral("A WAV file (16 kHz, 16-bit PCM) that stands in for the microphone in voice search."),
+        QStringLiteral("file"));
     parser.addOption(pushOption);
     parser.addOption(documentsOption);
+    parser.addOption(speechWavOption);
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL of the application's scheme."),
                                  QStringLiteral("[url]"));
     parser.process(app);
     if (!Documents::applyCommandLine(QCoreApplication::arguments()))
         return 2;
+    if (parser.isSet(speechWavOption))
+        SpeechSettings::setInputFile(parser.value(speechWavOption));
 
     std::optional<LocalChannel::Message> message;
     if (parser.isSet(pushOption)) {
