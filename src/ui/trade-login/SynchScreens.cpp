@@ -149,8 +149,8 @@ void WTSynchCodes::loadSelfView()
 
 void WTSynchCodes::showSelfView()
 {
-    m_waiting = 0;
-    setStatus(QStringLiteral("本机自选股%1只").arg(DataEngine::Instance()->selfselstocklist.size()));
+    if (m_waiting == 0)
+        setStatus(QStringLiteral("本机自选股%1只").arg(DataEngine::Instance()->selfselstocklist.size()));
 }
 
 void WTSynchCodes::upload()

@@ -177,9 +177,9 @@ TEST_F(AccountScreensPeerTest, QuestionnaireSendsTheChosenOptionsAndShowsTheLeve
     menu->didSelectRow(*menu->otherview(), IndexPath{0, 0});
     auto* screen = dynamic_cast<drawtextViewController*>(mgr()->screenAt(80));
     ASSERT_TRUE(waitForTop(screen));
+    ASSERT_TRUE(settle([&] { return !screen->choices().isEmpty(); }));
     const QList<JJTestList>& questions = TradeCatalogue::Instance()->JJTEST12076;
     ASSERT_EQ(screen->choices().size(), questions.size());
-    ASSERT_FALSE(questions.isEmpty());
     ASSERT_NE(screen->optionButton(0, 1), nullptr);
     EXPECT_TRUE(screen->optionButton(0, 1)->title().endsWith(questions.first().getTitle().first()));
     EXPECT_EQ(screen->optionButton(0, questions.first().getTitle().size() + 1), nullptr);

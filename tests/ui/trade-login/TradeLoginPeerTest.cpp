@@ -197,13 +197,18 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
 
 TEST_F(TradeLoginPeerTest, SmsActivationAsksTheBrokersVerificationServerFirst)
 {
-    // No market server is saved: only the broker's verification server
-    // (AddType "2", the market peer) can answer the server list and 1904.
+    // The broker's verification server (AddType "2") is the market peer:
+    // it is asked for the market servers (1000) before the 1904.
     PeerProcess marketPeer;
-    ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"))) << marketPeer.errorString().toStdString();
-    QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
-    DataEngine::resetInstance();
+    useMarketPeer(marketPeer);
+    if (HasFatalFailure())
+        return;
     saveUser(QString(), QString());
+    auto serverListAsked = [&] {
+        const QJsonObject stats = marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("server_list_request")).isObject();
+    };
+    ASSERT_FALSE(serverListAsked());
     QSList broker;
     broker.Name = kBroker;
     broker.Letter = QStringLiteral("S");
@@ -223,9 +228,9 @@ TEST_F(TradeLoginPeerTest, SmsActivationAsksTheBrokersVerificationServerFirst)
     ASSERT_TRUE(settle([&] {
         return screen->infoLabel()->text() == QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。");
     })) << screen->infoLabel()->text().toStdString();
+    EXPECT_TRUE(serverListAsked());
     EXPECT_EQ(NetDataComm::Instance()->iptype, 0);
-    EXPECT_FALSE(NetDataComm::Instance()->serverAddrlist.isEmpty());
-    marketPeer.stop();
+    dropMarketPeer(marketPeer);
 }
 
 TEST_F(TradeLoginPeerTest, BranchPickersWriteTheChosenBranchIntoTheForm)
