@@ -116,6 +116,9 @@ protected:
         };
         ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
         DataEngine::resetInstance();
+        // Made now: it loads the saved users and brokers, which the test
+        // sets after this.
+        DataEngine::Instance();
     }
     static void dropMarketPeer(PeerProcess& marketPeer)
     {
