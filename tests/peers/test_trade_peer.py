@@ -1114,6 +1114,13 @@ class LoginRoadTest(SharedPeer, unittest.TestCase):
         self.assertEqual(reply[0], (21004, "11101"))
         self.assertEqual(self.control(cmd="stats")["errors"]["layout"], 0)
 
+    def test_branches_of_every_region(self):
+        c = Client(self.ports["trade"], mobile="13700000000", password="654321")
+        self.addCleanup(c.close)
+        self.assertTrue(c.exchange().accepted)
+        branches = records_of(c.request(12056, [(1206, "0"), (1277, "14"), (1203, "13700000000"), (1295, "")]))
+        self.assertEqual([dict(r)[1005] for r in branches[2]], ["8001", "8002", "8101", "8201"])
+
 
 class LifecycleTest(unittest.TestCase):
     def test_exits_when_stdin_closes(self):

@@ -96,6 +96,14 @@ BRANCHES = {
     "03": (("8201", "北京金融街营业部"),),
 }
 
+
+def _branches_of(region):
+    """The branches of a region (12056); every region's for an empty one."""
+    if not region:
+        return [branch for branches in BRANCHES.values() for branch in branches]
+    return list(BRANCHES.get(region, ()))
+
+
 # Account manager card (13059).
 MANAGER = (("1006", "上海测试营业部"), ("1208", "王经理"), ("1290", "02161234567"),
            ("2002", "wang.manager@example.com"))
@@ -648,7 +656,7 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
         return tw.paged(len(REGIONS), [[("1295", c), ("1296", n)] for c, n in page_of(list(REGIONS), ctx)])
 
     def on_12056(self, ctx):
-        branches = list(BRANCHES.get(ctx.get(1295), ()))
+        branches = _branches_of(ctx.get(1295))
         return tw.paged(len(branches), [[("1005", c), ("1006", n)] for c, n in page_of(branches, ctx)])
 
     def on_12120(self, ctx):

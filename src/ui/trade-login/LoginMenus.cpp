@@ -20,14 +20,6 @@ QByteArray mobileOfUser()
     return user ? user->mobile.toLatin1() : QByteArray();
 }
 
-void showRows(MenuTableController& menu, const QStringList& titles)
-{
-    menu.setArray(titles);
-    menu.setTableArray();
-    if (TableView* table = menu.otherview())
-        table->reloadData();
-}
-
 // The three remembered-account lists with the kind each belongs to.
 struct Remembered {
     WTAccountManager::List list;
@@ -71,7 +63,7 @@ void RegionTable::loadView()
 void RegionTable::viewWillAppear(bool animated)
 {
     MenuTableController::viewWillAppear(animated);
-    showRows(*this, {});
+    tradelogin::showMenuRows(*this, {});
     TradeDataEngine::Instance()->request12058("0", "0", mobileOfUser());
 }
 
@@ -80,7 +72,7 @@ void RegionTable::response12059(int number, const QVariant& userobj)
     Q_UNUSED(number);
     Q_UNUSED(userobj);
     if (isviewupdate())
-        showRows(*this, TradeDataEngine::Instance()->Array1296);
+        tradelogin::showMenuRows(*this, TradeDataEngine::Instance()->Array1296);
 }
 
 void RegionTable::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -113,7 +105,7 @@ void DepartTable::viewWillAppear(bool animated)
     MenuTableController::viewWillAppear(animated);
     m_codes.clear();
     m_names.clear();
-    showRows(*this, {});
+    tradelogin::showMenuRows(*this, {});
     TradeDataEngine::Instance()->request12056("0", "0", mobileOfUser(), m_region.toLatin1());
 }
 
@@ -126,7 +118,7 @@ void DepartTable::response12057(int number, const QVariant& userobj)
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     m_codes = engine->DepartArray1005;
     m_names = engine->Array1006;
-    showRows(*this, m_names);
+    tradelogin::showMenuRows(*this, m_names);
 }
 
 void DepartTable::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -178,7 +170,7 @@ void ProtectorController::fill()
             title += QStringLiteral("  √");
         titles.append(title);
     }
-    showRows(*this, titles);
+    tradelogin::showMenuRows(*this, titles);
 }
 
 void ProtectorController::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -216,7 +208,7 @@ void RemoveAccount::fill()
 {
     QStringList titles;
     rememberedAccounts(&titles);
-    showRows(*this, titles);
+    tradelogin::showMenuRows(*this, titles);
 }
 
 void RemoveAccount::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -241,7 +233,7 @@ void OtherController::loadView()
 {
     MenuTableController::loadView();
     setTitle(QStringLiteral("交易设置"));
-    showRows(*this, {QStringLiteral("超时保护"), QStringLiteral("修改交易密码"), QStringLiteral("修改资金密码")});
+    tradelogin::showMenuRows(*this, {QStringLiteral("超时保护"), QStringLiteral("修改交易密码"), QStringLiteral("修改资金密码")});
 }
 
 void OtherController::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -251,4 +243,27 @@ void OtherController::didSelectRow(TableView& table, const IndexPath& indexPath)
     if (indexPath.row < 0 || indexPath.row >= 3)
         return;
     WTViewControllerMgr::Instance()->switchCurView(kTargets[indexPath.row], indexPath.row == 2 ? QVariant(0) : QVariant());
+}
+
+// ----- XMChangeController
+
+XMChangeController::XMChangeController()
+{
+    setObjectName(QStringLiteral("XMChangeController"));
+}
+
+void XMChangeController::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(QStringLiteral("重置通讯密码"));
+    tradelogin::showMenuRows(*this, {QStringLiteral("修改通讯密码"), QStringLiteral("重新注册手机获取通讯密码")});
+}
+
+void XMChangeController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    if (indexPath.row == 0)
+        WTViewControllerMgr::Instance()->switchCurView(88, 1);
+    else if (indexPath.row == 1)
+        WTViewControllerMgr::Instance()->switchCurView(4);
 }

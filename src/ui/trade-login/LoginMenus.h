@@ -76,3 +76,15 @@ public:
     void loadView() override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };
+
+// The communication-password reset wizard: change it with the current one
+// (88, list type 1) or, when it is lost, register the mobile number again
+// (4), which has a new one sent.
+class XMChangeController : public MenuTableController {
+public:
+    static constexpr int kSlot = 106;
+
+    XMChangeController();
+    void loadView() override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+};

@@ -5,6 +5,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/HasMobileLogin.h"
+#include "ui/trade-login/TradeLoginSupport.h"
 
 #include <QtCore/QRandomGenerator>
 
@@ -52,6 +53,11 @@ void QSLISTController::loadView()
 {
     MenuTableController::loadView();
     setTitle(QStringLiteral("券商选择"));
+    m_search = tradelogin::makeField(RectF(0, 0, otherview()->frame().width(), 40), QStringLiteral("输入券商名称或首字母"),
+                                     false);
+    m_search->setDelegate(this);
+    m_search->addTarget(Control::EditingChanged, [this](Control&) { fillRows(); });
+    otherview()->setTableHeaderView(m_search);
 }
 
 void QSLISTController::viewWillAppear(bool animated)
@@ -65,9 +71,20 @@ void QSLISTController::viewWillAppear(bool animated)
                 engine->entrustIndex = i;
         }
     }
+    fillRows();
+}
+
+void QSLISTController::fillRows()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QString search = m_search ? m_search->text().trimmed() : QString();
     m_rowBrokers.clear();
-    for (int i = 0; i < engine->QSInformation.size(); ++i)
-        m_rowBrokers.append(i);
+    for (int i = 0; i < engine->QSInformation.size(); ++i) {
+        const QSList& broker = engine->QSInformation.at(i);
+        if (search.isEmpty() || broker.Letter.contains(search, Qt::CaseInsensitive) ||
+            broker.Name.contains(search, Qt::CaseInsensitive))
+            m_rowBrokers.append(i);
+    }
     // Grouped by letter, the groups in letter order, the list's order within.
     std::stable_sort(m_rowBrokers.begin(), m_rowBrokers.end(), [engine](int a, int b) {
         return engine->QSInformation.at(a).Letter < engine->QSInformation.at(b).Letter;
@@ -77,10 +94,7 @@ void QSLISTController::viewWillAppear(bool animated)
         const QSList& broker = engine->QSInformation.at(i);
         titles.append(QStringLiteral("%1 %2").arg(broker.Letter, broker.Name));
     }
-    setArray(titles);
-    setTableArray();
-    if (TableView* table = otherview())
-        table->reloadData();
+    tradelogin::showMenuRows(*this, titles);
 }
 
 void QSLISTController::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -3,6 +3,9 @@
 // by their index letter ("A 朔衡证券"); a row chooses the broker: its saved
 // mobile user, one of its trading servers, and the way on (JudgeMethod).
 //
+// The search field above the rows keeps the brokers whose letter or name
+// holds the text typed.
+//
 // Every appearance lines the saved mobile users up with the broker list
 // (entry i belongs to broker i) and points entrustIndex at the broker last
 // chosen.
@@ -11,6 +14,7 @@
 
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -27,6 +31,7 @@ public:
     void JudgeMethod();
     // The broker indexes in the order of the rows.
     [[nodiscard]] const QList<int>& rowBrokers() const { return m_rowBrokers; }
+    [[nodiscard]] TextField* searchField() const { return m_search.data(); }
     // Tests: the random choice of a server (below the count given).
     static void setRandomSource(std::function<int(int)> source);
 
@@ -35,6 +40,10 @@ public:
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
 private:
+    // The rows of the brokers the search keeps.
+    void fillRows();
+
+    QPointer<TextField> m_search;
     QVariant m_listType;
     QList<int> m_rowBrokers;
 };

@@ -4,6 +4,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
 
 namespace {
@@ -13,14 +14,6 @@ constexpr int kRiskInfoReply = 12283;
 constexpr int kPermissionsReply = 12475;
 constexpr int kQuestionnaireSlot = 80;
 constexpr int kSignStatusSlot = 108;
-
-void showRiskRows(MenuTableController& menu, const QStringList& titles)
-{
-    menu.setArray(titles);
-    menu.setTableArray();
-    if (TableView* table = menu.otherview())
-        table->reloadData();
-}
 
 } // namespace
 
@@ -35,7 +28,7 @@ void RiskMenu::loadView()
 {
     MenuTableController::loadView();
     setTitle(m_title);
-    showRiskRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
+    tradelogin::showMenuRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
 }
 
 void RiskMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -91,7 +84,7 @@ void TradePermissionSet::loadView()
 void TradePermissionSet::viewWillAppear(bool animated)
 {
     MenuTableController::viewWillAppear(animated);
-    showRiskRows(*this, {});
+    tradelogin::showMenuRows(*this, {});
     TradeCatalogue::Instance()->request12474();
 }
 
@@ -103,7 +96,7 @@ void TradePermissionSet::responseC(int number, const QVariant& userobj)
     QStringList titles;
     for (const ListNormal& row : TradeCatalogue::Instance()->ARRAY12474)
         titles.append(WTRow::displayValue(row, u"1956"));
-    showRiskRows(*this, titles);
+    tradelogin::showMenuRows(*this, titles);
 }
 
 void TradePermissionSet::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -9,6 +9,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkInterface>
@@ -63,6 +64,14 @@ Button* makeActionButton(const QString& title, const RectF& frame)
     button->setTitle(title);
     button->setTitleColor(Qt::white);
     return button;
+}
+
+void showMenuRows(MenuTableController& menu, const QStringList& titles)
+{
+    menu.setArray(titles);
+    menu.setTableArray();
+    if (TableView* table = menu.otherview())
+        table->reloadData();
 }
 
 void clearSecret(TextField& field)

@@ -12,6 +12,7 @@
 
 class Button;
 class Label;
+class MenuTableController;
 class TextField;
 class TradeDataEngine;
 class View;
@@ -28,6 +29,8 @@ namespace tradelogin {
 // A bordered button that shows a chosen value (the branch).
 [[nodiscard]] Button* makeValueButton(const RectF& frame);
 [[nodiscard]] Button* makeActionButton(const QString& title, const RectF& frame);
+// Numbers the titles into the menu and shows them.
+void showMenuRows(MenuTableController& menu, const QStringList& titles);
 // Empties a password field and wipes the text it held.
 void clearSecret(TextField& field);
 

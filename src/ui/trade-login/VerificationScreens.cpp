@@ -1,6 +1,7 @@
 #include "ui/trade-login/VerificationScreens.h"
 
 #include "market/engine/DataEngine.h"
+#include "market/net/NetDataComm.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -11,6 +12,9 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -188,7 +192,40 @@ void MobileVerifed::getPressed()
 {
     const QString mobile = checkedMobile();
     if (!mobile.isEmpty())
+        verifyTradePhoneNum(mobile);
+}
+
+void MobileVerifed::verifyTradePhoneNum(const QString& mobile)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QSList broker = engine->QSInformation.value(engine->entrustIndex);
+    std::optional<QSAddressLIST> server;
+    for (const QSAddressLIST& address : broker.Address) {
+        if (address.AddType == u"2" && address.portNumber())
+            server = address;
+    }
+    m_pendingMobile.clear();
+    if (!server) {
         DataEngine::Instance()->requestComPws(mobile, 0);
+        return;
+    }
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->serverAddr = server->Address;
+    comm->serverPort = *server->portNumber();
+    m_pendingMobile = mobile;
+    DataEngine::Instance()->requestServerlist(1);
+}
+
+void MobileVerifed::responseServerList(int kind)
+{
+    Q_UNUSED(kind);
+    if (m_pendingMobile.isEmpty())
+        return;
+    const QString mobile = std::exchange(m_pendingMobile, QString());
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->InitSockServerList();
+    DataEngine::Instance()->requestComPws(mobile, 0);
+    comm->iptype = 0;
 }
 
 void MobileVerifed::responseComPws()

@@ -8,7 +8,8 @@
 //                         13056 gives the registration instruction, 13028
 //                         has the password sent by SMS
 //   MobileVerifed   (3)   the market server sends the password by SMS
-//                         (1904); the user types it
+//                         (1904), through the broker's verification
+//                         server when it names one; the user types it
 //   InitVerifed     (7)   13028 sends the password; the user types it
 //   DHVerifed       (9)   mobile number and SMS code: 13054 sends the code,
 //                         13054 with the code answers the password (13055)
@@ -94,7 +95,16 @@ class MobileVerifed : public MobileFormScreen {
 public:
     MobileVerifed();
     void getPressed() override;
+    // Asks the market server to send the communication password by SMS.
+    // When the chosen broker names verification servers (AddType "2"), the
+    // last of them is asked first for the market servers to use (server
+    // list in the trading side's mode), and the request follows its answer.
+    void verifyTradePhoneNum(const QString& mobile);
+    void responseServerList(int kind) override;
     void responseComPws() override;
+
+private:
+    QString m_pendingMobile;  // waiting for the server list; empty when not
 };
 
 class DHVerifed : public MobileFormScreen {

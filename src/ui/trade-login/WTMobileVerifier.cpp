@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kKeyExchangeReply = 0;
 constexpr int kAccountListRequest = 13008;
+constexpr int kAccountTypesRequest = 12010;
+constexpr int kAccountTypesReply = 12011;
 constexpr int kMobileRegistrationCommand = 1600;
 
 const MobileAccountList* savedUser(const TradeDataEngine& engine)
@@ -66,6 +68,7 @@ bool WTMobileVerifier::verify(int type)
 void WTMobileVerifier::cancel()
 {
     m_pending = 0;
+    m_typesPending = 0;
     if (m_waiting) {
         m_waiting->setDelegate(nullptr);
         m_waiting->dismissWithClickedButtonIndex(0, false);
@@ -115,8 +118,20 @@ void WTMobileVerifier::response13009(int number, const QVariant& userobj)
     Q_UNUSED(number);
     Q_UNUSED(userobj);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (m_pending == 0 || engine->AccoMsgType != m_pending)
+    if (m_pending == 0 || engine->AccoMsgType != m_pending || m_typesPending != 0)
         return;
+    // The account types offered to this user, for the login form; the
+    // form falls back on the usual ones when none come.
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    trade->NSMA12011.clear();
+    m_typesPending = m_pending;
+    if (!trade->request12010("", "10", m_pending))
+        openLoginForm();
+}
+
+void WTMobileVerifier::openLoginForm()
+{
+    m_typesPending = 0;
     cancel();
     WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kLoginCommand);
 }
@@ -124,6 +139,11 @@ void WTMobileVerifier::response13009(int number, const QVariant& userobj)
 void WTMobileVerifier::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
+    if ((number == kAccountTypesReply || number == kAccountTypesRequest) && m_typesPending != 0 &&
+        TradeDataEngine::Instance()->TYPE12011 == m_typesPending) {
+        openLoginForm();
+        return;
+    }
     // 13009 has its own callback; a refused 13008 comes back under its own
     // number with the server's text.
     if (number == kAccountListRequest && m_pending != 0)

@@ -10,8 +10,8 @@
 //                 (broker name, version 0, mobile, type), under the
 //                 waiting alert
 //   accepted      13008 with "10", the mobile, the communication password
-//                 and "-1"; its reply 13009 leads to the login form
-//                 (command 500)
+//                 and "-1"; on its reply 13009 the account types offered
+//                 (12010), then the login form (command 500)
 //   refused       the server's text (Str21009) in an alert
 //   not accepted  the saved communication password is wrong: an alert, then
 //                 the mobile registration screen to type it again
@@ -59,7 +59,9 @@ public:
 
 private:
     void fail(const QString& text);
+    void openLoginForm();
 
     QPointer<AlertView> m_waiting;
     int m_pending = 0;
+    int m_typesPending = 0;  // 12010 sent for this exchange type, 0 none
 };

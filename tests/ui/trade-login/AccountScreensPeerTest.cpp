@@ -1,17 +1,29 @@
 // The account, settings and suitability screens inside a session, against
 // the loopback trading peer: the password changes, the trading settings
-// menu, the permission list and the risk menus.
+// menu, the permission list, the risk menus and questionnaire, the board
+// permissions and the self-selected list synchronisation (through the
+// trading server and through the market server's CRM service).
 
 #include "platform/ui/TextField.h"
+#include "market/engine/DataEngine.h"
 #include "ui/trade-login/AccountManager.h"
+#include "ui/trade-login/BoardScreens.h"
 #include "ui/trade-login/PasswordScreens.h"
+#include "ui/trade-login/QuestionnaireScreen.h"
 #include "ui/trade-login/RiskScreens.h"
+#include "ui/trade-login/SynchScreens.h"
 
 #include "TradeLoginTestSupport.h"
 
 namespace {
 
 using namespace tradelogintest;
+
+// Self-selected codes written "SH600000 SZ000001".
+QStringList codes(const char* text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
 
 class AccountScreensPeerTest : public TradeLoginPeerTest {
 protected:
@@ -101,6 +113,19 @@ TEST_F(AccountScreensPeerTest, SettingsPermissionsAndRiskMenus)
     settings->didSelectRow(*settings->otherview(), IndexPath{0, 2});
     ASSERT_TRUE(waitForTop(mgr()->screenAt(88)));
 
+    // The communication-password wizard: change it, or register again.
+    mgr()->switchCurView(106);
+    auto* wizard = dynamic_cast<XMChangeController*>(mgr()->screenAt(106));
+    ASSERT_TRUE(waitForTop(wizard));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_comm_password_wizard"));
+    wizard->didSelectRow(*wizard->otherview(), IndexPath{0, 0});
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(88)));
+    EXPECT_EQ(mgr()->screenAt(88)->title(), QStringLiteral("修改通讯密码"));
+    mgr()->switchCurView(106);
+    ASSERT_TRUE(waitForTop(wizard));
+    wizard->didSelectRow(*wizard->otherview(), IndexPath{0, 1});
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(4)));
+
     // The permissions, asked on each appearance, one row per record.
     mgr()->switchCurView(107);
     auto* permissions = dynamic_cast<TradePermissionSet*>(mgr()->screenAt(107));
@@ -141,6 +166,169 @@ TEST_F(AccountScreensPeerTest, SettingsPermissionsAndRiskMenus)
         menu->didSelectRow(*menu->otherview(), IndexPath{0, 0});
         ASSERT_TRUE(waitForTop(mgr()->screenAt(80)));
     }
+}
+
+TEST_F(AccountScreensPeerTest, QuestionnaireSendsTheChosenOptionsAndShowsTheLevel)
+{
+    logIn();
+    mgr()->switchCurView(79);
+    auto* menu = dynamic_cast<RiskMenu*>(mgr()->screenAt(79));
+    ASSERT_TRUE(waitForTop(menu));
+    menu->didSelectRow(*menu->otherview(), IndexPath{0, 0});
+    auto* screen = dynamic_cast<drawtextViewController*>(mgr()->screenAt(80));
+    ASSERT_TRUE(waitForTop(screen));
+    ASSERT_TRUE(settle([&] { return !screen->choices().isEmpty(); }));
+    const QList<JJTestList>& questions = TradeCatalogue::Instance()->JJTEST12076;
+    ASSERT_EQ(screen->choices().size(), questions.size());
+    ASSERT_NE(screen->optionButton(0, 1), nullptr);
+    EXPECT_TRUE(screen->optionButton(0, 1)->title().endsWith(questions.first().getTitle().first()));
+    EXPECT_EQ(screen->optionButton(0, questions.first().getTitle().size() + 1), nullptr);
+
+    // An unanswered question stops the submit.
+    for (int q = 1; q < questions.size(); ++q)
+        screen->optionButton(q, 2)->sendActionsForControlEvents(Control::TouchUpInside);
+    screen->submitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(alertWith(QStringLiteral("请回答第1题")), nullptr);
+    alertWith(QStringLiteral("请回答第1题"))->dismissWithClickedButtonIndex(0, false);
+    EXPECT_TRUE(lastRequest(12186).isEmpty());
+
+    // A later tap replaces the choice of its question.
+    for (int q = 0; q < questions.size(); ++q)
+        screen->optionButton(q, 3)->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_TRUE(screen->optionButton(1, 3)->title().startsWith(QStringLiteral("●")));
+    EXPECT_TRUE(screen->optionButton(1, 2)->title().startsWith(QStringLiteral("○")));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_questionnaire"));
+    screen->submitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    // Six answers of option 3 score 75: the peer's "积极型".
+    ASSERT_TRUE(waitForAlert(QStringLiteral("    答题成功！ 您当前的风险等级为：积极型")));
+    const QJsonObject sent = lastRequest(12186);
+    EXPECT_EQ(fieldOf(sent, "1333"), QStringLiteral("3,;").repeated(int(questions.size())));
+    EXPECT_EQ(fieldOf(sent, "1671"), QStringLiteral("1"));
+}
+
+TEST_F(AccountScreensPeerTest, BoardPermissionOpensDirectlyOrThroughTheAccountChoice)
+{
+    logIn();
+    mgr()->switchCurView(86, 0);
+    auto* board = dynamic_cast<OpenDelistingViewControllrt*>(mgr()->screenAt(86));
+    ASSERT_TRUE(waitForTop(board));
+    EXPECT_EQ(board->title(), QStringLiteral("退市整理板开通"));
+    EXPECT_EQ(board->array(), (QStringList{QStringLiteral("1.上海证券交易所"), QStringLiteral("2.深圳证券交易所")}));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_delisting_board"));
+
+    // Not open yet: the status text with "开通", which opens it for the
+    // exchange's shareholder account.
+    board->didSelectRow(*board->otherview(), IndexPath{0, 0});
+    ASSERT_TRUE(settle([&] { return board->statusAlert() != nullptr; }));
+    EXPECT_EQ(board->statusAlert()->message(), QStringLiteral("您尚未开通退市整理板权限"));
+    EXPECT_EQ(fieldOf(lastRequest(12332), "1021"), QStringLiteral("3"));
+    tap(board->statusAlert(), 1);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("退市整理板权限开通成功")));
+    alertWith(QStringLiteral("退市整理板权限开通成功"))->dismissWithClickedButtonIndex(0, false);
+    QJsonObject open = lastRequest(12334);
+    EXPECT_EQ(fieldOf(open, "1019"), QStringLiteral("A123456789"));
+    EXPECT_EQ(fieldOf(open, "1820"), QStringLiteral("0"));
+
+    // Status "1": the shareholder accounts of that exchange to choose from.
+    board->didSelectRow(*board->otherview(), IndexPath{0, 0});
+    auto* chooser = dynamic_cast<WTAccountChooseViewController*>(mgr()->screenAt(87));
+    ASSERT_TRUE(waitForTop(chooser));
+    EXPECT_EQ(chooser->accounts(), QStringList{QStringLiteral("A123456789")});
+    saveScreenshot(navigation->view(), QStringLiteral("trade_board_accounts"));
+    chooser->didSelectRow(*chooser->otherview(), IndexPath{0, 0});
+    ASSERT_TRUE(waitForAlert(QStringLiteral("退市整理板权限开通成功")));
+    alertWith(QStringLiteral("退市整理板权限开通成功"))->dismissWithClickedButtonIndex(0, false);
+    EXPECT_EQ(TradeCatalogue::Instance()->type12334, 2);
+
+    // The risk-warning board asks with its own selector.
+    mgr()->switchCurView(86, 1);
+    ASSERT_TRUE(waitForTop(board));
+    EXPECT_EQ(board->title(), QStringLiteral("风险警示板开通"));
+    board->didSelectRow(*board->otherview(), IndexPath{0, 1});
+    ASSERT_TRUE(waitForAlert(QStringLiteral("您尚未开通风险警示板权限")));
+    EXPECT_EQ(fieldOf(lastRequest(12332), "1820"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(lastRequest(12332), "1021"), QStringLiteral("2"));
+}
+
+TEST(TradeLoginSelfCodes, MergeHeldToTheListSize)
+{
+    QStringList many;
+    for (int i = 0; i < 120; ++i)
+        many.append(QStringLiteral("SH6%1").arg(i, 5, 10, QLatin1Char('0')));
+    const struct {
+        const char* name;
+        QStringList incoming, held;
+        bool replace;
+        QStringList expected;
+    } cases[] = {
+        {"merge puts the download first, without repeats", codes("SH600000 SZ000001"), codes("SZ000001 SH601988"),
+         false, codes("SH600000 SZ000001 SH601988")},
+        {"replace drops the codes held", codes("SH600000"), codes("SH601988"), true, codes("SH600000")},
+        {"empty codes are left out", QStringList{QString(), QStringLiteral("SZ000001")}, {}, false,
+         codes("SZ000001")},
+        {"at most the list's size", many, codes("SZ000001"), false, many.mid(0, DataEngine::kMaxSelfSelStocks)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tradelogin::mergedSelfCodes(c.incoming, c.held, c.replace), c.expected) << c.name;
+}
+
+TEST_F(AccountScreensPeerTest, SelfCodesThroughTheTradingServer)
+{
+    logIn();
+    DataEngine* market = DataEngine::Instance();
+    market->selfselstocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("HK00700")};
+    mgr()->switchCurView(81);
+    auto* screen = dynamic_cast<WTSynchCodes*>(mgr()->screenAt(81));
+    ASSERT_TRUE(waitForTop(screen));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_synch_codes"));
+    // Only the two exchanges the server knows go up.
+    screen->uploadButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return screen->statusLabel()->text().contains(QStringLiteral("上传成功")); }));
+    EXPECT_EQ(screen->statusLabel()->text(), QStringLiteral("  自选股上传成功，共2只"));
+
+    market->selfselstocklist = {QStringLiteral("SH601988"), QStringLiteral("SZ000001")};
+    screen->downloadButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return screen->statusLabel()->text().contains(QStringLiteral("下载成功")); }));
+    EXPECT_EQ(market->selfselstocklist,
+              (QStringList{QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH601988")}));
+}
+
+TEST_F(AccountScreensPeerTest, SelfCodesThroughTheMarketServer)
+{
+    PeerProcess marketPeer;
+    useMarketPeer(marketPeer);
+    if (HasFatalFailure())
+        return;
+    const QStringList peerList = codes("SH600000 SZ000001 SH603085");
+    const struct {
+        const char* name;
+        int row;
+        const char* password;
+        QStringList held;
+        QStringList expected;  // the list afterwards
+        const char16_t* status;
+    } cases[] = {
+        {"download and replace", 2, "123456", codes("SZ300001"), peerList, u"  自选股下载成功，共3只"},
+        {"upload", 1, "123456", codes("SH601988 SZ000002"), codes("SH601988 SZ000002"), u"  自选股上传成功，共2只"},
+        {"download and merge", 0, "123456", codes("SZ300001"), codes("SH601988 SZ000002 SZ300001"),
+         u"  自选股下载成功，共3只"},
+        {"wrong password", 2, "000000", codes("SZ300001"), codes("SZ300001"), u"  通讯密码错误，同步失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveUser(kMobile, QString::fromLatin1(c.password));
+        DataEngine::Instance()->selfselstocklist = c.held;
+        navigation->setViewControllers({root}, false);
+        mgr()->switchCurView(6, c.row);
+        auto* screen = dynamic_cast<SynchCodes*>(mgr()->screenAt(6));
+        ASSERT_TRUE(waitForTop(screen));
+        ASSERT_TRUE(settle([&] { return screen->statusLabel()->text() == QString::fromUtf16(c.status); }))
+            << screen->statusLabel()->text().toStdString();
+        EXPECT_EQ(DataEngine::Instance()->selfselstocklist, c.expected);
+        if (c.row == 2 && c.expected == peerList)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_synch_crm"));
+    }
+    dropMarketPeer(marketPeer);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 // Every password typed or saved must stay out of the logs, the documents
 // folder and the user defaults.
 
+#include "market/net/NetDataComm.h"
+#include "ui/trade-login/QSLISTController.h"
+
 #include "TradeLoginTestSupport.h"
 
 namespace {
@@ -59,6 +62,10 @@ TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMe
         EXPECT_EQ(alertWith(WTMobileVerifier::kWaitingText), nullptr);
         EXPECT_EQ(fieldOf(lastRequest(13008), "2002"), kMobile);
         EXPECT_TRUE(trade->runheartflag);
+        // Only the account types the firm offers this user (12010): the
+        // peer's accounts are all fund accounts.
+        EXPECT_FALSE(lastRequest(12010).isEmpty());
+        EXPECT_EQ(form->typeCodes(), QStringList{QStringLiteral("0")});
         EXPECT_EQ(form->kindControl()->selectedSegmentIndex(), c.kind);
         // 32003=1: the fixed branch with the assigned id.
         EXPECT_EQ(form->branchButton()->title(), NewTradeLogin::kFixedBranchName);
@@ -132,16 +139,11 @@ TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
 
 TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
 {
+    // The market engine sends 1904 to the market peer.
     PeerProcess marketPeer;
-    ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"))) << marketPeer.errorString().toStdString();
-    // The market engine sends 1904 to the market peer: a market server
-    // saved by an earlier run, read when the engine is made.
-    const QVariantMap servers{
-        {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-        {QStringLiteral("RankSvrPort"), QVariantList{marketPeer.port(QStringLiteral("market"))}},
-    };
-    ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
-    DataEngine::resetInstance();
+    useMarketPeer(marketPeer);
+    if (HasFatalFailure())
+        return;
 
     struct Case {
         const char* name;
@@ -150,6 +152,9 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
         QString infoText;
     } cases[] = {
         {"mobile registration (4)", 4, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+        {"initial verification (7)", 7, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
+        {"the build's mobile login (100)", 100, u"123456",
+         QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
         {"SMS code (9)", 9, u"8888", QStringLiteral("验证码已发送，请注意查收。")},
         {"market SMS (3, 1904)", 3, u"123456", QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。")},
     };
@@ -187,8 +192,45 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
     ASSERT_TRUE(waitForTop(loginForm()));
     EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
     EXPECT_TRUE(trade->STR13065.isEmpty());  // taken over, not kept
-    QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
-    marketPeer.stop();
+    dropMarketPeer(marketPeer);
+}
+
+TEST_F(TradeLoginPeerTest, SmsActivationAsksTheBrokersVerificationServerFirst)
+{
+    // The broker's verification server (AddType "2") is the market peer:
+    // it is asked for the market servers (1000) before the 1904.
+    PeerProcess marketPeer;
+    useMarketPeer(marketPeer);
+    if (HasFatalFailure())
+        return;
+    saveUser(QString(), QString());
+    auto serverListAsked = [&] {
+        const QJsonObject stats = marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("server_list_request")).isObject();
+    };
+    ASSERT_FALSE(serverListAsked());
+    QSList broker;
+    broker.Name = kBroker;
+    broker.Letter = QStringLiteral("S");
+    broker.Address = {
+        QSAddressLIST{QStringLiteral("127.0.0.1"), QString::number(peer.port(QStringLiteral("trade"))), QString(),
+                      QStringLiteral("1")},
+        QSAddressLIST{QStringLiteral("127.0.0.1"), QString::number(marketPeer.port(QStringLiteral("market"))),
+                      QString(), QStringLiteral("2")},
+    };
+    trade->QSInformation = {broker};
+
+    mgr()->switchCurView(3);
+    auto* screen = dynamic_cast<MobileVerifed*>(mgr()->screenAt(3));
+    ASSERT_TRUE(waitForTop(screen));
+    screen->mobileField()->setText(kMobile);
+    screen->getButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] {
+        return screen->infoLabel()->text() == QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。");
+    })) << screen->infoLabel()->text().toStdString();
+    EXPECT_TRUE(serverListAsked());
+    EXPECT_EQ(NetDataComm::Instance()->iptype, 0);
+    dropMarketPeer(marketPeer);
 }
 
 TEST_F(TradeLoginPeerTest, BranchPickersWriteTheChosenBranchIntoTheForm)
@@ -222,6 +264,83 @@ TEST_F(TradeLoginPeerTest, BranchPickersWriteTheChosenBranchIntoTheForm)
     ASSERT_TRUE(waitForTop(form));
     EXPECT_EQ(form->departmentCode(), code);
     EXPECT_EQ(form->branchButton()->title(), name);
+
+    // Command 19 lists the branches of every region.
+    mgr()->switchCurView(19);
+    auto* every = dynamic_cast<DepartTable*>(mgr()->screenAt(19));
+    ASSERT_NE(every, branches);
+    ASSERT_TRUE(waitForTop(every));
+    ASSERT_TRUE(settle([&] { return !every->array().isEmpty(); }));
+    EXPECT_TRUE(fieldOf(lastRequest(12056), "1295").isEmpty());
+    ASSERT_EQ(every->array().size(), 4);
+    EXPECT_EQ(every->array().last(), QStringLiteral("4.北京金融街营业部"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_departments"));
+    every->didSelectRow(*every->otherview(), IndexPath{0, 3});
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->departmentCode(), QStringLiteral("8201"));
+}
+
+TEST_F(TradeLoginPeerTest, BrokerListRoutesTheChosenBroker)
+{
+    const QString port = QString::number(peer.port(QStringLiteral("trade")));
+    auto broker = [&](const char16_t* name, const char* letter, const char* route) {
+        QSList entry;
+        entry.Name = QString::fromUtf16(name);
+        entry.Letter = QString::fromLatin1(letter);
+        entry.Property = {QSPropertyLIST{QStringLiteral("4"), QString::fromLatin1(route)}};
+        entry.Address = {QSAddressLIST{QStringLiteral("127.0.0.1"), port, QString(), QString()}};
+        return entry;
+    };
+    trade->QSInformation = {broker(u"瑞和证券", "R", "3"), broker(u"朔衡证券", "S", "1"),
+                            broker(u"安达证券", "A", "9")};
+    trade->entrustName = kBroker;
+    trade->entrustIndex = 0;
+
+    mgr()->switchCurView(8, 1);
+    auto* list = dynamic_cast<QSLISTController*>(mgr()->screenAt(8));
+    ASSERT_TRUE(waitForTop(list));
+    EXPECT_EQ(list->array(), (QStringList{QStringLiteral("1.A 安达证券"), QStringLiteral("2.R 瑞和证券"),
+                                          QStringLiteral("3.S 朔衡证券")}));
+    // The saved users line up with the brokers; the one in use is found again.
+    ASSERT_EQ(trade->MobileAccountArray.size(), 3);
+    EXPECT_EQ(trade->MobileAccountArray.at(0).qsname, QStringLiteral("瑞和证券"));
+    EXPECT_EQ(trade->MobileAccountArray.at(1).mobile, kMobile);
+    EXPECT_EQ(trade->entrustIndex, 1);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_broker_list"));
+
+    // The search keeps the brokers whose letter or name holds the text.
+    const struct {
+        const char16_t* text;
+        QStringList rows;
+    } searches[] = {{u"r", {QStringLiteral("1.R 瑞和证券")}},
+                    {u"安达", {QStringLiteral("1.A 安达证券")}},
+                    {u"证券", list->array()},
+                    {u"国泰", {}}};
+    for (const auto& search : searches) {
+        list->searchField()->setText(QString::fromUtf16(search.text));
+        list->searchField()->sendActionsForControlEvents(Control::EditingChanged);
+        EXPECT_EQ(list->array(), search.rows) << QString::fromUtf16(search.text).toStdString();
+    }
+    list->searchField()->setText(QStringLiteral("S"));
+    list->searchField()->sendActionsForControlEvents(Control::EditingChanged);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_broker_search"));
+    list->searchField()->setText(QString());
+    list->searchField()->sendActionsForControlEvents(Control::EditingChanged);
+
+    // A broker whose route names no screen stays on the list; route 3 opens
+    // the SMS-code verification; a saved user logs in.
+    list->didSelectRow(*list->otherview(), IndexPath{0, 0});
+    drain();
+    EXPECT_EQ(trade->entrustName, QStringLiteral("安达证券"));
+    EXPECT_EQ(top(), list);
+    list->didSelectRow(*list->otherview(), IndexPath{0, 1});
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(9)));
+    EXPECT_EQ(trade->entrustIndex, 0);
+    mgr()->switchCurView(8, 1);
+    ASSERT_TRUE(waitForTop(list));
+    list->didSelectRow(*list->otherview(), IndexPath{0, 2});
+    ASSERT_TRUE(waitForTop(loginForm()));
+    EXPECT_EQ(trade->entrustName, kBroker);
 }
 
 TEST_F(TradeLoginPeerTest, RememberedAccountsFillTheFormAndCanBeDeleted)
@@ -327,6 +446,12 @@ TEST_F(TradeLoginPeerTest, IdleTimeOutEndsTheSessionAndReturnsToTheRoot)
     EXPECT_EQ(PROTECTOR::minutes(), QByteArray("1"));
     EXPECT_TRUE(protector->array().at(1).endsWith(QStringLiteral("√")));
     saveScreenshot(navigation->view(), QStringLiteral("trade_protector"));
+    // The second entry is the same list.
+    mgr()->switchCurView(18);
+    auto* second = dynamic_cast<ProtectorController*>(mgr()->screenAt(18));
+    ASSERT_TRUE(waitForTop(second));
+    EXPECT_EQ(second->objectName(), QStringLiteral("EntrustTradeController"));
+    EXPECT_EQ(second->array(), protector->array());
 
     navigation->setViewControllers({root}, false);
     trade->IS_ASTOCK = true;

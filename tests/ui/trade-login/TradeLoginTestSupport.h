@@ -105,6 +105,26 @@ protected:
         }
         return QString();
     }
+    // Points a new market engine at the market peer: a market server saved
+    // by an earlier run, read when the engine is made.
+    void useMarketPeer(PeerProcess& marketPeer)
+    {
+        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"))) << marketPeer.errorString().toStdString();
+        const QVariantMap servers{
+            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+            {QStringLiteral("RankSvrPort"), QVariantList{marketPeer.port(QStringLiteral("market"))}},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        DataEngine::resetInstance();
+        // Made now: it loads the saved users and brokers, which the test
+        // sets after this.
+        DataEngine::Instance();
+    }
+    static void dropMarketPeer(PeerProcess& marketPeer)
+    {
+        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        marketPeer.stop();
+    }
     NewTradeLogin* loginForm() { return dynamic_cast<NewTradeLogin*>(mgr()->screenAt(NewTradeLogin::kSlot)); }
     // Waits with the event loop running; under a fake clock it moves the
     // clock on too, so that the manager's delayed commands run.
