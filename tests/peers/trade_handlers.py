@@ -39,6 +39,9 @@ def _one(*fields):
 
 
 def _levels(sec):
+    """The five levels of a quote; none for a subscription code, which trades at its issue price only."""
+    if sec.kind == "newshare":
+        return []
     bids, asks = sec.levels()
     out = []
     for tags, vols, levels in ((QUOTE_BIDS, QUOTE_BID_VOLUMES, bids), (QUOTE_ASKS, QUOTE_ASK_VOLUMES, asks)):
