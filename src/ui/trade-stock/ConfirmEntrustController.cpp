@@ -273,8 +273,7 @@ void ConfirmEntrustController::iconAction()
     const QString quantity = m_tfNumber->textField()->text();
     const QString failed = entrust::checkOrder(code, price, quantity);
     if (!failed.isEmpty()) {
-        auto* alert = new AlertView(QStringLiteral("提示信息"), failed, nullptr, QStringLiteral("返回"));
-        alert->show();
+        tradestock::showNotice(failed);
         return;
     }
     const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
@@ -331,9 +330,7 @@ void ConfirmEntrustController::getResults()
     if (!m_orderPending)
         return;
     finishOrder();
-    auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"),
-                                nullptr, QStringLiteral("确定"));
-    alert->show();
+    tradestock::showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
 }
 
 void ConfirmEntrustController::responseC(int number, const QVariant& userobj)
@@ -364,9 +361,7 @@ void ConfirmEntrustController::responseC(int number, const QVariant& userobj)
             return;
         finishOrder();
         {
-            auto* alert = new AlertView(QStringLiteral("提示信息"), TradeDataEngine::Instance()->Str21009, nullptr,
-                                        QStringLiteral("返回"));
-            alert->show();
+            tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
         }
         return;
     case kConfirmOrder + 1:

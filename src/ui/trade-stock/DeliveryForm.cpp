@@ -9,6 +9,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-stock/TradeStockSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
 
 namespace {
@@ -102,9 +103,7 @@ void DeliveryForm::iconAction()
     m_strbegin = m_datearray.value(0);
     m_strend = m_datearray.value(1);
     if (m_strbegin.toLongLong() > m_strend.toLongLong()) {
-        auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  起始日期，不能比结束日期晚。"), nullptr,
-                                    QStringLiteral("返回"));
-        alert->show();
+        tradestock::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
         return;
     }
     WTViewControllerMgr::Instance()->switchCurView(kListHost, kListType);

@@ -532,8 +532,7 @@ void EntrustBuy::setClear()
 
 void EntrustBuy::showAlert(const QString& text, const QString& button)
 {
-    auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, button);
-    alert->show();
+    tradestock::showNotice(text, button);
 }
 
 void EntrustBuy::iconAction()

@@ -7,6 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-stock/TradeStockSupport.h"
 
 namespace {
 
@@ -72,9 +73,7 @@ void MarketInquiryMenu::MarketInquiryMenuEnter(int row)
         } else if (type == QLatin1String("01")) {
             direction = 6;
         } else {
-            auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  　　该类型不能操作。"), nullptr,
-                                        QStringLiteral("返回"));
-            alert->show();
+            tradestock::showNotice(QStringLiteral("  　　该类型不能操作。"));
             return;
         }
     } else {

@@ -204,9 +204,7 @@ void PurchaseNewStock::iconAction()
     if (m_orderPending)
         return;
     if (m_tx3->textField()->text().isEmpty()) {
-        auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  申购数量必须填写。"), nullptr,
-                                    QStringLiteral("返回"));
-        alert->show();
+        tradestock::showNotice(QStringLiteral("  申购数量必须填写。"));
         return;
     }
     QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
@@ -256,9 +254,7 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         m_messageAlert = nullptr;
         m_orderPending = false;
         m_buy->setEnabled(true);
-        auto* sent = new AlertView(QStringLiteral("提示信息"), QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"),
-                                   nullptr, QStringLiteral("确定"));
-        sent->show();
+        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
         return;
     }
     if (&alert == m_okmsg.data()) {
@@ -303,9 +299,7 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
             return;
         finishOrder();
         {
-            auto* alert = new AlertView(QStringLiteral("提示信息"), TradeDataEngine::Instance()->Str21009, nullptr,
-                                        QStringLiteral("返回"));
-            alert->show();
+            tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
         }
         return;
     case kNewShareOrderOrdinary + 1:

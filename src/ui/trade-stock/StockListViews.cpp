@@ -334,9 +334,7 @@ bool WTStockListView::isListening() const
 
 void WTStockListView::showErrorAlert()
 {
-    auto* alert = new AlertView(QStringLiteral("提示信息"), TradeDataEngine::Instance()->Str21009, nullptr,
-                                QStringLiteral("返回"));
-    alert->show();
+    tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
 }
 
 void WTStockListView::responseC(int number, const QVariant& userobj)

@@ -1,5 +1,6 @@
 #include "ui/trade-stock/TradeStockSupport.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
@@ -68,6 +69,12 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame)
     button->setTitle(title);
     parent->addSubview(button);
     return button;
+}
+
+void showNotice(const QString& text, const QString& button)
+{
+    auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, button);
+    alert->show();
 }
 
 QString quoteText(int tag)

@@ -31,6 +31,9 @@ Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal s
 // A form button on "BG_W55H32.png"; added to the parent.
 Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 
+// An alert titled "提示信息" with the text and one button, shown.
+void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
 // The text of the order-form quote record (R11103) under a tag; empty for
 // a tag without a slot.
 [[nodiscard]] QString quoteText(int tag);

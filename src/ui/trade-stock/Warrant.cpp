@@ -185,8 +185,7 @@ void Warrant::iconAction()
     else if (m_tx1->text().size() != 6)
         failed = QStringLiteral("  股票代码须为完整 6 位。");
     if (!failed.isEmpty()) {
-        auto* alert = new AlertView(QStringLiteral("提示信息"), failed, nullptr, QStringLiteral("返回"));
-        alert->show();
+        tradestock::showNotice(failed);
         return;
     }
     QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
@@ -229,10 +228,7 @@ void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
     if (&alert == m_messageAlert.data()) {
         m_messageAlert = nullptr;
         finishOrder();
-        auto* sent = new AlertView(QStringLiteral("提示信息"),
-                                   QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), nullptr,
-                                   QStringLiteral("确定"));
-        sent->show();
+        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
     }
 }
 
@@ -256,9 +252,7 @@ void Warrant::getResults()
     if (!m_orderPending)
         return;
     finishOrder();
-    auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"),
-                                nullptr, QStringLiteral("确定"));
-    alert->show();
+    tradestock::showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
 }
 
 void Warrant::responseC(int number, const QVariant& userobj)
@@ -276,9 +270,7 @@ void Warrant::responseC(int number, const QVariant& userobj)
         return;
     case kWarrantOrder: {
         finishOrder();
-        auto* alert = new AlertView(QStringLiteral("提示信息"), TradeDataEngine::Instance()->Str21009, nullptr,
-                                    QStringLiteral("返回"));
-        alert->show();
+        tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }
     case kWarrantOrder + 1:
