@@ -24,6 +24,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-login/TradeLoginScreens.h"
+#include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -142,6 +143,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     FunctionRouter::Instance().clearPushBadge = [this] { pushBadge = QString(); };
     ITradingEntry::setInstance(&m_tradingEntry);
     registerTradeLoginScreens();
+    registerTradeStockScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

@@ -722,7 +722,7 @@ def sample(field):
 
 class CatalogueOverPeerTest(CatalogueTestBase):
     # Functions whose sample request the book refuses (no such order, code or money).
-    REFUSED = {11114: "-61", 12136: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12508: "-51",
+    REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
                11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
@@ -950,6 +950,23 @@ class OrderBookTest(CatalogueTestBase):
         self.assertEqual(dict(records_of(self.call(11134, self.PAGE))[2][0])[1043], "已撤单")
         self.assertEqual(self.funds()[1078], before[1078])
         self.assertEqual(self.failure_of(self.call(11114, cancel, layout="joined")), ("-62", "该委托不能撤单"))
+        self.assert_clean()
+
+    def test_money_fund_cancel_road(self):
+        # 12348 cancels a cancellable order of today's money-fund list (12344), which then shows it cancelled.
+        listed = [dict(r) for r in records_of(self.call(12344, [(1036, ""), (1214, "1"), (1206, "0"), (1277, "14")]))[2]]
+        row = listed[0]
+        self.assertEqual(row[1214], "1")
+        cancel = [(1036, row[1036]), (1042, row[1042]), (1019, row.get(1019, "")), (1021, row.get(1021, "")),
+                  (1800, row[1800])]
+        self.assertEqual(single_of(self.call(12348, cancel)), {1208: "撤单请求已提交"})
+        self.assertNotIn(row[1042], [dict(r)[1042] for r in
+                                     records_of(self.call(12344, [(1036, ""), (1214, "1"), (1206, "0"), (1277, "14")]))[2]])
+        everything = {dict(r)[1042]: dict(r) for r in records_of(self.call(12344, [(1036, ""), (1214, ""), (1206, "0"), (1277, "14")]))[2]}
+        self.assertEqual((everything[row[1042]][1043], everything[row[1042]][1214]), ("已撤单", "0"))
+        self.assertEqual(self.failure_of(self.call(12348, cancel)), ("-62", "该委托不能撤单"))
+        self.assertEqual(self.failure_of(self.call(12348, [(1036, ""), (1042, "1"), (1019, ""), (1021, ""),
+                                                           (1800, "")])), ("-61", "委托不存在"))
         self.assert_clean()
 
     def test_deals_change_holdings_and_funds(self):

@@ -295,6 +295,7 @@ class Book:
         self.deals = []
         self.warrants = {}                          # code -> quantity that can be exercised
         self.transfers = []                         # today's bank transfers: (bank name, direction, amount, number)
+        self.cancelled_fund = set()                 # contract numbers of the money-fund orders cancelled (12348)
 
     @property
     def available(self):

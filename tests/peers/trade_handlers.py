@@ -6,7 +6,8 @@ import datetime
 
 import trade_sources as src
 import tradewire as tw
-from trade_book import NEW_SHARE_QUOTA, TEXT_NO_FUNDS, TEXT_NO_SECURITY, TRADE_DATE, dec, money
+from trade_book import (NEW_SHARE_QUOTA, TEXT_NO_FUNDS, TEXT_NO_ORDER, TEXT_NO_SECURITY, TEXT_NOT_CANCELLABLE,
+                        TRADE_DATE, dec, money)
 from trade_catalogue import Failure, page_of
 
 TEXT_ACCEPTED = "撤单请求已提交"
@@ -38,6 +39,9 @@ def _one(*fields):
 
 
 def _levels(sec):
+    """The five levels of a quote; none for a subscription code, which trades at its issue price only."""
+    if sec.kind == "newshare":
+        return []
     bids, asks = sec.levels()
     out = []
     for tags, vols, levels in ((QUOTE_BIDS, QUOTE_BID_VOLUMES, bids), (QUOTE_ASKS, QUOTE_ASK_VOLUMES, asks)):
@@ -99,6 +103,18 @@ class CatalogueHandlers:
     def on_cancel(self, ctx):
         """11115, 12137: the order named by its contract number (or serial) is cancelled."""
         return _cancelled(ctx, "stock", ctx.get(1042), ctx.get(1800))
+
+    def on_fund_cancel(self, ctx):
+        """12349: a cancellable money-fund order of today's list (12344) is cancelled; it then shows as such."""
+        contract = ctx.get(1042)
+        for row in src.generated("fund")(ctx):
+            if row[1042] != contract:
+                continue
+            if row[1214] != "1" or contract in ctx.book.cancelled_fund:
+                raise Failure(-62, TEXT_NOT_CANCELLABLE)
+            ctx.book.cancelled_fund.add(contract)
+            return _one((1208, "撤单请求已提交"))
+        raise Failure(-61, TEXT_NO_ORDER)
 
     def on_credit_order(self, ctx):
         """12135: a collateral buy (1026 = 0) or sell (1) goes into the account's book."""

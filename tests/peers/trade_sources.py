@@ -226,6 +226,19 @@ def generated(domain="stock", natural=None):
     return source
 
 
+def fund_orders(ctx):
+    """Today's money-fund orders (12344): the generated rows, those cancelled by 12348 marked so;
+    a request for the cancellable ones (1214 = 1) gets only those."""
+    rows = generated("fund")(ctx)
+    for row in rows:
+        if row[1042] in ctx.book.cancelled_fund:
+            row[1043] = "已撤单"
+            row[1214] = "0"
+    if ctx.get(1214) == "1":
+        rows = [row for row in rows if row[1214] == "1"]
+    return rows
+
+
 def fixed(make):
     """Rows make(ctx) builds; the control port's count cuts them short."""
     def source(ctx):

@@ -113,10 +113,10 @@ TABLE = [
     Fn(12084, "基金定时定额取消", "1115 1090 1038 1042", Single((1208, "定投计划已取消"))),
     Fn(12086, "基金定时定额查询", PAGE, Paged(src.generated("fund"), "1090 1091 1093 1022 1023 1042 1115 1038"),
        layout="any", optional=True),
-    Fn(12344, "当日委托", "1036 1214 " + PAGE, Paged(src.generated("fund"), C_FUND_ORDERS + " 1036 1037 1026 "
-                                                                        "1039 1040 1041 1047 1048"),
+    Fn(12344, "当日委托", "1036 1214 " + PAGE, Paged(src.fund_orders, C_FUND_ORDERS + " 1036 1037 1026 "
+                                                                        "1039 1040 1041 1047 1048 1214"),
        layout="any", optional=True),
-    Fn(12348, "撤单", "1036 1042:! 1019 1021 1800", Single((1208, "撤单请求已提交")), layout="any", optional=True),
+    Fn(12348, "撤单", "1036 1042:! 1019 1021 1800", Handler("on_fund_cancel"), layout="any", optional=True),
     Fn(12350, "持仓查询", "21010 1205 1207 1203 1005 1016 1030 1036 1552 " + PAGE,
        Paged(src.book_positions("stock"), C_HOLDINGS), explicit=True),
     Fn(12426, "当日委托查询", PAGE, Paged(src.generated(), C_ORDERS), layout="any", optional=True),

@@ -7,6 +7,7 @@
 //
 // Main thread only; the installer keeps ownership.
 
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 class AlertView;
@@ -30,6 +31,15 @@ public:
     // Starts the trading side's mobile verification again (after the
     // customer confirmed a switch of trading system).
     virtual void sendMobileAutoLogin(ViewBaseController& from) { Q_UNUSED(from); }
+    // The security detail screen's quick order: the order form of the
+    // current trading mode with the code (without its market prefix)
+    // filled in, direction 0 buy or 1 sell; the login first when no
+    // session exists. Nothing by default.
+    virtual void openQuickTrade(const QString& code, int direction)
+    {
+        Q_UNUSED(code);
+        Q_UNUSED(direction);
+    }
     // A screen that answers the entries' "请您切换委托系统" alerts hands each
     // click here: on "确定" (index 1) of an entry's alert the entry switches
     // to that alert's system, ends the session and logs in again. False for

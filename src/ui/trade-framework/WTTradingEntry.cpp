@@ -6,6 +6,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
 
@@ -90,6 +91,27 @@ void WTTradingEntry::doChangeBussinessView(ViewBaseController& from)
         engine->IS_MARGIN = false;
         engine->IS_MONEY = false;
     }
+}
+
+void WTTradingEntry::openQuickTrade(const QString& code, int direction)
+{
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (!hasTradeSession()) {
+        setModes(engine, true, false, false);
+        dotradelogin();
+        return;
+    }
+    int slot = -1;
+    if (engine->IS_ASTOCK || engine->IS_MONEY)
+        slot = kQuickOrderForm;
+    else if (engine->IS_MARGIN)
+        slot = kQuickCollateralForm;
+    if (slot < 0)
+        return;
+    WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
+    if (WTScreenPresets* presets = manager->presetsAt(slot))
+        presets->setCodeString1036(code);
+    manager->switchCurView(slot, direction == 1 ? 1 : 0);
 }
 
 void WTTradingEntry::jumpToMargin(ViewBaseController& from)

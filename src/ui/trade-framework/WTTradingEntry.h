@@ -32,6 +32,8 @@ public:
     static constexpr int kMarginMenu = 28;
     static constexpr int kCallCenter = 60;
     static constexpr int kStockOptionMenu = 124;
+    static constexpr int kQuickOrderForm = 20;
+    static constexpr int kQuickCollateralForm = 29;
 
     void enterTradeByCurrentMode(ViewBaseController& from) override;
     // msgASTOCK: stock trading; msgMARGIN: margin; the option entry's own
@@ -53,6 +55,11 @@ public:
     void sendMobileAutoLogin(ViewBaseController& from);
     // Starts the trading login for the current mode.
     void dotradelogin();
+    // The detail screen's quick order: in ordinary or wealth mode the order
+    // form (screen 20), in margin mode the collateral form (29), each with
+    // the code and the direction; without a session, ordinary mode and the
+    // login.
+    void openQuickTrade(const QString& code, int direction) override;
 
 private:
     // The margin and stock-option entries: the menu inside a session of that

@@ -1,0 +1,157 @@
+#include "ui/trade-stock/DeliveryForm.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiColor.h"
+#include "trade/core/TradeHelper.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-framework/WTcustomerLabelCell.h"
+
+namespace {
+
+constexpr qreal kDeliveryRowHeight = 60;
+
+} // namespace
+
+DeliveryForm::DeliveryForm() : WTTableViewBaseController(TableView::Style::Grouped)
+{
+    setObjectName(QStringLiteral("DeliveryForm"));
+    setTitle(QStringLiteral("交割单查询"));
+    m_array = {QStringLiteral("起始日期"), QStringLiteral("结束日期")};
+}
+
+void DeliveryForm::setDates(const QString& begin, const QString& end)
+{
+    m_strbegin = begin;
+    m_strend = end;
+    m_datearray = {begin, end};
+    const TradeHelper* helper = TradeHelper::Instance();
+    m_flagdatearray = {helper->flagDate(begin), helper->flagDate(end)};
+    if (TableView* table = tableView())
+        table->reloadData();
+}
+
+void DeliveryForm::showInPicker(const QString& date)
+{
+    if (m_pickerView)
+        m_pickerView->setDate(QDateTime(QDate::fromString(date, QStringLiteral("yyyyMMdd")), QTime(12, 0)));
+}
+
+void DeliveryForm::loadView()
+{
+    WTTableViewBaseController::loadView();
+    TableView* table = tableView();
+    table->setBackgroundColor(colorWithRGBA(0.1, 0.1, 0.1));
+    table->setScrollEnabled(false);
+    m_pickerView = new DatePicker(RectF(0, 140, 320, 216));
+    m_pickerView->setDatePickerMode(DatePicker::Mode::Date);
+    m_pickerView->setMaximumDate(QDateTime::currentDateTime());
+    m_pickerView->addTarget(Control::ValueChanged, [this](Control&) {
+        changedDate(m_pickerView->date().date().toString(QStringLiteral("yyyyMMdd")));
+    });
+    table->addSubview(m_pickerView);
+    m_enterBtn = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
+    m_enterBtn->setTitle(QStringLiteral("查看"));
+    m_enterBtn->setTitleColor(colorWithRGBA(0, 0, 0));
+    m_enterBtn->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
+    table->addSubview(m_enterBtn);
+}
+
+void DeliveryForm::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_nRowIndex = 0;
+    const TradeHelper* helper = TradeHelper::Instance();
+    setDates(helper->getBeginDate(), helper->getEndDate());
+    showInPicker(m_strbegin);
+    m_isBegin = true;
+    m_isEnd = false;
+}
+
+void DeliveryForm::changedDate(const QString& date)
+{
+    if (m_isBegin) {
+        if (m_strend.toLongLong() - date.toLongLong() >= 0) {
+            setDates(date, m_strend);
+        } else {
+            showInPicker(m_strbegin);
+            auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
+            alert->show();
+        }
+    } else if (m_isEnd) {
+        if (date.toLongLong() - m_strbegin.toLongLong() >= 0) {
+            setDates(m_strbegin, date);
+        } else {
+            showInPicker(m_strend);
+            auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
+            alert->show();
+        }
+    } else if (TableView* table = tableView()) {
+        table->reloadData();
+    }
+}
+
+void DeliveryForm::iconAction()
+{
+    m_isBegin = false;
+    m_isEnd = false;
+    m_strbegin = m_datearray.value(0);
+    m_strend = m_datearray.value(1);
+    if (m_strbegin.toLongLong() > m_strend.toLongLong()) {
+        tradestock::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
+        return;
+    }
+    WTViewControllerMgr::Instance()->switchCurView(kListHost, kListType);
+}
+
+int DeliveryForm::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return 1;
+}
+
+int DeliveryForm::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_array.size());
+}
+
+qreal DeliveryForm::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kDeliveryRowHeight;
+}
+
+TableViewCell* DeliveryForm::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell)
+        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kDeliveryRowHeight), QStringLiteral("Cell"));
+    const QFont font = Fonts::boldSystemFont(17);
+    cell->setLeftLabelFont(font);
+    cell->setRightLabelFont(font);
+    const qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
+    const qreal y = (kDeliveryRowHeight - height) / 2;
+    cell->setLeftLabelFrame(RectF(20, y, 300 * 0.4, height));
+    cell->setRightLabelFrame(RectF(160, y, 300 * 0.4, height));
+    cell->setLeftLabelText(m_array.value(indexPath.row));
+    cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
+    cell->setSelected(indexPath.row == m_nRowIndex);
+    return cell;
+}
+
+void DeliveryForm::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    m_nRowIndex = indexPath.row;
+    m_isBegin = indexPath.row == 0;
+    m_isEnd = indexPath.row == 1;
+    showInPicker(indexPath.row == 0 ? m_strbegin : m_strend);
+    table.reloadData();
+}

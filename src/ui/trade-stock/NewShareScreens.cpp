@@ -1,0 +1,365 @@
+#include "ui/trade-stock/NewShareScreens.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-stock/EntrustRules.h"
+#include "ui/trade-stock/TradeStockSupport.h"
+
+namespace {
+
+constexpr int kNewShareOrderOrdinary = 12508;
+constexpr int kNewShareOrderCredit = 12512;
+
+TextField* newShareShownField(View* parent, const RectF& frame)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7));
+    field->setEnabled(false);
+    parent->addSubview(field);
+    return field;
+}
+
+} // namespace
+
+PurchaseNewStock::PurchaseNewStock()
+{
+    setObjectName(QStringLiteral("PurchaseNewStock"));
+    setTitle(QStringLiteral("新股申购"));
+}
+
+void PurchaseNewStock::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new WT_BG(bounds);
+    const auto row = [](int i) { return 10.0 + 40.0 * i; };
+    tradestock::makeLabel(root, QStringLiteral("股东账号"), RectF(5, row(0), 80, 30), 15);
+    tradestock::makeLabel(root, QStringLiteral("申购代码"), RectF(5, row(1), 80, 30), 15);
+    tradestock::makeLabel(root, QStringLiteral("申购价格"), RectF(5, row(2), 80, 30), 15);
+    tradestock::makeLabel(root, QStringLiteral("申购数量"), RectF(5, row(3), 80, 30), 15);
+    tradestock::makeLabel(root, QStringLiteral("可申购数量"), RectF(5, row(4), 80, 30), 15);
+    tradestock::makeLabel(root, QStringLiteral("申购额度"), RectF(5, row(5), 80, 30), 15);
+
+    m_tx1 = new TextField(RectF(90, row(1), 100, 30));
+    m_tx1->setTextAlignment(TextAlignment::Center);
+    m_tx1->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tx1->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    m_tx1->setKeyboardType(KeyboardType::NumberPad);
+    m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
+    root->addSubview(m_tx1);
+    m_lbStockName = tradestock::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
+
+    m_tx2 = new PriceTextField(RectF(90, row(2), 190, 30));
+    m_tx2->setDigit(2);
+    m_tx2->setIncrement(0.01f);
+    m_tx2->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    m_tx2->setDelegate(this);
+    root->addSubview(m_tx2);
+    m_tx3 = new PriceTextField(RectF(90, row(3), 190, 30));
+    m_tx3->setDigit(0);
+    m_tx3->setIncrement(100);
+    m_tx3->textField()->setKeyboardType(KeyboardType::NumberPad);
+    m_tx3->setDelegate(this);
+    root->addSubview(m_tx3);
+    m_tx4 = newShareShownField(root, RectF(90, row(4), 190, 30));
+    m_tx4->setAlpha(0.6);
+    m_tx5 = newShareShownField(root, RectF(90, row(5), 190, 30));
+
+    m_buy = tradestock::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
+    m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    Button* clear = tradestock::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
+    clear->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
+
+    m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
+    m_tx0->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_tx0->setDelegate(this);
+    root->addSubview(m_tx0);
+    setView(root);
+
+    if (!m_codeString.isEmpty())
+        setNewstockCode(m_codeString);
+}
+
+void PurchaseNewStock::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_selectrow = 0;
+    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
+    if (!accounts.isEmpty()) {
+        m_tx0->textField()->setText(accounts.first());
+        m_mArray = accounts;
+        m_tx0->setList(m_mArray);
+    }
+    m_tx0->setCurrentRow(0);
+}
+
+void PurchaseNewStock::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    m_tx0->textField()->setText(QString());
+    view()->endEditing(true);
+    m_tx0->setShowList(false);
+    setClear();
+}
+
+void PurchaseNewStock::setClear()
+{
+    m_lbStockName->setText(QString());
+    m_tx1->setText(QString());
+    m_tx2->setCurValue(0);
+    m_tx2->textField()->setText(QString());
+    m_tx3->setCurValue(0);
+    m_tx3->textField()->setText(QString());
+    m_tx4->setText(QString());
+    m_tx5->setText(QString());
+}
+
+void PurchaseNewStock::setNewstockCode(const QString& code)
+{
+    m_tx1->setText(code);
+    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+}
+
+void PurchaseNewStock::stopEditing()
+{
+    const QString code = m_tx1->text();
+    if (code.size() <= 5) {
+        m_lbStockName->setText(QString());
+        m_tx4->setText(QString());
+        m_tx5->setText(QString());
+        return;
+    }
+    if (!m_tx1->isEditing())
+        return;
+    m_tx1->resignFirstResponder();
+    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+}
+
+void PurchaseNewStock::onQuote()
+{
+    const QString market = tradestock::quoteText(1021);
+    const QString name = tradestock::quoteText(1037);
+    const QString price = entrust::proposedPrice(false, tradestock::quoteText(1167), QString(),
+                                                 tradestock::quoteText(1181), tradestock::quoteText(1178));
+    m_lbStockName->setText(name);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
+    m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
+    m_tx0->setCurrentRow(m_selectrow);
+
+    const entrust::PriceFormat format = entrust::priceFormat(tradestock::quoteText(3801));
+    m_tx2->setDigit(format.digits);
+    m_tx2->setIncrement(format.step);
+    m_tx2->setCurValue(price.toFloat());
+    if (format.keepText)
+        m_tx2->textField()->setText(price);
+    else
+        m_tx2->setcurValue(price.toFloat());
+
+    TradeCatalogue::Instance()->request12124("43", tradestock::fitGB18030Bytes(market, 19),
+                                             tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+                                             tradestock::fitGB18030Bytes(m_tx1->text(), 19),
+                                             tradestock::fitGB18030Bytes(price, 19), "0", kQuotaType);
+}
+
+void PurchaseNewStock::requestAvailaleAmount()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    TradeCatalogue::Instance()->request12124(
+        "43", tradestock::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
+        tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19), tradestock::fitGB18030Bytes(m_tx1->text(), 19),
+        tradestock::fitGB18030Bytes(m_tx2->textField()->text(), 19), "0", kQuotaType);
+}
+
+void PurchaseNewStock::priceTextField(PriceTextField& field, int updown)
+{
+    Q_UNUSED(updown);
+    if (&field == m_tx2.data() && m_tx1->text().size() == 6)
+        requestAvailaleAmount();
+}
+
+void PurchaseNewStock::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    m_selectrow = indexPath.row;
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+void PurchaseNewStock::iconAction()
+{
+    if (m_orderPending)
+        return;
+    if (m_tx3->textField()->text().isEmpty()) {
+        tradestock::showNotice(QStringLiteral("  申购数量必须填写。"));
+        return;
+    }
+    QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
+    text += QStringLiteral("申购代码：") + m_tx1->text() + u'\n';
+    text += QStringLiteral("证券名称：") + m_lbStockName->text() + u'\n';
+    text += QStringLiteral("申购价格：") + m_tx2->textField()->text() + u'\n';
+    text += QStringLiteral("申购数量：") + m_tx3->textField()->text() + u'\n';
+    text += QStringLiteral("可申购数量：") + m_tx4->text() + u'\n';
+    text += QStringLiteral("申购额度：") + m_tx5->text() + u'\n';
+    text += QStringLiteral("   是否交易？\n");
+    if (m_AlertMsg)
+        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
+    m_AlertMsg = new AlertView(QStringLiteral("新股申购确认信息"), text, this, QStringLiteral("返回"),
+                               {QStringLiteral("确定")});
+    m_AlertMsg->show();
+}
+
+void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        if (index != 1 || m_orderPending)
+            return;
+        if (m_listType != 100 && m_listType != 101 && m_listType != 102)
+            return;
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        const QByteArray market = tradestock::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
+        const QByteArray account = tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19);
+        const QByteArray code = tradestock::fitGB18030Bytes(m_tx1->text(), 19);
+        const QByteArray price = tradestock::fitGB18030Bytes(m_tx2->textField()->text(), 19);
+        const QByteArray quantity = tradestock::fitGB18030Bytes(m_tx3->textField()->text(), 19);
+        m_messageAlert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), this,
+                                       QStringLiteral("返回"));
+        m_messageAlert->show();
+        m_orderPending = true;
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
+                                            : catalogue->request12508(market, account, code, price, quantity, 0);
+        setClear();
+        if (!sent)
+            finishOrder();
+        else
+            m_buy->setEnabled(false);
+        return;
+    }
+    if (&alert == m_messageAlert.data()) {
+        // The customer stops waiting: the subscription is not withdrawn.
+        m_messageAlert = nullptr;
+        m_orderPending = false;
+        m_buy->setEnabled(true);
+        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+        return;
+    }
+    if (&alert == m_okmsg.data()) {
+        if (NavigationController* navigation = WTNavigation::navigationController())
+            navigation->popViewController(true);
+    }
+}
+
+void PurchaseNewStock::finishOrder()
+{
+    m_orderPending = false;
+    if (m_buy)
+        m_buy->setEnabled(true);
+    if (m_messageAlert) {
+        AlertView* waiting = m_messageAlert.data();
+        m_messageAlert = nullptr;
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+void PurchaseNewStock::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (!isviewupdate())
+        return;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == kQuoteType)
+            onQuote();
+        return;
+    case 12125:
+        if (catalogue->type12124 == kQuotaType) {
+            m_tx4->setText(catalogue->Fun12124No1462);
+            m_tx5->setText(catalogue->Fun12124No1568);
+        }
+        return;
+    case kNewShareOrderOrdinary:
+    case kNewShareOrderCredit:
+        if ((number == kNewShareOrderOrdinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1)
+            || !m_orderPending)
+            return;
+        finishOrder();
+        {
+            tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+        }
+        return;
+    case kNewShareOrderOrdinary + 1:
+    case kNewShareOrderCredit + 1: {
+        const bool ordinary = number == kNewShareOrderOrdinary + 1;
+        if ((ordinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1) || !m_orderPending)
+            return;
+        finishOrder();
+        const QString contract = ordinary ? catalogue->Fun12508No1042 : catalogue->Fun12512No1042;
+        if (contract.isEmpty())
+            return;
+        m_okmsg = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托请求提交成功。合同号为：") + contract,
+                                this, QStringLiteral("返回"));
+        m_okmsg->show();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// ----- NewStockMenu
+
+namespace {
+
+struct NewStockMenuRow {
+    const char16_t* title;
+    int slot;
+    int listType;
+};
+
+constexpr NewStockMenuRow kNewStockMenuRows[] = {
+    {u"新股申购", PurchaseNewStock::kSlot, 102},
+    {u"申购额度查询", 44, 19},
+    {u"新股配号", 44, 10},
+    {u"新股中签", 44, 11},
+};
+
+} // namespace
+
+NewStockMenu::NewStockMenu()
+{
+    setObjectName(QStringLiteral("NewStockMenu"));
+}
+
+void NewStockMenu::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(QStringLiteral("新股申购"));
+    QStringList titles;
+    for (const NewStockMenuRow& row : kNewStockMenuRows)
+        titles.append(QString::fromUtf16(row.title));
+    setArray(titles);
+}
+
+void NewStockMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= int(std::size(kNewStockMenuRows)))
+        return;
+    const NewStockMenuRow& row = kNewStockMenuRows[indexPath.row];
+    WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
+}

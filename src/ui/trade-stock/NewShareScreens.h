@@ -1,0 +1,102 @@
+#pragma once
+// The new-share subscription screens:
+//
+//   PurchaseNewStock  screen 111, "新股申购": account, subscription code
+//                     (quote with its own request type), price, quantity,
+//                     the subscribable quantity and the quota (12124,
+//                     business 43); "申购" confirms and sends 12508 (list
+//                     types 100 and 102, ordinary account) or 12512 (101,
+//                     credit account); the contract number closes it
+//   NewStockMenu      screen 114: the form and the three new-share
+//                     queries of the fund query host (screen 44)
+//
+// Like the order form, a subscription is sent once: from "确定" until its
+// reply (or the customer's giving up the wait) the "申购" button is off
+// and a second confirmation sends nothing.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include <QtCore/QPointer>
+
+
+class PurchaseNewStock : public WTTableViewBaseController,
+                         public EntrustDropDownListDelegate,
+                         public PriceTextFieldDelegate,
+                         public AlertViewDelegate {
+public:
+    static constexpr int kSlot = 111;
+    static constexpr int kQuoteType = 39;
+    static constexpr int kQuotaType = 7;
+
+    PurchaseNewStock();
+
+    void setListType(const QVariant& type) override { m_listType = type.toInt(); }
+    [[nodiscard]] int listType() const { return m_listType; }
+    void setCodeString(const QString& code) { m_codeString = code; }
+
+    void setNewstockCode(const QString& code);
+    void requestAvailaleAmount();
+    void setClear();
+    void iconAction();
+
+    [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
+    [[nodiscard]] TextField* tx1() const { return m_tx1; }
+    [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
+    [[nodiscard]] PriceTextField* tx2() const { return m_tx2; }
+    [[nodiscard]] PriceTextField* tx3() const { return m_tx3; }
+    [[nodiscard]] TextField* tx4() const { return m_tx4; }
+    [[nodiscard]] TextField* tx5() const { return m_tx5; }
+    [[nodiscard]] Button* buyButton() const { return m_buy; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] int selectrow() const { return m_selectrow; }
+    [[nodiscard]] bool isOrderPending() const { return m_orderPending; }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    void priceTextField(PriceTextField& field, int updown) override;
+    PriceTextField* getPriceTextField() override { return m_tx2; }
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+private:
+    void stopEditing();
+    void onQuote();
+    void finishOrder();
+
+    QPointer<EntrustDropDownList> m_tx0;
+    QPointer<TextField> m_tx1;
+    QPointer<Label> m_lbStockName;
+    QPointer<PriceTextField> m_tx2;
+    QPointer<PriceTextField> m_tx3;
+    QPointer<TextField> m_tx4;
+    QPointer<TextField> m_tx5;
+    QPointer<Button> m_buy;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_messageAlert;
+    QPointer<AlertView> m_okmsg;
+    QStringList m_mArray;
+    QString m_codeString;
+    int m_listType = 102;
+    int m_selectrow = 0;
+    bool m_orderPending = false;
+};
+
+class NewStockMenu : public MenuTableController {
+public:
+    static constexpr int kSlot = 114;
+
+    NewStockMenu();
+    void loadView() override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+};

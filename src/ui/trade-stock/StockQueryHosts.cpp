@@ -1,0 +1,286 @@
+#include "ui/trade-stock/StockQueryHosts.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTTradeState.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+namespace {
+
+constexpr qreal kHostNavigationHeight = 62;
+
+void hostSetViewFlags(int listType, bool on)
+{
+    WTTableView11132::IsView11132 = on && listType == 3;
+    WTTableView12098::IsView12098 = on && listType == 5;
+}
+
+void hostDropList(QPointer<WTStockListView>& list)
+{
+    if (!list)
+        return;
+    list->viewWillDisappear();
+    list->removeFromSuperview();
+    delete list.data();
+    list = nullptr;
+}
+
+} // namespace
+
+QString stockListTitle(const QString& name, int total, int page)
+{
+    const int pages = std::max(1, (total + WTListView::kPageRows - 1) / WTListView::kPageRows);
+    return QStringLiteral("%1 %2 / %3").arg(name).arg(page).arg(pages);
+}
+
+// ----- CollectionQueriesController
+
+CollectionQueriesController::CollectionQueriesController()
+{
+    setObjectName(QStringLiteral("CollectionQueriesController"));
+}
+
+void CollectionQueriesController::setListType(const QVariant& type)
+{
+    if (type.isValid() && !type.isNull())
+        m_listType = type.toInt();
+}
+
+void CollectionQueriesController::fillRequest(StockListRequest& request) const
+{
+    const WTTradeState& state = WTTradeState::instance();
+    request.code = state.code;
+    request.codeType = state.codeType;
+}
+
+void CollectionQueriesController::setViewTitleV(int total, int page)
+{
+    if (m_list && m_list->spec())
+        setTitle(stockListTitle(m_list->spec()->title, total, page));
+}
+
+void CollectionQueriesController::showSelfView()
+{
+    const RectF bounds = Screen::main().bounds();
+    WTStockListView* list =
+        makeStockListView(RectF(0, 0, bounds.width(), bounds.height() - kHostNavigationHeight), this, m_listType);
+    if (!list)
+        return;
+    hostDropList(m_list);
+    m_list = list;
+    view()->addSubview(list);
+    hostSetViewFlags(m_listType, true);
+    setTitle(list->spec() ? list->spec()->title : QString());
+    list->requestListData(0, list->getCanShowRowCount());
+}
+
+void CollectionQueriesController::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    hostSetViewFlags(m_listType, false);
+}
+
+// ----- HistoricalCommissionController
+
+HistoricalCommissionController::HistoricalCommissionController()
+{
+    setObjectName(QStringLiteral("HistoricalCommissionController"));
+}
+
+void HistoricalCommissionController::fillRequest(StockListRequest& request) const
+{
+    request.begin = getBeginDate();
+    request.end = getEndDate();
+    request.bankid = m_bankid;
+    request.moneyid = m_moneyid;
+}
+
+void HistoricalCommissionController::setViewTitleV(int total, int page)
+{
+    if (m_list && m_list->spec())
+        setTitle(stockListTitle(m_list->spec()->title, total, page));
+}
+
+void HistoricalCommissionController::showSelfView()
+{
+    const RectF bounds = view()->bounds();
+    const qreal top = panel() ? panel()->frame().bottom() : 90;
+    const StockListSpec* spec = stockDateListSpec(listType());
+    if (!spec)
+        return;
+    hostDropList(m_list);
+    m_list = new WTDateCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, listType());
+    view()->addSubview(m_list);
+    if (panel())
+        view()->bringSubviewToFront(datePicker());
+    setTitle(spec->title);
+    queryData();
+}
+
+void HistoricalCommissionController::queryData()
+{
+    if (!m_list)
+        return;
+    m_list->clearViewData();
+    m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void HistoricalCommissionController::viewWillDisappear(bool animated)
+{
+    WTDateBaseController::viewWillDisappear(animated);
+}
+
+// ----- AssetQueryController
+
+AssetQueryController::AssetQueryController()
+{
+    setObjectName(QStringLiteral("AssetQueryController"));
+    setTitle(QStringLiteral("资金股份"));
+}
+
+void AssetQueryController::loadSelfView()
+{
+    const RectF app = Screen::main().applicationFrame();
+    auto* container = new View(RectF(0, 0, app.width(), app.height() - 44));
+    container->setBackgroundColor(QColor(0, 0, 0));
+    setView(container);
+}
+
+QString AssetQueryController::assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier)
+{
+    Q_UNUSED(table);
+    const auto found = m_values.constFind(identifier);
+    return found == m_values.constEnd() ? QStringLiteral("--") : found.value();
+}
+
+void AssetQueryController::fillAssets()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const TradeColumnConfig::ConstColumnPair pair = engine->columnPair(11105);
+    m_assets->removeAllAssetsItems();
+    if (!pair)
+        return;
+    for (int i = 0; i < pair.fields->size(); ++i) {
+        if (pair.fields->at(i) == QLatin1String("1028"))
+            continue;
+        auto* item = new WTAssetsItem();
+        item->setIdentifier(pair.fields->at(i));
+        item->setTitle(pair.headers->value(i));
+        m_assets->addItem(item);
+    }
+}
+
+void AssetQueryController::showSelfView()
+{
+    const RectF bounds = view()->bounds();
+    if (!m_assets) {
+        m_assets = new WTAssetsTable(RectF(0, 0, bounds.width(), 150));
+        m_assets->setDataSource(this);
+        view()->addSubview(m_assets);
+    }
+    m_values.clear();
+    fillAssets();
+    m_assets->reloadData();
+    hostDropList(m_list);
+    const qreal top = m_assets->frame().bottom();
+    m_list = new WTCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, 0);
+    view()->addSubview(m_list);
+    m_awaitingFunds = TradeCatalogue::Instance()->request11104("0", "1", "", kFundsType);
+}
+
+void AssetQueryController::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    m_values.clear();
+    if (m_assets)
+        m_assets->reloadData();
+}
+
+void AssetQueryController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if ((number != 11105 && number != 11104) || !m_awaitingFunds || !isviewupdate())
+        return;
+    if (TradeCatalogue::Instance()->TYPE11104 != kFundsType)
+        return;
+    m_awaitingFunds = false;
+    if (number == 11104)
+        return;
+    // The RMB record: the one flagged 1415=1, else the one of currency 0.
+    const QList<CapitalTableList>& records = TradeCatalogue::Instance()->ZCCX11104;
+    const CapitalTableList* chosen = nullptr;
+    for (const CapitalTableList& record : records) {
+        if (WTRow::valueOfTag(record, u"1415") == QLatin1String("1")) {
+            chosen = &record;
+            break;
+        }
+        if (!chosen && WTRow::valueOfTag(record, u"1028") == QLatin1String("0"))
+            chosen = &record;
+    }
+    if (!chosen && !records.isEmpty())
+        chosen = &records.first();
+    m_values.clear();
+    if (chosen) {
+        for (qsizetype i = 0; i < chosen->WTHead.size() && i < chosen->WTField.size(); ++i) {
+            if (!m_values.contains(chosen->WTHead.at(i)))
+                m_values.insert(chosen->WTHead.at(i), chosen->WTField.at(i));
+        }
+    }
+    m_assets->reloadData();
+    if (m_list)
+        m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void AssetQueryController::setViewTitleV(int total, int page)
+{
+    Q_UNUSED(total);
+    Q_UNUSED(page);
+}
+
+// ----- HistoryQueryMenuController
+
+namespace {
+
+struct HistoryMenuRow {
+    const char16_t* title;
+    int slot;
+    int listType;
+};
+
+constexpr HistoryMenuRow kHistoryMenuRows[] = {
+    {u"历史委托", 16, 0},
+    {u"历史成交", 16, 1},
+    {u"资金流水", 16, 5},
+    {u"交割单", 44, 12},
+};
+
+} // namespace
+
+HistoryQueryMenuController::HistoryQueryMenuController()
+{
+    setObjectName(QStringLiteral("HistoryQueryMenuController"));
+}
+
+void HistoryQueryMenuController::loadView()
+{
+    MenuTableController::loadView();
+    setTitle(QStringLiteral("历史查询"));
+    QStringList titles;
+    for (const HistoryMenuRow& row : kHistoryMenuRows)
+        titles.append(QString::fromUtf16(row.title));
+    setArray(titles);
+    setTableArray();
+}
+
+void HistoryQueryMenuController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= int(std::size(kHistoryMenuRows)))
+        return;
+    const HistoryMenuRow& row = kHistoryMenuRows[indexPath.row];
+    WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The screens that host the stock query lists:
+//
+//   CollectionQueriesController      slot 13: one list by list type (the
+//                                    list's show type); types 3 and 5 are
+//                                    the cancellable orders and the
+//                                    allocation flow, whose engine flags
+//                                    it sets while it shows them
+//   HistoricalCommissionController   slot 16: the date panel and one
+//                                    date-range list by list type
+//   AssetQueryController             slot 12: the funds panel (11105,
+//                                    the RMB record) over the holdings
+//   HistoryQueryMenuController       slot 15: history orders, deals,
+//                                    funds flow and delivery statements
+//
+// Each list asks for its first page every time the host appears; the
+// title is the list's name with the page and the page count.
+//
+// Main thread only.
+
+#include "ui/trade-framework/WTAssetsTable.h"
+#include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-stock/StockListViews.h"
+
+#include <QtCore/QPointer>
+
+
+
+// "%@ %d / %d": the list's name, the page and the page count (at least 1).
+[[nodiscard]] QString stockListTitle(const QString& name, int total, int page);
+
+class CollectionQueriesController : public WTViewBaseController, public StockListHost {
+public:
+    static constexpr int kSlot = 13;
+
+    CollectionQueriesController();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] WTStockListView* listView() const { return m_list.data(); }
+
+    void fillRequest(StockListRequest& request) const override;
+    void setViewTitleV(int total, int page) override;
+    void showSelfView() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    QPointer<WTStockListView> m_list;
+    int m_listType = 0;
+};
+
+class HistoricalCommissionController : public WTDateBaseController, public StockListHost {
+public:
+    static constexpr int kSlot = 16;
+
+    HistoricalCommissionController();
+
+    void setBankid(const QString& id) { m_bankid = id; }
+    void setMoneyid(const QString& id) { m_moneyid = id; }
+    [[nodiscard]] QString getStart() const { return getBeginDate(); }
+    [[nodiscard]] QString getEnd() const { return getEndDate(); }
+    [[nodiscard]] WTStockListView* listView() const { return m_list.data(); }
+
+    void fillRequest(StockListRequest& request) const override;
+    void setViewTitleV(int total, int page) override;
+    void queryData() override;
+    void showSelfView() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    QPointer<WTStockListView> m_list;
+    QString m_bankid;
+    QString m_moneyid;
+};
+
+class AssetQueryController : public WTViewBaseController, public WTAssetsTableDataSource {
+public:
+    static constexpr int kSlot = 12;
+    static constexpr int kFundsType = 12;  // the request type of its 11104
+
+    AssetQueryController();
+
+    [[nodiscard]] WTAssetsTable* assetsTable() const { return m_assets.data(); }
+    [[nodiscard]] WTStockListView* listView() const { return m_list.data(); }
+    QString assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier) override;
+
+    void setViewTitleV(int total, int page) override;
+    void loadSelfView() override;
+    void showSelfView() override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+private:
+    void fillAssets();
+
+    QPointer<WTAssetsTable> m_assets;
+    QPointer<WTStockListView> m_list;
+    QHash<QString, QString> m_values;  // tag -> value of the shown record
+    bool m_awaitingFunds = false;
+};
+
+class HistoryQueryMenuController : public MenuTableController {
+public:
+    static constexpr int kSlot = 15;
+
+    HistoryQueryMenuController();
+    void loadView() override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+};

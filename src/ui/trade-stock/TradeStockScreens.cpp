@@ -1,0 +1,35 @@
+#include "ui/trade-stock/TradeStockScreens.h"
+
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-stock/ConfirmEntrustController.h"
+#include "ui/trade-stock/DeliveryForm.h"
+#include "ui/trade-stock/EntrustBuy.h"
+#include "ui/trade-stock/MarketInquiryMenu.h"
+#include "ui/trade-stock/NewShareScreens.h"
+#include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/trade-stock/Warrant.h"
+
+namespace {
+
+template <class Screen>
+void stockScreen(int slot)
+{
+    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
+}
+
+} // namespace
+
+void registerTradeStockScreens()
+{
+    stockScreen<AssetQueryController>(AssetQueryController::kSlot);
+    stockScreen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    stockScreen<HistoryQueryMenuController>(HistoryQueryMenuController::kSlot);
+    stockScreen<HistoricalCommissionController>(HistoricalCommissionController::kSlot);
+    stockScreen<Warrant>(Warrant::kSlot);
+    stockScreen<EntrustBuy>(EntrustBuy::kSlot);
+    stockScreen<ConfirmEntrustController>(ConfirmEntrustController::kSlot);
+    stockScreen<MarketInquiryMenu>(MarketInquiryMenu::kSlot);
+    stockScreen<DeliveryForm>(DeliveryForm::kSlot);
+    stockScreen<PurchaseNewStock>(PurchaseNewStock::kSlot);
+    stockScreen<NewStockMenu>(NewStockMenu::kSlot);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the stock order and query screens share: the up and down colours,
+// the fitting of a value into the engine's fixed argument buffers, and
+// the emptying of a five-level panel.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+class Button;
+class FiveBuySellPanel;
+class Label;
+class View;
+
+namespace tradestock {
+
+[[nodiscard]] QColor upColor();
+[[nodiscard]] QColor downColor();
+[[nodiscard]] QColor yellowColor();
+
+// The value as GB18030 cut to at most maxBytes, never inside a character
+// (the screens' argument buffers hold maxBytes and a terminating zero).
+[[nodiscard]] QByteArray fitGB18030Bytes(const QString& text, int maxBytes);
+// The same value back as text.
+[[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
+
+// A form label: white on clear, the system font of the size, shrinking to
+// fit; added to the parent.
+Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred = true);
+// A form button on "BG_W55H32.png"; added to the parent.
+Button* makeButton(View* parent, const QString& title, const QRectF& frame);
+
+// An alert titled "提示信息" with the text and one button, shown.
+void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
+// The text of the order-form quote record (R11103) under a tag; empty for
+// a tag without a slot.
+[[nodiscard]] QString quoteText(int tag);
+
+// The ten levels of the order-form quote record, prices in the colour.
+void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor);
+
+// Every level's price and volume empty, prices in the colour.
+void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
+
+} // namespace tradestock

@@ -1,0 +1,286 @@
+#include "ui/trade-stock/Warrant.h"
+
+#include "platform/Timer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-stock/EntrustRules.h"
+#include "ui/trade-stock/TradeStockSupport.h"
+
+namespace {
+
+constexpr int kWarrantOrder = 12020;
+
+TextField* warrantField(View* parent, const RectF& frame, bool editable)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setTextAlignment(TextAlignment::Center);
+    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    field->setClearsOnBeginEditing(true);
+    if (!editable) {
+        field->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7));
+        field->setEnabled(false);
+    }
+    parent->addSubview(field);
+    return field;
+}
+
+QByteArray warrantBytes(const QString& text)
+{
+    return tradestock::fitGB18030Bytes(text, 19);
+}
+
+} // namespace
+
+Warrant::Warrant()
+{
+    setObjectName(QStringLiteral("Warrant"));
+    setTitle(QStringLiteral("权证行权"));
+}
+
+Warrant::~Warrant() = default;
+
+bool Warrant::isResultTimerRunning() const
+{
+    return m_WT_Timer && m_WT_Timer->isValid();
+}
+
+void Warrant::loadView()
+{
+    auto* root = new WT_BG(Screen::main().bounds());
+    const auto row = [](int i) { return 10.0 + 40.0 * i; };
+    const QStringList captions{QStringLiteral("股东账号"), QStringLiteral("行权代码"), QStringLiteral("行权价格"),
+                               QStringLiteral("行权数量"), QStringLiteral("证券名称"), QStringLiteral("可用数量")};
+    for (int i = 0; i < captions.size(); ++i)
+        tradestock::makeLabel(root, captions.at(i), RectF(5, row(i), 80, 30), 15);
+    m_tx1 = warrantField(root, RectF(90, row(1), 190, 30), true);
+    m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
+        if (m_visible)
+            stopEditing();
+    });
+    m_tx2 = warrantField(root, RectF(90, row(2), 190, 30), true);
+    m_tx2->setDelegate(this);
+    m_tx2->addTarget(Control::EditingChanged, [this](Control&) {
+        if (m_visible)
+            getMaxQuantity();
+    });
+    m_tx3 = warrantField(root, RectF(90, row(3), 190, 30), true);
+    m_tx4 = warrantField(root, RectF(90, row(4), 190, 30), false);
+    m_tx5 = warrantField(root, RectF(90, row(5), 190, 30), false);
+    m_ok = tradestock::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
+    m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
+    m_tx0->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_tx0->setDelegate(this);
+    root->addSubview(m_tx0);
+    setView(root);
+}
+
+void Warrant::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_visible = true;
+    m_selectrow = 0;
+    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
+    if (!accounts.isEmpty()) {
+        m_tx0->textField()->setText(accounts.first());
+        m_mArray = accounts;
+        m_tx0->setList(m_mArray);
+    }
+    m_tx0->setCurrentRow(0);
+}
+
+void Warrant::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_visible = false;
+    m_tx0->textField()->setText(QString());
+    setClear();
+    view()->endEditing(true);
+    m_tx0->setShowList(false);
+}
+
+void Warrant::setClear()
+{
+    for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data(), m_tx4.data(), m_tx5.data()})
+        field->setText(QString());
+}
+
+bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
+{
+    if (&field != m_tx2.data())
+        return WTTableViewBaseController::shouldChangeCharacters(field, location, length, replacement);
+    const QString after = field.text().replace(location, length, replacement);
+    return PriceTextField::isAcceptedPrice(after);
+}
+
+void Warrant::stopEditing()
+{
+    const QString code = m_tx1->text();
+    if (code.size() <= 5 || !m_tx1->isEditing())
+        return;
+    m_tx1->resignFirstResponder();
+    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+}
+
+QString Warrant::marketForRequest() const
+{
+    const QStringList& markets = TradeDataEngine::Instance()->GDYD1021;
+    return m_selectrow >= 0 && m_selectrow < markets.size() ? markets.at(m_selectrow) : tradestock::quoteText(1021);
+}
+
+void Warrant::onQuote()
+{
+    const QString market = tradestock::quoteText(1021);
+    const QString latest = tradestock::quoteText(1181);
+    const QString previousClose = tradestock::quoteText(1178);
+    const bool up = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000;
+    m_tx4->setTextColor(up ? tradestock::upColor() : tradestock::downColor());
+    m_tx2->setText(QString());
+    m_tx4->setText(tradestock::quoteText(1037));
+    const QString price = entrust::isZeroPrice(latest) ? previousClose : latest;
+
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
+    m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
+    m_tx0->setCurrentRow(m_selectrow);
+    TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
+                                             warrantBytes(tradestock::quoteText(1003)), warrantBytes(m_tx1->text()),
+                                             warrantBytes(price), "0", "0", kMaxType);
+}
+
+void Warrant::getMaxQuantity()
+{
+    const QString price = m_tx2->text().isEmpty() ? tradestock::quoteText(1181) : m_tx2->text();
+    TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
+                                             warrantBytes(tradestock::quoteText(1003)), warrantBytes(m_tx1->text()),
+                                             warrantBytes(price), "0", "0", kMaxType);
+}
+
+void Warrant::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    m_selectrow = indexPath.row;
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+void Warrant::iconAction()
+{
+    if (m_orderPending)
+        return;
+    QString failed;
+    if (m_tx1->text().isEmpty())
+        failed = QStringLiteral("  股票代码必须填写。");
+    else if (m_tx2->text().isEmpty())
+        failed = QStringLiteral("  股票价格必须填写。");
+    else if (m_tx3->text().isEmpty())
+        failed = QStringLiteral("  股票数量必须填写。");
+    else if (m_tx1->text().size() != 6)
+        failed = QStringLiteral("  股票代码须为完整 6 位。");
+    if (!failed.isEmpty()) {
+        tradestock::showNotice(failed);
+        return;
+    }
+    QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
+    text += QStringLiteral("证券名称：") + m_tx4->text() + u'\n';
+    text += QStringLiteral("行权代码：") + m_tx1->text() + u'\n';
+    text += QStringLiteral("行权数量：") + m_tx3->text() + u'\n';
+    text += QStringLiteral("行权价格：") + m_tx2->text() + u'\n';
+    text += QStringLiteral("   是否交易？\n");
+    if (m_AlertMsg)
+        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
+    m_AlertMsg = new AlertView(QStringLiteral("权证行权确认信息"), text, this, QStringLiteral("返回"),
+                               {QStringLiteral("确定")});
+    m_AlertMsg->show();
+}
+
+void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        if (index != 1 || m_orderPending)
+            return;
+        m_messageAlert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), this,
+                                       QStringLiteral("返回"));
+        m_messageAlert->show();
+        m_orderPending = true;
+        const bool sent = TradeCatalogue::Instance()->request12020(
+            warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
+            warrantBytes(m_tx0->textField()->text()), warrantBytes(tradestock::quoteText(1003)),
+            warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()), warrantBytes(m_tx3->text()));
+        setClear();
+        if (!sent) {
+            finishOrder();
+            return;
+        }
+        m_ok->setEnabled(false);
+        if (m_WT_Timer)
+            m_WT_Timer->invalidate();
+        m_WT_Timer = Timer::scheduled(kResultSeconds, false, [this](Timer&) { getResults(); });
+        return;
+    }
+    if (&alert == m_messageAlert.data()) {
+        m_messageAlert = nullptr;
+        finishOrder();
+        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+    }
+}
+
+void Warrant::finishOrder()
+{
+    m_orderPending = false;
+    if (m_WT_Timer)
+        m_WT_Timer->invalidate();
+    m_WT_Timer.reset();
+    if (m_ok)
+        m_ok->setEnabled(true);
+    if (m_messageAlert) {
+        AlertView* waiting = m_messageAlert.data();
+        m_messageAlert = nullptr;
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+void Warrant::getResults()
+{
+    if (!m_orderPending)
+        return;
+    finishOrder();
+    tradestock::showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+}
+
+void Warrant::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == kQuoteType && m_visible)
+            onQuote();
+        return;
+    case 11111:
+        if (catalogue->TYPE11110 == kMaxType && m_visible)
+            m_tx5->setText(catalogue->Str1061);
+        return;
+    case kWarrantOrder: {
+        finishOrder();
+        tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    }
+    case kWarrantOrder + 1:
+        finishOrder();
+        m_okmsg = new AlertView(QStringLiteral("提示信息"),
+                                QStringLiteral("  委托请求提交成功。合同号为：") + catalogue->QZXQ1042, this,
+                                QStringLiteral("返回"));
+        m_okmsg->show();
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Warrant: the warrant exercise form (trading screen 24, "权证行权").
+//
+// Account, exercise code (quote with its own request type; the name in
+// the day's up/down colour), price, quantity, and the quantity available
+// (11110 of its own type, asked again at every price change). "确定"
+// checks the inputs, confirms and sends one exercise order (12020) under a
+// waiting alert and a 15 s result timer; the reply shows the contract
+// number or the refusal. One order at a time, as on the order form.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class Timer;
+
+class Warrant : public WTTableViewBaseController, public EntrustDropDownListDelegate, public AlertViewDelegate {
+public:
+    static constexpr int kSlot = 24;
+    static constexpr int kQuoteType = 6;
+    static constexpr int kMaxType = 4;
+    static constexpr double kResultSeconds = 15.0;
+
+    Warrant();
+    ~Warrant() override;
+
+    void iconAction();
+    void getMaxQuantity();
+    void setClear();
+    void getResults();
+
+    [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
+    [[nodiscard]] TextField* tx1() const { return m_tx1; }
+    [[nodiscard]] TextField* tx2() const { return m_tx2; }
+    [[nodiscard]] TextField* tx3() const { return m_tx3; }
+    [[nodiscard]] TextField* tx4() const { return m_tx4; }
+    [[nodiscard]] TextField* tx5() const { return m_tx5; }
+    [[nodiscard]] Button* okButton() const { return m_ok; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] bool isOrderPending() const { return m_orderPending; }
+    [[nodiscard]] bool isResultTimerRunning() const;
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+private:
+    void stopEditing();
+    void onQuote();
+    void finishOrder();
+    [[nodiscard]] QString marketForRequest() const;
+
+    QPointer<EntrustDropDownList> m_tx0;
+    QPointer<TextField> m_tx1;
+    QPointer<TextField> m_tx2;
+    QPointer<TextField> m_tx3;
+    QPointer<TextField> m_tx4;
+    QPointer<TextField> m_tx5;
+    QPointer<Button> m_ok;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_messageAlert;
+    QPointer<AlertView> m_okmsg;
+    std::unique_ptr<Timer> m_WT_Timer;
+    QStringList m_mArray;
+    int m_selectrow = 0;
+    bool m_visible = false;
+    bool m_orderPending = false;
+};

@@ -1,0 +1,321 @@
+// The stock order road against the loopback trading peer: login, the order
+// form with its quote, five-level panel and maximum, the confirmation, the
+// order with its contract number, the cancellable list and the cancel; a
+// sell from a holdings row; a refused order; the message and resend; the
+// single submission; and the quick-trade hand-over of the detail screen.
+
+#include "StockTestSupport.h"
+
+#include "ui/trade-stock/ConfirmEntrustController.h"
+#include "ui/trade-stock/MarketInquiryMenu.h"
+
+namespace {
+
+using namespace stocktest;
+
+class StockOrderTest : public StockPeerTest {};
+
+TEST_F(StockOrderTest, BuyFromThePanelIsConfirmedPlacedListedAndCancelled)
+{
+    logIn();
+    set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+    openForm(0);
+    EntrustBuy* buy = form();
+    EXPECT_EQ(buy->title(), QStringLiteral("委托买入"));
+    EXPECT_EQ(buy->lbNumber()->text(), QStringLiteral("买入数量"));
+    // The flagged Shanghai account is the first row after appearance.
+    EXPECT_EQ(buy->accountDownList()->list().size(), 2);
+
+    typeCode(QStringLiteral("600000"));
+    EXPECT_FALSE(buy->tfStockCode()->isEditing());
+    EXPECT_EQ(buy->lbStockName()->text(), QStringLiteral("浦发银行"));
+    // The proposed price is ask 1, with the quote's two decimals.
+    EXPECT_EQ(buy->tfPrice()->textField()->text(), QStringLiteral("10.31"));
+    EXPECT_EQ(buy->tfPrice()->digit(), 2);
+    EXPECT_EQ(buy->tfNewPrice()->text(), QStringLiteral("10.30"));
+    EXPECT_EQ(buy->fiveBuySell()->lbBuyPrice(1)->text(), QStringLiteral("10.29"));
+    EXPECT_EQ(buy->fiveBuySell()->lbSellPrice(1)->text(), QStringLiteral("10.31"));
+    EXPECT_FALSE(buy->isQuoteRetrying());
+    EXPECT_EQ(fieldOf(lastRequest(11102), "1036"), QStringLiteral("600000"));
+    // The account of the quote's market (Shanghai, type 3).
+    EXPECT_EQ(trade->GDYD1021.value(buy->selectrow()), QStringLiteral("3"));
+    ASSERT_TRUE(waitForMaximum());
+    const QString maximum = buy->tfAvailbaleAmount()->text();
+    EXPECT_GT(maximum.toInt(), 0);
+
+    // The panel's bid 1 becomes the price and asks for a new maximum at it.
+    buy->fiveBuySell()->btnBuyPrice(1)->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(buy->tfPrice()->textField()->text(), QStringLiteral("10.29"));
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11110), "1041") == QStringLiteral("10.29"); }));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_form"));
+
+    AlertView* confirm = confirmOrder(QStringLiteral("100"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->title(), QStringLiteral("买入确认信息"));
+    EXPECT_EQ(confirm->message(), QStringLiteral("股东账号：%1\n股票名称：浦发银行\n股票代码：600000\n委托数量：100\n"
+                                                 "委托价格：10.29\n   是否交易？\n")
+                                      .arg(buy->accountDownList()->textField()->text()));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_confirm"));
+
+    const int ordersBefore = int(bookOrders().size());
+    tap(confirm, 1);
+    // Sent once: the form is empty, the button off until the reply.
+    EXPECT_TRUE(buy->isOrderPending());
+    EXPECT_FALSE(buy->entrustBtn()->isEnabled());
+    EXPECT_TRUE(buy->tfStockCode()->text().isEmpty());
+    EXPECT_NE(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    buy->iconAction();  // a second tap while waiting does nothing
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    EXPECT_FALSE(buy->isOrderPending());
+    EXPECT_TRUE(buy->entrustBtn()->isEnabled());
+    EXPECT_FALSE(buy->isResultTimerRunning());
+    const QJsonArray orders = bookOrders();
+    ASSERT_EQ(orders.size(), ordersBefore + 1);
+    QString contract;
+    for (const QJsonValue& order : orders) {
+        if (order.toObject().value(QStringLiteral("cancellable")).toBool()
+            && order.toObject().value(QStringLiteral("price")).toString() == QStringLiteral("10.29"))
+            contract = order.toObject().value(QStringLiteral("contract")).toString();
+    }
+    ASSERT_FALSE(contract.isEmpty());
+    EXPECT_EQ(alertStarting(QStringLiteral("  委托请求提交成功。"))->message(),
+              QStringLiteral("  委托请求提交成功。合同号为：") + contract);
+    const QJsonObject sent = lastRequest(11116);
+    EXPECT_EQ(fieldOf(sent, "1026"), QStringLiteral("0"));
+    EXPECT_EQ(fieldOf(sent, "1041"), QStringLiteral("10.29"));
+    EXPECT_EQ(fieldOf(sent, "1040"), QStringLiteral("100"));
+    EXPECT_EQ(fieldOf(sent, "1396"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(sent, "1515"), QStringLiteral("0"));
+    // Its button returns to the menu.
+    tap(alertStarting(QStringLiteral("  委托请求提交成功。")), 0);
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+
+    // The cancellable list shows it; a tap asks, "确定" cancels.
+    WTStockListView* list = openQueryList(3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(WTTableView11132::IsView11132);
+    ASSERT_FALSE(list->rows().isEmpty());
+    int row = -1;
+    for (int i = 0; i < list->rows().size(); ++i) {
+        if (cell(list, i, "1042") == contract)
+            row = i;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->rows().at(row)->item(0)->m_cr, QColor(255, 255, 0));
+    EXPECT_EQ(cell(list, row, "1026"), QStringLiteral("买入"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_cancel_list"));
+    tapRow(list, row);
+    auto* cancelList = dynamic_cast<WTTableView11132*>(list);
+    ASSERT_NE(cancelList->canclemsg(), nullptr);
+    EXPECT_EQ(cancelList->canclemsg()->title(), QStringLiteral("交易撤单"));
+    EXPECT_TRUE(cancelList->canclemsg()->message().contains(contract));
+    tap(cancelList->canclemsg(), 1);
+    ASSERT_TRUE(settle([&] { return cancelList->cdMsg() != nullptr; }));
+    EXPECT_EQ(fieldOf(lastRequest(11114), "1042"), contract);
+    bool cancelled = false;
+    for (const QJsonValue& order : bookOrders()) {
+        if (order.toObject().value(QStringLiteral("contract")).toString() == contract)
+            cancelled = !order.toObject().value(QStringLiteral("cancellable")).toBool();
+    }
+    EXPECT_TRUE(cancelled);
+    // Acknowledged: the list reloads from its first page, without it.
+    tap(cancelList->cdMsg(), 0);
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    for (int i = 0; i < list->rows().size(); ++i)
+        EXPECT_NE(cell(list, i, "1042"), contract);
+    // Leaving the host clears the flag: its replies no longer reach the list.
+    mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+    ASSERT_TRUE(waitForTop(root));
+    EXPECT_FALSE(WTTableView11132::IsView11132);
+}
+
+TEST_F(StockOrderTest, SellFromAHoldingsRowPresetsCodeAccountAndSellableMaximum)
+{
+    logIn();
+    WTStockListView* holdings = openQueryList(0);
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_FALSE(holdings->rows().isEmpty());
+    EXPECT_EQ(cell(holdings, 0, "1036"), QStringLiteral("600000"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_holdings"));
+    tapRow(holdings, 0);
+    ASSERT_NE(holdings->rowAlert(), nullptr);
+    EXPECT_EQ(holdings->rowAlert()->title(), QStringLiteral("持股明细"));
+    tap(holdings->rowAlert(), 1);  // "卖出"
+    ASSERT_TRUE(waitForTop(form()));
+    EntrustBuy* sell = form();
+    EXPECT_EQ(sell->entrustDirection(), 1);
+    EXPECT_EQ(sell->title(), QStringLiteral("委托卖出"));
+    EXPECT_EQ(sell->tfStockCode()->text(), QStringLiteral("600000"));
+    ASSERT_TRUE(settle([&] { return !sell->lbStockName()->text().isEmpty(); }));
+    // A sell proposes bid 1; the account is the holding's.
+    EXPECT_EQ(sell->tfPrice()->textField()->text(), QStringLiteral("10.29"));
+    EXPECT_EQ(trade->GDYD1019.value(sell->selectrow()), QStringLiteral("A123456789"));
+    EXPECT_TRUE(sell->accountName().isEmpty());
+    ASSERT_TRUE(waitForMaximum());
+    EXPECT_EQ(sell->tfAvailbaleAmount()->text(), QStringLiteral("2000"));
+    EXPECT_EQ(fieldOf(lastRequest(11146), "1277"), QStringLiteral("1"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_sell_form"));
+
+    AlertView* confirm = confirmOrder(QStringLiteral("3000"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->title(), QStringLiteral("卖出确认信息"));
+    EXPECT_TRUE(confirm->message().contains(QStringLiteral("卖出数量大于最大可卖,交易可能不会成功!\n")));
+    // Refused by the peer: its 21009 text.
+    tap(confirm, 1);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("可卖数量不足")));
+    EXPECT_FALSE(sell->isOrderPending());
+    EXPECT_EQ(fieldOf(lastRequest(11116), "1026"), QStringLiteral("1"));
+}
+
+TEST_F(StockOrderTest, RefusalsAndChecksShowTheirTexts)
+{
+    logIn();
+    openForm(0);
+    // Checks before anything is sent.
+    form()->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_NE(alertWith(QStringLiteral("  股票代码必须填写。")), nullptr);
+    EXPECT_EQ(form()->alertMsg(), nullptr);
+    dismissAll();
+
+    typeCode(QStringLiteral("600000"));
+    AlertView* confirm = confirmOrder(QStringLiteral("150"));
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm, 1);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("委托数量须为100的整数倍")));
+    EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    EXPECT_TRUE(form()->entrustBtn()->isEnabled());
+}
+
+TEST_F(StockOrderTest, ServerMessageIsConfirmedAndResentWithTheSavedOrder)
+{
+    logIn();
+    set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+    set(QStringLiteral("order_warning"), QStringLiteral("该股票为风险警示股票，是否继续？"));
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    tap(confirmOrder(QStringLiteral("200")), 1);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("该股票为风险警示股票，是否继续？")));
+    AlertView* risk = form()->riskAlter();
+    ASSERT_NE(risk, nullptr);
+    EXPECT_EQ(risk->numberOfButtons(), 2);
+    tap(risk, 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    const QJsonObject resent = lastRequest(11116);
+    EXPECT_EQ(fieldOf(resent, "1396"), QStringLiteral("0"));
+    EXPECT_EQ(fieldOf(resent, "1515"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(resent, "1036"), QStringLiteral("600000"));
+    EXPECT_EQ(fieldOf(resent, "1041"), QStringLiteral("10.31"));
+    EXPECT_EQ(fieldOf(resent, "1040"), QStringLiteral("200"));
+}
+
+TEST_F(StockOrderTest, TimeOutTellsTheCustomerToCheckTodaysOrders)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    tap(confirmOrder(QStringLiteral("100")), 1);
+    ASSERT_TRUE(form()->isResultTimerRunning());
+    form()->getResults();
+    EXPECT_NE(alertWith(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交")), nullptr);
+    EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    EXPECT_TRUE(form()->entrustBtn()->isEnabled());
+    // A late reply still shows its result while the form is shown.
+    EXPECT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+}
+
+TEST_F(StockOrderTest, QuickTradeHandsTheDetailScreensCodeToTheOrderForm)
+{
+    // Without a session the entry starts the ordinary login first.
+    trade->IS_MARGIN = true;
+    entry.openQuickTrade(QStringLiteral("600036"), 1);
+    EXPECT_TRUE(trade->IS_ASTOCK);
+    EXPECT_FALSE(trade->IS_MARGIN);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+
+    ITradingEntry::instance()->openQuickTrade(QStringLiteral("600036"), 1);
+    ASSERT_TRUE(waitForTop(form()));
+    EXPECT_EQ(form()->entrustDirection(), 1);
+    EXPECT_EQ(form()->tfStockCode()->text(), QStringLiteral("600036"));
+    ASSERT_TRUE(settle([&] { return !form()->lbStockName()->text().isEmpty(); }));
+    EXPECT_EQ(fieldOf(lastRequest(11102), "1036"), QStringLiteral("600036"));
+}
+
+TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("60000012"));
+    EXPECT_EQ(form()->tfStockCode()->text(), QStringLiteral("600000"));
+    EXPECT_EQ(EntrustBuy::lastCodeBuffer(), QStringLiteral("600000"));
+    // Deleting a digit empties the quote.
+    form()->tfStockCode()->becomeFirstResponder();
+    form()->tfStockCode()->deleteBackward();
+    EXPECT_TRUE(form()->lbStockName()->text().isEmpty());
+    EXPECT_TRUE(form()->tfPrice()->textField()->text().isEmpty());
+    EXPECT_TRUE(form()->tfNewPrice()->text().isEmpty());
+    EXPECT_TRUE(form()->fiveBuySell()->lbBuyPrice(1)->text().isEmpty());
+    // Letters outside the code set are refused.
+    EXPECT_FALSE(form()->tfStockCode()->insertText(QStringLiteral("-")));
+}
+
+TEST_F(StockOrderTest, IntentionQuoteMenuOpensTheDealConfirmationWithTheQuote)
+{
+    logIn();
+    auto* menu = screen<MarketInquiryMenu>(MarketInquiryMenu::kSlot);
+    struct Case {
+        QVariant type;
+        QVariant type2;
+        QStringList rows;
+    } cases[] = {
+        {QVariant(), QStringLiteral("64"), {QStringLiteral("查询")}},
+        {QVariant(), QStringLiteral("66"), {QStringLiteral("查询"), QStringLiteral("成交")}},
+        {QStringLiteral("10"), QStringLiteral("64"), {QStringLiteral("查询"), QStringLiteral("成交")}},
+    };
+    for (const Case& c : cases) {
+        // As from a row of the intention-quote list.
+        ASSERT_NE(openQueryList(6), nullptr);
+        mgr()->switchCurViewSecuritiesCodeSeatCodePromiseCodeTypeType2(0, QStringLiteral("600000"),
+                                                                       QStringLiteral("002101"),
+                                                                       QStringLiteral("300001"), c.type, c.type2);
+        ASSERT_TRUE(waitForTop(menu));
+        EXPECT_EQ(menu->array(), c.rows);
+        if (&c != &cases[2]) {
+            mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+            ASSERT_TRUE(waitForTop(root));
+        }
+    }
+    // An operable type "10" deals as a buy, with the quote's code, seat and agreement.
+    auto* deal = screen<ConfirmEntrustController>(ConfirmEntrustController::kSlot);
+    // The menu's row acts once the stack has settled.
+    ASSERT_TRUE(settle([&] {
+        if (top() == menu)
+            menu->MarketInquiryMenuEnter(1);
+        return top() == deal;
+    })) << topName().toStdString();
+    for (AlertView* alert : AlertView::visibleAlerts())
+        ADD_FAILURE() << alert->message().toStdString();
+    EXPECT_EQ(deal->title(), QStringLiteral("成交确认买入"));
+    EXPECT_EQ(deal->tx8()->text(), QStringLiteral("002101"));
+    EXPECT_EQ(deal->tx9()->text(), QStringLiteral("300001"));
+    ASSERT_TRUE(settle([&] { return !deal->lbStockName()->text().isEmpty(); }));
+    EXPECT_EQ(deal->tfPrice()->textField()->text(), QStringLiteral("10.31"));
+    deal->tfNumber()->textField()->setText(QStringLiteral("100"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_deal_confirmation"));
+    deal->iconAction();
+    ASSERT_NE(deal->alertMsg(), nullptr);
+    tap(deal->alertMsg(), 1);
+    EXPECT_FALSE(deal->entrustBtn()->isEnabled());
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    const QJsonObject sent = lastRequest(12072);
+    EXPECT_EQ(fieldOf(sent, "1026"), QStringLiteral("68"));
+    EXPECT_EQ(fieldOf(sent, "1059"), QStringLiteral("002101"));
+    EXPECT_EQ(fieldOf(sent, "1347"), QStringLiteral("300001"));
+    EXPECT_EQ(fieldOf(sent, "1036"), QStringLiteral("600000"));
+    // The seat and the agreement stay for the next order.
+    EXPECT_EQ(deal->tx8()->text(), QStringLiteral("002101"));
+    EXPECT_TRUE(deal->tfStockCode()->text().isEmpty());
+}
+
+} // namespace

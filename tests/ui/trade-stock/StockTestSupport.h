@@ -1,0 +1,130 @@
+#pragma once
+// The fixture of the stock order and query tests: the login road's fixture
+// (trading peer, logged-in road to the stock menu) with the stock screens
+// registered, and helpers that drive the order form and the lists.
+
+#include "ui/trade-stock/EntrustBuy.h"
+#include "ui/trade-stock/StockListViews.h"
+#include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/trade-stock/TradeStockScreens.h"
+
+#include "../trade-login/TradeLoginTestSupport.h"
+
+namespace stocktest {
+
+using namespace tradelogintest;
+
+class StockPeerTest : public TradeLoginPeerTest {
+protected:
+    void SetUp() override
+    {
+        TradeLoginPeerTest::SetUp();
+        registerTradeStockScreens();
+    }
+
+    EntrustBuy* form() { return dynamic_cast<EntrustBuy*>(mgr()->screenAt(EntrustBuy::kSlot)); }
+    template <class Screen>
+    Screen* screen(int slot)
+    {
+        return dynamic_cast<Screen*>(mgr()->screenAt(slot));
+    }
+
+    // Opens the order form (0 buy, 1 sell) and waits for it.
+    void openForm(int direction)
+    {
+        mgr()->switchCurView(EntrustBuy::kSlot, direction);
+        ASSERT_TRUE(waitForTop(form()));
+    }
+    // Types a code as the customer does, and waits for its quote.
+    void typeCode(const QString& code)
+    {
+        TextField* field = form()->tfStockCode();
+        field->becomeFirstResponder();
+        field->insertText(code);
+        ASSERT_TRUE(settle([&] { return !form()->lbStockName()->text().isEmpty(); }));
+    }
+    bool waitForMaximum()
+    {
+        return settle([&] { return !form()->tfAvailbaleAmount()->text().isEmpty(); });
+    }
+    // Fills the quantity and presses the order button; the confirmation.
+    AlertView* confirmOrder(const QString& quantity)
+    {
+        form()->tfNumber()->textField()->setText(quantity);
+        form()->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        return form()->alertMsg();
+    }
+    QJsonObject book(const QString& account = QStringLiteral("10001000"))
+    {
+        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("book")}, {QStringLiteral("account"), account}})
+            .value(QStringLiteral("book"))
+            .toObject();
+    }
+    QJsonArray bookOrders() { return book().value(QStringLiteral("orders")).toArray(); }
+    static AlertView* alertTitled(const QString& title)
+    {
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (alert->title() == title)
+                return alert;
+        }
+        return nullptr;
+    }
+    bool waitForAlertStarting(const QString& start)
+    {
+        return settle([&] {
+            for (AlertView* alert : AlertView::visibleAlerts()) {
+                if (alert->message().startsWith(start))
+                    return true;
+            }
+            return false;
+        });
+    }
+    static AlertView* alertStarting(const QString& start)
+    {
+        for (AlertView* alert : AlertView::visibleAlerts()) {
+            if (alert->message().startsWith(start))
+                return alert;
+        }
+        return nullptr;
+    }
+    // Opens a list of the query host and waits for its first page.
+    WTStockListView* openQueryList(int listType)
+    {
+        mgr()->switchCurView(CollectionQueriesController::kSlot, listType);
+        auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+        if (!waitForTop(host))
+            return nullptr;
+        if (!settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }))
+            return nullptr;
+        return host->listView();
+    }
+    static void tapRow(WTStockListView* list, int row)
+    {
+        list->tableViewRowTouchEndAtIndexPath(*list->lTableV(), IndexPath{0, row});
+    }
+    // The cell text of a list row in the column of a tag.
+    static QString cell(WTStockListView* list, int row, const char* tag)
+    {
+        const int column = int(list->columnTags().indexOf(QLatin1String(tag)));
+        if (column < 0 || row >= list->rows().size())
+            return QString();
+        WTITEM* item = list->rows().at(row)->item(column);
+        return item ? item->m_title : QString();
+    }
+    // A tap on an alert's button, as the customer makes it.
+    static void tap(AlertView* alert, int index)
+    {
+        ASSERT_NE(alert, nullptr);
+        drain();
+        ASSERT_NE(alert->buttonAtIndex(index), nullptr);
+        alert->buttonAtIndex(index)->sendActionsForControlEvents(Control::TouchUpInside);
+    }
+    static void dismissAll()
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        drain();
+    }
+};
+
+} // namespace stocktest
