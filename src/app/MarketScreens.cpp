@@ -9,6 +9,7 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/products/ProductsScreens.h"
 
 void prepareMarketScreens()
 {
@@ -19,6 +20,7 @@ void registerMarketScreens()
 {
     registerHomeScreens();
     registerBrowserScreens();
+    registerProductsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
