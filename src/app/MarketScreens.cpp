@@ -9,6 +9,7 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/forecast/ForecastScreens.h"
 #include "ui/products/ProductsScreens.h"
 
 void prepareMarketScreens()
@@ -21,6 +22,7 @@ void registerMarketScreens()
     registerHomeScreens();
     registerBrowserScreens();
     registerProductsScreens();
+    registerForecastScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
