@@ -120,7 +120,14 @@ void ExpectedListViewController::resizeViews(bool landscape)
 
 void ExpectedListViewController::releaseResourceWhenDidUnload()
 {
-    // The next showing builds the views anew, back on the first period.
+    // The next showing builds the views anew, back on the first period. The
+    // bottom bar belongs to the base and outlives the view.
+    if (!isViewLoaded())
+        return;
+    if (Toolbar* bar = toolbar2())
+        bar->removeFromSuperview();
+    setBView(nullptr);
+    setView(nullptr);
     m_listRowView = nullptr;
     m_scrolltoolbar = nullptr;
     m_indexView = nullptr;

@@ -143,6 +143,31 @@ TEST_F(ExpectedListScreenTest, TappedRowOpensTheDetailScreen)
     EXPECT_EQ(stack().last(), QStringLiteral("detail"));
 }
 
+TEST_F(ExpectedListScreenTest, ReleasedOffTheStackItStartsAgainOnTheFirstPeriod)
+{
+    ExpectedListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(settle(screen));
+    pickPeriod(screen, 4);
+    ASSERT_TRUE(settle(screen));
+    navigation()->popViewController(false);
+    uitest::drain();
+    screen->didReceiveMemoryWarning();
+    EXPECT_EQ(screen->listRowView(), nullptr);
+    ASSERT_NE(screen->toolbar2(), nullptr);
+
+    FunctionRouter::Instance().jumpToExpected(*fake(QnvViewControllerMgr::kHomeScreen));
+    uitest::drain();
+    ASSERT_NE(screen->listRowView(), nullptr);
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(screen->listRowView()->periodType, 0);
+    EXPECT_EQ(screen->reqID(), 10000);
+    EXPECT_EQ(servedPaths().last(), listPath(1, 0));
+    EXPECT_EQ(screen->listRowView()->getTableRowCount(), 3);
+    EXPECT_EQ(screen->curSelBarIndex(), 0);
+    EXPECT_EQ(screen->toolbar2()->superview(), screen->view());
+}
+
 TEST_F(ExpectedListScreenTest, LandscapeHidesTheStripsAndWidensTheBar)
 {
     ExpectedListViewController* screen = open();
