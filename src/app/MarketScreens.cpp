@@ -4,14 +4,18 @@
 #include "platform/ui/web/WebView.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
+#include "ui/detail/IQuickTrade.h"
+#include "ui/forecast/ForecastScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/products/ProductsScreens.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/shell/ITradingEntry.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -19,7 +23,6 @@ void prepareMarketScreens()
 {
     WebView::prepareApplication();
 }
-#include "ui/products/ProductsScreens.h"
 
 namespace {
 
@@ -49,10 +52,26 @@ void startVoiceSearch(KeypadController& keypad)
     host->controller().rightBtnAction();
 }
 
+// The detail screen's 交易 item: the stock order form with the shown
+// security, through the trading entry (which logs in first when needed).
+class DetailQuickTrade : public IQuickTrade {
+public:
+    void openQuickTrade(ViewBaseController& from, const QString& code, const QString& name, int stkType) override
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(name);
+        Q_UNUSED(stkType);
+        if (ITradingEntry* entry = ITradingEntry::instance())
+            entry->openQuickTrade(code.mid(2), 0);
+    }
+};
+
 } // namespace
 
 void registerMarketScreens()
 {
+    static DetailQuickTrade quickTrade;
+    IQuickTrade::setInstance(&quickTrade);
     KeypadController::setVoiceSearchHandler(startVoiceSearch);
     registerHomeScreens();
     registerQuoteScreens();
@@ -61,6 +80,7 @@ void registerMarketScreens()
     };
     registerDetailScreens();
     registerBrowserScreens();
+    registerForecastScreens();
     registerProductsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
