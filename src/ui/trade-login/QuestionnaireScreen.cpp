@@ -102,7 +102,7 @@ void drawtextViewController::choose(int question, int option)
     if (!optionButton(question, option))
         return;
     m_choices[question] = option;
-    const QStringList& titles = TradeCatalogue::Instance()->JJTEST12076.value(question).getTitle();
+    const QStringList titles = TradeCatalogue::Instance()->JJTEST12076.value(question).getTitle();
     for (int o = 1; o <= m_options.at(question).size(); ++o) {
         Button* button = m_options.at(question).at(o - 1);
         button->setTitle(optionTitle(titles.value(o - 1), o == option));
