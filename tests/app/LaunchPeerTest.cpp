@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "util/Util.h"
+#include "TestSupport.h"
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
@@ -250,16 +251,6 @@ int serverListRequests(PeerProcess& peer)
         .value(QStringLiteral("1000")).toInt();
 }
 
-// Resident memory of this process, bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
 // User and system CPU time of this process, seconds.
 double cpuSeconds()
 {
@@ -326,10 +317,10 @@ TEST_F(LaunchPeerTest, ResetStormIsPacedAndTheLaunchFinishesAfterIt)
                                          {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
     Qnv_IphoneAppDelegate* d = start();
     idle(10000);
-    const qint64 memoryAt10s = residentBytes();
+    const qint64 memoryAt10s = qnvtest::residentBytes();
     const double cpuAt10s = cpuSeconds();
     idle(50000);
-    const qint64 grown = residentBytes() - memoryAt10s;
+    const qint64 grown = qnvtest::residentBytes() - memoryAt10s;
     const double cpu = cpuSeconds() - cpuAt10s;
     const int resets = marketPeer.control(command("stats"))
                            .value(QStringLiteral("ports")).toObject()

@@ -33,16 +33,6 @@ using namespace hometest;
 
 namespace {
 
-// Resident memory of this process, bytes.
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
-}
-
 bool anyWebEngineView()
 {
     for (QWidget* widget : QApplication::allWidgets()) {
@@ -420,10 +410,10 @@ TEST_F(BrowserPeerTest, WebEngineComesWithTheFirstPage)
     uitest::drain(20);
     EXPECT_EQ(browser->subWebView(), nullptr);
     EXPECT_FALSE(anyWebEngineView());
-    const qint64 before = residentBytes();
+    const qint64 before = qnvtest::residentBytes();
     openPage(QStringLiteral("/links/index.html"));
     uitest::drain(20);
-    const qint64 after = residentBytes();
+    const qint64 after = qnvtest::residentBytes();
     RecordProperty("resident_kb_before_first_page", int(before / 1024));
     RecordProperty("resident_kb_after_first_page", int(after / 1024));
     std::fprintf(stderr, "resident memory: %lld kB before the first page, %lld kB after\n",

@@ -266,8 +266,9 @@ TEST_F(DetailScreenTest, FunctionMenuLeadsToTheOtherScreens)
     const auto commentary = hometest::queuedPackets();
     ASSERT_TRUE(queuedTypes().contains(2602));
     for (const auto& p : commentary) {
-        if (p.type == 2602)
+        if (p.type == 2602) {
             EXPECT_TRUE(p.body.contains(QByteArrayLiteral("SH000001"))) << "whatever security is shown";
+        }
     }
     navigation()->popViewController(false);
     uitest::drain();

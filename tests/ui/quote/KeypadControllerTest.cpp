@@ -162,8 +162,9 @@ TEST_F(KeypadControllerTest, ShortcutCodesOnTheSearchKey)
             search->KeyPadReturnKeyClick(search->keyPadV());
             uitest::drain();
             EXPECT_EQ(staticRequests(), c.sent);
-            if (c.text == u"03")
+            if (c.text == u"03") {
                 EXPECT_EQ(autoSwitch(), 1);
+            }
             if (c.menuType) {
                 ASSERT_EQ(stack().size(), 2);
                 EXPECT_EQ(listScreen()->menuTypeValue(), c.menuType);

@@ -329,8 +329,9 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->frame().size(), SizeF(128, 128));
         EXPECT_FALSE(controller->hasBlowTimer());
-        if (c.shot)
+        if (c.shot) {
             EXPECT_TRUE(saveShot(QString::fromLatin1(c.shot)));
+        }
         // Enter presses the last button.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(&alert(), &enter);
