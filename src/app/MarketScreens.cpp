@@ -8,11 +8,13 @@
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/products/ProductsScreens.h"
 
 void registerMarketScreens()
 {
     registerHomeScreens();
     registerDetailScreens();
+    registerProductsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

@@ -59,3 +59,43 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WebForecastTest(peer_testkit.RunningPeer, unittest.TestCase):
+    """The consensus-forecast documents (web_forecast.py)."""
+
+    PEER = "web_peer.py"
+
+    def get_json(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn.request("GET", path)
+        resp = conn.getresponse()
+        body = resp.read()
+        conn.close()
+        self.assertEqual(resp.status, 200, path)
+        self.assertTrue(resp.getheader("Content-Type").startswith("application/json"), path)
+        return json.loads(body)
+
+    def test_list_pages_link_back_and_forth_on_the_peer(self):
+        path, seen = "/wap/data/ipad/stock/list/1/0.json", []
+        first = self.get_json(path)
+        self.assertEqual(first["upPage"], "")
+        while path:
+            page = self.get_json(path)
+            seen.extend(row["stockcode"] for row in page["stockList"])
+            if page["upPage"]:
+                self.assertEqual(self.get_json(page["upPage"])["nextPage"], path)
+            path = page["nextPage"]
+        self.assertEqual(len(seen), first["docmap"]["allcount"])
+        self.assertEqual(len(set(seen)), len(seen))
+
+    def test_odd_pages_and_stock_documents(self):
+        self.assertNotIn("pagesize", self.get_json("/wap/data/ipad/stock/list/2/0.json")["docmap"])
+        self.assertTrue(self.get_json("/wap/data/ipad/stock/list/3/0.json")["nextPage"].startswith(
+            "http://elsewhere.example.com/"))
+        self.assertIsInstance(self.get_json("/wap/data/ipad/stock/list/4/0.json")["stockList"], str)
+        chart = self.get_json("/wap/data/ipad/stock/SH/00/600000/mgsy.json")
+        self.assertEqual(set(chart), {"mgsy2012", "mgsy2013", "stockprice", "description"})
+        detail = self.get_json("/wap/data/ipad/stock/SZ/01/000001/detail.json")
+        self.assertEqual(detail[0]["bqGrade"], 2)
+        self.assertIsInstance(self.get_json("/wap/data/ipad/stock/SH/04/600004/detail.json"), dict)

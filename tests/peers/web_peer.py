@@ -80,6 +80,8 @@ PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp",
 
 # Documents later screens add: path -> (content type, body bytes).
 DOCUMENTS = {}
+import web_forecast  # noqa: E402
+DOCUMENTS.update(web_forecast.DOCUMENTS)
 
 
 def page(path):

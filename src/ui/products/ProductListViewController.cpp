@@ -1,0 +1,351 @@
+#include "ui/products/ProductListViewController.h"
+
+#include "ui/products/ScreenStrips.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/net/NetDataComm.h"
+#include "platform/RunLoop.h"
+#include "platform/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/lists/ProductListView.h"
+#include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/TitleView.h"
+#include "ui/widgets/ScrollViewToolBar.h"
+#include "util/Util.h"
+
+namespace {
+
+constexpr qreal kProductTabBar = 31;
+constexpr qreal kProductStrip = 27;
+constexpr qreal kProductToolbar = 40;
+constexpr qreal kProductNavBar = 44;
+constexpr int kProductUnderlyingTag = 7;
+
+} // namespace
+
+ProductListViewController::ProductListViewController() = default;
+
+void ProductListViewController::loadSelfView()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    const qreal w = frame.width(), h = frame.height();
+    View* root = view();
+    root->setFrame(RectF(0, 0, w, h));
+    root->setBackgroundColor(Qt::black);
+    const qreal listHeight = h - kProductNavBar - kProductToolbar - kProductStrip - kProductTabBar;
+    m_listRowView = new ProductListView(RectF(0, 0, w, listHeight), this);
+    m_listRowView->attachOperation(this);
+    m_listRowView->setFirstColTitleStr(QString());
+    root->addSubview(m_listRowView);
+    setBView(m_listRowView);
+    m_scrolltoolbar = new ScrollViewToolBar(RectF(0, listHeight, w, kProductTabBar), this);
+    m_scrolltoolbar->setPageBtnWidth(31);
+    m_scrolltoolbar->setItemWidth(86);
+    m_scrolltoolbar->attach(this);
+    m_scrolltoolbar->setHidden(true);
+    root->addSubview(m_scrolltoolbar);
+    ScreenStrips::addBottomBar(this, root, h - kProductNavBar - kProductToolbar, w);
+    ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kProductNavBar - kProductToolbar - kProductStrip, w, 77);
+    m_underlyBtn = new Button(Button::Type::Custom);
+    m_underlyBtn->setFrame(RectF(0, 0, 73, 27));
+    m_underlyBtn->setImage(Image::named(QStringLiteral("UnderlyingStock_H20.png")));
+    m_underlyBtn->setTag(kProductUnderlyingTag);
+    m_underlyBtn->setHidden(true);
+    m_underlyBtn->addTarget(Control::TouchUpInside, [this](Control& sender) {
+        btnAction(dynamic_cast<Button*>(&sender));
+    });
+    strip->addSubview(m_underlyBtn);
+    loadMenuItem();
+}
+
+bool ProductListViewController::tabsShown() const
+{
+    return m_menuCategoryArray.size() > 1 || m_menuType == 203;
+}
+
+void ProductListViewController::resizeViews()
+{
+    if (!m_listRowView)
+        return;
+    m_listRowView->setViewType(m_menuType);
+    if (m_resetStatusType == 1) {
+        m_menuCategoryArray.clear();
+        m_classIDArray.clear();
+        const DataEngine* e = DataEngine::Instance();
+        if (m_menuType == 200 && !e->dicThirdCategory.isEmpty()) {
+            for (const QVariant& name : e->dicThirdCategory.value(QStringLiteral("C3Name")).toList())
+                m_menuCategoryArray.append(name.toString());
+            for (const QVariant& id : e->dicThirdCategory.value(QStringLiteral("C3Classid")).toList())
+                m_classIDArray.append(id.toInt());
+            m_curClassID = e->parentClassId;
+            m_curClassIndex = -1;
+            const int i = int(m_menuCategoryArray.indexOf(e->curCategoryName));
+            if (i >= 0 && i < m_classIDArray.size()) {
+                m_curClassID = m_classIDArray.at(i);
+                m_curClassIndex = i;
+            }
+        }
+    }
+    const RectF frame = Screen::main().applicationFrame();
+    const qreal w = frame.width(), h = frame.height();
+    const bool tabs = tabsShown();
+    const qreal listHeight = h - kProductNavBar - kProductToolbar - kProductStrip - (tabs ? kProductTabBar : 0);
+    m_listRowView->setFrame(RectF(0, 0, w, listHeight));
+    m_listRowView->setRtList(m_listRowView->frame());
+    m_scrolltoolbar->setFrame(RectF(0, h - kProductNavBar - kProductToolbar - kProductTabBar - kProductStrip, w,
+                                    kProductTabBar));
+    m_scrolltoolbar->setHidden(!tabs);
+    m_scrolltoolbar->setNeedsDisplay();
+}
+
+void ProductListViewController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    if (!m_listRowView)
+        return;
+    resizeViews();
+    const DataEngine* e = DataEngine::Instance();
+    const QString title = isPlate() ? e->planename : e->prodcutListTile;
+    setTitle(title);
+    if (titleV())
+        titleV()->setTitleText(title, QString());
+    if (m_resetStatusType == 1) {
+        if (m_menuType == 203)
+            loadScrollToolBar({QStringLiteral("最近1天"), QStringLiteral("最近1周"), QStringLiteral("最近1月")});
+        else if (m_menuType == 200)
+            loadScrollToolBar(m_menuCategoryArray);
+        m_listRowView->clearViewData();
+        m_listRowView->reset();
+        m_listRowView->setTypeId(1);
+        m_listRowView->setDirect(0);
+        m_resetStatusType = 0;
+        m_listRowView->buildListHeader();
+        m_listRowView->setListHeaderState(1, 0);
+        m_listRowView->reloadTitle();
+    }
+    showNavRightBtn();
+}
+
+void ProductListViewController::showSelfView()
+{
+    if (isNeedRequest() && m_listRowView)
+        processRefresh(false);
+    setIsNeedRequest(false);
+}
+
+void ProductListViewController::loadScrollToolBar(const QStringList& names)
+{
+    const DataEngine* e = DataEngine::Instance();
+    if (m_menuType == 200) {
+        if (e->nKindid == 127) {
+            m_underlyBtn->setHidden(false);
+            m_listRowView->setFirstColTitleStr(e->prodcutListTile);
+        } else {
+            m_underlyBtn->setHidden(true);
+            if (names.size() > 1) {
+                m_scrolltoolbar->setScrollBarItems(names);
+                m_scrolltoolbar->setScrollBarFrame();
+                m_scrolltoolbar->setHidden(false);
+                if (m_curClassIndex != -1) {
+                    const int barWidth = int(m_scrolltoolbar->getScrollBarFrame().width());
+                    const int perPage = std::max(1, barWidth / std::max(1, m_scrolltoolbar->getItemWidthInBar()));
+                    m_scrolltoolbar->setScrollBarContentsOffset(PointF((m_curClassIndex / perPage) * barWidth, 0),
+                                                                false);
+                    m_scrolltoolbar->setHighlightSelectedItem(m_curClassIndex);
+                    m_listRowView->setFirstColTitleStr(names.at(m_curClassIndex));
+                }
+            }
+        }
+    } else {
+        m_underlyBtn->setHidden(true);
+        if (m_menuType == 203) {
+            m_scrolltoolbar->setScrollBarItems(names);
+            m_scrolltoolbar->setScrollBarFrame();
+            m_scrolltoolbar->setHidden(false);
+            m_scrolltoolbar->setHighlightSelectedItem(e->pklist_dspType == 2 ? 1 : (e->pklist_dspType == 3 ? 2 : 0));
+        }
+    }
+    m_listRowView->reloadTitle();
+}
+
+void ProductListViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
+{
+    Q_UNUSED(button);
+    Q_UNUSED(buttonIndex);
+}
+
+void ProductListViewController::scrollToolBarItemClick(Button* item, int barType)
+{
+    Q_UNUSED(barType);
+    if (!item || !m_listRowView)
+        return;
+    const int i = item->tag() - m_scrolltoolbar->scrollBarBtnTag();
+    DataEngine* e = DataEngine::Instance();
+    if (m_menuType == 200) {
+        if (i < 0 || i >= m_classIDArray.size() || i >= m_menuCategoryArray.size())
+            return;
+        m_curClassID = m_classIDArray.at(i);
+        e->requestProductList(unsigned(m_curClassID), 0, 0, 0, 10);
+        e->curCategoryName = m_menuCategoryArray.at(i);
+        m_curClassIndex = i;
+        m_scrolltoolbar->setHighlightSelectedItem(i);
+        m_listRowView->setFirstColTitleStr(m_menuCategoryArray.at(i));
+        m_listRowView->buildListHeader();
+        m_listRowView->setListHeaderState(m_listRowView->typeId(), m_listRowView->direct());
+        m_listRowView->clearViewData();
+    } else if (m_menuType == 203) {
+        int typeId = 17;
+        if (i >= 0 && i <= 2) {
+            e->pklist_dspType = i + 1;
+            typeId = 17 + i;
+        }
+        m_scrolltoolbar->setHighlightSelectedItem(i);
+        e->pk_wTypeid = typeId;
+        m_listRowView->refresh(e->pk_wRow, e->pk_wTypeid, e->pk_bDirect, e->pk_wPos, 10);
+    }
+    removeMenuView();
+}
+
+void ProductListViewController::processRefresh(bool force)
+{
+    if (!m_listRowView)
+        return;
+    DataEngine* e = DataEngine::Instance();
+    if (!force && (!isviewupdate() || NetDataComm::Instance()->isbusy
+                   || Util::getSecondsValInCurTime() - savDistance() <= e->t1))
+        return;
+    if (isPlate())
+        m_listRowView->refresh(e->pk_wRow, e->pk_wTypeid, e->pk_bDirect, e->pk_wPos,
+                               m_menuType == 203 ? 10 : m_listRowView->getCanShowRowCount() - 1);
+    else
+        m_listRowView->refresh(e->pdt_wRow, e->pdt_wTypeid, e->pdt_bDirect, e->pdt_wPos,
+                               m_listRowView->getCanShowRowCount());
+}
+
+void ProductListViewController::refreshData()
+{
+    DataEngine* e = DataEngine::Instance();
+    if (m_listRowView && isPlate()) {
+        if (!e->planklist.isEmpty())
+            processRefresh(true);
+        else
+            m_listRowView->refresh(e->pk_wRow, 1, 0, 0, 9);
+    } else if (m_listRowView) {
+        if (!e->productlist.isEmpty())
+            e->requestProductList(unsigned(m_listRowView->listKind()), quint16(m_listRowView->typeId()),
+                                  char(m_listRowView->direct()), short(m_listRowView->pos()), 10);
+        else
+            e->requestProductList(unsigned(m_curClassID), 1, 0, 0, 10);
+    }
+    saveCurDistance();
+}
+
+void ProductListViewController::didBecomeActive()
+{
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    if (!m_listRowView || (!isviewupdate() && !(manager && manager->isExistView(6))))
+        return;
+    setIsForceViewUpdate(true);
+    saveCurDistance();
+    processRefresh(true);
+}
+
+void ProductListViewController::responseUpdate(Timer& timer)
+{
+    if (!m_listRowView)
+        return;
+    if (&timer == DataEngine::Instance()->updatetimer(1))
+        processRefresh(false);
+    m_listRowView->refreshStockRelInfo(timer);
+}
+
+void ProductListViewController::responseProductList()
+{
+    if (m_menuType != 200 || !m_listRowView)
+        return;
+    m_listRowView->setRequestParameters(m_menuType);
+    m_listRowView->FillRows();
+    m_listRowView->reloadContents();
+}
+
+void ProductListViewController::responsePlaneList()
+{
+    if (!isPlate() || !m_listRowView)
+        return;
+    m_listRowView->setRequestParameters(m_menuType);
+    m_listRowView->FillRows();
+    m_listRowView->reloadContents();
+}
+
+void ProductListViewController::onClicked(View* view, const QVariant& userdata)
+{
+    Q_UNUSED(view);
+    removeMenuView();
+    const ItemRowPtr row = userdata.value<ItemRowPtr>();
+    if (!row || row->code.isEmpty())
+        return;
+    DataEngine* e = DataEngine::Instance();
+    e->stk_code = row->code;
+    e->stk_name = row->name;
+    e->stk_type = row->stk_type;
+    if (isPlate()) {
+        e->stk_curType = 2;
+        e->stk_curIndex = row->rowId;
+    } else {
+        e->curIndex = row->rowId;
+        e->stk_curType = 8;
+    }
+    if (IMarketScreenManager* manager = IMarketScreenManager::instance())
+        manager->switchCurView(2, QVariant());
+    const QVariantMap info{{QStringLiteral("code"), row->code}, {QStringLiteral("type"), row->stk_type}};
+    QPointer<ProductListViewController> self(this);
+    runAfterDelay(0, [self, info] {
+        if (self)
+            self->requestMinuteData(info);
+    });
+}
+
+void ProductListViewController::btnAction(Button* button)
+{
+    if (!button || button->tag() != kProductUnderlyingTag || !m_listRowView)
+        return;
+    const ItemRowPtr row = m_listRowView->getCurSelRow(m_listRowView->rowIdx() == -1 ? 0 : m_listRowView->rowIdx());
+    if (!row)
+        return;
+    DataEngine* e = DataEngine::Instance();
+    e->stk_name = row->name;
+    e->stk_code = row->code;
+    e->stk_type = row->stk_type;
+    IMarketScreenManager* manager = IMarketScreenManager::instance();
+    QnvViewControllerMgr* table = QnvViewControllerMgr::Instance();
+    if (table && table->isExistView(1)) {
+        if (manager)
+            manager->popViewEx(true, 1);
+        return;
+    }
+    if (manager)
+        manager->switchCurView(1006, QVariant(26));
+    e->requestStockList(26, quint16(e->nRankField), 1, 0, 0, 10);
+}
+
+void ProductListViewController::removeSelfView()
+{
+    removeMenuView();
+    setTitle(QString());
+    if (titleV())
+        titleV()->setTitleText(QString(), QString());
+    if (m_scrolltoolbar)
+        m_scrolltoolbar->setHidden(true);
+    if (m_listRowView) {
+        m_listRowView->reset();
+        m_listRowView->clearViewData();
+    }
+    DataEngine* e = DataEngine::Instance();
+    e->productlist.clear();
+    e->planklist.clear();
+}

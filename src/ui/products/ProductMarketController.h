@@ -1,0 +1,44 @@
+#pragma once
+// ProductMarketController ("股指/期货", table entry 5): the categories of
+// the commodity market ("商品市场") from the product-category answer
+// (2937). A tapped category prepares the product list screen (entry 6) for
+// it and asks for its first page.
+//
+// The answer is a tree in pre-order; an entry with sub-entries (NodeType
+// not 0) carries their count in ClassID, a leaf its product class. Every walk stops at the end of the answer, so a
+// count that runs past it shows only the entries there are. Main thread
+// only.
+#include "platform/ui/TableView.h"
+#include "ui/shell/ViewBaseController.h"
+
+#include <QtCore/QStringList>
+
+class ProductMarketController : public ViewBaseController, public TableViewDataSource, public TableViewDelegate {
+public:
+    ProductMarketController();
+
+    void loadSelfView() override;
+    void responseProductCategroy() override;
+    void showProductListView(const QString& name);
+    void refreshData() override;
+    void releaseResourceWhenRemoveView() override;
+
+    int numberOfRows(TableView& table, int section) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+    [[nodiscard]] const QStringList& pdtMarketArray() const { return m_pdtMarketArray; }
+    [[nodiscard]] int categoryCount() const { return m_categoryCount; }
+    [[nodiscard]] TableView* listRowView() const { return m_listRowView; }
+
+    // Index of the "商品市场" entry among the top-level entries; -1 when
+    // the answer has none.
+    [[nodiscard]] static int marketEntry();
+    // Indexes of the market entry's direct sub-entries (at most `limit`).
+    [[nodiscard]] static QList<int> marketCategories(int limit);
+
+private:
+    TableView* m_listRowView = nullptr;
+    QStringList m_pdtMarketArray;
+    int m_categoryCount = 0;
+};

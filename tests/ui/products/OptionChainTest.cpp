@@ -1,0 +1,94 @@
+// The option chain screen: its first requests, the call/put switch that
+// starts the chain again, answers kept as the screen's position, and taps.
+
+#include "market/engine/DataEngine.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/lists/OptionListView.h"
+#include "ui/products/OptionListViewController.h"
+#include "ui/widgets/CMButtonItemsView.h"
+
+#include "ProductsTestSupport.h"
+
+namespace {
+
+using namespace productstest;
+
+struct ChainRequest {
+    int kind = 0;
+    int field = 0;
+    QString code;
+    int typeId = 0, direct = 0, side = 0, pos = 0, num = 0;
+};
+
+QList<ChainRequest> chainRequests()
+{
+    QList<ChainRequest> out;
+    for (const QByteArray& body : queuedPackets(2987)) {
+        WireReader r(body);
+        ChainRequest q;
+        q.kind = r.ReadUnsignedByte();
+        q.field = r.ReadIntNum();
+        q.code = r.ReadString();
+        q.typeId = r.ReadUnsignedByte();
+        q.direct = r.ReadUnsignedByte();
+        q.side = r.ReadUnsignedByte();
+        q.pos = r.ReadUnsignedShortNum();
+        q.num = r.ReadUnsignedShortNum();
+        out.append(q);
+    }
+    return out;
+}
+
+class OptionChainTest : public ProductsTest {};
+
+TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
+{
+    show();
+    auto* screen = new OptionListViewController();
+    screen->setStockCode(QStringLiteral("SH510050"));
+    screen->setHeadValue(QStringLiteral("SH510050"), QStringLiteral("50ETF"));
+    clearQueue();
+    navigation()->pushViewController(screen, false);
+    uitest::drain();
+    EXPECT_EQ(queuedPackets(2939).size(), 1);
+    EXPECT_EQ(queuedPackets(2940).size(), 1);
+    QList<ChainRequest> requests = chainRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().kind, 1);
+    EXPECT_EQ(requests.first().field, OptionListViewController::kNoField);
+    EXPECT_EQ(requests.first().code, QStringLiteral("SH510050"));
+    EXPECT_EQ(requests.first().side, 2);
+    EXPECT_EQ(requests.first().pos, 0);
+    EXPECT_EQ(requests.first().num, 10);
+    saveScreenshot(shot(), QStringLiteral("products_option_chain"));
+
+    // "认沽": the kept list dropped, puts from position 0.
+    engine()->responseOptionList = QList<OptionList>(3);
+    screen->listRowView()->setPos(20);
+    clearQueue();
+    Button put;
+    put.setTag(CMButtonItemsViewWithTwoItem::kSecondTabTag);
+    screen->buttonItemsClick(&put);
+    EXPECT_FALSE(engine()->responseOptionList.has_value());
+    requests = chainRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().side, 1);
+    EXPECT_EQ(requests.first().pos, 0);
+
+    // A group row opens the sector list; an option the detail screen.
+    auto group = std::make_shared<ITEM_ROW>(2);
+    group->code = QStringLiteral("BK0001");
+    group->pid = 3;
+    screen->onClicked(screen->listRowView(), QVariant::fromValue(group));
+    EXPECT_EQ(engine()->stk_curType, 11);
+    auto option = std::make_shared<ITEM_ROW>(2);
+    option->code = QStringLiteral("SH10000001");
+    option->name = QStringLiteral("50ETF购3月");
+    option->stk_type = 5;
+    option->rowId = 4;
+    screen->onClicked(screen->listRowView(), QVariant::fromValue(option));
+    EXPECT_EQ(engine()->stk_code, QStringLiteral("SH10000001"));
+    EXPECT_EQ(engine()->stk_curIndex, 4);
+}
+
+} // namespace

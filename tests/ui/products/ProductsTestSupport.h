@@ -1,0 +1,68 @@
+#pragma once
+// Helpers of the product screens' tests: the home tests' fixture with the
+// products registered (entry 0 a fake), the queued market requests decoded,
+// and screenshots of the window.
+
+#include "market/net/MarketPacket.h"
+#include "market/net/NetDataComm.h"
+#include "ui/products/ProductsScreens.h"
+#include "util/WireCodec.h"
+
+#include "../home/HomeTestSupport.h"
+
+namespace productstest {
+
+using hometest::saveScreenshot;
+
+inline QList<QByteArray> queuedPackets(int type)
+{
+    QList<QByteArray> out;
+    for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
+        const market::SplitResult split = market::splitPackets(unit.data);
+        for (const auto& packet : split.packets) {
+            const QByteArray bytes = packet.packet.toByteArray();
+            const auto header = market::readHeader(bytes);
+            if (header && header->type == type)
+                out.append(bytes.mid(header->headerSize));
+        }
+    }
+    return out;
+}
+
+// The 16-bit and 8-bit fields of each queued request body of a type, as
+// the layout lists them ('b' byte, 's' 16-bit).
+inline QList<QList<int>> queuedFields(int type, const char* layout)
+{
+    QList<QList<int>> out;
+    for (const QByteArray& body : queuedPackets(type)) {
+        WireReader r(body);
+        QList<int> fields;
+        for (const char* c = layout; *c; ++c)
+            fields.append(*c == 'b' ? int(r.ReadUnsignedByte()) : int(r.ReadUnsignedShortNum()));
+        out.append(fields);
+    }
+    return out;
+}
+
+inline void clearQueue()
+{
+    NetDataComm::Instance()->clearRequestQueue(true);
+}
+
+class ProductsTest : public hometest::HomeTest {
+protected:
+    void SetUp() override
+    {
+        HomeTest::SetUp();
+        registerFake(QnvViewControllerMgr::kHomeScreen, QStringLiteral("home"));
+        registerProductsScreens();
+    }
+    template <typename T>
+    T* top() const
+    {
+        return navigation() ? dynamic_cast<T*>(navigation()->topViewController()) : nullptr;
+    }
+    QImage shot() { return window->renderToImage(); }
+};
+
+} // namespace productstest
