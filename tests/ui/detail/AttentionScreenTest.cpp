@@ -108,7 +108,7 @@ TEST_F(AttentionScreenTest, OpensFromTheDetailMenuOnFiveDaysAndAsksBothWholeTren
 
 TEST_F(AttentionScreenTest, RefreshesWholeThenMergedAndOnlyInMarketHoursOnTheTimer)
 {
-    enum How { Timer3, Timer2, Busy, RefreshButton };
+    enum How { Timer3, Timer2, Busy, RefreshButton, Foreground };
     struct Case {
         const char* name;
         bool held;
@@ -124,6 +124,7 @@ TEST_F(AttentionScreenTest, RefreshesWholeThenMergedAndOnlyInMarketHoursOnTheTim
         {"both held after hours: the timer asks nothing", true, 20, Timer3, {}},
         {"before 08:50 likewise", true, 8, Timer3, {}},
         {"the 刷新 button still asks after hours", true, 20, RefreshButton, merged},
+        {"a return to the foreground asks after hours too", true, 20, Foreground, merged},
         {"another timer asks nothing", true, 10, Timer2, {}},
         {"a busy connection is skipped", true, 10, Busy, {}},
     };
@@ -150,6 +151,9 @@ TEST_F(AttentionScreenTest, RefreshesWholeThenMergedAndOnlyInMarketHoursOnTheTim
             break;
         case RefreshButton:
             a->refreshData();
+            break;
+        case Foreground:
+            a->didBecomeActive();
             break;
         }
         EXPECT_EQ(trendRequests(), c.expected);
