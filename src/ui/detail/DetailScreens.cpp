@@ -4,6 +4,7 @@
 #include "ui/detail/IndexAnalysisViewController.h"
 #include "ui/detail/PanKouViewController.h"
 #include "ui/detail/StkDetailInfoViewController.h"
+#include "ui/detail/StockAttentionViewController.h"
 #include "ui/detail/StockRealInfoListViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
@@ -23,4 +24,6 @@ void registerDetailScreens()
             screen->setStkCode(code.toString());
             return screen;
         });
+    ScreenRegistry::registerScreen<StockAttentionViewController>(
+        ScreenClass::StockAttentionViewController, [](const QVariant&) { return new StockAttentionViewController(); });
 }

@@ -11,11 +11,14 @@
 #include "platform/PlistStore.h"
 #include "platform/Timer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
 #include "ui/charts/KLineView.h"
 #include "ui/detail/DetailTables.h"
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/detail/PanKouViewController.h"
+#include "ui/detail/StockAttentionViewController.h"
+#include "ui/features/AttentionViews.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
 #include "util/Util.h"
@@ -64,8 +67,13 @@ protected:
     // The last request of a type as the peer decoded it.
     QJsonObject lastRequest(int type)
     {
-        return stats().value(QStringLiteral("requests")).toObject().value(QString::number(type)).toObject()
-            .value(QStringLiteral("fields")).toObject();
+        return lastEntry(type).value(QStringLiteral("fields")).toObject();
+    }
+    // The tag kind of the last request of a type (1: merge into what is held).
+    int lastKind(int type) { return lastEntry(type).value(QStringLiteral("kind")).toInt(-1); }
+    QJsonObject lastEntry(int type)
+    {
+        return stats().value(QStringLiteral("requests")).toObject().value(QString::number(type)).toObject();
     }
     // Real time passes for the socket; the fake clock follows it in small
     // steps, far below the timers' periods.
@@ -256,6 +264,63 @@ TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
         navigation()->popViewController(false);
         uitest::drain();
     }
+}
+
+// The attention screen from the stock's function menu: both trends whole on
+// opening, the newest point merged on timer 3, nothing once it is left.
+TEST_F(DetailPeerTest, AttentionScreenFromTheMenuFillsAndMergesOnTimer3)
+{
+    StkDetailInfoViewController* d = openLive({QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4});
+    ASSERT_TRUE(settle());
+    d->menuItemClick(d->customMenuV(), 5);
+    ASSERT_TRUE(waitFor([&] {
+        return !engine()->stockAttentionTrendList.isEmpty() && !engine()->plantAttentionTrendList.isEmpty();
+    }));
+    ASSERT_TRUE(settle());
+    auto* a = dynamic_cast<StockAttentionViewController*>(navigation()->topViewController());
+    ASSERT_NE(a, nullptr);
+    for (int type : {2960, 2962}) {
+        EXPECT_EQ(lastRequest(type).value(QStringLiteral("code")).toString(), QStringLiteral("SH600000"));
+        EXPECT_EQ(lastRequest(type).value(QStringLiteral("num")).toInt(), 26) << type;
+        EXPECT_EQ(lastKind(type), 0) << type;
+    }
+    const qsizetype points = engine()->stockAttentionTrendList.size();
+    EXPECT_GT(points, 6) << "enough days for five weeks to differ from five days";
+    shot(QStringLiteral("attention_five_days"));
+    EXPECT_EQ(a->stockInfoView()->labelName()->text(), QStringLiteral("浦发银行"));
+    EXPECT_EQ(a->stockInfoView()->labelCode()->text(), QStringLiteral("SH600000"));
+    EXPECT_EQ(a->stockInfoView()->sortIdStr(), QString::number(engine()->attenSortId));
+    EXPECT_FALSE(engine()->attentionPlantName.isEmpty());
+    EXPECT_EQ(a->plateMinView()->zfArray().size(), 5) << "the gains of the last five days";
+
+    const int asked = packets(2960);
+    a->segCtrl()->setSelectedSegmentIndex(1);
+    a->segmentAction(*a->segCtrl());
+    shot(QStringLiteral("attention_five_weeks"));
+    EXPECT_EQ(a->plateMinView()->zfArray().size(), points - 1) << "every day's gain";
+    EXPECT_EQ(packets(2960), asked) << "five weeks come from the kept trend";
+
+    // Timer 3 after t3 (the fake clock is in market hours): one point of
+    // each, merged, and the kept trends keep their length.
+    engine()->InitTimer();
+    a->saveCurDistance();
+    clock->advance(2 * engine()->t3 + 0.5);
+    ASSERT_TRUE(settle());
+    ASSERT_GT(packets(2960), asked);
+    for (int type : {2960, 2962}) {
+        EXPECT_EQ(lastRequest(type).value(QStringLiteral("num")).toInt(), 1) << type;
+        EXPECT_EQ(lastKind(type), 1) << type;
+    }
+    EXPECT_EQ(engine()->stockAttentionTrendList.size(), points);
+
+    // Leaving the screen stops its refreshes.
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_TRUE(settle());
+    const int after = packets(2960) + packets(2962);
+    clock->advance(2 * engine()->t3 + 0.5);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(packets(2960) + packets(2962), after);
 }
 
 } // namespace

@@ -31,22 +31,7 @@ const Security kIndex{QStringLiteral("SH000001"), QStringLiteral("上证指数")
 const Security kHK{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4};
 const Security kFutures{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8};
 
-class DetailScreenTest : public DetailTest {
-protected:
-    void TearDown() override
-    {
-        clock.reset();
-        DetailTest::TearDown();
-    }
-    // A wall clock inside (or outside) the trading hours.
-    void at(int hour, int minute)
-    {
-        if (!clock)
-            clock = std::make_unique<FakeClock>();
-        clock->setCurrentDateTime(QDateTime(QDate(2014, 3, 3), QTime(hour, minute), Qt::LocalTime));
-    }
-    std::unique_ptr<FakeClock> clock;
-};
+using DetailScreenTest = ClockedDetailTest;
 
 TEST_F(DetailScreenTest, OpensOnTheMinutePageWithThePortraitLayout)
 {

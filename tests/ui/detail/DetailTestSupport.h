@@ -8,6 +8,7 @@
 #include "market/model/SecurityDynamic.h"
 #include "market/model/SecurityMinVal.h"
 #include "market/model/SecurityStatic.h"
+#include "platform/Clock.h"
 #include "platform/ui/Screen.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailScreens.h"
@@ -113,6 +114,24 @@ protected:
         uitest::drain();
         return Screen::main().hostWidget()->grab().toImage();
     }
+};
+
+// The detail tests that set the wall clock themselves.
+class ClockedDetailTest : public DetailTest {
+protected:
+    void TearDown() override
+    {
+        clock.reset();
+        DetailTest::TearDown();
+    }
+    // A wall clock inside (or outside) the trading hours.
+    void at(int hour, int minute)
+    {
+        if (!clock)
+            clock = std::make_unique<FakeClock>();
+        clock->setCurrentDateTime(QDateTime(QDate(2014, 3, 3), QTime(hour, minute), Qt::LocalTime));
+    }
+    std::unique_ptr<FakeClock> clock;
 };
 
 } // namespace detailtest
