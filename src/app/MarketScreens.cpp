@@ -8,11 +8,17 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/products/ProductsScreens.h"
+#include "ui/quote/StockListViewController.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 
 void registerMarketScreens()
 {
     registerHomeScreens();
     registerProductsScreens();
+    registerQuoteScreens();
+    StockListViewController::tradeSynchronisationOpener() = [](int handOver) {
+        WTViewControllerMgr::Instance()->switchCurView(6, QVariant(handOver));
+    };
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

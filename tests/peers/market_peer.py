@@ -663,6 +663,18 @@ class MarketPeer(peerkit.PeerServer):
             return b"" if spec is None else body(value(self.data.market, spec))
 
     def answer_static_quote(self, packet):
+        # A text that names no security is a search: its matches come back
+        # as a code-query answer (2943) under the request's tag.
+        # A text that is the number of exactly one security is that security.
+        with self.data_lock:
+            req, spec = self._decoded(packet)
+            market = self.data.market
+            matches = market.query(req["code"]) if req is not None and spec is None else []
+            exact = [m for m in matches if m[0][2:] == (req["code"] or "").upper()]
+            if len(exact) == 1:
+                return mw.static_quote_body(quotedata.MarketData.static_quote(market, market.spec(exact[0][0])))
+        if matches:
+            return [mw.encode_packet(packet.tag, mw.TYPE_CODE_QUERY, mw.code_query_body(matches))]
         return self._security_body(packet, quotedata.MarketData.static_quote, mw.static_quote_body)
 
     def answer_dynamic_quote(self, packet):
@@ -1243,15 +1255,17 @@ class MarketPeer(peerkit.PeerServer):
         return mw.self_list_body(0, codes)
 
     def answer_self_list(self, packet):
-        # 0 done; 1 unknown user or wrong password.
+        # 0 done; 1 unknown user; 2 wrong password.
         req = self._request(packet)
         if req is None:
             return mw.self_list_body(1)
         password = mw.password_of(packet.type, packet.body) or ""
         with self.data_lock:
+            if self._user(req["username"]) is None:
+                return mw.self_list_body(1)
             user = self._user(req["username"], password)
             if user is None:
-                return mw.self_list_body(1)
+                return mw.self_list_body(2)
             if req["operation"] == 1:
                 self.data.self_lists[user.name] = list(req["codes"])
             codes = list(self.data.self_lists.get(user.name, []))

@@ -1320,6 +1320,20 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual(self.control(cmd="stats")["requests"]["2944"]["fields"],
                          {"code": "SH600000", "period": 7, "end_date": 20100106, "num": 150})
 
+    def test_static_quote_of_a_partial_text_answers_its_matches(self):
+        q = self.quote_request
+        partial, exact, nothing, number = self.ask(q(0x25, 2939, "600"), q(0, 2939, "SH600000"), q(0, 2939, "ZZZ"),
+                                                   q(0, 2939, "600000"))
+        self.assertEqual((partial.type, partial.tag), (2943, 0x25))
+        r = TinyReader(partial.body)
+        rows = [(r.text(), r.text(), r.take("b")) for _ in range(r.take("H"))]
+        self.assertIn(("SH600000", "浦发银行", 1), rows)
+        self.assertTrue(all(code[2:].startswith("600") for code, _, _ in rows))
+        self.assertEqual(exact.type, 2939)
+        self.assertNotEqual(exact.body, b"")
+        self.assertEqual((nothing.type, nothing.body), (2939, b""))
+        self.assertEqual((number.type, number.body), (2939, exact.body))     # a whole number is its security
+
     def test_sorted_lists(self):
         plain = lambda tag, kind, mask, sort, direction, pos, num: mw.encode_packet(
             tag, 2955, struct.pack("<HHBBHH", kind, mask, sort, direction, pos, num))
@@ -1745,7 +1759,9 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
             by_name(2, 0, "demo123"), mw.encode_packet(0, 2911, s("13800000000")), mw.encode_packet(0, 2948))
         self.assertEqual(codes(download.body), (0, market_peer.DEFAULT_SELF_LISTS["demo"]))
         self.assertEqual([codes(a.body) for a in (wrong, upload, again, by_mobile)],
-                         [(1, None), (0, None), (0, ["SZ000001", "SH600000"]), (0, ["SZ000001", "SH600000"])])
+                         [(2, None), (0, None), (0, ["SZ000001", "SH600000"]), (0, ["SZ000001", "SH600000"])])
+        unknown = mw.encode_packet(mw.make_tag(1, 3), 2912, b"\x01" + s("demo123") + s("nobody") + struct.pack("<H", 0))
+        self.assertEqual(codes(self.ask(unknown)[0].body), (1, None))
         self.assertEqual(TinyReader(login_id.body).fields("mobile:s id:i"), {"mobile": "13800000000", "id": 10086})
 
         crm = lambda mobile, password, kind, listed=(): mw.encode_packet(

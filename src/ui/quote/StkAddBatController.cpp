@@ -1,0 +1,451 @@
+#include "ui/quote/StkAddBatController.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/model/SecurityStatic.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/home/QnvMainScreenController.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenRegistry.h"
+#include "ui/lists/StockListView.h"
+#include "ui/quote/StockListViewController.h"
+#include "ui/shell/customerLabelCell.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+
+namespace {
+
+DataEngine* sabEngine()
+{
+    return DataEngine::Instance();
+}
+
+constexpr qreal kSabNavBar = 44;
+constexpr qreal kSabToolbar = 40;
+constexpr qreal kSabDeleteWidth = 50;
+const QString kSabUnnamed = QStringLiteral("--");
+
+StockListViewController* sabListScreen()
+{
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
+    return manager ? dynamic_cast<StockListViewController*>(manager->screenAt(QnvViewControllerMgr::kStockListScreen))
+                   : nullptr;
+}
+
+} // namespace
+
+StkAddBatController::StkAddBatController()
+{
+    setTitle(QString());
+}
+
+StkAddBatController::~StkAddBatController()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app)
+        app->removeEventFilter(this);
+}
+
+bool StkAddBatController::isFooterShown() const
+{
+    return m_footer && !m_footer->isHidden();
+}
+
+// ----- views -------------------------------------------------------------------------------
+
+void StkAddBatController::loadSelfView()
+{
+    const RectF app = Screen::main().applicationFrame();
+    const qreal w = app.width();
+    View* root = view();
+    root->setFrame(RectF(0, 0, w, app.height()));
+    root->setBackgroundColor(Qt::black);
+
+    auto* footer = new View(RectF(0, 0, w, kFooterHeight));
+    auto* more = new Button(Button::Type::Custom, RectF(0, 0, w, kFooterHeight));
+    more->setBackgroundImage(Image::named(QStringLiteral("UP-86.png")));
+    more->setTitle(QStringLiteral("点击加载后50条数据"));
+    more->setTitleColor(Qt::white);
+    more->setTitleColor(Qt::lightGray, Button::Highlighted);
+    more->setFont(Fonts::boldSystemFont(15));
+    QPointer<StkAddBatController> self(this);
+    more->addTarget(Control::TouchUpInside, [self](Control&) {
+        if (self)
+            self->loadNextPageAction();
+    });
+    footer->addSubview(more);
+    auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
+    spinner->setFrame(RectF(30, (kFooterHeight - 20) / 2, 20, 20));
+    spinner->setBackgroundColor(Qt::transparent);
+    spinner->setHidesWhenStopped(true);
+    footer->addSubview(spinner);
+    m_activityV = spinner;
+    m_footer = footer;
+
+    auto* table = new TableView(RectF(0, 0, w, app.height() - kSabNavBar - kSabToolbar));
+    table->setSeparatorInset(EdgeInsets());
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
+    table->setSeparatorColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setTableFooterView(footer);
+    footer->setHidden(true);
+    root->addSubview(table);
+    m_table = table;
+
+    rebuildRows(kPageRows);
+
+    if (Toolbar* toolbar = toolbar2()) {
+        toolbar->setFrame(RectF(0, app.height() - kSabNavBar - kSabToolbar, w, kSabToolbar));
+        root->addSubview(toolbar);
+        loadToolbar2();
+    }
+    loadMenuItem();
+
+    navigationItem()->setRightBarButtonItem(
+        loadNavBarItem({QStringLiteral("添加"), QStringLiteral("清空")}, {0, 1}, SizeF(43, 32),
+                       [self](Button& sender) {
+                           if (self)
+                               self->segmentActionR(sender.tag());
+                       }));
+    const QString title = QStringLiteral("编辑自选");
+    titleV()->setTitleText(title, QString());
+    setTitle(title);
+}
+
+void StkAddBatController::viewWillAppear(bool animated)
+{
+    sabEngine()->selfSelPageType = 0;
+    ViewBaseController::viewWillAppear(animated);
+    rebuildRows(std::max<int>(int(m_array.size()), kPageRows));
+    if (m_table)
+        m_table->reloadData();
+    refreshFooterViewStatus();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+void StkAddBatController::rebuildRows(int count)
+{
+    const QStringList& codes = sabEngine()->selfselstocklist;
+    QHash<QString, QString> names;
+    for (const StockID& row : std::as_const(m_array))
+        names.insert(row.code, row.name);
+    QList<StockID> rows;
+    const int n = std::min<int>(count, int(codes.size()));
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        StockID row;
+        row.code = codes.at(i);
+        row.name = names.value(row.code, kSabUnnamed);
+        rows.append(row);
+    }
+    m_array = rows;
+}
+
+void StkAddBatController::refreshFooterViewStatus()
+{
+    if (m_footer)
+        m_footer->setHidden(m_array.size() >= sabEngine()->selfselstocklist.size());
+}
+
+// ----- editing --------------------------------------------------------------------------------
+
+void StkAddBatController::segmentActionR(int tag)
+{
+    if (tag == 0) {
+        ViewController* search = ScreenRegistry::create(ScreenClass::KeypadController, QVariant(2));
+        if (!search) {
+            showNotAvailable(QStringLiteral("code search"));
+            return;
+        }
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(search, true);
+        else
+            delete search;
+    } else if (tag == 1) {
+        auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("您确认清空自选股列表么?"), this,
+                                    QStringLiteral("确定"), {QStringLiteral("取消")});
+        alert->setTag(kClearAlertTag);
+        alert->show();
+    }
+}
+
+void StkAddBatController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (alert.tag() != kClearAlertTag || index != 0)
+        return;
+    sabEngine()->selfselstocklist.clear();
+    clearListScreen();
+    m_array.clear();
+    if (m_table)
+        m_table->reloadData();
+    refreshFooterViewStatus();
+}
+
+void StkAddBatController::clearListScreen()
+{
+    if (StockListViewController* list = sabListScreen()) {
+        list->setIsForceViewUpdate(true);
+        if (StockListView* grid = list->listRowView())
+            grid->clearViewData();
+    }
+}
+
+void StkAddBatController::requestNames(int pos)
+{
+    sabEngine()->requestSelfStockList(StockListView::kListSelfSel, quint16(pos), 0, kPageRows, 2);
+}
+
+void StkAddBatController::loadNextPageAction()
+{
+    const int loaded = int(m_array.size());
+    m_firstPos = loaded;
+    const QStringList& codes = sabEngine()->selfselstocklist;
+    for (int i = loaded; i < codes.size() && i < loaded + kPageRows; ++i)
+        m_array.append(StockID{0, codes.at(i), kSabUnnamed});
+    if (m_table)
+        m_table->reloadData();
+    if (!codes.isEmpty() && loaded < codes.size()) {
+        requestNames(loaded);
+        if (m_activityV)
+            m_activityV->startAnimating();
+    }
+}
+
+void StkAddBatController::addSelfStock(const QString& code, const QString& name)
+{
+    // The engine's list decides: a refused code (held already, or the list
+    // full) leaves the rows as the list is.
+    rebuildRows(int(m_array.size()) + 1);
+    for (StockID& row : m_array) {
+        if (row.code == code && !name.isEmpty())
+            row.name = name;
+    }
+    if (m_table)
+        m_table->reloadData();
+}
+
+void StkAddBatController::deleteRow(int row)
+{
+    if (row < 0 || row >= m_array.size())
+        return;
+    const QString code = m_array.at(row).code;
+    QStringList& codes = sabEngine()->selfselstocklist;
+    codes.removeAll(code);
+    m_array.removeAt(row);
+    if (m_table)
+        m_table->reloadData();
+    refreshFooterViewStatus();
+    if (!codes.isEmpty()) {
+        m_firstPos = 0;
+        requestNames(0);
+    } else {
+        clearListScreen();
+    }
+}
+
+void StkAddBatController::moveRow(int from, int to)
+{
+    QStringList& codes = sabEngine()->selfselstocklist;
+    if (codes.isEmpty() || from == to || from < 0 || from >= m_array.size() || to < 0 || to >= m_array.size())
+        return;
+    const QString code = m_array.at(from).code;
+    const qsizetype at = codes.indexOf(code);
+    if (at < 0 || to >= codes.size())
+        return;
+    codes.move(at, to);
+    m_array.move(from, to);
+    if (m_table)
+        m_table->reloadData();
+}
+
+// ----- answers --------------------------------------------------------------------------------
+
+void StkAddBatController::responseSelfStock(int tag)
+{
+    if (tag != 2)
+        return;
+    refreshFooterViewStatus();
+    int row = m_firstPos;
+    for (const StockID& entry : std::as_const(sabEngine()->selstockeditlist)) {
+        int found = -1;
+        for (int i = std::max(row, 0); i < m_array.size(); ++i) {
+            if (m_array.at(i).code.trimmed() == entry.code.trimmed()) {
+                found = i;
+                break;
+            }
+        }
+        if (found < 0)
+            break;
+        m_array[found].name = entry.name;
+        row = found + 1;
+    }
+    if (m_table)
+        m_table->reloadData();
+    if (m_activityV)
+        m_activityV->stopAnimating();
+    refreshFooterViewStatus();
+}
+
+void StkAddBatController::responseSecurityStatic()
+{
+    DataEngine* engine = sabEngine();
+    const SecurityStatic* record = engine->securitystaticlist.get();
+    if (!record)
+        return;
+    m_addSelfStkCode = record->code;
+    m_addSelfStkName = record->name;
+    if (!isviewupdate())
+        return;
+    engine->addSelfSelStock(m_addSelfStkCode);
+    if (!m_addSelfStkCode.isEmpty() && !m_addSelfStkName.isEmpty()) {
+        addSelfStock(m_addSelfStkCode, m_addSelfStkName);
+        refreshFooterViewStatus();
+    }
+}
+
+void StkAddBatController::responseSelfSelOperation(int result)
+{
+    Q_UNUSED(result);
+    // The home screen may have added a code while the search covered us.
+    rebuildRows(std::max<int>(int(m_array.size()), kPageRows));
+    if (m_table)
+        m_table->reloadData();
+    refreshFooterViewStatus();
+}
+
+void StkAddBatController::responseNoData()
+{
+    if (!isviewupdate() || sabEngine()->selfselstocklist.isEmpty())
+        return;
+    auto* alert = new AlertView(QStringLiteral("注意"), QStringLiteral("无此股票!"), nullptr, QStringLiteral("确定"));
+    alert->show();
+}
+
+// ----- leaving ------------------------------------------------------------------------------------
+
+void StkAddBatController::removeSelfView()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    if (m_table)
+        m_table->setContentOffset(PointF(0, 0), false);
+    m_firstPos = 0;
+    DataEngine* engine = sabEngine();
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
+    if (manager) {
+        const int depth = manager->getControllerCount();
+        ViewController* top = manager->getUIControllerByIndex(depth > 0 ? depth - 1 : 0);
+        if (auto* list = dynamic_cast<StockListViewController*>(top)) {
+            int offset = list->getSelfSelListOffset();
+            if (offset != -1) {
+                if (offset >= engine->selfselstocklist.size()) {
+                    offset = std::max(offset - 10, 0);
+                    list->setSelfSelListOffset(offset);
+                }
+                engine->requestStockList(StockListView::kListSelfSel, quint16(engine->nSelfSelField), 0, 0,
+                                         quint16(offset < StockListView::kLocalWindow ? 0 : offset), 100);
+            }
+        } else if (auto* home = dynamic_cast<QnvMainScreenController*>(top)) {
+            home->setIsNeedRequest(true);
+        }
+    }
+    engine->saveUserData();
+    m_array.clear();
+}
+
+// ----- table ----------------------------------------------------------------------------------------
+
+int StkAddBatController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_array.size());
+}
+
+qreal StkAddBatController::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* StkAddBatController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<customerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell)
+        cell = new customerLabelCell(QStringLiteral("Cell"));
+    const int row = indexPath.row;
+    if (row < 0 || row >= m_array.size())
+        return cell;
+    const qreal w = table.frame().width();
+    const qreal h = kRowHeight;
+    cell->setFrame(RectF(0, 0, w, h));
+    cell->setCellImage(Image::named(QStringLiteral("cellBG_H53.png")));
+    cell->setHiddenRightBtn(true);
+    cell->setLeftLabelFrame(RectF(15, 0, w - 60, 0.6 * h));
+    cell->setLeftLabelFont(Fonts::systemFont(16));
+    cell->setLeftTextColor(Qt::white);
+    cell->setLeftTextAlignment(TextAlignment::Left);
+    cell->setLeftLabelText(m_array.at(row).name);
+    cell->setRightLabelFrame(RectF(10, int(0.55 * h), w - 60, 0.4 * h));
+    cell->setRightLabelFont(Fonts::systemFont(13));
+    cell->setRightTextColor(Qt::lightGray);
+    cell->setRightLabelText(m_array.at(row).code);
+    cell->setRightTextAlignment(TextAlignment::Left);
+    auto* remove = new Button(Button::Type::Custom, RectF(0, 0, kSabDeleteWidth, h - 16));
+    remove->setTitle(QStringLiteral("删除"));
+    remove->setTitleColor(Qt::white);
+    remove->setBackgroundColor(QColor(0xd0, 0x30, 0x30));
+    remove->setFont(Fonts::boldSystemFont(14));
+    const QString code = m_array.at(row).code;
+    QPointer<StkAddBatController> self(this);
+    remove->addTarget(Control::TouchUpInside, [self, code](Control&) {
+        if (!self)
+            return;
+        for (int i = 0; i < self->m_array.size(); ++i) {
+            if (self->m_array.at(i).code == code) {
+                self->deleteRow(i);
+                return;
+            }
+        }
+    });
+    cell->setAccessoryView(remove);
+    return cell;
+}
+
+void StkAddBatController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    m_selectedRow = indexPath.row;
+    table.deselectRow(indexPath, true);
+}
+
+bool StkAddBatController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isviewupdate()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & Qt::ControlModifier && m_selectedRow >= 0
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            const int to = m_selectedRow + (key->key() == Qt::Key_Up ? -1 : 1);
+            if (to >= 0 && to < m_array.size()) {
+                moveRow(m_selectedRow, to);
+                m_selectedRow = to;
+            }
+            return true;
+        }
+    }
+    return ViewBaseController::eventFilter(watched, event);
+}

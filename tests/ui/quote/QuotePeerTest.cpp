@@ -1,0 +1,250 @@
+// The quote screens against the loopback market peer: the lists filled from
+// its answers (rendered to screenshots with their more-menus), the search
+// with the peer's matches, the editor's names, and the self-selected
+// synchronisation with every result byte.
+
+#include "QuoteTestSupport.h"
+
+#include "peers/PeerProcess.h"
+#include "platform/PlistStore.h"
+#include "util/Util.h"
+
+#include "TestSupport.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QThread>
+#include <QtWidgets/QWidget>
+
+using namespace quotetest;
+
+namespace {
+
+const QStringList kServerList = {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH601048"),
+                                 QStringLiteral("SZ300233"), QStringLiteral("SH000001")};
+
+class QuotePeerTest : public QuoteTest {
+protected:
+    void SetUp() override
+    {
+        QuoteTest::SetUp();
+        ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+        ASSERT_TRUE(web.start(QStringLiteral("web_peer.py"))) << qPrintable(web.errorString());
+        // The home screen fetches the category-bar configuration from here.
+        qputenv("QNV_NEWS_SITE", QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http"))).toUtf8());
+        const QVariantMap servers{
+            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        DataEngine::resetInstance();
+        NetDataComm::Instance()->bInitStatus = false;
+        show();
+    }
+    void TearDown() override
+    {
+        QuoteTest::TearDown();
+        qunsetenv("QNV_NEWS_SITE");
+        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
+        market.stop();
+        web.stop();
+    }
+    bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
+    bool settle()
+    {
+        return waitFor([] {
+            NetDataComm* comm = NetDataComm::Instance();
+            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+        });
+    }
+    bool setPeer(const QJsonObject& values)
+    {
+        QJsonObject command = values;
+        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
+        return market.control(command).value(QStringLiteral("ok")).toBool();
+    }
+    int marketPackets(int type)
+    {
+        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+    void shot(const QString& name)
+    {
+        uitest::drain();
+        hometest::saveScreenshot(render(), name);
+    }
+
+    PeerProcess market;
+    PeerProcess web;
+};
+
+TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
+{
+    struct Case {
+        int menuType;
+        int listType;
+        int field;
+        int typeId;
+        const char* name;
+    };
+    engine()->selfselstocklist = kServerList;
+    engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
+    ASSERT_TRUE(waitFor([this] {
+        return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
+    })) << "the configuration from the web peer";
+    const QList<Case> cases = {
+        {1001, 0, 509, 1, "quote_list_ranking"},
+        {1002, 105, 145, 1, "quote_list_sectors"},
+        {1019, 0, 160, 25, "quote_list_zf5min"},
+        {1025, 107, 509, 0, "quote_list_selfsel"},
+        {1026, 106, 509, 0, "quote_list_history"},
+        {1028, 105, 5265, 17, "quote_list_capital_flow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuType);
+        StockListViewController* list = openList(c.menuType, c.listType);
+        if (c.menuType != 1026)  // the history variant asks for itself
+            engine()->requestStockList(quint16(c.listType), quint16(c.field), quint16(c.typeId), 0, 0,
+                                       c.menuType == 1025 ? 100 : 10);
+        ASSERT_TRUE(waitFor([&] { return list->listRowView()->getTableRowCount() > 0; }))
+            << "rows of list " << c.listType;
+        ASSERT_TRUE(settle());
+        shot(QString::fromLatin1(c.name));
+        if (c.menuType == 1001) {
+            EXPECT_EQ(list->scrolltoolbar()->scrollItemArray().value(0), QStringLiteral("沪深A股"));
+        }
+        if (c.menuType == 1001 || c.menuType == 1025 || c.menuType == 1026) {
+            list->showMenuView();
+            shot(QString::fromLatin1(c.name) + QStringLiteral("_menu"));
+            EXPECT_LT(list->customMenuV()->frame().y(), Screen::main().bounds().height() - 40);
+            list->removeMenuView();
+        }
+        QnvViewControllerMgr::Instance()->popToRootView(false);
+        uitest::drain();
+    }
+
+    // Paging the ranking asks the peer for the next page and shows it.
+    StockListViewController* list = openList(1001, 0);
+    engine()->requestStockList(0, 509, 1, 0, 0, 10);
+    ASSERT_TRUE(waitFor([&] { return list->listRowView()->getTableRowCount() > 0; }));
+    ASSERT_TRUE(settle());
+    uitest::drain();
+    const QString first = list->listRowView()->rows().first()->code;
+    list->listRowView()->pageDown();
+    ASSERT_TRUE(waitFor([&] {
+        return list->listRowView()->getTableRowCount() > 0 && list->listRowView()->rows().first()->code != first;
+    })) << "the second page";
+}
+
+TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
+{
+    engine()->selfselstocklist = {QStringLiteral("SH600000")};
+    engine()->historystocklist = {QStringLiteral("SZ000001"), QStringLiteral("SH600000")};
+    ViewController* screen = QnvViewControllerMgr::Instance()->newKeypadController(0);
+    navigation()->pushViewController(screen, false);
+    auto* search = dynamic_cast<KeypadController*>(screen);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(waitFor([] { return !DataEngine::Instance()->securityQueryData.isEmpty(); }))
+        << "the recently viewed list of the empty field";
+    shot(QStringLiteral("quote_search_empty"));
+    for (const char* key : {"6", "0", "1"})
+        search->KeyPadClick(search->keyPadV(), QString::fromLatin1(key));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QueryDataID>& rows = engine()->securityQueryData;
+        return rows.size() > 1 && std::all_of(rows.begin(), rows.end(), [](const QueryDataID& r) {
+                   return r.code.mid(2).startsWith(QStringLiteral("601"));
+               });
+    })) << "the peer's matches of 601";
+    ASSERT_TRUE(settle());
+    shot(QStringLiteral("quote_search_matches"));
+    EXPECT_EQ(search->numberOfRows(*search->queryTable(), 0), int(engine()->securityQueryData.size()));
+
+    // The add button of the first row puts its code in front of the list.
+    const QString code = engine()->securityQueryData.first().code;
+    Button button;
+    button.setTag(0);
+    search->cellRightBtnClick(&button);
+    EXPECT_EQ(engine()->selfselstocklist.first(), code);
+    uitest::drain();
+    shot(QStringLiteral("quote_search_added"));
+}
+
+TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
+{
+    engine()->selfselstocklist = kServerList;
+    StockListViewController* list = openList(1025, 107);
+    list->processSelfListMenu(3);
+    uitest::drain();
+    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return !editor->array().isEmpty() && editor->array().first().name != QStringLiteral("--");
+    }));
+    EXPECT_EQ(editor->array().first().name, QStringLiteral("浦发银行"));
+    shot(QStringLiteral("quote_selfsel_editor"));
+    EXPECT_FALSE(editor->isFooterShown());
+}
+
+TEST_F(QuotePeerTest, SynchronisationWithEachResultByte)
+{
+    struct Case {
+        int item;
+        QByteArray password;
+        QByteArray user;
+        QString canned;  // a 2912 answer of the peer's, hex; empty: its own
+        QString message;
+        QStringList local;  // the self-selected list afterwards
+        int requests;       // 2912 requests sent
+    };
+    const QStringList mine = {QStringLiteral("SZ000002"), QStringLiteral("SH600000")};
+    QStringList merged = mine;
+    for (const QString& code : kServerList) {
+        if (!merged.contains(code))
+            merged << code;
+    }
+    const QList<Case> cases = {
+        {1, "demo123", "demo", {}, QStringLiteral("自选股已成功下载至本地！"), kServerList, 1},
+        {0, "wrong", "demo", {}, QStringLiteral("自选股上传至服务器失败! \n错误信息:密码错误"), mine, 1},
+        {0, "demo123", "nobody", {}, QStringLiteral("自选股上传至服务器失败! \n错误信息:不存在该用户"), mine, 1},
+        {1, "demo123", "demo", QStringLiteral("03"), QStringLiteral("自选股下载至本地失败! \n错误信息:未知错误"), mine, 1},
+        {2, "demo123", "demo", {}, QStringLiteral("自选股已成功同步至服务器！"), merged, 2},
+        // A merge whose server list is refused merges nothing and says why.
+        {2, "wrong", "demo", {}, QStringLiteral("自选股同步至服务器失败! \n错误信息:密码错误"), mine, 1},
+        {0, "demo123", "demo", {}, QStringLiteral("自选股已成功上传至服务器！"), mine, 1},
+    };
+    StockListViewController* list = openList(1025, 107);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.message));
+        ASSERT_TRUE(setPeer({{QStringLiteral("self_lists"),
+                              QJsonObject{{QStringLiteral("demo"), QJsonArray::fromStringList(kServerList)}}},
+                             {QStringLiteral("answers"),
+                              QJsonObject{{QStringLiteral("2912"), c.canned.isEmpty() ? QJsonValue(QStringLiteral("default"))
+                                                                                      : QJsonValue(c.canned)}}}}));
+        engine()->selfselstocklist = mine;
+        engine()->reg_username = c.user;
+        engine()->reg_userpws = c.password;
+        const int before = marketPackets(2912);
+        list->processSelfListMenu(c.item);
+        ASSERT_TRUE(waitFor([&] { return alertMessages().contains(c.message); })) << alertMessages().join(u'|').toStdString();
+        EXPECT_EQ(alertMessages().size(), 1) << "one message";
+        EXPECT_EQ(engine()->selfselstocklist, c.local);
+        EXPECT_EQ(marketPackets(2912) - before, c.requests);
+        if (c.item == 2 && c.requests == 2)
+            shot(QStringLiteral("quote_selfsel_sync_result"));
+        AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        ASSERT_TRUE(settle());
+    }
+    // The upload of the last case left its list at the server.
+    engine()->selfselstocklist.clear();
+    engine()->reg_username = "demo";
+    engine()->reg_userpws = "demo123";
+    list->processSelfListMenu(1);
+    ASSERT_TRUE(waitFor([&] { return engine()->selfselstocklist == mine; }));
+}
+
+} // namespace
