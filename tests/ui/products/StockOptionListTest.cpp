@@ -196,7 +196,12 @@ protected:
 
 TEST_F(StockOptionListPeerTest, OptionsAndSearchFromThePeer)
 {
-    StockOptionListViewController* screen = open();
+    // Opened as the home screen's icon of function id 10018 opens it.
+    Button icon;
+    icon.setTag(StockOptionListViewController::kMenuType);
+    fake(QnvViewControllerMgr::kHomeScreen)->switchView(&icon);
+    uitest::drain();
+    StockOptionListViewController* screen = top<StockOptionListViewController>();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(waitFor([&] { return screen->optionListRowView()->getTableRowCount() > 0; }))
         << "the exchange option list";
