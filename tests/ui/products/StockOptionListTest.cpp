@@ -208,9 +208,15 @@ TEST_F(StockOptionListPeerTest, OptionsAndSearchFromThePeer)
     uitest::drain();
     saveScreenshot(shot(), QStringLiteral("products_option_list"));
 
-    // An underlying without options: the alert, the page unchanged.
+    // The underlyings of the exchange's options.
     screen->selectPage(1);
+    ASSERT_TRUE(waitFor([&] { return screen->stockListRowView()->getTableRowCount() > 0; }))
+        << "the underlying list";
+    EXPECT_EQ(screen->stockListRowView()->rows().first()->code, QStringLiteral("SH600000"));
     uitest::drain();
+    saveScreenshot(shot(), QStringLiteral("products_option_list_underlyings_peer"));
+
+    // An underlying without options: the alert, the page unchanged.
     screen->searchField()->insertText(QStringLiteral("000001"));
     screen->iconAction();
     ASSERT_TRUE(waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
