@@ -15,10 +15,12 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/home/ScreenRegistry.h"
 #include "ui/home/StockListConfigLookup.h"
 #include "ui/lists/OptionListView.h"
 #include "ui/lists/StockListView.h"
 #include "ui/products/OptionListViewController.h"
+#include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "util/Util.h"
 
@@ -125,6 +127,23 @@ void StockOptionListViewController::loadSelfView()
     m_optionListRowView->setPos(m_recordPos);
     m_optionListRowView->setDirect(m_dircetType);
     m_optionView->addSubview(m_optionListRowView);
+
+    // The bottom tool bar and, above it, the strip with the column-editor
+    // button and the index bar.
+    const qreal toolbarY = frame.height() - 44 - ScreenStrips::kToolbar;
+    ScreenStrips::addBottomBar(this, root, toolbarY, w);
+    ImageView* strip = ScreenStrips::addIndexStrip(root, this, toolbarY - ScreenStrips::kStrip, w, 77);
+    m_indexView = strip;
+    auto* edit = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
+    edit->setImage(Image::named(QStringLiteral("Edit_H20.png")));
+    edit->addTarget(Control::TouchUpInside, [this](Control&) {
+        if (openFieldsSetting)
+            openFieldsSetting(2);
+        else
+            showNotAvailable(QStringLiteral("list column settings"));
+    });
+    strip->addSubview(edit);
+    m_editBtn = edit;
 
     m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
     m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));

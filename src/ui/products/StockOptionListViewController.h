@@ -56,6 +56,8 @@ public:
     [[nodiscard]] Button* searchButton() const { return m_searchButton.data(); }
     [[nodiscard]] Button* closeBtn() const { return m_closeBtn.data(); }
     [[nodiscard]] bool isJumpToView() const { return m_isJumpToView; }
+    [[nodiscard]] View* IndexView() const { return m_indexView.data(); }
+    [[nodiscard]] Button* editBtn() const { return m_editBtn.data(); }
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
@@ -94,6 +96,9 @@ public:
 
     // Pushes the option chain of an underlying (replaced by tests).
     std::function<void(const QString& code, const QString& name)> openOptionChain;
+    // Opens the list-column editor with the setting type (unset: not
+    // available in this build).
+    std::function<void(int settingType)> openFieldsSetting;
 
 private:
     void observeKeyboard();
@@ -111,6 +116,8 @@ private:
     QPointer<TextField> m_searchField;
     QPointer<Button> m_searchButton;
     QPointer<Button> m_closeBtn;
+    QPointer<View> m_indexView;
+    QPointer<Button> m_editBtn;
     QPointer<OptionListView> m_optionListRowView;
     QPointer<StockListView> m_stockListRowView;
     bool m_observing = false;

@@ -88,6 +88,13 @@ TEST_F(StockOptionListTest, PagesSearchAndRowTaps)
     EXPECT_EQ(first->searchField()->frame(), RectF(3, 5, 320 - 60, 30));
     EXPECT_EQ(first->searchButton()->frame(), RectF(320 - 50, 5, 40, 30));
     EXPECT_EQ(first->stockListRowView()->frame().y(), StockOptionListViewController::kSearchBarHeight);
+    // The strip sits on the bottom tool bar, right under the page.
+    EXPECT_EQ(first->IndexView()->frame().y(), first->stockView()->frame().height());
+    EXPECT_EQ(first->IndexView()->frame().height(), 27);
+    int settingType = -1;
+    first->openFieldsSetting = [&settingType](int type) { settingType = type; };
+    first->editBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(settingType, 2);
 
     // At most six digits; only digits on the number pad.
     TextField* field = first->searchField();
