@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Toolbar.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/home/StockListConfigLookup.h"
 #include "ui/lists/OptionListView.h"
@@ -25,6 +26,8 @@
 #include "util/Util.h"
 
 #include <QtGui/QFontMetricsF>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,9 +75,73 @@ StockOptionListViewController::~StockOptionListViewController()
     stopObservingKeyboard();
 }
 
+bool StockOptionListViewController::isLandscape() const
+{
+    return m_orientation == OrientationLandscapeRight || m_orientation == OrientationLandscapeLeft;
+}
+
 qreal StockOptionListViewController::pageHeight() const
 {
-    return Screen::main().applicationFrame().height() - 44 - 40 - 27;
+    const RectF app = Screen::main().applicationFrame();
+    if (isLandscape())
+        return std::min(app.width(), Screen::main().bounds().width()) - 32;
+    return app.height() - 44 - ScreenStrips::kToolbar - ScreenStrips::kStrip;
+}
+
+qreal StockOptionListViewController::pageWidth() const
+{
+    return isLandscape() ? Screen::main().interfaceBounds().width() : Screen::main().applicationFrame().width();
+}
+
+void StockOptionListViewController::resizeViews(int orientation)
+{
+    if (!isViewLoaded())
+        return;
+    m_orientation = orientation;
+    const bool landscape = isLandscape();
+    if (m_indexView)
+        m_indexView->setHidden(landscape);
+    if (Toolbar* toolbar = toolbar2())
+        toolbar->setHidden(landscape);
+    if (m_stockListRowView && m_stockListRowView->isHorz() != landscape) {
+        m_stockListRowView->setIsHorz(landscape);
+        m_stockListRowView->setIsRecalContentSize(true);
+    }
+}
+
+void StockOptionListViewController::recalcListViewSize(int orientation)
+{
+    m_orientation = orientation;
+    const qreal w = pageWidth(), h = pageHeight();
+    if (m_stockView) {
+        m_stockView->setFrame(RectF(0, 0, w, h));
+        const RectF list(0, kSearchBarHeight, w, h - kSearchBarHeight);
+        m_stockListRowView->setFrame(list);
+        m_stockListRowView->setRtList(list);
+        m_searchView->setFrame(RectF(0, 0, w, kSearchBarHeight));
+        m_searchField->setFrame(RectF(3, 5, w - 60, 30));
+        m_searchButton->setFrame(RectF(w - 50, 5, 40, 30));
+    }
+    if (m_optionView) {
+        m_optionView->setFrame(RectF(0, 0, w, h));
+        m_optionListRowView->setFrame(RectF(0, 0, w, h));
+        m_optionListRowView->setRtList(RectF(0, 0, w, h));
+    }
+}
+
+void StockOptionListViewController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    Q_UNUSED(duration);
+    if (m_stockListRowView)
+        m_stockListRowView->setIsRecalContentSize(true);
+    if (m_optionListRowView)
+        m_optionListRowView->setIsRecalContentSize(true);
+    resizeViews(orientation);
+    recalcListViewSize(orientation);
+    if (StockListView* grid = shownGrid()) {
+        grid->reloadTitle();
+        grid->reloadContents();
+    }
 }
 
 void StockOptionListViewController::loadSelfView()
@@ -183,6 +250,7 @@ void StockOptionListViewController::viewWillAppear(bool animated)
     if (const int listId = config.getDefaultListTypeFromStockListConfig(QVariant(kMenuType)); listId > 0)
         m_listType = QVariant(listId);
     if (m_resetStatusType.toInt() == 1) {
+        resizeViews(m_orientation);
         setupSelfConstomTitleView(kOptionTitle, true);
         m_currentType = kOptionPage;
         m_curSelBarIndex = 0;
@@ -191,6 +259,8 @@ void StockOptionListViewController::viewWillAppear(bool animated)
         processRefresh();
         showPage(kOptionPage);
     } else if (StockListView* grid = shownGrid()) {
+        resizeViews(m_orientation);
+        recalcListViewSize(m_orientation);
         grid->reloadTitle();
         grid->reloadContents();
     }

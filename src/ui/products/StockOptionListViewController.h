@@ -68,6 +68,15 @@ public:
     void processRefresh2987();
     void refreshData() override { processRefresh(); }
     void didBecomeActive() override;
+    [[nodiscard]] bool shouldAutorotate() const override { return true; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override
+    {
+        return OrientationMaskPortrait | OrientationMaskPortraitUpsideDown | OrientationMaskLandscape;
+    }
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    // Landscape hides the strip and the tool bar; the pages fill what is left.
+    void resizeViews(int orientation);
+    void recalcListViewSize(int orientation);
 
     // ----- title drop-down
     void setupSelfConstomTitleView(const QString& text, bool hasArrow);
@@ -106,6 +115,8 @@ private:
     void showPage(int page);
     [[nodiscard]] StockListView* shownGrid() const;
     [[nodiscard]] qreal pageHeight() const;
+    [[nodiscard]] qreal pageWidth() const;
+    [[nodiscard]] bool isLandscape() const;
 
     QVariant m_listType;
     QVariant m_menuType;

@@ -175,6 +175,29 @@ TEST_F(StockOptionListTest, KeyboardCloseButtonAfterReturning)
     EXPECT_TRUE(screen->closeBtn()->isHidden());
 }
 
+TEST_F(StockOptionListTest, LandscapeHidesTheBarsAndGrowsThePages)
+{
+    show();
+    StockOptionListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const qreal portrait = screen->optionView()->frame().height();
+    const RectF app = Screen::main().applicationFrame();
+    EXPECT_EQ(portrait, app.height() - 44 - 40 - 27);
+
+    screen->willRotateToInterfaceOrientation(OrientationLandscapeRight, 0);
+    EXPECT_TRUE(screen->IndexView()->isHidden());
+    const qreal shortSide = std::min(app.width(), Screen::main().bounds().width());
+    EXPECT_EQ(screen->optionView()->frame().height(), shortSide - 32);
+    EXPECT_EQ(screen->optionListRowView()->frame().height(), shortSide - 32);
+    EXPECT_EQ(screen->stockListRowView()->frame().height(), shortSide - 32 - 40);
+    EXPECT_TRUE(screen->stockListRowView()->isHorz());
+
+    screen->willRotateToInterfaceOrientation(OrientationPortrait, 0);
+    EXPECT_FALSE(screen->IndexView()->isHidden());
+    EXPECT_EQ(screen->optionView()->frame().height(), portrait);
+    EXPECT_FALSE(screen->stockListRowView()->isHorz());
+}
+
 class StockOptionListPeerTest : public StockOptionListTest {
 protected:
     void SetUp() override
