@@ -502,6 +502,13 @@ void StockOptionListViewController::iconAction()
                                               10, 2, 1);
 }
 
+bool StockOptionListViewController::shouldReturn(TextField& field)
+{
+    Q_UNUSED(field);
+    iconAction();
+    return true;
+}
+
 void StockOptionListViewController::closeAction()
 {
     if (m_closeBtn)

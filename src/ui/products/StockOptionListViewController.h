@@ -90,6 +90,8 @@ public:
 
     // ----- underlying search
     void iconAction();
+    // Enter in the search field searches, as the "搜索" button does.
+    bool shouldReturn(TextField& field) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void closeAction();
     void showCloseKeyBoard(const QVariantMap& info);

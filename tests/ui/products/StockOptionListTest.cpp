@@ -114,6 +114,9 @@ TEST_F(StockOptionListTest, PagesSearchAndRowTaps)
     EXPECT_EQ(requests.first().kind, 1);
     EXPECT_EQ(requests.first().code, QStringLiteral("SH510050"));
     EXPECT_EQ(requests.first().side, 2);
+    clearQueue();
+    field->returnKeyPressed();
+    EXPECT_EQ(optionRequests().size(), 1) << "Enter searches too";
     first->responseOptionList(1);
     first->responseOptionList(1);
     EXPECT_EQ(opened, QStringList{QStringLiteral("SH510050")});
