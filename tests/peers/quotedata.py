@@ -1037,6 +1037,8 @@ class MarketData:
             25: [s for s in stocks if s.code.startswith("SZ300")],
             26: stocks[:20],
             101: [s for s in self.specs if s.type == 0],
+            # The underlyings of the exchange's options.
+            OPTION_LIST_ID: [s for s in self.specs if s.code == OPTION_UNDERLYING],
         }
         if kind in by_board:
             return by_board[kind]

@@ -167,6 +167,11 @@ void OptionListViewController::onClicked(View* view, const QVariant& userdata)
     const ItemRowPtr row = userdata.value<ItemRowPtr>();
     if (!row)
         return;
+    openOptionRow(*this, row, m_listRowView ? m_listRowView->rowIdx() : 0);
+}
+
+void OptionListViewController::openOptionRow(ViewBaseController& screen, const ItemRowPtr& row, int rowIdx)
+{
     DataEngine* e = DataEngine::Instance();
     e->clearKlineData();
     e->stk_curType = 11;
@@ -179,7 +184,7 @@ void OptionListViewController::onClicked(View* view, const QVariant& userdata)
         if (manager)
             manager->switchCurView(2, QVariant());
     } else {
-        e->parentPlantItemIndex = m_listRowView ? m_listRowView->rowIdx() : 0;
+        e->parentPlantItemIndex = rowIdx;
         e->planklist.clear();
         e->pklist_dspType = e->list_dspType;
         if (manager)
@@ -188,7 +193,7 @@ void OptionListViewController::onClicked(View* view, const QVariant& userdata)
     if (row->code.isEmpty())
         return;
     const QVariantMap info{{QStringLiteral("code"), row->code}, {QStringLiteral("type"), row->stk_type}};
-    QPointer<OptionListViewController> self(this);
+    QPointer<ViewBaseController> self(&screen);
     runAfterDelay(0, [self, info] {
         if (self)
             self->requestMinuteData(info);

@@ -5,6 +5,7 @@
 // "认购"/"认沽" bar under it. A tapped option opens the detail screen; a
 // tapped group row the product list (201); a tap on the strip the
 // underlying. Main thread only.
+#include "ui/shell/ITEM_ROW.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/CMButtonItemsView.h"
 #include "ui/widgets/CMNewsShowView.h"
@@ -35,6 +36,9 @@ public:
     void buttonItemsClick(Button* button) override;
     void InfoCellClick(const QVariantMap& info) override;
     void onClicked(View* view, const QVariant& userdata) override;
+    // A tapped row of an option list: an option opens the detail screen, a
+    // board row its members (grid row rowIdx); then the row's minute data.
+    static void openOptionRow(ViewBaseController& screen, const ItemRowPtr& row, int rowIdx);
     void responseSecurityStatic() override;
     void responseSecurityDynamic() override;
     void responseOptionList(int kind) override;

@@ -5,6 +5,7 @@
 #include "ui/products/FundScreens.h"
 #include "ui/products/ProductListViewController.h"
 #include "ui/products/ProductMarketController.h"
+#include "ui/products/StockOptionListViewController.h"
 #include "ui/products/StockPoolViewController.h"
 
 void registerProductsScreens()
@@ -17,4 +18,7 @@ void registerProductsScreens()
                                         [] { return new OpenFundStockViewController(); });
     ScreenRegistry::registerTableScreen(QnvViewControllerMgr::kStockPoolScreen,
                                         [] { return new StockPoolViewController(); });
+    ScreenRegistry::registerScreen<StockOptionListViewController>(
+        ScreenClass::StockOptionListViewController,
+        [](const QVariant&) { return new StockOptionListViewController(); });
 }

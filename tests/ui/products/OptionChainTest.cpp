@@ -13,32 +13,6 @@ namespace {
 
 using namespace productstest;
 
-struct ChainRequest {
-    int kind = 0;
-    int field = 0;
-    QString code;
-    int typeId = 0, direct = 0, side = 0, pos = 0, num = 0;
-};
-
-QList<ChainRequest> chainRequests()
-{
-    QList<ChainRequest> out;
-    for (const QByteArray& body : queuedPackets(2987)) {
-        WireReader r(body);
-        ChainRequest q;
-        q.kind = r.ReadUnsignedByte();
-        q.field = r.ReadIntNum();
-        q.code = r.ReadString();
-        q.typeId = r.ReadUnsignedByte();
-        q.direct = r.ReadUnsignedByte();
-        q.side = r.ReadUnsignedByte();
-        q.pos = r.ReadUnsignedShortNum();
-        q.num = r.ReadUnsignedShortNum();
-        out.append(q);
-    }
-    return out;
-}
-
 class OptionChainTest : public ProductsTest {};
 
 TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
@@ -52,7 +26,7 @@ TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
     uitest::drain();
     EXPECT_EQ(queuedPackets(2939).size(), 1);
     EXPECT_EQ(queuedPackets(2940).size(), 1);
-    QList<ChainRequest> requests = chainRequests();
+    QList<OptionRequest> requests = optionRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().kind, 1);
     EXPECT_EQ(requests.first().field, OptionListViewController::kNoField);
@@ -70,7 +44,7 @@ TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
     put.setTag(CMButtonItemsViewWithTwoItem::kSecondTabTag);
     screen->buttonItemsClick(&put);
     EXPECT_FALSE(engine()->responseOptionList.has_value());
-    requests = chainRequests();
+    requests = optionRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().side, 1);
     EXPECT_EQ(requests.first().pos, 0);

@@ -44,6 +44,34 @@ inline QList<QList<int>> queuedFields(int type, const char* layout)
     return out;
 }
 
+// The queued option-list requests (2987) of kinds 1 (by underlying code)
+// and 2 (by list number, shown as its digits).
+struct OptionRequest {
+    int kind = 0;
+    int field = 0;
+    QString code;
+    int typeId = 0, direct = 0, side = 0, pos = 0, num = 0;
+};
+
+inline QList<OptionRequest> optionRequests()
+{
+    QList<OptionRequest> out;
+    for (const QByteArray& body : queuedPackets(2987)) {
+        WireReader r(body);
+        OptionRequest q;
+        q.kind = r.ReadUnsignedByte();
+        q.field = r.ReadIntNum();
+        q.code = q.kind == 2 ? QString::number(r.ReadUnsignedShortNum()) : r.ReadString();
+        q.typeId = r.ReadUnsignedByte();
+        q.direct = r.ReadUnsignedByte();
+        q.side = r.ReadUnsignedByte();
+        q.pos = r.ReadUnsignedShortNum();
+        q.num = r.ReadUnsignedShortNum();
+        out.append(q);
+    }
+    return out;
+}
+
 inline void clearQueue()
 {
     NetDataComm::Instance()->clearRequestQueue(true);

@@ -1,0 +1,267 @@
+// The exchange option list: opened per push of menu type 10018, its two
+// pages behind the title drop-down, the underlying search that opens one
+// option chain per appearance, the keyboard-close button after returning
+// from another screen, and the lists filled by the loopback market peer.
+
+#include "market/engine/DataEngine.h"
+#include "peers/PeerProcess.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlistStore.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "ui/lists/OptionListView.h"
+#include "ui/lists/StockListView.h"
+#include "ui/products/OptionListViewController.h"
+#include "ui/products/StockOptionListViewController.h"
+#include "util/Util.h"
+
+#include "ProductsTestSupport.h"
+#include "TestSupport.h"
+
+#include <QtCore/QFile>
+
+namespace {
+
+using namespace productstest;
+
+class StockOptionListTest : public ProductsTest {
+protected:
+    StockOptionListViewController* open()
+    {
+        QnvViewControllerMgr::Instance()->switchCurView(StockOptionListViewController::kMenuType,
+                                                        QVariant(StockOptionListViewController::kOptionList));
+        uitest::drain();
+        return top<StockOptionListViewController>();
+    }
+    static void keyboard(const QString& name)
+    {
+        const qreal h = Screen::main().bounds().height();
+        NotificationCenter::defaultCenter().postNotificationName(
+            name, {{Keyboard::kFrameEndKey, QRectF(0, h - 216, 320, 216)}});
+    }
+};
+
+TEST_F(StockOptionListTest, PagesSearchAndRowTaps)
+{
+    show();
+    clearQueue();
+    StockOptionListViewController* first = open();
+    ASSERT_NE(first, nullptr);
+    QList<OptionRequest> requests = optionRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().kind, 2);
+    EXPECT_EQ(requests.first().code, QStringLiteral("20296"));
+    EXPECT_EQ(requests.first().field, StockOptionListViewController::kNoField);
+    EXPECT_EQ(requests.first().typeId, 1);
+    EXPECT_EQ(requests.first().side, 2);
+    EXPECT_EQ(requests.first().pos, 0);
+    EXPECT_EQ(requests.first().num, 10);
+
+    // A second push is a screen of its own, again on the option page.
+    StockOptionListViewController* second = open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->currentType(), StockOptionListViewController::kOptionPage);
+    EXPECT_FALSE(second->optionView()->isHidden());
+    EXPECT_TRUE(second->stockView()->isHidden());
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_EQ(top<StockOptionListViewController>(), first);
+
+    // The drop-down: a second tap on the title closes it.
+    first->titleViewOnClicked();
+    EXPECT_NE(first->view()->viewWithTag(ViewBaseController::kPopupListTag), nullptr);
+    uitest::drain();
+    saveScreenshot(shot(), QStringLiteral("products_option_list_dropdown"));
+    first->titleViewOnClicked();
+    uitest::drain();
+    EXPECT_EQ(first->view()->viewWithTag(ViewBaseController::kPopupListTag), nullptr);
+
+    // "正股关联": the search bar over the underlying list.
+    clearQueue();
+    first->selectPage(1);
+    EXPECT_EQ(first->currentType(), StockOptionListViewController::kStockPage);
+    EXPECT_FALSE(first->stockView()->isHidden());
+    EXPECT_TRUE(first->optionView()->isHidden());
+    EXPECT_EQ(queuedPackets(2955).size(), 1);
+    EXPECT_EQ(first->searchField()->frame(), RectF(3, 5, 320 - 60, 30));
+    EXPECT_EQ(first->searchButton()->frame(), RectF(320 - 50, 5, 40, 30));
+    EXPECT_EQ(first->stockListRowView()->frame().y(), StockOptionListViewController::kSearchBarHeight);
+    // The strip sits on the bottom tool bar, right under the page.
+    EXPECT_EQ(first->IndexView()->frame().y(), first->stockView()->frame().height());
+    EXPECT_EQ(first->IndexView()->frame().height(), 27);
+    int settingType = -1;
+    first->openFieldsSetting = [&settingType](int type) { settingType = type; };
+    first->editBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(settingType, 2);
+
+    // At most six digits; only digits on the number pad.
+    TextField* field = first->searchField();
+    EXPECT_TRUE(field->insertText(QStringLiteral("510050")));
+    EXPECT_FALSE(field->insertText(QStringLiteral("7")));
+    EXPECT_EQ(field->text(), QStringLiteral("510050"));
+    uitest::drain();
+    saveScreenshot(shot(), QStringLiteral("products_option_list_underlyings"));
+
+    // A search that finds options opens one chain per appearance.
+    QStringList opened;
+    first->openOptionChain = [&opened](const QString& code, const QString&) { opened << code; };
+    clearQueue();
+    first->iconAction();
+    requests = optionRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().kind, 1);
+    EXPECT_EQ(requests.first().code, QStringLiteral("SH510050"));
+    EXPECT_EQ(requests.first().side, 2);
+    clearQueue();
+    field->returnKeyPressed();
+    EXPECT_EQ(optionRequests().size(), 1) << "Enter searches too";
+    first->responseOptionList(1);
+    first->responseOptionList(1);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("SH510050")});
+    EXPECT_EQ(engine()->stk_curType, 11);
+
+    first->responseOptionListFailed(1);
+    EXPECT_TRUE(alertMessages().contains(QStringLiteral("您输入的标的证券没有对应的期权列表")));
+
+    // Tapping an underlying opens its chain.
+    auto underlying = std::make_shared<ITEM_ROW>(2);
+    underlying->code = QStringLiteral("SH600000");
+    underlying->name = QStringLiteral("浦发银行");
+    underlying->rowId = 2;
+    first->onClicked(first->stockListRowView(), QVariant::fromValue(underlying));
+    EXPECT_EQ(opened.last(), QStringLiteral("SH600000"));
+    EXPECT_EQ(engine()->stk_selfSelIndex, 2);
+
+    // Back to the options: the search text is gone.
+    first->selectPage(0);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(first->stockView()->isHidden());
+
+    // An option row opens the detail screen on that row.
+    auto option = std::make_shared<ITEM_ROW>(2);
+    option->code = QStringLiteral("SH10000001");
+    option->name = QStringLiteral("50ETF购3月");
+    option->rowId = 4;
+    first->onClicked(first->optionListRowView(), QVariant::fromValue(option));
+    EXPECT_EQ(engine()->stk_code, QStringLiteral("SH10000001"));
+    EXPECT_EQ(engine()->stk_curIndex, 4);
+    EXPECT_EQ(engine()->stk_curType, 11);
+}
+
+TEST_F(StockOptionListTest, KeyboardCloseButtonAfterReturning)
+{
+    show();
+    StockOptionListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    screen->selectPage(1);
+    keyboard(Keyboard::kDidShowNotification);
+    ASSERT_FALSE(screen->closeBtn()->isHidden());
+    EXPECT_EQ(screen->closeBtn()->frame().size(), SizeF(30, 30));
+    keyboard(Keyboard::kWillHideNotification);
+    EXPECT_TRUE(screen->closeBtn()->isHidden());
+
+    // Another screen on top and back again.
+    auto* other = new OptionListViewController();
+    other->setStockCode(QStringLiteral("SH600000"));
+    navigation()->pushViewController(other, false);
+    uitest::drain();
+    keyboard(Keyboard::kDidShowNotification);
+    EXPECT_TRUE(screen->closeBtn()->isHidden()) << "not observed while away";
+    keyboard(Keyboard::kWillHideNotification);
+    navigation()->popViewController(false);
+    uitest::drain();
+    keyboard(Keyboard::kDidShowNotification);
+    EXPECT_FALSE(screen->closeBtn()->isHidden());
+    screen->closeAction();
+    EXPECT_TRUE(screen->closeBtn()->isHidden());
+}
+
+TEST_F(StockOptionListTest, LandscapeHidesTheBarsAndGrowsThePages)
+{
+    show();
+    StockOptionListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const qreal portrait = screen->optionView()->frame().height();
+    const RectF app = Screen::main().applicationFrame();
+    EXPECT_EQ(portrait, app.height() - 44 - 40 - 27);
+
+    screen->willRotateToInterfaceOrientation(OrientationLandscapeRight, 0);
+    EXPECT_TRUE(screen->IndexView()->isHidden());
+    const qreal shortSide = std::min(app.width(), Screen::main().bounds().width());
+    EXPECT_EQ(screen->optionView()->frame().height(), shortSide - 32);
+    EXPECT_EQ(screen->optionListRowView()->frame().height(), shortSide - 32);
+    EXPECT_EQ(screen->stockListRowView()->frame().height(), shortSide - 32 - 40);
+    EXPECT_TRUE(screen->stockListRowView()->isHorz());
+
+    screen->willRotateToInterfaceOrientation(OrientationPortrait, 0);
+    EXPECT_FALSE(screen->IndexView()->isHidden());
+    EXPECT_EQ(screen->optionView()->frame().height(), portrait);
+    EXPECT_FALSE(screen->stockListRowView()->isHorz());
+}
+
+class StockOptionListPeerTest : public StockOptionListTest {
+protected:
+    void SetUp() override
+    {
+        StockOptionListTest::SetUp();
+        ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+        const QVariantMap servers{
+            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
+        };
+        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        DataEngine::resetInstance();
+        NetDataComm::Instance()->bInitStatus = false;
+        show();
+    }
+    void TearDown() override
+    {
+        StockOptionListTest::TearDown();
+        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        market.stop();
+    }
+    static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
+
+    PeerProcess market;
+};
+
+TEST_F(StockOptionListPeerTest, OptionsAndSearchFromThePeer)
+{
+    // Opened as the home screen's icon of function id 10018 opens it.
+    Button icon;
+    icon.setTag(StockOptionListViewController::kMenuType);
+    fake(QnvViewControllerMgr::kHomeScreen)->switchView(&icon);
+    uitest::drain();
+    StockOptionListViewController* screen = top<StockOptionListViewController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([&] { return screen->optionListRowView()->getTableRowCount() > 0; }))
+        << "the exchange option list";
+    uitest::drain();
+    saveScreenshot(shot(), QStringLiteral("products_option_list"));
+
+    // The underlyings of the exchange's options.
+    screen->selectPage(1);
+    ASSERT_TRUE(waitFor([&] { return screen->stockListRowView()->getTableRowCount() > 0; }))
+        << "the underlying list";
+    EXPECT_EQ(screen->stockListRowView()->rows().first()->code, QStringLiteral("SH600000"));
+    uitest::drain();
+    saveScreenshot(shot(), QStringLiteral("products_option_list_underlyings_peer"));
+
+    // An underlying without options: the alert, the page unchanged.
+    screen->searchField()->insertText(QStringLiteral("000001"));
+    screen->iconAction();
+    ASSERT_TRUE(waitFor([] { return !AlertView::visibleAlerts().isEmpty(); }));
+    EXPECT_EQ(alertMessages(), QStringList{QStringLiteral("您输入的标的证券没有对应的期权列表")});
+    EXPECT_EQ(top<StockOptionListViewController>(), screen);
+    AlertView::visibleAlerts().last()->dismissWithClickedButtonIndex(0, false);
+
+    // The peer's underlying: its option chain is pushed.
+    screen->searchField()->setText(QStringLiteral("600000"));
+    screen->iconAction();
+    ASSERT_TRUE(waitFor([this] { return top<OptionListViewController>() != nullptr; }));
+    EXPECT_EQ(top<OptionListViewController>()->stockCode(), QStringLiteral("SH600000"));
+}
+
+} // namespace
