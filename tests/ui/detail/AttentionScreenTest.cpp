@@ -23,7 +23,6 @@ using hometest::queuedTypes;
 
 namespace {
 
-const Security kStock{QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4};
 
 QList<AttentionTrendListItem> trend(int n)
 {

@@ -26,7 +26,6 @@ using hometest::queuedTypes;
 
 namespace {
 
-const Security kStock{QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4};
 const Security kIndex{QStringLiteral("SH000001"), QStringLiteral("上证指数"), 0, 0};
 const Security kHK{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4};
 const Security kFutures{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8};

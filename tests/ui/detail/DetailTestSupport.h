@@ -51,6 +51,9 @@ struct Security {
     int curType = 4;
 };
 
+// A stock from the market peer's lists.
+inline const Security kStock{QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4};
+
 class DetailTest : public hometest::HomeTest {
 protected:
     void SetUp() override
