@@ -75,7 +75,7 @@ TEST_F(AccountServicesPeerTest, SelfListTickerBranchesAndCrmSync)
 
     e->requestSelStockByUserName(0, QStringLiteral("demo"), QStringLiteral("wrong"));
     ASSERT_TRUE(waitFor(QStringLiteral("NameSelfSel(0)")));
-    EXPECT_EQ(e->selStk_Result, 1);
+    EXPECT_EQ(e->selStk_Result, 2);  // wrong password
     EXPECT_EQ(e->selfselstocklist.size(), 5);
 
     e->requestScrollText();

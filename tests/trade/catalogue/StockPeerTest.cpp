@@ -69,14 +69,19 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
     EXPECT_FALSE(catalogue->GPWT1042.isEmpty());
     EXPECT_EQ(catalogue->EntrustType, 0);
 
-    // Cancel the first two cancellable orders with the fields of their rows,
-    // one with each cancellation.
+    // Cancel orders with the fields of their rows, one with each
+    // cancellation.
     ASSERT_TRUE(catalogue->request11132("0", "20", "", ""));
     ASSERT_TRUE(waitFor(QStringLiteral("C:11133")));
-    ASSERT_GE(catalogue->JYCD11132.size(), 2);
+    ASSERT_FALSE(catalogue->JYCD11132.isEmpty());
     const auto first = catalogue->JYCD11132.at(0);
-    const auto second = catalogue->JYCD11132.at(1);
     auto cell = [](const auto& row, int tag) { return WTRow::valueForTag(row, tag).toUtf8(); };
+    // The second cancellation is the money-fund one: it takes a row of
+    // today's cancellable money-fund orders.
+    ASSERT_TRUE(catalogue->request12344("", "1", "0", "20"));
+    ASSERT_TRUE(waitFor(QStringLiteral("C:12345")));
+    ASSERT_FALSE(catalogue->HBDRWT12344.isEmpty());
+    const auto fund = catalogue->HBDRWT12344.at(0);
     runAll({
         {"11114 cancel",
          [&](C& c) {
@@ -84,10 +89,10 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
                                    cell(first, 1019), cell(first, 1003), cell(first, 1800));
          },
          picks({{1208, &C::WTCD1208}})},
-        {"12348 cancel, second form",
+        {"12348 money-fund cancel",
          [&](C& c) {
-             return c.request12348(cell(second, 1036), cell(second, 1042), cell(second, 1019), cell(second, 1021),
-                                   cell(second, 1800));
+             return c.request12348(cell(fund, 1036), cell(fund, 1042), cell(fund, 1019), cell(fund, 1021),
+                                   cell(fund, 1800));
          },
          picks({{1208, &C::FUN12348STR1208}})},
     });
