@@ -20,18 +20,24 @@ void Label::setText(const QString& text)
 
 void Label::setFont(const QFont& font)
 {
+    if (font == m_font)
+        return;
     m_font = font;
     setNeedsDisplay();
 }
 
 void Label::setTextColor(const QColor& color)
 {
+    if (color == m_textColor)
+        return;
     m_textColor = color;
     setNeedsDisplay();
 }
 
 void Label::setHighlightedTextColor(const QColor& color)
 {
+    if (color == m_highlightedColor)
+        return;
     m_highlightedColor = color;
     setNeedsDisplay();
 }
@@ -46,12 +52,16 @@ void Label::setHighlighted(bool highlighted)
 
 void Label::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment == m_alignment)
+        return;
     m_alignment = alignment;
     setNeedsDisplay();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
+    if (mode == m_lineBreak)
+        return;
     m_lineBreak = mode;
     setNeedsDisplay();
 }
@@ -64,6 +74,8 @@ void Label::setNumberOfLines(int lines)
 
 void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
 {
+    if (adjusts == m_adjusts)
+        return;
     m_adjusts = adjusts;
     setNeedsDisplay();
 }
@@ -76,6 +88,8 @@ void Label::setMinimumFontSize(qreal size)
 
 void Label::setShadowColor(const QColor& color)
 {
+    if (color == m_shadowColor)
+        return;
     m_shadowColor = color;
     setNeedsDisplay();
 }
@@ -88,6 +102,8 @@ void Label::setShadowOffset(const SizeF& offset)
 
 void Label::setLabelEnabled(bool enabled)
 {
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     setNeedsDisplay();
 }

@@ -186,9 +186,17 @@ void TableView::reloadData()
     m_loaded = true;
     hideDeleteButton();
     m_selected = IndexPath();
-    const QList<IndexPath> shown = m_visible.keys();
-    for (const IndexPath& path : shown)
-        enqueue(path);
+    // The shown cells go back to the reuse queues but stay on screen: the
+    // rows tiled again take them back (in the same order, so a row mostly
+    // gets the cell it had) and only the ones left over are hidden. Hiding
+    // and showing every cell on each reload costs more than the reload.
+    QList<IndexPath> shown = m_visible.keys();
+    std::sort(shown.begin(), shown.end());
+    QList<QPointer<TableViewCell>> kept;
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+        if (TableViewCell* cell = enqueue(*it, false))
+            kept.append(cell);
+    }
     buildModel();
     const PointF offset = contentOffset();
     const PointF maximum = maximumContentOffset();
@@ -196,6 +204,10 @@ void TableView::reloadData()
     if (!isDragging() && (offset.y() > maximum.y() || offset.y() < minimum.y()))
         setContentOffset(PointF(offset.x(), qBound(minimum.y(), offset.y(), maximum.y())));
     tile();
+    for (const QPointer<TableViewCell>& cell : std::as_const(kept)) {
+        if (cell && !m_visible.key(cell).isValid())
+            cell->setHidden(true);
+    }
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths)
@@ -258,10 +270,15 @@ void TableView::placeCell(TableViewCell* cell, const IndexPath& path)
 {
     const RectF rect = rectForRowAtIndexPath(path);
     cell->m_table = this;
-    cell->m_separatorColor = m_separatorStyle == SeparatorStyle::None ? QColor() : m_separatorColor;
-    cell->m_separatorInset = m_separatorInset;
+    const QColor separator = m_separatorStyle == SeparatorStyle::None ? QColor() : m_separatorColor;
+    // A cell placed again with the same look keeps its drawing (a new size
+    // redraws it anyway).
+    if (cell->m_separatorColor != separator || cell->m_separatorInset != m_separatorInset) {
+        cell->m_separatorColor = separator;
+        cell->m_separatorInset = m_separatorInset;
+        cell->setNeedsDisplay();
+    }
     cell->setFrame(rect);
-    cell->setNeedsDisplay();
 }
 
 void TableView::tile()
@@ -317,20 +334,22 @@ void TableView::tile()
     m_tiling = false;
 }
 
-void TableView::enqueue(const IndexPath& path)
+TableViewCell* TableView::enqueue(const IndexPath& path, bool hide)
 {
     const QPointer<TableViewCell> cell = m_visible.take(path);
     if (!cell)
-        return;
+        return nullptr;
     if (path == m_deleting)
         hideDeleteButton();
     if (cell->reuseIdentifier().isEmpty()) {
         cell->discard();
-        return;
+        return nullptr;
     }
-    cell->setHidden(true);
+    if (hide)
+        cell->setHidden(true);
     cell->setHighlighted(false);
     m_reuse[cell->reuseIdentifier()].append(cell);
+    return cell.data();
 }
 
 TableViewCell* TableView::dequeueReusableCell(const QString& identifier)

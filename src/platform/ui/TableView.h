@@ -159,7 +159,9 @@ private:
     void buildModel();
     void tile();
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
-    void enqueue(const IndexPath& indexPath);
+    // Takes a shown cell off its row into its reuse queue (hidden unless
+    // `hide` is false); the cell, or null when it was dropped.
+    TableViewCell* enqueue(const IndexPath& indexPath, bool hide = true);
     View* makeTitleView(const QString& title, bool header) const;
     void cellTouchBegan(TableViewCell* cell);
     void cellTapped(TableViewCell* cell, bool inside);

@@ -250,7 +250,12 @@ void TableViewCell::updateSelectionLook()
         m_detailLabel->setHighlightedTextColor(Qt::white);
         m_detailLabel->setHighlighted(blue);
     }
-    setNeedsDisplay();
+    // Only the fill drawn for a selection depends on this state.
+    const int look = on && !m_selectedBackgroundView ? int(m_selectionStyle) + 1 : 0;
+    if (look != m_drawnLook) {
+        m_drawnLook = look;
+        setNeedsDisplay();
+    }
 }
 
 void TableViewCell::prepareForReuse()

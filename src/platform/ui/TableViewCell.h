@@ -88,6 +88,8 @@ private:
     bool m_showsSeparator = true;
     bool m_selected = false;
     bool m_highlighted = false;
+    // The selection fill the drawing shows: 0 none, else the style + 1.
+    int m_drawnLook = 0;
     bool m_swiped = false;
     PointF m_touchStart;
 };

@@ -79,9 +79,12 @@ QList<TextDrawing::Line> TextDrawing::layout(const QString& text, const QFont& f
         // more lines allowed; drawing in a rectangle keeps only the first.
         for (const QString& paragraph : paragraphs) {
             QString shown = paragraph;
-            if (mode != LineBreakMode::Clip && width > 0 && metrics.horizontalAdvance(shown) > width)
+            qreal advance = metrics.horizontalAdvance(shown);
+            if (mode != LineBreakMode::Clip && width > 0 && advance > width) {
                 shown = metrics.elidedText(shown, elideModeFor(mode), width);
-            lines.append({shown, qMin(metrics.horizontalAdvance(shown), limit)});
+                advance = metrics.horizontalAdvance(shown);
+            }
+            lines.append({shown, qMin(advance, limit)});
             if (maxLines > 0 && lines.size() >= maxLines)
                 break;
         }

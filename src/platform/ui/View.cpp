@@ -338,6 +338,8 @@ void View::setAlpha(qreal alpha)
 
 void View::setBackgroundColor(const QColor& color)
 {
+    if (color == m_backgroundColor)
+        return;
     m_backgroundColor = color;
     update();
 }

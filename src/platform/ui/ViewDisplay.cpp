@@ -117,13 +117,18 @@ void View::display(qreal scale)
     std::unique_ptr<QPainter> painter;
     {
         GraphicsContext context([&]() -> QPainter* {
-            image = QImage(qCeil(size.width() * dpr), qCeil(size.height() * dpr),
-                           QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
-            if (!m_clearsContext && m_backing.size() == image.size())
-                image = m_backing.copy();
-            else
+            const QSize pixels(qCeil(size.width() * dpr), qCeil(size.height() * dpr));
+            if (m_backing.size() == pixels && m_backing.format() == QImage::Format_ARGB32_Premultiplied) {
+                // Redrawn in place: no new image for each drawing.
+                image.swap(m_backing);
+                image.setDevicePixelRatio(dpr);
+                if (m_clearsContext)
+                    image.fill(Qt::transparent);
+            } else {
+                image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(dpr);
                 image.fill(Qt::transparent);
+            }
             painter = std::make_unique<QPainter>(&image);
             painter->setRenderHint(QPainter::Antialiasing);
             painter->translate(-m_boundsOrigin);

@@ -602,6 +602,9 @@ void ScrollTableListViewBase::layoutRightColumns(TableViewCell* cell, const Item
     const qreal rowHeight = getRowHeight();
     const int shared = getcolWidth(-1);
     const int columns = int(qMin(m_Fields.size(), row->m_items.size()));
+    const QFont secondFont = UtilView::GetBoldSysFont2(fontsize() - 1);
+    const QFont upperFont = UtilView::GetBoldSysFont2(fontsize() + 1);
+    const QFont plainFont = UtilView::GetBoldSysFont2(fontsize());
     for (int c = 1; c < columns; ++c) {
         const int x = m_dynamicColoum ? getAllTitleWidhtBeforeIndex(c) : shared * (c - 1);
         const int width = m_dynamicColoum ? getcolWidth(c) : shared;
@@ -611,15 +614,15 @@ void ScrollTableListViewBase::layoutRightColumns(TableViewCell* cell, const Item
         if (!item.m_subTitle.isNull()) {
             Label* second = labelWithTag(kCellLabelTagBase + 1 + 2 * c);
             second->setFrame(RectF(x, rowHeight * 0.5, width, rowHeight * 0.4));
-            second->setFont(UtilView::GetBoldSysFont2(fontsize() - 1));
+            second->setFont(secondFont);
             second->setTextColor(lineColor(item.m_subCr));
             second->setTextAlignment(alignment);
             second->setText(item.m_subTitle);
             main->setFrame(RectF(x, 0, width, rowHeight * 0.6));
-            main->setFont(UtilView::GetBoldSysFont2(fontsize() + 1));
+            main->setFont(upperFont);
         } else {
             main->setFrame(RectF(x, 0, width, rowHeight));
-            main->setFont(UtilView::GetBoldSysFont2(fontsize()));
+            main->setFont(plainFont);
         }
         main->setTextAlignment(alignment);
         main->setText(item.m_title);

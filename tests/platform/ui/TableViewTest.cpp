@@ -146,6 +146,35 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndScrolledOutCellsAreReused)
     EXPECT_GE(reused, 6);
 }
 
+TEST_F(TableViewTest, AReloadKeepsEachRowsCellDrawnAndHidesTheCellsLeftOver)
+{
+    // The first reuse of a cell still sets its labels' selection colours.
+    table->reloadData();
+    drain();
+    const QList<TableViewCell*> before = table->visibleCells();
+    ASSERT_EQ(before.size(), 5);
+    model.sections[1][2] = QStringLiteral("a2 new");
+    table->reloadData();
+    // Same rows, same cells, still shown; only the changed text draws again.
+    EXPECT_EQ(table->visibleCells(), before);
+    for (TableViewCell* cell : before)
+        EXPECT_FALSE(cell->isHidden());
+    EXPECT_FALSE(before.at(0)->needsDisplay());
+    EXPECT_FALSE(before.at(0)->textLabel()->needsDisplay());
+    EXPECT_TRUE(before.at(4)->textLabel()->needsDisplay());
+
+    model.sections[1] = {QStringLiteral("a0")};
+    table->reloadData();
+    const QList<TableViewCell*> after = table->visibleCells();
+    ASSERT_EQ(after.size(), 3);
+    int hidden = 0;
+    for (TableViewCell* cell : before)
+        hidden += cell->isHidden() ? 1 : 0;
+    EXPECT_EQ(hidden, 2);
+    for (TableViewCell* cell : after)
+        EXPECT_FALSE(cell->isHidden());
+}
+
 TEST_F(TableViewTest, ATapSelectsDeselectingThePreviousRow)
 {
     Finger finger;
