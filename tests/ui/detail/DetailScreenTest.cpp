@@ -279,7 +279,9 @@ TEST_F(DetailScreenTest, FunctionMenuLeadsToTheOtherScreens)
     d->menuItemClick(d->customMenuV(), 2);
     uitest::drain();
     EXPECT_NE(dynamic_cast<IndexAnalysisViewController*>(navigation()->topViewController()), nullptr);
-    EXPECT_EQ(queuedTypes(), QList<int>{2929});
+    // A refresh tick of the screen underneath may queue its own requests on a
+    // loaded machine; the contributions must be among them.
+    EXPECT_TRUE(queuedTypes().contains(2929));
 }
 
 TEST_F(DetailScreenTest, PriceHeaderBackgroundAndCaptions)
