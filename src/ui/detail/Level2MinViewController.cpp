@@ -9,7 +9,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/Timer.h"
 #include "platform/ui/SegmentedControl.h"
+#include "ui/forecast/ExpectedDetailViewController.h"
 #include "ui/charts/L2BaseInfoView.h"
 #include "ui/charts/L2BuySellInfoViewT.h"
 #include "ui/charts/Level2MinView.h"
@@ -62,9 +64,13 @@ void Level2MinViewController::loadSelfView()
     root->addSubview(m_l2baseInfoV);
 
     auto* forecast = new ScrollView(RectF(0, 40, W, D));
-    forecast->setContentSize(SizeF(W, D));
     m_expectedScv = forecast;
     root->addSubview(forecast);
+    m_expectedDetail = new ExpectedDetailViewController();
+    m_expectedDetail->setParent(this);
+    View* expected = m_expectedDetail->view();
+    forecast->addSubview(expected);
+    forecast->setContentSize(expected->frame().size());
 
     m_ddkzView = new Level2ScatterView(RectF(0, 40, W, D), this);
     m_ddkzView->setHidden(true);
@@ -186,8 +192,37 @@ void Level2MinViewController::processRefresh(bool force)
                 requestSeries(0);
         }
     }
+    if (segment == 1)
+        reloadForecastOnNewSecurity();
     engine->attachRequest();
     engine->endGroupPack();
+}
+
+ExpectedDetailViewController* Level2MinViewController::expectedDetail() const
+{
+    return m_expectedDetail.data();
+}
+
+// The forecast has no market request: it reloads its own documents, half a
+// second after the page shows a security it does not hold.
+void Level2MinViewController::reloadForecastOnNewSecurity()
+{
+    const DataEngine* engine = DataEngine::Instance();
+    ExpectedDetailViewController* forecast = m_expectedDetail.data();
+    if (!forecast || (forecast->code() == engine->stk_code && forecast->name() == engine->stk_name))
+        return;
+    if (m_expectedRefresh)
+        m_expectedRefresh->invalidate();
+    forecast->setCode(engine->stk_code);
+    forecast->setName(engine->stk_name);
+    forecast->clearViewsData();
+    QPointer<ExpectedDetailViewController> target = forecast;
+    m_expectedRefresh = Timer::scheduled(0.5, false, [target](Timer&) {
+        if (target)
+            target->RefreshData();
+    });
+    if (m_expectedScv)
+        m_expectedScv->setContentOffset(PointF(0, 0));
 }
 
 void Level2MinViewController::reloadPriceValList()

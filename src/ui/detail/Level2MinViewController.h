@@ -23,6 +23,11 @@
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
+
+class ExpectedDetailViewController;
+class Timer;
 
 class Level2MinViewController : public ViewBaseController {
 public:
@@ -35,6 +40,7 @@ public:
     [[nodiscard]] PriceVolumeListView* pvlV() const { return m_pvlV.data(); }
     [[nodiscard]] SegmentedControl* segCtrl() const { return m_segCtrl.data(); }
     [[nodiscard]] ScrollView* expectedScv() const { return m_expectedScv.data(); }
+    [[nodiscard]] ExpectedDetailViewController* expectedDetail() const;
     [[nodiscard]] Button* infoMineBtn() const { return m_infoMineBtn.data(); }
     [[nodiscard]] int selectedSegment() const;
     // The page's height below the segment strip.
@@ -44,6 +50,9 @@ public:
     void showViewByIndex(int index);
     void setShowSegmentCtrlByIndex(int index);
     void processRefresh(bool force);
+    // With "盈利预期" selected: a security the forecast does not hold clears it
+    // and reloads it 0.5 s later.
+    void reloadForecastOnNewSecurity();
     void reloadPriceValList();
     void segmentAction(int segment);
     void reCalcMineBtnPos();
@@ -61,6 +70,8 @@ private:
     QPointer<PriceVolumeListView> m_pvlV;
     QPointer<SegmentedControl> m_segCtrl;
     QPointer<ScrollView> m_expectedScv;
+    QPointer<ExpectedDetailViewController> m_expectedDetail;
+    std::unique_ptr<Timer> m_expectedRefresh;  // the forecast reload, 0.5 s after a new security
     QPointer<Button> m_infoMineBtn;
     QPointer<Level2ScatterView> m_ddkzView;
     QPointer<L2BuySellInfoViewT> m_l2BuySellV;

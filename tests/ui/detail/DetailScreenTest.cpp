@@ -16,6 +16,7 @@
 #include "ui/detail/IndexAnalysisViewController.h"
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
+#include "ui/forecast/ExpectedDetailViewController.h"
 #include "ui/detail/PanKouViewController.h"
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
@@ -427,3 +428,22 @@ TEST_F(DetailScreenTest, LandscapeHandOverKeepsThePage)
 }
 
 } // namespace
+
+TEST_F(DetailScreenTest, ForecastSegmentHostsTheForecastOfTheShownSecurity)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    Level2MinViewController* l2 = d->level2C();
+    ASSERT_NE(l2, nullptr);
+    l2->view();
+    ExpectedDetailViewController* forecast = l2->expectedDetail();
+    ASSERT_NE(forecast, nullptr);
+    EXPECT_EQ(forecast->view()->superview(), l2->expectedScv());
+    EXPECT_EQ(l2->expectedScv()->contentSize().height(), ExpectedDetailViewController::kHeight);
+    EXPECT_TRUE(forecast->code().isEmpty()) << "nothing loaded before the segment is chosen";
+
+    l2->segCtrl()->setSelectedSegmentIndex(1);
+    l2->segmentAction(1);
+    EXPECT_FALSE(l2->expectedScv()->isHidden());
+    EXPECT_EQ(forecast->code(), kStock.code);
+    EXPECT_EQ(forecast->name(), kStock.name);
+}
