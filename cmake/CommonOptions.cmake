@@ -116,16 +116,29 @@ function(qnv_add_library name folder)
   endif()
 endfunction()
 
-# qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>])
-# One GoogleTest executable; each test case becomes a CTest test. MAIN names
-# the library that holds main() (default qnv_testmain, a QCoreApplication;
-# widget tests use qnv_uitestmain, a QApplication). Every test executable is
-# built on a precompiled header of GoogleTest and Qt (with the widget
-# headers for widget tests): the tests' own sources are most of the build.
+# qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>]
+#           [SHARDS <n>] [ISOLATED <Suite.Case> ...])
+# One GoogleTest executable. MAIN names the library that holds main()
+# (default qnv_testmain, a QCoreApplication; widget tests use
+# qnv_uitestmain, a QApplication). Every test executable is built on a
+# precompiled header of GoogleTest and Qt (with the widget headers for
+# widget tests): the tests' own sources are most of the build.
+#
+# By default each test case becomes a CTest test, which suits running one
+# case while working on it. With QNV_GROUP_TESTS (the CI script) the
+# executable runs as SHARDS CTest tests (GoogleTest's own sharding, default
+# 2) instead: starting a process, its application object and fonts for each
+# of two thousand cases cost three quarters of the tests' CPU time. The
+# ISOLATED cases always run in a process of their own (a case that measures
+# a fresh process, for example).
+option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "MAIN" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN qnv_testmain)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
   endif()
   if(NOT ARG_SOURCES)
     return()
@@ -137,7 +150,27 @@ function(qnv_test name)
   else()
     qnv_reuse_pch(${name} qnv_pch_test)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT QNV_GROUP_TESTS)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    return()
+  endif()
+  set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${ARG_SHARDS})
+  if(ARG_ISOLATED)
+    list(JOIN ARG_ISOLATED ":" isolated)
+    list(APPEND environment "GTEST_FILTER=-${isolated}")
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}/${shard} PROPERTIES
+      LABELS "${ARG_LABELS}" TIMEOUT 1500
+      ENVIRONMENT "${environment};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+  foreach(test IN LISTS ARG_ISOLATED)
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${test})
+    set_tests_properties(${test} PROPERTIES
+      LABELS "${ARG_LABELS}" TIMEOUT 1500 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endforeach()
 endfunction()

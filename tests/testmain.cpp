@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     if (!documents.isValid())
         return 2;
     qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
+        qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

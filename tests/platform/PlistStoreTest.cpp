@@ -193,7 +193,7 @@ TEST(PlistStore, PythonPlistlibReadsWhatWeWrite)
     QVariantMap tree = everyType();
     tree.remove(QStringLiteral("tiny real"));  // repr() formatting is not the point here
     ASSERT_TRUE(PlistStore::writeFile(path, tree, true));
-    const auto py = runTool(QStringLiteral("python3"),
+    const auto py = runTool(qEnvironmentVariable("QNV_PYTHON", QStringLiteral("python3")),
                             {QStringLiteral("-c"), QString::fromUtf8(kPythonDescribe), path});
     if (!py)
         GTEST_SKIP() << "python3 is not installed";
@@ -228,7 +228,7 @@ TEST(PlistStore, WeReadWhatPythonPlistlibWrites)
     for (const char* format : {"xml", "bin"}) {
         SCOPED_TRACE(format);
         const QString path = tempPath(dir, format);
-        const auto py = runTool(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kPythonWrite),
+        const auto py = runTool(qEnvironmentVariable("QNV_PYTHON", QStringLiteral("python3")), {QStringLiteral("-c"), QString::fromUtf8(kPythonWrite),
                                                            path, QString::fromLatin1(format)});
         if (!py)
             GTEST_SKIP() << "python3 is not installed";

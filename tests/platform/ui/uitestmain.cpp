@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     if (!documents.isValid())
         return 2;
     qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
+        qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Points are pixels in the tests, whatever the desktop's setting.

@@ -149,6 +149,7 @@ TEST_F(MinuteViewCursorTest, NothingRightOfTheLastMinuteOfAPartialDay)
     move(minuteX(90));  // off the day's end: everything hides
     EXPECT_FALSE(cursorShown());
     EXPECT_FALSE(chart->getFloatPannelStatus());
+    release(minuteX(90));
 }
 
 TEST_F(MinuteViewCursorTest, CursorHidesThreeSecondsAfterTheLastLift)
