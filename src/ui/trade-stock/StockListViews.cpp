@@ -25,6 +25,8 @@ namespace {
 using Cat = TradeCatalogue;
 using Req = StockListRequest;
 
+// The HK-connect order form.
+constexpr int kStockListHKOrderSlot = 139;
 // The request type the holdings list gives 11146 (the order form uses 10).
 constexpr int kStockListHoldingsType = 20;
 constexpr int kStockListFundsType = 20;
@@ -150,7 +152,7 @@ const QList<StockListSpec>& stockListTable()
          [](Cat& c, const Req& r) {
              return c.request11146("", "", stockListNumber(r.start), stockListNumber(r.num), kStockListHoldingsType);
          },
-         QNV_STOCK_ROWS(CGMX11146), QNV_STOCK_TOTAL(CGMXCOUNT)},
+         QNV_STOCK_ROWS(CGMX11146), QNV_STOCK_TOTAL(CGMXCOUNT), nullptr, nullptr, 0, EntrustBuy::kSlot},
         {1, 11135, QStringLiteral("当日委托"), StockRowAction::Detail, QStringLiteral("当日委托"),
          [](Cat& c, const Req& r) { return c.request11134(stockListNumber(r.start), stockListNumber(r.num), "", ""); },
          QNV_STOCK_ROWS(DRWT11134), QNV_STOCK_TOTAL(DRWTCOUNT)},
@@ -252,11 +254,11 @@ const QList<StockListSpec>& stockListTable()
          QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8},
         {24, 12423, QStringLiteral("授信额度变更查询"), StockRowAction::None, QString(), nullptr,
          QNV_STOCK_ROWS(NSMU12422), QNV_STOCK_TOTAL(COUNT12422)},
-        {25, 12655, QStringLiteral("持股明细"), StockRowAction::Detail, QStringLiteral("持股明细"),
+        {25, 12655, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
          [](Cat& c, const Req& r) {
              return c.request12654("1", stockListNumber(r.start), stockListNumber(r.num), "3");
          },
-         QNV_STOCK_ROWS(ZJGF12654), QNV_STOCK_TOTAL(COUNT12654)},
+         QNV_STOCK_ROWS(ZJGF12654), QNV_STOCK_TOTAL(COUNT12654), nullptr, nullptr, 0, kStockListHKOrderSlot},
     };
     return table;
 }
@@ -648,11 +650,12 @@ void WTStockListView::clickedButtonAtIndex(AlertView& alert, int index)
     if (!record)
         return;
     WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
-    if (auto* form = dynamic_cast<EntrustBuy*>(manager->screenAt(EntrustBuy::kSlot))) {
-        form->setCodeString1036(WTRow::valueOfTag(*record, u"1036"));
-        form->setAccountName(WTRow::valueOfTag(*record, u"1019"));
-    }
-    manager->switchCurView(EntrustBuy::kSlot, 1);
+    ViewController* form = manager->screenAt(m_spec->sellSlot);
+    if (auto* presets = dynamic_cast<WTScreenPresets*>(form))
+        presets->setCodeString1036(WTRow::valueOfTag(*record, u"1036"));
+    if (auto* stockForm = dynamic_cast<EntrustBuy*>(form))
+        stockForm->setAccountName(WTRow::valueOfTag(*record, u"1019"));
+    manager->switchCurView(m_spec->sellSlot, 1);
 }
 
 // ----- cancelling a row

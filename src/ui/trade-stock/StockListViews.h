@@ -67,7 +67,7 @@ struct StockListRequest {
 enum class StockRowAction {
     None,           // the row is marked only
     Detail,         // an alert with the row's columns
-    HoldingSell,    // "持股明细" with "卖出": the order form sells it
+    HoldingSell,    // "持股明细" with "卖出": the spec's order form sells it
     IntentionQuote, // the quote's order, through the intention-quote menu
     Cancel,         // a confirmation, then the spec's StockRowCancel
     Operation,      // the list's operation hears onClicked (the row number)
@@ -99,6 +99,8 @@ struct StockListSpec {
     // (the code) go on its second line.
     std::function<QList<const ListNormal*>(const TradeCatalogue&)> joinedRows = nullptr;
     int detailCut = 0;
+    // The order form a HoldingSell row's "卖出" opens (with 1).
+    int sellSlot = 0;
 };
 
 // The query host's lists (show type = list type) and the history host's.

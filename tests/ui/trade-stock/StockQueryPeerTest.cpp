@@ -11,6 +11,7 @@
 #include "market/engine/DataEngine.h"
 #include "platform/UserDefaults.h"
 #include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-framework/WTScreenTable.h"
 
 namespace {
 
@@ -36,6 +37,15 @@ struct QueryListTaps : WTViewOperation {
     void onDoubleClicked(View*, const QVariant&) override {}
     View* sender = nullptr;
     int row = -1;
+};
+
+// A stand-in for the HK-connect order form: what the holdings list presets.
+class QueryListHKOrderForm : public WTViewBaseController {
+public:
+    void setCodeString1036(const QString& code) override { codes.append(code); }
+    void setListType(const QVariant& type) override { listType = type; }
+    QStringList codes;
+    QVariant listType;
 };
 
 class StockQueryTest : public StockPeerTest {
@@ -167,6 +177,7 @@ TEST_F(StockQueryTest, EveryQueryListShowsItsConfiguredColumnsAndAPage)
         {13, 12426, {}},
         {14, 12086, {}},
         {15, 12086, {}},
+        {25, 12654, {{"1026", "1"}, {"2315", "3"}}},
     });
 }
 
@@ -190,6 +201,27 @@ TEST_F(StockQueryTest, OptionListsShowNameOverCodeAndHandTheRowToTheirScreen)
     EXPECT_EQ(fieldOf(lastRequest(12586), "1021"), trade->GDYD1021.value(0));
     EXPECT_EQ(fieldOf(lastRequest(12586), "1019"), trade->GDYD1019.value(0));
     EXPECT_FALSE(trade->GDYD1019.value(0).isEmpty());
+}
+
+TEST_F(StockQueryTest, HkHoldingsRowSellsThroughTheHkOrderForm)
+{
+    constexpr int kHKOrderSlot = 139;
+    WTScreenTable::registerScreen(kHKOrderSlot, [] { return new QueryListHKOrderForm(); });
+    logIn();
+    WTStockListView* list = openQueryList(25);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->rows().isEmpty());
+    const QString code = WTRow::valueOfTag(*list->engineRow(0), u"1036");
+    ASSERT_FALSE(code.isEmpty());
+    tapRow(list, 0);
+    ASSERT_NE(list->rowAlert(), nullptr);
+    EXPECT_TRUE(list->rowAlert()->message().contains(code));
+    ASSERT_EQ(list->rowAlert()->buttonTitleAtIndex(1), QStringLiteral("卖出"));
+    tap(list->rowAlert(), 1);
+    auto* form = screen<QueryListHKOrderForm>(kHKOrderSlot);
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->codes.value(form->codes.size() - 1), code);
+    EXPECT_EQ(form->listType, QVariant(1));
 }
 
 TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
