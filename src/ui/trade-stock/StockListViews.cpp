@@ -487,6 +487,7 @@ void WTStockListView::reloadTableData()
     FillRows();
     reloadTitle();
     reloadContents();
+    tips()->setHidden(!m_rows.isEmpty());
     if (m_spec)
         setViewTitle(m_spec->title);
 }
@@ -546,7 +547,6 @@ void WTStockListView::responseC(int number, const QVariant& userobj)
         m_awaiting = false;
         waitingView()->setHidden(true);
         reloadTableData();
-        tips()->setHidden(!m_rows.isEmpty());
         if (WTViewBaseController* owner = ownerScreen()) {
             owner->setIsForceViewUpdate(false);
             owner->setViewTitleV(m_stockcount, m_currentPage);

@@ -298,14 +298,21 @@ TEST_F(StockQueryTest, EveryDateListAsksBetweenTheDates)
 TEST_F(StockQueryTest, EmptyListShowsItsTipAndAFailureItsText)
 {
     logIn();
-    set(QStringLiteral("rows"), QJsonObject{{QStringLiteral("12074"), 0}});
-    WTStockListView* list = openQueryList(6);
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->rows().isEmpty());
-    EXPECT_FALSE(list->tips()->isHidden());
-    EXPECT_EQ(list->tips()->text(), QStringLiteral("--无数据记录--"));
-    mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
-    ASSERT_TRUE(waitForTop(root));
+    set(QStringLiteral("rows"), QJsonObject{{QStringLiteral("12074"), 0}, {QStringLiteral("12586"), 0}});
+    for (int type : {6, 21}) {
+        SCOPED_TRACE(type);
+        WTStockListView* list = openQueryList(type);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->rows().isEmpty());
+        EXPECT_FALSE(list->tips()->isHidden());
+        EXPECT_EQ(list->tips()->text(), QStringLiteral("--无数据记录--"));
+        // Redrawn from the engine with no rows, as the owning screens do.
+        list->tips()->setHidden(true);
+        list->reloadTableData();
+        EXPECT_FALSE(list->tips()->isHidden());
+        mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+        ASSERT_TRUE(waitForTop(root));
+    }
 
     set(QStringLiteral("fail"),
         QJsonObject{{QStringLiteral("11140"), QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("text"), QStringLiteral("系统繁忙")}}}});
