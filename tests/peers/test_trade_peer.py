@@ -1144,5 +1144,33 @@ class LifecycleTest(unittest.TestCase):
         kit.check_exits_when_stdin_closes(self, "trade_peer.py", "trade")
 
 
+# --- the stock lists' cancellations -------------------------------------------------
+
+# A sample plan number names no plan.
+CatalogueOverPeerTest.REFUSED[12084] = "-61"
+
+
+class FundPlanCancelTest(CatalogueTestBase):
+    PAGE = [(1206, "0"), (1277, "14")]
+
+    def plans(self):
+        return [dict(r) for r in records_of(self.call(12086, self.PAGE, layout="table"))[2]]
+
+    def test_cancelled_plan_leaves_the_list(self):
+        before = records_of(self.call(12086, self.PAGE, layout="table"))[0]
+        plan = self.plans()[0]
+        cancel = [(1115, plan[1115]), (1090, plan[1090]), (1038, plan[1038]), (1042, plan[1042])]
+        self.assertEqual(single_of(self.call(12084, cancel)), {1208: "定投计划已取消"})
+        self.assertNotIn(plan[1042], [p[1042] for p in self.plans()])
+        self.assertEqual(records_of(self.call(12086, self.PAGE, layout="table"))[0], before - 1)
+        # Once more, or a number the list never had: no such plan.
+        self.assertEqual(self.failure_of(self.call(12084, cancel)), ("-61", "委托不存在"))
+        self.assertEqual(self.failure_of(self.call(12084, [(1115, ""), (1090, ""), (1038, ""), (1042, "1")])),
+                         ("-61", "委托不存在"))
+        self.assertEqual(self.failure_of(self.call(12084, [(1115, ""), (1090, ""), (1038, ""), (1042, "")])),
+                         ("-21", "字段1042格式错误"))
+        self.assert_clean()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -296,6 +296,7 @@ class Book:
         self.warrants = {}                          # code -> quantity that can be exercised
         self.transfers = []                         # today's bank transfers: (bank name, direction, amount, number)
         self.cancelled_fund = set()                 # contract numbers of the money-fund orders cancelled (12348)
+        self.cancelled_plans = set()                # numbers (1042) of the fixed-amount fund plans cancelled (12084)
 
     @property
     def available(self):

@@ -116,6 +116,14 @@ class CatalogueHandlers:
             return _one((1208, "撤单请求已提交"))
         raise Failure(-61, TEXT_NO_ORDER)
 
+    def on_plan_cancel(self, ctx):
+        """12085: a fund plan of the list (12086), named by its number (1042), is cancelled and leaves the list."""
+        number = ctx.get(1042)
+        if number not in {row[1042] for row in src.fund_plans(ctx)}:
+            raise Failure(-61, TEXT_NO_ORDER)
+        ctx.book.cancelled_plans.add(number)
+        return _one((1208, "定投计划已取消"))
+
     def on_credit_order(self, ctx):
         """12135: a collateral buy (1026 = 0) or sell (1) goes into the account's book."""
         return _placed(ctx, "stock")

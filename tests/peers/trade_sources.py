@@ -239,6 +239,11 @@ def fund_orders(ctx):
     return rows
 
 
+def fund_plans(ctx):
+    """The fixed-amount fund plans (12086): the generated rows without those cancelled by 12084."""
+    return [row for row in generated("fund")(ctx) if row[1042] not in ctx.book.cancelled_plans]
+
+
 def fixed(make):
     """Rows make(ctx) builds; the control port's count cuts them short."""
     def source(ctx):

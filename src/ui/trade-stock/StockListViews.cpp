@@ -1,5 +1,8 @@
 #include "ui/trade-stock/StockListViews.h"
 
+#include "market/engine/DataEngine.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -8,6 +11,7 @@
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-framework/leftLabelCell.h"
 #include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/TradeStockSupport.h"
 
@@ -21,6 +25,8 @@ namespace {
 using Cat = TradeCatalogue;
 using Req = StockListRequest;
 
+// The HK-connect order form.
+constexpr int kStockListHKOrderSlot = 139;
 // The request type the holdings list gives 11146 (the order form uses 10).
 constexpr int kStockListHoldingsType = 20;
 constexpr int kStockListFundsType = 20;
@@ -48,6 +54,96 @@ QByteArray stockListText(const QString& text)
     return tradestock::fitGB18030Bytes(text, 19);
 }
 
+// The value as UTF-8 cut to at most maxBytes on a character boundary.
+QByteArray stockListUtf8(const QString& text, int maxBytes)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, step).toUtf8();
+        if (out.size() + bytes.size() > maxBytes)
+            break;
+        out += bytes;
+        i += step;
+    }
+    return out;
+}
+
+// A row's value of a tag as the 20-byte field of a request (99 for 1800).
+QByteArray stockListRowValue(const ListNormal& row, const char16_t* tag)
+{
+    const QStringView name(tag);
+    return stockListUtf8(WTRow::valueOfTag(row, name), name == u"1800" ? 99 : 19);
+}
+
+// A request the catalogue has no builder for: the list's own fields.
+bool stockListOwnRequest(Cat& c, QByteArrayView function, const QList<std::pair<const char*, QByteArray>>& pairs)
+{
+    QList<trade::TradeField> fields;
+    fields.reserve(pairs.size());
+    for (const auto& [tag, value] : pairs)
+        fields.append(trade::TradeField{QByteArray(tag), value});
+    return c.engine().requestCLogin(function, fields);
+}
+
+QByteArray stockListDefault(const char* key)
+{
+    return UserDefaults::standardUserDefaults().stringForKey(QString::fromLatin1(key)).toUtf8();
+}
+
+QByteArray stockListDefaultNumber(const char* key)
+{
+    return QByteArray::number(UserDefaults::standardUserDefaults().integerForKey(QString::fromLatin1(key)));
+}
+
+QByteArray stockListFirst(const QStringList& values)
+{
+    return stockListText(values.value(0));
+}
+
+// 12586 names the account of the collateral login (12234), when there is one.
+QByteArray stockListCollateral(const Cat& c, bool account)
+{
+    if (c.LIST12234.isEmpty())
+        return QByteArray();
+    const ITEM12234& first = c.LIST12234.first();
+    return stockListText(account ? first.str1019 : first.str1016);
+}
+
+const StockRowCancel kStockCancel11114 = {
+    QStringLiteral("交易撤单"), 11115,
+    [](Cat& c, const ListNormal& row) {
+        // The market goes out as 1003: the row's 1021 when it has one.
+        const QByteArray market =
+            WTRow::indexOfTag(row, u"1021") >= 0 ? stockListRowValue(row, u"1021") : stockListRowValue(row, u"1003");
+        return c.request11114("1", stockListRowValue(row, u"1036"), stockListRowValue(row, u"1037"),
+                              stockListRowValue(row, u"1026"), stockListRowValue(row, u"1042"),
+                              stockListRowValue(row, u"1019"), market, stockListRowValue(row, u"1800"));
+    },
+    [](const Cat& c) { return c.WTCD1208; }};
+
+const StockRowCancel kStockCancel12348 = {
+    QStringLiteral("撤单"), 12349,
+    [](Cat& c, const ListNormal& row) {
+        return c.request12348(stockListRowValue(row, u"1036"), stockListRowValue(row, u"1042"),
+                              stockListRowValue(row, u"1019"), stockListRowValue(row, u"1021"),
+                              stockListRowValue(row, u"1800"));
+    },
+    [](const Cat& c) { return c.FUN12348STR1208; }};
+
+const StockRowCancel kStockCancel12084 = {
+    QStringLiteral("基金定时定额取消确认"), 12085,
+    [](Cat& c, const ListNormal& row) {
+        return c.request12084(stockListRowValue(row, u"1115"), stockListRowValue(row, u"1090"),
+                              stockListRowValue(row, u"1038"), stockListRowValue(row, u"1042"));
+    },
+    [](const Cat& c) { return c.JJDTXH1028; }};
+
+const StockRowCancel kStockCancel12564 = {
+    QStringLiteral("撤单"), 12565,
+    [](Cat& c, const ListNormal& row) { return c.request12564(stockListRowValue(row, u"1800"), "1"); },
+    [](const Cat& c) { return c.Fun12564No1208; }};
+
 // The query host's lists, one row per show type.
 const QList<StockListSpec>& stockListTable()
 {
@@ -56,7 +152,7 @@ const QList<StockListSpec>& stockListTable()
          [](Cat& c, const Req& r) {
              return c.request11146("", "", stockListNumber(r.start), stockListNumber(r.num), kStockListHoldingsType);
          },
-         QNV_STOCK_ROWS(CGMX11146), QNV_STOCK_TOTAL(CGMXCOUNT)},
+         QNV_STOCK_ROWS(CGMX11146), QNV_STOCK_TOTAL(CGMXCOUNT), nullptr, nullptr, 0, EntrustBuy::kSlot},
         {1, 11135, QStringLiteral("当日委托"), StockRowAction::Detail, QStringLiteral("当日委托"),
          [](Cat& c, const Req& r) { return c.request11134(stockListNumber(r.start), stockListNumber(r.num), "", ""); },
          QNV_STOCK_ROWS(DRWT11134), QNV_STOCK_TOTAL(DRWTCOUNT)},
@@ -69,7 +165,7 @@ const QList<StockListSpec>& stockListTable()
          [](Cat& c, const Req& r) {
              return c.request11132(stockListNumber(r.start), stockListNumber(r.num), "", "2");
          },
-         QNV_STOCK_ROWS(JYCD11132), QNV_STOCK_TOTAL(JYCDCOUNT)},
+         QNV_STOCK_ROWS(JYCD11132), QNV_STOCK_TOTAL(JYCDCOUNT), &kStockCancel11114},
         {4, 12093, QStringLiteral("资金账号明细"), StockRowAction::Detail, QStringLiteral("资金账号明细"),
          [](Cat& c, const Req&) { return c.request12092("2"); }, QNV_STOCK_ROWS(ZJDB12093),
          QNV_STOCK_TOTAL(COUNT12093)},
@@ -90,12 +186,35 @@ const QList<StockListSpec>& stockListTable()
              return c.request12344("", "", stockListNumber(r.start), stockListNumber(r.num));
          },
          QNV_STOCK_ROWS(HBDRWT12344), QNV_STOCK_TOTAL(HBDRWTCOUNT)},
+        {9, 12345, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
+         [](Cat& c, const Req& r) {
+             return c.request12344("", "1", stockListNumber(r.start), stockListNumber(r.num));
+         },
+         QNV_STOCK_ROWS(HBDRWT12344), QNV_STOCK_TOTAL(HBDRWTCOUNT), &kStockCancel12348},
         {11, 12437, QStringLiteral("电子合同状态查询"), StockRowAction::Detail, QStringLiteral("电子合同状态查询"),
          [](Cat& c, const Req& r) { return c.request12436("", stockListNumber(r.start), stockListNumber(r.num)); },
          QNV_STOCK_ROWS(NSMU12436), QNV_STOCK_TOTAL(COUNT12436)},
         {12, 11105, QStringLiteral("资金查询"), StockRowAction::Detail, QStringLiteral("资金查询"),
          [](Cat& c, const Req&) { return c.request11104("0", "1", "", kStockListFundsType); },
          QNV_STOCK_ROWS(ZCCX11104), QNV_STOCK_TOTAL(COUNT11104)},
+        {13, 12427, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
+         [](Cat& c, const Req& r) {
+             return stockListOwnRequest(c, "12426",
+                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+         },
+         QNV_STOCK_ROWS(NSMU12426), QNV_STOCK_TOTAL(COUNT12427)},
+        {14, 12087, QStringLiteral("基金定时定额查询"), StockRowAction::Detail, QStringLiteral("基金定时定额查询"),
+         [](Cat& c, const Req& r) {
+             return stockListOwnRequest(c, "12086",
+                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+         },
+         QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087)},
+        {15, 12087, QStringLiteral("基金定时定额取消"), StockRowAction::Cancel, QString(),
+         [](Cat& c, const Req& r) {
+             return stockListOwnRequest(c, "12086",
+                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+         },
+         QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087), &kStockCancel12084},
         {17, 12573, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
              return c.request12572(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "0", "", "1");
@@ -106,13 +225,40 @@ const QList<StockListSpec>& stockListTable()
              return c.request12576(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "", "1");
          },
          QNV_STOCK_ROWS(GGQQDRCJ12576), QNV_STOCK_TOTAL(COUNT12576)},
+        {19, 12581, QStringLiteral("持仓查询"), StockRowAction::Operation, QString(),
+         [](Cat& c, const Req& r) {
+             return c.request12580("", stockListDefaultNumber("GGQQString2286"), stockListNumber(r.start),
+                                   stockListNumber(r.num), "1");
+         },
+         QNV_STOCK_ROWS(CGMX12580), QNV_STOCK_TOTAL(COUNT12580), nullptr, QNV_STOCK_ROWS(CGMX12580Reconfig), 8},
+        {20, 12575, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
+         [](Cat& c, const Req& r) {
+             return c.request12574("", "", "", "", stockListNumber(r.start), stockListNumber(r.num), "1");
+         },
+         QNV_STOCK_ROWS(GGQQJYCD12574), QNV_STOCK_TOTAL(COUNT12574), &kStockCancel12564,
+         QNV_STOCK_ROWS(GGQQJYCD12574Reconfig), 8},
+        {21, 12587, QStringLiteral("可锁定证券"), StockRowAction::Operation, QString(),
+         [](Cat& c, const Req& r) {
+             return c.request12586(stockListFirst(c.engine().GDYD1021), stockListFirst(c.engine().GDYD1019),
+                                   stockListCollateral(c, true), stockListCollateral(c, false), "",
+                                   stockListDefault("GGQQString1026"), stockListNumber(r.start),
+                                   stockListNumber(r.num), "1");
+         },
+         QNV_STOCK_ROWS(NSMU12586), QNV_STOCK_TOTAL(COUNT12586), nullptr, QNV_STOCK_ROWS(NSMU12586Reconfig), 6},
+        {22, 12569, QStringLiteral("合约列表"), StockRowAction::Operation, QString(),
+         [](Cat& c, const Req& r) {
+             return c.request12568("", stockListDefault("GGQQString12568_2287"),
+                                   stockListDefaultNumber("GGQQString12568_2288"), "1", stockListNumber(r.start),
+                                   stockListNumber(r.num));
+         },
+         QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8},
         {24, 12423, QStringLiteral("授信额度变更查询"), StockRowAction::None, QString(), nullptr,
          QNV_STOCK_ROWS(NSMU12422), QNV_STOCK_TOTAL(COUNT12422)},
-        {25, 12655, QStringLiteral("持股明细"), StockRowAction::Detail, QStringLiteral("持股明细"),
+        {25, 12655, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
          [](Cat& c, const Req& r) {
              return c.request12654("1", stockListNumber(r.start), stockListNumber(r.num), "3");
          },
-         QNV_STOCK_ROWS(ZJGF12654), QNV_STOCK_TOTAL(COUNT12654)},
+         QNV_STOCK_ROWS(ZJGF12654), QNV_STOCK_TOTAL(COUNT12654), nullptr, nullptr, 0, kStockListHKOrderSlot},
     };
     return table;
 }
@@ -151,12 +297,31 @@ const QList<StockListSpec>& stockDateListTable()
                                    stockListNumber(r.num));
          },
          QNV_STOCK_ROWS(ZJLS11150), QNV_STOCK_TOTAL(ZJLSCOUNT)},
+        {7, 12431, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
+         [](Cat& c, const Req& r) {
+             return stockListOwnRequest(c, "12430",
+                                        {{"1022", stockListText(r.begin)}, {"1023", stockListText(r.end)},
+                                         {"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+         },
+         QNV_STOCK_ROWS(NSMU12430), QNV_STOCK_TOTAL(COUNT12431)},
         {8, 12439, QStringLiteral("查询电子合同流水"), StockRowAction::Detail, QStringLiteral("查询电子合同流水"),
          [](Cat& c, const Req& r) {
              return c.request12438("", stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
                                    stockListNumber(r.num));
          },
          QNV_STOCK_ROWS(NSMU12438), QNV_STOCK_TOTAL(COUNT12438)},
+        {9, 12589, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
+         [](Cat& c, const Req& r) {
+             return c.request12588(stockListText(r.begin), stockListText(r.end), "", "", "", "",
+                                   stockListNumber(r.start), stockListNumber(r.num), "1");
+         },
+         QNV_STOCK_ROWS(GGQQLSWT12588), QNV_STOCK_TOTAL(COUNT12588)},
+        {10, 12591, QStringLiteral("历史成交查询"), StockRowAction::Detail, QStringLiteral("历史成交查询"),
+         [](Cat& c, const Req& r) {
+             return c.request12590(stockListText(r.begin), stockListText(r.end), "", "", "", "",
+                                   stockListNumber(r.start), stockListNumber(r.num), "1");
+         },
+         QNV_STOCK_ROWS(GGQQLSCJ12590), QNV_STOCK_TOTAL(COUNT12590)},
     };
     return table;
 }
@@ -176,21 +341,6 @@ QList<int> stockListTypesOf(const QList<StockListSpec>& table)
     for (const StockListSpec& spec : table)
         types.append(spec.showType);
     return types;
-}
-
-// The value as UTF-8 cut to at most maxBytes on a character boundary.
-QByteArray stockListUtf8(const QString& text, int maxBytes)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = text.mid(i, step).toUtf8();
-        if (out.size() + bytes.size() > maxBytes)
-            break;
-        out += bytes;
-        i += step;
-    }
-    return out;
 }
 
 } // namespace
@@ -224,12 +374,22 @@ WTStockListView::WTStockListView(const RectF& frame, ViewController* controller,
     initListHeader();
 }
 
+bool WTStockListView::showsJoinedRows() const
+{
+    if (!m_spec || !m_spec->joinedRows)
+        return false;
+    const TradeColumnConfig::ConstColumnPair pair =
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->reconfigPair(m_spec->reply);
+    return pair && !pair.fields->isEmpty();
+}
+
 QStringList WTStockListView::columnTags() const
 {
     if (!m_spec)
         return {};
+    const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
     const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_spec->reply);
+        showsJoinedRows() ? engine->reconfigPair(m_spec->reply) : engine->columnPair(m_spec->reply);
     return pair ? *pair.fields : QStringList();
 }
 
@@ -237,14 +397,16 @@ QStringList WTStockListView::columnTitles() const
 {
     if (!m_spec)
         return {};
+    const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
     const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_spec->reply);
+        showsJoinedRows() ? engine->reconfigPair(m_spec->reply) : engine->columnPair(m_spec->reply);
     return pair ? *pair.headers : QStringList();
 }
 
 void WTStockListView::buildListHeader()
 {
     m_Fields.clear();
+    setIsDetailIfotype(showsJoinedRows());
     for (const QString& title : columnTitles()) {
         auto field = std::make_shared<WTFIELD>();
         field->m_title = title;
@@ -264,22 +426,37 @@ const ListNormal* WTStockListView::engineRow(int row) const
     return row < rows.size() ? rows.at(row) : nullptr;
 }
 
+QList<const ListNormal*> WTStockListView::shownRows() const
+{
+    if (!m_spec || !m_spec->rows)
+        return {};
+    const TradeCatalogue& catalogue = *TradeCatalogue::Instance();
+    return showsJoinedRows() ? m_spec->joinedRows(catalogue) : m_spec->rows(catalogue);
+}
+
 void WTStockListView::FillRows()
 {
     m_rows.clear();
+    m_detailLines.clear();
     if (!m_spec || !m_spec->rows)
         return;
-    const TradeCatalogue& catalogue = *TradeCatalogue::Instance();
-    const QList<const ListNormal*> rows = m_spec->rows(catalogue);
-    const int total = m_spec->total ? m_spec->total(catalogue) : int(rows.size());
+    const QList<const ListNormal*> rows = shownRows();
+    const int total = m_spec->total ? m_spec->total(*TradeCatalogue::Instance()) : int(rows.size());
     const QStringList tags = columnTags();
     if (rows.isEmpty() || total < 1 || tags.isEmpty()) {
         m_stockcount = 0;
         return;
     }
+    const bool twoLines = isDetailIfotype() && tags.first() == QStringView(TradeColumnConfig::kMergedColumnId);
     const int count = std::min<int>(getCanShowRowCount(), int(rows.size()));
     for (int i = 0; i < count; ++i) {
-        const QStringList cells = WTRow::displayValues(*rows.at(i), tags);
+        QStringList cells = WTRow::displayValues(*rows.at(i), tags);
+        QString detail;
+        // The joined name and code: the name over the code.
+        if (twoLines && !cells.isEmpty() && cells.first().size() > m_spec->detailCut) {
+            detail = cells.first().right(m_spec->detailCut);
+            cells.first().chop(m_spec->detailCut);
+        }
         auto row = std::make_shared<WTITEM_ROW>(int(cells.size()));
         for (int c = 0; c < cells.size(); ++c) {
             row->m_items[c]->m_title = cells.at(c);
@@ -287,8 +464,21 @@ void WTStockListView::FillRows()
         }
         row->rowId = i;
         m_rows.append(row);
+        m_detailLines.append(detail);
     }
     m_stockcount = total;
+}
+
+TableViewCell* WTStockListView::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = WTListView::cellForRow(table, indexPath);
+    if (auto* frozen = dynamic_cast<leftLabelCell*>(cell); frozen && &table == lTableV()) {
+        frozen->setDetailText(isDetailIfotype() ? detailLine(indexPath.row) : QString());
+        frozen->setDetailInfoFont(Fonts::boldSystemFont(fontsize() - 1));
+        frozen->setDetailTextColor(tradestock::yellowColor());
+        frozen->setDetailTextAlignment(TextAlignment::Center);
+    }
+    return cell;
 }
 
 void WTStockListView::reloadTableData()
@@ -297,6 +487,7 @@ void WTStockListView::reloadTableData()
     FillRows();
     reloadTitle();
     reloadContents();
+    tips()->setHidden(!m_rows.isEmpty());
     if (m_spec)
         setViewTitle(m_spec->title);
 }
@@ -327,6 +518,16 @@ void WTStockListView::refresh(int start, int num)
     requestListData(start, num);
 }
 
+void WTStockListView::responseUpdate(Timer& timer)
+{
+    const DataEngine* market = DataEngine::Instance();
+    const WTViewBaseController* owner = ownerScreen();
+    if (!owner || market->timerIndex(timer) != 1 || checkIsUpdateStatus() || !owner->isviewupdate())
+        return;
+    if (wtSecondsSince1970() - owner->savDistance() > market->t1)
+        refresh(m_pos, getCanShowRowCount());
+}
+
 bool WTStockListView::isListening() const
 {
     return isOwnerOnScreen();
@@ -340,13 +541,12 @@ void WTStockListView::showErrorAlert()
 void WTStockListView::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (!m_spec || !m_awaiting || !isListening())
+    if (!m_spec || !isListening() || takeCancelReply(number) || !m_awaiting)
         return;
     if (number == m_spec->reply) {
         m_awaiting = false;
         waitingView()->setHidden(true);
         reloadTableData();
-        tips()->setHidden(!m_rows.isEmpty());
         if (WTViewBaseController* owner = ownerScreen()) {
             owner->setIsForceViewUpdate(false);
             owner->setViewTitleV(m_stockcount, m_currentPage);
@@ -360,8 +560,14 @@ void WTStockListView::responseC(int number, const QVariant& userobj)
 
 QString WTStockListView::rowLines(const ListNormal& row) const
 {
-    const QStringList tags = columnTags();
-    const QStringList titles = columnTitles();
+    if (!m_spec)
+        return QString();
+    const TradeColumnConfig::ConstColumnPair pair =
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_spec->reply);
+    if (!pair)
+        return QString();
+    const QStringList& tags = *pair.fields;
+    const QStringList& titles = *pair.headers;
     QString text;
     for (int c = 0; c < tags.size(); ++c) {
         for (qsizetype i = 0; i < row.WTHead.size() && i < row.WTField.size(); ++i) {
@@ -396,7 +602,13 @@ void WTStockListView::rowTouched(int row)
         return;
     switch (m_spec->action) {
     case StockRowAction::None:
+        return;
     case StockRowAction::Cancel:
+        askToCancel(*record);
+        return;
+    case StockRowAction::Operation:
+        if (WTViewOperation* receiver = operation())
+            receiver->onClicked(this, QVariant(row));
         return;
     case StockRowAction::Detail:
         m_rowAlert = new AlertView(m_spec->detailTitle, rowLines(*record), this, QStringLiteral("返回"));
@@ -423,17 +635,75 @@ void WTStockListView::rowTouched(int row)
 
 void WTStockListView::clickedButtonAtIndex(AlertView& alert, int index)
 {
+    if (&alert == m_Canclemsg.data()) {
+        if (index == 1)
+            sendCancel();
+        return;
+    }
+    if (&alert == m_CDMsg.data()) {
+        requestListData(0, getCanShowRowCount());
+        return;
+    }
     if (&alert != m_rowAlert.data() || !m_spec || m_spec->action != StockRowAction::HoldingSell || index != 1)
         return;
     const ListNormal* record = engineRow(m_selectRow);
     if (!record)
         return;
     WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
-    if (auto* form = dynamic_cast<EntrustBuy*>(manager->screenAt(EntrustBuy::kSlot))) {
-        form->setCodeString1036(WTRow::valueOfTag(*record, u"1036"));
-        form->setAccountName(WTRow::valueOfTag(*record, u"1019"));
+    ViewController* form = manager->screenAt(m_spec->sellSlot);
+    if (auto* presets = dynamic_cast<WTScreenPresets*>(form))
+        presets->setCodeString1036(WTRow::valueOfTag(*record, u"1036"));
+    if (auto* stockForm = dynamic_cast<EntrustBuy*>(form))
+        stockForm->setAccountName(WTRow::valueOfTag(*record, u"1019"));
+    manager->switchCurView(m_spec->sellSlot, 1);
+}
+
+// ----- cancelling a row
+
+void WTStockListView::askToCancel(const ListNormal& row)
+{
+    if (!m_spec->cancel)
+        return;
+    m_Canclemsg = new AlertView(m_spec->cancel->title, rowLines(row), this, QStringLiteral("返回"),
+                                {QStringLiteral("确定")});
+    m_Canclemsg->show();
+}
+
+void WTStockListView::sendCancel()
+{
+    const ListNormal* record = engineRow(m_selectRow);
+    if (!record || !m_spec || !m_spec->cancel || m_cancelAwaiting)
+        return;
+    m_message = new AlertView(QStringLiteral("信息"), QStringLiteral("  撤单请求提交中，请稍候......"), this,
+                              QStringLiteral("返回"));
+    m_message->show();
+    m_cancelAwaiting = true;
+    if (!m_spec->cancel->send(*TradeCatalogue::Instance(), *record)) {
+        // Refused before sending (a value the request cannot carry).
+        m_cancelAwaiting = false;
+        if (m_message)
+            m_message->dismissWithClickedButtonIndex(0, false);
     }
-    manager->switchCurView(EntrustBuy::kSlot, 1);
+}
+
+bool WTStockListView::takeCancelReply(int number)
+{
+    const StockRowCancel* cancel = m_spec->cancel;
+    if (!cancel || (number != cancel->reply && number != cancel->reply - 1))
+        return false;
+    if (!m_cancelAwaiting)
+        return true;
+    m_cancelAwaiting = false;
+    if (m_message)
+        m_message->dismissWithClickedButtonIndex(0, false);
+    if (number == cancel->reply) {
+        m_CDMsg = new AlertView(QStringLiteral("提示信息"), cancel->message(*TradeCatalogue::Instance()), this,
+                                QStringLiteral("返回"));
+        m_CDMsg->show();
+    } else {
+        showErrorAlert();
+    }
+    return true;
 }
 
 // ----- WTTableView11132
@@ -446,71 +716,6 @@ WTTableView11132::WTTableView11132(const RectF& frame, ViewController* controlle
 bool WTTableView11132::isListening() const
 {
     return IsView11132;
-}
-
-void WTTableView11132::rowTouched(int row)
-{
-    const ListNormal* record = engineRow(row);
-    if (!record)
-        return;
-    m_Canclemsg = new AlertView(QStringLiteral("交易撤单"), rowLines(*record), this, QStringLiteral("返回"),
-                                {QStringLiteral("确定")});
-    m_Canclemsg->show();
-}
-
-void WTTableView11132::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_Canclemsg.data()) {
-        if (index == 1)
-            sendCancel();
-        return;
-    }
-    if (&alert == m_CDMsg.data())
-        requestListData(0, getCanShowRowCount());
-}
-
-void WTTableView11132::sendCancel()
-{
-    const ListNormal* record = engineRow(m_selectRow);
-    if (!record || m_cancelAwaiting)
-        return;
-    const auto value = [&](const char16_t* tag) { return WTRow::valueOfTag(*record, QStringView(tag)); };
-    const QString market = value(u"1021");
-    const QString tag1003 = WTRow::indexOfTag(*record, u"1021") >= 0 ? market : value(u"1003");
-    m_message = new AlertView(QStringLiteral("信息"), QStringLiteral("  撤单请求提交中，请稍候......"), this,
-                              QStringLiteral("返回"));
-    m_message->show();
-    m_cancelAwaiting = true;
-    const bool sent = TradeCatalogue::Instance()->request11114(
-        "1", stockListUtf8(value(u"1036"), 19), stockListUtf8(value(u"1037"), 19), stockListUtf8(value(u"1026"), 19),
-        stockListUtf8(value(u"1042"), 19), stockListUtf8(value(u"1019"), 19), stockListUtf8(tag1003, 19),
-        stockListUtf8(value(u"1800"), 99));
-    if (!sent) {
-        // Refused before sending (a value the request cannot carry).
-        m_cancelAwaiting = false;
-        if (m_message)
-            m_message->dismissWithClickedButtonIndex(0, false);
-    }
-}
-
-void WTTableView11132::responseC(int number, const QVariant& userobj)
-{
-    if (number == 11115 || number == 11114) {
-        if (!IsView11132 || !m_cancelAwaiting)
-            return;
-        m_cancelAwaiting = false;
-        if (m_message)
-            m_message->dismissWithClickedButtonIndex(0, false);
-        if (number == 11115) {
-            m_CDMsg = new AlertView(QStringLiteral("提示信息"), TradeCatalogue::Instance()->WTCD1208, this,
-                                    QStringLiteral("返回"));
-            m_CDMsg->show();
-        } else {
-            showErrorAlert();
-        }
-        return;
-    }
-    WTStockListView::responseC(number, userobj);
 }
 
 // ----- WTTableView12098

@@ -12,13 +12,24 @@
 //                             empty-list tip, the failure alert, the
 //                             host's title (setViewTitleV: total, page)
 //   WTTableView11132          today's cancellable orders (show type 3):
-//                             a tap asks to cancel (11114)
+//                             a tap asks to cancel (11114); the other
+//                             cancellable lists (money-fund orders,
+//                             fund plans, option orders) cancel the same
+//                             way through their spec's StockRowCancel
 //   WTTableView12098          today's fund-allocation flow (show type 5):
 //                             a tap shows the row
 //   WTCollectionTableView     the query host's lists by show type
 //   WTDateCollectionTableView the date-range lists of the history host;
 //                             the dates come from the host (getStart,
 //                             getEnd)
+//
+// The option lists show the engine's joined copies (name and code in one
+// first column "20000", the code on a second line) when the login
+// configured them.
+//
+// Every list asks again for its page on the market engine's first refresh
+// timer, outside 08:50-15:20, while its screen shows and once t1 has
+// passed since the screen's saved time.
 //
 // A reply is taken once per request (the flag is cleared when the request
 // goes out and set by its reply), only while the owning screen is on
@@ -56,9 +67,20 @@ struct StockListRequest {
 enum class StockRowAction {
     None,           // the row is marked only
     Detail,         // an alert with the row's columns
-    HoldingSell,    // "持股明细" with "卖出": the order form sells it
+    HoldingSell,    // "持股明细" with "卖出": the spec's order form sells it
     IntentionQuote, // the quote's order, through the intention-quote menu
-    Cancel,         // "交易撤单": cancels the order
+    Cancel,         // a confirmation, then the spec's StockRowCancel
+    Operation,      // the list's operation hears onClicked (the row number)
+};
+
+// The cancellation of a list's row: the confirmation's title, the request
+// built from the touched row, and its answer (the request's own number is
+// its failure).
+struct StockRowCancel {
+    QString title;
+    int reply = 0;
+    std::function<bool(TradeCatalogue&, const ListNormal&)> send;
+    std::function<QString(const TradeCatalogue&)> message;
 };
 
 struct StockListSpec {
@@ -71,6 +93,14 @@ struct StockListSpec {
     std::function<bool(TradeCatalogue&, const StockListRequest&)> request;
     std::function<QList<const ListNormal*>(const TradeCatalogue&)> rows;
     std::function<int(const TradeCatalogue&)> total;
+    const StockRowCancel* cancel = nullptr;
+    // The option lists: the joined copies of the rows, shown with the
+    // reply's Reconfig columns; the first cell's last detailCut characters
+    // (the code) go on its second line.
+    std::function<QList<const ListNormal*>(const TradeCatalogue&)> joinedRows = nullptr;
+    int detailCut = 0;
+    // The order form a HoldingSell row's "卖出" opens (with 1).
+    int sellSlot = 0;
 };
 
 // The query host's lists (show type = list type) and the history host's.
@@ -96,11 +126,19 @@ public:
     [[nodiscard]] int selectRow() const { return m_selectRow; }
     [[nodiscard]] bool isAwaitingReply() const { return m_awaiting; }
     [[nodiscard]] AlertView* rowAlert() const { return m_rowAlert.data(); }
+    // The cancel confirmation, and the alert with the cancel's answer.
+    [[nodiscard]] AlertView* canclemsg() const { return m_Canclemsg.data(); }
+    [[nodiscard]] AlertView* cdMsg() const { return m_CDMsg.data(); }
     // The engine row shown in a list row; nullptr outside the page.
     [[nodiscard]] const ListNormal* engineRow(int row) const;
-    // The configured column tags and titles of the list reply.
+    // The column tags and titles shown: the list reply's configuration (its
+    // Reconfig pair for an option list showing joined rows).
     [[nodiscard]] QStringList columnTags() const;
     [[nodiscard]] QStringList columnTitles() const;
+    // Whether the rows shown are the joined copies.
+    [[nodiscard]] bool showsJoinedRows() const;
+    // The second line of a row's first cell (empty unless joined).
+    [[nodiscard]] QString detailLine(int row) const { return m_detailLines.value(row); }
 
     void clearOffset() {}
     void buildListHeader() override;
@@ -109,6 +147,8 @@ public:
     void requestListData(int start, int num) override;
     void refresh(int start, int num) override;
     void responseC(int number, const QVariant& userobj) override;
+    void responseUpdate(Timer& timer) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
@@ -117,7 +157,7 @@ protected:
     [[nodiscard]] virtual bool isListening() const;
     // A row was touched (after the selection).
     virtual void rowTouched(int row);
-    // "title: value\n" per configured column the row has.
+    // "title: value\n" per configured column of the list reply the row has.
     [[nodiscard]] QString rowLines(const ListNormal& row) const;
     void showErrorAlert();
 
@@ -125,6 +165,19 @@ protected:
     QPointer<AlertView> m_rowAlert;
     int m_selectRow = -1;
     bool m_awaiting = false;
+
+private:
+    [[nodiscard]] QList<const ListNormal*> shownRows() const;
+    void askToCancel(const ListNormal& row);
+    void sendCancel();
+    // A reply of the cancel; false for any other number.
+    bool takeCancelReply(int number);
+
+    QPointer<AlertView> m_Canclemsg;
+    QPointer<AlertView> m_message;
+    QPointer<AlertView> m_CDMsg;
+    QStringList m_detailLines;
+    bool m_cancelAwaiting = false;
 };
 
 class WTTableView11132 : public WTStockListView {
@@ -134,22 +187,8 @@ public:
 
     WTTableView11132(const RectF& frame, ViewController* controller, int type = 3);
 
-    [[nodiscard]] AlertView* canclemsg() const { return m_Canclemsg.data(); }
-    [[nodiscard]] AlertView* cdMsg() const { return m_CDMsg.data(); }
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-
 protected:
     [[nodiscard]] bool isListening() const override;
-    void rowTouched(int row) override;
-
-private:
-    void sendCancel();
-
-    QPointer<AlertView> m_Canclemsg;
-    QPointer<AlertView> m_message;
-    QPointer<AlertView> m_CDMsg;
-    bool m_cancelAwaiting = false;
 };
 
 class WTTableView12098 : public WTStockListView {

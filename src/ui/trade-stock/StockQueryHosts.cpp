@@ -72,10 +72,17 @@ void CollectionQueriesController::showSelfView()
         return;
     hostDropList(m_list);
     m_list = list;
+    list->attachOperation(this);
     view()->addSubview(list);
     hostSetViewFlags(m_listType, true);
     setTitle(list->spec() ? list->spec()->title : QString());
     list->requestListData(0, list->getCanShowRowCount());
+}
+
+void CollectionQueriesController::responseUpdate(Timer& timer)
+{
+    if (m_list)
+        m_list->responseUpdate(timer);
 }
 
 void CollectionQueriesController::viewWillDisappear(bool animated)
@@ -127,6 +134,12 @@ void HistoricalCommissionController::queryData()
         return;
     m_list->clearViewData();
     m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void HistoricalCommissionController::responseUpdate(Timer& timer)
+{
+    if (m_list)
+        m_list->responseUpdate(timer);
 }
 
 void HistoricalCommissionController::viewWillDisappear(bool animated)
@@ -190,6 +203,12 @@ void AssetQueryController::showSelfView()
     m_list = new WTCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, 0);
     view()->addSubview(m_list);
     m_awaitingFunds = TradeCatalogue::Instance()->request11104("0", "1", "", kFundsType);
+}
+
+void AssetQueryController::responseUpdate(Timer& timer)
+{
+    if (m_list)
+        m_list->responseUpdate(timer);
 }
 
 void AssetQueryController::viewWillDisappear(bool animated)

@@ -14,7 +14,9 @@
 //                                    funds flow and delivery statements
 //
 // Each list asks for its first page every time the host appears; the
-// title is the list's name with the page and the page count.
+// title is the list's name with the page and the page count. The hosts
+// pass the market engine's refresh ticks to their list, and the query
+// host hears its list's row taps (the option screens pick the row).
 //
 // Main thread only.
 
@@ -45,6 +47,7 @@ public:
     void setViewTitleV(int total, int page) override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
+    void responseUpdate(Timer& timer) override;
 
 private:
     QPointer<WTStockListView> m_list;
@@ -68,6 +71,7 @@ public:
     void queryData() override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
+    void responseUpdate(Timer& timer) override;
 
 private:
     QPointer<WTStockListView> m_list;
@@ -90,6 +94,7 @@ public:
     void loadSelfView() override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
+    void responseUpdate(Timer& timer) override;
     void responseC(int number, const QVariant& userobj) override;
 
 private:

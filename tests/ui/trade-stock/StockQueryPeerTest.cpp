@@ -2,16 +2,51 @@
 // of the query host and of the date-range host shows the server's columns
 // and one page; paging wraps at both ends; the dates go into the history
 // requests; an empty list shows its tip and a failure its text; the
-// assets screen shows the RMB record and the holdings, which change after
-// a deal.
+// cancellable lists cancel their row; the lists refresh on the first
+// market timer outside trading hours only; the assets screen shows the RMB
+// record and the holdings, which change after a deal.
 
 #include "StockTestSupport.h"
 
+#include "market/engine/DataEngine.h"
+#include "platform/UserDefaults.h"
 #include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-framework/WTScreenTable.h"
 
 namespace {
 
 using namespace stocktest;
+
+// One list type of the query host: its request and what it must carry, and
+// the screenshot taken of it (none when empty).
+struct QueryListCase {
+    int type;
+    int function;
+    QList<std::pair<const char*, const char*>> fields;
+    const char* screenshot = nullptr;
+    bool paged = true;  // 1206 and 1277
+};
+
+// The receiver of a list's row taps.
+struct QueryListTaps : WTViewOperation {
+    void onClicked(View* from, const QVariant& userdata) override
+    {
+        sender = from;
+        row = userdata.toInt();
+    }
+    void onDoubleClicked(View*, const QVariant&) override {}
+    View* sender = nullptr;
+    int row = -1;
+};
+
+// A stand-in for the HK-connect order form: what the holdings list presets.
+class QueryListHKOrderForm : public WTViewBaseController {
+public:
+    void setCodeString1036(const QString& code) override { codes.append(code); }
+    void setListType(const QVariant& type) override { listType = type; }
+    QStringList codes;
+    QVariant listType;
+};
 
 class StockQueryTest : public StockPeerTest {
 protected:
@@ -26,18 +61,48 @@ protected:
         return host->listView();
     }
     bool waitForPage(WTStockListView* list) { return settle([&] { return !list->isAwaitingReply(); }); }
+    void checkLists(const QList<QueryListCase>& cases);
+    // The road of the option account, up to its menu.
+    void logInOptions()
+    {
+        entry.jumpToStockOptions(*market);
+        ASSERT_TRUE(waitForTop(loginForm()));
+        submit(loginForm(), 2, QStringLiteral("30001000"), kTradePassword);
+        ASSERT_TRUE(waitForTop(mgr()->screenAt(kOptionMenuSlot)));
+    }
+    // A buy of an option contract below its price: it stays cancellable.
+    void placeRestingOptionOrder()
+    {
+        const auto open = [&] { return book(QStringLiteral("30001000")).value(QStringLiteral("orders")).toArray().size(); };
+        const qsizetype before = open();
+        ASSERT_TRUE(TradeCatalogue::Instance()->request12560("1", "3", trade->GDYD1019.value(0).toUtf8(), "10004003",
+                                                             "0.1800", "2", "1", "1"));
+        ASSERT_TRUE(settle([&] { return open() > before; }));
+    }
+
+    static constexpr int kOptionMenuSlot = 124;
 };
 
-TEST_F(StockQueryTest, EveryQueryListShowsItsConfiguredColumnsAndAPage)
+
+// Opens every list of the cases, checks its request, its columns and page
+// and what a tap on its first row does.
+void StockQueryTest::checkLists(const QList<QueryListCase>& cases)
 {
-    logIn();
-    for (int type : {0, 1, 2, 3, 4, 5, 6, 8, 11, 12}) {
-        SCOPED_TRACE(type);
-        WTStockListView* list = openQueryList(type);
+    for (const QueryListCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        WTStockListView* list = openQueryList(c.type);
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->showType(), type);
-        const StockListSpec* spec = stockListSpec(type);
+        EXPECT_EQ(list->showType(), c.type);
+        const StockListSpec* spec = stockListSpec(c.type);
         ASSERT_NE(spec, nullptr);
+        const QJsonObject request = lastRequest(c.function);
+        ASSERT_FALSE(request.isEmpty());
+        if (c.paged) {
+            EXPECT_EQ(fieldOf(request, "1206"), QStringLiteral("0"));
+            EXPECT_EQ(fieldOf(request, "1277"), QStringLiteral("14"));
+        }
+        for (const auto& [tag, value] : c.fields)
+            EXPECT_EQ(fieldOf(request, tag), QString::fromUtf8(value)) << tag;
         EXPECT_FALSE(list->columnTitles().isEmpty());
         ASSERT_EQ(list->fields().size(), list->columnTitles().size());
         EXPECT_EQ(list->fields().first()->m_title, list->columnTitles().first());
@@ -46,13 +111,117 @@ TEST_F(StockQueryTest, EveryQueryListShowsItsConfiguredColumnsAndAPage)
         EXPECT_EQ(list->rows().first()->m_items.size(), list->fields().size());
         EXPECT_TRUE(list->tips()->isHidden());
         EXPECT_TRUE(top()->title().startsWith(spec->title)) << top()->title().toStdString();
-        if (type == 1)
-            saveScreenshot(navigation->view(), QStringLiteral("trade_stock_today_orders"));
-        if (type == 2)
-            saveScreenshot(navigation->view(), QStringLiteral("trade_stock_today_deals"));
+        if (spec->joinedRows) {
+            // Name over code: the joined first column cut before the code.
+            ASSERT_TRUE(list->showsJoinedRows());
+            EXPECT_TRUE(list->isDetailIfotype());
+            EXPECT_EQ(list->columnTags().first(), QStringLiteral("20000"));
+            const char16_t* codeTag = c.type == 21 ? u"2287" : u"2285";
+            const QString code = WTRow::valueOfTag(*list->engineRow(0), QStringView(codeTag));
+            EXPECT_EQ(code.size(), spec->detailCut);
+            EXPECT_EQ(list->detailLine(0), code);
+            const char16_t* nameTag = c.type == 21 ? u"1037" : u"2290";
+            EXPECT_EQ(list->rows().first()->item(0)->m_title,
+                      WTRow::valueOfTag(*list->engineRow(0), QStringView(nameTag)));
+        }
+        if (c.screenshot)
+            saveScreenshot(navigation->view(), QString::fromLatin1(c.screenshot));
+
+        // An intention quote leaves for its order form (its own test).
+        QueryListTaps taps;
+        list->attachOperation(&taps);
+        if (spec->action != StockRowAction::IntentionQuote) {
+            tapRow(list, 0);
+            EXPECT_EQ(list->selectRow(), 0);
+        }
+        switch (spec->action) {
+        case StockRowAction::Detail:
+        case StockRowAction::HoldingSell:
+            ASSERT_NE(list->rowAlert(), nullptr);
+            EXPECT_EQ(list->rowAlert()->title(), spec->detailTitle);
+            EXPECT_FALSE(list->rowAlert()->message().isEmpty());
+            break;
+        case StockRowAction::Cancel:
+            ASSERT_NE(list->canclemsg(), nullptr);
+            EXPECT_EQ(list->canclemsg()->title(), spec->cancel->title);
+            break;
+        case StockRowAction::Operation:
+            EXPECT_EQ(taps.sender, list);
+            EXPECT_EQ(taps.row, 0);
+            break;
+        default:
+            break;
+        }
+        list->attachOperation(nullptr);
+        dismissAll();
         mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
         ASSERT_TRUE(waitForTop(root));
     }
+}
+
+TEST_F(StockQueryTest, EveryQueryListShowsItsConfiguredColumnsAndAPage)
+{
+    logIn();
+    checkLists({
+        {0, 11146, {{"1019", ""}, {"1036", ""}}},
+        {1, 11134, {{"1036", ""}, {"1026", ""}}, "trade_stock_today_orders"},
+        {2, 11140, {{"1217", ""}}, "trade_stock_today_deals"},
+        {3, 11132, {{"1026", "2"}}},
+        {4, 12092, {}, nullptr, false},
+        {5, 12098, {{"1028", "9"}}},
+        {6, 12074, {{"1036", ""}}},
+        {8, 12344, {{"1214", ""}}},
+        {9, 12344, {{"1214", "1"}}, "trade_stock_fund_cancel"},
+        {11, 12436, {{"1090", ""}}},
+        {12, 11104, {{"1028", "0"}}, nullptr, false},
+        {13, 12426, {}},
+        {14, 12086, {}},
+        {15, 12086, {}},
+        {25, 12654, {{"1026", "1"}, {"2315", "3"}}},
+    });
+}
+
+TEST_F(StockQueryTest, OptionListsShowNameOverCodeAndHandTheRowToTheirScreen)
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(2, QStringLiteral("GGQQString2286"));
+    defaults.setObject(QStringLiteral("1"), QStringLiteral("GGQQString1026"));
+    defaults.setObject(QStringLiteral("510050"), QStringLiteral("GGQQString12568_2287"));
+    defaults.setObject(1, QStringLiteral("GGQQString12568_2288"));
+    logInOptions();
+    placeRestingOptionOrder();
+    checkLists({
+        {17, 12572, {{"1214", "0"}, {"2315", "1"}}},
+        {19, 12580, {{"2286", "2"}, {"2315", "1"}}, "trade_stock_option_positions"},
+        {20, 12574, {{"2285", ""}, {"2315", "1"}}},
+        {21, 12586, {{"1755", ""}, {"2321", ""}, {"1026", "1"}, {"2315", "1"}}, "trade_stock_lockable"},
+        {22, 12568, {{"2287", "510050"}, {"2288", "1"}, {"2315", "1"}}},
+    });
+    // The lockable securities of the login's first shareholder account.
+    EXPECT_EQ(fieldOf(lastRequest(12586), "1021"), trade->GDYD1021.value(0));
+    EXPECT_EQ(fieldOf(lastRequest(12586), "1019"), trade->GDYD1019.value(0));
+    EXPECT_FALSE(trade->GDYD1019.value(0).isEmpty());
+}
+
+TEST_F(StockQueryTest, HkHoldingsRowSellsThroughTheHkOrderForm)
+{
+    constexpr int kHKOrderSlot = 139;
+    WTScreenTable::registerScreen(kHKOrderSlot, [] { return new QueryListHKOrderForm(); });
+    logIn();
+    WTStockListView* list = openQueryList(25);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->rows().isEmpty());
+    const QString code = WTRow::valueOfTag(*list->engineRow(0), u"1036");
+    ASSERT_FALSE(code.isEmpty());
+    tapRow(list, 0);
+    ASSERT_NE(list->rowAlert(), nullptr);
+    EXPECT_TRUE(list->rowAlert()->message().contains(code));
+    ASSERT_EQ(list->rowAlert()->buttonTitleAtIndex(1), QStringLiteral("卖出"));
+    tap(list->rowAlert(), 1);
+    auto* form = screen<QueryListHKOrderForm>(kHKOrderSlot);
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->codes.value(form->codes.size() - 1), code);
+    EXPECT_EQ(form->listType, QVariant(1));
 }
 
 TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
@@ -108,7 +277,7 @@ TEST_F(StockQueryTest, EveryDateListAsksBetweenTheDates)
     const struct {
         int type;
         int function;
-    } cases[] = {{0, 11136}, {1, 11142}, {4, 12096}, {5, 11150}, {8, 12438}};
+    } cases[] = {{0, 11136}, {1, 11142}, {4, 12096}, {5, 11150}, {7, 12430}, {8, 12438}, {9, 12588}, {10, 12590}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         WTStockListView* list = openDateList(c.type);
@@ -119,6 +288,8 @@ TEST_F(StockQueryTest, EveryDateListAsksBetweenTheDates)
         EXPECT_EQ(fieldOf(lastRequest(c.function), "1023"), host->getEnd());
         if (c.type == 5)
             saveScreenshot(navigation->view(), QStringLiteral("trade_stock_funds_flow"));
+        if (c.type == 7)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_stock_etf_history_orders"));
         mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
         ASSERT_TRUE(waitForTop(root));
     }
@@ -127,19 +298,162 @@ TEST_F(StockQueryTest, EveryDateListAsksBetweenTheDates)
 TEST_F(StockQueryTest, EmptyListShowsItsTipAndAFailureItsText)
 {
     logIn();
-    set(QStringLiteral("rows"), QJsonObject{{QStringLiteral("12074"), 0}});
-    WTStockListView* list = openQueryList(6);
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->rows().isEmpty());
-    EXPECT_FALSE(list->tips()->isHidden());
-    EXPECT_EQ(list->tips()->text(), QStringLiteral("--无数据记录--"));
-    mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
-    ASSERT_TRUE(waitForTop(root));
+    set(QStringLiteral("rows"), QJsonObject{{QStringLiteral("12074"), 0}, {QStringLiteral("12586"), 0}});
+    for (int type : {6, 21}) {
+        SCOPED_TRACE(type);
+        WTStockListView* list = openQueryList(type);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->rows().isEmpty());
+        EXPECT_FALSE(list->tips()->isHidden());
+        EXPECT_EQ(list->tips()->text(), QStringLiteral("--无数据记录--"));
+        // Redrawn from the engine with no rows, as the owning screens do.
+        list->tips()->setHidden(true);
+        list->reloadTableData();
+        EXPECT_FALSE(list->tips()->isHidden());
+        mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+        ASSERT_TRUE(waitForTop(root));
+    }
 
     set(QStringLiteral("fail"),
         QJsonObject{{QStringLiteral("11140"), QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("text"), QStringLiteral("系统繁忙")}}}});
     mgr()->switchCurView(CollectionQueriesController::kSlot, 2);
     ASSERT_TRUE(waitForAlert(QStringLiteral("系统繁忙")));
+}
+
+TEST_F(StockQueryTest, MoneyFundOrderAndFundPlanAreCancelledWithTheirRowsValues)
+{
+    logIn();
+    const struct {
+        int type;
+        int function;
+        QList<const char*> tags;  // copied from the row into the cancel
+        const char16_t* answer;
+    } cases[] = {
+        {9, 12348, {"1036", "1042", "1019", "1021", "1800"}, u"撤单请求已提交"},
+        {15, 12084, {"1115", "1090", "1038", "1042"}, u"定投计划已取消"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        WTStockListView* list = openQueryList(c.type);
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->rows().isEmpty());
+        QStringList values;
+        for (const char* tag : c.tags)
+            values.append(WTRow::valueOfTag(*list->engineRow(0), QString::fromLatin1(tag)));
+        const QString contract = WTRow::valueOfTag(*list->engineRow(0), u"1042");
+        ASSERT_FALSE(contract.isEmpty());
+
+        tapRow(list, 0);
+        ASSERT_NE(list->canclemsg(), nullptr);
+        EXPECT_EQ(list->canclemsg()->title(), stockListSpec(c.type)->cancel->title);
+        EXPECT_TRUE(list->canclemsg()->message().contains(contract));
+        tap(list->canclemsg(), 1);
+        ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
+        EXPECT_EQ(list->cdMsg()->title(), QStringLiteral("提示信息"));
+        EXPECT_EQ(list->cdMsg()->message(), QString::fromUtf16(c.answer));
+        const QJsonObject cancel = lastRequest(c.function);
+        for (int i = 0; i < c.tags.size(); ++i)
+            EXPECT_EQ(fieldOf(cancel, c.tags.at(i)), values.at(i)) << c.tags.at(i);
+
+        // Its answer asks for the list again, which no longer has the row.
+        tap(list->cdMsg(), 0);
+        ASSERT_TRUE(settle([&] {
+            if (list->isAwaitingReply())
+                return false;
+            bool listed = false;
+            for (int i = 0; const ListNormal* row = list->engineRow(i); ++i)
+                listed = listed || WTRow::valueOfTag(*row, u"1042") == contract;
+            return !listed;
+        }));
+        dismissAll();
+        mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+        ASSERT_TRUE(waitForTop(root));
+    }
+}
+
+TEST_F(StockQueryTest, OptionOrderIsCancelledWithItsSerialAndLeavesTheList)
+{
+    logInOptions();
+    placeRestingOptionOrder();
+    WTStockListView* list = openQueryList(20);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 1);
+    const QString serial = WTRow::valueOfTag(*list->engineRow(0), u"1800");
+    ASSERT_FALSE(serial.isEmpty());
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_option_cancellable"));
+
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    EXPECT_TRUE(list->canclemsg()->message().contains(serial));
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
+    EXPECT_EQ(list->cdMsg()->message(), QStringLiteral("撤单请求已提交"));
+    EXPECT_EQ(fieldOf(lastRequest(12564), "1800"), serial);
+    EXPECT_EQ(fieldOf(lastRequest(12564), "2315"), QStringLiteral("1"));
+    tap(list->cdMsg(), 0);
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply() && list->rows().isEmpty(); }));
+    EXPECT_FALSE(list->tips()->isHidden());
+}
+
+TEST_F(StockQueryTest, ListsRefreshTheirPageOnTheFirstTimerOnlyOutsideTradingHours)
+{
+    FakeClock clock(QDateTime(QDate(2026, 3, 9), QTime(16, 0)));
+    fakeClock = &clock;
+    logIn();
+    DataEngine* market = DataEngine::Instance();
+    if (!market->updatetimer(1))
+        market->InitTimer();
+    Timer* t1 = market->updatetimer(1);
+    Timer* t2 = market->updatetimer(2);
+    ASSERT_TRUE(t1 && t2);
+    WTStockListView* list = openQueryList(1);
+    ASSERT_NE(list, nullptr);
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    list->pageDown();
+    ASSERT_TRUE(waitForPage(list));
+    ASSERT_EQ(list->pos(), 14);
+
+    const QDate day = clock.currentDateTime().date();
+    const double after = market->t1 + 1;
+    const struct {
+        QTime time;
+        double elapsed;  // since the screen's saved time
+        Timer* timer;
+        bool refreshes;
+    } cases[] = {
+        {QTime(16, 0), after, t1, true},
+        {QTime(16, 0), market->t1 - 1, t1, false},
+        {QTime(16, 0), after, t2, false},
+        {QTime(8, 49), after, t1, true},
+        {QTime(8, 50), after, t1, false},
+        {QTime(11, 0), after, t1, false},
+        {QTime(15, 20), after, t1, false},
+        {QTime(15, 21), after, t1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time.toString().toStdString() + " +" + std::to_string(c.elapsed));
+        // The time of day is the one the elapsed seconds end at.
+        const QDateTime now(day, c.time);
+        clock.setCurrentDateTime(now.addMSecs(-qint64(c.elapsed * 1000)));
+        host->setSavDistance(wtSecondsSince1970());
+        clock.setCurrentDateTime(now);
+        host->responseUpdate(*c.timer);
+        EXPECT_EQ(list->isAwaitingReply(), c.refreshes);
+        if (c.refreshes) {
+            ASSERT_TRUE(waitForPage(list));
+            EXPECT_EQ(fieldOf(lastRequest(11134), "1206"), QStringLiteral("14"));
+            EXPECT_EQ(list->pos(), 14);
+        }
+    }
+
+    // Off screen the list stays as it is.
+    mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+    ASSERT_TRUE(waitForTop(root));
+    clock.setCurrentDateTime(QDateTime(day, QTime(20, 0)));
+    host->setSavDistance(wtSecondsSince1970() - 3600);
+    list->responseUpdate(*t1);
+    EXPECT_FALSE(list->isAwaitingReply());
+    fakeClock = nullptr;
 }
 
 TEST_F(StockQueryTest, AssetsShowTheRmbRecordAndHoldingsChangeAfterADeal)
