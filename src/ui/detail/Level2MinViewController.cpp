@@ -18,6 +18,7 @@
 #include "ui/charts/Level2ScatterView.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/detail/Level2Series.h"
 #include "ui/lists/PriceVolumeListView.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/ViewBase.h"
@@ -161,26 +162,11 @@ void Level2MinViewController::processRefresh(bool force)
         engine->requestSecurityDData(code);
     if (segment == 0) {
         const int tech = m_l2minuteView ? m_l2minuteView->techtype : -1;
-        int held = -1;  // values of the chart's series, -1 none kept
-        if (tech == 0 && engine->l2MinDDXList)
-            held = int(engine->l2MinDDXList->size());
-        else if (tech == 1 && engine->l2MinDifferList)
-            held = int(engine->l2MinDifferList->size());
-        else if (tech == 2 && engine->level2minbuysellvollist)
-            held = int(engine->level2minbuysellvollist->size());
-        auto requestSeries = [&](int from) {
-            if (tech == 0)
-                engine->requestLevel2MinDDX(code, from);
-            else if (tech == 1)
-                engine->requestLevel2MinDiffer(code, from);
-            else if (tech == 2)
-                engine->requestLevel2BuySellVol(code, from);
-        };
         if (open) {
             engine->requestInfoMinTime(code, engine->infoMineTime);
             engine->requestSecurityMinValue(code, !force && minutes ? minutes->pos : 0);
             engine->requestCapitalInfo(code);
-            requestSeries(!force && held > 0 ? held : 0);
+            Level2Series::request(*engine, code, tech, Level2Series::nextFrom(*engine, tech, force));
         } else {
             if (!minutes) {
                 engine->requestInfoMinTime(code, engine->infoMineTime);
@@ -188,8 +174,8 @@ void Level2MinViewController::processRefresh(bool force)
             }
             if (!engine->capitalinfoitem)
                 engine->requestCapitalInfo(code);
-            if (held < 0)
-                requestSeries(0);
+            if (Level2Series::held(*engine, tech) < 0)
+                Level2Series::request(*engine, code, tech, 0);
         }
     }
     if (segment == 1)
@@ -322,8 +308,5 @@ void Level2MinViewController::willResignActive()
         ViewBaseController::willResignActive();
         return;
     }
-    if (m_l2minuteView) {
-        m_l2minuteView->isShowCursor(false, false);
-        m_l2minuteView->setUserInteractionEnabled(false);
-    }
+    Level2Series::resignChart(m_l2minuteView);
 }

@@ -11,6 +11,7 @@
 #include "ui/charts/MinuteFullScreenView.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/detail/Level2Series.h"
 
 namespace {
 
@@ -106,27 +107,9 @@ void MinuteHorizontalViewController::processRefresh(bool force)
     const QString code = engine->stk_code;
     if (code.isEmpty() || !m_fullMinView)
         return;
-    const int type = m_fullMinView->getRtVolViewType();
-    switch (type) {
-    case 1: {
-        const int held = !force && engine->l2MinDDXList ? int(engine->l2MinDDXList->size()) : 0;
-        engine->requestLevel2MinDDX(code, held);
-        break;
-    }
-    case 2: {
-        const int held = !force && engine->l2MinDifferList ? int(engine->l2MinDifferList->size()) : 0;
-        engine->requestLevel2MinDiffer(code, held);
-        break;
-    }
-    case 3: {
-        const int held =
-            !force && engine->level2minbuysellvollist ? int(engine->level2minbuysellvollist->size()) : 0;
-        engine->requestLevel2BuySellVol(code, held);
-        break;
-    }
-    default:
-        break;
-    }
+    // The chart's lower area counts its series from 1.
+    const int series = m_fullMinView->getRtVolViewType() - 1;
+    Level2Series::request(*engine, code, series, Level2Series::nextFrom(*engine, series, force));
 }
 
 void MinuteHorizontalViewController::checkMinuteHViewStatus()
@@ -250,8 +233,5 @@ void MinuteHorizontalViewController::willResignActive()
         ViewBaseController::willResignActive();
         return;
     }
-    if (m_fullMinView) {
-        m_fullMinView->isShowCursor(false, false);
-        m_fullMinView->setUserInteractionEnabled(false);
-    }
+    Level2Series::resignChart(m_fullMinView);
 }
