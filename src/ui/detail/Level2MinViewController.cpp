@@ -83,16 +83,8 @@ void Level2MinViewController::loadSelfView()
     m_pvlV = new PriceVolumeListView(RectF(0, 0, W, D + 40), this);
     root->addSubview(m_pvlV);
 
-    auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
-    marker->setTag(15);
-    marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
-    marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
-    marker->setBackgroundColor(Qt::transparent);
-    marker->setHidden(true);
-    marker->addTarget(Control::TouchUpInside, [this](Control&) { showInfoMineView(); });
-    m_infoMineBtn = marker;
-    chart->addSubview(marker);
+    m_infoMineBtn = makeInfoMarker([this] { showInfoMineView(); });
+    chart->addSubview(m_infoMineBtn);
     showViewByIndex(0);
 }
 
@@ -294,19 +286,7 @@ void Level2MinViewController::responseSecurityMinVal()
         reCalcMineBtnPos();
 }
 
-void Level2MinViewController::didBecomeActive()
+MinuteL2View* Level2MinViewController::level2Chart() const
 {
-    if (!isviewupdate())
-        return;
-    saveCurDistance();
-    processRefresh(true);
-}
-
-void Level2MinViewController::willResignActive()
-{
-    if (!isviewupdate()) {
-        ViewBaseController::willResignActive();
-        return;
-    }
-    Level2Series::resignChart(m_l2minuteView);
+    return m_l2minuteView.data();
 }

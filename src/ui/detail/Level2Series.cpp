@@ -1,7 +1,6 @@
 #include "ui/detail/Level2Series.h"
 
 #include "market/engine/DataEngine.h"
-#include "ui/charts/MinuteL2View.h"
 
 namespace Level2Series {
 
@@ -30,14 +29,6 @@ int nextFrom(const DataEngine& engine, int series, bool force)
 {
     const int values = held(engine, series);
     return !force && values > 0 ? values : 0;
-}
-
-void resignChart(MinuteL2View* chart)
-{
-    if (!chart)
-        return;
-    chart->isShowCursor(false, false);
-    chart->setUserInteractionEnabled(false);
 }
 
 } // namespace Level2Series

@@ -1,15 +1,13 @@
 #pragma once
 // Level2Series: the Level-2 series under a minute chart (0 DDX, 1 the
 // large-order difference, 2 the buy and sell volumes), as the Level-2 page
-// and the landscape minute chart ask for them, and how those charts answer
-// the application going inactive.
+// and the landscape minute chart ask for them.
 //
 // Main thread only.
 
 #include <QtCore/QString>
 
 class DataEngine;
-class MinuteL2View;
 
 namespace Level2Series {
 
@@ -21,7 +19,5 @@ namespace Level2Series {
 void request(DataEngine& engine, const QString& code, int series, int from);
 // The next request's start: what is held, unless forced or nothing is.
 [[nodiscard]] int nextFrom(const DataEngine& engine, int series, bool force);
-// The chart's cursor goes and it takes no touches until shown again.
-void resignChart(MinuteL2View* chart);
 
 } // namespace Level2Series

@@ -74,16 +74,8 @@ void MinuteHorizontalViewController::loadSelfView()
     m_btnL2 = l2;
     root->addSubview(l2);
 
-    auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
-    marker->setTag(15);
-    marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
-    marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
-    marker->setBackgroundColor(Qt::transparent);
-    marker->setHidden(true);
-    marker->addTarget(Control::TouchUpInside, [this](Control&) { infoMinBtnAction(); });
-    m_infoMineBtn = marker;
-    root->addSubview(marker);
+    m_infoMineBtn = makeInfoMarker([this] { infoMinBtnAction(); });
+    root->addSubview(m_infoMineBtn);
     setTitle(QStringLiteral("分时"));
 }
 
@@ -217,21 +209,4 @@ void MinuteHorizontalViewController::infoMinBtnAction()
     if (code.isEmpty())
         return;
     DetailBrowser::openInBrowserScreen(DetailTables::newsPageUrl(0, code), QStringLiteral("信息浏览"), QString());
-}
-
-void MinuteHorizontalViewController::didBecomeActive()
-{
-    if (!isviewupdate())
-        return;
-    saveCurDistance();
-    processRefresh(true);
-}
-
-void MinuteHorizontalViewController::willResignActive()
-{
-    if (!isviewupdate()) {
-        ViewBaseController::willResignActive();
-        return;
-    }
-    Level2Series::resignChart(m_fullMinView);
 }
