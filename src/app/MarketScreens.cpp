@@ -4,7 +4,6 @@
 #include "platform/ui/web/WebView.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
-#include "ui/detail/IQuickTrade.h"
 #include "ui/forecast/ForecastScreens.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/HomeScreens.h"
@@ -15,7 +14,6 @@
 #include "ui/products/ProductsScreens.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
-#include "ui/shell/ITradingEntry.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -52,26 +50,10 @@ void startVoiceSearch(KeypadController& keypad)
     host->controller().rightBtnAction();
 }
 
-// The detail screen's 交易 item: the stock order form with the shown
-// security, through the trading entry (which logs in first when needed).
-class DetailQuickTrade : public IQuickTrade {
-public:
-    void openQuickTrade(ViewBaseController& from, const QString& code, const QString& name, int stkType) override
-    {
-        Q_UNUSED(from);
-        Q_UNUSED(name);
-        Q_UNUSED(stkType);
-        if (ITradingEntry* entry = ITradingEntry::instance())
-            entry->openQuickTrade(code.mid(2), 0);
-    }
-};
-
 } // namespace
 
 void registerMarketScreens()
 {
-    static DetailQuickTrade quickTrade;
-    IQuickTrade::setInstance(&quickTrade);
     KeypadController::setVoiceSearchHandler(startVoiceSearch);
     registerHomeScreens();
     registerQuoteScreens();

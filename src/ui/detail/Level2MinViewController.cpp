@@ -18,6 +18,7 @@
 #include "ui/charts/Level2ScatterView.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/detail/Level2Series.h"
 #include "ui/lists/PriceVolumeListView.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/ViewBase.h"
@@ -82,16 +83,8 @@ void Level2MinViewController::loadSelfView()
     m_pvlV = new PriceVolumeListView(RectF(0, 0, W, D + 40), this);
     root->addSubview(m_pvlV);
 
-    auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
-    marker->setTag(15);
-    marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
-    marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
-    marker->setBackgroundColor(Qt::transparent);
-    marker->setHidden(true);
-    marker->addTarget(Control::TouchUpInside, [this](Control&) { showInfoMineView(); });
-    m_infoMineBtn = marker;
-    chart->addSubview(marker);
+    m_infoMineBtn = makeInfoMarker([this] { showInfoMineView(); });
+    chart->addSubview(m_infoMineBtn);
     showViewByIndex(0);
 }
 
@@ -161,26 +154,11 @@ void Level2MinViewController::processRefresh(bool force)
         engine->requestSecurityDData(code);
     if (segment == 0) {
         const int tech = m_l2minuteView ? m_l2minuteView->techtype : -1;
-        int held = -1;  // values of the chart's series, -1 none kept
-        if (tech == 0 && engine->l2MinDDXList)
-            held = int(engine->l2MinDDXList->size());
-        else if (tech == 1 && engine->l2MinDifferList)
-            held = int(engine->l2MinDifferList->size());
-        else if (tech == 2 && engine->level2minbuysellvollist)
-            held = int(engine->level2minbuysellvollist->size());
-        auto requestSeries = [&](int from) {
-            if (tech == 0)
-                engine->requestLevel2MinDDX(code, from);
-            else if (tech == 1)
-                engine->requestLevel2MinDiffer(code, from);
-            else if (tech == 2)
-                engine->requestLevel2BuySellVol(code, from);
-        };
         if (open) {
             engine->requestInfoMinTime(code, engine->infoMineTime);
             engine->requestSecurityMinValue(code, !force && minutes ? minutes->pos : 0);
             engine->requestCapitalInfo(code);
-            requestSeries(!force && held > 0 ? held : 0);
+            Level2Series::request(*engine, code, tech, Level2Series::nextFrom(*engine, tech, force));
         } else {
             if (!minutes) {
                 engine->requestInfoMinTime(code, engine->infoMineTime);
@@ -188,8 +166,8 @@ void Level2MinViewController::processRefresh(bool force)
             }
             if (!engine->capitalinfoitem)
                 engine->requestCapitalInfo(code);
-            if (held < 0)
-                requestSeries(0);
+            if (Level2Series::held(*engine, tech) < 0)
+                Level2Series::request(*engine, code, tech, 0);
         }
     }
     if (segment == 1)
@@ -308,22 +286,7 @@ void Level2MinViewController::responseSecurityMinVal()
         reCalcMineBtnPos();
 }
 
-void Level2MinViewController::didBecomeActive()
+MinuteL2View* Level2MinViewController::level2Chart() const
 {
-    if (!isviewupdate())
-        return;
-    saveCurDistance();
-    processRefresh(true);
-}
-
-void Level2MinViewController::willResignActive()
-{
-    if (!isviewupdate()) {
-        ViewBaseController::willResignActive();
-        return;
-    }
-    if (m_l2minuteView) {
-        m_l2minuteView->isShowCursor(false, false);
-        m_l2minuteView->setUserInteractionEnabled(false);
-    }
+    return m_l2minuteView.data();
 }

@@ -19,7 +19,7 @@
 #include "ui/charts/Level2MinView.h"
 #include "ui/charts/Level2ScatterView.h"
 #include "ui/lists/PriceVolumeListView.h"
-#include "ui/shell/ViewBaseController.h"
+#include "ui/detail/Level2ChartController.h"
 
 #include <QtCore/QPointer>
 
@@ -29,7 +29,7 @@
 class ExpectedDetailViewController;
 class Timer;
 
-class Level2MinViewController : public ViewBaseController {
+class Level2MinViewController : public Level2ChartController {
 public:
     Level2MinViewController();
 
@@ -49,7 +49,7 @@ public:
     void loadSelfView() override;
     void showViewByIndex(int index);
     void setShowSegmentCtrlByIndex(int index);
-    void processRefresh(bool force);
+    void processRefresh(bool force) override;
     // With "盈利预期" selected: a security the forecast does not hold clears it
     // and reloads it 0.5 s later.
     void reloadForecastOnNewSecurity();
@@ -61,8 +61,9 @@ public:
 
     void onClicked(View* view, const QVariant& userdata) override;
     void responseSecurityMinVal() override;
-    void didBecomeActive() override;
-    void willResignActive() override;
+
+protected:
+    [[nodiscard]] MinuteL2View* level2Chart() const override;
 
 private:
     QPointer<Level2MinView> m_l2minuteView;

@@ -11,6 +11,7 @@
 #include "ui/charts/MinuteFullScreenView.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/detail/Level2Series.h"
 
 namespace {
 
@@ -73,16 +74,8 @@ void MinuteHorizontalViewController::loadSelfView()
     m_btnL2 = l2;
     root->addSubview(l2);
 
-    auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
-    marker->setTag(15);
-    marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
-    marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
-    marker->setBackgroundColor(Qt::transparent);
-    marker->setHidden(true);
-    marker->addTarget(Control::TouchUpInside, [this](Control&) { infoMinBtnAction(); });
-    m_infoMineBtn = marker;
-    root->addSubview(marker);
+    m_infoMineBtn = makeInfoMarker([this] { infoMinBtnAction(); });
+    root->addSubview(m_infoMineBtn);
     setTitle(QStringLiteral("分时"));
 }
 
@@ -106,27 +99,9 @@ void MinuteHorizontalViewController::processRefresh(bool force)
     const QString code = engine->stk_code;
     if (code.isEmpty() || !m_fullMinView)
         return;
-    const int type = m_fullMinView->getRtVolViewType();
-    switch (type) {
-    case 1: {
-        const int held = !force && engine->l2MinDDXList ? int(engine->l2MinDDXList->size()) : 0;
-        engine->requestLevel2MinDDX(code, held);
-        break;
-    }
-    case 2: {
-        const int held = !force && engine->l2MinDifferList ? int(engine->l2MinDifferList->size()) : 0;
-        engine->requestLevel2MinDiffer(code, held);
-        break;
-    }
-    case 3: {
-        const int held =
-            !force && engine->level2minbuysellvollist ? int(engine->level2minbuysellvollist->size()) : 0;
-        engine->requestLevel2BuySellVol(code, held);
-        break;
-    }
-    default:
-        break;
-    }
+    // The chart's lower area counts its series from 1.
+    const int series = m_fullMinView->getRtVolViewType() - 1;
+    Level2Series::request(*engine, code, series, Level2Series::nextFrom(*engine, series, force));
 }
 
 void MinuteHorizontalViewController::checkMinuteHViewStatus()
@@ -234,24 +209,4 @@ void MinuteHorizontalViewController::infoMinBtnAction()
     if (code.isEmpty())
         return;
     DetailBrowser::openInBrowserScreen(DetailTables::newsPageUrl(0, code), QStringLiteral("信息浏览"), QString());
-}
-
-void MinuteHorizontalViewController::didBecomeActive()
-{
-    if (!isviewupdate())
-        return;
-    saveCurDistance();
-    processRefresh(true);
-}
-
-void MinuteHorizontalViewController::willResignActive()
-{
-    if (!isviewupdate()) {
-        ViewBaseController::willResignActive();
-        return;
-    }
-    if (m_fullMinView) {
-        m_fullMinView->isShowCursor(false, false);
-        m_fullMinView->setUserInteractionEnabled(false);
-    }
 }

@@ -11,12 +11,12 @@
 
 #include "platform/ui/Button.h"
 #include "ui/charts/MinuteFullScreenView.h"
-#include "ui/shell/ViewBaseController.h"
+#include "ui/detail/Level2ChartController.h"
 
 #include <QtCore/QPointer>
 
 
-class MinuteHorizontalViewController : public ViewBaseController {
+class MinuteHorizontalViewController : public Level2ChartController {
 public:
     static constexpr int kBarButtonTag = 10;  // 10, 11, 12
 
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] Button* barButton(int tag) const;
 
     void loadSelfView() override;
-    void processRefresh(bool force);
+    void processRefresh(bool force) override;
     void checkMinuteHViewStatus();
     void checkDisplayL2Btn();
     void reCalcMineBtnPos();
@@ -41,8 +41,9 @@ public:
     void infoMinBtnAction();
 
     void responseSecurityMinVal() override { reCalcMineBtnPos(); }
-    void didBecomeActive() override;
-    void willResignActive() override;
+
+protected:
+    [[nodiscard]] MinuteL2View* level2Chart() const override { return m_fullMinView.data(); }
 
 private:
     void setBarButtonLook(Button* button, bool selected);

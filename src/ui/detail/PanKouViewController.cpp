@@ -90,18 +90,7 @@ void PanKouViewController::loadSelfView()
     auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
     stripBackground->setFrame(RectF(0, 0, W, 27));
     strip->addSubview(stripBackground);
-    const QStringList images{QStringLiteral("addSelect_H20.png"), QStringLiteral("delSelect_H20.png")};
-    QPointer<Button>* buttons[2] = {&m_addSelBtn, &m_delSelBtn};
-    for (int i = 0; i < 2; ++i) {
-        auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
-        button->setTag(kAddTag + i);
-        button->setImage(Image::named(images.at(i)));
-        button->setShowsTouchWhenHighlighted(true);
-        button->setHidden(i == 1);
-        button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
-        *buttons[i] = button;
-        strip->addSubview(button);
-    }
+    m_selfSel.build(*strip, 27, [this](Button& sender) { btnAction(sender); });
     root->addSubview(strip);
     m_indexbar = new IndexBarView(RectF(77, H - 44 - 27 - 40, W - 77, 27), this);
     root->addSubview(m_indexbar);
@@ -121,11 +110,7 @@ void PanKouViewController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
     const DataEngine* engine = DataEngine::Instance();
-    const bool absent = DataEngine::isExistKeyValue(engine->stk_code, &engine->selfselstocklist) == -1;
-    if (m_addSelBtn)
-        m_addSelBtn->setHidden(!absent);
-    if (m_delSelBtn)
-        m_delSelBtn->setHidden(absent);
+    m_selfSel.refresh();
     if (!engine->stk_code.isEmpty() && !engine->stk_name.isEmpty())
         titleV()->setTitleText(engine->stk_name, engine->stk_code);
 }
@@ -177,23 +162,10 @@ void PanKouViewController::processRefresh(bool force)
 
 void PanKouViewController::btnAction(Button& sender)
 {
-    DataEngine* engine = DataEngine::Instance();
-    const QString code = engine->stk_code;
-    if (code.isEmpty())
+    if (DataEngine::Instance()->stk_code.isEmpty() || m_selfSel.act(sender))
         return;
-    switch (sender.tag()) {
-    case kAddTag:
-        engine->addSelfSelStock(code);
-        break;
-    case kDelTag:
-        engine->delSelfSelStock(code);
-        break;
-    case 0:
+    if (sender.tag() == 0)
         processRefresh(false);
-        break;
-    default:
-        break;
-    }
 }
 
 void PanKouViewController::didBecomeActive()
@@ -227,15 +199,8 @@ void PanKouViewController::responseSecurityMin()
 
 void PanKouViewController::responseSelfSelOperation(int result)
 {
-    if (!isviewupdate() || !m_addSelBtn || !m_delSelBtn)
-        return;
-    if (result == 0) {
-        m_addSelBtn->setHidden(true);
-        m_delSelBtn->setHidden(false);
-    } else if (result == 1) {
-        m_addSelBtn->setHidden(false);
-        m_delSelBtn->setHidden(true);
-    }
+    if (isviewupdate())
+        m_selfSel.response(result);
 }
 
 void PanKouViewController::resizeContents()

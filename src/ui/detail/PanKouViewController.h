@@ -13,6 +13,7 @@
 #include "ui/charts/IndexBarView.h"
 #include "ui/charts/PanKouDetailTitleView.h"
 #include "ui/charts/PanKouView.h"
+#include "ui/detail/SelfSelButtons.h"
 #include "ui/shell/ListViewAnimation.h"
 #include "platform/ui/TableView.h"
 #include "ui/shell/ViewBaseController.h"
@@ -24,8 +25,8 @@ class SecurityMinDataItem;
 class PanKouViewController : public ViewBaseController, public TableViewDataSource, public TableViewDelegate {
 public:
     static constexpr int kPage = 20;
-    static constexpr int kAddTag = 10;
-    static constexpr int kDelTag = 11;
+    static constexpr int kAddTag = SelfSelButtons::kAddTag;
+    static constexpr int kDelTag = SelfSelButtons::kDelTag;
 
     PanKouViewController();
     ~PanKouViewController() override;
@@ -34,8 +35,8 @@ public:
     [[nodiscard]] TableView* detailCtns() const { return m_detailCtns.data(); }
     [[nodiscard]] ListViewAnimation* topLVA() const { return m_topLVA.data(); }
     [[nodiscard]] ListViewAnimation* bottomLVA() const { return m_bottomLVA.data(); }
-    [[nodiscard]] Button* addSelBtn() const { return m_addSelBtn.data(); }
-    [[nodiscard]] Button* delSelBtn() const { return m_delSelBtn.data(); }
+    [[nodiscard]] Button* addSelBtn() const { return m_selfSel.addBtn(); }
+    [[nodiscard]] Button* delSelBtn() const { return m_selfSel.delBtn(); }
     [[nodiscard]] int rowHeight() const { return m_rowHeight; }
     [[nodiscard]] int flipPageType() const { return m_flipPageType; }
     [[nodiscard]] bool isRefresh() const { return m_isRefresh; }
@@ -76,8 +77,7 @@ private:
     QPointer<TableView> m_detailCtns;
     QPointer<ListViewAnimation> m_topLVA;
     QPointer<ListViewAnimation> m_bottomLVA;
-    QPointer<Button> m_addSelBtn;
-    QPointer<Button> m_delSelBtn;
+    SelfSelButtons m_selfSel;
     QPointer<IndexBarView> m_indexbar;
     int m_rowHeight = 20;
     int m_flipPageType = 0;

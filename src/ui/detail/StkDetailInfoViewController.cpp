@@ -26,7 +26,6 @@
 #include "ui/charts/MinuteView.h"
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
-#include "ui/detail/IQuickTrade.h"
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/detail/MinuteHorizontalViewController.h"
@@ -63,19 +62,7 @@ qreal sdStatusBar()
     return TitleView::statusBarThickness();
 }
 
-IQuickTrade* g_sdQuickTrade = nullptr;
-
 } // namespace
-
-IQuickTrade* IQuickTrade::instance()
-{
-    return g_sdQuickTrade;
-}
-
-void IQuickTrade::setInstance(IQuickTrade* handler)
-{
-    g_sdQuickTrade = handler;
-}
 
 StkDetailInfoViewController::StkDetailInfoViewController()
     : m_klineVC(std::make_unique<KlineInScrollViewController>()),
@@ -229,18 +216,7 @@ void StkDetailInfoViewController::loadSelfView()
     auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
     stripBackground->setFrame(RectF(0, 0, W, kSdStripHeight));
     strip->addSubview(stripBackground);
-    const QStringList selImages{QStringLiteral("addSelect_H20.png"), QStringLiteral("delSelect_H20.png")};
-    QPointer<Button>* selButtons[2] = {&m_addSelBtn, &m_delSelBtn};
-    for (int i = 0; i < 2; ++i) {
-        auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, kSdStripHeight));
-        button->setTag(kAddSelTag + i);
-        button->setImage(Image::named(selImages.at(i)));
-        button->setShowsTouchWhenHighlighted(true);
-        button->setHidden(i == 1);
-        button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
-        *selButtons[i] = button;
-        strip->addSubview(button);
-    }
+    m_selfSel.build(*strip, kSdStripHeight, [this](Button& sender) { btnAction(sender); });
     m_IndexView = strip;
     root->addSubview(strip);
     m_indexbar = new IndexBarView(RectF(77, H - b - 44 - 40 - kSdStripHeight, W - 77, kSdStripHeight), this);
@@ -288,6 +264,7 @@ void StkDetailInfoViewController::loadSelfView()
         menu->setMenuHiddenPos(PointF(0, y));
         menu->attach(this);
     }
+    loadWTMenu();
     // The K-line and information pages follow on a later pass.
     runAfterDelay(0, [self] {
         if (self)
@@ -420,6 +397,7 @@ void StkDetailInfoViewController::removeSelfView()
     engine->isGetTitleFromStaicData = false;
     showMinHView(false);
     removeToolBarMenu(false);
+    WTremoveMenuView();
     m_level2C->setShowSegmentCtrlByIndex(0);
     m_level2C->showViewByIndex(0);
 }
@@ -436,16 +414,12 @@ void StkDetailInfoViewController::onClicked(View* view, const QVariant& userdata
 
 void StkDetailInfoViewController::toolbarAction(BarButtonItem& item)
 {
-    if (item.tag() != 3) {
-        ViewBaseController::toolbarAction(item);
+    if (item.tag() == 3) {
+        WTmenuButtonClick(&item);
         return;
     }
-    recordUsage(1027);
-    const DataEngine* engine = DataEngine::Instance();
-    if (IQuickTrade* trade = IQuickTrade::instance())
-        trade->openQuickTrade(*this, engine->stk_code, engine->stk_name, engine->stk_type);
-    else
-        enterTradeByCurrentMode();
+    WTremoveMenuView();
+    ViewBaseController::toolbarAction(item);
 }
 
 // ----- pages ------------------------------------------------------------------------------------
@@ -465,6 +439,7 @@ void StkDetailInfoViewController::switchPage(int page, bool animate)
         usage = 1052;
     }
     refreshMenuItemsData();
+    hideBuySellView();
     if (m_mScrollView)
         m_mScrollView->setContentOffset(PointF(page * pageWidth(), 0), animate);
     recordUsage(usage);
@@ -502,6 +477,7 @@ void StkDetailInfoViewController::scrollViewDidEndDecelerating(ScrollView& view)
         return;
     }
     if (c != m_curPage) {
+        hideBuySellView();
         m_curPage = c;
         if (m_pageControl)
             m_pageControl->setCurrentPage(c);
@@ -549,6 +525,7 @@ void StkDetailInfoViewController::tabPageAction(Button& button)
     if (!m_rightInfoView)
         return;
     const int tag = button.tag();
+    hideBuySellView();
     m_rightInfoView->dspType = tag;
     changeTabPageView(tag, true);
     DataEngine* engine = DataEngine::Instance();
@@ -799,37 +776,18 @@ void StkDetailInfoViewController::refresh3rdView(int stkType)
 
 void StkDetailInfoViewController::refreshSelfSelButtons()
 {
-    const DataEngine* engine = DataEngine::Instance();
-    const bool absent = DataEngine::isExistKeyValue(engine->stk_code, &engine->selfselstocklist) == -1;
-    if (m_addSelBtn)
-        m_addSelBtn->setHidden(!absent);
-    if (m_delSelBtn)
-        m_delSelBtn->setHidden(absent);
+    m_selfSel.refresh();
 }
 
 void StkDetailInfoViewController::btnAction(Button& button)
 {
-    DataEngine* engine = DataEngine::Instance();
-    const QString code = engine->stk_code;
-    if (code.isEmpty())
-        return;
-    if (button.tag() == kAddSelTag)
-        engine->addSelfSelStock(code);
-    else if (button.tag() == kDelSelTag)
-        engine->delSelfSelStock(code);
+    m_selfSel.act(button);
 }
 
 void StkDetailInfoViewController::responseSelfSelOperation(int result)
 {
-    if (!isviewupdate() || !m_addSelBtn || !m_delSelBtn)
-        return;
-    if (result == 0) {
-        m_delSelBtn->setHidden(false);
-        m_addSelBtn->setHidden(true);
-    } else if (result == 1) {
-        m_delSelBtn->setHidden(true);
-        m_addSelBtn->setHidden(false);
-    }
+    if (isviewupdate())
+        m_selfSel.response(result);
 }
 
 void StkDetailInfoViewController::showTagImageView(int page)

@@ -20,10 +20,16 @@
 // controller follows the security and is shown on page 3, which only the
 // function menu reaches.
 //
+// The bottom bar's 交易 item slides up the quick-trade menu (wtcustommenu)
+// over the bar: the order, cancel and menu entries of the current trading
+// mode, each opening its trading screen with the security's code; without a
+// trading session it starts the login instead.
+//
 // Files: StkDetailInfoViewController.cpp (layout, pages, tabs, lifecycle),
 // StkDetailRefresh.cpp (requests, timers, answers), StkDetailMenus.cpp
 // (tool bars, function menu, price header, pages on the web),
-// StkDetailPaging.cpp (paging between securities, landscape).
+// StkDetailPaging.cpp (paging between securities, landscape),
+// StkDetailQuickTrade.cpp (the quick-trade menu).
 //
 // Main thread only.
 
@@ -35,6 +41,7 @@
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "market/model/OptionList.h"
 #include "ui/charts/RightMinInfoView.h"
+#include "ui/detail/SelfSelButtons.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/shell/GraphicViewBase.h"
 #include "ui/shell/ViewBaseController.h"
@@ -64,11 +71,12 @@ class StkDetailInfoViewController : public ViewBaseController,
                                     public CustomToolBarOperation,
                                     public ScrollViewDelegate,
                                     public KlineViewOperation,
-                                    public RightMinInfoViewDelegate {
+                                    public RightMinInfoViewDelegate,
+                                    public WTCustomMenuOperation {
 public:
     static constexpr int kPanelWidth = 128;
-    static constexpr int kAddSelTag = 10;
-    static constexpr int kDelSelTag = 11;
+    static constexpr int kAddSelTag = SelfSelButtons::kAddTag;
+    static constexpr int kDelSelTag = SelfSelButtons::kDelTag;
     static constexpr int kPeriodBeginTag = 0;
     static constexpr int kIndicatorBeginTag = 50;
 
@@ -82,6 +90,7 @@ public:
     [[nodiscard]] CustomToolBar* customtoolbarH() const { return m_customtoolbarH.data(); }
     [[nodiscard]] CustomToolBar* customtoolbarV() const { return m_customtoolbarV.data(); }
     [[nodiscard]] CustomMenuView* toolbarMenu() const { return m_toolbarMenu.data(); }
+    [[nodiscard]] WTCustomMenuView* wtcustommenu() const { return m_wtcustommenu.data(); }
     [[nodiscard]] RightMinInfoView* rightInfoView() const { return m_rightInfoView.data(); }
     [[nodiscard]] View* IndexView() const { return m_IndexView.data(); }
     [[nodiscard]] IndexBarView* indexbar() const { return m_indexbar.data(); }
@@ -98,8 +107,8 @@ public:
     [[nodiscard]] Button* xiangBtn() const { return m_xiangBtn.data(); }
     [[nodiscard]] Button* panBtn() const { return m_panBtn.data(); }
     [[nodiscard]] Button* infoMineBtn() const { return m_infoMineBtn.data(); }
-    [[nodiscard]] Button* addSelBtn() const { return m_addSelBtn.data(); }
-    [[nodiscard]] Button* delSelBtn() const { return m_delSelBtn.data(); }
+    [[nodiscard]] Button* addSelBtn() const { return m_selfSel.addBtn(); }
+    [[nodiscard]] Button* delSelBtn() const { return m_selfSel.delBtn(); }
     [[nodiscard]] ImageView* tagImageView() const { return m_tagImageView.data(); }
     [[nodiscard]] const QList<OptionList>& curOptionStockList() const { return m_curOptionStockList; }
     // The option rows paged through for source 11 (the option list screens).
@@ -173,7 +182,26 @@ public:
     void stockMenuItemClick(int index);
     void indexMenuItemClick(int index);
     void futuresMenuItemClick(int index);
+    // The entry of the function menu of a kind of security (0 stock,
+    // 1 index, 2 futures).
+    void runMenuEntry(int kind, int index);
     void showF10();
+
+    // ----- quick-trade menu
+    void WTmenuButtonClick(BarButtonItem* sender);
+    void WTmenuItemClick(Button* button) override;
+    // Up or down by the menu's height (0.6 s, ease-in); back to its resting
+    // place behind the bottom bar at once.
+    void WTshowMenuView();
+    void WTremoveMenuViewAnimate();
+    void WTremoveMenuView();
+    // Slides the menu away when it is up.
+    void hideBuySellView();
+    // The menu's top is above the shown threshold.
+    [[nodiscard]] bool isWTMenuShown() const;
+    // Its resting top, and the threshold above which it counts as shown.
+    [[nodiscard]] static qreal wtMenuRestingY();
+    [[nodiscard]] static qreal wtMenuShownThreshold();
 
     // ----- price header and information pages
     void setPriceInfo();
@@ -199,8 +227,16 @@ public:
     void HViewNavToolBarSwitchAction(View* sender) override;
     void HVIewNavToolBarSearchAction(View* sender) override;
 
+protected:
+    // Escape puts the quick-trade menu back while it is up.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ensureInfoPage();
+    void loadWTMenu();
+    // Moves a menu's top to `top`, over `seconds` (0: at once).
+    static void moveMenuTop(View* menu, qreal top, double seconds, AnimationCurve curve);
+    void watchEscape(bool on);
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);
     void recordUsage(short code) const;
@@ -216,6 +252,8 @@ private:
     QPointer<CustomToolBar> m_customtoolbarH;
     QPointer<CustomToolBar> m_customtoolbarV;
     QPointer<CustomMenuView> m_toolbarMenu;
+    QPointer<WTCustomMenuView> m_wtcustommenu;
+    bool m_watchingEscape = false;
     QPointer<RightMinInfoView> m_rightInfoView;
     std::unique_ptr<F10SettingsAlertTipView> m_alertF10Tip;
     std::unique_ptr<F10SettingsAlertTipViewNew> m_alertF10TipNew;
@@ -237,8 +275,7 @@ private:
     QPointer<Button> m_xiangBtn;
     QPointer<Button> m_panBtn;
     QPointer<Button> m_infoMineBtn;
-    QPointer<Button> m_addSelBtn;
-    QPointer<Button> m_delSelBtn;
+    SelfSelButtons m_selfSel;
     QList<OptionList> m_curOptionStockList;
     bool m_pagesPlaced = false;
 };

@@ -27,6 +27,9 @@
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "util/Util.h"
 
+#include <array>
+#include <optional>
+
 // ----- K-line tool bars ---------------------------------------------------------------------
 
 void StkDetailInfoViewController::buildToolBarContents()
@@ -100,39 +103,38 @@ void StkDetailInfoViewController::groupBtnClick(CustomToolBar* toolBar, Button* 
         removeToolBarMenu(true);
 }
 
-void StkDetailInfoViewController::showToolBarMenu(bool animated)
+void StkDetailInfoViewController::moveMenuTop(View* menu, qreal top, double seconds, AnimationCurve curve)
 {
-    QPointer<CustomMenuView> menu = m_toolbarMenu;
     if (!menu)
         return;
-    const qreal barH = m_customtoolbarV ? m_customtoolbarV->frame().height() : 0;
     RectF frame = menu->frame();
-    frame.moveTop(scrollHeight() - frame.height() - barH);
-    if (!animated) {
+    frame.moveTop(top);
+    if (seconds <= 0) {
         menu->setFrame(frame);
         return;
     }
-    View::animate(0.2, [menu, frame] {
-        if (menu)
-            menu->setFrame(frame);
-    });
+    QPointer<View> guard(menu);
+    View::animate(
+        seconds,
+        [guard, frame] {
+            if (guard)
+                guard->setFrame(frame);
+        },
+        {}, curve);
+}
+
+void StkDetailInfoViewController::showToolBarMenu(bool animated)
+{
+    if (!m_toolbarMenu)
+        return;
+    const qreal barH = m_customtoolbarV ? m_customtoolbarV->frame().height() : 0;
+    moveMenuTop(m_toolbarMenu, scrollHeight() - m_toolbarMenu->frame().height() - barH, animated ? 0.2 : 0,
+                AnimationCurve::EaseInOut);
 }
 
 void StkDetailInfoViewController::removeToolBarMenu(bool animated)
 {
-    QPointer<CustomMenuView> menu = m_toolbarMenu;
-    if (!menu)
-        return;
-    RectF frame = menu->frame();
-    frame.moveTop(scrollHeight());
-    if (!animated) {
-        menu->setFrame(frame);
-        return;
-    }
-    View::animate(0.2, [menu, frame] {
-        if (menu)
-            menu->setFrame(frame);
-    });
+    moveMenuTop(m_toolbarMenu, scrollHeight(), animated ? 0.2 : 0, AnimationCurve::EaseInOut);
 }
 
 void StkDetailInfoViewController::hideKlineViewCursor(bool hide)
@@ -272,76 +274,80 @@ void StkDetailInfoViewController::showPage(int page)
     }
 }
 
+namespace {
+
+// What a function-menu entry does, by the entry's index for each kind of
+// security.
+enum class SdMenuAct { Page, Level2Page, PanKou, F10, Attention, RealInfo, IndexAnalysis, FuturesNews };
+
+constexpr std::array kSdStockMenu{SdMenuAct::Page, SdMenuAct::Page,      SdMenuAct::PanKou,  SdMenuAct::Level2Page,
+                                  SdMenuAct::F10,  SdMenuAct::Attention, SdMenuAct::RealInfo};
+constexpr std::array kSdIndexMenu{SdMenuAct::Page, SdMenuAct::Page, SdMenuAct::IndexAnalysis, SdMenuAct::PanKou};
+constexpr std::array kSdFuturesMenu{SdMenuAct::Page, SdMenuAct::Page, SdMenuAct::Level2Page, SdMenuAct::Level2Page,
+                                    SdMenuAct::FuturesNews};
+
+template <std::size_t N>
+std::optional<SdMenuAct> sdMenuAct(const std::array<SdMenuAct, N>& table, int index)
+{
+    if (index < 0 || index >= int(N))
+        return std::nullopt;
+    return table[std::size_t(index)];
+}
+
+} // namespace
+
 void StkDetailInfoViewController::stockMenuItemClick(int index)
 {
-    const QString code = DataEngine::Instance()->stk_code;
-    switch (index) {
-    case 0:
-    case 1:
-    case 3:
-        showPage(index);
-        if (index == 3)
-            m_level2C->processRefresh(false);
-        break;
-    case 2:
-        if (!code.isEmpty())
-            FunctionRouter::Instance().jumpToPanKou(*this, code);
-        break;
-    case 4:
-        showF10();
-        break;
-    case 5:
-        if (!code.isEmpty())
-            FunctionRouter::Instance().jumpToStockAttention(*this, code);
-        break;
-    case 6:
-        FunctionRouter::Instance().jumpToStockRealInfo(*this, QStringLiteral("SH000001"));
-        break;
-    default:
-        break;
-    }
+    runMenuEntry(0, index);
 }
 
 void StkDetailInfoViewController::indexMenuItemClick(int index)
 {
-    const QString code = DataEngine::Instance()->stk_code;
-    switch (index) {
-    case 0:
-    case 1:
-        showPage(index);
-        break;
-    case 2:
-        if (!code.isEmpty())
-            FunctionRouter::Instance().jumpToIndexAnalysis(*this, code);
-        break;
-    case 3:
-        if (!code.isEmpty())
-            FunctionRouter::Instance().jumpToPanKou(*this, code);
-        break;
-    default:
-        break;
-    }
+    runMenuEntry(1, index);
 }
 
 void StkDetailInfoViewController::futuresMenuItemClick(int index)
 {
-    DataEngine* engine = DataEngine::Instance();
-    switch (index) {
-    case 0:
-    case 1:
-    case 3:
+    runMenuEntry(2, index);
+}
+
+void StkDetailInfoViewController::runMenuEntry(int kind, int index)
+{
+    const std::optional<SdMenuAct> act = kind == 0 ? sdMenuAct(kSdStockMenu, index)
+                                         : kind == 1 ? sdMenuAct(kSdIndexMenu, index)
+                                                     : sdMenuAct(kSdFuturesMenu, index);
+    if (!act)
+        return;
+    const QString code = DataEngine::Instance()->stk_code;
+    FunctionRouter& router = FunctionRouter::Instance();
+    switch (*act) {
+    case SdMenuAct::Page:
         showPage(index);
-        if (index == 3)
-            m_level2C->processRefresh(false);
         break;
-    case 2:
-        showPage(2);
+    case SdMenuAct::Level2Page:
+        showPage(index);
         m_level2C->processRefresh(false);
         break;
-    case 4:
-        FunctionRouter::Instance().jumpToBrowser(*this, 6, engine->stk_code);
+    case SdMenuAct::PanKou:
+        if (!code.isEmpty())
+            router.jumpToPanKou(*this, code);
         break;
-    default:
+    case SdMenuAct::F10:
+        showF10();
+        break;
+    case SdMenuAct::Attention:
+        if (!code.isEmpty())
+            router.jumpToStockAttention(*this, code);
+        break;
+    case SdMenuAct::RealInfo:
+        router.jumpToStockRealInfo(*this, QStringLiteral("SH000001"));
+        break;
+    case SdMenuAct::IndexAnalysis:
+        if (!code.isEmpty())
+            router.jumpToIndexAnalysis(*this, code);
+        break;
+    case SdMenuAct::FuturesNews:
+        router.jumpToBrowser(*this, 6, code);
         break;
     }
 }

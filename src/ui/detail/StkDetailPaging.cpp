@@ -216,6 +216,7 @@ void StkDetailInfoViewController::willRotateToInterfaceOrientation(int orientati
     DataEngine* engine = DataEngine::Instance();
     Application::shared().setStatusBarOrientation(orientation);
     const bool wasKLine = isKLineHalfShown();
+    WTremoveMenuView();
     m_orientation = orientation;
     resizeViews(orientation);
     if (orientation == OrientationLandscapeRight || orientation == OrientationLandscapeLeft) {

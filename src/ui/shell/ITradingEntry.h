@@ -10,6 +10,8 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <optional>
+
 class AlertView;
 class ViewBaseController;
 
@@ -39,6 +41,38 @@ public:
     {
         Q_UNUSED(code);
         Q_UNUSED(direction);
+    }
+    // The trading session and the mode flags, by which a market screen's
+    // own trading menu chooses its entries.
+    struct TradeModes {
+        bool loggedIn = false;
+        bool astock = false;
+        bool margin = false;
+        bool money = false;
+        bool optional = false;
+        bool stockOption = false;
+    };
+    [[nodiscard]] virtual TradeModes tradeModes() const { return {}; }
+    // Ordinary (stock) mode alone, then the trading login, whatever mode
+    // or session there was. Nothing by default.
+    virtual void startOrdinaryLogin() {}
+    // A trading screen by its index in the trading screen manager's table.
+    // Before the switch an order form gets the code (without its market
+    // prefix) and a credit form empty 1221 and 1463 texts; `number` is the
+    // screen's set-up argument.
+    struct TradeView {
+        int view = 0;
+        std::optional<QString> code;
+        bool clearCreditTexts = false;
+        std::optional<int> number;
+    };
+    virtual void switchTradeView(const TradeView& target) { Q_UNUSED(target); }
+    // A new HK-connect order list of that list type (0 the cancellable
+    // orders) pushed on the screen's navigation controller.
+    virtual void pushHKConnectList(ViewBaseController& from, int listType)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(listType);
     }
     // A screen that answers the entries' "请您切换委托系统" alerts hands each
     // click here: on "确定" (index 1) of an entry's alert the entry switches

@@ -2,10 +2,12 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
@@ -95,10 +97,9 @@ void WTTradingEntry::doChangeBussinessView(ViewBaseController& from)
 
 void WTTradingEntry::openQuickTrade(const QString& code, int direction)
 {
-    TradeDataEngine* engine = TradeDataEngine::Instance();
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (!hasTradeSession()) {
-        setModes(engine, true, false, false);
-        dotradelogin();
+        startOrdinaryLogin();
         return;
     }
     int slot = -1;
@@ -106,12 +107,48 @@ void WTTradingEntry::openQuickTrade(const QString& code, int direction)
         slot = kQuickOrderForm;
     else if (engine->IS_MARGIN)
         slot = kQuickCollateralForm;
-    if (slot < 0)
-        return;
+    if (slot >= 0)
+        switchTradeView({slot, code, false, direction == 1 ? 1 : 0});
+}
+
+ITradingEntry::TradeModes WTTradingEntry::tradeModes() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    return {hasTradeSession(), engine->IS_ASTOCK,   engine->IS_MARGIN,
+            engine->IS_MONEY,  engine->IS_OPTIONAL, engine->IS_STOCKOPTION};
+}
+
+void WTTradingEntry::startOrdinaryLogin()
+{
+    setModes(TradeDataEngine::Instance(), true, false, false);
+    dotradelogin();
+}
+
+void WTTradingEntry::switchTradeView(const TradeView& target)
+{
     WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
-    if (WTScreenPresets* presets = manager->presetsAt(slot))
-        presets->setCodeString1036(code);
-    manager->switchCurView(slot, direction == 1 ? 1 : 0);
+    if (WTScreenPresets* presets = manager->presetsAt(target.view)) {
+        if (target.code)
+            presets->setCodeString1036(*target.code);
+        if (target.clearCreditTexts) {
+            presets->setStr1221(QStringLiteral(""));
+            presets->setStr1463(QStringLiteral(""));
+        }
+    }
+    manager->switchCurView(target.view, target.number ? QVariant(*target.number) : QVariant());
+}
+
+void WTTradingEntry::pushHKConnectList(ViewBaseController& from, int listType)
+{
+    ViewController* screen = WTScreenTable::makePushedScreen(QStringLiteral("WTHKStocksListController"));
+    if (!screen)
+        return;
+    if (auto* presets = dynamic_cast<WTScreenPresets*>(screen))
+        presets->setListType(listType);
+    if (NavigationController* navigation = from.navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
 }
 
 void WTTradingEntry::jumpToMargin(ViewBaseController& from)

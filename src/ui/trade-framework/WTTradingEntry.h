@@ -60,6 +60,14 @@ public:
     // the code and the direction; without a session, ordinary mode and the
     // login.
     void openQuickTrade(const QString& code, int direction) override;
+    // The detail screen's quick-trade menu: the session (a non-empty g_head)
+    // and the engine's mode flags; ordinary mode and the login; a table
+    // screen with its presets; the HK-connect order list (a stand-in while
+    // its screen is not registered).
+    [[nodiscard]] TradeModes tradeModes() const override;
+    void startOrdinaryLogin() override;
+    void switchTradeView(const TradeView& target) override;
+    void pushHKConnectList(ViewBaseController& from, int listType) override;
 
 private:
     // The margin and stock-option entries: the menu inside a session of that

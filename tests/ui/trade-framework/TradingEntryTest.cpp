@@ -111,4 +111,55 @@ TEST_F(TradingEntryTest, WithoutASessionTheModeIsSetAndTheLoginStarts)
     EXPECT_EQ(autoLogins, 2);
 }
 
+TEST_F(TradingEntryTest, QuickTradeReadsTheSessionPresetsTheScreenAndPushesTheHKConnectList)
+{
+    setFlags(false, true, false, false);
+    EXPECT_FALSE(entry.tradeModes().loggedIn);
+    entry.startOrdinaryLogin();
+    EXPECT_TRUE(trade->IS_ASTOCK);
+    EXPECT_FALSE(trade->IS_MARGIN);
+    EXPECT_EQ(top(), mgr()->screenAt(4));
+
+    g_head.setText("S1");
+    setFlags(false, true, false, false);
+    const ITradingEntry::TradeModes modes = entry.tradeModes();
+    EXPECT_TRUE(modes.loggedIn);
+    EXPECT_TRUE(modes.margin);
+    EXPECT_FALSE(modes.astock);
+
+    // The credit form: the code, empty repayment texts and the list type.
+    navigation->setViewControllers({root}, false);
+    entry.switchTradeView({30, QStringLiteral("600000"), true, 3});
+    drain();
+    ASSERT_EQ(top(), mgr()->screenAt(30));
+    const QVariantMap presets = standIn(30)->presets();
+    EXPECT_EQ(presets.value(QStringLiteral("codeString1036")), QStringLiteral("600000"));
+    EXPECT_EQ(presets.value(QStringLiteral("str1221")), QStringLiteral(""));
+    EXPECT_EQ(presets.value(QStringLiteral("str1463")), QStringLiteral(""));
+    EXPECT_EQ(presets.value(QStringLiteral("listType")), 3);
+    // No code and no number: nothing is preset.
+    ASSERT_NE(standIn(28), nullptr);
+    standIn(28)->clearPresets();
+    entry.switchTradeView({28, std::nullopt, false, std::nullopt});
+    drain();
+    EXPECT_EQ(top(), mgr()->screenAt(28));
+    EXPECT_TRUE(standIn(28)->presets().isEmpty());
+
+    // A new HK-connect list each time, on the caller's stack.
+    navigation->pushViewController(from, false);
+    drain();
+    entry.pushHKConnectList(*from, 0);
+    drain();
+    auto* first = dynamic_cast<WTNotAvailableController*>(top());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName(), QStringLiteral("WTHKStocksListController"));
+    EXPECT_EQ(first->presets().value(QStringLiteral("listType")), 0);
+    first->setObjectName(QStringLiteral("seen"));
+    navigation->popToViewController(from, false);
+    drain();
+    entry.pushHKConnectList(*from, 0);
+    drain();
+    EXPECT_EQ(top()->objectName(), QStringLiteral("WTHKStocksListController"));
+}
+
 } // namespace
