@@ -165,7 +165,8 @@ TEST_F(StockPeerTest, FurtherStockFunctions)
          picks({{1042, &C::GFZRWT1042}})},
         {"12074 intention quotes", [](C& c) { return c.request12074("0", "20", "", ""); },
          rows<&C::GFZR12074>(&C::GFZRCOUNT)},
-        {"12084 cancel a fund plan", [](C& c) { return c.request12084("01", "000001", "20240301", "1"); },
+        // The peer's first fund plan (fund 110001, plan 900001).
+        {"12084 cancel a fund plan", [](C& c) { return c.request12084("01", "110001", "20240301", "900001"); },
          picks({{1208, &C::JJDTXH1028}})},
         {"12344 today's orders", [](C& c) { return c.request12344("", "0", "0", "20"); },
          rows<&C::HBDRWT12344>(&C::HBDRWTCOUNT)},
