@@ -36,6 +36,7 @@
 #include "market/model/OptionList.h"
 #include "ui/charts/RightMinInfoView.h"
 #include "ui/home/MarketScreenSetup.h"
+#include "ui/products/OptionListPagingTarget.h"
 #include "ui/shell/GraphicViewBase.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/CustomToolBar.h"
@@ -64,7 +65,8 @@ class StkDetailInfoViewController : public ViewBaseController,
                                     public CustomToolBarOperation,
                                     public ScrollViewDelegate,
                                     public KlineViewOperation,
-                                    public RightMinInfoViewDelegate {
+                                    public RightMinInfoViewDelegate,
+                                    public OptionListPagingTarget {
 public:
     static constexpr int kPanelWidth = 128;
     static constexpr int kAddSelTag = 10;
@@ -103,7 +105,7 @@ public:
     [[nodiscard]] ImageView* tagImageView() const { return m_tagImageView.data(); }
     [[nodiscard]] const QList<OptionList>& curOptionStockList() const { return m_curOptionStockList; }
     // The option rows paged through for source 11 (the option list screens).
-    void setCurOptionStockList(const QList<OptionList>& rows) { m_curOptionStockList = rows; }
+    void setCurOptionStockList(const QList<OptionList>& rows) override { m_curOptionStockList = rows; }
     // The scroll area's page width and height.
     [[nodiscard]] qreal pageWidth() const;
     [[nodiscard]] qreal scrollHeight() const;
