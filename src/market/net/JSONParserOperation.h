@@ -6,7 +6,9 @@
 // Every request started gets exactly one of the three calls unless a newer
 // request of the same type from the same requester replaced it (then only the
 // newer one is answered), or its requester was destroyed first (then nothing
-// is called). Calls arrive on the main thread, after the transfer ended; the
+// is called). Calls arrive on the main thread, after the transfer ended (and,
+// for reqDataType 1, after the answer was parsed on the connection's parsing
+// thread, so a request replaced meanwhile is still not answered); the
 // record is the connection's entry for the request (object, reqId,
 // reqDataType, expendParam identify it). A receiver normally ends by calling
 // NetDataComm::clearJSONRequestObserverWithObj with it.

@@ -11,6 +11,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkProxy>
@@ -120,6 +121,10 @@ NetDataComm::~NetDataComm()
         }
     }
     m_jsonReplies.clear();
+    // A parse posts its result guarded by this object, which must still be
+    // whole when it does.
+    if (m_jsonParsePool)
+        m_jsonParsePool->waitForDone();
 }
 
 bool NetDataComm::bInit() const

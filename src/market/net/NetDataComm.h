@@ -15,8 +15,11 @@
 // appends to the receive buffer (under m_rcvMutex) and posts the rest to the
 // main thread, guarded by this object, with at most one event of data and
 // one of status waiting there at a time. Framing and cutting run on the main
-// thread too: they are cheap next to the parsing that follows, so no helper
-// threads are used. Opening a socket connection never blocks the main thread:
+// thread too: they are cheap next to the parsing that follows. The one helper
+// thread parses the answers of HTTP JSON requests: it gets a copy of the
+// bytes, touches nothing else of the connection, and posts the document back
+// to the main thread, where it is handed out only if its request is still
+// the current one of a living requester. Opening a socket connection never blocks the main thread:
 // the start attempts of the socket client are spaced with delayed calls.
 //
 // Modes: HTTP mode (nNetWorkType 0 and isProxyEnalbe set: a transient network
@@ -46,6 +49,7 @@
 #include <QtCore/QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -53,6 +57,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
 class Timer;
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetDataComm)
@@ -208,8 +213,13 @@ public:
     // requester is refused with a warning.
     void requestJSONData(QObject* requester, int reqType, const QString& url, int dataType,
                          int httpMethodType, const QByteArray& postData = QByteArray());
-    // JSON records whose transfers may still call back.
+    // JSON records whose transfers (or whose answers' parsing) may still call
+    // back.
     std::vector<std::shared_ptr<RequestData>> jsonDelegates;
+    // Called on the parsing thread right before a JSON answer is parsed;
+    // tests watch where parsing runs and hold it. Set it on the main thread
+    // while no request is in flight.
+    std::function<void()> jsonParseProbe;
 
     // --- fields read and written by the shell, the engine and the screens --
     std::unique_ptr<AysncSock> aysncSock;
@@ -274,6 +284,13 @@ private:
     // Marks the request done and gives its one result to the delegate.
     void finishJsonRequest(const std::shared_ptr<RequestData>& record,
                            const std::optional<JSONRequestError>& error);
+    // Parses a finished JSON answer on the parsing thread; the result comes
+    // back to deliverParsedJson on the main thread.
+    void parseJsonAnswer(const std::shared_ptr<RequestData>& record);
+    void deliverParsedJson(quint64 connObj, const QVariant& document, const QString& parseError);
+    // Marks the request done and takes it off the transfers; the delegate
+    // to answer, or nullptr when nobody is to be answered.
+    JSONParserOperation* closeJsonRequest(const std::shared_ptr<RequestData>& record);
     void applySystemProxy();
 
     market::PacketTag m_ctag;
@@ -310,4 +327,6 @@ private:
 
     quint64 m_nextConnObj = 1;
     std::unordered_map<quint64, QPointer<QNetworkReply>> m_jsonReplies;
+    // One thread, so answers are parsed in the order their transfers ended.
+    std::unique_ptr<QThreadPool> m_jsonParsePool;
 };

@@ -5,10 +5,12 @@
 #include "market/net/NetDataComm.h"
 
 #include "platform/Clock.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -174,11 +176,14 @@ void NetDataComm::onJsonFinished(quint64 connObj, QNetworkReply* reply)
                                                    QStringLiteral("the server sent no data")});
         return;
     }
+    if (record->reqDataType == 1) {
+        parseJsonAnswer(record);
+        return;
+    }
     finishJsonRequest(record, std::nullopt);
 }
 
-void NetDataComm::finishJsonRequest(const std::shared_ptr<RequestData>& record,
-                                    const std::optional<JSONRequestError>& error)
+JSONParserOperation* NetDataComm::closeJsonRequest(const std::shared_ptr<RequestData>& record)
 {
     record->done = true;
     dropJsonDelegate(record);
@@ -187,35 +192,76 @@ void NetDataComm::finishJsonRequest(const std::shared_ptr<RequestData>& record,
         // for its expiry.
         if (requestObserver.removeAll(record) > 0)
             sendMsgStatus(kResponseNotification);
-        return;
+        return nullptr;
     }
-    JSONParserOperation* receiver = delegate;
-    if (!receiver) {
+    if (!delegate)
         qCDebug(lcNetDataComm) << "JSON result of request" << record->reqId << "without a delegate";
+    return delegate;
+}
+
+void NetDataComm::finishJsonRequest(const std::shared_ptr<RequestData>& record,
+                                    const std::optional<JSONRequestError>& error)
+{
+    JSONParserOperation* receiver = closeJsonRequest(record);
+    if (!receiver)
         return;
-    }
-    if (error) {
+    if (error)
         receiver->reqHttpDataStringEncodingError(*record, *error);
-        return;
-    }
-    if (record->reqDataType != 1) {
+    else
         receiver->reqHttpDataParserSuccess(*record, QVariant(record->data));
-        return;
+}
+
+void NetDataComm::parseJsonAnswer(const std::shared_ptr<RequestData>& record)
+{
+    if (!m_jsonParsePool) {
+        m_jsonParsePool = std::make_unique<QThreadPool>();
+        m_jsonParsePool->setMaxThreadCount(1);
+        m_jsonParsePool->setObjectName(QStringLiteral("JSON parser"));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(record->data);
-    if (decoder.hasError()) {
-        receiver->reqHttpDataParserFailed(*record,
-                                          QStringLiteral("-JSONValue failed. Error is: the text is not UTF-8"));
+    // The record stays among the transfers until the document is handed
+    // out, so a newer request of its type can still replace it (then its
+    // serial changes and this answer is dropped). The worker gets copies
+    // only: the bytes and the probe.
+    const quint64 serial = record->connObj;
+    const QByteArray bytes = record->data;
+    const std::function<void()> probe = jsonParseProbe;
+    m_jsonParsePool->start([this, serial, bytes, probe] {
+        if (probe)
+            probe();
+        QVariant document;
+        QString parseError;
+        // Stateless: a sequence cut off at the end is an error too. The
+        // decoded text must be taken for the decoder to run at all.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            parseError = QStringLiteral("-JSONValue failed. Error is: the text is not UTF-8");
+        } else {
+            QJsonParseError status;
+            const QJsonDocument parsed = QJsonDocument::fromJson(bytes, &status);
+            if (status.error != QJsonParseError::NoError || parsed.isNull())
+                parseError = QStringLiteral("-JSONValue failed. Error is: %1 at offset %2")
+                                 .arg(status.errorString())
+                                 .arg(status.offset);
+            else
+                document = parsed.toVariant();
+        }
+        // The destructor waits for this task, so the guard is alive here.
+        runOnMain([this, serial, document, parseError] { deliverParsedJson(serial, document, parseError); },
+                  this);
+    });
+}
+
+void NetDataComm::deliverParsedJson(quint64 connObj, const QVariant& document, const QString& parseError)
+{
+    const auto record = findJsonRecord(connObj);
+    if (!record)
+        return;  // replaced by a newer request, or cleared, while it was parsed
+    JSONParserOperation* receiver = closeJsonRequest(record);
+    if (!receiver)
         return;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(record->data, &parseError);
-    if (parseError.error != QJsonParseError::NoError || document.isNull()) {
-        receiver->reqHttpDataParserFailed(*record, QStringLiteral("-JSONValue failed. Error is: %1 at offset %2")
-                                                       .arg(parseError.errorString())
-                                                       .arg(parseError.offset));
-        return;
-    }
-    receiver->reqHttpDataParserSuccess(*record, document.toVariant());
+    if (!parseError.isEmpty())
+        receiver->reqHttpDataParserFailed(*record, parseError);
+    else
+        receiver->reqHttpDataParserSuccess(*record, document);
 }

@@ -43,6 +43,7 @@
 #include "ui/charts/RightMinInfoView.h"
 #include "ui/detail/SelfSelButtons.h"
 #include "ui/home/MarketScreenSetup.h"
+#include "ui/products/OptionListPagingTarget.h"
 #include "ui/shell/GraphicViewBase.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/CustomToolBar.h"
@@ -72,7 +73,8 @@ class StkDetailInfoViewController : public ViewBaseController,
                                     public ScrollViewDelegate,
                                     public KlineViewOperation,
                                     public RightMinInfoViewDelegate,
-                                    public WTCustomMenuOperation {
+                                    public WTCustomMenuOperation,
+                                    public OptionListPagingTarget {
 public:
     static constexpr int kPanelWidth = 128;
     static constexpr int kAddSelTag = SelfSelButtons::kAddTag;
@@ -112,7 +114,7 @@ public:
     [[nodiscard]] ImageView* tagImageView() const { return m_tagImageView.data(); }
     [[nodiscard]] const QList<OptionList>& curOptionStockList() const { return m_curOptionStockList; }
     // The option rows paged through for source 11 (the option list screens).
-    void setCurOptionStockList(const QList<OptionList>& rows) { m_curOptionStockList = rows; }
+    void setCurOptionStockList(const QList<OptionList>& rows) override { m_curOptionStockList = rows; }
     // The scroll area's page width and height.
     [[nodiscard]] qreal pageWidth() const;
     [[nodiscard]] qreal scrollHeight() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
+#include "ui/features/AxisGrid.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
 #include "util/Util.h"
@@ -165,11 +166,9 @@ void StockAttentionHistogramView::drawRect(GraphicsContext& context, const RectF
 
 void StockAttentionHistogramView::drawAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal x = rt.x(), y = rt.y(), w = rt.width(), h = rt.height();
-    Gdip::drawRect(context, RectF(x + 1, y + 1, w - 2, h - 2), kAttenGrid);
-    for (int k = 1; k <= 3; ++k)
-        ChartStyle::line(context, x + 1, y + 1 + (h - 2) * k / 4, x + w - 1, y + 1 + (h - 2) * k / 4, true,
-                         kAttenGrid);
+    const RectF box(rt.x() + 1, rt.y() + 1, rt.width() - 2, rt.height() - 2);
+    Gdip::drawRect(context, box, kAttenGrid);
+    AxisGrid::drawDashedLines(context, box, kAttenGrid, 1, 1);
 }
 
 void StockAttentionHistogramView::drawTitleNote(GraphicsContext* context, const RectF& rt)
@@ -541,14 +540,9 @@ void AttenPlateMinView::drawBottomText(GraphicsContext* context, const RectF& rt
 
 void AttenPlateMinView::drawAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal x = rt.x(), y = rt.y(), w = rt.width(), h = rt.height();
-    Gdip::drawRect(context, RectF(x + 1, y + 1, w - 1, h - 1), kAttenGrid);
-    for (int k = 1; k <= 3; ++k) {
-        const qreal xv = x + 1 + (w - 1) * k / 4;
-        const qreal yh = y + 1 + (h - 1) * k / 4;
-        ChartStyle::line(context, xv, y + 1, xv, y + h, true, kAttenGrid);
-        ChartStyle::line(context, x + 1, yh, x + w, yh, true, kAttenGrid);
-    }
+    const RectF box(rt.x() + 1, rt.y() + 1, rt.width() - 1, rt.height() - 1);
+    Gdip::drawRect(context, box, kAttenGrid);
+    AxisGrid::drawDashedLines(context, box, kAttenGrid, 1, 4);
 }
 
 void AttenPlateMinView::drawYAsixValue(GraphicsContext* context, const RectF& rt)

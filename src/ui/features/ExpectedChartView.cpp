@@ -3,6 +3,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
+#include "ui/features/AxisGrid.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
 #include "util/JSONFormatFunc.h"
@@ -150,16 +151,12 @@ void ExpectedChartView::drawRect(GraphicsContext& context, const RectF& rect)
 
 void ExpectedChartView::drawAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal x = rt.x(), y = rt.y(), w = rt.width(), h = rt.height();
-    Gdip::drawRect(context, RectF(x + 1, y + 1, w - 2, h - 2), QColor::fromRgbF(1, 1, 1, 0.7f));
+    const qreal x = rt.x(), y = rt.y(), w = rt.width();
+    const RectF box(x + 1, y + 1, w - 2, rt.height() - 2);
+    Gdip::drawRect(context, box, QColor::fromRgbF(1, 1, 1, 0.7f));
     ChartStyle::line(context, x + 2, y + 1, x + w - 3, y + 1, false, QColor::fromRgbF(0, 0, 0, 1), 2);
-    const QColor dash = QColor::fromRgbF(1, 1, 1, 0.3f);
-    for (int k = 0; k < 4; ++k) {
-        const qreal yk = y + 1 + (h - 2) * k / 4;
-        ChartStyle::line(context, x + 1, yk, x + w - 1, yk, true, dash);
-    }
-    const qreal xm = x + 1 + (w - 2) / 2;
-    ChartStyle::line(context, xm, y + 1, xm, y + h - 1, true, dash);
+    // The top dashes go over the black line.
+    AxisGrid::drawDashedLines(context, box, QColor::fromRgbF(1, 1, 1, 0.3f), 0, 2);
 }
 
 void ExpectedChartView::drawTagNote(GraphicsContext* context, const RectF& rt)

@@ -168,7 +168,8 @@ void ExpectedListViewController::loadJSon()
 
 void ExpectedListViewController::sendRequest(const QUrl& url)
 {
-    NetDataComm::Instance()->requestJSONData(this, m_reqID, url.toString(QUrl::FullyEncoded), 1, 0);
+    m_sentURL = url.toString(QUrl::FullyEncoded);
+    NetDataComm::Instance()->requestJSONData(this, m_reqID, m_sentURL, 1, 0);
 }
 
 void ExpectedListViewController::reqExpectedData(bool next)
@@ -207,10 +208,10 @@ void ExpectedListViewController::scrollToolBarBtnClick(Button* button, int butto
 void ExpectedListViewController::responseHttpData(const QObject* object, const QVariant& jsonData, int reqType,
                                                   int reqDataType, const QString& url)
 {
-    Q_UNUSED(reqType);
     Q_UNUSED(reqDataType);
-    Q_UNUSED(url);
-    if (object != this || !m_listRowView)
+    // Each period has its own request number, so the answer of a period
+    // left behind is still on its way when the next one is asked for.
+    if (object != this || !m_listRowView || reqType != m_reqID || url != m_sentURL)
         return;
     if (m_listRowView->takeListReply(jsonData)) {
         QVariantList rows;

@@ -5,8 +5,9 @@
 // information web site; a page names the addresses of its neighbours, which
 // are followed only on that site. A tapped row opens the stock's detail
 // screen, which then steps through the rows of the page (the engine's
-// expectedlist). The bar's highlight follows the period the grid shows.
-// Main thread only.
+// expectedlist). The bar's highlight follows the period the grid shows:
+// only the answer to the last page asked for is shown, so a late answer for
+// a period or page left behind changes nothing. Main thread only.
 #include "ui/features/ExpectedListView.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/shell/ViewBaseController.h"
@@ -56,6 +57,8 @@ public:
     [[nodiscard]] const QStringList& toolBarArray() const { return m_toolBarArray; }
     [[nodiscard]] int curSelBarIndex() const { return m_mCurSelBarIndex; }
     [[nodiscard]] int reqID() const { return m_reqID; }
+    // The address of the last page asked for (empty before the first).
+    [[nodiscard]] const QString& sentURL() const { return m_sentURL; }
 
 private:
     void setScrollBarOffset();
@@ -67,5 +70,6 @@ private:
     QStringList m_toolBarArray;
     int m_mCurSelBarIndex = 0;
     int m_reqID = kFirstReqID;
+    QString m_sentURL;
     bool m_landscape = false;
 };

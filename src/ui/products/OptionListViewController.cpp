@@ -7,7 +7,9 @@
 #include "platform/Timer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "ui/home/QnvViewControllerMgr.h"
 #include "ui/lists/OptionListView.h"
+#include "ui/products/OptionListPagingTarget.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/TitleView.h"
 #include "util/JSONFormatFunc.h"
@@ -181,8 +183,13 @@ void OptionListViewController::openOptionRow(ViewBaseController& screen, const I
         e->stk_code = row->code;
         e->stk_name = row->name;
         e->stk_type = row->stk_type;
+        // The detail screen's paging then walks the option list from this row.
+        QnvViewControllerMgr* screens = QnvViewControllerMgr::existingInstance();
+        if (auto* detail = dynamic_cast<OptionListPagingTarget*>(
+                screens ? screens->screenAt(QnvViewControllerMgr::kDetailScreen) : nullptr))
+            detail->setCurOptionStockList(e->responseOptionList.value_or(QList<OptionList>()));
         if (manager)
-            manager->switchCurView(2, QVariant());
+            manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
     } else {
         e->parentPlantItemIndex = rowIdx;
         e->planklist.clear();

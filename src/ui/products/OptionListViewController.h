@@ -36,8 +36,9 @@ public:
     void buttonItemsClick(Button* button) override;
     void InfoCellClick(const QVariantMap& info) override;
     void onClicked(View* view, const QVariant& userdata) override;
-    // A tapped row of an option list: an option opens the detail screen, a
-    // board row its members (grid row rowIdx); then the row's minute data.
+    // A tapped row of an option list: an option opens the detail screen,
+    // handing it the engine's option list to page through, a board row its
+    // members (grid row rowIdx); then the row's minute data.
     static void openOptionRow(ViewBaseController& screen, const ItemRowPtr& row, int rowIdx);
     void responseSecurityStatic() override;
     void responseSecurityDynamic() override;

@@ -6,6 +6,8 @@
 
 #include "platform/Clock.h"
 
+#include <QtCore/QMutex>
+#include <QtCore/QSemaphore>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -218,4 +220,82 @@ TEST_F(NetDataCommJsonTest, BadUrlIsReportedAsATransferError)
         EXPECT_EQ(r.error.domain, QString::fromUtf16(kJSONErrorDomainNetwork));
     }
     EXPECT_TRUE(nc->requestObserver.isEmpty());
+}
+
+TEST_F(NetDataCommJsonTest, AnswersAreParsedOffTheMainThreadAndHandedOutOnIt)
+{
+    server.replies.insert("/broken", {200, "{\"a\":", false});
+    server.replies.insert("/latin1", {200, "{\"a\":\"\xe9\"}", false});
+    NetDataComm* nc = jsonComm();
+    QMutex lock;
+    QList<QThread*> parsers;
+    nc->jsonParseProbe = [&] {
+        QMutexLocker locked(&lock);
+        parsers.append(QThread::currentThread());
+    };
+    nc->requestJSONData(&requester, 10001, server.url("/doc"), 1, 0);
+    nc->requestJSONData(&requester, 10002, server.url("/broken"), 1, 0);
+    nc->requestJSONData(&requester, 10003, server.url("/latin1"), 1, 0);
+    nc->requestJSONData(&requester, 10004, server.url("/doc"), 2, 0);  // raw bytes: nothing to parse
+    ASSERT_TRUE(waitUntil([&] { return results.results.size() == 4; }));
+    {
+        QMutexLocker locked(&lock);
+        ASSERT_EQ(parsers.size(), 3);
+        for (QThread* thread : parsers)
+            EXPECT_NE(thread, QThread::currentThread());
+    }
+    QHash<int, RecordingJsonDelegate::Result> byType;
+    for (const auto& r : results.results) {
+        EXPECT_EQ(r.thread, QThread::currentThread());
+        byType.insert(r.request.reqId, r);
+    }
+    EXPECT_EQ(byType.value(10001).kind, QStringLiteral("success"));
+    EXPECT_EQ(byType.value(10001).payload.toMap().value(QStringLiteral("a")).toInt(), 1);
+    EXPECT_EQ(byType.value(10002).kind, QStringLiteral("failed"));
+    EXPECT_TRUE(byType.value(10002).payload.toString().startsWith(QStringLiteral("-JSONValue failed. Error is: ")));
+    EXPECT_EQ(byType.value(10003).kind, QStringLiteral("failed"));
+    EXPECT_EQ(byType.value(10003).payload.toString(), QStringLiteral("-JSONValue failed. Error is: the text is not UTF-8"));
+    EXPECT_EQ(byType.value(10004).payload.toByteArray(), QByteArray("{\"a\":1}"));
+    EXPECT_TRUE(nc->requestObserver.isEmpty());
+    EXPECT_TRUE(nc->jsonDelegates.empty());
+}
+
+TEST_F(NetDataCommJsonTest, AnswerParsedAfterItsRequestWasReplacedOrItsRequesterWentIsDropped)
+{
+    NotificationCounter notes;
+    NetDataComm* nc = jsonComm();
+    QSemaphore entered;
+    QSemaphore go;
+    // Holds each parse until the test lets it go (bounded, so a failing
+    // test cannot hang the connection's destructor).
+    nc->jsonParseProbe = [&] {
+        entered.release();
+        go.tryAcquire(1, 5000);
+    };
+
+    // Replaced while its answer is parsed: only the newer request is answered.
+    nc->requestJSONData(&requester, 10001, server.url("/old"), 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return entered.available() == 1; }));
+    nc->requestJSONData(&requester, 10001, server.url("/new"), 1, 0);
+    EXPECT_EQ(nc->requestObserver.size(), 1);
+    go.release(2);
+    ASSERT_TRUE(waitUntil([&] { return !results.results.isEmpty(); }));
+    EXPECT_EQ(entered.available(), 2);
+    ASSERT_EQ(results.results.size(), 1);
+    EXPECT_EQ(results.results.first().request.expendParam, server.url("/new"));
+    EXPECT_EQ(results.results.first().kind, QStringLiteral("success"));
+
+    // Its requester destroyed while the answer is parsed: nobody is called
+    // and the entry goes.
+    auto gone = std::make_unique<QObject>();
+    nc->requestJSONData(gone.get(), 10002, server.url("/doc"), 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return entered.available() == 3; }));
+    EXPECT_EQ(nc->jsonDelegates.size(), 1u);
+    gone.reset();
+    const int before = notes.responses();
+    go.release();
+    ASSERT_TRUE(waitUntil([&] { return nc->jsonDelegates.empty(); }));
+    EXPECT_EQ(results.results.size(), 1);
+    EXPECT_TRUE(nc->requestObserver.isEmpty());
+    EXPECT_EQ(notes.responses(), before + 1);
 }

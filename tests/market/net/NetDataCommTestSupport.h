@@ -17,6 +17,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QStringList>
+#include <QtCore/QThread>
 
 #include <atomic>
 #include <functional>
@@ -88,6 +89,7 @@ public:
         RequestData request;
         QVariant payload;  // the JSON value, the raw bytes, the parse message or the error description
         JSONRequestError error;
+        QThread* thread = QThread::currentThread();  // where the result was handed out
     };
     QList<Result> results;
     bool clearAfterResult = true;

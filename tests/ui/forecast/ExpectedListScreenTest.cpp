@@ -1,9 +1,11 @@
 // The forecast list screen through the router and the screen manager,
 // against the information web peer's period pages: the period requests,
 // the rows, paging (only on the information site), the row tap that opens
-// the detail screen, and answers that are not the screen's.
+// the detail screen, answers that are not the screen's or come late, and
+// where the pages are parsed and shown.
 
 #include "market/engine/DataEngine.h"
+#include "market/engine/DataEngineObserver.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/forecast/ExpectedListViewController.h"
@@ -12,6 +14,11 @@
 #include "ui/widgets/ScrollViewToolBar.h"
 
 #include "ForecastTestSupport.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QThread>
+
+#include <memory>
 
 namespace {
 
@@ -106,7 +113,7 @@ TEST_F(ExpectedListScreenTest, PeriodsRowsAndPaging)
     ASSERT_TRUE(settle(screen));
 }
 
-TEST_F(ExpectedListScreenTest, AnswersOfOthersAndOfOtherShapesKeepTheRows)
+TEST_F(ExpectedListScreenTest, AnswersOfOthersOfOtherShapesAndLateOnesKeepTheRows)
 {
     ExpectedListViewController* screen = open();
     ASSERT_NE(screen, nullptr);
@@ -114,17 +121,69 @@ TEST_F(ExpectedListScreenTest, AnswersOfOthersAndOfOtherShapesKeepTheRows)
     ExpectedListView* list = screen->listRowView();
     const QList<ItemRowPtr> rows = list->rows();
     ASSERT_EQ(rows.size(), 3);
+    const QString firstPage = screen->sentURL();
+    EXPECT_EQ(QUrl(firstPage).path(), listPath(1, 0));
     const QVariantMap page{{QStringLiteral("stockList"), QVariantList{}}};
     QObject other;
     // Another requester (the forecast detail uses 10000 too).
-    screen->responseHttpData(&other, page, 10000, 1, QString());
+    screen->responseHttpData(&other, page, 10000, 1, firstPage);
     EXPECT_EQ(list->rows(), rows);
-    screen->responseHttpData(screen, QVariantList{page}, 10000, 1, QString());
+    screen->responseHttpData(screen, QVariantList{page}, 10000, 1, firstPage);
     EXPECT_EQ(list->rows(), rows);
     EXPECT_EQ(engine()->expectedlist.size(), 3);
-    screen->responseHttpData(screen, page, 10000, 1, QString());
+
+    // Late answers: the next page after the screen went back to the first,
+    // and the first period's page after "3月" was chosen.
+    const QString nextPage = site.resolved(QUrl(listPath(1, 1))).toString(QUrl::FullyEncoded);
+    screen->responseHttpData(screen, page, 10000, 1, nextPage);
+    EXPECT_EQ(list->rows(), rows);
+    pickPeriod(screen, 5);
+    screen->responseHttpData(screen, page, 10000, 1, firstPage);
+    EXPECT_EQ(list->rows(), rows);
+    ASSERT_TRUE(settle(screen));
+    EXPECT_EQ(column(*list, 0).first(), QStringLiteral("中国平安"));
+
+    // The answer to the page asked for last is shown, even an empty one.
+    screen->responseHttpData(screen, page, 10005, 1, screen->sentURL());
     EXPECT_TRUE(list->rows().isEmpty());
     EXPECT_TRUE(engine()->expectedlist.isEmpty());
+}
+
+TEST_F(ExpectedListScreenTest, PagesAreParsedOffTheMainThreadAndShownOnIt)
+{
+    struct Threads {
+        QMutex lock;
+        QList<QThread*> parsers;
+    };
+    // Shared, so a failed check cannot leave the connection a dangling probe.
+    const auto threads = std::make_shared<Threads>();
+    NetDataComm::Instance()->jsonParseProbe = [threads] {
+        QMutexLocker locked(&threads->lock);
+        threads->parsers.append(QThread::currentThread());
+    };
+    struct Answers : DataEngineOberverInterface {
+        QList<QThread*> threads;
+        void responseHttpData(const QObject*, const QVariant&, int, int, const QString&) override
+        {
+            threads.append(QThread::currentThread());
+        }
+    } answers;
+    engine()->observer->attachObserver(&answers);
+
+    ExpectedListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(settle(screen));
+    screen->listRowView()->pageDown();
+    ASSERT_TRUE(settle(screen));
+    NetDataComm::Instance()->jsonParseProbe = nullptr;
+    EXPECT_EQ(column(*screen->listRowView(), 0).first(), QStringLiteral("万科A"));
+    ASSERT_GE(answers.threads.size(), 2);
+    for (QThread* applier : answers.threads)
+        EXPECT_EQ(applier, QThread::currentThread());
+    QMutexLocker locked(&threads->lock);
+    ASSERT_GE(threads->parsers.size(), 2);
+    for (QThread* parser : threads->parsers)
+        EXPECT_NE(parser, QThread::currentThread());
 }
 
 TEST_F(ExpectedListScreenTest, TappedRowOpensTheDetailScreen)

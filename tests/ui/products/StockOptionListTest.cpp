@@ -1,7 +1,8 @@
 // The exchange option list: opened per push of menu type 10018, its two
 // pages behind the title drop-down, the underlying search that opens one
 // option chain per appearance, the keyboard-close button after returning
-// from another screen, and the lists filled by the loopback market peer.
+// from another screen, the lists filled by the loopback market peer, and the
+// detail screen an option row opens, paging through the option list.
 
 #include "market/engine/DataEngine.h"
 #include "peers/PeerProcess.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "ui/lists/OptionListView.h"
+#include "ui/detail/DetailScreens.h"
+#include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/lists/StockListView.h"
 #include "ui/products/OptionListViewController.h"
 #include "ui/products/StockOptionListViewController.h"
@@ -214,6 +217,8 @@ protected:
         ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
+        registerFake(QnvViewControllerMgr::kBrowserScreen, QStringLiteral("browser"));
+        registerDetailScreens();
         show();
     }
     void TearDown() override
@@ -262,6 +267,44 @@ TEST_F(StockOptionListPeerTest, OptionsAndSearchFromThePeer)
     screen->iconAction();
     ASSERT_TRUE(waitFor([this] { return top<OptionListViewController>() != nullptr; }));
     EXPECT_EQ(top<OptionListViewController>()->stockCode(), QStringLiteral("SH600000"));
+}
+
+TEST_F(StockOptionListPeerTest, TappedOptionOpensTheDetailScreenThatPagesThroughTheOptions)
+{
+    StockOptionListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    OptionListView* grid = screen->optionListRowView();
+    ASSERT_TRUE(waitFor([&] { return grid->getTableRowCount() > 2; })) << "the exchange option list";
+    ASSERT_TRUE(engine()->responseOptionList.has_value());
+    QStringList codes;
+    for (const OptionList& option : *engine()->responseOptionList)
+        codes.append(option.getStockCodeString());
+    ASSERT_EQ(codes.size(), grid->rows().size());
+
+    const ItemRowPtr row = grid->rows().at(1);
+    ASSERT_EQ(row->code, codes.at(1));
+    screen->onClicked(grid, QVariant::fromValue(row));
+    uitest::drain();
+    auto* detail = top<StkDetailInfoViewController>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(engine()->stk_curType, 11);
+    EXPECT_EQ(engine()->stk_curIndex, 1);
+    EXPECT_EQ(engine()->stk_code, codes.at(1));
+    QStringList handed;
+    for (const OptionList& option : detail->curOptionStockList())
+        handed.append(option.getStockCodeString());
+    EXPECT_EQ(handed, codes);
+
+    // Paging walks the option list: the next option, then back past the
+    // first to the last.
+    detail->changePage(1, 0);
+    EXPECT_EQ(engine()->stk_curIndex, 2);
+    EXPECT_EQ(engine()->stk_code, codes.at(2));
+    EXPECT_EQ(engine()->stk_name, detail->curOptionStockList().at(2).getStockNameString());
+    detail->changePage(0, 0);
+    detail->changePage(0, 0);
+    detail->changePage(0, 0);
+    EXPECT_EQ(engine()->stk_code, codes.last());
 }
 
 } // namespace
