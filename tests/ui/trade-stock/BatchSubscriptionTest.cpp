@@ -6,7 +6,9 @@
 
 #include "StockTestSupport.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/trade-stock/NewShareBatchViewController.h"
@@ -275,6 +277,10 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     ASSERT_FALSE(screen138->infoView()->isHidden());
     screen138->infoView()->changeAmountField()->setText(QStringLiteral("2000"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_batch_subscription"));
+    // The editor moves up while the keyboard shows, and back.
+    NotificationCenter::defaultCenter().postNotificationName(Keyboard::kWillShowNotification);
+    EXPECT_EQ(screen138->infoView()->frame(), RectF(10, 26, 300, 260));
+    NotificationCenter::defaultCenter().postNotificationName(Keyboard::kWillHideNotification);
     EXPECT_EQ(screen138->infoView()->frame(), RectF(10, 114, 300, 260));
     screen138->infoView()->submitButton()->sendActionsForControlEvents(Control::TouchUpInside);
     EXPECT_TRUE(screen138->infoView()->isHidden());
@@ -333,6 +339,29 @@ TEST_F(BatchScreenTest, UncheckingARowResetsItsValues)
     // Nothing checked: nothing to confirm.
     screen138->buyAction();
     EXPECT_EQ(screen138->confirmAlert(), nullptr);
+}
+
+TEST_F(BatchScreenTest, AServerValueWithAControlByteIsNotSent)
+{
+    logIn();
+    mgr()->switchCurView(NewShareBatchViewController::kSlot);
+    NewShareBatchViewController* screen138 = batch();
+    ASSERT_TRUE(waitForTop(screen138));
+    ASSERT_TRUE(settle([&] { return screen138->listView() && screen138->listView()->rows().size() == 4; }));
+    WTMarginCollectionView* list = screen138->listView();
+    ListNormal& first = TradeCatalogue::Instance()->NSMU12514.first();
+    first.WTField[first.WTHead.indexOf(QStringLiteral("1036"))] = QStringLiteral("732") + QChar(1) + QStringLiteral("118");
+    list->checkButton(0)->sendActionsForControlEvents(Control::TouchUpInside);
+    editRow(0, QStringLiteral("1000"));
+    screen138->computeAction();
+    const int orders = functionCount(12508);
+    screen138->buyAction();
+    ASSERT_NE(screen138->confirmAlert(), nullptr);
+    tap(screen138->confirmAlert(), 1);
+    EXPECT_NE(alertWith(QStringLiteral("华启申购：委托请求未能发送")), nullptr);
+    EXPECT_FALSE(screen138->isOrderPending());
+    EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    EXPECT_EQ(functionCount(12508), orders);
 }
 
 } // namespace
