@@ -364,4 +364,26 @@ TEST_F(BatchScreenTest, AServerValueWithAControlByteIsNotSent)
     EXPECT_EQ(functionCount(12508), orders);
 }
 
+TEST_F(BatchScreenTest, TheCreditAccountListsAndSubscribesThroughItsOwnFunctions)
+{
+    logIn();
+    trade->IS_MARGIN = true;
+    mgr()->switchCurView(NewShareBatchViewController::kSlot);
+    NewShareBatchViewController* screen138 = batch();
+    ASSERT_TRUE(waitForTop(screen138));
+    ASSERT_TRUE(settle([&] { return screen138->listView() && screen138->listView()->rows().size() == 4; }));
+    WTMarginCollectionView* list = screen138->listView();
+    EXPECT_EQ(list->viewType(), WTMarginCollectionView::kBatchCredit);
+    EXPECT_EQ(TradeCatalogue::Instance()->NSMU12516.first().WTHead.value(3), QStringLiteral("9001"));
+    list->checkButton(1)->sendActionsForControlEvents(Control::TouchUpInside);
+    editRow(1, QStringLiteral("1000"));
+    screen138->computeAction();
+    const int ordinary = functionCount(12508);
+    screen138->buyAction();
+    tap(screen138->confirmAlert(), 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("科睿申购：合同号为：")));
+    EXPECT_EQ(fieldOf(lastRequest(12512), "1036"), QStringLiteral("787266"));
+    EXPECT_EQ(functionCount(12508), ordinary);
+}
+
 } // namespace
