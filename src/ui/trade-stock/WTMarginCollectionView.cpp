@@ -40,6 +40,15 @@ WTMarginCollectionView::WTMarginCollectionView(const RectF& frame, ViewControlle
     initListHeader();
 }
 
+WTMarginCollectionView::~WTMarginCollectionView()
+{
+    // The check buttons of rows never drawn belong to no cell.
+    for (const QPointer<View>& view : std::as_const(multiArray)) {
+        if (view && !view->superview())
+            delete view.data();
+    }
+}
+
 bool WTMarginCollectionView::isBatch() const
 {
     return viewType() == kBatchCredit || viewType() == kBatchOrdinary;

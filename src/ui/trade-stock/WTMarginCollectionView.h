@@ -36,6 +36,7 @@ public:
     static constexpr int kBatchOrdinary = 30;
 
     WTMarginCollectionView(const RectF& frame, ViewController* controller, int showType);
+    ~WTMarginCollectionView() override;
 
     void setTheDelegate(WTMarginCollectionViewDelegate* delegate) { m_theDelegate = delegate; }
     void setShowType(int type) { setViewType(type); }
