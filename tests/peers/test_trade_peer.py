@@ -1172,5 +1172,41 @@ class FundPlanCancelTest(CatalogueTestBase):
         self.assert_clean()
 
 
+# --- the intention and batch orders -------------------------------------------------
+
+class QuotationAndBatchOrdersTest(CatalogueTestBase):
+    """The intention and fixed-price orders, and the batch new-share subscription's functions."""
+
+    def test_quotation_orders_answer_each_business_with_a_contract(self):
+        contracts = set()
+        for business in ("64", "65", "66", "67"):
+            with self.subTest(business=business):
+                order = [(1026, business), (1021, "3"), (1019, "A123456789"), (1036, "600000"), (1041, "10.30"),
+                         (1040, "100"), (1059, ""), (1347, "")]
+                contracts.add(single_of(self.call(12072, order))[1042])
+        self.assertEqual(len(contracts), 4)
+
+    def test_batch_lists_carry_the_limits_after_name_code_and_price(self):
+        for function in (12514, 12516):
+            with self.subTest(function=function):
+                _, count, rows, _ = records_of(self.call(function, []))
+                self.assertEqual(count, 4)
+                first = rows[0]
+                self.assertEqual([tag for tag, _ in first[:6]], [1037, 1036, 1041, 2297, 2296, 1285])
+                values = dict(first)
+                self.assertEqual((values[1036], values[1041], values[2297], values[2296]),
+                                 ("732118", "18.35", "1000", "12000"))
+
+    def test_batch_rows_subscribe_within_their_limits(self):
+        rows = {dict(r)[1036]: dict(r) for r in records_of(self.call(12514, []))[2]}
+        row = rows["001389"]
+        order = [(1021, row[1021]), (1019, row[1019]), (1036, "001389"), (1041, row[1041]), (1040, row[2297])]
+        self.assertIn(1042, single_of(self.call(12508, order)))
+        above = order[:4] + [(1040, str(int(row[2296]) + int(row[2297])))]
+        self.assertEqual(self.failure_of(self.call(12512, above))[1], "申购数量超过可申购额度")
+        funds = records_of(self.call(12132, [(1028, "0"), (1234, "1"), (1026, "1")]))[2]
+        self.assertTrue(dict(funds[0])[1078])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -45,6 +45,11 @@ def _margin(number, title, fields, columns=C_CREDIT, domain="stock", layout="bef
     return Fn(number, title, fields, shape(src.generated(domain), columns), layout)
 
 
+# The batch subscription lists: the client puts its three local columns
+# after the third, so name, code and price come first.
+BATCH_COLUMNS = "1037 1036 1041 2297 2296 1285 1462 1021 1019"
+
+
 TABLE = [
     # --- login road and account functions (no session head before the login) ---
     Fn(13028, "手机验证", "2002", Handler("on_13028"), head="none"),
@@ -218,9 +223,9 @@ TABLE = [
     _margin(12452, "投票查询", PAGE + " 1036", "1036 1037 6020 6021 6017 6018 6019 1045"),
     _margin(12466, "担保品划转流水查询", DATES + " " + PAGE, C_GENERIC, layout="joined"),
     _margin(12510, "配号查询", DATES + " " + PAGE, C_LUCKY),
-    Fn(12514, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1019"),
+    Fn(12514, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), BATCH_COLUMNS),
        layout="before"),
-    Fn(12516, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1019"),
+    Fn(12516, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), BATCH_COLUMNS),
        layout="before"),
     _margin(12518, "定价申报行情", PAGE + " 1036 1026 1347", "1036 1037 1026 1040 1041 1347 1059"),
     _margin(12522, "中签查询", DATES + " " + PAGE, C_LUCKY),
@@ -430,8 +435,10 @@ TABLE = [
 def _new_share_rows(ctx):
     out = []
     for sec in (s for s in ctx.market.securities.values() if s.kind == "newshare"):
-        out.append({1036: sec.code, 1037: sec.name, 1041: sec.fmt(sec.latest), 1462: str(ctx.market.subscribable(sec)),
-                    1021: sec.market_code, 1019: ctx.book.shareholder_of(sec.market_code), 1045: "20240315"})
+        most = str(ctx.market.subscribable(sec))
+        out.append({1036: sec.code, 1037: sec.name, 1041: sec.fmt(sec.latest), 1462: most,
+                    1021: sec.market_code, 1019: ctx.book.shareholder_of(sec.market_code), 1045: "20240315",
+                    2296: most, 2297: str(sec.lot), 1285: "20240315"})
     return out
 
 

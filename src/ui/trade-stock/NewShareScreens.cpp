@@ -34,7 +34,7 @@ TextField* newShareShownField(View* parent, const RectF& frame)
 
 } // namespace
 
-PurchaseNewStock::PurchaseNewStock()
+PurchaseNewStock::PurchaseNewStock() : m_submission(*this, this, 0)
 {
     setObjectName(QStringLiteral("PurchaseNewStock"));
     setTitle(QStringLiteral("新股申购"));
@@ -79,6 +79,7 @@ void PurchaseNewStock::loadView()
 
     m_buy = tradestock::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
     m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_buy);
     Button* clear = tradestock::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
     clear->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
@@ -201,7 +202,7 @@ void PurchaseNewStock::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& 
 
 void PurchaseNewStock::iconAction()
 {
-    if (m_orderPending)
+    if (m_submission.isPending())
         return;
     if (m_tx3->textField()->text().isEmpty()) {
         tradestock::showNotice(QStringLiteral("  申购数量必须填写。"));
@@ -225,7 +226,7 @@ void PurchaseNewStock::iconAction()
 void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_orderPending)
+        if (index != 1 || m_submission.isPending())
             return;
         if (m_listType != 100 && m_listType != 101 && m_listType != 102)
             return;
@@ -235,43 +236,22 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         const QByteArray code = tradestock::fitGB18030Bytes(m_tx1->text(), 19);
         const QByteArray price = tradestock::fitGB18030Bytes(m_tx2->textField()->text(), 19);
         const QByteArray quantity = tradestock::fitGB18030Bytes(m_tx3->textField()->text(), 19);
-        m_messageAlert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), this,
-                                       QStringLiteral("返回"));
-        m_messageAlert->show();
-        m_orderPending = true;
+        m_submission.begin();
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
                                             : catalogue->request12508(market, account, code, price, quantity, 0);
         setClear();
-        if (!sent)
-            finishOrder();
-        else
-            m_buy->setEnabled(false);
+        m_submission.sent(sent);
         return;
     }
-    if (&alert == m_messageAlert.data()) {
+    if (m_submission.isWaitingAlert(alert)) {
         // The customer stops waiting: the subscription is not withdrawn.
-        m_messageAlert = nullptr;
-        m_orderPending = false;
-        m_buy->setEnabled(true);
-        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+        m_submission.giveUp();
         return;
     }
     if (&alert == m_okmsg.data()) {
         if (NavigationController* navigation = WTNavigation::navigationController())
             navigation->popViewController(true);
-    }
-}
-
-void PurchaseNewStock::finishOrder()
-{
-    m_orderPending = false;
-    if (m_buy)
-        m_buy->setEnabled(true);
-    if (m_messageAlert) {
-        AlertView* waiting = m_messageAlert.data();
-        m_messageAlert = nullptr;
-        waiting->dismissWithClickedButtonIndex(0, false);
     }
 }
 
@@ -295,9 +275,8 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
     case kNewShareOrderOrdinary:
     case kNewShareOrderCredit:
         if ((number == kNewShareOrderOrdinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1)
-            || !m_orderPending)
+            || !m_submission.settle())
             return;
-        finishOrder();
         {
             tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
         }
@@ -305,9 +284,8 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
     case kNewShareOrderOrdinary + 1:
     case kNewShareOrderCredit + 1: {
         const bool ordinary = number == kNewShareOrderOrdinary + 1;
-        if ((ordinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1) || !m_orderPending)
+        if ((ordinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1) || !m_submission.settle())
             return;
-        finishOrder();
         const QString contract = ordinary ? catalogue->Fun12508No1042 : catalogue->Fun12512No1042;
         if (contract.isEmpty())
             return;
@@ -325,13 +303,7 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
 
 namespace {
 
-struct NewStockMenuRow {
-    const char16_t* title;
-    int slot;
-    int listType;
-};
-
-constexpr NewStockMenuRow kNewStockMenuRows[] = {
+constexpr StockMenuRow kNewStockMenuRows[] = {
     {u"新股申购", PurchaseNewStock::kSlot, 102},
     {u"申购额度查询", 44, 19},
     {u"新股配号", 44, 10},
@@ -340,26 +312,7 @@ constexpr NewStockMenuRow kNewStockMenuRows[] = {
 
 } // namespace
 
-NewStockMenu::NewStockMenu()
+NewStockMenu::NewStockMenu() : StockSlotMenu(QStringLiteral("新股申购"), kNewStockMenuRows)
 {
     setObjectName(QStringLiteral("NewStockMenu"));
-}
-
-void NewStockMenu::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("新股申购"));
-    QStringList titles;
-    for (const NewStockMenuRow& row : kNewStockMenuRows)
-        titles.append(QString::fromUtf16(row.title));
-    setArray(titles);
-}
-
-void NewStockMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    table.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= int(std::size(kNewStockMenuRows)))
-        return;
-    const NewStockMenuRow& row = kNewStockMenuRows[indexPath.row];
-    WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
 }

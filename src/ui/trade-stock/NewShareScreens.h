@@ -23,6 +23,8 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-stock/StockMenus.h"
 
 #include <QtCore/QPointer>
 
@@ -57,7 +59,7 @@ public:
     [[nodiscard]] Button* buyButton() const { return m_buy; }
     [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
-    [[nodiscard]] bool isOrderPending() const { return m_orderPending; }
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -72,7 +74,6 @@ public:
 private:
     void stopEditing();
     void onQuote();
-    void finishOrder();
 
     QPointer<EntrustDropDownList> m_tx0;
     QPointer<TextField> m_tx1;
@@ -83,20 +84,17 @@ private:
     QPointer<TextField> m_tx5;
     QPointer<Button> m_buy;
     QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_messageAlert;
     QPointer<AlertView> m_okmsg;
+    tradestock::OrderSubmission m_submission;
     QStringList m_mArray;
     QString m_codeString;
     int m_listType = 102;
     int m_selectrow = 0;
-    bool m_orderPending = false;
 };
 
-class NewStockMenu : public MenuTableController {
+class NewStockMenu : public StockSlotMenu {
 public:
     static constexpr int kSlot = 114;
 
     NewStockMenu();
-    void loadView() override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };

@@ -8,6 +8,9 @@
 #include "ui/trade-stock/NewShareScreens.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-stock/Warrant.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
+#include "ui/trade-stock/NewShareBatchViewController.h"
+#include "ui/trade-stock/StockMenus.h"
 
 namespace {
 
@@ -32,4 +35,7 @@ void registerTradeStockScreens()
     stockScreen<DeliveryForm>(DeliveryForm::kSlot);
     stockScreen<PurchaseNewStock>(PurchaseNewStock::kSlot);
     stockScreen<NewStockMenu>(NewStockMenu::kSlot);
+    stockScreen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
+    stockScreen<NewShareBatchViewController>(NewShareBatchViewController::kSlot);
+    stockScreen<StockTransfer>(StockTransfer::kSlot);
 }

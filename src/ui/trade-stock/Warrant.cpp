@@ -1,6 +1,5 @@
 #include "ui/trade-stock/Warrant.h"
 
-#include "platform/Timer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -37,18 +36,13 @@ QByteArray warrantBytes(const QString& text)
 
 } // namespace
 
-Warrant::Warrant()
+Warrant::Warrant() : m_submission(*this, this, kResultSeconds)
 {
     setObjectName(QStringLiteral("Warrant"));
     setTitle(QStringLiteral("权证行权"));
 }
 
 Warrant::~Warrant() = default;
-
-bool Warrant::isResultTimerRunning() const
-{
-    return m_WT_Timer && m_WT_Timer->isValid();
-}
 
 void Warrant::loadView()
 {
@@ -74,6 +68,7 @@ void Warrant::loadView()
     m_tx5 = warrantField(root, RectF(90, row(5), 190, 30), false);
     m_ok = tradestock::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
     m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_ok);
     m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
     m_tx0->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_tx0->setDelegate(this);
@@ -173,7 +168,7 @@ void Warrant::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, con
 
 void Warrant::iconAction()
 {
-    if (m_orderPending)
+    if (m_submission.isPending())
         return;
     QString failed;
     if (m_tx1->text().isEmpty())
@@ -204,55 +199,19 @@ void Warrant::iconAction()
 void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_orderPending)
+        if (index != 1 || m_submission.isPending())
             return;
-        m_messageAlert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), this,
-                                       QStringLiteral("返回"));
-        m_messageAlert->show();
-        m_orderPending = true;
+        m_submission.begin();
         const bool sent = TradeCatalogue::Instance()->request12020(
             warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
             warrantBytes(m_tx0->textField()->text()), warrantBytes(tradestock::quoteText(1003)),
             warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()), warrantBytes(m_tx3->text()));
         setClear();
-        if (!sent) {
-            finishOrder();
-            return;
-        }
-        m_ok->setEnabled(false);
-        if (m_WT_Timer)
-            m_WT_Timer->invalidate();
-        m_WT_Timer = Timer::scheduled(kResultSeconds, false, [this](Timer&) { getResults(); });
+        m_submission.sent(sent);
         return;
     }
-    if (&alert == m_messageAlert.data()) {
-        m_messageAlert = nullptr;
-        finishOrder();
-        tradestock::showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
-    }
-}
-
-void Warrant::finishOrder()
-{
-    m_orderPending = false;
-    if (m_WT_Timer)
-        m_WT_Timer->invalidate();
-    m_WT_Timer.reset();
-    if (m_ok)
-        m_ok->setEnabled(true);
-    if (m_messageAlert) {
-        AlertView* waiting = m_messageAlert.data();
-        m_messageAlert = nullptr;
-        waiting->dismissWithClickedButtonIndex(0, false);
-    }
-}
-
-void Warrant::getResults()
-{
-    if (!m_orderPending)
-        return;
-    finishOrder();
-    tradestock::showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+    if (m_submission.isWaitingAlert(alert))
+        m_submission.giveUp();
 }
 
 void Warrant::responseC(int number, const QVariant& userobj)
@@ -269,12 +228,12 @@ void Warrant::responseC(int number, const QVariant& userobj)
             m_tx5->setText(catalogue->Str1061);
         return;
     case kWarrantOrder: {
-        finishOrder();
+        m_submission.finish();
         tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }
     case kWarrantOrder + 1:
-        finishOrder();
+        m_submission.finish();
         m_okmsg = new AlertView(QStringLiteral("提示信息"),
                                 QStringLiteral("  委托请求提交成功。合同号为：") + catalogue->QZXQ1042, this,
                                 QStringLiteral("返回"));

@@ -15,12 +15,9 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-stock/OrderSubmission.h"
 
 #include <QtCore/QPointer>
-
-#include <memory>
-
-class Timer;
 
 class Warrant : public WTTableViewBaseController, public EntrustDropDownListDelegate, public AlertViewDelegate {
 public:
@@ -35,7 +32,7 @@ public:
     void iconAction();
     void getMaxQuantity();
     void setClear();
-    void getResults();
+    void getResults() { m_submission.timeOut(); }
 
     [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
     [[nodiscard]] TextField* tx1() const { return m_tx1; }
@@ -45,8 +42,8 @@ public:
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* okButton() const { return m_ok; }
     [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] bool isOrderPending() const { return m_orderPending; }
-    [[nodiscard]] bool isResultTimerRunning() const;
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -59,7 +56,6 @@ public:
 private:
     void stopEditing();
     void onQuote();
-    void finishOrder();
     [[nodiscard]] QString marketForRequest() const;
 
     QPointer<EntrustDropDownList> m_tx0;
@@ -70,11 +66,9 @@ private:
     QPointer<TextField> m_tx5;
     QPointer<Button> m_ok;
     QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_messageAlert;
     QPointer<AlertView> m_okmsg;
-    std::unique_ptr<Timer> m_WT_Timer;
+    tradestock::OrderSubmission m_submission;
     QStringList m_mArray;
     int m_selectrow = 0;
     bool m_visible = false;
-    bool m_orderPending = false;
 };

@@ -1,0 +1,135 @@
+// An order against the local trading peer: from the confirmation's "确定"
+// tap (waiting alert, request built and queued, the socket woken) to the
+// contract number on screen (reply read, parsed, handed to the form, the
+// success alert shown). One socket round trip to the peer is included.
+//
+// Set up once: the trading peer, the key exchange and the login, then the
+// intention and fixed-price order form on screen with a quote. Each
+// iteration fills code, price and quantity (the form empties itself on
+// sending) outside the timing.
+
+#include "net/ServerInfo.h"
+#include "peers/PeerProcess.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/MobileAccountList.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSessionBuffers.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+bool orderBenchWait(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+bool orderBenchLogIn(TradeDataEngine& engine, quint16 port)
+{
+    engine.isSocket = true;
+    engine.InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), port}});
+    engine.MobileAccountArray = {
+        MobileAccountList{QStringLiteral("13800000000"), QStringLiteral("123456"), QStringLiteral("朔衡证券"), QString()}};
+    engine.entrustIndex = 0;
+    engine.IS_ASTOCK = true;
+    // As the login form leaves them: the head carries the password.
+    TRADEPASS.setText("111111");
+    TRADE_ACCOUNT.wipe();
+    TRADE_ACCOUNT.setText(0, 10, "0");
+    TRADE_ACCOUNT.setText(10, 70, "10001000");
+    engine.requestD("broker", 0, "13800000000", 1);
+    if (!orderBenchWait([&] { return engine.Judgekey != 0; }) || engine.Judgekey != 1)
+        return false;
+    if (!engine.request11100("111111", "8001", "10001000", "10", "13800000000", "0", "10001000", "-1", "-1", "", "1",
+                             "02:00:00:00:00:01", 1))
+        return false;
+    return orderBenchWait([&] { return !engine.GDYD1019.isEmpty(); });
+}
+
+void BM_OrderConfirmToContractShown(benchmark::State& state)
+{
+    PeerProcess peer;
+    if (!peer.start(QStringLiteral("trade_peer.py"))) {
+        state.SkipWithError("no trading peer");
+        return;
+    }
+    View::setAnimationsEnabled(false);
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    engine->installSessionParts();
+    TradeCatalogue::Instance();
+    if (!orderBenchLogIn(*engine, peer.port(QStringLiteral("trade")))) {
+        state.SkipWithError("login to the peer failed");
+        return;
+    }
+    auto* form = new IntentionEntrustBuy();
+    form->setListType(1);
+    auto* navigation = new NavigationController(form);
+    auto* window = new Window();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    Screen::main().show();
+    QCoreApplication::processEvents();
+    form->tfStockCode()->becomeFirstResponder();
+    form->tfStockCode()->insertText(QStringLiteral("600000"));
+    if (!orderBenchWait([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); })) {
+        state.SkipWithError("no quote");
+        return;
+    }
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        QCoreApplication::processEvents();
+        form->tfStockCode()->setText(QStringLiteral("600000"));
+        form->tfPrice()->textField()->setText(QStringLiteral("10.31"));
+        form->tfNumber()->textField()->setText(QStringLiteral("100"));
+        form->iconAction();
+        AlertView* confirm = form->alertMsg();
+        AlertView* before = form->okmsg();
+        QCoreApplication::processEvents();
+        if (!confirm || !confirm->buttonAtIndex(1)) {
+            state.SkipWithError("no confirmation");
+            break;
+        }
+        state.ResumeTiming();
+
+        confirm->buttonAtIndex(1)->sendActionsForControlEvents(Control::TouchUpInside);
+        const bool shown = orderBenchWait([&] {
+            AlertView* ok = form->okmsg();
+            return ok && ok != before && AlertView::visibleAlerts().contains(ok);
+        });
+        if (!shown) {
+            state.SkipWithError("no contract number");
+            break;
+        }
+    }
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    delete window;
+    delete navigation;
+    peer.stop();
+}
+BENCHMARK(BM_OrderConfirmToContractShown)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "ui/trade-stock/IntentionEntrustBuy.h"
+
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+
+namespace {
+
+// Kept for the form's class, not per form: the list type and the code
+// entered last.
+int g_intentionListType = 1;
+QString g_intentionEnteredCode;
+
+} // namespace
+
+IntentionEntrustBuy::IntentionEntrustBuy() : QuoteOrderForm(kQuoteType, kMaxBuyType, kMaxSellType)
+{
+    setObjectName(QStringLiteral("IntentionEntrustBuy"));
+}
+
+IntentionEntrustBuy::~IntentionEntrustBuy() = default;
+
+void IntentionEntrustBuy::setListType(const QVariant& type)
+{
+    g_intentionListType = type.toInt();
+}
+
+int IntentionEntrustBuy::listType() const
+{
+    return g_intentionListType;
+}
+
+bool IntentionEntrustBuy::isSell() const
+{
+    return g_intentionListType == 2 || g_intentionListType == 4;
+}
+
+QString& IntentionEntrustBuy::enteredCode()
+{
+    return g_intentionEnteredCode;
+}
+
+void IntentionEntrustBuy::loadView()
+{
+    View* root = buildForm(Layout{});
+    addCloseButton(root);
+    addAccountList(root, Layout{}.rowY);
+    setView(root);
+}
+
+void IntentionEntrustBuy::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_accountDownList->setCurrentRow(0);
+    if (TableView* list = m_accountDownList->listView())
+        list->reloadData();
+    switch (g_intentionListType) {
+    case 1:
+        applyDirection(false, QStringLiteral("意向买入"));
+        break;
+    case 2:
+        applyDirection(true, QStringLiteral("意向卖出"));
+        break;
+    case 3:
+        applyDirection(false, QStringLiteral("定价买入"));
+        break;
+    case 4:
+        applyDirection(true, QStringLiteral("定价卖出"));
+        break;
+    default:
+        break;
+    }
+    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
+    if (!accounts.isEmpty()) {
+        m_accountDownList->setList(accounts);
+        m_accountDownList->textField()->setText(accounts.first());
+    }
+    m_tfPrice->setCurValue(0);
+    m_tfPrice->textField()->setText(QString());
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setText(QString());
+    m_tfAvailbaleAmount->setText(QString());
+}
+
+void IntentionEntrustBuy::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_accountDownList->setShowList(false);
+    closeAction();
+}
+
+void IntentionEntrustBuy::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    g_intentionEnteredCode.clear();
+    m_tfStockCode->setText(QString());
+    clearEntries();
+}
+
+bool IntentionEntrustBuy::sendOrder()
+{
+    // Seat and agreement belong to deal confirmations: always empty here.
+    return TradeCatalogue::Instance()->request12072(
+        QByteArray::number(g_intentionListType + 63), argument(m_market), argument(orderAccount()),
+        argument(m_tfStockCode->text()), argument(m_tfPrice->textField()->text()),
+        argument(m_tfNumber->textField()->text()), "", "", QByteArray::number(kOrderType));
+}

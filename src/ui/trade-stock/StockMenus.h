@@ -1,0 +1,40 @@
+#pragma once
+// The stock menus that switch to a screen of the trading screen manager
+// with a list type per row:
+//
+//   StockSlotMenu   the base: a title and a table of rows
+//   StockTransfer   screen 25, "股份报价转让": the intention and fixed-price
+//                   orders (screen 26, list types 1 to 4) and the deal
+//                   confirmations (screen 27, list types 5 and 6)
+//
+// Main thread only.
+
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include <span>
+
+struct StockMenuRow {
+    const char16_t* title;
+    int slot;
+    int listType;
+};
+
+class StockSlotMenu : public MenuTableController {
+public:
+    void loadView() override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    StockSlotMenu(const QString& title, std::span<const StockMenuRow> rows);
+
+private:
+    QString m_menuTitle;
+    std::span<const StockMenuRow> m_rows;
+};
+
+class StockTransfer : public StockSlotMenu {
+public:
+    static constexpr int kSlot = 25;
+
+    StockTransfer();
+};

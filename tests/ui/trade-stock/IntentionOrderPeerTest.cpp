@@ -1,0 +1,183 @@
+// The intention and fixed-price order form against the loopback trading
+// peer: each list type's side, maximum function and business code, the
+// refusal text, the single submission and the result time-out.
+
+#include "StockTestSupport.h"
+
+#include "ui/trade-stock/IntentionEntrustBuy.h"
+#include "ui/trade-stock/StockMenus.h"
+
+namespace {
+
+using namespace stocktest;
+
+class IntentionOrderTest : public StockPeerTest {
+protected:
+    IntentionEntrustBuy* intention() { return screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot); }
+    void open(int listType)
+    {
+        mgr()->switchCurView(IntentionEntrustBuy::kSlot, listType);
+        ASSERT_TRUE(waitForTop(intention()));
+    }
+    void typeIntentionCode(const QString& code)
+    {
+        TextField* field = intention()->tfStockCode();
+        field->becomeFirstResponder();
+        field->insertText(code);
+        ASSERT_TRUE(settle([&] { return !intention()->lbStockName()->text().isEmpty(); }));
+    }
+    int functionCount(int function)
+    {
+        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
+    }
+    void backToRoot()
+    {
+        dismissAll();
+        mgr()->switchCurView(WTViewControllerMgr::kRootCommand);
+        ASSERT_TRUE(settle([&] { return top() != intention(); }));
+    }
+};
+
+TEST_F(IntentionOrderTest, EachListTypeOrdersOnItsSideWithItsBusinessCode)
+{
+    logIn();
+    struct Case {
+        int listType;
+        QString title;
+        bool sell;
+        QString business;
+        QString price;  // the preset: ask 1 for a buy, bid 1 for a sell
+    } cases[] = {
+        {1, QStringLiteral("意向买入"), false, QStringLiteral("64"), QStringLiteral("10.31")},
+        {2, QStringLiteral("意向卖出"), true, QStringLiteral("65"), QStringLiteral("10.29")},
+        {3, QStringLiteral("定价买入"), false, QStringLiteral("66"), QStringLiteral("10.31")},
+        {4, QStringLiteral("定价卖出"), true, QStringLiteral("67"), QStringLiteral("10.29")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listType);
+        open(c.listType);
+        IntentionEntrustBuy* form = intention();
+        EXPECT_EQ(form->title(), c.title);
+        EXPECT_EQ(form->lbNumber()->text(), c.sell ? QStringLiteral("卖出数量") : QStringLiteral("买入数量"));
+        EXPECT_EQ(form->lbAvailbaleAmount()->text(), c.sell ? QStringLiteral("可卖数量") : QStringLiteral("可买数量"));
+        EXPECT_EQ(form->entrustBtn()->title(), c.sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
+        // Coming back shows an empty form.
+        EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
+        EXPECT_TRUE(form->tfAvailbaleAmount()->text().isEmpty());
+
+        const int quotes = functionCount(11102);
+        const int buyMaxima = functionCount(11110);
+        const int sellMaxima = functionCount(11146);
+        typeIntentionCode(QStringLiteral("600000"));
+        EXPECT_EQ(functionCount(11102), quotes + 1);
+        EXPECT_EQ(form->tfPrice()->textField()->text(), c.price);
+        // The Shanghai account of the quote's market.
+        EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("A123456789"));
+        ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
+        EXPECT_EQ(functionCount(11110) - buyMaxima, c.sell ? 0 : 1);
+        EXPECT_EQ(functionCount(11146) - sellMaxima, c.sell ? 1 : 0);
+        if (c.listType == 1) {
+            // A panel price becomes the price and, on a buy, asks the maximum at it.
+            form->fiveBuySell()->btnBuyPrice(1)->sendActionsForControlEvents(Control::TouchUpInside);
+            EXPECT_EQ(form->tfPrice()->textField()->text(), QStringLiteral("10.29"));
+            ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11110), "1041") == QStringLiteral("10.29"); }));
+        }
+
+        form->tfNumber()->textField()->setText(QStringLiteral("100"));
+        form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        AlertView* confirm = form->alertMsg();
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->title(), c.sell ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"));
+        EXPECT_TRUE(confirm->message().startsWith(QStringLiteral("股东账号：A123456789\n股票名称：浦发银行\n"
+                                                                 "股票代码：600000\n委托数量：100\n委托价格：")));
+        EXPECT_TRUE(confirm->message().endsWith(QStringLiteral("   是否交易？\n")));
+        if (c.listType == 4)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_confirm"));
+        const int orders = functionCount(12072);
+        tap(confirm, 1);
+        // Emptied at once, and one order at a time.
+        EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
+        EXPECT_FALSE(form->entrustBtn()->isEnabled());
+        form->iconAction();
+        EXPECT_EQ(form->alertMsg(), confirm);
+        ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+        EXPECT_TRUE(form->entrustBtn()->isEnabled());
+        EXPECT_FALSE(form->isResultTimerRunning());
+        EXPECT_EQ(functionCount(12072), orders + 1);
+        const QJsonObject sent = lastRequest(12072);
+        EXPECT_EQ(fieldOf(sent, "1026"), c.business);
+        EXPECT_EQ(fieldOf(sent, "1021"), QStringLiteral("3"));
+        EXPECT_EQ(fieldOf(sent, "1019"), QStringLiteral("A123456789"));
+        EXPECT_EQ(fieldOf(sent, "1036"), QStringLiteral("600000"));
+        EXPECT_EQ(fieldOf(sent, "1041"), c.listType == 1 ? QStringLiteral("10.29") : c.price);
+        EXPECT_EQ(fieldOf(sent, "1040"), QStringLiteral("100"));
+        EXPECT_TRUE(fieldOf(sent, "1059").isEmpty());
+        EXPECT_TRUE(fieldOf(sent, "1347").isEmpty());
+        backToRoot();
+    }
+}
+
+TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsText)
+{
+    logIn();
+    // From the share-transfer menu, whose third row is the fixed-price buy.
+    mgr()->switchCurView(StockTransfer::kSlot);
+    auto* menu = screen<StockTransfer>(StockTransfer::kSlot);
+    ASSERT_TRUE(waitForTop(menu));
+    EXPECT_EQ(menu->array().size(), 6);
+    menu->didSelectRow(*menu->otherview(), IndexPath{0, 2});
+    ASSERT_TRUE(waitForTop(intention()));
+    IntentionEntrustBuy* form = intention();
+    EXPECT_EQ(form->listType(), 3);
+    form->iconAction();
+    EXPECT_NE(alertWith(QStringLiteral("  股票代码必须填写。")), nullptr);
+    EXPECT_EQ(form->alertMsg(), nullptr);
+    dismissAll();
+
+    typeIntentionCode(QStringLiteral("600000"));
+    // Typing in the quantity never runs the code check.
+    form->tfNumber()->textField()->becomeFirstResponder();
+    form->tfNumber()->textField()->insertText(QStringLiteral("0"));
+    EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("浦发银行"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_order"));
+    EXPECT_EQ(form->tfPrice()->frame(), RectF(80, 85, 220, 30));
+    EXPECT_EQ(form->fiveBuySell()->frame(), RectF(5, 250, 310, 160));
+    EXPECT_EQ(form->entrustBtn()->frame(), RectF(50, 190, 80, 30));
+    EXPECT_EQ(form->tfheighPrice()->frame(), RectF(200, 225, 45, 25));
+
+    // The peer refuses a quantity of 0; the form shows its text.
+    form->iconAction();
+    ASSERT_NE(form->alertMsg(), nullptr);
+    tap(form->alertMsg(), 1);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("字段1040格式错误")));
+    EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    EXPECT_FALSE(form->isOrderPending());
+    EXPECT_TRUE(form->entrustBtn()->isEnabled());
+}
+
+TEST_F(IntentionOrderTest, AMissingReplyTimesOutOnce)
+{
+    logIn();
+    open(2);
+    IntentionEntrustBuy* form = intention();
+    typeIntentionCode(QStringLiteral("600000"));
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    form->iconAction();
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("silent")}});
+    tap(form->alertMsg(), 1);
+    EXPECT_TRUE(form->isOrderPending());
+    EXPECT_TRUE(form->isResultTimerRunning());
+    form->getResults();
+    EXPECT_NE(alertWith(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交")), nullptr);
+    EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
+    EXPECT_FALSE(form->isResultTimerRunning());
+    EXPECT_TRUE(form->entrustBtn()->isEnabled());
+    // A second firing shows nothing more.
+    dismissAll();
+    form->getResults();
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("none")}});
+}
+
+} // namespace
