@@ -586,13 +586,19 @@ TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
     sock.m_fBackoffCap = 0.4;
     ResettingServer storm;
     ASSERT_TRUE(sock.addServerInfo(kLoopback, storm.port()));
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(sock.InitialInstance(kLoopback, storm.port(), rec.callback(), false));
-    std::this_thread::sleep_for(2s);
-    const int attempts = storm.accepted();
-    // 0, 0.05, 0.15, 0.35, 0.75, 1.15, 1.55, 1.95 s: about eight, give or
-    // take the jitter; without back-off it would be thousands.
-    EXPECT_GE(attempts, 4);
-    EXPECT_LE(attempts, 12);
+    // Four attempts (at once, then after 0.05, 0.1 and 0.2 s, each less a
+    // fifth of jitter at most) take at least 0.28 s, however busy the
+    // machine is.
+    ASSERT_TRUE(eventually([&] { return storm.accepted() >= 4; }, 20s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 280ms);
+    // Then the delays are at the cap, at least 0.32 s: at most two more
+    // attempts in 0.6 s (three with one on its way), where without back-off
+    // there would be hundreds.
+    const int four = storm.accepted();
+    std::this_thread::sleep_for(600ms);
+    EXPECT_LE(storm.accepted() - four, 3);
     EXPECT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join(u'\n'));
     EXPECT_TRUE(log.lines().value(0).contains(QStringLiteral("failing")));
 
