@@ -47,6 +47,9 @@ function(qnv_pch_carrier name)
   target_link_libraries(${name} PUBLIC qnv_options ${ARG_LINKS})
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  if(name MATCHES "test$")
+    target_compile_options(${name} PRIVATE ${QNV_TEST_COMPILE_OPTIONS})
+  endif()
 endfunction()
 
 # Carriers are made on first use: the Qt and GoogleTest packages are found
@@ -131,6 +134,11 @@ endfunction()
 # of two thousand cases cost three quarters of the tests' CPU time. The
 # ISOLATED cases always run in a process of their own (a case that measures
 # a fresh process, for example).
+# Test code is compiled without optimisation: GoogleTest's templates made the
+# tests more than half of the build at -O2 (about twice as long to compile),
+# while the tests' time goes to the code under test, which keeps the build
+# type's flags. The test precompiled headers are made the same way.
+set(QNV_TEST_COMPILE_OPTIONS -O0)
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
   cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED" ${ARGN})
@@ -145,6 +153,7 @@ function(qnv_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
+  target_compile_options(${name} PRIVATE ${QNV_TEST_COMPILE_OPTIONS})
   if(ARG_MAIN STREQUAL "qnv_uitestmain")
     qnv_reuse_pch(${name} qnv_pch_uitest)
   else()
