@@ -155,6 +155,35 @@ TEST_F(ProductsLandscapeTest, ProductListOpenedInLandscapeAndTurnedBack)
     ASSERT_EQ(top<ProductListViewController>(), screen);
     EXPECT_TRUE(tabs->isHidden());
     EXPECT_EQ(list->frame(), RectF(0, 0, L, landscapeBottom));
+    EXPECT_EQ(list->firstColTitle(), QStringLiteral("郑州商品")) << "not the previous category's tab";
+}
+
+// Turned while another screen covers it, the list takes the new layout when
+// it is shown again.
+TEST_F(ProductsLandscapeTest, ProductListTurnedWhileCovered)
+{
+    ProductMarketController* market = openMarket();
+    ASSERT_NE(market, nullptr) << "the peer's categories";
+    market->showProductListView(QStringLiteral("上海期货"));
+    uitest::drain();
+    auto* screen = top<ProductListViewController>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitFor([screen] { return screen->listRowView()->getTableRowCount() > 0; }));
+    EXPECT_FALSE(screen->listRowView()->isHorz());
+
+    auto* chain = new OptionListViewController();
+    chain->setStockCode(QStringLiteral("SH600000"));
+    navigation()->pushViewController(chain, false);
+    uitest::drain();
+    turn(true);
+    ASSERT_TRUE(chain->listRowView()->isHorz());
+    navigation()->popViewController(false);
+    uitest::drain();
+    ASSERT_EQ(top<ProductListViewController>(), screen);
+    EXPECT_TRUE(screen->listRowView()->isHorz());
+    EXPECT_EQ(screen->listRowView()->frame(), RectF(0, 0, longSide(), kShort - kStatus - 32 - 31));
+    EXPECT_EQ(screen->scrolltoolbar()->getItemWidthInBar(), 110);
+    EXPECT_TRUE(screen->indexView()->isHidden());
 }
 
 // The bar opens on the page of the current tab: four tabs a page in
