@@ -5,11 +5,16 @@
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Toolbar.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/lists/OptionListView.h"
 #include "ui/products/OptionListPagingTarget.h"
+#include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/TitleView.h"
 #include "util/JSONFormatFunc.h"
@@ -79,9 +84,70 @@ void OptionListViewController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
     processRefresh();
+    m_orientation = Application::shared().statusBarOrientation();
+    resizeViews(m_orientation);
+    recalcListViewSize(m_orientation);
     if (m_listRowView) {
         m_listRowView->reloadTitle();
         m_listRowView->reloadContents();
+    }
+}
+
+void OptionListViewController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    Q_UNUSED(duration);
+    if (NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setNeedsDisplay();
+    m_orientation = orientation;
+    if (m_listRowView)
+        m_listRowView->setIsRecalContentSize(true);
+    resizeViews(orientation);
+    recalcListViewSize(orientation);
+    if (m_listRowView) {
+        m_listRowView->reloadTitle();
+        m_listRowView->reloadContents();
+    }
+}
+
+void OptionListViewController::didRotateFromInterfaceOrientation(int fromOrientation)
+{
+    Q_UNUSED(fromOrientation);
+    removeMenuView();
+}
+
+void OptionListViewController::resizeViews(int orientation)
+{
+    if (!m_listRowView)
+        return;
+    view()->setTransform(QTransform());
+    const bool landscape = ScreenStrips::isLandscape(orientation);
+    const bool wasHorz = m_listRowView->isHorz();
+    m_listRowView->setIsHorz(landscape);
+    if (m_stockViewMini) {
+        m_stockViewMini->setHidden(landscape);
+        if (!landscape)
+            m_stockViewMini->setNeedsDisplay();
+    }
+    if (Toolbar* bar = toolbar2())
+        bar->setHidden(landscape);
+    if (wasHorz != landscape)
+        m_listRowView->setIsRecalContentSize(true);
+}
+
+void OptionListViewController::recalcListViewSize(int orientation)
+{
+    if (!m_listRowView)
+        return;
+    const ScreenStrips::Sides s = ScreenStrips::sides();
+    const RectF list = ScreenStrips::isLandscape(orientation)
+                           ? RectF(0, 0, s.longSide, int(s.shortSide - 44 - 35 - 8))
+                           : RectF(0, 50, s.shortSide, int(s.longSide - 44 - 50 - 35 - 20));
+    m_listRowView->setFrame(list);
+    m_listRowView->setRtList(list);
+    if (m_segCtrl) {
+        const RectF bar(0, list.y() + list.height(), list.width() + 6, 28);
+        m_segCtrl->setFrame(bar);
+        m_segCtrl->resetButtonsFrame(bar);
     }
 }
 

@@ -33,6 +33,16 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void processRefresh();
+    [[nodiscard]] bool shouldAutorotate() const override { return true; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskAll; }
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
+    // Landscape hides the quote strip and the tool bar and lays the chain
+    // out horizontally; portrait brings them back.
+    void resizeViews(int orientation);
+    // The chain's rectangle for the orientation, with the call/put bar
+    // under it.
+    void recalcListViewSize(int orientation);
     void buttonItemsClick(Button* button) override;
     void InfoCellClick(const QVariantMap& info) override;
     void onClicked(View* view, const QVariant& userdata) override;

@@ -6,6 +6,7 @@
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -24,7 +25,14 @@ constexpr qreal kProductTabBar = 31;
 constexpr qreal kProductStrip = 27;
 constexpr qreal kProductToolbar = 40;
 constexpr qreal kProductNavBar = 44;
+constexpr qreal kProductLandscapeNavBar = 32;
 constexpr int kProductUnderlyingTag = 7;
+constexpr qreal kProductTickerX = 77;
+// Tabs by orientation: width and how many are meant to show at once.
+constexpr int kProductTabWidth = 86;
+constexpr int kProductTabsShown = 3;
+constexpr int kProductLandscapeTabWidth = 110;
+constexpr int kProductLandscapeTabsShown = 4;
 
 } // namespace
 
@@ -45,12 +53,14 @@ void ProductListViewController::loadSelfView()
     setBView(m_listRowView);
     m_scrolltoolbar = new ScrollViewToolBar(RectF(0, listHeight, w, kProductTabBar), this);
     m_scrolltoolbar->setPageBtnWidth(31);
-    m_scrolltoolbar->setItemWidth(86);
+    m_scrolltoolbar->setItemWidth(kProductTabWidth);
     m_scrolltoolbar->attach(this);
     m_scrolltoolbar->setHidden(true);
     root->addSubview(m_scrolltoolbar);
     ScreenStrips::addBottomBar(this, root, h - kProductNavBar - kProductToolbar, w);
-    ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kProductNavBar - kProductToolbar - kProductStrip, w, 77);
+    ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kProductNavBar - kProductToolbar - kProductStrip, w,
+                                                   kProductTickerX);
+    m_indexView = strip;
     m_underlyBtn = new Button(Button::Type::Custom);
     m_underlyBtn->setFrame(RectF(0, 0, 73, 27));
     m_underlyBtn->setImage(Image::named(QStringLiteral("UnderlyingStock_H20.png")));
@@ -68,7 +78,7 @@ bool ProductListViewController::tabsShown() const
     return m_menuCategoryArray.size() > 1 || m_menuType == 203;
 }
 
-void ProductListViewController::resizeViews()
+void ProductListViewController::resizeViews(int orientation)
 {
     if (!m_listRowView)
         return;
@@ -91,16 +101,29 @@ void ProductListViewController::resizeViews()
             }
         }
     }
-    const RectF frame = Screen::main().applicationFrame();
-    const qreal w = frame.width(), h = frame.height();
+    const ScreenStrips::Sides sides = ScreenStrips::sides();
+    const bool landscape = ScreenStrips::isLandscape(orientation);
     const bool tabs = tabsShown();
-    const qreal listHeight = h - kProductNavBar - kProductToolbar - kProductStrip - (tabs ? kProductTabBar : 0);
-    m_listRowView->setFrame(RectF(0, 0, w, listHeight));
-    m_listRowView->setRtList(m_listRowView->frame());
-    m_scrolltoolbar->setFrame(RectF(0, h - kProductNavBar - kProductToolbar - kProductTabBar - kProductStrip, w,
-                                    kProductTabBar));
+    const qreal tabBar = tabs ? kProductTabBar : 0;
+    m_listRowView->setIsHorz(landscape);
+    m_scrolltoolbar->setItemWidthInBar(landscape ? kProductLandscapeTabWidth : kProductTabWidth);
+    m_scrolltoolbar->setDspBtnNum(landscape ? kProductLandscapeTabsShown : kProductTabsShown);
+    const qreal stripY = sides.longSide - sides.statusBar - kProductNavBar - kProductToolbar - kProductStrip;
+    // The list and the tab bar fill what lies above the strip, or in
+    // landscape the whole height under the navigation bar.
+    const qreal bottom = landscape ? sides.shortSide - sides.statusBar - kProductLandscapeNavBar : stripY;
+    const RectF list(0, 0, landscape ? sides.longSide : sides.shortSide, bottom - tabBar);
+    const qreal barY = bottom - kProductTabBar;
+    ScreenStrips::layoutStrips(this, m_indexView, landscape, stripY, sides.shortSide, kProductTickerX);
+    m_listRowView->setFrame(list);
+    m_listRowView->reCalcAnimationPos(list);
+    m_listRowView->setRtList(list);
+    m_scrolltoolbar->setFrame(RectF(0, barY, list.width(), kProductTabBar));
     m_scrolltoolbar->setHidden(!tabs);
     m_scrolltoolbar->setNeedsDisplay();
+    // The tabs are laid out when the bar is drawn; draw it now, so that the
+    // page of the current tab is worked out on the new row.
+    m_scrolltoolbar->displayIfNeeded();
 }
 
 void ProductListViewController::viewWillAppear(bool animated)
@@ -108,7 +131,10 @@ void ProductListViewController::viewWillAppear(bool animated)
     ViewBaseController::viewWillAppear(animated);
     if (!m_listRowView)
         return;
-    resizeViews();
+    const int orientation = Application::shared().statusBarOrientation();
+    m_bReload = orientation != m_orientation;
+    m_orientation = orientation;
+    resizeViews(orientation);
     const DataEngine* e = DataEngine::Instance();
     const QString title = isPlate() ? e->planename : e->prodcutListTile;
     setTitle(title);
@@ -121,14 +147,39 @@ void ProductListViewController::viewWillAppear(bool animated)
             loadScrollToolBar(m_menuCategoryArray);
         m_listRowView->clearViewData();
         m_listRowView->reset();
+        // The reset lays the list out vertically; a list opened in landscape
+        // stays horizontal.
+        m_listRowView->setIsHorz(ScreenStrips::isLandscape(m_orientation));
         m_listRowView->setTypeId(1);
         m_listRowView->setDirect(0);
         m_resetStatusType = 0;
         m_listRowView->buildListHeader();
         m_listRowView->setListHeaderState(1, 0);
         m_listRowView->reloadTitle();
+    } else if (m_bReload) {
+        m_listRowView->reloadTitle();
+        m_listRowView->reloadContents();
     }
     showNavRightBtn();
+}
+
+void ProductListViewController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    Q_UNUSED(duration);
+    m_bReload = orientation != m_orientation;
+    m_orientation = orientation;
+    resizeViews(orientation);
+    if (m_listRowView) {
+        m_listRowView->setIsRecalContentSize(true);
+        m_listRowView->reloadTitle();
+        m_listRowView->reloadContents();
+    }
+}
+
+void ProductListViewController::didRotateFromInterfaceOrientation(int fromOrientation)
+{
+    Q_UNUSED(fromOrientation);
+    removeMenuView();
 }
 
 void ProductListViewController::showSelfView()
@@ -159,6 +210,9 @@ void ProductListViewController::loadScrollToolBar(const QStringList& names)
                     m_scrolltoolbar->setHighlightSelectedItem(m_curClassIndex);
                     m_listRowView->setFirstColTitleStr(names.at(m_curClassIndex));
                 }
+            } else {
+                m_scrolltoolbar->setHidden(true);
+                m_listRowView->setFirstColTitleStr(e->prodcutListTile);
             }
         }
     } else {
@@ -348,4 +402,9 @@ void ProductListViewController::removeSelfView()
     DataEngine* e = DataEngine::Instance();
     e->productlist.clear();
     e->planklist.clear();
+}
+
+ImageView* ProductListViewController::indexView() const
+{
+    return m_indexView.data();
 }

@@ -10,9 +10,11 @@
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 class Button;
+class ImageView;
 class ProductListView;
 class ScrollViewToolBar;
 
@@ -29,7 +31,15 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void showSelfView() override;
-    void resizeViews();
+    [[nodiscard]] bool shouldAutorotate() const override { return true; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskAll; }
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(int fromOrientation) override;
+    // Gives the list its view type, rebuilds the category tabs while a reset
+    // is due, and lays the list, the tab bar and the strips out for the
+    // orientation: landscape lays the list out horizontally over the whole
+    // long side, with four wider tabs and neither strip nor tool bar.
+    void resizeViews(int orientation);
     void loadScrollToolBar(const QStringList& names);
     void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
@@ -46,6 +56,7 @@ public:
     [[nodiscard]] ProductListView* listRowView() const { return m_listRowView; }
     [[nodiscard]] ScrollViewToolBar* scrolltoolbar() const { return m_scrolltoolbar; }
     [[nodiscard]] Button* underlyBtn() const { return m_underlyBtn; }
+    [[nodiscard]] ImageView* indexView() const;
     [[nodiscard]] const QStringList& menuCategoryArray() const { return m_menuCategoryArray; }
     [[nodiscard]] int curClassID() const { return m_curClassID; }
     [[nodiscard]] int curClassIndex() const { return m_curClassIndex; }
@@ -57,10 +68,12 @@ private:
     ProductListView* m_listRowView = nullptr;
     ScrollViewToolBar* m_scrolltoolbar = nullptr;
     Button* m_underlyBtn = nullptr;
+    QPointer<ImageView> m_indexView;
     QStringList m_menuCategoryArray;
     QList<int> m_classIDArray;
     int m_resetStatusType = 0;
     int m_menuType = 200;
     int m_curClassIndex = -1;
     int m_curClassID = 0;
+    bool m_bReload = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/products/ScreenStrips.h"
 
 #include "market/engine/DataEngine.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -79,7 +80,7 @@ void ProductMarketController::loadSelfView()
     m_listRowView->setDataSource(this);
     m_listRowView->setTableDelegate(this);
     root->addSubview(m_listRowView);
-    ScreenStrips::addIndexStrip(root, this, h - 44 - 40 - 27, w, 77);
+    m_indexView = ScreenStrips::addIndexStrip(root, this, h - 44 - 40 - 27, w, 77);
     ScreenStrips::addBottomBar(this, root, h - 44 - 40, w);
     const QString title = QStringLiteral("股指/期货");
     setTitle(title);
@@ -87,6 +88,35 @@ void ProductMarketController::loadSelfView()
         titleV()->setTitleText(title, QString());
     showNavRightBtn();
     loadMenuItem();
+}
+
+void ProductMarketController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    m_orientation = Application::shared().statusBarOrientation();
+    resizeViews(m_orientation);
+}
+
+void ProductMarketController::willRotateToInterfaceOrientation(int orientation, double duration)
+{
+    Q_UNUSED(duration);
+    m_orientation = orientation;
+    resizeViews(orientation);
+    removeMenuView();
+}
+
+void ProductMarketController::resizeViews(int orientation)
+{
+    if (!m_listRowView)
+        return;
+    const ScreenStrips::Sides s = ScreenStrips::sides();
+    const bool landscape = ScreenStrips::isLandscape(orientation);
+    const qreal stripY = s.longSide - s.statusBar - 44 - ScreenStrips::kToolbar - ScreenStrips::kStrip;
+    ScreenStrips::layoutStrips(this, m_indexView, landscape, stripY, s.shortSide, 77);
+    m_listRowView->setFrame(landscape ? RectF(0, 0, s.longSide, s.shortSide - s.statusBar - 32)
+                                      : RectF(0, 0, s.shortSide, stripY));
+    // The cells are made again under the orientation's reuse identifier.
+    m_listRowView->reloadData();
 }
 
 void ProductMarketController::responseProductCategroy()
@@ -160,6 +190,7 @@ void ProductMarketController::refreshData()
 void ProductMarketController::releaseResourceWhenRemoveView()
 {
     m_listRowView = nullptr;
+    m_indexView = nullptr;
 }
 
 int ProductMarketController::numberOfRows(TableView& table, int section)
@@ -171,7 +202,7 @@ int ProductMarketController::numberOfRows(TableView& table, int section)
 
 TableViewCell* ProductMarketController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    const QString id = QStringLiteral("CellV");
+    const QString id = ScreenStrips::isLandscape(m_orientation) ? QStringLiteral("CellH") : QStringLiteral("CellV");
     TableViewCell* cell = table.dequeueReusableCell(id);
     if (!cell)
         cell = new TableViewCell(TableViewCell::Style::Default, id);
@@ -186,4 +217,9 @@ void ProductMarketController::didSelectRow(TableView& table, const IndexPath& in
     if (indexPath.row >= 0 && indexPath.row < m_pdtMarketArray.size())
         showProductListView(m_pdtMarketArray.at(indexPath.row));
     table.deselectRow(indexPath, true);
+}
+
+ImageView* ProductMarketController::indexView() const
+{
+    return m_indexView.data();
 }

@@ -11,13 +11,23 @@
 #include "platform/ui/TableView.h"
 #include "ui/shell/ViewBaseController.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
+
+class ImageView;
 
 class ProductMarketController : public ViewBaseController, public TableViewDataSource, public TableViewDelegate {
 public:
     ProductMarketController();
 
     void loadSelfView() override;
+    void viewWillAppear(bool animated) override;
+    [[nodiscard]] bool shouldAutorotate() const override { return true; }
+    [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskAll; }
+    void willRotateToInterfaceOrientation(int orientation, double duration) override;
+    // Portrait: the table over the index strip and the tool bar; landscape:
+    // the table alone, the width of the long side.
+    void resizeViews(int orientation);
     void responseProductCategroy() override;
     void showProductListView(const QString& name);
     void refreshData() override;
@@ -30,6 +40,7 @@ public:
     [[nodiscard]] const QStringList& pdtMarketArray() const { return m_pdtMarketArray; }
     [[nodiscard]] int categoryCount() const { return m_categoryCount; }
     [[nodiscard]] TableView* listRowView() const { return m_listRowView; }
+    [[nodiscard]] ImageView* indexView() const;
 
     // Index of the "商品市场" entry among the top-level entries; -1 when
     // the answer has none.
@@ -39,6 +50,7 @@ public:
 
 private:
     TableView* m_listRowView = nullptr;
+    QPointer<ImageView> m_indexView;
     QStringList m_pdtMarketArray;
     int m_categoryCount = 0;
 };

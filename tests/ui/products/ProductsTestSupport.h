@@ -5,10 +5,15 @@
 
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
+#include "peers/PeerProcess.h"
+#include "platform/PlistStore.h"
 #include "ui/products/ProductsScreens.h"
+#include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include "../home/HomeTestSupport.h"
+
+#include <QtCore/QFile>
 
 namespace productstest {
 
@@ -75,6 +80,26 @@ inline QList<OptionRequest> optionRequests()
 inline void clearQueue()
 {
     NetDataComm::Instance()->clearRequestQueue(true);
+}
+
+// Starts the loopback market peer and points a new market engine at it;
+// the caller checks HasFatalFailure().
+inline void startMarketPeer(PeerProcess& market)
+{
+    ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
+    const QVariantMap servers{
+        {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
+        {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
+    };
+    ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+    DataEngine::resetInstance();
+    NetDataComm::Instance()->bInitStatus = false;
+}
+
+inline void stopMarketPeer(PeerProcess& market)
+{
+    QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+    market.stop();
 }
 
 class ProductsTest : public hometest::HomeTest {

@@ -7,7 +7,6 @@
 #include "market/engine/DataEngine.h"
 #include "peers/PeerProcess.h"
 #include "platform/NotificationCenter.h"
-#include "platform/PlistStore.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -21,8 +20,6 @@
 
 #include "ProductsTestSupport.h"
 #include "TestSupport.h"
-
-#include <QtCore/QFile>
 
 namespace {
 
@@ -209,14 +206,9 @@ protected:
     void SetUp() override
     {
         StockOptionListTest::SetUp();
-        ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
-        DataEngine::resetInstance();
-        NetDataComm::Instance()->bInitStatus = false;
+        startMarketPeer(market);
+        if (HasFatalFailure())
+            return;
         registerFake(QnvViewControllerMgr::kBrowserScreen, QStringLiteral("browser"));
         registerDetailScreens();
         show();
@@ -224,8 +216,7 @@ protected:
     void TearDown() override
     {
         StockOptionListTest::TearDown();
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
-        market.stop();
+        stopMarketPeer(market);
     }
     static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
 
