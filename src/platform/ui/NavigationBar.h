@@ -22,6 +22,12 @@ class NavigationItem;
 class NavigationBar : public View {
 public:
     static constexpr qreal kHeight = 44;
+    // The bar is lower when the screen is wider than tall.
+    static constexpr qreal kLandscapeHeight = 32;
+    [[nodiscard]] static qreal heightFor(const SizeF& screen)
+    {
+        return screen.width() > screen.height() ? kLandscapeHeight : kHeight;
+    }
 
     explicit NavigationBar(const RectF& frame = RectF(0, 0, 320, kHeight));
     ~NavigationBar() override;

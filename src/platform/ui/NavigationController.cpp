@@ -51,7 +51,7 @@ RectF NavigationController::contentFrame()
     const RectF b = view()->bounds();
     qreal top = Application::shared().statusBarFrame().height();
     if (!m_barHidden)
-        top += NavigationBar::kHeight;
+        top += NavigationBar::heightFor(b.size());
     return RectF(0, top, b.width(), qMax<qreal>(0, b.height() - top));
 }
 
@@ -60,7 +60,8 @@ void NavigationController::layoutContent()
     if (!isViewLoaded())
         return;
     const qreal status = Application::shared().statusBarFrame().height();
-    m_bar->setFrame(RectF(0, status, view()->bounds().width(), NavigationBar::kHeight));
+    const RectF b = view()->bounds();
+    m_bar->setFrame(RectF(0, status, b.width(), NavigationBar::heightFor(b.size())));
     m_bar->setHidden(m_barHidden);
     if (ViewController* top = topViewController()) {
         if (top->isViewLoaded() && top->view()->superview() == view())

@@ -412,11 +412,7 @@ void BroPageController::resizeViews(int orientation)
     if (m_activityV)
         m_activityV->setCenter(PointF(70, landscape ? 16 : 22));
     if (landscape) {
-        // The bar is 32 high on a phone in landscape; this platform may keep its portrait height.
-        NavigationController* navigation = navigationController();
-        const qreal bar = navigation && navigation->isViewLoaded() ? navigation->navigationBar()->frame().height()
-                                                                   : kLandscapeNavBarHeight;
-        m_rtFrame = RectF(0, 0, longSide, shortSide - b - bar);
+        m_rtFrame = RectF(0, 0, longSide, shortSide - b - kLandscapeNavBarHeight);
     } else {
         m_rtFrame = RectF(0, 0, shortSide, longSide - b - kNavBarHeight - kToolbarHeight - kStripHeight);
         const qreal stripTop = m_rtFrame.height();
