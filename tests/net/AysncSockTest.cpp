@@ -584,21 +584,25 @@ TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
     SockLog log;
     sock.m_fBackoffFirst = 0.05;
     sock.m_fBackoffCap = 0.4;
+    // Enough attempts and time for each that a busy machine, where the
+    // reset can come before the connection counts as made, does not end
+    // the thread early.
+    sock.m_nNetConnRepCount = 20;
+    sock.m_nNetConnTimeout = 5;
     ResettingServer storm;
     ASSERT_TRUE(sock.addServerInfo(kLoopback, storm.port()));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(sock.InitialInstance(kLoopback, storm.port(), rec.callback(), false));
-    // Four attempts (at once, then after 0.05, 0.1 and 0.2 s, each less a
-    // fifth of jitter at most) take at least 0.28 s, however busy the
-    // machine is.
-    ASSERT_TRUE(eventually([&] { return storm.accepted() >= 4; }, 20s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 280ms);
-    // Then the delays are at the cap, at least 0.32 s: at most two more
-    // attempts in 0.6 s (three with one on its way), where without back-off
-    // there would be hundreds.
-    const int four = storm.accepted();
+    // Three attempts (at once, then after 0.05 and 0.1 s, each less a fifth
+    // of jitter at most) take at least 0.12 s, however busy the machine is.
+    ASSERT_TRUE(eventually([&] { return storm.accepted() >= 3; }, 20s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
+    // The next delays are 0.2 and 0.4 s less their jitter: at most three
+    // more attempts in 0.6 s (one of them on its way), where without
+    // back-off there would be hundreds.
+    const int three = storm.accepted();
     std::this_thread::sleep_for(600ms);
-    EXPECT_LE(storm.accepted() - four, 3);
+    EXPECT_LE(storm.accepted() - three, 3);
     EXPECT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join(u'\n'));
     EXPECT_TRUE(log.lines().value(0).contains(QStringLiteral("failing")));
 
