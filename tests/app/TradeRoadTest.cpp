@@ -9,7 +9,6 @@
 #include "AppTestSupport.h"
 
 #include "app/MarketScreens.h"
-#include "peers/PeerProcess.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
@@ -23,7 +22,6 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/TradeMenu.h"
-#include "ui/trade-framework/WTListViewModel.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTMYUITableView.h"
 #include "ui/trade-framework/WTNavigation.h"
@@ -35,6 +33,7 @@
 #include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/trade-stock/StockListCell.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
@@ -52,41 +51,26 @@ constexpr int kRoadWaitMs = 15000;
 const QString kRoadCode = QStringLiteral("600000");
 const QString kRoadAccount = QStringLiteral("10001000");
 
-class TradeRoadTest : public ::testing::Test {
+class TradeRoadTest : public PeerAppTest {
 protected:
-    PeerProcess tradePeer;
-    PeerProcess marketPeer;
     PeerProcess webPeer;
-    std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();
-    std::unique_ptr<Qnv_IphoneAppDelegate> delegate;
     uitest::Finger finger;
     int shots = 0;
 
     void SetUp() override
     {
-        View::setAnimationsEnabled(false);
-        Application::shared().resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
         WTScreenTable::resetRegistrations();
         WTTradeState::instance().reset();
         WTLoginRoute::reset();
-        emptyDocuments();
-        SecretStore::setBackendForTesting(secrets);
-        Reachability::setOverride(Reachability::wifi());
-        // As scripts/run.sh starts them: the market peer's server list
-        // names the trading peer.
-        ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
-        const QString tradeAddress = QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")));
-        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"), {QStringLiteral("--trade-address"), tradeAddress}))
-            << qPrintable(marketPeer.errorString());
+        PeerAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        qputenv("QNV_MANAGE_SERVERS",
-                QByteArray("127.0.0.1:") + QByteArray::number(marketPeer.port(QStringLiteral("manage"))));
         const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
         for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
             qputenv(name, site);
+        // As main() does it, before the launch.
+        registerMarketScreens();
     }
 
     void TearDown() override
@@ -94,7 +78,7 @@ protected:
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         uitest::drain();
-        delegate.reset();
+        delegate.reset();  // with the stack, before the screen managers
         uitest::drain();
         WTViewControllerMgr::resetInstance();
         WTNavigation::setNavigationController(nullptr);
@@ -103,34 +87,11 @@ protected:
         WTScreenTable::resetRegistrations();
         WTTradeState::instance().reset();
         WTLoginRoute::reset();
-        uitest::drain();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
         Keyboard::resetForTesting();
-        Screen::main().resetForTesting();
-        Application::shared().resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Reachability::setOverride(std::nullopt);
-        SecretStore::setBackendForTesting(nullptr);
-        for (const char* name :
-             {"QNV_MANAGE_SERVERS", "QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
+        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
             qunsetenv(name);
         webPeer.stop();
-        marketPeer.stop();
-        tradePeer.stop();
-    }
-
-    // As main() does it: the screens registered, launch, show, activate.
-    Qnv_IphoneAppDelegate* start()
-    {
-        registerMarketScreens();
-        delegate = std::make_unique<Qnv_IphoneAppDelegate>();
-        delegate->exitProcess = [](int) {};
-        Application::shared().setDelegate(delegate.get());
-        delegate->didFinishLaunching(Application::shared(), QVariantMap());
-        Screen::main().show();
-        Application::shared().becomeActive();
-        return delegate.get();
+        PeerAppTest::TearDown();
     }
 
     static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
@@ -283,18 +244,10 @@ protected:
             return nullptr;
         return list();
     }
-    static QString cell(WTStockListView* list, int row, const char* tag)
-    {
-        const int column = int(list->columnTags().indexOf(QLatin1String(tag)));
-        if (column < 0 || row >= list->rows().size())
-            return QString();
-        WTITEM* item = list->rows().at(row)->item(column);
-        return item ? item->m_title : QString();
-    }
     static int rowWith(WTStockListView* list, const char* tag, const QString& value)
     {
         for (int i = 0; i < list->rows().size(); ++i) {
-            if (cell(list, i, tag) == value)
+            if (stocktest::listCell(list, i, tag) == value)
                 return i;
         }
         return -1;
@@ -388,7 +341,7 @@ protected:
         }
         shot(step);
         const int row = rowWith(list, "1036", kRoadCode);
-        const QString quantity = row < 0 ? QString() : cell(list, row, "1060");
+        const QString quantity = row < 0 ? QString() : stocktest::listCell(list, row, "1060");
         back();
         EXPECT_TRUE(waitForTop(slot(0))) << topName();
         return quantity;
