@@ -357,8 +357,9 @@ TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADe
     clickAlert(d->bulletinAlert(), 0);
     // The stock pool screen, built with the others at the launch, shows
     // the same announcement again; the user confirms whatever is up.
-    while (AlertView* again = alertStarting(QStringLiteral("风险提示")))
-        clickAlert(again, 0);
+    for (int i = 0; i < 3 && alertStarting(QStringLiteral("风险提示")); ++i)
+        clickAlert(alertStarting(QStringLiteral("风险提示")), 0);
+    ASSERT_EQ(alertStarting(QStringLiteral("风险提示")), nullptr);
     ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
     ASSERT_TRUE(waitForTop(home)) << topName();
