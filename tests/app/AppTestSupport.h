@@ -26,6 +26,8 @@
 #include "ui/home/ScreenRegistry.h"
 #include "ui/shell/ViewBaseController.h"
 
+#include "peers/PeerProcess.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiTestSupport.h"
 #include "QueuedPackets.h"
 
@@ -263,6 +265,64 @@ protected:
     }
 
     QList<QUrl> desktopURLs;
+};
+
+// The application against the loopback peers as scripts/run.sh starts
+// them: the trading peer, and the market peer whose server list names it
+// (its management port is the one the launch asks). Fresh engines and
+// documents; start() launches as the application's run does.
+class PeerAppTest : public ::testing::Test {
+protected:
+    PeerProcess tradePeer;
+    PeerProcess marketPeer;
+    std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();
+    std::unique_ptr<Qnv_IphoneAppDelegate> delegate;
+
+    void SetUp() override
+    {
+        View::setAnimationsEnabled(false);
+        Application::shared().resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        DataEngine::resetInstance();
+        TradeDataEngine::resetInstance();
+        emptyDocuments();
+        SecretStore::setBackendForTesting(secrets);
+        Reachability::setOverride(Reachability::wifi());
+        ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
+        const QString tradeAddress = QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")));
+        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"), {QStringLiteral("--trade-address"), tradeAddress}))
+            << qPrintable(marketPeer.errorString());
+        qputenv("QNV_MANAGE_SERVERS",
+                QByteArray("127.0.0.1:") + QByteArray::number(marketPeer.port(QStringLiteral("manage"))));
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        uitest::drain();
+        DataEngine::resetInstance();
+        TradeDataEngine::resetInstance();
+        Screen::main().resetForTesting();
+        Application::shared().resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        Reachability::setOverride(std::nullopt);
+        SecretStore::setBackendForTesting(nullptr);
+        qunsetenv("QNV_MANAGE_SERVERS");
+        marketPeer.stop();
+        tradePeer.stop();
+    }
+
+    // As the application's run does it: launch, show the screen, activate.
+    Qnv_IphoneAppDelegate* start()
+    {
+        delegate = std::make_unique<Qnv_IphoneAppDelegate>();
+        delegate->exitProcess = [](int) {};
+        Application::shared().setDelegate(delegate.get());
+        delegate->didFinishLaunching(Application::shared(), QVariantMap());
+        Screen::main().show();
+        Application::shared().becomeActive();
+        return delegate.get();
+    }
 };
 
 } // namespace apptest

@@ -53,59 +53,8 @@ private:
     qint64 m_longest = 0;
 };
 
-class LaunchPeerTest : public ::testing::Test {
+class LaunchPeerTest : public PeerAppTest {
 protected:
-    PeerProcess tradePeer;
-    PeerProcess marketPeer;
-    std::shared_ptr<SecretStore::MemoryBackend> secrets = std::make_shared<SecretStore::MemoryBackend>();
-    std::unique_ptr<Qnv_IphoneAppDelegate> delegate;
-
-    void SetUp() override
-    {
-        View::setAnimationsEnabled(false);
-        Application::shared().resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        emptyDocuments();
-        SecretStore::setBackendForTesting(secrets);
-        Reachability::setOverride(Reachability::wifi());
-        ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
-        const QString tradeAddress = QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")));
-        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"), {QStringLiteral("--trade-address"), tradeAddress}))
-            << qPrintable(marketPeer.errorString());
-        qputenv("QNV_MANAGE_SERVERS",
-                QByteArray("127.0.0.1:") + QByteArray::number(marketPeer.port(QStringLiteral("manage"))));
-    }
-
-    void TearDown() override
-    {
-        delegate.reset();
-        uitest::drain();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        Screen::main().resetForTesting();
-        Application::shared().resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        Reachability::setOverride(std::nullopt);
-        SecretStore::setBackendForTesting(nullptr);
-        qunsetenv("QNV_MANAGE_SERVERS");
-        marketPeer.stop();
-        tradePeer.stop();
-    }
-
-    // As the application's run does it: launch, show the screen, activate.
-    Qnv_IphoneAppDelegate* start()
-    {
-        delegate = std::make_unique<Qnv_IphoneAppDelegate>();
-        delegate->exitProcess = [](int) {};
-        Application::shared().setDelegate(delegate.get());
-        delegate->didFinishLaunching(Application::shared(), QVariantMap());
-        Screen::main().show();
-        Application::shared().becomeActive();
-        return delegate.get();
-    }
-
     void saveMarketUser(const QString& name, const QString& password)
     {
         const QVariantMap user{

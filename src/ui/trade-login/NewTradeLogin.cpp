@@ -83,6 +83,8 @@ void NewTradeLogin::loadSelfView()
     const RectF typeFrame = row(QStringLiteral("账户类型"));
     const RectF accountFrame = row(QStringLiteral("账    号"));
     m_password = tradelogin::makeField(row(QStringLiteral("交易密码")), QStringLiteral("请输入交易密码"), true);
+    // The return key puts the keyboard away: up, it covers the login button.
+    m_password->addTarget(Control::EditingDidEndOnExit, [](Control&) {});
     container->addSubview(m_password);
 
     m_branch = tradelogin::makeValueButton(row(QStringLiteral("营 业 部")));
@@ -107,6 +109,8 @@ void NewTradeLogin::loadSelfView()
     m_account->setIsMaskContent(true);
     m_account->setShowDeleteBtn(true);
     m_account->textField()->setPlaceholder(QStringLiteral("请输入资金账号"));
+    // The list's field starts disabled; here the user types the account.
+    m_account->textField()->setEnabled(true);
     container->addSubview(m_account);
     m_typeList = new DropDownList(typeFrame);
     m_typeList->attachOperation(this);

@@ -11,6 +11,11 @@
 
 #include "TradeLoginTestSupport.h"
 
+#include "platform/ui/Keyboard.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
 namespace {
 
 using namespace tradelogintest;
@@ -393,6 +398,39 @@ TEST_F(TradeLoginPeerTest, RememberedAccountsFillTheFormAndCanBeDeleted)
     remove->didSelectRow(*remove->otherview(), IndexPath{0, 1});
     EXPECT_TRUE(WTAccountManager::getMarginAccountList().isEmpty());
     EXPECT_EQ(remove->array(), QStringList{QStringLiteral("1.普通 10****00")});
+}
+
+TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnPutsTheKeyboardAway)
+{
+    WTAccount remembered;
+    remembered.setAccountID(QStringLiteral("40001000"));
+    remembered.setAccountTypeCode(QStringLiteral("0"));
+    WTAccountManager::addNewAccount(remembered);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_EQ(form->accountText(), QStringLiteral("40001000"));
+
+    // A click in the account field starts editing and the remembered
+    // account gives way to the one typed.
+    TextField* account = form->accountList()->textField();
+    QTest::mouseClick(account->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(account->isFirstResponder());
+    EXPECT_TRUE(account->text().isEmpty());
+    QTest::keyClicks(account->lineEdit(), QStringLiteral("10001000"));
+    QTest::mouseClick(form->passwordField()->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(form->passwordField()->isFirstResponder());
+    EXPECT_EQ(form->accountText(), QStringLiteral("10001000"));
+    QTest::keyClicks(form->passwordField()->lineEdit(), kTradePassword);
+    // Return ends the editing: the keyboard no longer covers the button.
+    QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
+    drain();
+    EXPECT_FALSE(form->passwordField()->isFirstResponder());
+    EXPECT_FALSE(Keyboard::isVisible());
+    form->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    EXPECT_EQ(fieldOf(lastRequest(11100), "1016"), QStringLiteral("10001000"));
 }
 
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)

@@ -8,6 +8,7 @@
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 
+#include "StockListCell.h"
 #include "../trade-login/TradeLoginTestSupport.h"
 
 namespace stocktest {
@@ -103,14 +104,7 @@ protected:
         list->tableViewRowTouchEndAtIndexPath(*list->lTableV(), IndexPath{0, row});
     }
     // The cell text of a list row in the column of a tag.
-    static QString cell(WTStockListView* list, int row, const char* tag)
-    {
-        const int column = int(list->columnTags().indexOf(QLatin1String(tag)));
-        if (column < 0 || row >= list->rows().size())
-            return QString();
-        WTITEM* item = list->rows().at(row)->item(column);
-        return item ? item->m_title : QString();
-    }
+    static QString cell(WTStockListView* list, int row, const char* tag) { return listCell(list, row, tag); }
     // A tap on an alert's button, as the customer makes it.
     static void tap(AlertView* alert, int index)
     {
