@@ -176,6 +176,7 @@ public:
     [[nodiscard]] int progFlag() const override { return m_progFlag; }
     void setProgFlag(int stage) override { m_progFlag = stage; }
     void setBAnnouncement(bool show) override { bAnnouncement = show; }
+    bool announcementPending() const override { return bAnnouncement; }
     void showNetworkAlert(const QString& title, const QString& message) override;
     void dismissNetworkAlert() override;
     void setNetworkActivityIndicatorVisible(bool visible) override;

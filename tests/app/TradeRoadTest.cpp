@@ -355,10 +355,8 @@ TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADe
     // A first run: the risk announcement over the launch screen.
     ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
     clickAlert(d->bulletinAlert(), 0);
-    // The stock pool screen, built with the others at the launch, shows
-    // the same announcement again; the user confirms whatever is up.
-    for (int i = 0; i < 3 && alertStarting(QStringLiteral("风险提示")); ++i)
-        clickAlert(alertStarting(QStringLiteral("风险提示")), 0);
+    // Only once: the stock pool screen, built with the others at the
+    // launch, leaves the first run's announcement to the launch.
     ASSERT_EQ(alertStarting(QStringLiteral("风险提示")), nullptr);
     ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();

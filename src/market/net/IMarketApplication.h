@@ -16,6 +16,8 @@ public:
     virtual void setProgFlag(int stage) = 0;
     // YES makes the shell show its welcome announcement.
     virtual void setBAnnouncement(bool show) = 0;
+    // The welcome announcement is still to be shown.
+    virtual bool announcementPending() const { return false; }
     // Dismisses the management-server picker when shown. May be called from
     // the network thread; the shell moves it to the main thread.
     virtual void removeManageServerList() = 0;

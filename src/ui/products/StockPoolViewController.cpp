@@ -3,6 +3,7 @@
 #include "ui/products/ScreenStrips.h"
 
 #include "market/engine/DataEngine.h"
+#include "market/net/IMarketApplication.h"
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
@@ -552,6 +553,9 @@ void StockPoolViewController::responseUITextInfo(int kind)
 {
     DataEngine* e = DataEngine::Instance();
     if (e->uiTextString.isEmpty())
+        return;
+    // The launch shows the first run's announcement itself.
+    if (const IMarketApplication* app = marketApplication(); app && app->announcementPending())
         return;
     m_alertTipInfo = DataEngine::parseWMLData(e->uiTextString);
     if (m_alertTipInfo.size() < 2)
