@@ -145,9 +145,9 @@ const StockRowCancel kStockCancel12564 = {
     [](const Cat& c) { return c.Fun12564No1208; }};
 
 // The query host's lists, one row per show type.
-const QList<StockListSpec>& stockListTable()
+const QList<StockListKind>& stockListTable()
 {
-    static const QList<StockListSpec> table = {
+    static const QList<StockListKind> table = {
         {0, 11147, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
          [](Cat& c, const Req& r) {
              return c.request11146("", "", stockListNumber(r.start), stockListNumber(r.num), kStockListHoldingsType);
@@ -264,9 +264,9 @@ const QList<StockListSpec>& stockListTable()
 }
 
 // The history host's lists.
-const QList<StockListSpec>& stockDateListTable()
+const QList<StockListKind>& stockDateListTable()
 {
-    static const QList<StockListSpec> table = {
+    static const QList<StockListKind> table = {
         {0, 11137, QStringLiteral("历史委托"), StockRowAction::Detail, QStringLiteral("历史委托"),
          [](Cat& c, const Req& r) {
              return c.request11136(stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
@@ -326,31 +326,31 @@ const QList<StockListSpec>& stockDateListTable()
     return table;
 }
 
-const StockListSpec* stockListFind(const QList<StockListSpec>& table, int showType)
+const StockListKind* stockListFind(const QList<StockListKind>& table, int showType)
 {
-    for (const StockListSpec& spec : table) {
-        if (spec.showType == showType)
-            return &spec;
+    for (const StockListKind& kind : table) {
+        if (kind.showType == showType)
+            return &kind;
     }
     return nullptr;
 }
 
-QList<int> stockListTypesOf(const QList<StockListSpec>& table)
+QList<int> stockListTypesOf(const QList<StockListKind>& table)
 {
     QList<int> types;
-    for (const StockListSpec& spec : table)
-        types.append(spec.showType);
+    for (const StockListKind& kind : table)
+        types.append(kind.showType);
     return types;
 }
 
 } // namespace
 
-const StockListSpec* stockListSpec(int showType)
+const StockListKind* stockListKind(int showType)
 {
     return stockListFind(stockListTable(), showType);
 }
 
-const StockListSpec* stockDateListSpec(int showType)
+const StockListKind* stockDateListKind(int showType)
 {
     return stockListFind(stockDateListTable(), showType);
 }
@@ -367,8 +367,8 @@ QList<int> stockDateListTypes()
 
 // ----- WTStockListView
 
-WTStockListView::WTStockListView(const RectF& frame, ViewController* controller, const StockListSpec* spec)
-    : WTListView(frame, controller), m_spec(spec)
+WTStockListView::WTStockListView(const RectF& frame, ViewController* controller, const StockListKind* kind)
+    : WTListView(frame, controller), m_kind(kind)
 {
     m_currentPage = 1;
     initListHeader();
@@ -376,30 +376,30 @@ WTStockListView::WTStockListView(const RectF& frame, ViewController* controller,
 
 bool WTStockListView::showsJoinedRows() const
 {
-    if (!m_spec || !m_spec->joinedRows)
+    if (!m_kind || !m_kind->joinedRows)
         return false;
     const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->reconfigPair(m_spec->reply);
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->reconfigPair(m_kind->reply);
     return pair && !pair.fields->isEmpty();
 }
 
 QStringList WTStockListView::columnTags() const
 {
-    if (!m_spec)
+    if (!m_kind)
         return {};
     const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
     const TradeColumnConfig::ConstColumnPair pair =
-        showsJoinedRows() ? engine->reconfigPair(m_spec->reply) : engine->columnPair(m_spec->reply);
+        showsJoinedRows() ? engine->reconfigPair(m_kind->reply) : engine->columnPair(m_kind->reply);
     return pair ? *pair.fields : QStringList();
 }
 
 QStringList WTStockListView::columnTitles() const
 {
-    if (!m_spec)
+    if (!m_kind)
         return {};
     const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
     const TradeColumnConfig::ConstColumnPair pair =
-        showsJoinedRows() ? engine->reconfigPair(m_spec->reply) : engine->columnPair(m_spec->reply);
+        showsJoinedRows() ? engine->reconfigPair(m_kind->reply) : engine->columnPair(m_kind->reply);
     return pair ? *pair.headers : QStringList();
 }
 
@@ -420,28 +420,28 @@ void WTStockListView::buildListHeader()
 
 const ListNormal* WTStockListView::engineRow(int row) const
 {
-    if (!m_spec || !m_spec->rows || row < 0)
+    if (!m_kind || !m_kind->rows || row < 0)
         return nullptr;
-    const QList<const ListNormal*> rows = m_spec->rows(*TradeCatalogue::Instance());
+    const QList<const ListNormal*> rows = m_kind->rows(*TradeCatalogue::Instance());
     return row < rows.size() ? rows.at(row) : nullptr;
 }
 
 QList<const ListNormal*> WTStockListView::shownRows() const
 {
-    if (!m_spec || !m_spec->rows)
+    if (!m_kind || !m_kind->rows)
         return {};
     const TradeCatalogue& catalogue = *TradeCatalogue::Instance();
-    return showsJoinedRows() ? m_spec->joinedRows(catalogue) : m_spec->rows(catalogue);
+    return showsJoinedRows() ? m_kind->joinedRows(catalogue) : m_kind->rows(catalogue);
 }
 
 void WTStockListView::FillRows()
 {
     m_rows.clear();
     m_detailLines.clear();
-    if (!m_spec || !m_spec->rows)
+    if (!m_kind || !m_kind->rows)
         return;
     const QList<const ListNormal*> rows = shownRows();
-    const int total = m_spec->total ? m_spec->total(*TradeCatalogue::Instance()) : int(rows.size());
+    const int total = m_kind->total ? m_kind->total(*TradeCatalogue::Instance()) : int(rows.size());
     const QStringList tags = columnTags();
     if (rows.isEmpty() || total < 1 || tags.isEmpty()) {
         m_stockcount = 0;
@@ -453,9 +453,9 @@ void WTStockListView::FillRows()
         QStringList cells = WTRow::displayValues(*rows.at(i), tags);
         QString detail;
         // The joined name and code: the name over the code.
-        if (twoLines && !cells.isEmpty() && cells.first().size() > m_spec->detailCut) {
-            detail = cells.first().right(m_spec->detailCut);
-            cells.first().chop(m_spec->detailCut);
+        if (twoLines && !cells.isEmpty() && cells.first().size() > m_kind->detailCut) {
+            detail = cells.first().right(m_kind->detailCut);
+            cells.first().chop(m_kind->detailCut);
         }
         auto row = std::make_shared<WTITEM_ROW>(int(cells.size()));
         for (int c = 0; c < cells.size(); ++c) {
@@ -488,14 +488,14 @@ void WTStockListView::reloadTableData()
     reloadTitle();
     reloadContents();
     tips()->setHidden(!m_rows.isEmpty());
-    if (m_spec)
-        setViewTitle(m_spec->title);
+    if (m_kind)
+        setViewTitle(m_kind->title);
 }
 
 void WTStockListView::requestListData(int start, int num)
 {
     WTListView::requestListData(start, num);
-    if (!m_spec || !m_spec->request)
+    if (!m_kind || !m_kind->request)
         return;
     m_pos = std::max(0, start);
     m_currentPage = m_pos / getCanShowRowCount() + 1;
@@ -507,7 +507,7 @@ void WTStockListView::requestListData(int start, int num)
     request.num = num;
     if (auto* host = dynamic_cast<const StockListHost*>(ownerController()))
         host->fillRequest(request);
-    if (!m_spec->request(*TradeCatalogue::Instance(), request)) {
+    if (!m_kind->request(*TradeCatalogue::Instance(), request)) {
         m_awaiting = false;
         waitingView()->setHidden(true);
     }
@@ -541,9 +541,9 @@ void WTStockListView::showErrorAlert()
 void WTStockListView::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (!m_spec || !isListening() || takeCancelReply(number) || !m_awaiting)
+    if (!m_kind || !isListening() || takeCancelReply(number) || !m_awaiting)
         return;
-    if (number == m_spec->reply) {
+    if (number == m_kind->reply) {
         m_awaiting = false;
         waitingView()->setHidden(true);
         reloadTableData();
@@ -551,7 +551,7 @@ void WTStockListView::responseC(int number, const QVariant& userobj)
             owner->setIsForceViewUpdate(false);
             owner->setViewTitleV(m_stockcount, m_currentPage);
         }
-    } else if (number == m_spec->reply - 1) {
+    } else if (number == m_kind->reply - 1) {
         m_awaiting = false;
         waitingView()->setHidden(true);
         showErrorAlert();
@@ -560,10 +560,10 @@ void WTStockListView::responseC(int number, const QVariant& userobj)
 
 QString WTStockListView::rowLines(const ListNormal& row) const
 {
-    if (!m_spec)
+    if (!m_kind)
         return QString();
     const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_spec->reply);
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_kind->reply);
     if (!pair)
         return QString();
     const QStringList& tags = *pair.fields;
@@ -598,9 +598,9 @@ void WTStockListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView
 void WTStockListView::rowTouched(int row)
 {
     const ListNormal* record = engineRow(row);
-    if (!m_spec || !record)
+    if (!m_kind || !record)
         return;
-    switch (m_spec->action) {
+    switch (m_kind->action) {
     case StockRowAction::None:
         return;
     case StockRowAction::Cancel:
@@ -611,11 +611,11 @@ void WTStockListView::rowTouched(int row)
             receiver->onClicked(this, QVariant(row));
         return;
     case StockRowAction::Detail:
-        m_rowAlert = new AlertView(m_spec->detailTitle, rowLines(*record), this, QStringLiteral("返回"));
+        m_rowAlert = new AlertView(m_kind->detailTitle, rowLines(*record), this, QStringLiteral("返回"));
         m_rowAlert->show();
         return;
     case StockRowAction::HoldingSell:
-        m_rowAlert = new AlertView(m_spec->detailTitle, rowLines(*record), this, QStringLiteral("返回"),
+        m_rowAlert = new AlertView(m_kind->detailTitle, rowLines(*record), this, QStringLiteral("返回"),
                                    {QStringLiteral("卖出")});
         m_rowAlert->show();
         return;
@@ -644,27 +644,27 @@ void WTStockListView::clickedButtonAtIndex(AlertView& alert, int index)
         requestListData(0, getCanShowRowCount());
         return;
     }
-    if (&alert != m_rowAlert.data() || !m_spec || m_spec->action != StockRowAction::HoldingSell || index != 1)
+    if (&alert != m_rowAlert.data() || !m_kind || m_kind->action != StockRowAction::HoldingSell || index != 1)
         return;
     const ListNormal* record = engineRow(m_selectRow);
     if (!record)
         return;
     WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
-    ViewController* form = manager->screenAt(m_spec->sellSlot);
+    ViewController* form = manager->screenAt(m_kind->sellSlot);
     if (auto* presets = dynamic_cast<WTScreenPresets*>(form))
         presets->setCodeString1036(WTRow::valueOfTag(*record, u"1036"));
     if (auto* stockForm = dynamic_cast<EntrustBuy*>(form))
         stockForm->setAccountName(WTRow::valueOfTag(*record, u"1019"));
-    manager->switchCurView(m_spec->sellSlot, 1);
+    manager->switchCurView(m_kind->sellSlot, 1);
 }
 
 // ----- cancelling a row
 
 void WTStockListView::askToCancel(const ListNormal& row)
 {
-    if (!m_spec->cancel)
+    if (!m_kind->cancel)
         return;
-    m_Canclemsg = new AlertView(m_spec->cancel->title, rowLines(row), this, QStringLiteral("返回"),
+    m_Canclemsg = new AlertView(m_kind->cancel->title, rowLines(row), this, QStringLiteral("返回"),
                                 {QStringLiteral("确定")});
     m_Canclemsg->show();
 }
@@ -672,13 +672,13 @@ void WTStockListView::askToCancel(const ListNormal& row)
 void WTStockListView::sendCancel()
 {
     const ListNormal* record = engineRow(m_selectRow);
-    if (!record || !m_spec || !m_spec->cancel || m_cancelAwaiting)
+    if (!record || !m_kind || !m_kind->cancel || m_cancelAwaiting)
         return;
     m_message = new AlertView(QStringLiteral("信息"), QStringLiteral("  撤单请求提交中，请稍候......"), this,
                               QStringLiteral("返回"));
     m_message->show();
     m_cancelAwaiting = true;
-    if (!m_spec->cancel->send(*TradeCatalogue::Instance(), *record)) {
+    if (!m_kind->cancel->send(*TradeCatalogue::Instance(), *record)) {
         // Refused before sending (a value the request cannot carry).
         m_cancelAwaiting = false;
         if (m_message)
@@ -688,7 +688,7 @@ void WTStockListView::sendCancel()
 
 bool WTStockListView::takeCancelReply(int number)
 {
-    const StockRowCancel* cancel = m_spec->cancel;
+    const StockRowCancel* cancel = m_kind->cancel;
     if (!cancel || (number != cancel->reply && number != cancel->reply - 1))
         return false;
     if (!m_cancelAwaiting)
@@ -709,7 +709,7 @@ bool WTStockListView::takeCancelReply(int number)
 // ----- WTTableView11132
 
 WTTableView11132::WTTableView11132(const RectF& frame, ViewController* controller, int type)
-    : WTStockListView(frame, controller, stockListSpec(type == 3 ? 3 : -1))
+    : WTStockListView(frame, controller, stockListKind(type == 3 ? 3 : -1))
 {
 }
 
@@ -721,7 +721,7 @@ bool WTTableView11132::isListening() const
 // ----- WTTableView12098
 
 WTTableView12098::WTTableView12098(const RectF& frame, ViewController* controller, int type)
-    : WTStockListView(frame, controller, stockListSpec(type == 5 ? 5 : -1))
+    : WTStockListView(frame, controller, stockListKind(type == 5 ? 5 : -1))
 {
 }
 
@@ -746,12 +746,12 @@ void WTTableView12098::responseError(int number, const QVariant& userobj)
 // ----- the host lists
 
 WTCollectionTableView::WTCollectionTableView(const RectF& frame, ViewController* controller, int type)
-    : WTStockListView(frame, controller, stockListSpec(type))
+    : WTStockListView(frame, controller, stockListKind(type))
 {
 }
 
 WTDateCollectionTableView::WTDateCollectionTableView(const RectF& frame, ViewController* controller, int type)
-    : WTStockListView(frame, controller, stockDateListSpec(type))
+    : WTStockListView(frame, controller, stockDateListKind(type))
 {
 }
 
@@ -761,7 +761,7 @@ WTStockListView* makeStockListView(const RectF& frame, ViewController* controlle
         return new WTTableView11132(frame, controller, type);
     if (type == 5)
         return new WTTableView12098(frame, controller, type);
-    if (!stockListSpec(type))
+    if (!stockListKind(type))
         return nullptr;
     return new WTCollectionTableView(frame, controller, type);
 }

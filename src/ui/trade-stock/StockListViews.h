@@ -1,6 +1,6 @@
 #pragma once
 // The paged query lists of the stock account, each bound to one trading
-// function by a row of one table (stockListSpec): the request of a page,
+// function by a row of one table (stockListKind): the request of a page,
 // the reply that fills it, the engine's rows and total, and what a row
 // tap does.
 //
@@ -15,7 +15,7 @@
 //                             a tap asks to cancel (11114); the other
 //                             cancellable lists (money-fund orders,
 //                             fund plans, option orders) cancel the same
-//                             way through their spec's StockRowCancel
+//                             way through their StockRowCancel
 //   WTTableView12098          today's fund-allocation flow (show type 5):
 //                             a tap shows the row
 //   WTCollectionTableView     the query host's lists by show type
@@ -67,9 +67,9 @@ struct StockListRequest {
 enum class StockRowAction {
     None,           // the row is marked only
     Detail,         // an alert with the row's columns
-    HoldingSell,    // "持股明细" with "卖出": the spec's order form sells it
+    HoldingSell,    // "持股明细" with "卖出": the order form in sellSlot sells it
     IntentionQuote, // the quote's order, through the intention-quote menu
-    Cancel,         // a confirmation, then the spec's StockRowCancel
+    Cancel,         // a confirmation, then the list's StockRowCancel request
     Operation,      // the list's operation hears onClicked (the row number)
 };
 
@@ -83,7 +83,8 @@ struct StockRowCancel {
     std::function<QString(const TradeCatalogue&)> message;
 };
 
-struct StockListSpec {
+// One list of the query and history hosts: its request, reply, rows and row tap.
+struct StockListKind {
     int showType = -1;
     int reply = 0;         // the list reply (request + 1)
     QString title;
@@ -104,8 +105,8 @@ struct StockListSpec {
 };
 
 // The query host's lists (show type = list type) and the history host's.
-[[nodiscard]] const StockListSpec* stockListSpec(int showType);
-[[nodiscard]] const StockListSpec* stockDateListSpec(int showType);
+[[nodiscard]] const StockListKind* stockListKind(int showType);
+[[nodiscard]] const StockListKind* stockDateListKind(int showType);
 [[nodiscard]] QList<int> stockListTypes();
 [[nodiscard]] QList<int> stockDateListTypes();
 
@@ -118,10 +119,10 @@ public:
 
 class WTStockListView : public WTListView, public AlertViewDelegate {
 public:
-    WTStockListView(const RectF& frame, ViewController* controller, const StockListSpec* spec);
+    WTStockListView(const RectF& frame, ViewController* controller, const StockListKind* kind);
 
-    [[nodiscard]] const StockListSpec* spec() const { return m_spec; }
-    [[nodiscard]] int showType() const { return m_spec ? m_spec->showType : -1; }
+    [[nodiscard]] const StockListKind* kind() const { return m_kind; }
+    [[nodiscard]] int showType() const { return m_kind ? m_kind->showType : -1; }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] int selectRow() const { return m_selectRow; }
     [[nodiscard]] bool isAwaitingReply() const { return m_awaiting; }
@@ -161,7 +162,7 @@ protected:
     [[nodiscard]] QString rowLines(const ListNormal& row) const;
     void showErrorAlert();
 
-    const StockListSpec* m_spec;
+    const StockListKind* m_kind;
     QPointer<AlertView> m_rowAlert;
     int m_selectRow = -1;
     bool m_awaiting = false;

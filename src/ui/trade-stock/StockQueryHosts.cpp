@@ -59,8 +59,8 @@ void CollectionQueriesController::fillRequest(StockListRequest& request) const
 
 void CollectionQueriesController::setViewTitleV(int total, int page)
 {
-    if (m_list && m_list->spec())
-        setTitle(stockListTitle(m_list->spec()->title, total, page));
+    if (m_list && m_list->kind())
+        setTitle(stockListTitle(m_list->kind()->title, total, page));
 }
 
 void CollectionQueriesController::showSelfView()
@@ -75,7 +75,7 @@ void CollectionQueriesController::showSelfView()
     list->attachOperation(this);
     view()->addSubview(list);
     hostSetViewFlags(m_listType, true);
-    setTitle(list->spec() ? list->spec()->title : QString());
+    setTitle(list->kind() ? list->kind()->title : QString());
     list->requestListData(0, list->getCanShowRowCount());
 }
 
@@ -108,23 +108,23 @@ void HistoricalCommissionController::fillRequest(StockListRequest& request) cons
 
 void HistoricalCommissionController::setViewTitleV(int total, int page)
 {
-    if (m_list && m_list->spec())
-        setTitle(stockListTitle(m_list->spec()->title, total, page));
+    if (m_list && m_list->kind())
+        setTitle(stockListTitle(m_list->kind()->title, total, page));
 }
 
 void HistoricalCommissionController::showSelfView()
 {
     const RectF bounds = view()->bounds();
     const qreal top = panel() ? panel()->frame().bottom() : 90;
-    const StockListSpec* spec = stockDateListSpec(listType());
-    if (!spec)
+    const StockListKind* kind = stockDateListKind(listType());
+    if (!kind)
         return;
     hostDropList(m_list);
     m_list = new WTDateCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, listType());
     view()->addSubview(m_list);
     if (panel())
         view()->bringSubviewToFront(datePicker());
-    setTitle(spec->title);
+    setTitle(kind->title);
     queryData();
 }
 

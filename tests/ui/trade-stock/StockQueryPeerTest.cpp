@@ -93,8 +93,8 @@ void StockQueryTest::checkLists(const QList<QueryListCase>& cases)
         WTStockListView* list = openQueryList(c.type);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->showType(), c.type);
-        const StockListSpec* spec = stockListSpec(c.type);
-        ASSERT_NE(spec, nullptr);
+        const StockListKind* kind = stockListKind(c.type);
+        ASSERT_NE(kind, nullptr);
         const QJsonObject request = lastRequest(c.function);
         ASSERT_FALSE(request.isEmpty());
         if (c.paged) {
@@ -110,15 +110,15 @@ void StockQueryTest::checkLists(const QList<QueryListCase>& cases)
         EXPECT_LE(list->rows().size(), WTListView::kPageRows);
         EXPECT_EQ(list->rows().first()->m_items.size(), list->fields().size());
         EXPECT_TRUE(list->tips()->isHidden());
-        EXPECT_TRUE(top()->title().startsWith(spec->title)) << top()->title().toStdString();
-        if (spec->joinedRows) {
+        EXPECT_TRUE(top()->title().startsWith(kind->title)) << top()->title().toStdString();
+        if (kind->joinedRows) {
             // Name over code: the joined first column cut before the code.
             ASSERT_TRUE(list->showsJoinedRows());
             EXPECT_TRUE(list->isDetailIfotype());
             EXPECT_EQ(list->columnTags().first(), QStringLiteral("20000"));
             const char16_t* codeTag = c.type == 21 ? u"2287" : u"2285";
             const QString code = WTRow::valueOfTag(*list->engineRow(0), QStringView(codeTag));
-            EXPECT_EQ(code.size(), spec->detailCut);
+            EXPECT_EQ(code.size(), kind->detailCut);
             EXPECT_EQ(list->detailLine(0), code);
             const char16_t* nameTag = c.type == 21 ? u"1037" : u"2290";
             EXPECT_EQ(list->rows().first()->item(0)->m_title,
@@ -130,20 +130,20 @@ void StockQueryTest::checkLists(const QList<QueryListCase>& cases)
         // An intention quote leaves for its order form (its own test).
         QueryListTaps taps;
         list->attachOperation(&taps);
-        if (spec->action != StockRowAction::IntentionQuote) {
+        if (kind->action != StockRowAction::IntentionQuote) {
             tapRow(list, 0);
             EXPECT_EQ(list->selectRow(), 0);
         }
-        switch (spec->action) {
+        switch (kind->action) {
         case StockRowAction::Detail:
         case StockRowAction::HoldingSell:
             ASSERT_NE(list->rowAlert(), nullptr);
-            EXPECT_EQ(list->rowAlert()->title(), spec->detailTitle);
+            EXPECT_EQ(list->rowAlert()->title(), kind->detailTitle);
             EXPECT_FALSE(list->rowAlert()->message().isEmpty());
             break;
         case StockRowAction::Cancel:
             ASSERT_NE(list->canclemsg(), nullptr);
-            EXPECT_EQ(list->canclemsg()->title(), spec->cancel->title);
+            EXPECT_EQ(list->canclemsg()->title(), kind->cancel->title);
             break;
         case StockRowAction::Operation:
             EXPECT_EQ(taps.sender, list);
@@ -345,7 +345,7 @@ TEST_F(StockQueryTest, MoneyFundOrderAndFundPlanAreCancelledWithTheirRowsValues)
 
         tapRow(list, 0);
         ASSERT_NE(list->canclemsg(), nullptr);
-        EXPECT_EQ(list->canclemsg()->title(), stockListSpec(c.type)->cancel->title);
+        EXPECT_EQ(list->canclemsg()->title(), stockListKind(c.type)->cancel->title);
         EXPECT_TRUE(list->canclemsg()->message().contains(contract));
         tap(list->canclemsg(), 1);
         ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
