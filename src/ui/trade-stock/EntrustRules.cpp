@@ -1,5 +1,7 @@
 #include "ui/trade-stock/EntrustRules.h"
 
+#include "ui/trade-stock/TradeStockSupport.h"
+
 namespace entrust {
 
 qint64 decimalMicros(const QString& text)
@@ -122,15 +124,12 @@ QString warningLine(bool sell, const QString& price, const QString& quantity, co
 QString confirmationText(const QString& account, const QString& name, const QString& code, const QString& quantity,
                          const QString& price, const QString& warning)
 {
-    QString text = QStringLiteral("股东账号：") + account + u'\n';
-    text += QStringLiteral("股票名称：") + name + u'\n';
-    text += QStringLiteral("股票代码：") + code + u'\n';
-    text += QStringLiteral("委托数量：") + quantity + u'\n';
-    text += QStringLiteral("委托价格：") + price + u'\n';
-    if (!warning.isEmpty())
-        text += warning + u'\n';
-    text += QStringLiteral("   是否交易？\n");
-    return text;
+    return tradestock::orderConfirmationText({{QStringLiteral("股东账号"), account},
+                                              {QStringLiteral("股票名称"), name},
+                                              {QStringLiteral("股票代码"), code},
+                                              {QStringLiteral("委托数量"), quantity},
+                                              {QStringLiteral("委托价格"), price}},
+                                             warning);
 }
 
 QString checkOrder(const QString& code, const QString& price, const QString& quantity)

@@ -255,26 +255,19 @@ void NewShareBatchViewController::buyAction()
     if (m_submission.isPending())
         return;
     const QList<ListNormal>& rows = batchList();
-    QString text;
-    int count = 0;
+    QList<std::pair<QString, QString>> lines;
     for (const int record : checkedRecords()) {
         const ListNormal row = rows.value(record);
         const QString quantity = batchValue(row, QStringLiteral("9001"));
-        if (quantity.toLongLong() <= 0)
-            continue;
-        text += batchValue(row, QStringLiteral("1037")) + QStringLiteral("：") + quantity + u'\n';
-        ++count;
+        if (quantity.toLongLong() > 0)
+            lines.append({batchValue(row, QStringLiteral("1037")), quantity});
     }
-    if (count == 0) {
+    if (lines.isEmpty()) {
         tradestock::showNotice(QStringLiteral("  请选择申购的新股并填写申购数量。"));
         return;
     }
-    text += QStringLiteral("   是否交易？\n");
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("新股组合申购确认信息"), text, this, QStringLiteral("返回"),
-                              {QStringLiteral("确定")});
-    m_confirm->show();
+    tradestock::showOrderConfirmation(m_confirm, this, QStringLiteral("新股组合申购确认信息"),
+                                      tradestock::orderConfirmationText(lines));
 }
 
 void NewShareBatchViewController::clickedButtonAtIndex(AlertView& alert, int index)

@@ -208,19 +208,16 @@ void PurchaseNewStock::iconAction()
         tradestock::showNotice(QStringLiteral("  申购数量必须填写。"));
         return;
     }
-    QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
-    text += QStringLiteral("申购代码：") + m_tx1->text() + u'\n';
-    text += QStringLiteral("证券名称：") + m_lbStockName->text() + u'\n';
-    text += QStringLiteral("申购价格：") + m_tx2->textField()->text() + u'\n';
-    text += QStringLiteral("申购数量：") + m_tx3->textField()->text() + u'\n';
-    text += QStringLiteral("可申购数量：") + m_tx4->text() + u'\n';
-    text += QStringLiteral("申购额度：") + m_tx5->text() + u'\n';
-    text += QStringLiteral("   是否交易？\n");
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
-    m_AlertMsg = new AlertView(QStringLiteral("新股申购确认信息"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    const QString text = tradestock::orderConfirmationText({
+        {QStringLiteral("股东账号"), m_tx0->textField()->text()},
+        {QStringLiteral("申购代码"), m_tx1->text()},
+        {QStringLiteral("证券名称"), m_lbStockName->text()},
+        {QStringLiteral("申购价格"), m_tx2->textField()->text()},
+        {QStringLiteral("申购数量"), m_tx3->textField()->text()},
+        {QStringLiteral("可申购数量"), m_tx4->text()},
+        {QStringLiteral("申购额度"), m_tx5->text()},
+    });
+    tradestock::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("新股申购确认信息"), text);
 }
 
 void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)

@@ -308,11 +308,8 @@ void QuoteOrderForm::iconAction()
                                                  m_tfheighPrice->text(), m_tflowPrice->text());
     const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
                                                    code, quantity, price, warning);
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
-    m_AlertMsg = new AlertView(isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text, this,
-                               QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    tradestock::showOrderConfirmation(m_AlertMsg, this,
+                                      isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
 }
 
 void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)

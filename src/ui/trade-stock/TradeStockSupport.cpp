@@ -77,6 +77,26 @@ void showNotice(const QString& text, const QString& button)
     alert->show();
 }
 
+QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines, const QString& extra)
+{
+    QString text;
+    for (const auto& [label, value] : lines)
+        text += label + QStringLiteral("：") + value + u'\n';
+    if (!extra.isEmpty())
+        text += extra + u'\n';
+    text += QStringLiteral("   是否交易？\n");
+    return text;
+}
+
+void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& title,
+                           const QString& text)
+{
+    if (slot)
+        slot->dismissWithClickedButtonIndex(0, false);
+    slot = new AlertView(title, text, delegate, QStringLiteral("返回"), {QStringLiteral("确定")});
+    slot->show();
+}
+
 QString quoteText(int tag)
 {
     const qsizetype slot = trade::r11103SlotOfTag(tag);

@@ -4,10 +4,16 @@
 // the emptying of a five-level panel.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+#include <utility>
+
+class AlertView;
+class AlertViewDelegate;
 class Button;
 class FiveBuySellPanel;
 class Label;
@@ -33,6 +39,15 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 
 // An alert titled "提示信息" with the text and one button, shown.
 void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
+// The text of an order's confirmation: a "label：value" line for each pair,
+// the extra line when there is one, then the question "   是否交易？".
+[[nodiscard]] QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines,
+                                            const QString& extra = QString());
+// Shows an order's confirmation ("返回", "确定" at index 1) in place of the
+// one the slot held.
+void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& title,
+                           const QString& text);
 
 // The text of the order-form quote record (R11103) under a tag; empty for
 // a tag without a slot.

@@ -183,17 +183,14 @@ void Warrant::iconAction()
         tradestock::showNotice(failed);
         return;
     }
-    QString text = QStringLiteral("股东账号：") + m_tx0->textField()->text() + u'\n';
-    text += QStringLiteral("证券名称：") + m_tx4->text() + u'\n';
-    text += QStringLiteral("行权代码：") + m_tx1->text() + u'\n';
-    text += QStringLiteral("行权数量：") + m_tx3->text() + u'\n';
-    text += QStringLiteral("行权价格：") + m_tx2->text() + u'\n';
-    text += QStringLiteral("   是否交易？\n");
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
-    m_AlertMsg = new AlertView(QStringLiteral("权证行权确认信息"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    const QString text = tradestock::orderConfirmationText({
+        {QStringLiteral("股东账号"), m_tx0->textField()->text()},
+        {QStringLiteral("证券名称"), m_tx4->text()},
+        {QStringLiteral("行权代码"), m_tx1->text()},
+        {QStringLiteral("行权数量"), m_tx3->text()},
+        {QStringLiteral("行权价格"), m_tx2->text()},
+    });
+    tradestock::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("权证行权确认信息"), text);
 }
 
 void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
