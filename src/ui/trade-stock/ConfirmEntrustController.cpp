@@ -2,7 +2,6 @@
 
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
-#include "trade/core/TradeDataEngine.h"
 #include "ui/trade-stock/TradeStockSupport.h"
 
 namespace {
@@ -62,11 +61,7 @@ void ConfirmEntrustController::viewWillAppear(bool animated)
         applyDirection(true, QStringLiteral("成交确认卖出"));
     else if (m_direction == 5)
         applyDirection(false, QStringLiteral("成交确认买入"));
-    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
-    if (!accounts.isEmpty()) {
-        m_accountDownList->setList(accounts);
-        m_accountDownList->textField()->setText(accounts.first());
-    }
+    tradestock::showShareholderAccounts(*m_accountDownList);
     m_tx8->setText(m_seatCode);
     m_tx9->setText(m_promiseCode);
     if (!m_gpcode.isEmpty()) {

@@ -1,7 +1,7 @@
 #include "ui/trade-stock/IntentionEntrustBuy.h"
 
 #include "trade/catalogue/TradeCatalogue.h"
-#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-stock/TradeStockSupport.h"
 
 namespace {
 
@@ -69,11 +69,7 @@ void IntentionEntrustBuy::viewWillAppear(bool animated)
     default:
         break;
     }
-    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
-    if (!accounts.isEmpty()) {
-        m_accountDownList->setList(accounts);
-        m_accountDownList->textField()->setText(accounts.first());
-    }
+    tradestock::showShareholderAccounts(*m_accountDownList);
     m_tfPrice->setCurValue(0);
     m_tfPrice->textField()->setText(QString());
     m_tfNumber->setCurValue(0);

@@ -7,7 +7,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
+#include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
+#include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 
 #include <QtCore/QStringDecoder>
@@ -75,6 +77,16 @@ void showNotice(const QString& text, const QString& button)
 {
     auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, button);
     alert->show();
+}
+
+bool showShareholderAccounts(EntrustDropDownList& list)
+{
+    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
+    if (accounts.isEmpty())
+        return false;
+    list.setList(accounts);
+    list.textField()->setText(accounts.first());
+    return true;
 }
 
 QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines, const QString& extra)

@@ -15,6 +15,7 @@
 class AlertView;
 class AlertViewDelegate;
 class Button;
+class EntrustDropDownList;
 class FiveBuySellPanel;
 class Label;
 class View;
@@ -39,6 +40,10 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 
 // An alert titled "提示信息" with the text and one button, shown.
 void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
+// The login's shareholder accounts in the drop-down, the first one shown.
+// False when the login gave none (the drop-down keeps what it had).
+bool showShareholderAccounts(EntrustDropDownList& list);
 
 // The text of an order's confirmation: a "label：value" line for each pair,
 // the extra line when there is one, then the question "   是否交易？".

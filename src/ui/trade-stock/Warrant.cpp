@@ -81,12 +81,8 @@ void Warrant::viewWillAppear(bool animated)
     WTTableViewBaseController::viewWillAppear(animated);
     m_visible = true;
     m_selectrow = 0;
-    const QStringList& accounts = TradeDataEngine::Instance()->GDYD1019;
-    if (!accounts.isEmpty()) {
-        m_tx0->textField()->setText(accounts.first());
-        m_mArray = accounts;
-        m_tx0->setList(m_mArray);
-    }
+    if (tradestock::showShareholderAccounts(*m_tx0))
+        m_mArray = TradeDataEngine::Instance()->GDYD1019;
     m_tx0->setCurrentRow(0);
 }
 
