@@ -356,6 +356,9 @@ bool NavigationController::shouldAutorotateToInterfaceOrientation(int orientatio
 
 void NavigationController::willRotateToInterfaceOrientation(int orientation, double duration)
 {
+    // The window has its new size: the bar and the screen take theirs
+    // before the screen lays itself out.
+    layoutContent();
     if (ViewController* top = topViewController())
         top->willRotateToInterfaceOrientation(orientation, duration);
 }

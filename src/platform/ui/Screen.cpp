@@ -394,12 +394,15 @@ void Screen::attemptRotationToDeviceOrientation()
     const bool landscapeNow = current == OrientationLandscapeLeft || current == OrientationLandscapeRight;
     const bool landscapeWanted = wanted != OrientationPortrait;
     if (landscapeNow != landscapeWanted) {
+        // The interface takes its new orientation and size before the screen
+        // hears of the turn: the layout the screen makes for the new
+        // orientation is then the last word, and no later resize of its
+        // container stretches or shifts what it placed.
         const RectF from = interfaceBounds();
-        if (top)
-            top->willRotateToInterfaceOrientation(wanted, kRotationDuration);
         app.setStatusBarOrientation(wanted);
         resizeWindows(from, interfaceBounds());
         if (top) {
+            top->willRotateToInterfaceOrientation(wanted, kRotationDuration);
             top->willAnimateRotationToInterfaceOrientation(wanted, kRotationDuration);
             top->didRotateFromInterfaceOrientation(current);
         }

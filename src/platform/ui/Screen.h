@@ -17,9 +17,12 @@
 // (toggleOrientation). The interface then turns with it when the screen on
 // top (the root view controller of the top normal-level window, a
 // navigation stack asking its top screen) autorotates and supports that
-// orientation: it hears willRotateToInterfaceOrientation, the status bar
-// takes the orientation, the windows take the landscape size (H x 320), and
-// it hears willAnimateRotation... and didRotateFromInterfaceOrientation. A
+// orientation: the status bar takes the orientation, the windows take the
+// landscape size (H x 320), and then the screen hears
+// willRotateToInterfaceOrientation, willAnimateRotation... and
+// didRotateFromInterfaceOrientation. So a screen that lays itself out when
+// it hears of the turn sees the new interface bounds, and nothing resizes
+// its views after it placed them. A
 // screen that supports only portrait keeps its portrait layout, shown
 // scaled down and centred in the landscape window (letterboxed; touches are
 // mapped back). The check runs again whenever a navigation stack shows

@@ -90,8 +90,9 @@ public:
         return orientation >= OrientationPortrait && orientation <= OrientationLandscapeLeft
             && (supportedInterfaceOrientations() & (1 << orientation)) != 0;
     }
-    // The rotation of the interface (Screen), told to the screen on top:
-    // before the windows change size, then after.
+    // The rotation of the interface (Screen), told to the screen on top
+    // once the status bar has the new orientation and the windows their
+    // new size.
     virtual void willRotateToInterfaceOrientation(int orientation, double duration)
     {
         Q_UNUSED(orientation);

@@ -73,7 +73,8 @@ TEST_F(OrientationTest, LandscapeScreenTurnsWithTheWindow)
     EXPECT_EQ(window->frame(), RectF(0, 0, 568, 320));
     EXPECT_EQ(chart->view()->frame().width(), 568);
     EXPECT_FALSE(screen.isLetterboxed());
-    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 3 320"), QStringLiteral("animate 3 568"),
+    // The screen hears of the turn once the window has its new size.
+    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 3 568"), QStringLiteral("animate 3 568"),
                                          QStringLiteral("did 1")}));
 
     chart->calls.clear();
@@ -81,8 +82,49 @@ TEST_F(OrientationTest, LandscapeScreenTurnsWithTheWindow)
     drain();
     EXPECT_EQ(screen.hostWidget()->size(), QSize(320, 568));
     EXPECT_EQ(window->frame(), RectF(0, 0, 320, 568));
-    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 1 568"), QStringLiteral("animate 1 320"),
+    EXPECT_EQ(chart->calls, (QStringList{QStringLiteral("will 1 320"), QStringLiteral("animate 1 320"),
                                          QStringLiteral("did 3")}));
+}
+
+// A screen that lays itself out when it hears of the turn reads the new
+// interface bounds and status bar, and what it placed stays where it put it,
+// even a bar that follows its parent's width.
+class SelfLayingOut : public Turning {
+public:
+    SelfLayingOut() : Turning(OrientationMaskAllButUpsideDown) {}
+    void loadView() override
+    {
+        ViewController::loadView();
+        bar = new View(RectF(0, 0, 320, 40));
+        bar->setAutoresizingMask(View::FlexibleWidth | View::FlexibleTopMargin);
+        view()->addSubview(bar);
+    }
+    void willRotateToInterfaceOrientation(int o, double d) override
+    {
+        Turning::willRotateToInterfaceOrientation(o, d);
+        const RectF b = Screen::main().interfaceBounds();
+        seen << b;
+        bar->setFrame(RectF(0, view()->bounds().height() - 40, b.width(), 40));
+    }
+    View* bar = nullptr;
+    QList<RectF> seen;
+};
+
+TEST_F(OrientationTest, ScreenLayoutMadeOnTheTurnIsTheLastWord)
+{
+    auto* screen = new SelfLayingOut();
+    NavigationController* navigation = showStack(screen);
+    const RectF portraitBar = RectF(0, screen->view()->bounds().height() - 40, 320, 40);
+    screen->bar->setFrame(portraitBar);
+    Screen::main().setLandscapeWindow(true);
+    drain();
+    EXPECT_EQ(screen->seen.value(0), RectF(0, 0, 568, 320));
+    EXPECT_EQ(screen->view()->frame(), navigation->contentFrame());
+    EXPECT_EQ(screen->bar->frame(), RectF(0, screen->view()->bounds().height() - 40, 568, 40));
+    Screen::main().setLandscapeWindow(false);
+    drain();
+    EXPECT_EQ(screen->seen.value(1), RectF(0, 0, 320, 568));
+    EXPECT_EQ(screen->bar->frame(), portraitBar);
 }
 
 TEST_F(OrientationTest, PortraitScreenIsLetterboxedAndStillTakesTouches)
@@ -133,7 +175,7 @@ TEST_F(OrientationTest, PushingALandscapeScreenTurnsAndPoppingItTurnsBack)
     drain();
     EXPECT_FALSE(screen.isLetterboxed());
     EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationLandscapeRight);
-    EXPECT_EQ(chart->calls.value(0), QStringLiteral("will 3 320"));
+    EXPECT_EQ(chart->calls.value(0), QStringLiteral("will 3 568"));
     navigation->popViewController(false);
     drain();
     EXPECT_TRUE(screen.isLetterboxed());

@@ -8,6 +8,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -23,7 +27,9 @@
 
 #include <QtGui/QFontInfo>
 
+#include <algorithm>
 #include <ostream>
+#include <typeinfo>
 
 namespace uitest {
 
@@ -79,6 +85,103 @@ inline QPointF screenPoint(const View* view, const PointF& point)
     const PointF inWindow = view->convertPointToView(point, nullptr);
     return window ? inWindow + window->frame().topLeft() : inWindow;
 }
+
+// Every view of a tree with its frame and hidden flag, to compare a layout
+// before and after a change. Views are matched by identity; a view made
+// again in the meantime is matched by its place under its nearest ancestor
+// that lived through the change (class and index among the siblings of its
+// class at each step). Table cells are matched by place alone (their order
+// by position), since a table hands its cells out again in any order.
+// Views that show in neither tree (hidden, or inside a hidden view) are not
+// compared.
+struct FrameTree {
+    struct Node {
+        QPointer<View> view;
+        QList<QPointer<View>> ancestors;  // parent first
+        QStringList steps;                // root first, one per level
+        RectF frame;
+        bool hidden = false;
+        bool shown = false;  // neither it nor any ancestor in the tree hidden
+        // A table cell, or inside one: matched under its table, which is
+        // ancestors[stable] (-1: not in a cell).
+        int stable = -1;
+        [[nodiscard]] QString path() const { return steps.join(QLatin1Char('/')); }
+    };
+    QList<Node> nodes;
+
+    static FrameTree of(View* root)
+    {
+        FrameTree tree;
+        tree.add(root, {}, {QStringLiteral("root")}, true);
+        return tree;
+    }
+    // One line per view whose frame or hidden flag changed, per view that
+    // went, and per view made since that shows.
+    [[nodiscard]] QStringList differences(const FrameTree& after) const
+    {
+        const auto describe = [](const Node& n) {
+            return QStringLiteral("(%1, %2, %3 x %4)%5")
+                .arg(n.frame.x()).arg(n.frame.y()).arg(n.frame.width()).arg(n.frame.height())
+                .arg(n.hidden ? QStringLiteral(" hidden") : QString());
+        };
+        // After's views by identity, and by (ancestor, steps below it).
+        QHash<const View*, const Node*> byView;
+        QHash<QPair<const View*, QString>, const Node*> byPlace;
+        for (const Node& n : after.nodes) {
+            byView.insert(n.view.data(), &n);
+            for (int k = 0; k < n.ancestors.size(); ++k)
+                byPlace.insert({n.ancestors[k].data(), n.steps.mid(n.steps.size() - 1 - k).join(QLatin1Char('/'))}, &n);
+        }
+        QSet<const Node*> matched;
+        QStringList lines;
+        for (const Node& before : nodes) {
+            const Node* now = before.view && before.stable < 0 ? byView.value(before.view.data()) : nullptr;
+            for (int k = qMax(0, before.stable); k < before.ancestors.size() && !now; ++k) {
+                if (before.ancestors[k])
+                    now = byPlace.value(
+                        {before.ancestors[k].data(), before.steps.mid(before.steps.size() - 1 - k).join(QLatin1Char('/'))});
+            }
+            if (!now) {
+                if (before.shown)
+                    lines << before.path() + QStringLiteral(": gone");
+                continue;
+            }
+            matched.insert(now);
+            if ((before.shown || now->shown) && (now->frame != before.frame || now->hidden != before.hidden))
+                lines << before.path() + QStringLiteral(": ") + describe(before) + QStringLiteral(" -> ") + describe(*now);
+        }
+        for (const Node& n : after.nodes) {
+            if (!matched.contains(&n) && n.shown)
+                lines << n.path() + QStringLiteral(": new ") + describe(n);
+        }
+        return lines;
+    }
+
+private:
+    void add(View* view, QList<QPointer<View>> ancestors, const QStringList& steps, bool shown, int stable = -1)
+    {
+        shown = shown && !view->isHidden();
+        nodes.append(Node{view, ancestors, steps, view->frame(), view->isHidden(), shown, stable});
+        ancestors.prepend(view);
+        QList<View*> children = view->subviews();
+        if (dynamic_cast<TableView*>(view)) {
+            // Shown cells by position; cells put aside (hidden) after them.
+            std::stable_sort(children.begin(), children.end(), [](const View* a, const View* b) {
+                if (a->isHidden() != b->isHidden())
+                    return b->isHidden();
+                return a->frame().y() < b->frame().y();
+            });
+        }
+        QHash<QString, int> seen;
+        for (View* child : children) {
+            const QString kind = QString::fromLatin1(typeid(*child).name());
+            const int index = seen[kind]++;
+            const int childStable = stable >= 0 ? stable + 1 : (dynamic_cast<TableViewCell*>(child) ? 0 : -1);
+            add(child, ancestors, steps + QStringList{QStringLiteral("%1#%2").arg(kind).arg(index)}, shown,
+                childStable);
+        }
+    }
+};
 
 class Finger {
 public:

@@ -84,6 +84,8 @@ TEST_F(ProductsLandscapeTest, CategoryTableTakesTheWholeLandscape)
     ProductMarketController* screen = openMarket();
     ASSERT_NE(screen, nullptr) << "the peer's categories";
     const qreal L = longSide();
+    uitest::drain();
+    const uitest::FrameTree portrait = uitest::FrameTree::of(navigation()->view());
 
     turn(true);
     EXPECT_TRUE(Screen::main().isInterfaceLandscape());
@@ -101,6 +103,7 @@ TEST_F(ProductsLandscapeTest, CategoryTableTakesTheWholeLandscape)
     EXPECT_FALSE(screen->toolbar2()->isHidden());
     EXPECT_EQ(screen->toolbar2()->frame().y(), stripY + 27);
     EXPECT_EQ(cellIds(screen->listRowView()), QStringList{QStringLiteral("CellV")});
+    EXPECT_EQ(portrait.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
 }
 
 TEST_F(ProductsLandscapeTest, ProductListOpenedInLandscapeAndTurnedBack)
@@ -231,6 +234,7 @@ TEST_F(ProductsLandscapeTest, OptionChainInLandscape)
     ASSERT_TRUE(waitFor([list] { return list->getTableRowCount() > 0; })) << "the peer's option chain";
     uitest::drain();
     const qreal L = longSide();
+    const uitest::FrameTree portrait = uitest::FrameTree::of(navigation()->view());
 
     turn(true);
     EXPECT_TRUE(list->isHorz());
@@ -248,6 +252,7 @@ TEST_F(ProductsLandscapeTest, OptionChainInLandscape)
     EXPECT_FALSE(screen->stockViewMini()->isHidden());
     EXPECT_FALSE(screen->toolbar2()->isHidden());
     EXPECT_GT(list->getTableRowCount(), 0);
+    EXPECT_EQ(portrait.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
 }
 
 } // namespace
