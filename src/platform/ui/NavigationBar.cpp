@@ -231,7 +231,9 @@ void NavigationBar::layoutSubviews()
     // it takes the room between them.
     const qreal room = qMax<qreal>(0, right - left);
     if (m_titleView) {
-        const RectF f = m_titleView->frame();
+        // The size the view asks for, not the one an earlier, shorter bar
+        // left it with.
+        const SizeF f = m_titleView->sizeThatFits(b.size());
         const qreal h = qMin(f.height(), b.height());
         qreal w = qMin(f.width(), room);
         qreal x = (b.width() - w) / 2;

@@ -66,18 +66,36 @@ void TitleView::setTitleText(const QString& name, const QString& code)
     resizeView();
 }
 
-void TitleView::resizeView()
+SizeF TitleView::sizeThatFits(const SizeF& size) const
 {
+    Q_UNUSED(size);
     const RectF screen = Screen::main().bounds();
     const bool landscape = isLandscape();
     const qreal longSide = qMax(screen.width(), screen.height());
     const qreal shortSide = qMin(screen.width(), screen.height());
-    const qreal width = qFloor(landscape ? longSide : shortSide);
+    return SizeF(qFloor(landscape ? longSide : shortSide), landscape ? 32 : 44);
+}
 
-    setFrame(RectF(0, 0, width, landscape ? 32 : 44));
+void TitleView::resizeView()
+{
+    const SizeF size = sizeThatFits(SizeF());
+    setFrame(RectF(0, 0, size.width(), size.height()));
     setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin
                         | FlexibleBottomMargin);
+    layoutLines();
+}
 
+void TitleView::layoutSubviews()
+{
+    // The bar placed us (after a turn, say): the lines follow the
+    // orientation again rather than the stretch of the bar's resize.
+    layoutLines();
+}
+
+void TitleView::layoutLines()
+{
+    const bool landscape = isLandscape();
+    const qreal width = bounds().width();
     const bool hasCode = !m_codeStr.isEmpty();
     const qreal nameHeight = landscape ? 32 : (hasCode ? 30 : 44);
     m_titleS->setFrame(RectF(0, 0, width, nameHeight));

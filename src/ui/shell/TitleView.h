@@ -2,7 +2,7 @@
 // TitleView: the title of a market (or trading) screen in the navigation
 // bar: a large name line and under it a small code line. 44 points high in
 // portrait, 32 in landscape; it lays itself out for the status bar's
-// orientation whenever its texts change.
+// orientation whenever its texts change or the bar places it.
 
 #include "platform/ui/View.h"
 
@@ -19,6 +19,10 @@ public:
     // Lays the view and both lines out for the current orientation; the
     // code line is hidden without a stored code.
     void resizeView();
+    // The size for the current orientation: the screen's width and 44
+    // points in portrait, its length and 32 in landscape. The navigation
+    // bar places the view from it, so the view grows back after a turn.
+    [[nodiscard]] SizeF sizeThatFits(const SizeF& size) const override;
 
     // Setting these does not update the lines; setTitleText() does.
     [[nodiscard]] QString titleStr() const { return m_titleStr; }
@@ -34,7 +38,12 @@ public:
     // The smaller side of the status bar's frame (0 while it is hidden).
     [[nodiscard]] static qreal statusBarThickness();
 
+protected:
+    void layoutSubviews() override;
+
 private:
+    void layoutLines();
+
     Label* m_titleS;
     Label* m_titleD;
     QString m_titleStr;
