@@ -276,10 +276,12 @@ void StkDetailInfoViewController::layoutPortrait()
 {
     const qreal L = Screen::main().bounds().height();
     const qreal S = Screen::main().bounds().width();
-    const qreal b = TitleView::statusBarThickness();
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     Application::shared().setStatusBarHidden(false);
+    // The status bar comes back before its height is read: in landscape it
+    // was hidden and measured 0.
+    const qreal b = TitleView::statusBarThickness();
     view()->setFrame(RectF(0, 0, S, L - b - 44));
     if (m_IndexView)
         m_IndexView->setFrame(RectF(0, L - b - 44 - 40 - 27, S, 27));

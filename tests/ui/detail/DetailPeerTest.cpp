@@ -188,6 +188,51 @@ TEST_F(DetailPeerTest, StockPagesFillFromThePeerAndRefreshOnTheTimers)
     EXPECT_EQ(packets(2942) + packets(2944) + packets(2940), after);
 }
 
+// Turned to landscape on the minute and on the K-line page and back, every
+// view of the screen (and of the navigation bar) is where it was.
+TEST_F(DetailPeerTest, TurningBackRestoresEveryFrame)
+{
+    StkDetailInfoViewController* d = openLive({QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4});
+    ASSERT_TRUE(waitFor([&] { return engine()->securityminvallist && engine()->buyselldata; }));
+    ASSERT_TRUE(settle());
+    const qreal L = Screen::main().height();
+    struct Case {
+        int page;
+        const char* name;
+    };
+    for (const Case c : {Case{0, "detail_turn_minute"}, Case{1, "detail_turn_kline"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.page == 1) {
+            d->menuItemClick(d->customMenuV(), 1);
+            ASSERT_TRUE(waitFor([&] { return engine()->stk_kline && !engine()->stk_kline->isEmpty(); }));
+            ASSERT_TRUE(settle());
+        }
+        uitest::drain();
+        const uitest::FrameTree portrait = uitest::FrameTree::of(navigation()->view());
+        shot(QString::fromLatin1(c.name) + QStringLiteral("_portrait"));
+
+        Screen::main().setLandscapeWindow(true);
+        uitest::drain();
+        ASSERT_TRUE(Screen::main().isInterfaceLandscape());
+        EXPECT_EQ(d->view()->frame(), RectF(0, 0, L, 320)) << "the whole window";
+        EXPECT_EQ(d->mHView()->frame(), RectF(c.page == 1 ? -L : 0, 40, 2 * L, 280));
+        EXPECT_EQ(d->isKLineHalfShown(), c.page == 1);
+        EXPECT_TRUE(d->IndexView()->isHidden());
+        EXPECT_TRUE(d->toolbar2()->isHidden());
+        ASSERT_TRUE(settle());
+        shot(QString::fromLatin1(c.name) + QStringLiteral("_landscape"));
+
+        Screen::main().setLandscapeWindow(false);
+        uitest::drain();
+        EXPECT_EQ(d->curPage(), c.page);
+        EXPECT_EQ(d->IndexView()->frame(), RectF(0, L - 20 - 44 - 40 - 27, 320, 27));
+        EXPECT_EQ(d->toolbar2()->frame(), RectF(0, L - 20 - 44 - 40, 320, 40));
+        EXPECT_EQ(portrait.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
+        ASSERT_TRUE(settle());
+        shot(QString::fromLatin1(c.name) + QStringLiteral("_back"));
+    }
+}
+
 TEST_F(DetailPeerTest, IndexPagesAndTheOrderBook)
 {
     StkDetailInfoViewController* d = openLive({QStringLiteral("SH000001"), QStringLiteral("上证指数"), 0, 0});
