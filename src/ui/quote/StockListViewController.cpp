@@ -137,7 +137,8 @@ qreal StockListViewController::gridHeight(bool withCategoryBar) const
 {
     const RectF app = Screen::main().applicationFrame();
     if (isLandscape()) {
-        const qreal shortSide = std::min(app.width(), Screen::main().bounds().width());
+        // The short side less the status bar, which stays in landscape.
+        const qreal shortSide = Screen::main().bounds().width() - Application::shared().statusBarFrame().height();
         return shortSide - kLandscapeNavBarHeight - (withCategoryBar ? kCategoryBarHeight : 0);
     }
     return app.height() - kNavBarHeight - kToolbarHeight - kStripHeight
@@ -375,6 +376,9 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
         grid->clearViewData();
         grid->clearOffset();
         grid->reset();
+        // The reset takes the grid back to portrait columns; it stays in the
+        // screen's orientation.
+        grid->setIsHorz(isLandscape());
         grid->setTypeId(sortColumnOfMenuType(menuType));
         grid->setDirect(0);
         m_resetStatusType = QVariant(0);
@@ -391,6 +395,7 @@ void StockListViewController::switchToViewData(int menuType, int listType)
     slvcEngine()->stocklistcount = 0;
     if (m_listRowView) {
         m_listRowView->reset();
+        m_listRowView->setIsHorz(isLandscape());
         m_listRowView->clearViewData();
         m_listRowView->setViewType(menuType);
     }

@@ -140,6 +140,49 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
     })) << "the second page";
 }
 
+// Turned to landscape the ranking takes the long side, one more column and
+// the wide tabs; turned back, every view is where it was.
+TEST_F(QuotePeerTest, RankingTurnsToLandscapeAndBackUnmoved)
+{
+    ASSERT_TRUE(waitFor([this] {
+        return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
+    })) << "the configuration from the web peer";
+    StockListViewController* list = openList(1001, 0);
+    engine()->requestStockList(0, 509, 1, 0, 0, 10);
+    StockListView* grid = list->listRowView();
+    ASSERT_TRUE(waitFor([&] { return grid->getTableRowCount() > 0; }));
+    ASSERT_TRUE(settle());
+    uitest::drain();
+    const qreal L = Screen::main().height();
+    const qreal portraitColumn = grid->getcolWidth(-1);
+    const uitest::FrameTree portrait = uitest::FrameTree::of(navigation()->view());
+    shot(QStringLiteral("quote_list_turn_portrait"));
+
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(Screen::main().isInterfaceLandscape());
+    // Below the status bar (20) and the landscape navigation bar (32): the
+    // grid, then the tab bar at the foot.
+    const qreal gridHeight = 320 - 20 - 32 - 31;
+    EXPECT_TRUE(grid->isHorz());
+    EXPECT_EQ(grid->frame(), RectF(0, 0, L, gridHeight));
+    EXPECT_EQ(grid->rtList(), grid->frame());
+    EXPECT_EQ(list->scrolltoolbar()->frame(), RectF(0, gridHeight, L, 31));
+    EXPECT_EQ(list->scrolltoolbar()->getItemWidthInBar(), 110);
+    EXPECT_EQ(list->view()->frame().height(), gridHeight + 31) << "the tab bar ends at the window's foot";
+    EXPECT_TRUE(list->IndexView()->isHidden());
+    EXPECT_TRUE(list->toolbar2()->isHidden());
+    EXPECT_GT(grid->getcolWidth(-1), portraitColumn) << "the columns share the long side";
+    shot(QStringLiteral("quote_list_turn_landscape"));
+
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    EXPECT_FALSE(grid->isHorz());
+    EXPECT_EQ(grid->getcolWidth(-1), portraitColumn);
+    EXPECT_EQ(portrait.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
+    shot(QStringLiteral("quote_list_turn_back"));
+}
+
 TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
 {
     engine()->selfselstocklist = {QStringLiteral("SH600000")};

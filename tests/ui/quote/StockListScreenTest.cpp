@@ -146,6 +146,27 @@ TEST_F(StockListScreenTest, CapitalFlowPeriodTabs)
     EXPECT_EQ(lastListRequest(), plain(105, 5265, 18, 0, 0, 10));
 }
 
+// A tab that switches the variant in place resets the grid; in landscape
+// the grid keeps its landscape columns and the long side.
+TEST_F(StockListScreenTest, TabSwitchInLandscapeKeepsTheLandscapeColumns)
+{
+    show();
+    StockListViewController* list = openList(1004, 13);
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    StockListView* grid = list->listRowView();
+    ASSERT_TRUE(grid->isHorz());
+    const int landscapeColumn = grid->getcolWidth(-1);
+    const RectF landscapeFrame = grid->frame();
+    tapTab(1);
+    EXPECT_EQ(lastListRequest().list, 23);
+    EXPECT_TRUE(grid->isHorz());
+    EXPECT_EQ(grid->getcolWidth(-1), landscapeColumn);
+    EXPECT_EQ(grid->frame(), landscapeFrame);
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+}
+
 TEST_F(StockListScreenTest, MoreMenuItemsSwitchVariantsInPlace)
 {
     show();
