@@ -326,6 +326,11 @@ void CustomToolBar::expandRight(int group, bool animate)
 
 void CustomToolBar::setSelBtnStatus(int group, int btnIdx)
 {
+    // The description keeps the selection, so the next layout (the bar is
+    // built again whenever it is drawn: shown, resized, redrawn) restores it
+    // rather than the selection first described.
+    if (auto it = m_mToolBarItemDic.find(group); it != m_mToolBarItemDic.end())
+        it->insert(kSelIndex, btnIdx);
     if (group < 0 || group >= m_dspTotal || m_btnSelArray.isEmpty())
         return;
     const int begin = description(group).value(kItemBeginTag).toInt();

@@ -16,8 +16,8 @@
 // Configuration: the host describes each group (addDicObject) and lists the
 // groups' first item tags (addBeginTagObjectsFromArray), sets dspTotal and
 // the sizes, then redraws: the bar rebuilds its buttons whenever it is
-// drawn, restoring the described selection ("selIndex") and expanding
-// curGroupBtnIndex. Tag rules: group g's items carry tags 50 * g + j, its
+// drawn, restoring the described selection ("selIndex", which every later
+// selection replaces) and expanding curGroupBtnIndex. Tag rules: group g's items carry tags 50 * g + j, its
 // group button "BtnBeginTag", its page buttons "BtnBeginTag" + 1 and + 2.
 //
 // A strip narrower than one item (or an item width of 0) has one page.

@@ -13,12 +13,14 @@
 #include "platform/ui/PageControl.h"
 #include "ui/charts/KLineView.h"
 #include "ui/charts/RightMinInfoView.h"
+#include "ui/detail/DetailTables.h"
 #include "ui/detail/IndexAnalysisViewController.h"
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/forecast/ExpectedDetailViewController.h"
 #include "ui/detail/PanKouViewController.h"
 #include "ui/widgets/HorizontalViewNavToolBar.h"
+#include "ui/widgets/CustomToolBar.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
 
 using namespace detailtest;
@@ -425,6 +427,91 @@ TEST_F(DetailScreenTest, LandscapeHandOverKeepsThePage)
     d->switchPage(2, false);
     EXPECT_FALSE(d->shouldAutorotate());
     EXPECT_EQ(d->supportedInterfaceOrientations(), OrientationMaskPortrait);
+}
+
+// The title of the period item a bar draws selected ("" when none is).
+QString highlightedPeriod(const CustomToolBar* bar)
+{
+    for (Button* item : bar->btnSelArray()) {
+        if (item->tag() >= StkDetailInfoViewController::kPeriodBeginTag
+            && item->tag() < StkDetailInfoViewController::kIndicatorBeginTag
+            && item->backgroundColor() == QColor(Qt::white))
+            return item->title();
+    }
+    return QString();
+}
+
+QString periodTitleOfCycle(int cycle)
+{
+    for (int i = 0; i < DetailTables::periodTitles().size(); ++i) {
+        if (DetailTables::periodCycle(i) == cycle)
+            return DetailTables::periodTitles().at(i);
+    }
+    return QString();
+}
+
+// The period bars highlight the period the charts show, whichever way it
+// was chosen (the bar's items, the bar's group menu, the landscape chart's
+// bar) and however often the bars are drawn again (turning, coming back).
+TEST_F(DetailScreenTest, PeriodBarsHighlightTheShownPeriod)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    d->menuItemClick(d->customMenuV(), 1);  // the K-line page
+    uitest::drain();
+    KLineView* page = d->klineVC()->klineView();
+    KLineView* landscape = d->klineVCH()->klineView();
+    const auto tapPeriod = [&](CustomToolBar* bar, int index) {
+        Button* item = bar->buttonInGroup(0, StkDetailInfoViewController::kPeriodBeginTag + index);
+        ASSERT_NE(item, nullptr) << "period item " << index;
+        bar->btnItemAction(*item);
+        uitest::drain();
+    };
+    // Every bar drawn on screen names the period both charts show.
+    const auto expectShown = [&](const char* step) {
+        ASSERT_EQ(page->m_selcycle, landscape->m_selcycle) << step;
+        const QString shown = periodTitleOfCycle(page->m_selcycle);
+        const bool turned = d->isLandscapeShown();
+        CustomToolBar* visible = turned ? d->customtoolbarH() : d->customtoolbarV();
+        EXPECT_EQ(highlightedPeriod(visible), shown) << step << (turned ? " (landscape bar)" : " (portrait bar)");
+        for (CustomToolBar* bar : {d->customtoolbarV(), d->customtoolbarH()}) {
+            if (!bar->btnSelArray().isEmpty())
+                EXPECT_EQ(highlightedPeriod(bar), shown) << step << " (every drawn bar)";
+        }
+    };
+
+    expectShown("opened");
+    tapPeriod(d->customtoolbarV(), 1);
+    EXPECT_EQ(page->m_selcycle, 2);
+    expectShown("5-minute from the portrait bar");
+
+    // Through the bar's group menu: indicators, back to periods, 60 minutes.
+    auto* pop = dynamic_cast<CustomToolBarPopMenu*>(d->customtoolbarV());
+    ASSERT_NE(pop, nullptr);
+    pop->switchBtnAction(*pop->switchBtn());
+    d->menuItemClick(d->toolbarMenu(), 1);
+    d->menuItemClick(d->toolbarMenu(), 0);
+    uitest::drain();
+    tapPeriod(d->customtoolbarV(), 4);
+    EXPECT_EQ(page->m_selcycle, 5);
+    expectShown("60-minute through the group menu");
+
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(d->isLandscapeShown());
+    expectShown("turned to landscape");
+    tapPeriod(d->customtoolbarH(), 2);
+    EXPECT_EQ(page->m_selcycle, 3);
+    expectShown("15-minute from the landscape bar");
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    expectShown("turned back");
+
+    // Covered by another screen and shown again: the bars are drawn anew.
+    navigation()->pushViewController(new ViewBaseController(), false);
+    uitest::drain();
+    navigation()->popViewController(false);
+    uitest::drain();
+    expectShown("shown again");
 }
 
 } // namespace
