@@ -21,7 +21,8 @@
 // step through history, and the chart asks the engine for older bars and
 // the indicator's external series as the window nears the oldest kept bar.
 // On the desktop the wheel (also with Ctrl) zooms one level a notch, a
-// mouse drag scrolls, the arrow keys move the cursor and Escape hides it.
+// mouse drag scrolls, the arrow keys move the cursor and Escape hides it;
+// Shift with the wheel, and a sideways wheel, pass to the view around.
 // The cursor, zoom and scrolling live in KLineViewCursor.cpp, the
 // indicator pane and the legends' state in KLineViewTech.cpp.
 //

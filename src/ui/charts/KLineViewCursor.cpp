@@ -706,6 +706,13 @@ void KLineView::keyPressEvent(QKeyEvent* event)
 
 void KLineView::wheelEvent(QWheelEvent* event)
 {
+    // Shift with the wheel and a sideways wheel belong to the view around
+    // the chart (the detail screen turns its pages with them).
+    const QPoint angle = event->angleDelta();
+    if ((event->modifiers() & Qt::ShiftModifier) || std::abs(angle.x()) > std::abs(angle.y())) {
+        event->ignore();
+        return;
+    }
     // One zoom level a notch, with or without Ctrl; finer wheels add up.
     m_wheelAngle += event->angleDelta().y();
     while (m_wheelAngle >= 120) {

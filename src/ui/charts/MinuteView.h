@@ -171,6 +171,9 @@ public:
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
     void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+    // A touch taken over by the view around (a page turned by a drag):
+    // the cursor goes at once.
+    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
 
     // The auto-hide delay, seconds.
     static constexpr double kHideCursorSeconds = 3.0;

@@ -340,6 +340,15 @@ void MinuteView::touchesEnded(const TouchSet& touches, const TouchEvent& event)
     autoHideCursor();
 }
 
+void MinuteView::touchesCancelled(const TouchSet& touches, const TouchEvent& event)
+{
+    Q_UNUSED(touches);
+    Q_UNUSED(event);
+    selindex = -1;
+    enableHideCursor = false;
+    isShowCursor(false, false);
+}
+
 void MinuteView::selectMinute(int index, bool animate)
 {
     enableHideCursor = false;

@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
+#include "platform/ui/Window.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/charts/KLineView.h"
 #include "ui/charts/MinuteView.h"
@@ -39,6 +40,8 @@
 #include "ui/widgets/F10SettingsAlertTipView.h"
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "util/Util.h"
+
+#include <QtCore/QCoreApplication>
 
 namespace {
 
@@ -133,7 +136,7 @@ void StkDetailInfoViewController::loadSelfView()
     root->setFrame(RectF(0, 0, W, H - b - 44));
     root->setBackgroundColor(Qt::black);
 
-    auto* scroll = new ScrollView(RectF(0, kSdValueBarHeight, W, scrollH));
+    auto* scroll = new DetailPagesView(RectF(0, kSdValueBarHeight, W, scrollH));
     scroll->setBackgroundColor(Qt::transparent);
     scroll->setScrollEnabled(true);
     scroll->setPagingEnabled(true);
@@ -356,6 +359,36 @@ void StkDetailInfoViewController::viewWillAppear(bool animated)
         m_pageControl->setCurrentPage(engine->nMinViewPageNumber);
     setShowMinInfoBarExNames(engine->stk_type);
     showNavRightBtn();
+    watchPageKeys(true);
+}
+
+void StkDetailInfoViewController::watchPageKeys(bool on)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (!m_pageKeys) {
+        QPointer<StkDetailInfoViewController> self(this);
+        m_pageKeys = std::make_unique<DetailPageKeys>(
+            [self] {
+                Window* window = self && self->isViewLoaded() ? self->view()->window() : nullptr;
+                return self && self->isviewupdate() && !self->isLandscapeShown() && window && window->isKeyWindow();
+            },
+            [self](int step) {
+                if (self)
+                    self->pageBy(step);
+            });
+    }
+    if (on)
+        app->installEventFilter(m_pageKeys.get());
+    else
+        app->removeEventFilter(m_pageKeys.get());
+}
+
+void StkDetailInfoViewController::pageBy(int step)
+{
+    if (m_mScrollView && !isLandscapeShown())
+        m_mScrollView->stepPage(step);
 }
 
 void StkDetailInfoViewController::showSelfView()
@@ -375,6 +408,7 @@ void StkDetailInfoViewController::showSelfView()
 void StkDetailInfoViewController::viewWillDisappear(bool animated)
 {
     ViewBaseController::viewWillDisappear(animated);
+    watchPageKeys(false);
     // Back on the first tab for the next showing; an index's or a futures
     // contract's panel has no tabs.
     if (m_panBtn && !m_panBtn->isHidden()) {

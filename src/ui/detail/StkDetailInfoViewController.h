@@ -16,7 +16,11 @@
 // The screen keeps no market data: its pages request in groups on the
 // engine's timers (processRefresh and the controllers' own), page through
 // the list the security came from (stk_curType) and hand the first requests
-// of a new security to the next pass of the run loop. The Level-2 page
+// of a new security to the next pass of the run loop.
+//
+// On the desktop the pages also turn with a sideways drag, PageUp and
+// PageDown (or Ctrl+Left and Ctrl+Right) and Shift with the wheel
+// (DetailPagesView); the wheel alone zooms the K-line chart. The Level-2 page
 // controller follows the security and is shown on page 3, which only the
 // function menu reaches.
 //
@@ -41,6 +45,7 @@
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "market/model/OptionList.h"
 #include "ui/charts/RightMinInfoView.h"
+#include "ui/detail/DetailPagesView.h"
 #include "ui/detail/SelfSelButtons.h"
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/products/OptionListPagingTarget.h"
@@ -135,6 +140,9 @@ public:
     // ----- pages and panel
     void loadScrollViewWithPage();
     void switchPage(int page, bool animate);
+    // The desktop's page turn (keys, Shift with the wheel): one page on,
+    // as a swipe; nothing in landscape.
+    void pageBy(int step);
     void scrollViewDidEndDecelerating(ScrollView& view) override;
     void refreshPageCtrlNum();
     void tabPageAction(Button& button);
@@ -239,6 +247,8 @@ private:
     // Moves a menu's top to `top`, over `seconds` (0: at once).
     static void moveMenuTop(View* menu, qreal top, double seconds, AnimationCurve curve);
     void watchEscape(bool on);
+    // The page keys' filter, installed while the screen is shown.
+    void watchPageKeys(bool on);
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);
     void recordUsage(short code) const;
@@ -249,7 +259,8 @@ private:
     void layoutLandscape();
 
     QPointer<MinuteView> m_minuteView;
-    QPointer<ScrollView> m_mScrollView;
+    QPointer<DetailPagesView> m_mScrollView;
+    std::unique_ptr<DetailPageKeys> m_pageKeys;
     QPointer<PageControl> m_pageControl;
     QPointer<CustomToolBar> m_customtoolbarH;
     QPointer<CustomToolBar> m_customtoolbarV;

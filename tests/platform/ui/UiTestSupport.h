@@ -22,6 +22,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -84,6 +85,24 @@ inline QPointF screenPoint(const View* view, const PointF& point)
     const Window* window = view->window();
     const PointF inWindow = view->convertPointToView(point, nullptr);
     return window ? inWindow + window->frame().topLeft() : inWindow;
+}
+
+// A wheel notch at a point of the screen's desktop window, delivered as the
+// window system's wheel is: to the widget under the point, then to its
+// parents while none takes it (an event sent by hand would reach the first
+// widget only).
+inline void wheelAt(const QPointF& at, const QPoint& angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* host = Screen::main().hostWidget();
+    for (QWidget* w = host->childAt(at.toPoint()); w; w = w == host ? nullptr : w->parentWidget()) {
+        QWheelEvent wheel(w->mapFrom(host, at), host->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted())
+            break;
+    }
+    drain();
 }
 
 // Every view of a tree with its frame and hidden flag, to compare a layout

@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/charts/KLineView.h"
 #include "ui/charts/RightMinInfoView.h"
 #include "ui/detail/DetailTables.h"
@@ -22,6 +23,8 @@
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 #include "ui/widgets/CustomToolBar.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
+
+#include <QtTest/QTest>
 
 using namespace detailtest;
 using hometest::clearQueue;
@@ -512,6 +515,106 @@ TEST_F(DetailScreenTest, PeriodBarsHighlightTheShownPeriod)
     navigation()->popViewController(false);
     uitest::drain();
     expectShown("shown again");
+}
+
+void wheelOver(View* view, const PointF& point, const QPoint& angle, Qt::KeyboardModifiers modifiers)
+{
+    uitest::wheelAt(uitest::screenPoint(view, point), angle, modifiers);
+}
+
+void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key(code), modifiers);
+    uitest::drain();
+}
+
+// The pages turn the desktop's ways: a sideways drag over a page (not over
+// the K-line chart, whose drags scroll its bars), PageUp/PageDown and
+// Ctrl+Left/Right, and Shift with the wheel; the wheel alone zooms the
+// K-line chart. Each turn is a swipe's: page dots, page number and the new
+// page's refresh follow.
+TEST_F(DetailScreenTest, DesktopPagingByDragKeysAndWheel)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    ScrollView* pages = d->mScrollView();
+    const auto expectPage = [&](int page, const char* step) {
+        EXPECT_EQ(d->curPage(), page) << step;
+        EXPECT_EQ(engine()->nMinViewPageNumber, page) << step;
+        EXPECT_EQ(d->pageControl()->currentPage(), page) << step;
+        EXPECT_EQ(pages->contentOffset().x(), page * 320) << step;
+    };
+    uitest::Finger finger;
+    const RectF minute = d->minuteView()->bounds();
+    const PointF middle(minute.width() / 2, minute.height() / 2);
+    finger.drag(uitest::screenPoint(d->minuteView(), middle),
+                uitest::screenPoint(d->minuteView(), middle - PointF(150, 0)), 10, 150);
+    uitest::drain();
+    expectPage(1, "dragged left over the minute chart");
+    EXPECT_FALSE(d->minuteView()->getFloatPannelStatus()) << "the cursor of the pressed minute went";
+
+    KLineView* chart = d->klineVC()->klineView();
+    const PointF chartMiddle(chart->bounds().width() / 2, chart->bounds().height() / 3);
+    finger.drag(uitest::screenPoint(chart, chartMiddle), uitest::screenPoint(chart, chartMiddle + PointF(150, 0)), 10,
+                150);
+    uitest::drain();
+    expectPage(1, "a drag over the K-line chart is the chart's");
+
+    // The wheel zooms the chart; with Shift it turns the page.
+    const int ksize = chart->m_ksize;
+    wheelOver(chart, chartMiddle, QPoint(0, 120), Qt::NoModifier);
+    EXPECT_GT(chart->m_ksize, ksize) << "zoomed in";
+    expectPage(1, "the wheel alone");
+    wheelOver(chart, chartMiddle, QPoint(0, -120), Qt::ShiftModifier);
+    expectPage(2, "Shift with the wheel over the K-line chart");
+    ASSERT_NE(d->infoPageView(), nullptr);
+    wheelOver(d->infoPageView()->pageView(), PointF(160, 100), QPoint(0, 120), Qt::ShiftModifier);
+    expectPage(1, "Shift with the wheel over the information page");
+
+    struct KeyStep {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        const char* what;
+    };
+    for (const KeyStep& k : {KeyStep{Qt::Key_PageUp, {}, 0, "PageUp"},
+                             KeyStep{Qt::Key_PageUp, {}, 0, "PageUp on the first page"},
+                             KeyStep{Qt::Key_Right, Qt::ControlModifier, 1, "Ctrl+Right"},
+                             KeyStep{Qt::Key_PageDown, {}, 2, "PageDown"},
+                             KeyStep{Qt::Key_PageDown, {}, 2, "PageDown on the last page"},
+                             KeyStep{Qt::Key_Left, Qt::ControlModifier, 1, "Ctrl+Left"}}) {
+        key(k.key, k.modifiers);
+        expectPage(k.page, k.what);
+    }
+
+    // The Level-2 page (page 3, reached through the function menu) leads
+    // back to the last page a swipe reaches.
+    d->menuItemClick(d->customMenuV(), 3);
+    uitest::drain();
+    ASSERT_EQ(d->curPage(), 3);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(d->curPage(), 3) << "nothing after it";
+    key(Qt::Key_PageUp);
+    expectPage(2, "PageUp from the Level-2 page");
+
+    // In landscape the keys leave the charts alone.
+    d->switchPage(1, false);
+    engine()->nMinViewPageNumber = 1;
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(d->isLandscapeShown());
+    key(Qt::Key_PageUp);
+    EXPECT_TRUE(d->isKLineHalfShown());
+    EXPECT_EQ(d->curPage(), 1);
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+
+    // Covered by another screen, the keys are not its.
+    navigation()->pushViewController(new ViewBaseController(), false);
+    uitest::drain();
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(d->curPage(), 1);
+    navigation()->popViewController(false);
+    uitest::drain();
 }
 
 } // namespace
