@@ -368,6 +368,7 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     saveScreenshot(shot, QStringLiteral("browser_portrait"));
 
     // Landscape: the page takes the whole width; strip and tool bar go.
+    const uitest::FrameTree portrait = uitest::FrameTree::of(navigation()->view());
     Screen::main().setLandscapeWindow(true);
     uitest::drain(20);
     const qreal bar = navigation()->navigationBar()->frame().height();
@@ -389,6 +390,7 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     uitest::drain(20);
     EXPECT_EQ(view->frame(), RectF(0, 0, 320, 437));
     EXPECT_FALSE(browser->indexView()->isHidden());
+    EXPECT_EQ(portrait.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
 
     // Popped and opened on another page: the old page is never shown while
     // the new one loads.
