@@ -40,10 +40,11 @@ protected:
 
 // Application event filter that turns the pages from the keyboard while
 // installed: PageDown and Ctrl+Right to the next page, PageUp and Ctrl+Left
-// to the previous one. `step` is asked to turn the page; it answers whether
-// the keys apply now (the area shown, no alert or text field taking the
-// keys). Keys that apply are used up even at the first or last page, so
-// that Ctrl+arrow never reaches a chart's cursor.
+// to the previous one. `applies` answers whether the keys are the screen's
+// now (shown, in portrait); `step` turns the page. Keys typed into a text
+// field, or pressed while an alert is up, pass. Keys that apply are used up
+// even at the first or last page, so that Ctrl+arrow never reaches a
+// chart's cursor.
 class DetailPageKeys : public QObject {
 public:
     explicit DetailPageKeys(std::function<bool()> applies, std::function<void(int)> step)
