@@ -112,8 +112,11 @@ void NavigationBar::detachBorrowed()
     }
     if (m_titleView) {
         m_titleView->removeFromSuperview();
+        if (!m_titlePlaced.isEmpty())
+            m_titleView->setFrame(RectF(m_titleView->frame().topLeft(), m_titleNatural));
         m_titleView = nullptr;
     }
+    m_titlePlaced = SizeF();
     if (m_backButton) {
         m_backButton->discard();
         m_backButton = nullptr;
@@ -232,14 +235,19 @@ void NavigationBar::layoutSubviews()
     const qreal room = qMax<qreal>(0, right - left);
     if (m_titleView) {
         // The size the view asks for, not the one an earlier, shorter bar
-        // left it with.
-        const SizeF f = m_titleView->sizeThatFits(b.size());
+        // left it with: a view that only knows its frame asks for the size
+        // we placed it at, and then keeps the size it came with.
+        SizeF f = m_titleView->sizeThatFits(b.size());
+        if (!m_titlePlaced.isEmpty() && f == m_titlePlaced)
+            f = m_titleNatural;
+        m_titleNatural = f;
         const qreal h = qMin(f.height(), b.height());
         qreal w = qMin(f.width(), room);
         qreal x = (b.width() - w) / 2;
         if (x < left || x + w > right)
             x = left;
         m_titleView->setFrame(RectF(x, (b.height() - h) / 2, w, h));
+        m_titlePlaced = SizeF(w, h);
     } else {
         const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
         const qreal w = qMax<qreal>(0, half * 2);

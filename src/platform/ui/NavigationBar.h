@@ -74,5 +74,9 @@ private:
     QList<QPair<QPointer<BarButtonItem>, QPointer<View>>> m_leftViews;
     QList<QPair<QPointer<BarButtonItem>, QPointer<View>>> m_rightViews;
     QPointer<View> m_titleView;
+    // The size the title view asks for, and the size the bar last gave it
+    // (a shorter bar shrinks it; it grows back and is given back whole).
+    SizeF m_titleNatural;
+    SizeF m_titlePlaced;
     std::function<void()> m_backAction;
 };

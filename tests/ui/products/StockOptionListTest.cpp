@@ -237,6 +237,15 @@ TEST_F(StockOptionListPeerTest, OptionsAndSearchFromThePeer)
     uitest::drain();
     saveScreenshot(shot(), QStringLiteral("products_option_list"));
 
+    // Turned with the window and back: every view where it was.
+    const uitest::FrameTree before = uitest::FrameTree::of(navigation()->view());
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    EXPECT_TRUE(screen->IndexView()->isHidden());
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    EXPECT_EQ(before.differences(uitest::FrameTree::of(navigation()->view())), QStringList());
+
     // The underlyings of the exchange's options.
     screen->selectPage(1);
     ASSERT_TRUE(waitFor([&] { return screen->stockListRowView()->getTableRowCount() > 0; }))
