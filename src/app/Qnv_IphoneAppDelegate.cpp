@@ -24,6 +24,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-login/TradeLoginScreens.h"
+#include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -144,6 +145,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     ITradingEntry::setInstance(&m_tradingEntry);
     registerTradeLoginScreens();
     registerTradeStockScreens();
+    registerTradeMarginScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

@@ -9,7 +9,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
 
 namespace {
@@ -103,7 +103,7 @@ void DeliveryForm::iconAction()
     m_strbegin = m_datearray.value(0);
     m_strend = m_datearray.value(1);
     if (m_strbegin.toLongLong() > m_strend.toLongLong()) {
-        tradestock::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
+        tradekit::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
         return;
     }
     WTViewControllerMgr::Instance()->switchCurView(kListHost, kListType);

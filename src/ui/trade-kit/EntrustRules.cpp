@@ -1,6 +1,6 @@
-#include "ui/trade-stock/EntrustRules.h"
+#include "ui/trade-kit/EntrustRules.h"
 
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace entrust {
 
@@ -93,6 +93,48 @@ int chooseAccount(const QStringList& marketTypes, const QStringList& flags, cons
     return flags.isEmpty() ? current : 0;
 }
 
+int chooseAccount(AccountPolicy policy, const QStringList& marketTypes, const QStringList& flags,
+                  const QString& market, int current, qsizetype accountCount)
+{
+    int row = current;
+    if (policy == AccountPolicy::FlaggedFirst) {
+        row = chooseAccount(marketTypes, flags, market, current);
+    } else {
+        for (int i = 0; i < marketTypes.size(); ++i) {
+            if (marketTypes.at(i) != market)
+                continue;
+            row = i;
+            if (policy == AccountPolicy::FirstMatch)
+                break;
+        }
+    }
+    return row >= 0 && row < accountCount ? row : -1;
+}
+
+bool isAccountRow(int row, std::initializer_list<qsizetype> listSizes)
+{
+    if (row < 0)
+        return false;
+    for (const qsizetype size : listSizes) {
+        if (row >= size)
+            return false;
+    }
+    return true;
+}
+
+CodeEdit codeEdit(const QString& text, bool editing, int length, int cut)
+{
+    CodeEdit edit;
+    if (text.isEmpty())
+        return edit;
+    edit.clear = text.size() != length;
+    if (text.size() < length || !editing)
+        return edit;
+    edit.lookUp = true;
+    edit.code = text.left(cut);
+    return edit;
+}
+
 QString warningLine(bool sell, const QString& price, const QString& quantity, const QString& maximum,
                     const QString& upperLimit, const QString& lowerLimit)
 {
@@ -124,7 +166,7 @@ QString warningLine(bool sell, const QString& price, const QString& quantity, co
 QString confirmationText(const QString& account, const QString& name, const QString& code, const QString& quantity,
                          const QString& price, const QString& warning)
 {
-    return tradestock::orderConfirmationText({{QStringLiteral("股东账号"), account},
+    return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), account},
                                               {QStringLiteral("股票名称"), name},
                                               {QStringLiteral("股票代码"), code},
                                               {QStringLiteral("委托数量"), quantity},

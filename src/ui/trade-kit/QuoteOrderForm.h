@@ -1,7 +1,7 @@
 #pragma once
-// QuoteOrderForm: what the stock order forms with a quote and a five-level
-// panel share (the ordinary order form, the deal-confirmation form and the
-// intention and fixed-price form).
+// QuoteOrderForm: what the order forms with a quote and a five-level panel
+// share (the stock account's ordinary, deal-confirmation and intention
+// forms; the credit account's collateral and credit order forms).
 //
 // The rows: account, code, name, price, maximum, quantity, the order and
 // clear buttons, the quote row (latest, previous close, limits) and the
@@ -26,7 +26,8 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/ReplyTypes.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
@@ -125,7 +126,7 @@ protected:
     // Called when the quote's handling starts.
     virtual void quoteArrived() {}
     // The order's reply type (TYPE12072) this form waits for.
-    [[nodiscard]] virtual int orderReplyType() const { return 1; }
+    [[nodiscard]] virtual int orderReplyType() const { return replytype::kTransferDealConfirm; }
 
     [[nodiscard]] static QByteArray argument(const QString& text);
     void showSuccess(const QString& contract);
@@ -138,7 +139,7 @@ protected:
     // The code was cleared or cut short.
     virtual void codeCleared() {}
 
-    tradestock::OrderSubmission m_submission;
+    tradekit::OrderSubmission m_submission;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
     QPointer<Label> m_lbStockName;

@@ -20,7 +20,7 @@ class FiveBuySellPanel;
 class Label;
 class View;
 
-namespace tradestock {
+namespace tradekit {
 
 [[nodiscard]] QColor upColor();
 [[nodiscard]] QColor downColor();
@@ -64,4 +64,4 @@ void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor);
 // Every level's price and volume empty, prices in the colour.
 void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
 
-} // namespace tradestock
+} // namespace tradekit

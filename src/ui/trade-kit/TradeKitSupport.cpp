@@ -1,4 +1,4 @@
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -14,7 +14,7 @@
 
 #include <QtCore/QStringDecoder>
 
-namespace tradestock {
+namespace tradekit {
 
 QColor upColor()
 {
@@ -143,4 +143,4 @@ void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor)
     }
 }
 
-} // namespace tradestock
+} // namespace tradekit

@@ -13,6 +13,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <initializer_list>
+
 namespace entrust {
 
 // A decimal text as integer millionths; 0 for empty or malformed text.
@@ -43,6 +45,33 @@ struct PriceFormat {
 // Without flags: the first of that market, else `current` (unchanged).
 [[nodiscard]] int chooseAccount(const QStringList& marketTypes, const QStringList& flags, const QString& market,
                                 int current);
+
+// How a form picks the account of a market among the login's lists (or the
+// ordinary accounts linked to a credit account).
+enum class AccountPolicy {
+    FlaggedFirst,  // as chooseAccount above
+    FirstMatch,    // the first of the market, else `current`
+    LastMatch,     // the last of the market, else `current`
+};
+// The row chosen under the policy, or -1 (none) when the chosen row has no
+// account: the account list (accountCount entries) may be shorter than the
+// market types, and a form must then refuse rather than read past it. A
+// flag list shorter than the rows counts its missing flags as not "1".
+[[nodiscard]] int chooseAccount(AccountPolicy policy, const QStringList& marketTypes, const QStringList& flags,
+                                const QString& market, int current, qsizetype accountCount);
+// Whether a row indexes an account of every one of the lists.
+[[nodiscard]] bool isAccountRow(int row, std::initializer_list<qsizetype> listSizes);
+
+// What a change of a code field asks for, the order forms' rule: an empty
+// text nothing; a text not `length` long clears what depends on the code;
+// a text of at least `length` characters, while the field is being edited,
+// is cut to `cut` characters and looked up (the keyboard closes).
+struct CodeEdit {
+    bool clear = false;
+    bool lookUp = false;
+    QString code;
+};
+[[nodiscard]] CodeEdit codeEdit(const QString& text, bool editing, int length, int cut);
 
 // The confirmation's warning for price P, quantity Q, maximum X (empty
 // reads 0) and the limits U and L (compared only when not empty); empty

@@ -1,4 +1,4 @@
-#include "ui/trade-stock/WTMarginCollectionView.h"
+#include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -8,7 +8,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include <algorithm>
 
@@ -172,7 +172,7 @@ void WTMarginCollectionView::FillRows()
                 const qsizetype at = record.WTHead.indexOf(tag);
                 WTITEM* item = row->item(j);
                 item->m_title = at >= 0 ? record.WTField.value(at) : QStringLiteral("0");
-                item->m_cr = j == 0 ? tradestock::yellowColor() : colorWithRGBA(1, 1, 1);
+                item->m_cr = j == 0 ? tradekit::yellowColor() : colorWithRGBA(1, 1, 1);
             }
             m_rows.append(row);
         }

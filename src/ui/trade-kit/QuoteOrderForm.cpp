@@ -1,4 +1,4 @@
-#include "ui/trade-stock/QuoteOrderForm.h"
+#include "ui/trade-kit/QuoteOrderForm.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
@@ -8,8 +8,8 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ constexpr int kQuoteFormCodeLength = 6;
 
 QuoteOrderForm::QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType)
     : m_submission(*this, this, kResultSeconds),
-      m_setcolor(tradestock::upColor()),
+      m_setcolor(tradekit::upColor()),
       m_quoteType(quoteType),
       m_maxBuyType(maxBuyType),
       m_maxSellType(maxSellType)
@@ -33,7 +33,7 @@ QuoteOrderForm::~QuoteOrderForm() = default;
 
 QByteArray QuoteOrderForm::argument(const QString& text)
 {
-    return tradestock::fitGB18030Bytes(text, 19);
+    return tradekit::fitGB18030Bytes(text, 19);
 }
 
 // ----- layout
@@ -45,8 +45,8 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     root->addSubview(new LoginBG(RectF(5, 10, 310, layout.backgroundHeight)));
     const auto rowY = [&](int i) { return layout.rowY + layout.rowStep * i; };
 
-    tradestock::makeLabel(root, QStringLiteral("股东账号"), RectF(10, rowY(0), 65, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("证券代码"), RectF(10, rowY(1), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, rowY(0), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, rowY(1), 65, 30), 15);
     m_tfStockCode = new TextField(RectF(80, rowY(1), 110, 30));
     m_tfStockCode->setTextAlignment(TextAlignment::Center);
     m_tfStockCode->setTextColor(colorWithRGBA(0, 0, 0));
@@ -58,9 +58,9 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
             stopEditing();
     });
     root->addSubview(m_tfStockCode);
-    m_lbStockName = tradestock::makeLabel(root, QString(), RectF(200, rowY(1), 110, 30), 15);
+    m_lbStockName = tradekit::makeLabel(root, QString(), RectF(200, rowY(1), 110, 30), 15);
 
-    tradestock::makeLabel(root, QStringLiteral("委托价格"), RectF(10, rowY(2), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("委托价格"), RectF(10, rowY(2), 65, 30), 15);
     m_tfPrice = new PriceTextField(RectF(80, rowY(2), 220, 30));
     m_tfPrice->setDigit(2);
     m_tfPrice->setIncrement(0.01f);
@@ -68,9 +68,9 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_tfPrice->setDelegate(this);
     root->addSubview(m_tfPrice);
 
-    m_lbAvailbaleAmount = tradestock::makeLabel(root, QStringLiteral("可买数量"), RectF(10, rowY(3), 65, 30), 15);
-    m_tfAvailbaleAmount = tradestock::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
-    m_lbNumber = tradestock::makeLabel(root, QStringLiteral("买入数量"), RectF(10, rowY(4), 65, 30), 15);
+    m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, rowY(3), 65, 30), 15);
+    m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
+    m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, rowY(4), 65, 30), 15);
     m_tfNumber = new PriceTextField(RectF(80, rowY(4), 220, 30));
     m_tfNumber->setDigit(0);
     m_tfNumber->setIncrement(100);
@@ -79,21 +79,21 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_tfNumber->setDelegate(this);
     root->addSubview(m_tfNumber);
 
-    m_EntrustBtn = tradestock::makeButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30));
+    m_EntrustBtn = tradekit::makeButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30));
     m_EntrustBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_EntrustBtn);
-    m_clearBtn = tradestock::makeButton(root, QStringLiteral("清空"), RectF(210, layout.buttonY, 80, 30));
+    m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(210, layout.buttonY, 80, 30));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     const qreal q = layout.quoteY;
-    tradestock::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12);
-    m_tfNewPrice = tradestock::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false);
-    tradestock::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12);
-    m_tflastClose = tradestock::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false);
-    tradestock::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12);
-    m_tfheighPrice = tradestock::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false);
-    tradestock::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12);
-    m_tflowPrice = tradestock::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12);
+    m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12);
+    m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12);
+    m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12);
+    m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false);
 
     m_fiveBuySell = new FiveBuySell(RectF(5, layout.panelY, 310, layout.panelHeight));
     m_fiveBuySell->setDelegate(this);
@@ -132,7 +132,7 @@ void QuoteOrderForm::clearQuote()
 {
     for (Label* label : {m_tfNewPrice.data(), m_tflastClose.data(), m_tfheighPrice.data(), m_tflowPrice.data()})
         label->setText(QString());
-    tradestock::clearFiveLevels(*m_fiveBuySell, m_setcolor);
+    tradekit::clearFiveLevels(*m_fiveBuySell, m_setcolor);
 }
 
 void QuoteOrderForm::clearEntries()
@@ -157,25 +157,24 @@ void QuoteOrderForm::setClear()
 
 void QuoteOrderForm::stopEditing()
 {
-    const QString text = m_tfStockCode->text();
-    if (text.isEmpty())
-        return;
-    if (text.size() != kQuoteFormCodeLength) {
+    const entrust::CodeEdit edit =
+        entrust::codeEdit(m_tfStockCode->text(), m_tfStockCode->isEditing(), kQuoteFormCodeLength, kQuoteFormCodeLength);
+    if (edit.clear) {
         codeCleared();
         clearEntries();
     }
-    if (text.size() < kQuoteFormCodeLength || !m_tfStockCode->isEditing())
+    if (!edit.lookUp)
         return;
     m_tfStockCode->resignFirstResponder();
-    const QString code = text.left(kQuoteFormCodeLength);
+    const QString& code = edit.code;
     m_tfStockCode->setText(code);
-    enteredCode() = tradestock::fitGB18030(code, 9);
+    enteredCode() = tradekit::fitGB18030(code, 9);
     askQuote(code);
 }
 
 void QuoteOrderForm::requestQuote(const QString& code)
 {
-    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), m_quoteType);
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_quoteType);
 }
 
 QString QuoteOrderForm::orderAccount() const
@@ -198,19 +197,19 @@ bool QuoteOrderForm::chooseQuoteAccount(const QString& market)
 void QuoteOrderForm::onQuote()
 {
     quoteArrived();
-    const QString latest = tradestock::quoteText(1181);
-    const QString previousClose = tradestock::quoteText(1178);
-    m_market = tradestock::quoteText(1021);
+    const QString latest = tradekit::quoteText(1181);
+    const QString previousClose = tradekit::quoteText(1178);
+    m_market = tradekit::quoteText(1021);
     m_setcolor = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000
-                     ? tradestock::upColor()
-                     : tradestock::downColor();
-    const QString proposed = entrust::proposedPrice(isSell(), tradestock::quoteText(1167), tradestock::quoteText(1156),
+                     ? tradekit::upColor()
+                     : tradekit::downColor();
+    const QString proposed = entrust::proposedPrice(isSell(), tradekit::quoteText(1167), tradekit::quoteText(1156),
                                                     latest, previousClose);
-    m_lbStockName->setText(tradestock::quoteText(1037));
+    m_lbStockName->setText(tradekit::quoteText(1037));
     if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
         return;
 
-    const entrust::PriceFormat format = entrust::priceFormat(tradestock::quoteText(3801));
+    const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
     m_tfPrice->setDigit(format.digits);
     m_tfPrice->setIncrement(format.step);
     m_tfPrice->textField()->setText(proposed);
@@ -221,11 +220,11 @@ void QuoteOrderForm::onQuote()
     m_tfNewPrice->setText(latest);
     m_tfNewPrice->setTextColor(m_setcolor);
     m_tflastClose->setText(previousClose);
-    m_tfheighPrice->setText(tradestock::quoteText(1172));
-    m_tfheighPrice->setTextColor(tradestock::upColor());
-    m_tflowPrice->setText(tradestock::quoteText(1173));
-    m_tflowPrice->setTextColor(tradestock::downColor());
-    tradestock::showQuoteLevels(*m_fiveBuySell, m_setcolor);
+    m_tfheighPrice->setText(tradekit::quoteText(1172));
+    m_tfheighPrice->setTextColor(tradekit::upColor());
+    m_tflowPrice->setText(tradekit::quoteText(1173));
+    m_tflowPrice->setTextColor(tradekit::downColor());
+    tradekit::showQuoteLevels(*m_fiveBuySell, m_setcolor);
 
     const QString entered = enteredCode();
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
@@ -238,7 +237,7 @@ void QuoteOrderForm::onQuote()
     if (isSell())
         catalogue->request11146(account, code, "0", "1", m_maxSellType);
     else
-        catalogue->request11110(argument(m_market), account, argument(tradestock::quoteText(1003)), code,
+        catalogue->request11110(argument(m_market), account, argument(tradekit::quoteText(1003)), code,
                                 argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
 }
 
@@ -301,14 +300,14 @@ void QuoteOrderForm::iconAction()
     const QString quantity = m_tfNumber->textField()->text();
     const QString failed = entrust::checkOrder(code, price, quantity);
     if (!failed.isEmpty()) {
-        tradestock::showNotice(failed);
+        tradekit::showNotice(failed);
         return;
     }
     const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
                                                  m_tfheighPrice->text(), m_tflowPrice->text());
     const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
                                                    code, quantity, price, warning);
-    tradestock::showOrderConfirmation(m_AlertMsg, this,
+    tradekit::showOrderConfirmation(m_AlertMsg, this,
                                       isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
 }
 
@@ -324,8 +323,7 @@ void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
 
 void QuoteOrderForm::showSuccess(const QString& contract)
 {
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托请求提交成功。合同号为：") + contract, this,
-                            QStringLiteral("返回"));
+    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
     m_okmsg->show();
 }
 
@@ -352,7 +350,7 @@ void QuoteOrderForm::responseC(int number, const QVariant& userobj)
         return;
     case 12072:
         if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())
-            tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     case 12073:
         if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())

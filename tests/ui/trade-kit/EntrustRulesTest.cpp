@@ -1,7 +1,7 @@
 // The value decisions of the order forms: proposed price, price format,
 // account choice, the confirmation's warning line and the input checks.
 
-#include "ui/trade-stock/EntrustRules.h"
+#include "ui/trade-kit/EntrustRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,29 @@
-#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-kit/OrderSubmission.h"
 
 #include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
-namespace tradestock {
+namespace tradekit {
+
+const OrderTexts& dayOrderTexts()
+{
+    static const OrderTexts texts{QStringLiteral("  委托提交中，请稍后......"),
+                                  QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"),
+                                  QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")};
+    return texts;
+}
+
+QString successText(const QString& contract)
+{
+    return QStringLiteral("  委托请求提交成功。合同号为：") + contract;
+}
 
 OrderSubmission::OrderSubmission(std::function<AlertView*()> message, std::function<void(AlertView*)> setMessage,
                                  AlertViewDelegate* delegate, double resultSeconds)
     : m_message(std::move(message)), m_setMessage(std::move(setMessage)), m_delegate(delegate),
-      m_resultSeconds(resultSeconds)
+      m_resultSeconds(resultSeconds), m_texts(dayOrderTexts())
 {
 }
 
@@ -36,8 +49,7 @@ void OrderSubmission::begin(bool quiet)
     m_pending = true;
     if (quiet)
         return;
-    auto* waiting = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), m_delegate,
-                                  QStringLiteral("返回"));
+    auto* waiting = new AlertView(QStringLiteral("提示信息"), m_texts.waiting, m_delegate, QStringLiteral("返回"));
     m_setMessage(waiting);
     waiting->show();
 }
@@ -49,6 +61,7 @@ void OrderSubmission::sent(bool ok)
         finish();
         return;
     }
+    ++m_outstanding;
     if (m_button)
         m_button->setEnabled(false);
     if (m_resultSeconds <= 0)
@@ -74,9 +87,11 @@ void OrderSubmission::finish()
 
 bool OrderSubmission::settle()
 {
-    if (!m_pending)
+    if (m_outstanding <= 0)
         return false;
-    finish();
+    --m_outstanding;
+    if (m_pending)
+        finish();
     return true;
 }
 
@@ -85,7 +100,7 @@ void OrderSubmission::giveUp()
     // The alert is closing itself already.
     m_setMessage(nullptr);
     finish();
-    showNotice(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+    showNotice(m_texts.sentOnly, QStringLiteral("确定"));
 }
 
 void OrderSubmission::timeOut()
@@ -93,7 +108,7 @@ void OrderSubmission::timeOut()
     if (!m_pending)
         return;
     finish();
-    showNotice(QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"), QStringLiteral("确定"));
+    showNotice(m_texts.timedOut, QStringLiteral("确定"));
 }
 
-} // namespace tradestock
+} // namespace tradekit
