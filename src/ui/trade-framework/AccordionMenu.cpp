@@ -120,7 +120,7 @@ void AccordionMenu::scrollOpenedSectionIntoView(int section)
     }, this);
 }
 
-TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+TableViewCell* AccordionMenu::labelCell(TableView& table, const QString& label)
 {
     auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
     if (!cell) {
@@ -130,8 +130,7 @@ TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& inde
         cell->contentView()->addSubview(separator);
     }
     cell->setLabelTextColor(Qt::black);
-    if (indexPath.section >= 0 && indexPath.section < m_lists.size())
-        cell->setLabelText(m_lists.at(indexPath.section).m_arraySubItems.value(indexPath.row).m_strTitle);
+    cell->setLabelText(label);
     cell->setLabelTextFont(Fonts::systemFont(16));
     cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
     cell->contentView()->setBackgroundColor(Qt::white);
@@ -139,6 +138,14 @@ TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& inde
     cell->setAccessoryType(DeviceInfo::platformVersion() >= 7 ? TableViewCell::AccessoryType::DisclosureIndicator
                                                                : TableViewCell::AccessoryType::DetailDisclosureButton);
     return cell;
+}
+
+TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    QString label;
+    if (indexPath.section >= 0 && indexPath.section < m_lists.size())
+        label = m_lists.at(indexPath.section).m_arraySubItems.value(indexPath.row).m_strTitle;
+    return labelCell(table, label);
 }
 
 void AccordionMenu::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -50,6 +50,9 @@ public:
     // Opens the function of a row (its label) in a section (its title).
     virtual void menuEnter(const QString& rowText, const QString& sectionName) = 0;
 
+    // The cell of a menu row (reused as "Cell"), as every label menu shows it.
+    static TableViewCell* labelCell(TableView& table, const QString& label);
+
     // The exit confirmation.
     void startAlert();
     // Ends the trading session and returns to the root screen.

@@ -203,8 +203,7 @@ void QuoteOrderForm::onQuote()
     m_setcolor = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000
                      ? tradekit::upColor()
                      : tradekit::downColor();
-    const QString proposed = entrust::proposedPrice(isSell(), tradekit::quoteText(1167), tradekit::quoteText(1156),
-                                                    latest, previousClose);
+    const QString proposed = proposeFromQuote(latest, previousClose);
     m_lbStockName->setText(tradekit::quoteText(1037));
     if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
         return;
@@ -229,11 +228,22 @@ void QuoteOrderForm::onQuote()
     const QString entered = enteredCode();
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
         m_tfStockCode->setText(entered);
+    requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
+}
+
+QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const
+{
+    return entrust::proposedPrice(isSell(), tradekit::quoteText(1167), tradekit::quoteText(1156), latest,
+                                  previousClose);
+}
+
+void QuoteOrderForm::requestMaximum(const QString& entry)
+{
     if (!m_tfAvailbaleAmount->text().isEmpty())
         return;
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const QByteArray account = argument(orderAccount());
-    const QByteArray code = argument(entered.isEmpty() ? m_tfStockCode->text() : entered);
+    const QByteArray code = argument(entry);
     if (isSell())
         catalogue->request11146(account, code, "0", "1", m_maxSellType);
     else

@@ -43,9 +43,10 @@ public:
     ~QuoteOrderForm() override;
 
     // The order button's action: checks, then the confirmation.
-    void iconAction();
+    virtual void iconAction();
     void setClear();
-    void requestAvailaleAmount();
+    // Asks again for the maximum at the entered price.
+    virtual void requestAvailaleAmount();
     // Runs the result timer's time-out now (tests).
     void getResults() { m_submission.timeOut(); }
 
@@ -125,6 +126,10 @@ protected:
     virtual bool chooseQuoteAccount(const QString& market);
     // Called when the quote's handling starts.
     virtual void quoteArrived() {}
+    // The price the quote proposes (text as quoted).
+    [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
+    // Asks for the maximum once the quote is shown (the code, its account).
+    virtual void requestMaximum(const QString& code);
     // The order's reply type (TYPE12072) this form waits for.
     [[nodiscard]] virtual int orderReplyType() const { return replytype::kTransferDealConfirm; }
 

@@ -157,6 +157,7 @@ void WTStockListView::requestListData(int start, int num)
     request.num = num;
     if (auto* host = dynamic_cast<const StockListHost*>(ownerController()))
         host->fillRequest(request);
+    completeRequest(request);
     if (!m_kind->request(*TradeCatalogue::Instance(), request)) {
         m_awaiting = false;
         waitingView()->setHidden(true);
@@ -276,7 +277,8 @@ void WTStockListView::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_CDMsg.data()) {
-        requestListData(0, getCanShowRowCount());
+        if (m_kind && m_kind->cancel && !m_kind->cancel->refreshAtOnce)
+            requestListData(0, getCanShowRowCount());
         return;
     }
     if (&alert != m_rowAlert.data() || !m_kind || m_kind->action != StockRowAction::HoldingSell || index != 1)
@@ -332,7 +334,9 @@ bool WTStockListView::takeCancelReply(int number)
     if (m_message)
         m_message->dismissWithClickedButtonIndex(0, false);
     if (number == cancel->reply) {
-        m_CDMsg = new AlertView(QStringLiteral("提示信息"), cancel->message(*TradeCatalogue::Instance()), this,
+        if (cancel->refreshAtOnce)
+            requestListData(0, getCanShowRowCount());
+        m_CDMsg = new AlertView(cancel->resultTitle, cancel->message(*TradeCatalogue::Instance()), this,
                                 QStringLiteral("返回"));
         m_CDMsg->show();
     } else {

@@ -62,6 +62,10 @@ struct StockRowCancel {
     int reply = 0;
     std::function<bool(TradeCatalogue&, const ListNormal&)> send;
     std::function<QString(const TradeCatalogue&)> message;
+    // The answer's alert title, and whether the list asks for its first
+    // page at once (else when that alert is closed).
+    QString resultTitle = QStringLiteral("提示信息");
+    bool refreshAtOnce = false;
 };
 
 // One list of the query and history hosts: its request, reply, rows and row tap.
@@ -133,6 +137,8 @@ protected:
     [[nodiscard]] virtual bool isListening() const;
     // A row was touched (after the selection).
     virtual void rowTouched(int row);
+    // What the list itself adds to a page request, after its host.
+    virtual void completeRequest(StockListRequest& request) const { Q_UNUSED(request); }
     // "title: value\n" per configured column of the list reply the row has.
     [[nodiscard]] QString rowLines(const ListNormal& row) const;
     void showErrorAlert();

@@ -1,6 +1,11 @@
 #include "ui/trade-margin/TradeMarginScreens.h"
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-margin/MarginMenu.h"
+#include "ui/trade-margin/MarginOrderForms.h"
+#include "ui/trade-margin/MarginQueryHosts.h"
+#include "ui/trade-margin/MarginRepayForms.h"
 
 namespace {
 
@@ -14,4 +19,14 @@ void marginScreen(int slot)
 
 void registerTradeMarginScreens()
 {
+    using namespace tradeslot;
+    marginScreen<MarginMenu>(kMarginMenu);
+    marginScreen<MarginGeneralTrading>(kCollateralOrder);
+    marginScreen<MarginTransaction>(kCreditOrder);
+    marginScreen<CashRepayments>(kCashRepay);
+    marginScreen<Coupons>(kSecuritiesRepay);
+    marginScreen<MarginQueriesController>(kMarginQueries);
+    marginScreen<ContractQueriesMenu>(kContractMenu);
+    marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
+    marginScreen<DutyMoneyTable>(kDebtContracts);
 }

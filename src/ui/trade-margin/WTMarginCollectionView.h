@@ -1,27 +1,42 @@
 #pragma once
-// WTMarginCollectionView: the paged grid list of the margin query screens,
-// here with the two show types of the batch new-share subscription:
+// WTMarginCollectionView: the paged query list of the margin screens, one
+// StockListKind per show type in one table (marginListKind): orders,
+// deals, positions, liabilities and their contracts, histories, collateral
+// and target securities, credit limits, votes, NEEQ quotes and the two
+// batch new-share lists. What every configured-column list does comes from
+// the kit (WTStockListView); this list adds by show type:
 //
-//   29  the credit account's batch list    12516 -> 12517, NSMU12516
-//   30  the ordinary account's batch list  12514 -> 12515, NSMU12514
+//   widths      80-point columns for contracts (21), delivery statements
+//               (22) and credit liabilities (28); the first column fitted
+//               to its text for 17, 21, 22, 23, 25
+//   colours     positions (1): the other columns red, green or white by
+//               the sign of the row's market value (1064)
+//   row taps    cancels of margin orders (0, 12136) and collateral
+//               transfers (13, 12182); details of liabilities and flows;
+//               a position (1) opens the collateral sell form with the
+//               row's code; a financing (17) or short (24) contract goes
+//               to the credit order form or the repayment form its picker
+//               (Ytype) names; a NEEQ quote (26) goes to the host; a
+//               checked batch row (29, 30) to theDelegate
+//   searches    8 to 11 in single-record mode (a count of 1 with a code)
+//               answer with the record's detail alert or "无记录"
+//   batch       29 (credit) and 30 (ordinary) add the three local columns
+//               9001 to 9003 once and show nine fixed columns with a check
+//               button per row; selectedMultiArray lists the checked ones
 //
-// A reply adds the three local columns 9001 (quantity to subscribe), 9002
-// (percentage of the upper limit) and 9003 (percentage of the available
-// funds) to each record, at positions 3 to 5 and once only, and shows the
-// nine fixed columns (name, code, price, the three local values, lower and
-// upper limit, issue date; "0" for a missing value). Each row has a check
-// button in its first column (its tag the record index); selectedMultiArray
-// lists the selected ones. A touch on a checked row, and unchecking a row,
-// go to theDelegate.
+// Every list takes only the reply of its own request, pages by 14 with
+// wrap-around and reports total and page to its host (setViewTitleV).
+// Dates come from the host (StockListHost); the delivery statements' from
+// the delivery form (WTDateRangeSource of its slot).
 //
-// Main thread only. The list hears the trading engine's replies.
+// Main thread only.
 
-#include "ui/trade-framework/WTListView.h"
+#include "ui/trade-kit/WTStockListView.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 
 class Button;
-struct ListNormal;
 
 class WTMarginCollectionViewDelegate {
 public:
@@ -30,7 +45,11 @@ public:
     virtual void listBtndidClickAtRow(int tag) { Q_UNUSED(tag); }
 };
 
-class WTMarginCollectionView : public WTListView {
+// The list of a show type; nullptr for a type without one (27, above 30).
+[[nodiscard]] const StockListKind* marginListKind(int showType);
+[[nodiscard]] QList<int> marginListTypes();
+
+class WTMarginCollectionView : public WTStockListView {
 public:
     static constexpr int kBatchCredit = 29;
     static constexpr int kBatchOrdinary = 30;
@@ -39,27 +58,32 @@ public:
     ~WTMarginCollectionView() override;
 
     void setTheDelegate(WTMarginCollectionViewDelegate* delegate) { m_theDelegate = delegate; }
-    void setShowType(int type) { setViewType(type); }
+    void setShowType(int type);
     void setCurrentPage(int page) { m_currentPage = page; }
-    [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] int Ytype() const { return m_Ytype; }
     void setYtype(int type) { m_Ytype = type; }
     [[nodiscard]] const QStringList& selectedMultiArray() const { return m_selectedMultiArray; }
     [[nodiscard]] Button* checkButton(int row) const;
-    [[nodiscard]] int offsetpos() const { return m_offsetpos; }
-    void clearOffset() { m_offsetpos = 0; }
+    [[nodiscard]] int offsetpos() const { return 0; }
+    // The code of the searches (8 to 11) and NEEQ quotes (26); a count of
+    // 1 asks for that one code.
+    void setSearchCode(const QString& code, const QString& business = QString())
+    {
+        m_searchCode = code;
+        m_searchBusiness = business;
+    }
+    // The alert of a contract row (17, 24) and the single-record alert.
+    [[nodiscard]] AlertView* contractAlert() const { return m_contractAlert.data(); }
+    [[nodiscard]] AlertView* singleAlert() const { return m_singleAlert.data(); }
 
-    // The records of the list's show type (nullptr for another show type).
+    // The records of the batch show types (nullptr for another show type).
     [[nodiscard]] QList<ListNormal>* batchRecords() const;
 
-    void requestList12514(int start, int num);
-    void requestList12516(int start, int num);
-    void requestListData(int start, int num) override;
-    void reloadTableData();
     void buildListHeader() override;
     void FillRows() override;
+    void requestListData(int start, int num) override;
     void responseC(int number, const QVariant& userobj) override;
-    void tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
 
     void clickBtnAction(Button& button);
     void clearAllSelected();
@@ -67,15 +91,25 @@ public:
     // The three local columns of a batch reply's records, once.
     static void normaliseBatchRecords(QList<ListNormal>& records);
 
+protected:
+    void rowTouched(int row) override;
+    void completeRequest(StockListRequest& request) const override;
+
 private:
     [[nodiscard]] bool isBatch() const;
-    [[nodiscard]] int batchTotal() const;
+    [[nodiscard]] bool isSearch() const;
+    void fillBatchRows();
     void ensureCheckButtons(int count);
-    void refreshFromReply();
+    void showSingleRecord();
+    void handOverContract();
 
     WTMarginCollectionViewDelegate* m_theDelegate = nullptr;
     QStringList m_selectedMultiArray;
-    int m_offsetpos = 0;
-    int m_selectRow = -1;
+    QString m_searchCode;
+    QString m_searchBusiness;
+    QPointer<AlertView> m_contractAlert;
+    QPointer<AlertView> m_singleAlert;
+    QHash<QString, QString> m_selectRowData;
     int m_Ytype = 0;
+    bool m_single = false;
 };
