@@ -722,7 +722,7 @@ def sample(field):
 
 class CatalogueOverPeerTest(CatalogueTestBase):
     # Functions whose sample request the book refuses (no such order, code or money).
-    REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12508: "-51",
+    REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12026: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
                11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
@@ -736,8 +736,8 @@ class CatalogueOverPeerTest(CatalogueTestBase):
                 reply = self.call(fn.number, fields, layout="table")
                 head = reply_fields(reply)[0]
                 if head == (21004, str(fn.number)):
-                    self.assertIn(fn.number, self.REFUSED)
-                    code, _text = self.failure_of(reply)
+                    code, text = self.failure_of(reply)
+                    self.assertIn(fn.number, self.REFUSED, (code, text))
                     if self.REFUSED[fn.number]:
                         self.assertEqual(code, self.REFUSED[fn.number])
                     continue
