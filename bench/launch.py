@@ -11,7 +11,8 @@ before it execs qnv and reads the application's log as it comes:
               its mapping
   home data   the home screen's list has its rows ("home list data after")
   web page    the first web page shown ("first page shown after"; builds
-              that log it)
+              that log it), and how long opening the engine for it took
+              ("web engine opened after ..., in N ms")
 
 Memory is read from /proc when the home screen has its data (+0.3 s), and
 again `--settle` seconds later, when the home screen's news page has had
@@ -47,6 +48,9 @@ EVENTS = {
     'home_data': re.compile(r'home list data after'),
     'web_page': re.compile(r'first page shown after'),
 }
+
+
+ENGINE_OPEN = re.compile(r'web engine opened after \d+ ms, in (\d+) ms')
 
 
 class Peer:
@@ -149,6 +153,9 @@ def run_once(exe, env, settle, timeout):
             for name, pattern in EVENTS.items():
                 if name not in seen and pattern.search(line):
                     seen[name] = (now - t0) * 1000.0
+            opened = ENGINE_OPEN.search(line)
+            if opened and 'engine_open' not in seen:
+                seen['engine_open'] = float(opened.group(1))
 
     reader = threading.Thread(target=read_log, daemon=True)
     reader.start()
@@ -181,7 +188,7 @@ def run_once(exe, env, settle, timeout):
             except ProcessLookupError:
                 pass
         shutil.rmtree(documents, ignore_errors=True)
-    for name in EVENTS:
+    for name in list(EVENTS) + ['engine_open']:
         if name in seen:
             result[name + '_ms'] = seen[name]
     return result
@@ -238,7 +245,7 @@ def main():
 
     print('platform: %s; load average during the runs %.1f-%.1f (%d cores)'
           % (display_env.get('QT_QPA_PLATFORM', 'xcb on $DISPLAY'), min(loads), max(loads), os.cpu_count()))
-    keys = ['mapped_ms', 'home_data_ms', 'web_page_ms', 'rss_mb_home', 'pss_mb_home', 'threads_home',
+    keys = ['mapped_ms', 'home_data_ms', 'web_page_ms', 'engine_open_ms', 'rss_mb_home', 'pss_mb_home', 'threads_home',
             'helpers_home', 'rss_mb_settled', 'pss_mb_settled', 'threads_settled', 'helpers_settled',
             'helpers_pss_mb_settled']
     for build in builds:
