@@ -221,6 +221,9 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV->addSubview(progressPoint);
     welcomeV->addSubview(activityView);
     window->insertSubviewBelow(NavController->view(), welcomeV);
+    // The screens stay hidden under the launch screen, which covers them
+    // until the launch ends: the first frame draws the launch screen alone.
+    NavController->view()->setHidden(true);
 
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
@@ -431,6 +434,7 @@ void Qnv_IphoneAppDelegate::changeView()
     if (!window || !NavController)
         return;
     window->setRootViewController(NavController);
+    NavController->view()->setHidden(false);
     if (welcomeV)
         window->bringSubviewToFront(welcomeV);
 }
@@ -439,6 +443,8 @@ void Qnv_IphoneAppDelegate::removeWelcomeView()
 {
     if (!welcomeV)
         return;
+    if (NavController)
+        NavController->view()->setHidden(false);
     // The observer view lives on after the launch screen.
     if (m_underView) {
         m_underView->removeFromSuperview();

@@ -40,6 +40,10 @@ public:
     [[nodiscard]] quint64 ReadUInt64Num();
     [[nodiscard]] float ReadFloatVal();
     [[nodiscard]] QString ReadString();
+    // ReadString() into `text`, which keeps its storage (no new string is
+    // made) when it already holds the text read; what ReadString() would
+    // return otherwise.
+    void ReadStringInto(QString& text);
     // n raw bytes, as a view into the reader's data (empty on failure).
     [[nodiscard]] QByteArrayView ReadBytes(qsizetype n);
     bool skip(qsizetype n);

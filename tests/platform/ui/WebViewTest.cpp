@@ -109,3 +109,29 @@ TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)
 }
 
 } // namespace
+
+namespace {
+
+// The engine comes with a view's first page: a view made, laid out,
+// stopped, reloaded or blanked has none (and opens none), and answers as an
+// empty page would.
+TEST_F(WebViewTest, AViewHasNoEngineUntilItsFirstPage)
+{
+    EXPECT_EQ(web->engineView(), nullptr);
+    web->stopLoading();
+    web->reload();
+    web->goBack();
+    web->loadHTMLString(QString(), QUrl());
+    uitest::drain(5);
+    EXPECT_EQ(web->engineView(), nullptr);
+    EXPECT_TRUE(web->url().isEmpty());
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(recorder.offers.isEmpty());
+
+    load(QStringLiteral("<p id='t'>text</p>"));
+    ASSERT_NE(web->engineView(), nullptr);
+    EXPECT_TRUE(WebView::isEngineLoaded());
+    EXPECT_EQ(web->engineView()->geometry().size(), QSize(320, 400)) << "the page fills the view";
+}
+
+} // namespace

@@ -144,7 +144,9 @@ protected:
     // run itself still run there).
     QVariant script(const QString& code, QWebEngineView* view = nullptr)
     {
-        QWebEnginePage* page = (view ? view : browser->subWebView()->engineView())->page();
+        if (!view)
+            view = qobject_cast<QWebEngineView*>(browser->subWebView()->engineView());
+        QWebEnginePage* page = view->page();
         QVariant result;
         bool done = false;
         page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {

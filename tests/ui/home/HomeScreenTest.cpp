@@ -552,3 +552,57 @@ TEST_F(HomeScreenTest, ScreenshotsPortraitMenuAndLandscape)
 }
 
 } // namespace
+
+namespace {
+
+// The home panel's news page, recording what it is asked to load.
+class NewsPanel : public ViewBaseController, public BrowserScreen {
+public:
+    void loadUrl(const QUrl& url) override { loads.append(url); }
+    void loadWDZXUrl(const QUrl& url) override { loads.append(url); }
+    void loadHtml(const QString&, const QString&, const QString&) override {}
+    void setTitleText(const QString&, const QString&) override {}
+    [[nodiscard]] QString convertGuessURL() const override { return QString(); }
+    QList<QUrl> loads;
+};
+
+class HomeNewsTest : public HomeScreenTest {
+protected:
+    void SetUp() override
+    {
+        HomeScreenTest::SetUp();
+        ScreenRegistry::registerScreen<NewsPanel>(ScreenClass::BroPageHomeController,
+                                                  [](const QVariant&) { return new NewsPanel(); });
+    }
+    NewsPanel* panel(QnvMainScreenController* home) { return dynamic_cast<NewsPanel*>(home->broController()); }
+};
+
+// The news page starts the web engine: it waits until the home list has
+// its first data (a second more), so the launch has its screen and data
+// first; a news tab the user taps loads at once.
+TEST_F(HomeNewsTest, TheNewsPageWaitsForTheListsFirstData)
+{
+    QnvMainScreenController* home = showHome();
+    NewsPanel* news = panel(home);
+    ASSERT_NE(news, nullptr);
+    uitest::drain(5);
+    EXPECT_TRUE(news->loads.isEmpty()) << "a page before the home list's data";
+
+    engine()->stocklistlist = {StockList()};
+    home->responseList(0);
+    EXPECT_TRUE(news->loads.isEmpty()) << "the page comes a while after the data, not with it";
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }, 20000));
+    EXPECT_EQ(news->loads, QList<QUrl>{QUrl(engine()->m_strMainPageURL)});
+}
+
+TEST_F(HomeNewsTest, ATappedNewsTabLoadsAtOnce)
+{
+    QnvMainScreenController* home = showHome();
+    NewsPanel* news = panel(home);
+    ASSERT_NE(news, nullptr);
+    home->sendWebAction(home->tabBarArray().at(1));
+    ASSERT_EQ(news->loads.size(), 1);
+    EXPECT_EQ(news->loads.first(), QUrl(engine()->m_strMainPageURL));
+}
+
+} // namespace
