@@ -1,0 +1,82 @@
+// How pieces of the detail screen look once drawn: the chosen Level-2
+// series on the landscape minute chart's bar.
+
+#include "DetailTestSupport.h"
+
+#include "platform/ui/Label.h"
+#include "ui/detail/MinuteHorizontalViewController.h"
+
+#include <QtGui/QImage>
+
+using namespace detailtest;
+
+namespace {
+
+class DetailLooksTest : public DetailTest {};
+
+// The bounding box of the pixels of an image area that match.
+QRect boxWhere(const QImage& image, const QRect& area, const std::function<bool(const QColor&)>& match)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (match(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    hold(1023, 1025);
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    MinuteHorizontalViewController* screen = d->minViewCH();
+    ASSERT_NE(screen, nullptr);
+    screen->checkDisplayL2Btn();
+    screen->l2BtnAction();
+    uitest::drain();
+    const int first = MinuteHorizontalViewController::kBarButtonTag;
+    for (int tag = first; tag < first + 3; ++tag) {
+        SCOPED_TRACE(tag);
+        Button* button = screen->barButton(tag);
+        ASSERT_NE(button, nullptr);
+        screen->l2ItemAction(*button);
+        const QImage shot = grabScreen();
+        if (tag == first + 1)
+            hometest::saveScreenshot(shot, QStringLiteral("detail_level2_bar_chosen"));
+        const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+        const qreal scale = qreal(image.width()) / Screen::main().bounds().height();
+        const RectF frame = button->convertRectToView(button->bounds(), nullptr);
+        const QRect area = QRectF(frame.x() * scale, frame.y() * scale, frame.width() * scale, frame.height() * scale)
+                               .toAlignedRect() & image.rect();
+        // A white rounded field 5 points inside the button, the dark caption
+        // centred in it.
+        const QRect white = boxWhere(image, area, [](const QColor& c) { return c.lightness() > 240; });
+        ASSERT_FALSE(white.isEmpty());
+        // The glyphs, looked for in the field's middle rows, clear of its
+        // rounded ends.
+        const int end = white.height() / 2;
+        const QRect middle(white.left() + end, white.top() + white.height() / 4, white.width() - 2 * end, white.height() / 2);
+        const QRect caption = boxWhere(image, middle, [](const QColor& c) { return c.lightness() < 120; });
+        ASSERT_FALSE(caption.isEmpty());
+        EXPECT_LE(qAbs(white.center().x() - caption.center().x()), 2 * scale)
+            << "highlight " << white.x() << "+" << white.width() << ", caption " << caption.x() << "+" << caption.width();
+        EXPECT_LE(qAbs(white.center().y() - caption.center().y()), 2 * scale)
+            << "highlight " << white.y() << "+" << white.height() << ", caption " << caption.y() << "+" << caption.height();
+        EXPECT_NEAR(white.width(), (frame.width() - 10) * scale, 2 * scale);
+        EXPECT_NEAR(white.height(), 22 * scale, 2 * scale);
+        EXPECT_GE(caption.left() - white.left(), 8 * scale) << "room either side of the caption";
+        // The other two stay plain.
+        for (int other = first; other < first + 3; ++other) {
+            if (other != tag)
+                EXPECT_EQ(screen->barButton(other)->titleLabel()->backgroundColor().alpha(), 0) << other;
+        }
+    }
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+}
+
+} // namespace
