@@ -1,9 +1,16 @@
 // How pieces of the detail screen look once drawn: the chosen Level-2
-// series on the landscape minute chart's bar.
+// series on the landscape minute chart's bar, the K-line page's tool bar
+// over the chart's legend.
 
 #include "DetailTestSupport.h"
 
+#include "market/model/KLineItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/charts/KLineTechTextView.h"
+#include "ui/charts/KLineView.h"
+#include "ui/detail/KLineControllers.h"
+#include "ui/widgets/CustomToolBar.h"
 #include "ui/detail/MinuteHorizontalViewController.h"
 
 #include <QtGui/QImage>
@@ -77,6 +84,57 @@ TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
     }
     Screen::main().setLandscapeWindow(false);
     uitest::drain();
+}
+
+TEST_F(DetailLooksTest, KLineToolBarHidesTheLegendUnderItUntilTheCursorShows)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    hold(1000, 1010);
+    QList<KLineItem> bars;
+    for (int i = 0; i < 120; ++i) {
+        KLineItem bar;
+        bar.ktype = 7;
+        bar.date = 20230102 + i;
+        bar.close = 1000 + int(80 * std::sin(i / 7.0));
+        bar.open = bar.close - 10 + (i % 3) * 10;
+        bar.high = std::max(bar.open, bar.close) + 8;
+        bar.low = std::min(bar.open, bar.close) - 8;
+        bar.vol = 100000 + 1000 * (i % 17);
+        bars.append(bar);
+    }
+    linkKLines(bars);
+    engine()->stk_kline = std::move(bars);
+    engine()->kline_type = 7;
+    engine()->_calcKTech(7);
+    d->switchPage(1, false);
+    KLineView* chart = d->klineVC()->klineView();
+    ASSERT_NE(chart, nullptr);
+    chart->setNeedsDisplay();
+    CustomToolBar* bar = d->customtoolbarV();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isHidden());
+
+    // What the bar shows does not change with the legend beneath it.
+    const auto barImage = [&] {
+        const QImage shot = grabScreen();
+        const qreal scale = qreal(shot.width()) / Screen::main().bounds().width();
+        const RectF frame = bar->convertRectToView(bar->bounds(), nullptr);
+        return shot.copy(QRectF(frame.x() * scale, frame.y() * scale, frame.width() * scale, frame.height() * scale)
+                             .toAlignedRect());
+    };
+    chart->switchKtech(3);
+    const QImage kdj = barImage();
+    hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_kline_tool_bar"));
+    chart->switchKtech(4);
+    EXPECT_TRUE(barImage() == kdj) << "the legend shows through the bar";
+
+    // With the cursor up the bar steps aside and the legend shows.
+    d->hideKlineViewCursor(true);
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(chart->klineBottomTxtV()->isHidden());
+    d->hideKlineViewCursor(false);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(chart->klineBottomTxtV()->isHidden());
 }
 
 } // namespace
