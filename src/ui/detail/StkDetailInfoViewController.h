@@ -238,6 +238,8 @@ private:
     void loadWTMenu();
     // Moves a menu's top to `top`, over `seconds` (0: at once).
     static void moveMenuTop(View* menu, qreal top, double seconds, AnimationCurve curve);
+    // The K-line page chart's legend strip, which the portrait tool bar covers.
+    void showPageLegend(bool show);
     void watchEscape(bool on);
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);
