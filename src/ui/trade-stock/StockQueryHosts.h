@@ -36,6 +36,8 @@
 class CollectionQueriesController : public WTViewBaseController, public StockListHost {
 public:
     static constexpr int kSlot = 13;
+    // The list type of every intention quote.
+    static constexpr int kIntentionQuotes = 6;
 
     CollectionQueriesController();
 
