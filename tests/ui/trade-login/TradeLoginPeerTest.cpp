@@ -591,6 +591,54 @@ TEST_F(TradeLoginPeerTest, SessionOnAStandInHeartbeatsFromTheLoginAndEndsAtItsTi
     EXPECT_TRUE(app.alerts.isEmpty()) << app.alerts.join(u'\n').toStdString();
 }
 
+// The stand-in offers the menus' exit while a session exists: the same
+// confirmation, then the one logout and back to the root.
+TEST_F(TradeLoginPeerTest, StandInExitEndsTheSession)
+{
+    constexpr int kMarginMenuSlot = 28;
+    entry.jumpToMargin(*market);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 1, QStringLiteral("20001000"), kTradePassword);
+    WTNotAvailableController* marginMenu = standIn(kMarginMenuSlot);
+    ASSERT_NE(marginMenu, nullptr);
+    ASSERT_TRUE(waitForTop(marginMenu));
+    ASSERT_NE(marginMenu->exitButton(), nullptr);
+    EXPECT_FALSE(marginMenu->exitButton()->isHidden());
+    EXPECT_GE(stack().size(), 2) << "the navigation bar's way back";
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stand_in_in_session"));
+
+    marginMenu->exitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    AlertView* confirm = marginMenu->exitAlert();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->title(), QStringLiteral("退出委托"));
+    drain();
+    // "取消" keeps the session.
+    confirm->buttonAtIndex(0)->sendActionsForControlEvents(Control::TouchUpInside);
+    drain();
+    EXPECT_TRUE(hasTradeSession());
+    marginMenu->exitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    confirm = marginMenu->exitAlert();
+    ASSERT_NE(confirm, nullptr);
+    drain();
+    confirm->buttonAtIndex(1)->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_FALSE(trade->isHeartbeatRunning());
+    EXPECT_FALSE(trade->runheartflag);
+    EXPECT_TRUE(TRADEPASS.isEmpty());
+    ASSERT_TRUE(waitForTop(root));
+
+    // Without a session there is nothing to leave.
+    int sessionFree = -1;
+    for (int slot = 1; slot < WTScreenTable::kSlotCount && sessionFree < 0; ++slot) {
+        if (standIn(slot) && !WTScreenTable::needsSession(slot))
+            sessionFree = slot;
+    }
+    ASSERT_GT(sessionFree, 0);
+    mgr()->switchCurView(sessionFree);
+    ASSERT_TRUE(waitForTop(standIn(sessionFree)));
+    EXPECT_TRUE(standIn(sessionFree)->exitButton()->isHidden());
+}
+
 TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true\n*.warning=true"));
