@@ -10,6 +10,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/SegmentedControl.h"
 #include "ui/trade-stock/MarketInquiryMenu.h"
 #include "ui/trade-stock/StockMenus.h"
 #include "ui/trade-stock/TransferInquiry.h"
@@ -557,6 +558,51 @@ TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
     ASSERT_TRUE(settle([&] { return !host->listView()->isAwaitingReply(); }));
     EXPECT_EQ(fieldOf(lastRequest(12074), "1036"), QStringLiteral("600036"));
     EXPECT_EQ(fieldOf(lastRequest(12074), "1026"), QString());
+}
+
+// The currency switch of 资金股份 shows each currency's own record, and
+// "--" for a currency the account has no funds in.
+TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
+{
+    set(QStringLiteral("foreign_funds"), QJsonObject{{QStringLiteral("1"), QStringLiteral("12345.67")}});
+    logIn();
+    mgr()->switchCurView(AssetQueryController::kSlot);
+    auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
+    ASSERT_TRUE(waitForTop(assets));
+    ASSERT_TRUE(settle([&] { return assets->listView() && !assets->listView()->rows().isEmpty(); }));
+    WTAssetsTable* panel = assets->assetsTable();
+    SegmentedControl* currency = panel->currencySegmentCtrl();
+    const auto shown = [&](const char* tag) {
+        for (const auto& item : panel->items()) {
+            if (item->identifier() == QLatin1String(tag))
+                return item->valueLabel()->text();
+        }
+        return QStringLiteral("no item %1").arg(QLatin1String(tag));
+    };
+    const auto choose = [&](int index) {
+        currency->setSelectedSegmentIndex(index);
+        currency->sendActionsForControlEvents(Control::ValueChanged);
+        drain();
+    };
+    const QJsonObject funds = book().value(QStringLiteral("funds")).toObject();
+    EXPECT_EQ(currency->selectedSegmentIndex(), 0);
+    EXPECT_EQ(shown("1077"), funds.value(QStringLiteral("balance")).toString());
+    EXPECT_EQ(shown("1078"), funds.value(QStringLiteral("available")).toString());
+
+    choose(1);
+    EXPECT_EQ(shown("1077"), QStringLiteral("12345.67"));
+    EXPECT_EQ(shown("1078"), QStringLiteral("12345.67"));
+    EXPECT_EQ(shown("1065"), QStringLiteral("0.00"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_usd"));
+
+    choose(2);
+    ASSERT_FALSE(panel->items().isEmpty());
+    for (const auto& item : panel->items())
+        EXPECT_EQ(item->valueLabel()->text(), QStringLiteral("--")) << item->identifier().toStdString();
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_hkd"));
+
+    choose(0);
+    EXPECT_EQ(shown("1077"), funds.value(QStringLiteral("balance")).toString());
 }
 
 TEST_F(StockQueryTest, AssetsShowTheRmbRecordAndHoldingsChangeAfterADeal)
