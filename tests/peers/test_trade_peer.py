@@ -804,6 +804,19 @@ class CatalogueOverPeerTest(CatalogueTestBase):
 class StatefulFunctionsTest(CatalogueTestBase):
     """Functions whose replies follow what was sent before."""
 
+    def test_funds_of_several_currencies_come_before_the_yuan(self):
+        self.control(cmd="set", foreign_funds={"2": "88000.5", "1": "12345.67"})
+        for function, fields in ((11104, [(1028, "0"), (1234, "1")]), (12666, [(1028, "0"), (2315, "3")])):
+            with self.subTest(function=function):
+                _, count, rows, _ = records_of(self.call(function, fields))
+                self.assertEqual(count, 3)
+                records = [dict(r) for r in rows]
+                self.assertEqual([(r[1028], r[1077]) for r in records[:2]], [("1", "12345.67"), ("2", "88000.50")])
+                self.assertEqual((records[2][1028], records[2][1415]), ("0", "1"))
+        for bad in ({"3": "1.00"}, {"1": "abc"}, {"1": 5}, ["1"]):
+            with self.subTest(bad=bad):
+                self.assertFalse(self.control(cmd="set", foreign_funds=bad)["ok"])
+
     def test_transfers_move_money_by_the_banks_rules(self):
         def balance(bank):
             return single_of(self.call(11126, [(1186, bank), (1031, "1"), (1189, "1"), (1028, "0")],
@@ -1185,6 +1198,20 @@ class QuotationAndBatchOrdersTest(CatalogueTestBase):
                          (1040, "100"), (1059, ""), (1347, "")]
                 contracts.add(single_of(self.call(12072, order))[1042])
         self.assertEqual(len(contracts), 4)
+
+    def test_intention_quotes_carry_their_business_and_follow_the_query(self):
+        page = [(1206, "0"), (1277, "100")]
+        total, _, rows, _ = records_of(self.call(12074, page + [(1036, ""), (1026, "")]))
+        self.assertEqual(total, 23)
+        quotes = [dict(r) for r in rows]
+        self.assertEqual({q[1026] for q in quotes}, {"64", "65", "66", "67", "68", "69"})
+        for q in quotes:
+            self.assertEqual(q.get(1382), {"64": "01", "65": "10", "66": "01", "67": "10"}.get(q[1026]), q)
+        code = quotes[0][1036]
+        total, _, rows, _ = records_of(self.call(12074, page + [(1036, code), (1026, "64")]))
+        self.assertGreater(total, 0)
+        self.assertEqual({(dict(r)[1036], dict(r)[1026]) for r in rows}, {(code, "64")})
+        self.assertEqual(total, sum(1 for q in quotes if q[1036] == code and q[1026] == "64"))
 
     def test_batch_lists_carry_the_limits_after_name_code_and_price(self):
         for function in (12514, 12516):

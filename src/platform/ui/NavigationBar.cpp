@@ -240,8 +240,15 @@ void NavigationBar::layoutSubviews()
         m_titleView->setFrame(RectF(x, (b.height() - h) / 2, w, h));
     } else {
         const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
-        const qreal w = qMax<qreal>(0, half * 2);
-        m_titleLabel->setFrame(RectF((b.width() - w) / 2, 0, w, b.height()));
+        qreal w = qMax<qreal>(0, half * 2);
+        qreal x = (b.width() - w) / 2;
+        // A title wider than the centred room moves over to the items' room.
+        const qreal natural = m_titleLabel->sizeThatFits(SizeF(b.width(), b.height())).width();
+        if (natural > w && room > w) {
+            w = room;
+            x = left;
+        }
+        m_titleLabel->setFrame(RectF(x, 0, w, b.height()));
     }
 }
 

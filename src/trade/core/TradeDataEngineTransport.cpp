@@ -305,6 +305,12 @@ void TradeDataEngine::handleSocketStatus(int code)
         return;  // 5 (send or receive error): the socket reconnects by itself
     if (code <= 3)
         isCreatNewSockCtx = true;
+    // A link the socket client closed for its silence is no failure: the
+    // server does not answer heartbeats, so every quiet session (and every
+    // link left after a logout) ends that way. The next send opens a new
+    // connection, and a server that is really out of reach shows then.
+    if (code == AysncSock::kStatusIdleTimeout)
+        return;
     nNetWorkStatus = code;
     showNetWorkTip();
 }

@@ -218,6 +218,20 @@ TEST_F(NavigationTest, TheBarShowsTitlesItemsAndABackButtonThatPops)
     finger.tap(screenPoint(refresh, rectCenter(refresh->bounds())));
     EXPECT_EQ(refreshes, 1);
 
+    // A title too wide for the middle of the bar beside a long back button
+    // takes the room between the items instead of being cut.
+    home->setTitle(QStringLiteral("股份报价转让"));
+    detail->setTitle(QStringLiteral("意向行情查询 1 / 2"));
+    navigation->pushViewController(new Screen_(QStringLiteral("other")), false);
+    navigation->popViewController(false);
+    drain();
+    Label* title = bar->titleLabel();
+    const qreal between = refresh->frame().left() - bar->backButton()->frame().right();
+    ASSERT_LT(between, title->sizeThatFits(SizeF(320, 44)).width());
+    EXPECT_GT(title->frame().width(), between - 20);
+    EXPECT_GE(title->frame().left(), bar->backButton()->frame().right());
+    EXPECT_LE(title->frame().right(), refresh->frame().left());
+
     // A title view replaces the title, fitted between the items.
     auto* titleView = new View(RectF(0, 0, 320, 44));
     detail->navigationItem()->setTitleView(titleView);
