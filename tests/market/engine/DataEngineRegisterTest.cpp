@@ -165,10 +165,12 @@ TEST_F(DataEngineRegisterTest, LongTextsAreCutAtACharacterBoundary)
     EXPECT_EQ(crm.ReadString().size(), 99);
 
     e->requestUserReg(QString(130, u'9'));
-    EXPECT_EQ(WireReader(sent(2903)).ReadString().size(), 127);
+    const QByteArray longNumber = sent(2903);
+    EXPECT_EQ(WireReader(longNumber).ReadString().size(), 127);
     clearQueue();
     e->requestUserReg(QStringLiteral("138") + QChar(0) + QStringLiteral("99"));
-    EXPECT_EQ(WireReader(sent(2903)).ReadString(), QStringLiteral("138"));
+    const QByteArray cutNumber = sent(2903);
+    EXPECT_EQ(WireReader(cutNumber).ReadString(), QStringLiteral("138"));
 }
 
 TEST_F(DataEngineRegisterTest, OversizedRequestsAreRefused)
