@@ -100,7 +100,11 @@ public:
         m_owner->browserTitle = title;
         m_owner->calls << QStringLiteral("title %1,%2").arg(title, code);
     }
-    QString convertGuessURL() const override { return QStringLiteral("u=demo&m=138&p=x%2By"); }
+    // As the browser's signer gives it: with the "?" that joins it to an address.
+    QString convertGuessURL() const override
+    {
+        return QStringLiteral("?u=demo&m=138&p=5564f060db49fe1396c3fda2a093db9b");
+    }
 
 private:
     RecordingScreens* m_owner;
