@@ -19,6 +19,9 @@ step() { printf '\n==== %s ====\n' "$*"; }
 # a target's sources spares loading the precompiled header and parsing our
 # own headers once per source, and debug information was a third of the
 # compile time and most of the link time. The code is the same -O2 code.
+# scripts/run.sh configures build/release the same way (QNV_GROUP_TESTS
+# only changes how the tests are registered), so neither rebuilds the
+# other's work.
 step "build (-O2 unity, no debug information)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
