@@ -190,17 +190,7 @@ inline QList<int> queuedPushSubTypes()
     return subs;
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using qnvtest::waitUntil;
 
 inline void emptyDocuments()
 {
