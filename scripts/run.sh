@@ -27,7 +27,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 build="${QNV_BUILD_DIR:-build/release}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The configuration of scripts/test.sh (unity batches, -O2, no debug
+# information) in the same folder, so that neither command rebuilds what
+# the other built; tests/scripts/check_build_config.py keeps the two alike.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" --target qnv
 
 work=$(mktemp -d)

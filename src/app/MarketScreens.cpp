@@ -132,12 +132,6 @@ void loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
     manager()->loadBrowserPage(url, title, code);
 }
 
-QString convertGuessURL()
-{
-    BrowserScreen* browser = manager()->browserScreen();
-    return browser ? browser->convertGuessURL() : QString();
-}
-
 bool isAlertCenterOnStack()
 {
     return lowestAlertCenter() != nullptr;

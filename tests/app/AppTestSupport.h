@@ -100,7 +100,11 @@ public:
         m_owner->browserTitle = title;
         m_owner->calls << QStringLiteral("title %1,%2").arg(title, code);
     }
-    QString convertGuessURL() const override { return QStringLiteral("u=demo&m=138&p=x%2By"); }
+    // As the browser's signer gives it: with the "?" that joins it to an address.
+    QString convertGuessURL() const override
+    {
+        return QStringLiteral("?u=demo&m=138&p=5564f060db49fe1396c3fda2a093db9b");
+    }
 
 private:
     RecordingScreens* m_owner;
@@ -186,17 +190,7 @@ inline QList<int> queuedPushSubTypes()
     return subs;
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using qnvtest::waitUntil;
 
 inline void emptyDocuments()
 {

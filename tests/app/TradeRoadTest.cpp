@@ -47,7 +47,7 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kRoadWaitMs = 15000;
+constexpr int kRoadWaitMs = qnvtest::kHangMs;
 const QString kRoadCode = QStringLiteral("600000");
 const QString kRoadAccount = QStringLiteral("10001000");
 
@@ -351,7 +351,7 @@ protected:
 TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADeal)
 {
     Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
     // A first run: the risk announcement over the launch screen.
     ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
     clickAlert(d->bulletinAlert(), 0);

@@ -12,7 +12,7 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
     PEER = "web_peer.py"
 
     def get(self, path):
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", path)
         resp = conn.getresponse()
         body = resp.read()
@@ -65,7 +65,7 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
                      b'href="/links/m/33?https://outside.example/page"', b'href="/links/m/1"'):
             self.assertIn(href, body)
         self.assertIn(b'<iframe id="inner" src="/links/index.html"', self.get("/links/frame.html")[2])
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", "/links/redirect?to=/links/m/12")
         resp = conn.getresponse()
         resp.read()
@@ -91,7 +91,7 @@ class WebForecastTest(peer_testkit.RunningPeer, unittest.TestCase):
     PEER = "web_peer.py"
 
     def get_json(self, path):
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", path)
         resp = conn.getresponse()
         body = resp.read()

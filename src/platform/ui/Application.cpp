@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/PlistStore.h"
+#include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageComposeViewController.h"
@@ -73,6 +76,12 @@ void Application::post(const QString& name, const QVariantMap& info)
 int Application::run(ApplicationDelegate* delegate, const QVariantMap& launchOptions)
 {
     m_delegate = delegate;
+    // A logout, a shutdown or Ctrl+C ends the application as closing its
+    // window does, so that what it holds is written first.
+    QuitSignals::install([this](int) {
+        terminate();
+        QCoreApplication::exit(0);
+    });
     Fonts::registerApplicationFonts();
     if (m_delegate)
         m_delegate->didFinishLaunching(*this, launchOptions);
@@ -134,6 +143,11 @@ void Application::terminate()
     if (m_delegate)
         m_delegate->willTerminate(*this);
     post(kWillTerminateNotification);
+    // What the delegate and the observers saved may have left writes
+    // behind: unsaved defaults, saves that failed and wait for a retry.
+    // The event loop may not run again, so they are written now.
+    UserDefaults::standardUserDefaults().synchronize();
+    PlistStore::retryPendingWrites();
 }
 
 void Application::simulateMemoryWarning()

@@ -8,7 +8,8 @@
 // shows the screen and becomes active. Minimising the desktop window enters
 // the background (resign active, then did-enter-background); restoring it
 // returns (will-enter-foreground, then did-become-active); quitting
-// terminates. Losing the keyboard focus to another desktop window does not
+// terminates, and SIGTERM, SIGINT and SIGHUP quit as closing the window
+// does. Losing the keyboard focus to another desktop window does not
 // resign: the phone did not resign while its user looked elsewhere. Tests
 // drive the same steps through becomeActive(), enterBackground() ...
 //
@@ -84,7 +85,8 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
-    // Tells the delegate once; does not quit the event loop.
+    // Tells the delegate once, then writes the unsaved user defaults and the
+    // property-list saves still pending; does not quit the event loop.
     void terminate();
     void simulateMemoryWarning();
 

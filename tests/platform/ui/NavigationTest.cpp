@@ -147,7 +147,7 @@ TEST_F(NavigationTest, AnimatedPushSlidesAndFinishesTheCallsAfterwards)
     EXPECT_TRUE(navigation->isTransitioning());
     EXPECT_TRUE(log.contains(QStringLiteral("delegate willShow detail")));
     EXPECT_FALSE(log.contains(QStringLiteral("delegate didShow detail")));
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("delegate didShow detail")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("delegate didShow detail")); }));
     EXPECT_EQ(detail->view()->frame().x(), 0);
     EXPECT_EQ(home->view()->superview(), nullptr);
     // A push during a slide ends that slide first.
@@ -156,7 +156,7 @@ TEST_F(NavigationTest, AnimatedPushSlidesAndFinishesTheCallsAfterwards)
     navigation->pushViewController(third, true);
     navigation->popViewController(true);
     EXPECT_TRUE(log.contains(QStringLiteral("delegate didShow third")));
-    ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }));
     EXPECT_EQ(navigation->topViewController(), detail);
 }
 

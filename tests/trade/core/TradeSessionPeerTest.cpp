@@ -26,7 +26,7 @@ using qnvtest::waitUntil;
 
 namespace {
 
-constexpr int kPeerWaitMs = 8000;
+constexpr int kPeerWaitMs = qnvtest::kHangMs;
 const QByteArray kPeerMobile = QByteArrayLiteral("13800000000");
 
 QStringList list(std::initializer_list<const char16_t*> items)
