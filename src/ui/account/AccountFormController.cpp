@@ -1,0 +1,91 @@
+#include "ui/account/AccountFormController.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/account/AccountSupport.h"
+
+namespace {
+
+// Where a grouped row's content starts, as the layouts count.
+constexpr qreal kGroupedInset = 10;
+
+} // namespace
+
+void AccountFormController::buildForm(const QString& title, const QList<QPointer<TextField>>& fields)
+{
+    const RectF frame = Screen::main().applicationFrame();
+    const qreal W = frame.width();
+    const qreal H = frame.height();
+    View* root = view();
+    root->setBackgroundColor(Qt::white);
+    m_table = new TableView(root->bounds(), TableView::Style::Grouped);
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    root->addSubview(m_table);
+
+    m_fields = fields;
+    m_closeBtn = std::make_unique<KeyboardCloseButton>(
+        root, [this] { return isviewupdate(); }, [this] { endEditing(); });
+
+    setTitle(title);
+    titleV()->setTitleText(title, QString());
+    showNavRightQueryBtn();
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, H - 84, W, 40));
+        root->addSubview(bar);
+    }
+    loadToolbar2();
+    loadMenuItem();
+}
+
+void AccountFormController::endEditing()
+{
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            field->resignFirstResponder();
+    }
+}
+
+TextField* AccountFormController::makeNumberField(const RectF& frame)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    field->setClearsOnBeginEditing(true);
+    field->setDelegate(this);
+    return field;
+}
+
+TableViewCell* AccountFormController::cellWithContent(TableView& table, const IndexPath& indexPath, View* content,
+                                                      bool selectable)
+{
+    const QString identifier = QStringLiteral("Cell%1-%2").arg(indexPath.section).arg(indexPath.row);
+    if (TableViewCell* kept = table.dequeueReusableCell(identifier))
+        return kept;
+    auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+    if (!selectable)
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    if (content) {
+        content->setFrame(content->frame().translated(kGroupedInset, 0));
+        cell->contentView()->addSubview(content);
+    }
+    return cell;
+}
+
+void AccountFormController::TelAction()
+{
+    account::dialHotline();
+}
+
+bool AccountFormController::shouldChangeCharacters(TextField& field, int location, int length,
+                                                   const QString& replacement)
+{
+    return account::fitsUserField(field.text(), location, length, replacement);
+}
+
+bool AccountFormController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
