@@ -332,6 +332,16 @@ void SubscriberLoginC::responseNewMobileLogin()
     account::showAlert(QStringLiteral("提示"), text, QStringLiteral("确定"), this, kFailureAlertTag);
 }
 
+bool SubscriberLoginC::shouldReturn(TextField& field)
+{
+    if (&field == m_userNameT && m_pwT)
+        return m_pwT->becomeFirstResponder();
+    field.resignFirstResponder();
+    if (&field == m_pwT)
+        login();
+    return true;
+}
+
 // ----- table
 
 int SubscriberLoginC::sectionKey(int section) const

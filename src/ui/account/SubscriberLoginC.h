@@ -72,6 +72,10 @@ public:
     // ----- engine
     void responseNewMobileLogin() override;
 
+    // ----- text fields: Return goes from the name to the password, and
+    // from the password to "登录", as desktop forms do.
+    bool shouldReturn(TextField& field) override;
+
     // ----- alerts
     void willPresentAlertView(AlertView& alert) override;
     void willDismissWithButtonIndex(AlertView& alert, int index) override;
