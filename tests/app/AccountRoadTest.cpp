@@ -236,9 +236,15 @@ protected:
             return false;
         }
         QTest::keyClicks(road::editedField(), password);
-        const int before = int(logins().size());
+        // What the screens shown on the way asked for is answered first: a
+        // screen's refresh empties the queue.
+        settle([] {
+            NetDataComm* comm = NetDataComm::Instance();
+            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+        });
+        const int before = packetsSeen(2936);
         road::pressEnter();
-        return settle([&] { return int(logins().size()) > before; })
+        return settle([&] { return packetsSeen(2936) > before; })
             && settle([&] { return top() == manager()->homeScreen(); });
     }
 };
@@ -348,6 +354,7 @@ TEST_F(AccountRoadTest, TheStartUpLoginCarriesThePairOnlyWithBothSwitchesOn)
         const int seen = int(logins().size());
         startToHome();
         ASSERT_TRUE(settle([&] { return int(logins().size()) > seen; }));
+        // The peer keeps the last 64 logins: a handful here.
         const QJsonObject startUp = logins().at(seen).toObject();
         const bool both = c.remember && c.automatic;
         EXPECT_EQ(startUp.value(QStringLiteral("username")).toString(), both ? kUser : QString());

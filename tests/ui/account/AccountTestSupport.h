@@ -75,6 +75,17 @@ protected:
     }
 
     static bool waitFor(const std::function<bool()>& done, int ms = 8000) { return qnvtest::waitUntil(done, ms); }
+    // Nothing queued or pending on the market connection: what the screens
+    // shown meanwhile asked for has been answered (the home screen's
+    // refresh clears the queue, which would drop a request sent before it).
+    static bool settleConnection()
+    {
+        uitest::drain();
+        return waitFor([] {
+            NetDataComm* comm = NetDataComm::Instance();
+            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+        });
+    }
 
     // ----- the peer
     bool setPeer(const QJsonObject& values)

@@ -23,6 +23,7 @@ protected:
     }
     RegistController* openBinding()
     {
+        EXPECT_TRUE(settleConnection());
         FunctionRouter::Instance().jumpToBindPhoneNo(*QnvViewControllerMgr::Instance()->homeScreen());
         uitest::drain();
         auto* screen = topAs<RegistController>();
@@ -142,9 +143,9 @@ TEST_F(BindingPeerTest, EveryVerificationResultAndTheLoginAfterAGoodCode)
     screen = askForCode(kNewNumber);
     ASSERT_TRUE(screen);
     engine()->saveCurrenUserName(kUser, kPassword);
-    const int loginsBefore = int(logins().size());
+    const int loginsBefore = packetsSeen(2936);
     EXPECT_EQ(verify(screen, QStringLiteral("123456")), QStringLiteral("手机号码已成功绑定"));
-    ASSERT_TRUE(waitFor([&] { return int(logins().size()) > loginsBefore; }));
+    ASSERT_TRUE(waitForPackets(2936, loginsBefore + 1));
     const QJsonObject login = logins().last().toObject();
     EXPECT_EQ(login.value(QStringLiteral("user_id")).toInt(), 20001);
     EXPECT_EQ(login.value(QStringLiteral("mobile")).toString(), kNewNumber);

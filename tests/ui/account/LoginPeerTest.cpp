@@ -28,8 +28,9 @@ protected:
     }
     SubscriberLoginC* openLogin()
     {
+        EXPECT_TRUE(settleConnection());
         QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kSubscriberLoginScreen, QVariant());
-        uitest::drain();
+        EXPECT_TRUE(settleConnection());
         EXPECT_EQ(top(), loginScreen());
         return loginScreen();
     }
@@ -37,12 +38,12 @@ protected:
     // the waiting alert.
     void logInWith(SubscriberLoginC* screen, const QString& name, const QString& password)
     {
-        const int before = int(logins().size());
+        const int before = packetsSeen(2936);
         type(screen->userNameT(), name);
         type(screen->pwT(), password);
         tap(screen->loginBtn());
         ASSERT_TRUE(screen->loginWaiting());
-        ASSERT_TRUE(waitFor([&] { return int(logins().size()) > before; }));
+        ASSERT_TRUE(waitForPackets(2936, before + 1));
         ASSERT_TRUE(waitFor([&] { return !screen->loginWaiting() || !screen->loginWaiting()->isAlertVisible(); }));
         uitest::drain();
     }

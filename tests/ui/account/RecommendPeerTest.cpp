@@ -41,6 +41,7 @@ protected:
     }
     RecommandController* openRecommend()
     {
+        EXPECT_TRUE(settleConnection());
         FunctionRouter::Instance().jumpToRecommand(*QnvViewControllerMgr::Instance()->homeScreen());
         uitest::drain();
         return topAs<RecommandController>();
