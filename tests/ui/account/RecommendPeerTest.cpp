@@ -227,7 +227,15 @@ TEST_F(RecommendPeerTest, TheTextMessageCarriesTheKeptOrTheDownloadedHotlineText
     UserDefaults::standardUserDefaults().setObject(QStringLiteral("保存的热线"), QStringLiteral("kfrxJsonAlertString"));
     RecommondBySMSController* screen = openSms();
     ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->phoneTextField()->becomeFirstResponder());
+    type(screen->phoneTextField(), QStringLiteral("1380000000"));
+    uitest::drain();
+    EXPECT_TRUE(screen->closeBtn()->isShown());
     shot(QStringLiteral("account_recommend_sms"));
+    // An eleventh digit ends the typing.
+    screen->phoneTextField()->insertText(QStringLiteral("0"));
+    uitest::drain();
+    EXPECT_FALSE(screen->phoneTextField()->isFirstResponder());
     type(screen->phoneTextField(), QStringLiteral("1380000000"));
     screen->sendData();
     ASSERT_TRUE(lastAlert());
