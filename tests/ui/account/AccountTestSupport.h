@@ -11,6 +11,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -151,6 +152,28 @@ protected:
         ASSERT_TRUE(alert->buttonAtIndex(index));
         tap(alert->buttonAtIndex(index));
         uitest::drain();
+    }
+    // The button of a title in the navigation bar, when it is what lies
+    // under the pointer at its centre (nothing covers it).
+    Button* reachableBarButton(const QString& title) const
+    {
+        std::function<Button*(View*)> find = [&](View* root) -> Button* {
+            if (auto* button = dynamic_cast<Button*>(root); button && button->currentTitle() == title)
+                return button;
+            for (View* child : root->subviews()) {
+                if (Button* found = find(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        Button* button = navigation() ? find(navigation()->navigationBar()) : nullptr;
+        if (!button)
+            return nullptr;
+        QWidget* host = Screen::main().hostWidget();
+        QWidget* hit = host->childAt(uitest::screenPoint(button, rectCenter(button->bounds())).toPoint());
+        while (hit && hit != button)
+            hit = hit->parentWidget();
+        return hit == button ? button : nullptr;
     }
     void shot(const QString& name)
     {

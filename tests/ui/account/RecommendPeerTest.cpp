@@ -195,6 +195,11 @@ TEST_F(RecommendPeerTest, NumbersPickedFromTheAddressBookAreCleanedAndSent)
         EXPECT_FALSE(screen->presentedViewController());
     }
     EXPECT_EQ(screen->phoneTF()->text(), QStringLiteral("13900000001,13700000002,"));
+    // Back from the picker the screen's bar buttons are not covered by its
+    // title.
+    uitest::drain();
+    Button* send = reachableBarButton(QStringLiteral("发送"));
+    ASSERT_TRUE(send) << "发送 is covered";
     EXPECT_EQ(sendAndWait(screen), QStringLiteral("推荐成功\n您的好友将收到短信通知"));
     EXPECT_EQ(sentNumbers(), (QStringList{QStringLiteral("*******0001"), QStringLiteral("*******0002")}));
 }
