@@ -1,7 +1,11 @@
 #include "ui/account/AccountFormController.h"
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 #include "ui/account/AccountSupport.h"
 
 namespace {
@@ -55,6 +59,43 @@ TextField* AccountFormController::makeNumberField(const RectF& frame)
     field->setClearsOnBeginEditing(true);
     field->setDelegate(this);
     return field;
+}
+
+Button* AccountFormController::addNumberRows(const QString& label, TextField* field, qreal rowHeight,
+                                             const QString& buttonTitle, const RectF& buttonFrame, const QString& tip)
+{
+    const qreal W = Screen::main().applicationFrame().width();
+    auto* first = new View(RectF(0, 0, W - 20, rowHeight));
+    auto* name = new Label(RectF(0, 10, 100, 30));
+    name->setFont(Fonts::boldSystemFont(18));
+    name->setBackgroundColor(Qt::transparent);
+    name->setText(label);
+    first->addSubview(name);
+    first->addSubview(field);
+
+    auto* button = new Button(Button::Type::RoundedRect, buttonFrame);
+    button->setTitle(buttonTitle);
+
+    auto* text = new TextView(RectF(0, 0, W - 20, 70));
+    text->setEditable(false);
+    text->setScrollEnabled(false);
+    text->setFont(Fonts::boldSystemFont(14));
+    text->setBackgroundColor(Qt::transparent);
+    text->setText(tip);
+    m_viewArray = {first, button, text};
+    return button;
+}
+
+void AccountFormController::addFormHotline(qreal buttonY)
+{
+    const RectF frame = Screen::main().applicationFrame();
+    View* root = view();
+    account::addHotlineStrip(root, PointF(65, buttonY), RectF(95, frame.height() - 113, frame.width() - 95, 30),
+                             Fonts::boldSystemFont(14));
+    if (Toolbar* bar = toolbar2())
+        root->bringSubviewToFront(bar);
+    if (m_closeBtn && m_closeBtn->button())
+        root->bringSubviewToFront(m_closeBtn->button());
 }
 
 TableViewCell* AccountFormController::cellWithContent(TableView& table, const IndexPath& indexPath, View* content,

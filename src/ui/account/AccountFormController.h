@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "ui/shell/KeyboardCloseButton.h"
@@ -40,6 +41,14 @@ protected:
     // A rounded-border number-pad field of the form, emptied when editing
     // begins.
     TextField* makeNumberField(const RectF& frame);
+    // The rows of a form for one number (m_viewArray): the label and the
+    // field in a row `rowHeight` high, a rounded button, and a tip; returns
+    // the button.
+    Button* addNumberRows(const QString& label, TextField* field, qreal rowHeight, const QString& buttonTitle,
+                          const RectF& buttonFrame, const QString& tip);
+    // The hotline strip, its button at y `buttonY`, under the bottom bar and
+    // the close button.
+    void addFormHotline(qreal buttonY);
     // A cell kept for the row (its views live in it for the screen's life),
     // holding `content` at its frame from the grouped row's inset edge.
     TableViewCell* cellWithContent(TableView& table, const IndexPath& indexPath, View* content, bool selectable);

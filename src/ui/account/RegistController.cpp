@@ -5,7 +5,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextView.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/ScreenRegistry.h"
@@ -20,33 +19,6 @@ void forgetBoundNumber()
     DataEngine::wipeBytes(DataEngine::Instance()->reg_mobilephone);
 }
 
-TextView* tipView(const RectF& frame, const QString& text)
-{
-    auto* tip = new TextView(frame);
-    tip->setEditable(false);
-    tip->setScrollEnabled(false);
-    tip->setFont(Fonts::boldSystemFont(14));
-    tip->setBackgroundColor(Qt::transparent);
-    tip->setText(text);
-    return tip;
-}
-
-Label* rowLabel(const QString& text)
-{
-    auto* label = new Label(RectF(0, 10, 100, 30));
-    label->setFont(Fonts::boldSystemFont(18));
-    label->setBackgroundColor(Qt::transparent);
-    label->setText(text);
-    return label;
-}
-
-Button* formButton(const QString& title, const RectF& frame)
-{
-    auto* button = new Button(Button::Type::RoundedRect, frame);
-    button->setTitle(title);
-    return button;
-}
-
 } // namespace
 
 // ----- RegistController
@@ -59,28 +31,19 @@ void RegistController::loadSelfView()
     m_phoneTF = makeNumberField(RectF(80, 10, 195, 30));
     buildForm(QStringLiteral("绑定手机号码"), {m_phoneTF});
 
-    auto* first = new View(RectF(0, 0, W - 20, 50));
-    first->addSubview(rowLabel(QStringLiteral("手机号码")));
-    first->addSubview(m_phoneTF);
-    m_bindBtn = formButton(QStringLiteral("绑定"), RectF(80, 8, 120, 35));
+    m_bindBtn = addNumberRows(QStringLiteral("手机号码"), m_phoneTF, 50, QStringLiteral("绑定"),
+                              RectF(80, 8, 120, 35),
+                              QStringLiteral("提示: 您输入的手机号码将会收到我们的\n         验证码短信"));
     m_bindBtn->addTarget(Control::TouchUpInside, [this](Control&) { ok(); });
-    m_viewArray = {first, m_bindBtn.data(),
-                   tipView(RectF(0, 0, W - 20, 70), QStringLiteral("提示: 您输入的手机号码将会收到我们的\n"
-                                                                    "         验证码短信"))};
 
-    View* root = view();
     auto* note = new Label(RectF(10, H - 194, W - 20, 100));
     note->setNumberOfLines(2);
     note->setLineBreakMode(LineBreakMode::CharacterWrap);
     note->setFont(UtilView::GetSysFont2(15));
     note->setBackgroundColor(Qt::transparent);
     note->setText(QStringLiteral("        绑定手机号码能帮您快速找回密码. 并能积累积分, 享受朔衡更多服务."));
-    root->addSubview(note);
-    account::addHotlineStrip(root, PointF(65, H - 111), RectF(95, H - 113, W - 95, 30), Fonts::boldSystemFont(14));
-    if (Toolbar* bar = toolbar2())
-        root->bringSubviewToFront(bar);
-    if (closeBtn())
-        root->bringSubviewToFront(closeBtn()->button());
+    view()->addSubview(note);
+    addFormHotline(H - 111);
 }
 
 void RegistController::viewWillAppear(bool animated)
@@ -220,29 +183,16 @@ QString VerifyCodeController::failureText(int result)
 
 void VerifyCodeController::loadSelfView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    const qreal W = frame.width();
-    const qreal H = frame.height();
+    const qreal H = Screen::main().applicationFrame().height();
     m_numTF = makeNumberField(RectF(80, 8, 190, 30));
     buildForm(QStringLiteral("验证手机号码"), {m_numTF});
 
-    auto* first = new View(RectF(0, 0, W - 20, 45));
-    first->addSubview(rowLabel(QStringLiteral("验证码")));
-    first->addSubview(m_numTF);
-    m_verifyBtn = formButton(QStringLiteral("验证"), RectF(80, 4, 120, 35));
+    m_verifyBtn = addNumberRows(QStringLiteral("验证码"), m_numTF, 45, QStringLiteral("验证"), RectF(80, 4, 120, 35),
+                                QStringLiteral("提示:  亲爱的用户, 如果长时间未收取到\n"
+                                               "          验证码, 请点击\"重新获取验证码\"\n"
+                                               "          或者\"重新绑定手机号\"。"));
     m_verifyBtn->addTarget(Control::TouchUpInside, [this](Control&) { confirm(); });
-    m_viewArray = {first, m_verifyBtn.data(),
-                   tipView(RectF(0, 0, W - 20, 70),
-                           QStringLiteral("提示:  亲爱的用户, 如果长时间未收取到\n"
-                                          "          验证码, 请点击\"重新获取验证码\"\n"
-                                          "          或者\"重新绑定手机号\"。"))};
-
-    View* root = view();
-    account::addHotlineStrip(root, PointF(65, H - 113), RectF(95, H - 113, W - 95, 30), Fonts::boldSystemFont(14));
-    if (Toolbar* bar = toolbar2())
-        root->bringSubviewToFront(bar);
-    if (closeBtn())
-        root->bringSubviewToFront(closeBtn()->button());
+    addFormHotline(H - 113);
 }
 
 void VerifyCodeController::viewWillAppear(bool animated)
