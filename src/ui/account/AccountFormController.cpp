@@ -114,11 +114,6 @@ TableViewCell* AccountFormController::cellWithContent(TableView& table, const In
     return cell;
 }
 
-void AccountFormController::TelAction()
-{
-    account::dialHotline();
-}
-
 bool AccountFormController::shouldChangeCharacters(TextField& field, int location, int length,
                                                    const QString& replacement)
 {

@@ -2,8 +2,8 @@
 // AccountFormController: what the account forms share (the login, binding
 // and verification screens): one grouped table over the whole screen, the
 // base's search button, bottom bar and more-menu, the keyboard close
-// button, the hotline, and text fields that end their editing on return and
-// refuse text past the 63 bytes of the engine's user fields.
+// button, the hotline strip, and text fields that end their editing on
+// return and refuse text past the 63 bytes of the engine's user fields.
 //
 // Main thread only.
 
@@ -26,8 +26,6 @@ public:
     [[nodiscard]] TableView* tableView() const { return m_table.data(); }
     [[nodiscard]] KeyboardCloseButton* closeBtn() const { return m_closeBtn.get(); }
 
-    // Dials the hotline.
-    void TelAction();
     // The form's fields give up the keyboard.
     void endEditing();
 

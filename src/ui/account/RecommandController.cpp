@@ -8,7 +8,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/account/AccountLog.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
 #include "ui/shell/UtilView.h"
