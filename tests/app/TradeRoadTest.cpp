@@ -118,76 +118,13 @@ protected:
         EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
     }
 
-    static bool shown(const View* view)
-    {
-        for (const View* v = view; v; v = v->superview()) {
-            if (v->isHidden() || v->alpha() < 0.01)
-                return false;
-        }
-        return view && view->window();
-    }
-
-    // A click in the middle of a view; the view must be what lies under
-    // the pointer there (not covered by the keyboard area or an overlay).
-    void click(View* view)
-    {
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
-        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-        QWidget* host = Screen::main().hostWidget();
-        QWidget* hit = host->childAt(at.toPoint());
-        while (hit && hit != view)
-            hit = hit->parentWidget();
-        ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
-                             << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
-        finger.tap(at);
-        uitest::drain();
-    }
-
-    // Keys typed on the desktop keyboard go to the field being edited.
-    static QWidget* editedField()
-    {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        return field ? field->lineEdit() : nullptr;
-    }
-    void type(TextField* field, const QString& text)
-    {
-        click(field);
-        ASSERT_EQ(Responder::firstResponder(), field) << "the click did not start editing";
-        QTest::keyClicks(editedField(), text);
-        uitest::drain();
-    }
-    static void pressEnter()
-    {
-        if (QWidget* field = editedField())
-            QTest::keyClick(field, Qt::Key_Return);
-        uitest::drain();
-    }
-
-    // The label or button on screen under a view that reads text.
-    static View* findText(View* root, const QString& text)
-    {
-        if (!root || !shown(root))
-            return nullptr;
-        if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text)
-            return label;
-        if (auto* button = dynamic_cast<Button*>(root); button && button->currentTitle() == text)
-            return button;
-        for (View* child : root->subviews()) {
-            if (View* found = findText(child, text))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static AlertView* alertStarting(const QString& start)
-    {
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (alert->message().startsWith(start) || alert->title().startsWith(start))
-                return alert;
-        }
-        return nullptr;
-    }
+    static bool shown(const View* view) { return road::shown(view); }
+    void click(View* view) { road::click(finger, view); }
+    static QWidget* editedField() { return road::editedField(); }
+    void type(TextField* field, const QString& text) { road::type(finger, field, text); }
+    static void pressEnter() { road::pressEnter(); }
+    static View* findText(View* root, const QString& text) { return road::findText(root, text); }
+    static AlertView* alertStarting(const QString& start) { return road::alertStarting(start); }
     AlertView* waitForAlert(const QString& start)
     {
         settle([&] { return alertStarting(start) != nullptr; });

@@ -51,6 +51,26 @@ private:
     QString m_number;
 };
 
+// The number of a "tel:", "tel://", "telprompt:" or "sms:" link text: what
+// follows the scheme, without the slashes of the "//" form, percent-decoded
+// and without surrounding blanks. The text is read as it is: as a URL
+// "tel://95888" would name the host 95888, which URL parsing turns into
+// the address 0.1.118.144.
+QString linkNumber(QString rest)
+{
+    rest = rest.mid(rest.indexOf(u':') + 1);
+    while (rest.startsWith(u'/'))
+        rest.remove(0, 1);
+    while (rest.endsWith(u'/'))
+        rest.chop(1);
+    return QUrl::fromPercentEncoding(rest.toUtf8()).trimmed();
+}
+
+bool isNumberScheme(const QString& scheme)
+{
+    return scheme == u"tel" || scheme == u"telprompt" || scheme == u"sms";
+}
+
 ViewController* topController()
 {
     Window* key = Window::keyWindow();
@@ -227,27 +247,38 @@ bool Application::canOpenURL(const QUrl& url) const
         || scheme == u"https" || scheme == u"mailto" || (m_external && !scheme.isEmpty());
 }
 
-bool Application::openURL(const QUrl& url)
+bool Application::openURL(const QString& link)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"tel" || scheme == u"telprompt") {
-        const QString number = url.path().trimmed();
-        if (number.isEmpty())
-            return false;
-        confirmCall(number);
-        return true;
-    }
+    const qsizetype colon = link.indexOf(u':');
+    const QString scheme = colon > 0 ? link.left(colon).trimmed().toLower() : QString();
+    if (isNumberScheme(scheme))
+        return openNumberLink(scheme, linkNumber(link));
+    return openURL(QUrl(link));
+}
+
+bool Application::openNumberLink(const QString& scheme, const QString& number)
+{
     if (scheme == u"sms") {
         ViewController* top = topController();
         if (!top)
             return false;
         auto* composer = new MessageComposeViewController();
-        const QString number = url.path().trimmed();
         if (!number.isEmpty())
             composer->setRecipients({number});
         top->presentViewController(composer, true);
         return true;
     }
+    if (number.isEmpty())
+        return false;
+    confirmCall(number);
+    return true;
+}
+
+bool Application::openURL(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (isNumberScheme(scheme))
+        return openNumberLink(scheme, linkNumber(url.toString()));
     if (m_external)
         return m_external(url);
     return QDesktopServices::openUrl(url);

@@ -16,7 +16,10 @@
 // URLs: "tel:" and "telprompt:" ask the user to confirm the call and record
 // it (there is no telephone); "sms:" opens the text-message composer stand-in
 // with the recipient; anything else goes to the desktop (or to the handler
-// set for tests).
+// set for tests). Schemes match in any letter case, and the number may also
+// follow "//" ("tel://95888"). Give such a link as text: a QUrl has taken
+// the number after "//" for a host name, and an all-digit one for an IPv4
+// address ("tel://95888" becomes the host 0.1.118.144).
 //
 // Main thread only.
 
@@ -113,6 +116,9 @@ public:
     [[nodiscard]] QList<Window*> windows() const;
 
     bool openURL(const QUrl& url);
+    // A link as text; "tel:", "telprompt:" and "sms:" links are read as
+    // they are written, anything else as a URL.
+    bool openURL(const QString& link);
     [[nodiscard]] bool canOpenURL(const QUrl& url) const;
     // Where URLs for the desktop go (tests); empty: the desktop's handler.
     void setExternalUrlHandler(std::function<bool(const QUrl&)> handler) { m_external = std::move(handler); }
@@ -130,6 +136,7 @@ private:
     Application() { m_launchClock.start(); }
     void post(const QString& name, const QVariantMap& info = QVariantMap());
     void confirmCall(const QString& number);
+    bool openNumberLink(const QString& scheme, const QString& number);
     void statusBarChanged();
 
     ApplicationDelegate* m_delegate = nullptr;

@@ -183,6 +183,20 @@ TEST_F(DataEngineRegisterTest, OversizedRequestsAreRefused)
     EXPECT_TRUE(queuedPacket(1902).isEmpty());
 }
 
+TEST_F(DataEngineRegisterTest, RecommendationBodyStaysWithinTheServersBuffer)
+{
+    DataEngine* e = engine();
+    // 19 numbers of 11 digits: 2 + 2 + 19 x 13 = 251 bytes go out; a 20th
+    // (264 bytes) or a user name that pushes 19 past 256 does not.
+    const QStringList nineteen(19, QStringLiteral("13800000000"));
+    EXPECT_FALSE(e->requestMobilePhone(nineteen + QStringList{QStringLiteral("13900000000")}, 20, QString()));
+    EXPECT_FALSE(e->requestMobilePhone(nineteen, 19, QStringLiteral("abcdef")));
+    EXPECT_TRUE(queuedPacket(2908).isEmpty());
+    EXPECT_EQ(DataEngine::mobilePhoneBodySize(nineteen, QString()), 251);
+    EXPECT_TRUE(e->requestMobilePhone(nineteen, 19, QString()));
+    EXPECT_EQ(sent(2908).size(), 251);
+}
+
 // --- answers ------------------------------------------------------------------------------
 
 TEST_F(DataEngineRegisterTest, RegistrationAndRecommendationResults)

@@ -180,6 +180,26 @@ TEST_F(ApplicationTest, ACallIsOnlyRecordedWhenTheUserConfirmsIt)
     EXPECT_FALSE(Application::shared().openURL(QUrl(QStringLiteral("tel:"))));
 }
 
+TEST_F(ApplicationTest, EveryTelephoneLinkFormReachesOneNumber)
+{
+    const char* const links[] = {"tel:95888", "Tel:95888", "tel://95888", "TEL://95888/", "tel: 95888 "};
+    for (const char* link : links) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(Application::shared().openURL(QString::fromLatin1(link)));
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+        AlertView* alert = AlertView::visibleAlerts().first();
+        EXPECT_EQ(alert->title(), QStringLiteral("95888"));
+        alert->buttonAtIndex(alert->firstOtherButtonIndex())->sendActionsForControlEvents(Control::TouchUpInside);
+        uitest::drain();
+    }
+    EXPECT_EQ(Application::shared().confirmedCalls(), QStringList(std::size(links), QStringLiteral("95888")));
+    EXPECT_FALSE(Application::shared().openURL(QStringLiteral("tel://")));
+    // As a URL the forms without an all-digit host still work.
+    ASSERT_TRUE(Application::shared().openURL(QUrl(QStringLiteral("tel://021-60000000"))));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QStringLiteral("021-60000000"));
+}
+
 class ComposeRecorder : public MessageComposeDelegate {
 public:
     QList<MessageComposeResult> results;
