@@ -34,7 +34,9 @@ void SegmentedControl::restyleLabels()
     for (int i = 0; i < m_labels.size(); ++i) {
         const bool on = i == m_selected || i == m_pressed;
         m_labels[i]->setFont(m_font);
-        QColor color = on ? QColor(Qt::white) : m_tint;
+        // A selected segment is filled with the tint: its title takes the
+        // dark grey on a light tint, white otherwise.
+        QColor color = !on ? m_tint : m_tint.lightnessF() > 0.75 ? QColor(64, 64, 64) : QColor(Qt::white);
         if (!m_enabled.value(i, true) || !isEnabled())
             color = QColor(180, 180, 180);
         m_labels[i]->setTextColor(color);

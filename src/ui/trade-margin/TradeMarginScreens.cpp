@@ -2,6 +2,8 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-margin/MarginAssetQueryController.h"
+#include "ui/trade-margin/MarginHistoryQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
@@ -26,6 +28,8 @@ void registerTradeMarginScreens()
     marginScreen<CashRepayments>(kCashRepay);
     marginScreen<Coupons>(kSecuritiesRepay);
     marginScreen<MarginQueriesController>(kMarginQueries);
+    marginScreen<MarginAssetQueryController>(kMarginAssets);
+    marginScreen<MarginHistoryQueryController>(kMarginHistory);
     marginScreen<ContractQueriesMenu>(kContractMenu);
     marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
     marginScreen<DutyMoneyTable>(kDebtContracts);
