@@ -15,6 +15,8 @@
 
 #include "../trade-stock/StockTestSupport.h"
 
+#include <QtGui/QPainter>
+
 namespace margintest {
 
 using namespace stocktest;
@@ -86,6 +88,25 @@ protected:
         ASSERT_TRUE(waitForTop(screen));
     }
     void openCredit(const QString& label) { openFromMenu(label, credit()); }
+    // The screen with the alert over it, as the customer sees them.
+    static void saveScreenshotWithAlert(View* screen, AlertView* alert, const QString& name)
+    {
+        QImage image = screen->renderToImage(2.0);
+        if (alert) {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
+            const QImage shown = alert->renderToImage(2.0);
+            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
+        }
+        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
+    void backToMenu()
+    {
+        navigation->popToViewController(menu(), false);
+        drain();
+        ASSERT_EQ(top(), menu());
+    }
     // Types a code into a form's code field as the customer does and waits
     // for the quote's name.
     void typeInto(TextField* field, Label* name, const QString& code)
