@@ -243,7 +243,9 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        if (NavigationController* navigation = WTNavigation::navigationController())
+        // Only the form itself leaves, and only while it is on top.
+        NavigationController* navigation = WTNavigation::navigationController();
+        if (navigation && navigation->topViewController() == this)
             navigation->popViewController(true);
     }
 }
@@ -251,16 +253,16 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
 void PurchaseNewStock::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (!isviewupdate())
-        return;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    // The quote and the quota only while shown; the order's result
+    // wherever the customer is.
     switch (number) {
     case 11103:
-        if (catalogue->SearchHQType == kQuoteType)
+        if (catalogue->SearchHQType == kQuoteType && isviewupdate())
             onQuote();
         return;
     case 12125:
-        if (catalogue->type12124 == kQuotaType) {
+        if (catalogue->type12124 == kQuotaType && isviewupdate()) {
             m_tx4->setText(catalogue->Fun12124No1462);
             m_tx5->setText(catalogue->Fun12124No1568);
         }
