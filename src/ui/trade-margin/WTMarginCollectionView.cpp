@@ -434,6 +434,9 @@ void WTMarginCollectionView::normaliseBatchRecords(QList<ListNormal>& records)
 
 void WTMarginCollectionView::requestListData(int start, int num)
 {
+    // A search asks for one record or a page; for none it sends nothing.
+    if (isSearch() && num < 1)
+        return;
     m_single = isSearch() && num == 1;
     WTStockListView::requestListData(start, num);
 }
