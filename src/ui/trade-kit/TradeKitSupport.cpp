@@ -143,4 +143,13 @@ void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor)
     }
 }
 
+void clearAtLogout(QObject* owner, std::function<void()> fn)
+{
+    TradeDataEngine::Instance()->addSessionClearer(
+        [owned = owner != nullptr, guard = QPointer<QObject>(owner), fn = std::move(fn)] {
+            if (!owned || guard)
+                fn();
+        });
+}
+
 } // namespace tradekit

@@ -75,6 +75,14 @@ QString shortSaleWarning(const QString& price, const QString& quantity, const QS
 MarginOrderForm::MarginOrderForm(int quoteType, int maxBuyType, int maxSellType)
     : QuoteOrderForm(quoteType, maxBuyType, maxSellType)
 {
+    tradekit::clearAtLogout(this, [this] { clearPresets(); });
+}
+
+void MarginOrderForm::clearPresets()
+{
+    m_codeString1036.clear();
+    m_str1463.clear();
+    m_str1221.clear();
 }
 
 void MarginOrderForm::setListType(const QVariant& type)
@@ -384,6 +392,12 @@ void MarginTransaction::showContract()
 {
     const bool named = m_NoNormalEnter && !m_str1221.isEmpty();
     m_contractBtn->setTitle(named ? QStringLiteral("合约：%1").arg(m_str1221) : QStringLiteral("请选择合约编号"));
+}
+
+void MarginTransaction::clearPresets()
+{
+    MarginOrderForm::clearPresets();
+    m_NoNormalEnter = false;
 }
 
 void MarginTransaction::codeCleared()

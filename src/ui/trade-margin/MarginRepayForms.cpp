@@ -28,7 +28,20 @@ QByteArray repayArgument(const QString& text)
 
 // ----- RepayForm
 
-RepayForm::RepayForm(int pickerList) : m_submission(*this, this, 0), m_pickerList(pickerList) {}
+RepayForm::RepayForm(int pickerList) : m_submission(*this, this, 0), m_pickerList(pickerList)
+{
+    tradekit::clearAtLogout(this, [this] { clearPresets(); });
+}
+
+void RepayForm::clearPresets()
+{
+    m_codeString1036.clear();
+    m_str1463.clear();
+    m_str1221.clear();
+    m_str1041.clear();
+    m_str1990.clear();
+    m_NoNormalEnter = false;
+}
 
 View* RepayForm::buildRoot()
 {
@@ -352,6 +365,12 @@ void Coupons::setClear()
         label->setText(QString());
     m_tx1->setText(QString());
     m_tx3->setText(QString());
+}
+
+void Coupons::clearPresets()
+{
+    RepayForm::clearPresets();
+    m_presetCode.clear();
 }
 
 void Coupons::viewDidDisappear(bool animated)

@@ -2,6 +2,7 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginHistoryQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
@@ -33,4 +34,5 @@ void registerTradeMarginScreens()
     marginScreen<ContractQueriesMenu>(kContractMenu);
     marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
     marginScreen<DutyMoneyTable>(kDebtContracts);
+    tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
 }

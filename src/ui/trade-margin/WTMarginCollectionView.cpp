@@ -241,6 +241,18 @@ constexpr MarginBatchColumn kMarginBatchColumns[] = {
     {u"申购下限", u"2297"},     {u"申购上限", u"2296"}, {u"发行日期", u"1285"},
 };
 
+// The last NEEQ quote query: code and business code.
+struct MarginNeeqQuery {
+    QString code;
+    QString business;
+};
+
+MarginNeeqQuery& marginLastNeeqQuery()
+{
+    static MarginNeeqQuery query;
+    return query;
+}
+
 bool marginNarrow(int showType)
 {
     return showType == 21 || showType == 22 || showType == 28;
@@ -441,11 +453,33 @@ void WTMarginCollectionView::requestListData(int start, int num)
     WTStockListView::requestListData(start, num);
 }
 
+void WTMarginCollectionView::setSearchCode(const QString& code, const QString& business)
+{
+    if (viewType() != 26) {
+        m_searchCode = code;
+        return;
+    }
+    if (!code.isEmpty())
+        marginLastNeeqQuery() = {code, business};
+}
+
+QString WTMarginCollectionView::lastNeeqCode()
+{
+    return marginLastNeeqQuery().code;
+}
+
+void WTMarginCollectionView::forgetNeeqQuery()
+{
+    marginLastNeeqQuery() = {};
+}
+
 void WTMarginCollectionView::completeRequest(StockListRequest& request) const
 {
-    if (isSearch() || viewType() == 26) {
+    if (isSearch())
         request.code = m_searchCode;
-        request.codeType = m_searchBusiness;
+    if (viewType() == 26) {
+        request.code = marginLastNeeqQuery().code;
+        request.codeType = marginLastNeeqQuery().business;
     }
     // The delivery statements' dates are the delivery form's.
     if (viewType() == 22) {

@@ -19,7 +19,8 @@
 //               (Ytype) names; a NEEQ quote (26) goes to the host; a
 //               checked batch row (29, 30) to theDelegate
 //   searches    8 to 11 in single-record mode (a count of 1 with a code)
-//               answer with the record's detail alert or "无记录"
+//               answer with the record's detail alert or "无记录"; the
+//               NEEQ quotes (26) page the last code queried
 //   batch       29 (credit) and 30 (ordinary) add the three local columns
 //               9001 to 9003 once and show nine fixed columns with a check
 //               button per row; selectedMultiArray lists the checked ones
@@ -65,13 +66,14 @@ public:
     [[nodiscard]] const QStringList& selectedMultiArray() const { return m_selectedMultiArray; }
     [[nodiscard]] Button* checkButton(int row) const;
     [[nodiscard]] int offsetpos() const { return 0; }
-    // The code of the searches (8 to 11) and NEEQ quotes (26); a count of
-    // 1 asks for that one code.
-    void setSearchCode(const QString& code, const QString& business = QString())
-    {
-        m_searchCode = code;
-        m_searchBusiness = business;
-    }
+    // The code of the searches (8 to 11; a count of 1 asks for that one
+    // code) and of the NEEQ quotes (26, with the business code). The last
+    // NEEQ query is every list's: a list pages the code queried last, and
+    // without one it sends nothing.
+    void setSearchCode(const QString& code, const QString& business = QString());
+    [[nodiscard]] static QString lastNeeqCode();
+    // The last NEEQ query goes with the session.
+    static void forgetNeeqQuery();
     // The alert of a contract row (17, 24) and the single-record alert.
     [[nodiscard]] AlertView* contractAlert() const { return m_contractAlert.data(); }
     [[nodiscard]] AlertView* singleAlert() const { return m_singleAlert.data(); }
@@ -106,7 +108,6 @@ private:
     WTMarginCollectionViewDelegate* m_theDelegate = nullptr;
     QStringList m_selectedMultiArray;
     QString m_searchCode;
-    QString m_searchBusiness;
     QPointer<AlertView> m_contractAlert;
     QPointer<AlertView> m_singleAlert;
     QHash<QString, QString> m_selectRowData;
