@@ -258,9 +258,17 @@ bool marginNarrow(int showType)
     return showType == 21 || showType == 22 || showType == 28;
 }
 
+// The lists whose first column is fitted to its text. The debt contract
+// lists (6, 7, 15, 16, 24) too: their contract numbers are longer than a
+// column of 100.
 bool marginFitted(int showType)
 {
-    return showType == 17 || showType == 21 || showType == 22 || showType == 23 || showType == 25;
+    switch (showType) {
+    case 6: case 7: case 15: case 16: case 17: case 21: case 22: case 23: case 24: case 25:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace

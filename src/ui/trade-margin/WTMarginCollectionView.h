@@ -8,7 +8,8 @@
 //
 //   widths      80-point columns for contracts (21), delivery statements
 //               (22) and credit liabilities (28); the first column fitted
-//               to its text for 17, 21, 22, 23, 25
+//               to its text for the debt contracts (6, 7, 15-17, 24) and
+//               for 21-23 and 25
 //   colours     positions (1): the other columns red, green or white by
 //               the sign of the row's market value (1064)
 //   row taps    cancels of margin orders (0, 12136) and collateral
