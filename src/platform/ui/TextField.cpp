@@ -6,14 +6,59 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextInputEditor.h"
+#include "platform/ui/Window.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
+
 const QString TextField::kTextDidBeginEditingNotification = QStringLiteral("TextFieldTextDidBeginEditingNotification");
 const QString TextField::kTextDidChangeNotification = QStringLiteral("TextFieldTextDidChangeNotification");
 const QString TextField::kTextDidEndEditingNotification = QStringLiteral("TextFieldTextDidEndEditingNotification");
+
+namespace {
+
+// The inputs under a view that are on screen and could take the keyboard.
+void collectInputs(View* view, QList<View*>& inputs)
+{
+    if (view->isHidden())
+        return;
+    if (view->canBecomeFirstResponder())
+        inputs.append(view);
+    for (View* child : view->subviews())
+        collectInputs(child, inputs);
+}
+
+} // namespace
+
+bool focusNeighbourInput(View& from, bool forward)
+{
+    Window* window = from.window();
+    if (!window)
+        return false;
+    QList<View*> inputs;
+    collectInputs(window, inputs);
+    const auto topLeft = [window](const View* view) {
+        return view->convertRectToView(view->bounds(), window).topLeft();
+    };
+    std::stable_sort(inputs.begin(), inputs.end(), [&](const View* a, const View* b) {
+        const PointF pa = topLeft(a);
+        const PointF pb = topLeft(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    const qsizetype at = inputs.indexOf(&from);
+    const qsizetype n = inputs.size();
+    if (at < 0)
+        return false;
+    for (qsizetype step = 1; step < n; ++step) {
+        View* next = inputs.at((at + (forward ? step : n - step)) % n);
+        if (next->becomeFirstResponder())
+            return true;
+    }
+    return false;
+}
 
 // The line edit: every edit is routed to its field.
 class FieldLineEdit : public TextInputEditor<QLineEdit, TextField> {

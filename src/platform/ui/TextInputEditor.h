@@ -1,7 +1,7 @@
 #pragma once
 // The Qt editor under a text input (QLineEdit under TextField, QTextEdit
 // under TextView): the parts of its event handling the inputs share. Tab
-// keys do nothing, input-method text is offered to the input, a click
+// keys walk the window's inputs, input-method text is offered to the input, a click
 // begins editing (or does nothing when the delegate says no), and taking the
 // focus otherwise makes the input first responder. Each editor adds its own
 // key handling. Used by the view layer only.
@@ -11,6 +11,14 @@
 #include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+
+class View;
+
+// Makes the next (or previous) input of the view's window, in reading
+// order (top to bottom, then left to right), the first responder; an input
+// that refuses is passed over, and the walk wraps round. False when none
+// took it.
+bool focusNeighbourInput(View& from, bool forward);
 
 template <class Widget, class Input>
 class TextInputEditor : public Widget {
@@ -24,11 +32,16 @@ protected:
 
     bool event(QEvent* event) override
     {
-        // No tab chain on the phone: tab keys do nothing.
+        // Tab and Shift+Tab walk the inputs of the window in reading order
+        // (the phone has no tab chain; the desktop's keys stand in for
+        // tapping the next field).
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                focusNeighbourInput(*m_input, !back);
                 return true;
+            }
         }
         return Widget::event(event);
     }
