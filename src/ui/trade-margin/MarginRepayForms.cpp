@@ -138,13 +138,20 @@ void RepayForm::clickedButtonAtIndex(AlertView& alert, int index)
     }
     if (&alert == m_okmsg.data()) {
         // Only the form itself leaves, and only while it is on top.
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        popIfOnTop();
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
+        m_submission.giveUp(false);
+        waitingClosed();
+    }
+}
+
+void RepayForm::popIfOnTop()
+{
+    NavigationController* navigation = WTNavigation::navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->popViewController(true);
 }
 
 // ----- CashRepayments
@@ -365,6 +372,11 @@ void Coupons::setClear()
         label->setText(QString());
     m_tx1->setText(QString());
     m_tx3->setText(QString());
+}
+
+void Coupons::waitingClosed()
+{
+    popIfOnTop();
 }
 
 void Coupons::clearPresets()

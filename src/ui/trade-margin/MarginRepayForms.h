@@ -13,9 +13,10 @@
 //                   (business 6); contract entry as above (picker list
 //                   type 5). A plain entry ends the contract mode.
 //
-// One repayment at a time; its result (contract number or refusal)
-// shows once, wherever the customer is; the success alert's button pops
-// the form only while it is on top. The picked contract strings live in
+// One repayment at a time, without a time-out; its result (contract
+// number or refusal) shows once, wherever the customer is; the success
+// alert's button pops the form only while it is on top. The waiting
+// alert's "返回" only closes it (the securities repayment also leaves). The picked contract strings live in
 // the form's memory only and go with the next plain entry or the logout.
 //
 // Main thread only.
@@ -59,10 +60,15 @@ protected:
     void placeButtons(View* parent, qreal y, const QString& submit);
     void showContracts();
     void orderReply(bool success);
+    // Leaves the form, only while it is on top.
+    void popIfOnTop();
     virtual void submit() = 0;
     virtual bool sendOrder() = 0;
     // What the form keeps of the session: the contracts and the code.
     virtual void clearPresets();
+    // The customer closed the waiting alert (the repayment may still be
+    // made; the form has no notice of its own for it).
+    virtual void waitingClosed() {}
 
     tradekit::OrderSubmission m_submission;
     QPointer<Button> m_repayBtn;
@@ -125,6 +131,7 @@ protected:
     void submit() override;
     bool sendOrder() override;
     void clearPresets() override;
+    void waitingClosed() override;
 
 private:
     void setCode(const QString& code);

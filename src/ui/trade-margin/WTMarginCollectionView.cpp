@@ -506,9 +506,13 @@ void WTMarginCollectionView::responseC(int number, const QVariant& userobj)
         WTStockListView::responseC(number, userobj);
         return;
     }
-    // Another screen's holdings query (the collateral sell form's).
-    if (number == 12131 && catalogue->TYPE12130 != replytype::kCreditHoldingsList)
+    // Another screen's holdings query (the collateral sell form's): the
+    // rows stay, the waiting ends.
+    if (number == 12131 && catalogue->TYPE12130 != replytype::kCreditHoldingsList) {
+        m_awaiting = false;
+        waitingView()->setHidden(true);
         return;
+    }
     if (number == kMarginBatchOrdinaryReply)
         normaliseBatchRecords(catalogue->NSMU12514);
     else if (number == kMarginBatchCreditReply)

@@ -96,6 +96,14 @@ TEST_F(MarginMenusTest, TheSmallMenusRouteToTheirLists)
     EXPECT_EQ(picker()->listView()->showType(), 24);
     EXPECT_EQ(picker()->title(), QStringLiteral("负债合约查询 1 / 1"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_debt_contracts_short"));
+    // Opened again without a list type, it lists the financing debts.
+    navigation->popViewController(false);
+    drain();
+    mgr()->switchCurView(tradeslot::kDebtContracts);
+    ASSERT_TRUE(waitForTop(picker()));
+    ASSERT_TRUE(waitForList(picker()->listView()));
+    EXPECT_EQ(picker()->listView()->showType(), 17);
+    EXPECT_EQ(picker()->listView()->Ytype(), 0);
 }
 
 } // namespace

@@ -268,6 +268,54 @@ TEST_F(MarginOrderTest, PlainCashRepaymentSettlesTheOldestDebt)
     EXPECT_EQ(listedOwed(kOpenFinancing, contract), QStringLiteral("8774.00"));
 }
 
+// A repayment has no time-out: the waiting alert's "返回" only closes it
+// (the securities repayment then leaves the form), and the late result
+// still shows once.
+TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillComes)
+{
+    const auto holdReplies = [&](int ms) {
+        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                            {QStringLiteral("mode"), ms > 0 ? QStringLiteral("delay") : QStringLiteral("none")},
+                            {QStringLiteral("ms"), ms},
+                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
+    };
+    const auto closeTheWait = [&](RepayForm* form) {
+        holdReplies(1000);
+        tap(form->alertMsg(), 1);
+        EXPECT_TRUE(form->isOrderPending());
+        AlertView* waiting = alertWith(QStringLiteral("  委托提交中，请稍后......"));
+        ASSERT_NE(waiting, nullptr);
+        tap(waiting, 0);
+        drain();
+        EXPECT_FALSE(form->isOrderPending());
+        EXPECT_TRUE(form->repayButton()->isEnabled());
+        EXPECT_EQ(alertWith(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")), nullptr);
+        ASSERT_TRUE(settle([&] { return alertStarting(kSuccess) != nullptr; }));
+        holdReplies(0);
+        drain();
+        int shown = 0;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            shown += alert->message().startsWith(kSuccess) ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+    };
+
+    openFromMenu(QStringLiteral("现金还款"), cash());
+    ASSERT_TRUE(settle([&] { return !cash()->tx3()->text().isEmpty(); }));
+    cash()->tx4()->setText(QStringLiteral("100.00"));
+    cash()->repayButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    closeTheWait(cash());
+    EXPECT_EQ(top(), cash());
+    dismissAll();
+    backToMenu();
+
+    openFromMenu(QStringLiteral("现券还券"), coupons());
+    typeInto(coupons()->tx1(), coupons()->tsname(), QStringLiteral("000001"));
+    coupons()->tx3()->setText(QStringLiteral("100"));
+    coupons()->repayButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    closeTheWait(coupons());
+    EXPECT_EQ(top(), menu());
+}
+
 // The server's refusals show its text, one per business and repayment.
 TEST_F(MarginOrderTest, RefusalsShowTheServerText)
 {
