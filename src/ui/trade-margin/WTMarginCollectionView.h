@@ -97,6 +97,9 @@ public:
 protected:
     void rowTouched(int row) override;
     void completeRequest(StockListRequest& request) const override;
+    // The hosts send their own requests beside the list's (the assets, the
+    // batch screen's funds): a page request leaves them queued.
+    [[nodiscard]] bool dropsQueuedRequests() const override { return false; }
 
 private:
     [[nodiscard]] bool isBatch() const;
