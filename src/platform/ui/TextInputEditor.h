@@ -1,10 +1,10 @@
 #pragma once
 // The Qt editor under a text input (QLineEdit under TextField, QTextEdit
 // under TextView): the parts of its event handling the inputs share. Tab
-// keys walk the window's inputs, input-method text is offered to the input, a click
-// begins editing (or does nothing when the delegate says no), and taking the
-// focus otherwise makes the input first responder. Each editor adds its own
-// key handling. Used by the view layer only.
+// keys walk the window's inputs, input-method text is offered to the
+// input, a click begins editing (or does nothing when the delegate says
+// no), and taking the focus otherwise makes the input first responder.
+// Each editor adds its own key handling. Used by the view layer only.
 
 #include <QtCore/QString>
 #include <QtGui/QFocusEvent>

@@ -15,13 +15,14 @@
 #include <utility>
 
 class AlertView;
-class QObject;
 class AlertViewDelegate;
 class Button;
 class EntrustDropDownList;
 class FiveBuySellPanel;
 class Label;
+class QObject;
 class View;
+class ViewController;
 
 namespace tradekit {
 
@@ -72,5 +73,9 @@ void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
 // every logout of the trading engine while the owner lives (always, for
 // no owner).
 void clearAtLogout(QObject* owner, std::function<void()> fn);
+
+// A result alert's button: the screen leaves the trading navigation stack,
+// only while it is on top (a late result leaves the customer where they are).
+void leaveIfOnTop(ViewController& screen);
 
 } // namespace tradekit

@@ -1,12 +1,10 @@
 #include "ui/trade-margin/MarginOrderForms.h"
 
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -219,10 +217,7 @@ void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        // Only the form itself leaves, and only while it is on top.
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
         return;
     }
     if (m_submission.isWaitingAlert(alert) && m_submission.isPending())

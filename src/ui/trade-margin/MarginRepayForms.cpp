@@ -1,13 +1,11 @@
 #include "ui/trade-margin/MarginRepayForms.h"
 
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -137,8 +135,7 @@ void RepayForm::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        // Only the form itself leaves, and only while it is on top.
-        popIfOnTop();
+        tradekit::leaveIfOnTop(*this);
         return;
     }
     if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
@@ -147,12 +144,7 @@ void RepayForm::clickedButtonAtIndex(AlertView& alert, int index)
     }
 }
 
-void RepayForm::popIfOnTop()
-{
-    NavigationController* navigation = WTNavigation::navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
-}
+
 
 // ----- CashRepayments
 
@@ -376,7 +368,7 @@ void Coupons::setClear()
 
 void Coupons::waitingClosed()
 {
-    popIfOnTop();
+    tradekit::leaveIfOnTop(*this);
 }
 
 void Coupons::clearPresets()

@@ -60,8 +60,6 @@ protected:
     void placeButtons(View* parent, qreal y, const QString& submit);
     void showContracts();
     void orderReply(bool success);
-    // Leaves the form, only while it is on top.
-    void popIfOnTop();
     virtual void submit() = 0;
     virtual bool sendOrder() = 0;
     // What the form keeps of the session: the contracts and the code.

@@ -3,7 +3,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -11,7 +10,6 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -243,10 +241,7 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        // Only the form itself leaves, and only while it is on top.
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
     }
 }
 
