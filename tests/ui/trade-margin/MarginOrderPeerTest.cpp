@@ -273,14 +273,8 @@ TEST_F(MarginOrderTest, PlainCashRepaymentSettlesTheOldestDebt)
 // still shows once.
 TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillComes)
 {
-    const auto holdReplies = [&](int ms) {
-        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
-                            {QStringLiteral("mode"), ms > 0 ? QStringLiteral("delay") : QStringLiteral("none")},
-                            {QStringLiteral("ms"), ms},
-                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
-    };
     const auto closeTheWait = [&](RepayForm* form) {
-        holdReplies(1000);
+        holdNextReply();
         tap(form->alertMsg(), 1);
         EXPECT_TRUE(form->isOrderPending());
         AlertView* waiting = alertWith(QStringLiteral("  委托提交中，请稍后......"));
@@ -290,8 +284,10 @@ TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillCome
         EXPECT_FALSE(form->isOrderPending());
         EXPECT_TRUE(form->repayButton()->isEnabled());
         EXPECT_EQ(alertWith(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")), nullptr);
+        // Another request takes the held reply along.
+        TradeCatalogue::Instance()->request12132("0", "1");
         ASSERT_TRUE(settle([&] { return alertStarting(kSuccess) != nullptr; }));
-        holdReplies(0);
+        stopHolding();
         drain();
         int shown = 0;
         for (AlertView* alert : AlertView::visibleAlerts())
@@ -310,6 +306,7 @@ TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillCome
 
     openFromMenu(QStringLiteral("现券还券"), coupons());
     typeInto(coupons()->tx1(), coupons()->tsname(), QStringLiteral("000001"));
+    ASSERT_TRUE(settle([&] { return !coupons()->tx5()->text().isEmpty(); }));
     coupons()->tx3()->setText(QStringLiteral("100"));
     coupons()->repayButton()->sendActionsForControlEvents(Control::TouchUpInside);
     closeTheWait(coupons());

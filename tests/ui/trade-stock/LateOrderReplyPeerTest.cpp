@@ -1,7 +1,7 @@
 // An order's reply that comes late is still shown, once, wherever the
 // customer is among the trading screens: after the 15 s result time-out
-// (the fake clock's 15 s, the peer's reply held back by its delay fault),
-// or after the customer left the form. The intention and fixed-price
+// (the fake clock's 15 s, the peer's reply held back until the next
+// screen's request), or after the customer left the form. The intention and fixed-price
 // form (26), the deal-confirmation form (27) and the new-share form (111).
 
 #include "StockTestSupport.h"
@@ -24,13 +24,6 @@ protected:
         StockPeerTest::TearDown();
     }
 
-    void holdReplies(int ms)
-    {
-        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
-                            {QStringLiteral("mode"), ms > 0 ? QStringLiteral("delay") : QStringLiteral("none")},
-                            {QStringLiteral("ms"), ms},
-                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
-    }
     // A fake clock that only the test moves (settle() leaves it alone).
     void startFakeClock() { m_clock = std::make_unique<FakeClock>(); }
     static int alertsStarting(const QString& start)
@@ -78,6 +71,9 @@ public:
             deal->tx9()->setText(QStringLiteral("300001"));
         }
         typeQuoteCode(form, QStringLiteral("600000"));
+        // Nothing else on its way when the order goes.
+        if (!settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }))
+            return nullptr;
         form->tfNumber()->textField()->setText(QStringLiteral("100"));
         form->iconAction();
         return form->alertMsg();
@@ -135,10 +131,10 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheTimeOutShowsOnceOnAnotherScreen)
         AlertView* confirm =
             c.slot == PurchaseNewStock::kSlot ? prepareNewShare() : prepareQuoteForm(c.slot, c.listType);
         ASSERT_NE(confirm, nullptr);
-        holdReplies(1500);
+        holdNextReply();
         tap(confirm, 1);
         EXPECT_TRUE(pendingAt(c.slot));
-        // The fake 15 s pass before the reply can be read.
+        // The fake 15 s pass while the reply is held.
         m_clock->advance(QuoteOrderForm::kResultSeconds);
         EXPECT_NE(alertWith(kTimedOut), nullptr);
         EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 0);
@@ -146,8 +142,9 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheTimeOutShowsOnceOnAnotherScreen)
         dismissAll();
         goElsewhere(mgr()->screenAt(c.slot));
         ViewController* elsewhere = top();
+        // That screen's request takes the held reply along.
         ASSERT_TRUE(settle([&] { return alertsStarting(QString::fromUtf8(c.result)) > 0; }));
-        holdReplies(0);
+        stopHolding();
         drain();
         EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 1);
         // Its button leaves the customer where they are.
@@ -169,7 +166,7 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheFormWasLeftShowsOnceOnAnotherScreen)
         AlertView* confirm =
             c.slot == PurchaseNewStock::kSlot ? prepareNewShare() : prepareQuoteForm(c.slot, c.listType);
         ASSERT_NE(confirm, nullptr);
-        holdReplies(1000);
+        holdNextReply();
         tap(confirm, 1);
         EXPECT_TRUE(pendingAt(c.slot));
         // The customer stops waiting and leaves for another screen.
@@ -181,8 +178,9 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheFormWasLeftShowsOnceOnAnotherScreen)
         dismissAll();
         goElsewhere(mgr()->screenAt(c.slot));
         ViewController* elsewhere = top();
+        // That screen's request takes the held reply along.
         ASSERT_TRUE(settle([&] { return alertsStarting(QString::fromUtf8(c.result)) > 0; }));
-        holdReplies(0);
+        stopHolding();
         drain();
         EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 1);
         EXPECT_FALSE(pendingAt(c.slot));
