@@ -29,9 +29,6 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
 #include <QtGui/QAction>
-#include <QtWebEngineCore/QWebEnginePage>
-#include <QtWebEngineCore/QWebEngineScript>
-#include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QTextEdit>
 
 using namespace apptest;
@@ -215,9 +212,8 @@ protected:
             return nullptr;
         shot("link_page");
         bool done = false;
-        browser->subWebView()->engineView()->page()->runJavaScript(
-            QStringLiteral("document.getElementById('tail_26').click(); true"), QWebEngineScript::ApplicationWorld,
-            [&](const QVariant&) { done = true; });
+        browser->subWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('tail_26').click(); true"),
+                                                  [&](const QVariant&) { done = true; });
         auto* login = dynamic_cast<SubscriberLoginC*>(manager()->screenAt(QnvViewControllerMgr::kSubscriberLoginScreen));
         if (!settle([&] { return done && top() == login; }))
             return nullptr;

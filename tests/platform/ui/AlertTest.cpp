@@ -20,6 +20,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
+#include <QtTest/QTest>
+
 namespace {
 
 using uitest::drain;
@@ -107,6 +109,58 @@ TEST_F(AlertTest, ATappedButtonIsReportedThenTheAlertGoesAndDeletesItself)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alert.isNull());
     EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
+}
+
+TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
+{
+    // The desktop's keys, typed wherever the focus is.
+    QWidget* anywhere = Screen::main().hostWidget();
+    struct Case {
+        const char* name;
+        QString cancel;
+        QStringList others;
+        int key;
+        int clicked;  // -1: the alert stays
+    } cases[] = {
+        {"escape: cancel", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Escape, 0},
+        {"return: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Return, 1},
+        {"enter: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Enter, 1},
+        {"one button, escape", QStringLiteral("返回"), {}, Qt::Key_Escape, 0},
+        {"one button, return", QStringLiteral("返回"), {}, Qt::Key_Return, 0},
+        {"no cancel, escape", QString(), {QStringLiteral("是"), QStringLiteral("否")}, Qt::Key_Escape, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.calls.clear();
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("text"), &recorder,
+                                                  c.cancel, c.others);
+        alert->show();
+        drain();
+        QTest::keyClick(anywhere, Qt::Key(c.key));
+        if (c.clicked < 0) {
+            EXPECT_TRUE(alert->isAlertVisible());
+            alert->dismissWithClickedButtonIndex(0, false);
+        } else {
+            EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked %1 tag 0").arg(c.clicked)));
+            EXPECT_FALSE(alert->isAlertVisible());
+        }
+        drain();
+    }
+
+    // Two alerts: the key goes to the newer one only.
+    recorder.calls.clear();
+    AlertRecorder older;
+    auto* first = new AlertView(QStringLiteral("一"), QString(), &older, QStringLiteral("返回"));
+    first->show();
+    auto* second = new AlertView(QStringLiteral("二"), QString(), &recorder, QStringLiteral("返回"));
+    second->show();
+    drain();
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{first});
+    EXPECT_TRUE(older.calls.filter(QStringLiteral("clicked")).isEmpty());
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    drain();
 }
 
 TEST_F(AlertTest, DismissingInCodeSkipsTheClickAndKeepsAlertsThatAskToStay)

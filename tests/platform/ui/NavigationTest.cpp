@@ -242,6 +242,24 @@ TEST_F(NavigationTest, TheBarShowsTitlesItemsAndABackButtonThatPops)
     EXPECT_EQ(navigation->topViewController(), home);
 }
 
+TEST_F(NavigationTest, ALongTitleShortensTheBackButtonToReturn)
+{
+    showStack();
+    home->setTitle(QStringLiteral("合约查询"));
+    auto* list = new Screen_(QStringLiteral("当日委托查询"));
+    navigation->pushViewController(list, false);
+    drain();
+    NavigationBar* bar = navigation->navigationBar();
+    ASSERT_NE(bar->backButton(), nullptr);
+    // A title that fits leaves the previous screen's title on the button.
+    EXPECT_TRUE(bar->backButton()->currentTitle().endsWith(QStringLiteral("合约查询")));
+    list->setTitle(QStringLiteral("未了结融资负债订单 1 / 12"));
+    drain();
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->backButton()->currentTitle(), QStringLiteral("\u2039 返回"));
+    EXPECT_LE(bar->backButton()->frame().right(), bar->titleLabel()->frame().left());
+}
+
 TEST_F(NavigationTest, HiddenBarGivesTheScreenItsRoom)
 {
     showStack();

@@ -180,6 +180,34 @@ TEST_F(TextFieldTest, AClickBeginsEditingAndReturnAsksTheDelegate)
     EXPECT_FALSE(field->isFirstResponder());
 }
 
+TEST_F(TextFieldTest, TabWalksTheWindowsFieldsInReadingOrder)
+{
+    // field at (10, 100); a row of two below it, one above, one off.
+    auto* above = new TextField(RectF(10, 40, 200, 30));
+    auto* right = new TextField(RectF(160, 160, 100, 30));
+    auto* left = new TextField(RectF(10, 160, 100, 30));
+    auto* disabled = new TextField(RectF(10, 220, 100, 30));
+    disabled->setEnabled(false);
+    auto* hidden = new TextField(RectF(10, 260, 100, 30));
+    hidden->setHidden(true);
+    for (TextField* f : {above, right, left, disabled, hidden})
+        window->addSubview(f);
+    drain();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const QList<TextField*> forward{left, right, above, field};
+    for (TextField* next : forward) {
+        QTest::keyClick(dynamic_cast<TextField*>(Responder::firstResponder())->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(Responder::firstResponder(), next);
+    }
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Responder::firstResponder(), above);
+    // A field whose delegate refuses is passed over.
+    ASSERT_TRUE(left->becomeFirstResponder());
+    recorder.allowBegin = false;
+    QTest::keyClick(left->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Responder::firstResponder(), above);
+}
+
 TEST_F(TextFieldTest, TheKeyboardAreaAnnouncesItselfAndStaysWhileTheFocusMoves)
 {
     QStringList seen;
