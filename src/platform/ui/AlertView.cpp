@@ -367,15 +367,3 @@ QList<AlertView*> AlertView::visibleAlerts()
     }
     return list;
 }
-
-int AlertView::escapeButtonIndex() const
-{
-    if (m_cancelIndex >= 0)
-        return m_cancelIndex;
-    return numberOfButtons() == 1 ? 0 : -1;
-}
-
-int AlertView::enterButtonIndex() const
-{
-    return numberOfButtons() - 1;
-}

@@ -86,12 +86,6 @@ public:
     // Alerts on screen now, oldest first.
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
 
-protected:
-    // Escape: the cancel button (the only button of a one-button alert);
-    // Enter: the last button, the one that goes ahead.
-    [[nodiscard]] int escapeButtonIndex() const override;
-    [[nodiscard]] int enterButtonIndex() const override;
-
 private:
     class KeyFilter;
     [[nodiscard]] bool isTopmost() const;

@@ -55,7 +55,11 @@ bool TextInputChain::focusNext(View* from, bool forward)
     const qsizetype at = inputs.indexOf(from);
     if (at < 0 || inputs.size() < 2)
         return false;
+    // An input whose delegate refuses the editing is passed over.
     const qsizetype n = inputs.size();
-    View* next = inputs.at((at + (forward ? 1 : n - 1)) % n);
-    return next->becomeFirstResponder();
+    for (qsizetype step = 1; step < n; ++step) {
+        if (inputs.at((at + (forward ? step : n - step)) % n)->becomeFirstResponder())
+            return true;
+    }
+    return false;
 }

@@ -10,8 +10,8 @@ class View;
 
 namespace TextInputChain {
 
-// Makes the next (or previous) input after `from` the first responder;
-// false when there is no other input to go to, or it refused.
+// Makes the next (or previous) input after `from` the first responder,
+// passing over inputs that refuse; false when no other input took it.
 bool focusNext(View* from, bool forward);
 
 } // namespace TextInputChain

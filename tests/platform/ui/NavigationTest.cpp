@@ -221,7 +221,7 @@ TEST_F(NavigationTest, TheBarShowsTitlesItemsAndABackButtonThatPops)
     // A title too wide for the middle of the bar beside a long back button
     // takes the room between the items instead of being cut.
     home->setTitle(QStringLiteral("股份报价转让"));
-    detail->setTitle(QStringLiteral("意向行情查询 1 / 2"));
+    detail->setTitle(QStringLiteral("股份报价转让意向行情查询 1 / 2"));
     navigation->pushViewController(new Screen_(QStringLiteral("other")), false);
     navigation->popViewController(false);
     drain();
