@@ -83,6 +83,10 @@ void TitleView::resizeView()
     setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin
                         | FlexibleBottomMargin);
     layoutLines();
+    // In a navigation bar the frame above would cover the bar's buttons
+    // until the bar fits the title between them again.
+    if (View* bar = superview())
+        bar->setNeedsLayout();
 }
 
 void TitleView::layoutSubviews()
@@ -105,8 +109,4 @@ void TitleView::layoutLines()
     m_titleD->setFrame(RectF(0, 44 - thickness - 1, width, thickness));
     m_titleD->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     m_titleD->setHidden(!hasCode);
-    // In a navigation bar the frame above would cover the bar's buttons
-    // until the bar fits the title between them again.
-    if (View* bar = superview())
-        bar->setNeedsLayout();
 }
