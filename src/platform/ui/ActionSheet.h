@@ -50,6 +50,11 @@ public:
     [[nodiscard]] bool isSheetVisible() const { return isShowing(); }
 
 private:
+    // Escape taps the cancel button (the only button when there is no cancel button).
+    [[nodiscard]] int escapeButtonIndex() const override
+    {
+        return m_cancelIndex >= 0 ? m_cancelIndex : (numberOfButtons() == 1 ? 0 : -1);
+    }
     void build(const RectF& window);
     void prepareToPresent(PopupWindow& window) override;
     void animateIn(const std::function<void(bool)>& done) override;

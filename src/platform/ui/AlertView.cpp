@@ -204,6 +204,18 @@ void AlertView::build()
     setFrame(RectF(qRound((window.width() - kWidth) / 2), qRound((window.height() - y) / 2), kWidth, y));
 }
 
+int AlertView::escapeButtonIndex() const
+{
+    if (m_cancelIndex >= 0)
+        return m_cancelIndex;
+    return numberOfButtons() == 1 ? 0 : -1;
+}
+
+int AlertView::returnButtonIndex() const
+{
+    return numberOfButtons() - 1;
+}
+
 void AlertView::show()
 {
     present();

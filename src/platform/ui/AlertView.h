@@ -11,7 +11,9 @@
 // alert already has its final size.
 //
 // A tap on a button calls, in order: clickedButtonAtIndex,
-// willDismissWithButtonIndex, didDismissWithButtonIndex.
+// willDismissWithButtonIndex, didDismissWithButtonIndex. Escape taps the
+// cancel button (the only button when there is no cancel button), Return
+// and Enter the last button ("确定" after "返回").
 // dismissWithClickedButtonIndex() does the same without clickedButtonAtIndex.
 //
 // Ownership: an alert that has been shown deletes itself (on a later pass of
@@ -70,6 +72,8 @@ public:
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
 
 private:
+    [[nodiscard]] int escapeButtonIndex() const override;
+    [[nodiscard]] int returnButtonIndex() const override;
     void build();
     void prepareToPresent(PopupWindow& window) override;
     void animateIn(const std::function<void(bool)>& done) override;

@@ -13,8 +13,10 @@
 // the view; the rest of the sequence is then skipped.
 //
 // The pop-up lays itself out, animates in and out and names the delegate's
-// present calls through the hooks below. Main thread only. The delegate is
-// not owned.
+// present calls through the hooks below. On the desktop keyboard Escape taps
+// the button of escapeButtonIndex() and Return or Enter that of
+// returnButtonIndex(), as a click would (-1: the key does nothing). Main
+// thread only. The delegate is not owned.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupWindow.h"
@@ -99,6 +101,15 @@ protected:
         m_dismissing = false;
         m_window = new PopupWindow(0.4);
         const QPointer<ButtonPopup> self = this;
+        m_window->onKey = [self](int key) {
+            if (!self)
+                return false;
+            const int index = key == Qt::Key_Escape ? self->escapeButtonIndex() : self->returnButtonIndex();
+            if (index < 0 || !self->m_buttons.value(index))
+                return false;
+            self->buttonTapped(index);
+            return true;
+        };
         prepareToPresent(*m_window);
         m_window->addSubview(this);
         notifyWillPresent();
@@ -149,6 +160,9 @@ protected:
         m_buttons[index] = button;
     }
 
+    // The buttons the keys tap; -1 for none.
+    [[nodiscard]] virtual int escapeButtonIndex() const { return -1; }
+    [[nodiscard]] virtual int returnButtonIndex() const { return -1; }
     // Lays the pop-up out in its new window, before it is added and opened.
     virtual void prepareToPresent(PopupWindow& window) = 0;
     // Runs the animation in or out; `done` ends it.

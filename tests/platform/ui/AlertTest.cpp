@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -125,6 +127,57 @@ TEST_F(AlertTest, DismissingInCodeSkipsTheClickAndKeepsAlertsThatAskToStay)
     EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
 }
 
+TEST_F(AlertTest, EscapeTapsCancelAndEnterTheLastButtonWhereverTheFocusIs)
+{
+    // A field being edited under the alert keeps the keyboard focus.
+    struct ReturnCounter : TextFieldDelegate {
+        int returns = 0;
+        bool shouldReturn(TextField&) override { return ++returns > 0; }
+    } counter;
+    auto* field = new TextField(RectF(10, 10, 200, 30));
+    field->setDelegate(&counter);
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    struct Case {
+        QStringList others;
+        QString cancel;
+        Qt::Key key;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Escape, QStringLiteral("clicked 0 tag 0")},
+        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Return, QStringLiteral("clicked 1 tag 0")},
+        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Enter, QStringLiteral("clicked 1 tag 0")},
+        {{}, QStringLiteral("返回"), Qt::Key_Return, QStringLiteral("clicked 0 tag 0")},
+        {{QStringLiteral("好")}, QString(), Qt::Key_Escape, QStringLiteral("clicked 0 tag 0")},
+    };
+    for (const Case& c : cases) {
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, c.cancel, c.others);
+        alert->show();
+        drain();
+        recorder.calls.clear();
+        QTest::keyClick(field->lineEdit(), c.key);
+        drain();
+        EXPECT_EQ(recorder.calls.value(0), c.expected) << c.key;
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << c.key;
+    }
+    // The alerts took the keys; without a pop-up they are the field's again.
+    EXPECT_EQ(counter.returns, 0);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(counter.returns, 1);
+    field->setDelegate(nullptr);
+    // Two buttons but no cancel: Escape does nothing.
+    auto* two = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, QString(),
+                              {QStringLiteral("a"), QStringLiteral("b")});
+    two->show();
+    drain();
+    recorder.calls.clear();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(recorder.calls.isEmpty());
+    EXPECT_TRUE(two->isAlertVisible());
+    two->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_F(AlertTest, TitleAndMessageAreTheFirstTwoLabelsAndTheSizeIsFinalBeforePresenting)
 {
     auto* alert = new AlertView(QStringLiteral("系统升级提示"), QStringLiteral("新版本"), &recorder,
@@ -195,6 +248,14 @@ TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
     second->showInView(window);
     drain();
     finger.tap(QPointF(160, 40));
+    EXPECT_EQ(sheetRecorder.calls, (QStringList{QStringLiteral("clicked 1"), QStringLiteral("didDismiss 1")}));
+
+    // Escape picks cancel too.
+    sheetRecorder.calls.clear();
+    auto* third = new ActionSheet(QString(), &sheetRecorder, QStringLiteral("取消"), QString(), {QStringLiteral("a")});
+    third->showInView(window);
+    drain();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     EXPECT_EQ(sheetRecorder.calls, (QStringList{QStringLiteral("clicked 1"), QStringLiteral("didDismiss 1")}));
 }
 
