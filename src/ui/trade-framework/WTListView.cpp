@@ -641,6 +641,17 @@ void WTListView::tableViewRowTouchMoveAtIndexPath(WTMYUITableView& tableView, co
     clearHighlights();
 }
 
+int WTListView::takeTouchedRow(WTMYUITableView& tableView, const IndexPath& indexPath)
+{
+    const int before = m_rowidx;
+    m_rowidx = -1;
+    WTListView::tableViewRowTouchEndAtIndexPath(tableView, indexPath);
+    if (m_rowidx >= 0)
+        return m_rowidx;
+    m_rowidx = before;
+    return -1;
+}
+
 void WTListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)
 {
     Q_UNUSED(tableView);

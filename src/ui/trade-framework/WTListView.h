@@ -170,6 +170,9 @@ public:
     [[nodiscard]] static QColor headerTextColor();
 
 protected:
+    // The base's touch end for a row; the row it selected, or -1 when the
+    // touch selected none (a page loading, no such row), m_rowidx kept.
+    int takeTouchedRow(WTMYUITableView& tableView, const IndexPath& indexPath);
     // The body's content height for the rows shown (step C of the layout).
     [[nodiscard]] int contentHeight() const;
     // The offset the body is held at while the next page loads.
