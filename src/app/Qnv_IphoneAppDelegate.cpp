@@ -23,6 +23,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
@@ -146,6 +147,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerTradeFundScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
