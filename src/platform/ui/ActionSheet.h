@@ -49,12 +49,11 @@ public:
     void showInView(View* view);
     [[nodiscard]] bool isSheetVisible() const { return isShowing(); }
 
+protected:
+    // Escape: the cancel button.
+    [[nodiscard]] int escapeButtonIndex() const override { return m_cancelIndex; }
+
 private:
-    // Escape taps the cancel button (the only button when there is no cancel button).
-    [[nodiscard]] int escapeButtonIndex() const override
-    {
-        return m_cancelIndex >= 0 ? m_cancelIndex : (numberOfButtons() == 1 ? 0 : -1);
-    }
     void build(const RectF& window);
     void prepareToPresent(PopupWindow& window) override;
     void animateIn(const std::function<void(bool)>& done) override;

@@ -13,10 +13,9 @@
 // the view; the rest of the sequence is then skipped.
 //
 // The pop-up lays itself out, animates in and out and names the delegate's
-// present calls through the hooks below. On the desktop keyboard Escape taps
-// the button of escapeButtonIndex() and Return or Enter that of
-// returnButtonIndex(), as a click would (-1: the key does nothing). Main
-// thread only. The delegate is not owned.
+// present calls through the hooks below; it names the buttons that the
+// desktop's Escape and Enter press. Main thread only. The delegate is not
+// owned.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupWindow.h"
@@ -101,17 +100,17 @@ protected:
         m_dismissing = false;
         m_window = new PopupWindow(0.4);
         const QPointer<ButtonPopup> self = this;
+        prepareToPresent(*m_window);
+        m_window->addSubview(this);
         m_window->onKey = [self](int key) {
             if (!self)
                 return false;
-            const int index = key == Qt::Key_Escape ? self->escapeButtonIndex() : self->returnButtonIndex();
-            if (index < 0 || !self->m_buttons.value(index))
+            const int index = key == Qt::Key_Escape ? self->escapeButtonIndex() : self->enterButtonIndex();
+            if (index < 0 || !self->buttonAtIndex(index))
                 return false;
             self->buttonTapped(index);
             return true;
         };
-        prepareToPresent(*m_window);
-        m_window->addSubview(this);
         notifyWillPresent();
         if (!self || !m_window)
             return;
@@ -160,9 +159,9 @@ protected:
         m_buttons[index] = button;
     }
 
-    // The buttons the keys tap; -1 for none.
+    // The buttons the desktop's Escape and Enter press; -1: none.
     [[nodiscard]] virtual int escapeButtonIndex() const { return -1; }
-    [[nodiscard]] virtual int returnButtonIndex() const { return -1; }
+    [[nodiscard]] virtual int enterButtonIndex() const { return -1; }
     // Lays the pop-up out in its new window, before it is added and opened.
     virtual void prepareToPresent(PopupWindow& window) = 0;
     // Runs the animation in or out; `done` ends it.

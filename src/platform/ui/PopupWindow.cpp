@@ -5,6 +5,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 
+#include <memory>
+
 namespace {
 
 QList<QPointer<PopupWindow>>& openList()
@@ -13,10 +15,10 @@ QList<QPointer<PopupWindow>>& openList()
     return list;
 }
 
-// Hands Escape, Return and Enter to the newest open pop-up, before the
-// widget with the focus sees them. Installed while a pop-up is open.
+// Installed on the application while pop-ups are open: Escape, Return
+// and Enter go to the newest pop-up that takes keys.
 class PopupKeys : public QObject {
-public:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -24,28 +26,31 @@ public:
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        for (qsizetype i = openList().size() - 1; i >= 0; --i) {
-            PopupWindow* popup = openList().at(i).data();
-            if (popup && !popup->isHidden())
-                return popup->onKey && popup->onKey(key);
+        const QList<QPointer<PopupWindow>> open = openList();
+        for (auto it = open.crbegin(); it != open.crend(); ++it) {
+            if (*it && (*it)->onKey)
+                return (*it)->onKey(key);
         }
         return false;
     }
 };
 
-void watchKeys(bool watch)
+std::unique_ptr<PopupKeys>& popupKeys()
 {
-    static PopupKeys* keys = nullptr;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    if (watch && !keys) {
-        keys = new PopupKeys;
-        app->installEventFilter(keys);
-    } else if (!watch && keys) {
-        app->removeEventFilter(keys);
-        delete keys;
-        keys = nullptr;
+    static std::unique_ptr<PopupKeys> keys;
+    return keys;
+}
+
+void watchPopupKeys()
+{
+    openList().removeAll(nullptr);
+    std::unique_ptr<PopupKeys>& keys = popupKeys();
+    if (!openList().isEmpty() && !keys && QCoreApplication::instance()) {
+        keys = std::make_unique<PopupKeys>();
+        QCoreApplication::instance()->installEventFilter(keys.get());
+    } else if (openList().isEmpty() && keys) {
+        // Destroying the filter takes it off the application.
+        keys.reset();
     }
 }
 
@@ -63,8 +68,7 @@ PopupWindow::~PopupWindow()
     // call close() on their way out.
     m_destroying = true;
     openList().removeAll(this);
-    openList().removeAll(nullptr);
-    watchKeys(!openList().isEmpty());
+    watchPopupKeys();
     for (View* view : subviews())
         delete view;
 }
@@ -73,7 +77,7 @@ void PopupWindow::open()
 {
     m_previousKey = Window::keyWindow();
     openList().append(this);
-    watchKeys(true);
+    watchPopupKeys();
     makeKeyAndVisible();
 }
 
@@ -83,8 +87,7 @@ void PopupWindow::close()
         return;
     m_destroying = true;
     openList().removeAll(this);
-    openList().removeAll(nullptr);
-    watchKeys(!openList().isEmpty());
+    watchPopupKeys();
     setHidden(true);
     if (isKeyWindow()) {
         Window* next = m_previousKey.data();

@@ -282,4 +282,8 @@ private:
     SelfSelButtons m_selfSel;
     QList<OptionList> m_curOptionStockList;
     bool m_pagesPlaced = false;
+    // Set while the screen tidies up after it has left the stack: the
+    // panel goes back to its first tab without asking for data that no
+    // screen would show.
+    bool m_removing = false;
 };

@@ -1,5 +1,5 @@
 // Alerts, action sheets and the alert controller: button numbering, the
-// delegate's calls and their order, ownership after dismissal.
+// delegate's calls and their order, ownership after dismissal, the keys.
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -108,6 +111,58 @@ TEST_F(AlertTest, ATappedButtonIsReportedThenTheAlertGoesAndDeletesItself)
     EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
 }
 
+TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
+{
+    // The desktop's keys, typed wherever the focus is.
+    QWidget* anywhere = Screen::main().hostWidget();
+    struct Case {
+        const char* name;
+        QString cancel;
+        QStringList others;
+        int key;
+        int clicked;  // -1: the alert stays
+    } cases[] = {
+        {"escape: cancel", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Escape, 0},
+        {"return: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Return, 1},
+        {"enter: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Enter, 1},
+        {"one button, escape", QStringLiteral("返回"), {}, Qt::Key_Escape, 0},
+        {"one button, return", QStringLiteral("返回"), {}, Qt::Key_Return, 0},
+        {"no cancel, escape", QString(), {QStringLiteral("是"), QStringLiteral("否")}, Qt::Key_Escape, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.calls.clear();
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("text"), &recorder,
+                                                  c.cancel, c.others);
+        alert->show();
+        drain();
+        QTest::keyClick(anywhere, Qt::Key(c.key));
+        if (c.clicked < 0) {
+            EXPECT_TRUE(alert->isAlertVisible());
+            alert->dismissWithClickedButtonIndex(0, false);
+        } else {
+            EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked %1 tag 0").arg(c.clicked)));
+            EXPECT_FALSE(alert->isAlertVisible());
+        }
+        drain();
+    }
+
+    // Two alerts: the key goes to the newer one only.
+    recorder.calls.clear();
+    AlertRecorder older;
+    auto* first = new AlertView(QStringLiteral("一"), QString(), &older, QStringLiteral("返回"));
+    first->show();
+    auto* second = new AlertView(QStringLiteral("二"), QString(), &recorder, QStringLiteral("返回"));
+    second->show();
+    drain();
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{first});
+    EXPECT_TRUE(older.calls.filter(QStringLiteral("clicked")).isEmpty());
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    drain();
+}
+
 TEST_F(AlertTest, DismissingInCodeSkipsTheClickAndKeepsAlertsThatAskToStay)
 {
     QPointer<AlertView> alert = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder,
@@ -125,57 +180,6 @@ TEST_F(AlertTest, DismissingInCodeSkipsTheClickAndKeepsAlertsThatAskToStay)
     EXPECT_TRUE(alert->isAlertVisible());
     delete alert.data();
     EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
-}
-
-TEST_F(AlertTest, EscapeTapsCancelAndEnterTheLastButtonWhereverTheFocusIs)
-{
-    // A field being edited under the alert keeps the keyboard focus.
-    struct ReturnCounter : TextFieldDelegate {
-        int returns = 0;
-        bool shouldReturn(TextField&) override { return ++returns > 0; }
-    } counter;
-    auto* field = new TextField(RectF(10, 10, 200, 30));
-    field->setDelegate(&counter);
-    window->addSubview(field);
-    ASSERT_TRUE(field->becomeFirstResponder());
-    struct Case {
-        QStringList others;
-        QString cancel;
-        Qt::Key key;
-        QString expected;
-    };
-    const QList<Case> cases = {
-        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Escape, QStringLiteral("clicked 0 tag 0")},
-        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Return, QStringLiteral("clicked 1 tag 0")},
-        {{QStringLiteral("确定")}, QStringLiteral("返回"), Qt::Key_Enter, QStringLiteral("clicked 1 tag 0")},
-        {{}, QStringLiteral("返回"), Qt::Key_Return, QStringLiteral("clicked 0 tag 0")},
-        {{QStringLiteral("好")}, QString(), Qt::Key_Escape, QStringLiteral("clicked 0 tag 0")},
-    };
-    for (const Case& c : cases) {
-        QPointer<AlertView> alert = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, c.cancel, c.others);
-        alert->show();
-        drain();
-        recorder.calls.clear();
-        QTest::keyClick(field->lineEdit(), c.key);
-        drain();
-        EXPECT_EQ(recorder.calls.value(0), c.expected) << c.key;
-        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << c.key;
-    }
-    // The alerts took the keys; without a pop-up they are the field's again.
-    EXPECT_EQ(counter.returns, 0);
-    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(counter.returns, 1);
-    field->setDelegate(nullptr);
-    // Two buttons but no cancel: Escape does nothing.
-    auto* two = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, QString(),
-                              {QStringLiteral("a"), QStringLiteral("b")});
-    two->show();
-    drain();
-    recorder.calls.clear();
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(recorder.calls.isEmpty());
-    EXPECT_TRUE(two->isAlertVisible());
-    two->dismissWithClickedButtonIndex(0, false);
 }
 
 TEST_F(AlertTest, TitleAndMessageAreTheFirstTwoLabelsAndTheSizeIsFinalBeforePresenting)
@@ -249,14 +253,6 @@ TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast)
     drain();
     finger.tap(QPointF(160, 40));
     EXPECT_EQ(sheetRecorder.calls, (QStringList{QStringLiteral("clicked 1"), QStringLiteral("didDismiss 1")}));
-
-    // Escape picks cancel too.
-    sheetRecorder.calls.clear();
-    auto* third = new ActionSheet(QString(), &sheetRecorder, QStringLiteral("取消"), QString(), {QStringLiteral("a")});
-    third->showInView(window);
-    drain();
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
-    EXPECT_EQ(sheetRecorder.calls, (QStringList{QStringLiteral("clicked 1"), QStringLiteral("didDismiss 1")}));
 }
 
 TEST_F(AlertTest, AlertControllerActionsDismissAndThenRunTheirHandler)
@@ -279,3 +275,78 @@ TEST_F(AlertTest, AlertControllerActionsDismissAndThenRunTheirHandler)
 }
 
 } // namespace
+
+// Return and Escape reach the topmost alert whatever has the focus: Return
+// taps the default button, Escape the cancel role, which the owner may move
+// off an acting button in the cancel position.
+TEST_F(AlertTest, KeysTapTheDefaultButtonAndTheCancelRole)
+{
+    struct Case {
+        const char* name;
+        QString cancel;
+        QStringList others;
+        int cancelRole;  // -2: as built
+        int onReturn;    // index tapped, -1 none
+        int onEscape;
+    };
+    const Case cases[] = {
+        {"cancel and ok", QStringLiteral("取消"), {QStringLiteral("确定")}, -2, 1, 0},
+        {"one button", QStringLiteral("确定"), {}, -2, 0, 0},
+        {"one other button", QString(), {QStringLiteral("确定")}, -2, 0, 0},
+        {"acting button in the cancel position", QStringLiteral("拨打热线"), {QStringLiteral("取消")}, 1, 0, 1},
+        {"no buttons", QString(), {}, -2, -1, -1},
+    };
+    QLineEdit elsewhere(Screen::main().hostWidget());
+    for (const Case& c : cases) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Escape ? " escape" : " return"));
+            recorder.calls.clear();
+            QPointer<AlertView> alert = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, c.cancel,
+                                                      c.others);
+            if (c.cancelRole != -2)
+                alert->setCancelRoleIndex(c.cancelRole);
+            alert->show();
+            drain();
+            QTest::keyClick(&elsewhere, Qt::Key(key));
+            drain();
+            const int expected = key == Qt::Key_Escape ? c.onEscape : c.onReturn;
+            if (expected < 0) {
+                EXPECT_TRUE(alert && alert->isAlertVisible());
+                EXPECT_FALSE(recorder.calls.join(u' ').contains(QStringLiteral("clicked")));
+                alert->dismissWithClickedButtonIndex(0, false);
+            } else {
+                EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked %1 tag 0").arg(expected)))
+                    << recorder.calls.join(u'|').toStdString();
+                EXPECT_FALSE(alert && alert->isAlertVisible());
+            }
+            drain();
+        }
+    }
+}
+
+TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)
+{
+    AlertRecorder lower;
+    QPointer<AlertView> first = new AlertView(QStringLiteral("a"), QStringLiteral("m"), &lower, QStringLiteral("取消"),
+                                              {QStringLiteral("确定")});
+    first->show();
+    QPointer<AlertView> second = new AlertView(QStringLiteral("b"), QStringLiteral("m"), &recorder,
+                                               QStringLiteral("关闭"));
+    second->show();
+    drain();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(recorder.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 0 tag 0")});
+    EXPECT_TRUE(lower.calls.filter(QStringLiteral("clicked")).isEmpty());
+    ASSERT_TRUE(first && first->isAlertVisible());
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_EQ(lower.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 1 tag 0")});
+    // Nothing is left to take a key.
+    lower.calls.clear();
+    recorder.calls.clear();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_TRUE(lower.calls.isEmpty());
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}

@@ -78,8 +78,9 @@ TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
         EXPECT_GE(caption.left() - white.left(), 8 * scale) << "room either side of the caption";
         // The other two stay plain.
         for (int other = first; other < first + 3; ++other) {
-            if (other != tag)
+            if (other != tag) {
                 EXPECT_EQ(screen->barButton(other)->titleLabel()->backgroundColor().alpha(), 0) << other;
+            }
         }
     }
     Screen::main().setLandscapeWindow(false);
