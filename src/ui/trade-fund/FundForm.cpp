@@ -22,7 +22,7 @@ constexpr int kFundMenuCommand = 1100;
 
 FundForm::FundForm(const QString& name, const QString& title)
     : m_submission(*this, this, fundform::kResultSeconds), m_title(title),
-      m_keys([this] { return fields(); }, [this] { iconAction(); }, [this] { return closeLists(); })
+      m_keys([this] { iconAction(); })
 {
     setObjectName(name);
     setTitle(title);

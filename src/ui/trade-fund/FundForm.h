@@ -12,9 +12,9 @@
 // Typing: every editable field takes the code characters only (ASCII
 // letters, digits, "."), where the form says so; an amount field also
 // keeps its whole text a decimal. Return ends the editing of a field.
-// On the desktop, while the form shows, Tab walks its fields, Return or
-// Enter outside a field presses the submit button and Escape closes an
-// open drop-down list (tradekit::FormKeys).
+// On the desktop, while the form shows, Return or Enter outside a field
+// presses the submit button (tradekit::FormKeys); Tab walks the fields and
+// Escape closes an open drop-down list by their own keys.
 //
 // Orders go one at a time (tradekit::OrderSubmission, fund texts, 15 s):
 // the confirmation's "确定" sends; the form takes only the replies of the
