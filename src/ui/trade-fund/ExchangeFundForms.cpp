@@ -300,7 +300,7 @@ void ListedFundForm::responseC(int number, const QVariant& userobj)
         if (number == 12018)
             exchangeFailure();
         else
-            showResult(c->CNJJ1042.isEmpty() ? QStringLiteral("  委托请求提交成功。") : tradekit::successText(c->CNJJ1042));
+            showContract(c->CNJJ1042);
         return;
     default:
         return;
@@ -482,7 +482,7 @@ void MoneyFundForm::responseC(int number, const QVariant& userobj)
         if (number == 12342)
             exchangeFailure();
         else
-            showResult(c->TFJJ1042.isEmpty() ? QStringLiteral("  委托请求提交成功。") : tradekit::successText(c->TFJJ1042));
+            showContract(c->TFJJ1042);
         return;
     default:
         return;
@@ -697,8 +697,7 @@ void EtfFundAtone::responseC(int number, const QVariant& userobj)
         if (number == 12424)
             exchangeFailure();
         else
-            showResult(c->Fun12424No1042.isEmpty() ? QStringLiteral("  委托请求提交成功。")
-                                                   : tradekit::successText(c->Fun12424No1042));
+            showContract(c->Fun12424No1042);
         return;
     default:
         return;
@@ -817,7 +816,7 @@ void FundMergedSplits::responseC(int number, const QVariant& userobj)
         if (number == 11116)
             exchangeFailure();
         else
-            showResult(c->GPWT1042.isEmpty() ? QStringLiteral("  委托请求提交成功。") : tradekit::successText(c->GPWT1042));
+            showContract(c->GPWT1042);
         return;
     default:
         return;

@@ -85,23 +85,6 @@ Label* FundForm::addCaption(View* parent, const QString& caption, qreal y)
     return tradekit::makeLabel(parent, caption, RectF(5, y, 80, 30), 15);
 }
 
-TextField* FundForm::addField(View* parent, const QString& caption, qreal y, Input input, KeyboardType keyboard)
-{
-    if (!caption.isNull())
-        addCaption(parent, caption, y);
-    auto* field = new TextField(RectF(90, y, 190, 30));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setKeyboardType(keyboard);
-    field->setDelegate(this);
-    parent->addSubview(field);
-    m_fields.append(field);
-    m_inputs.insert(field, input);
-    return field;
-}
-
 TextField* FundForm::addShownField(View* parent, const QString& caption, qreal y)
 {
     if (!caption.isNull())
@@ -114,6 +97,18 @@ TextField* FundForm::addShownField(View* parent, const QString& caption, qreal y
     field->setEnabled(false);
     field->setAlpha(0.6);
     parent->addSubview(field);
+    return field;
+}
+
+TextField* FundForm::addField(View* parent, const QString& caption, qreal y, Input input, KeyboardType keyboard)
+{
+    TextField* field = addShownField(parent, caption, y);
+    field->setEnabled(true);
+    field->setAlpha(1.0);
+    field->setKeyboardType(keyboard);
+    field->setDelegate(this);
+    m_fields.append(field);
+    m_inputs.insert(field, input);
     return field;
 }
 
@@ -213,6 +208,11 @@ void FundForm::showResult(const QString& text, const QString& title)
         m_okmsg->dismissWithClickedButtonIndex(0, false);
     m_okmsg = new AlertView(title, text, this, QStringLiteral("返回"));
     m_okmsg->show();
+}
+
+void FundForm::showContract(const QString& contract)
+{
+    showResult(contract.isEmpty() ? QStringLiteral("  委托请求提交成功。") : tradekit::successText(contract));
 }
 
 void FundForm::resend(const std::function<bool()>& send)

@@ -118,6 +118,9 @@ protected:
     bool takeReply() { return m_submission.settle(); }
     // The result alert with one button "返回" (kept in okmsg).
     void showResult(const QString& text, const QString& title = QStringLiteral("提示信息"));
+    // The result of an accepted order: its contract number when the reply
+    // has one.
+    void showContract(const QString& contract);
     // Sends again after the server's message (a new waiting alert).
     void resend(const std::function<bool()>& send);
     // Whether the form is the screen on top of the stack.

@@ -149,7 +149,7 @@ void FundEntrustForm::orderReply(int number)
     if (m_kind == 0)
         setClear();
     // A reply without a contract number is an accepted order all the same.
-    showResult(c->KFJJ1042.isEmpty() ? QStringLiteral("  委托请求提交成功。") : tradekit::successText(c->KFJJ1042));
+    showContract(c->KFJJ1042);
 }
 
 void FundEntrustForm::otherAlertTapped(AlertView& alert, int index)
@@ -310,8 +310,7 @@ void FundAtone::responseC(int number, const QVariant& userobj)
         if (number == 11900)
             showFailure();
         else
-            showResult(c->KFJJ1042.isEmpty() ? QStringLiteral("  委托请求提交成功。")
-                                             : tradekit::successText(c->KFJJ1042));
+            showContract(c->KFJJ1042);
         return;
     default:
         return;
