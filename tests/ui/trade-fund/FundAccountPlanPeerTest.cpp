@@ -83,8 +83,13 @@ TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarned
         dismissAll();
         typeInto(form->cycleDay(), QStringLiteral("8"));
         typeInto(form->aipAmount(), QStringLiteral("500"));
-        if (code == kOpenFund)
+        if (code == kOpenFund) {
+            // The amount's editing scrolled the rows up: back to the top, as a drag would.
+            auto* rows = dynamic_cast<ScrollView*>(form->fundCode()->superview());
+            ASSERT_NE(rows, nullptr);
+            rows->setContentOffset(PointF(0, 0), false);
             shot(QStringLiteral("plan_104"));
+        }
         form->iconAction();
         ASSERT_NE(form->alertMsg(), nullptr);
         EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("定投金额：500")));
