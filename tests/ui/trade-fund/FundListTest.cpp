@@ -37,6 +37,8 @@ TEST_F(FundListTest, EachViewTypeAsksItsFunctionAndItsRowsAct)
         {11, u"中签查询", 12024, false, Tap::Detail},
         {12, u"交割单查询", 11152, false, Tap::Detail},
         {13, u"历史委托查询", 12346, false, Tap::Detail},
+        {14, u"已了结融资负债订单", 12322, false, Tap::Detail},
+        {15, u"已了结融券负债订单", 12324, false, Tap::Detail},
         {16, u"短期理财产品份额", 12374, false, Tap::Detail},
         {18, u"市值配售查询", 12556, false, Tap::Detail},
         {19, u"申购额度查询", 12556, false, Tap::Detail},
