@@ -73,6 +73,8 @@ public:
     // The previous / next page, with wrap-around, through requestListData.
     virtual void pageUp();
     virtual void pageDown();
+    // Holds the rows over the page strip of that end and asks for the page.
+    void flipPage(bool down);
     virtual void refresh(int start, int num)
     {
         Q_UNUSED(start);
@@ -123,6 +125,8 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void scrollViewDidScroll(ScrollView& view) override;
     void scrollViewDidEndDragging(ScrollView& view, bool willDecelerate) override;
+    // The desktop's wheel at either end of the rows turns the page.
+    bool wheelScrolled(const PointF& delta) override;
     void scrollViewDidEndDecelerating(ScrollView& view) override;
 
     // ----- row touches

@@ -5,6 +5,9 @@
 
 #include "FundTestSupport.h"
 
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+
 namespace {
 
 using namespace fundtest;
@@ -81,6 +84,39 @@ TEST_F(FundListTest, EachViewTypeAsksItsFunctionAndItsRowsAct)
     auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
     ASSERT_TRUE(waitForTop(host));
     EXPECT_EQ(host->listRowView(), nullptr);
+}
+
+// The desktop's wheel over the rows: past the last row it turns to the next
+// page, past the first back again (wrapping round).
+TEST_F(FundListTest, TheWheelTurnsThePages)
+{
+    logInFunds();
+    WTFundCollectionView* list = openFundList(0);
+    ASSERT_NE(list, nullptr);
+    auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
+    ASSERT_TRUE(host->title().endsWith(QStringLiteral("1 / 2"))) << host->title().toStdString();
+    const auto turn = [&](int delta, const QString& title) {
+        // Over the first column, as the desktop's own wheel event goes up the widgets.
+        View* rows = list->lTableV();
+        const QPointF at = uitest::screenPoint(rows, PointF(20, 40));
+        QWidget* hostWidget = Screen::main().hostWidget();
+        for (int notch = 0; notch < 40 && !host->title().endsWith(title); ++notch) {
+            for (QWidget* target = hostWidget->childAt(at.toPoint()); target; target = target->parentWidget()) {
+                QWheelEvent event(target->mapFrom(hostWidget, at), hostWidget->mapToGlobal(at), QPoint(),
+                                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(target, &event);
+                if (event.isAccepted())
+                    break;
+            }
+            settle([&] { return !list->isAwaitingReply(); });
+            drain();
+        }
+        return host->title().endsWith(title);
+    };
+    EXPECT_TRUE(turn(-120, QStringLiteral("2 / 2"))) << host->title().toStdString();
+    EXPECT_EQ(fundCell(list, 0, "1090"), QStringLiteral("110099"));
+    EXPECT_TRUE(turn(120, QStringLiteral("1 / 2"))) << host->title().toStdString();
+    EXPECT_EQ(fundCell(list, 0, "1090"), kOpenFund);
 }
 
 // The menus the fund business opens, as the customer sees them.
