@@ -14,20 +14,7 @@ namespace {
 
 using namespace fundtest;
 
-class FundKeysTest : public FundPeerTest {
-protected:
-    static QLineEdit* edited()
-    {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        return field ? field->lineEdit() : nullptr;
-    }
-    static void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget();
-        QTest::keyClick(target, Qt::Key(k), modifiers);
-        drain();
-    }
-};
+class FundKeysTest : public FundPeerTest {};
 
 TEST_F(FundKeysTest, TabReturnEnterAndEscapeOnThePurchaseForm)
 {
