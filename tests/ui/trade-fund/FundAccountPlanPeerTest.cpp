@@ -3,7 +3,7 @@
 // whose Chinese address and e-mail go out whole and open the account; a
 // plan registered by fund code (a fund above the customer's risk level
 // after the server's warning) appears in the peer's plans and the plan
-// query.
+// query lists it.
 
 #include "FundTestSupport.h"
 
@@ -110,8 +110,17 @@ TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarned
     const int asked = requestCount(12086);
     menu->FundMenuEnter(QStringLiteral("基金定时定额查询"));
     ASSERT_TRUE(settle([&] { return requestCount(12086) > asked; }));
-    ASSERT_TRUE(settle([&] { return top() != menu; }));
-    drain();
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
+    for (qsizetype i = plansBefore; i < plans.size(); ++i) {
+        const QString contract = plans.at(i).toObject().value(QStringLiteral("1042")).toString();
+        ASSERT_FALSE(contract.isEmpty());
+        bool listed = false;
+        for (int row = 0; row < host->listView()->rows().size(); ++row)
+            listed = listed || cell(host->listView(), row, "1042") == contract;
+        EXPECT_TRUE(listed) << contract.toStdString();
+    }
     shot(QStringLiteral("plan_query"));
 }
 
