@@ -6,7 +6,7 @@
 // cancellable list and cancels it, then buys again with the peer filling
 // the order and sees the holding grow on the funds-and-shares screen.
 
-#include "AppTestSupport.h"
+#include "RoadTestSupport.h"
 
 #include "app/MarketScreens.h"
 #include "platform/ui/AlertView.h"
@@ -47,157 +47,15 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kRoadWaitMs = 15000;
 const QString kRoadCode = QStringLiteral("600000");
 const QString kRoadAccount = QStringLiteral("10001000");
 
-class TradeRoadTest : public PeerAppTest {
+class TradeRoadTest : public RoadTest {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    int shots = 0;
-
     void SetUp() override
     {
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qputenv(name, site);
-        // As main() does it, before the launch.
-        registerMarketScreens();
-    }
-
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();  // with the stack, before the screen managers
-        uitest::drain();
-        WTViewControllerMgr::resetInstance();
-        WTNavigation::setNavigationController(nullptr);
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        Keyboard::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qunsetenv(name);
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
-
-    ViewController* top() const { return delegate->NavController->topViewController(); }
-    std::string topName() const
-    {
-        ViewController* screen = top();
-        return screen ? typeid(*screen).name() : "none";
-    }
-    bool waitForTop(ViewController* screen)
-    {
-        return screen && settle([&] { return top() == screen; });
-    }
-    static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
-
-    // The whole screen with its alerts, as the user sees it.
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path =
-            QStringLiteral(QNV_SCREENSHOT_DIR "/app_trade_road_%1_%2.png").arg(++shots, 2, 10, QChar(u'0')).arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-
-    static bool shown(const View* view)
-    {
-        for (const View* v = view; v; v = v->superview()) {
-            if (v->isHidden() || v->alpha() < 0.01)
-                return false;
-        }
-        return view && view->window();
-    }
-
-    // A click in the middle of a view; the view must be what lies under
-    // the pointer there (not covered by the keyboard area or an overlay).
-    void click(View* view)
-    {
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
-        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-        QWidget* host = Screen::main().hostWidget();
-        QWidget* hit = host->childAt(at.toPoint());
-        while (hit && hit != view)
-            hit = hit->parentWidget();
-        ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
-                             << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
-        finger.tap(at);
-        uitest::drain();
-    }
-
-    // Keys typed on the desktop keyboard go to the field being edited.
-    static QWidget* editedField()
-    {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        return field ? field->lineEdit() : nullptr;
-    }
-    void type(TextField* field, const QString& text)
-    {
-        click(field);
-        ASSERT_EQ(Responder::firstResponder(), field) << "the click did not start editing";
-        QTest::keyClicks(editedField(), text);
-        uitest::drain();
-    }
-    static void pressEnter()
-    {
-        if (QWidget* field = editedField())
-            QTest::keyClick(field, Qt::Key_Return);
-        uitest::drain();
-    }
-
-    // The label or button on screen under a view that reads text.
-    static View* findText(View* root, const QString& text)
-    {
-        if (!root || !shown(root))
-            return nullptr;
-        if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text)
-            return label;
-        if (auto* button = dynamic_cast<Button*>(root); button && button->currentTitle() == text)
-            return button;
-        for (View* child : root->subviews()) {
-            if (View* found = findText(child, text))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static AlertView* alertStarting(const QString& start)
-    {
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (alert->message().startsWith(start) || alert->title().startsWith(start))
-                return alert;
-        }
-        return nullptr;
-    }
-    AlertView* waitForAlert(const QString& start)
-    {
-        settle([&] { return alertStarting(start) != nullptr; });
-        return alertStarting(start);
-    }
-    void clickAlert(AlertView* alert, int index)
-    {
-        ASSERT_NE(alert, nullptr);
-        uitest::drain();
-        click(alert->buttonAtIndex(index));
+        shotPrefix = "app_trade_road";
+        RoadTest::SetUp();
     }
 
     // A row of the trading menu by its text (the first open section that
@@ -217,24 +75,6 @@ protected:
             row = row->superview();
         click(row);
     }
-    static bool visibleOnScreen(View* view)
-    {
-        const RectF frame = view->convertRectToView(view->bounds(), nullptr);
-        return Screen::main().bounds().contains(frame);
-    }
-    static void wheel(View* view, int delta)
-    {
-        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-        QWidget* host = Screen::main().hostWidget();
-        QWidget* target = host->childAt(at.toPoint());
-        if (!target)
-            return;
-        QWheelEvent event(target->mapFrom(host, at), host->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
-        uitest::drain();
-    }
-
     // The list of a query host once its page is in.
     WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
     {
@@ -251,12 +91,6 @@ protected:
                 return i;
         }
         return -1;
-    }
-
-    void back()
-    {
-        Button* button = delegate->NavController->navigationBar()->backButton();
-        click(button);
     }
 
     QJsonObject book()
