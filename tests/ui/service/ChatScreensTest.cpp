@@ -7,6 +7,7 @@
 
 #include "platform/Timer.h"
 #include "platform/ui/Screen.h"
+#include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeSessionBuffers.h"
 
 using namespace servicetest;
@@ -341,4 +342,51 @@ TEST_F(ChatScreensTest, TheHistoryPageShowsThePartnersEarlierConversation)
     ASSERT_TRUE(waitForTop(history));
     EXPECT_EQ(history->title(), QStringLiteral("投资顾问历史记录"));
     EXPECT_EQ(history->messageArray().value(0), QStringLiteral("投资顾问:2024-06-03 10:00:00"));
+}
+
+TEST_F(ChatScreensTest, ChattingKeepsTheTradingLoginAliveUntilTheIdleTimeOut)
+{
+    fakeClock = new FakeClock();
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    // A one-minute time-out (set once the market engine has loaded the
+    // saved one).
+    PROTECTOR::setMinutes("1");
+    IMTalkItem* page = openPage(list, QStringLiteral("客户经理"));
+    send(page, QStringLiteral("你好"));
+    ASSERT_TRUE(settle([&] { return page->chatArray().size() == 3; }));
+    ASSERT_TRUE(trade->isIdleCheckRunning());
+    // Fifty seconds of silence, then a message: the count starts again.
+    fakeClock->advance(50);
+    send(page, QStringLiteral("还在吗"));
+    ASSERT_TRUE(settle([&] { return page->chatArray().size() == 5; }));
+    fakeClock->advance(50);
+    EXPECT_TRUE(hasTradeSession());
+    EXPECT_FALSE(app.switches.contains(WTViewControllerMgr::kIdleTimeoutCommand));
+    // The chat heartbeat does not count as activity: a minute on, the
+    // session ends.
+    fakeClock->advance(15);
+    ASSERT_TRUE(app.switches.contains(WTViewControllerMgr::kIdleTimeoutCommand));
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_FALSE(trade->LoginOK);
+    // The shell runs the idle-logout command: the chat is over.
+    mgr()->switchCurView(WTViewControllerMgr::kIdleTimeoutCommand);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("  超时保护，已自动退出互动交流。")));
+    EXPECT_FALSE(trade->isEnterIm);
+    EXPECT_FALSE(WTTradeState::instance().isCustomMessageAlive);
+}
+
+TEST_F(ChatScreensTest, ADroppedLinkComesBackAndTheTalkGoesOn)
+{
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    const quint64 link = chat->connection().linkNumber();
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(settle([&] { return chat->connection().linkNumber() > link && chat->isConnected(); }));
+    push(QStringLiteral("1000"), QStringLiteral("连接已恢复"));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("连接已恢复")); }));
+    send(page, QStringLiteral("好的"));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：好的")); }));
+    EXPECT_FALSE(rows(page).contains(QStringLiteral("me:好的(unsent)")));
 }
