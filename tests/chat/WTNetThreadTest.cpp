@@ -117,3 +117,29 @@ TEST_F(WTNetThreadTest, SendsInOrderAndReconnectsAfterTheServerClosed)
     EXPECT_GT(links.last(), links.first());
     EXPECT_EQ(connection.linkNumber(), links.last());
 }
+
+// With TLS asked for, a server that does not speak it never gets a link:
+// the connection gives up rather than talk in the clear.
+TEST_F(WTNetThreadTest, TlsNeverFallsBackToPlainText)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            socket->write("HTTP/1.0 400 Bad Request\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    WTNetThread connection;
+    connection.tunables.retryDelayMs = 10;
+    connection.tunables.connectAttempts = 2;
+    std::atomic<bool> connected{false};
+    std::atomic<bool> ended{false};
+    WTNetThread::Events events;
+    events.connected = [&](quint64, const QString&, quint16) { connected = true; };
+    events.ended = [&] { ended = true; };
+    ASSERT_TRUE(connection.IM_InitialInstance(QStringLiteral("127.0.0.1"), server.serverPort(), true, events));
+    EXPECT_TRUE(connection.IM_SendNetAsk("secret"));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return ended.load(); }, 15000));
+    EXPECT_FALSE(connected.load());
+}
