@@ -7,6 +7,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
@@ -45,6 +46,15 @@ ChatEngine::ChatEngine()
     : config(ChatConfig::load()), m_guard(std::make_unique<QObject>())
 {
     m_nam = new QNetworkAccessManager(m_guard.get());
+    // The application quits: the connection's thread ends before the
+    // objects it uses go, and the chat password with it.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, m_guard.get(), [this] {
+            m_connection.IM_EndInstance();
+            m_connection.waitForEnd(5000);
+            wipe(m_password);
+        });
+    }
 }
 
 ChatEngine::~ChatEngine()

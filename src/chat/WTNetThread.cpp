@@ -2,6 +2,7 @@
 
 #include "chat/ChatLog.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QMutex>
 #include <QtCore/QMutexLocker>
 #include <QtCore/QPointer>
@@ -306,6 +307,11 @@ void WTNetThread::IM_EndInstance()
     QMutexLocker lock(&m_shared->mutex);
     if (Worker* worker = m_shared->worker)
         QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::QueuedConnection);
+}
+
+bool WTNetThread::waitForEnd(int ms)
+{
+    return !m_thread || m_thread->wait(QDeadlineTimer(ms));
 }
 
 bool WTNetThread::IM_SendNetAsk(QByteArrayView bytes)

@@ -71,6 +71,8 @@ public:
     bool IM_InitialInstance(const QString& host, quint16 port, bool tls, Events events);
     // Asks the thread to end; returns at once.
     void IM_EndInstance();
+    // Waits up to `ms` for an ended thread to be gone; true when it is.
+    bool waitForEnd(int ms);
     // Queues a copy; false without a running thread or for no bytes.
     bool IM_SendNetAsk(QByteArrayView bytes);
     // Buffers waiting in the ring.
