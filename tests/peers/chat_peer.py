@@ -34,6 +34,7 @@ Control port: ping, ports, stats, fault, reset, drop, and
       "auth_value": the expected fixed value (default "482")
       "login": "accept" | "refuse"
       "seats": {"1000": "1", "1002": "0", "1001": "-1" | "not kefu" | "garbage" | "slow"}
+          ("slow" holds the answer until the seat is set to another state)
       "advisers": [["2000000001", "客户经理"], ...]
       "history": {"pages": P, "per_page": N, "stuck": false}
       "sysmsg": N messages, or "none" (an empty answer)
@@ -514,8 +515,15 @@ class ChatPeer(peerkit.PeerServer):
             return self.login_answer(request, query, data, host, port, reply)
         if request.path == "/kefu/state.do":
             state = data["seats"].get(query.get("seat", ""), "-1")
+            # "slow": the answer waits until the test gives the seat another
+            # state (a minute at most), then carries that state.
+            waited = 0.0
+            while state == "slow" and waited < 60.0:
+                time.sleep(0.02)
+                waited += 0.02
+                with self.lock:
+                    state = self.data["seats"].get(query.get("seat", ""), "-1")
             if state == "slow":
-                time.sleep(1.0)
                 state = "1"
             if state == "not kefu":
                 return reply(200, "OK", "not kefu")

@@ -93,6 +93,12 @@ TEST_F(ChatScreensTest, SeatStatesRefreshEveryThreeSecondsWithoutPilingUp)
         EXPECT_TRUE(list->isAsking(expert)) << tick;
     }
     EXPECT_EQ(asked("1001"), slowBefore + 1);
+    // Its answer lands at last and the next tick asks again.
+    setPeer(QJsonObject{{QStringLiteral("seats"), QJsonObject{{QStringLiteral("1001"), QStringLiteral("0")}}}});
+    ASSERT_TRUE(settle([&] { return !list->isAsking(expert); }));
+    EXPECT_EQ(list->detailtextarray().value(2), QStringLiteral("总部专家:不在线"));
+    fakeClock->advance(IMComunicationList::kRefreshSeconds);
+    ASSERT_TRUE(settle([&] { return asked("1001") == slowBefore + 2 && asked("1000") == 6; }));
 
     // Off screen: no more refreshes.
     mgr()->popView(false);
@@ -101,7 +107,7 @@ TEST_F(ChatScreensTest, SeatStatesRefreshEveryThreeSecondsWithoutPilingUp)
     EXPECT_FALSE(list->timer()->isValid());
     fakeClock->advance(10);
     drain();
-    EXPECT_EQ(asked("1000"), 5);
+    EXPECT_EQ(asked("1000"), 6);
 }
 
 TEST_F(ChatScreensTest, SystemMessagesNoneOrSeveral)
@@ -265,6 +271,7 @@ TEST_F(ChatScreensTest, SendsThatCannotGoAreRefusedOrShownUnsent)
 TEST_F(ChatScreensTest, TimeRowsComeEveryFiveMinutesAndRowsFitTheirBubbles)
 {
     fakeClock = new FakeClock(QDateTime(QDate(2024, 12, 30), QTime(9, 30)));
+    clockRuns = false;
     IMComunicationList* list = enterChat();
     ASSERT_NE(list, nullptr);
     IMTalkItem* page = openPage(list, QStringLiteral("客户经理"));
