@@ -7,7 +7,7 @@
 // sees the seat's answer, reads the history, goes back and leaves the chat
 // with 退出, which also ends the trading login made for it.
 
-#include "RoadTestSupport.h"
+#include "TradeRoadSupport.h"
 
 #include "chat/ChatEngine.h"
 #include "ui/home/QnvMainScreenController.h"
@@ -23,7 +23,7 @@
 #include <QtCore/QJsonObject>
 #include <QtGui/QInputMethodEvent>
 
-using namespace apptest;
+using namespace roadtest;
 
 namespace {
 
@@ -31,15 +31,15 @@ constexpr int kServiceIcon = 1037;
 const char* const kChatVariables[] = {"QNV_CHAT_HOST", "QNV_CHAT_PORT", "QNV_CHAT_LOGIN_URL", "QNV_CHAT_HISTORY_URL",
                                       "QNV_SYSMSG_URL"};
 
-class ChatRoadTest : public RoadTest {
+class ChatRoadTest : public TradeRoadFixture {
 protected:
     PeerProcess chatPeer;
 
     void SetUp() override
     {
-        shotPrefix = "app_chat_road";
+        road = QStringLiteral("app_chat_road");
         ChatEngine::resetInstance();
-        RoadTest::SetUp();
+        TradeRoadFixture::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"))) << qPrintable(chatPeer.errorString());
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        RoadTest::TearDown();
+        TradeRoadFixture::TearDown();
         ChatEngine::resetInstance();
         for (const char* name : kChatVariables)
             qunsetenv(name);

@@ -6,92 +6,26 @@
 // cancellable list and cancels it, then buys again with the peer filling
 // the order and sees the holding grow on the funds-and-shares screen.
 
-#include "RoadTestSupport.h"
+#include "TradeRoadSupport.h"
 
-#include "app/MarketScreens.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Toolbar.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/TradeMenu.h"
-#include "ui/trade-framework/WTLoginRoute.h"
-#include "ui/trade-framework/WTMYUITableView.h"
-#include "ui/trade-framework/WTNavigation.h"
-#include "ui/trade-framework/WTScreenTable.h"
-#include "ui/trade-framework/WTTradeState.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-login/NewTradeLogin.h"
-#include "ui/trade-login/VerificationScreens.h"
 #include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-stock/StockQueryHosts.h"
-#include "ui/trade-stock/StockListCell.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonObject>
-#include <QtTest/QTest>
-#include <QtWidgets/QLineEdit>
-
-#include <typeinfo>
-
-using namespace apptest;
+using namespace roadtest;
 
 namespace {
 
 const QString kRoadCode = QStringLiteral("600000");
 const QString kRoadAccount = QStringLiteral("10001000");
 
-class TradeRoadTest : public RoadTest {
+class TradeRoadTest : public TradeRoadFixture {
 protected:
-    void SetUp() override
-    {
-        shotPrefix = "app_trade_road";
-        RoadTest::SetUp();
-    }
-
-    // A row of the trading menu by its text (the first open section that
-    // has it), scrolled into view with the wheel when below the fold.
-    void clickMenuRow(const QString& text)
-    {
-        auto* menu = dynamic_cast<TradeMenu*>(slot(0));
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(waitForTop(menu)) << topName();
-        View* row = findText(menu->view(), text);
-        for (int turn = 0; turn < 20 && row && !visibleOnScreen(row); ++turn) {
-            wheel(menu->view(), -120);
-            row = findText(menu->view(), text);
-        }
-        ASSERT_NE(row, nullptr) << "no row " << qPrintable(text);
-        while (row && !dynamic_cast<TableViewCell*>(row))
-            row = row->superview();
-        click(row);
-    }
-    // The list of a query host once its page is in.
-    WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
-    {
-        if (!waitForTop(host))
-            return nullptr;
-        if (!settle([&] { return list() && !list()->isAwaitingReply() && !list()->rows().isEmpty(); }))
-            return nullptr;
-        return list();
-    }
-    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
-    {
-        for (int i = 0; i < list->rows().size(); ++i) {
-            if (stocktest::listCell(list, i, tag) == value)
-                return i;
-        }
-        return -1;
-    }
+    // A row of the stock menu.
+    void clickMenuRow(const QString& text) { TradeRoadFixture::clickMenuRow(slot(0), text); }
 
     QJsonObject book()
     {
@@ -108,11 +42,6 @@ protected:
         }
         return 0;
     }
-    void setPeer(const char* key, const QJsonValue& value)
-    {
-        tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QLatin1String(key), value}});
-    }
-
     // The order form from the menu: code typed, price from the panel
     // (bid or ask 1), quantity typed, the order button, "确定"; the
     // contract number of the reply, whose alert leads back to the menu.
@@ -184,50 +113,8 @@ protected:
 
 TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADeal)
 {
-    Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
-    // A first run: the risk announcement over the launch screen.
-    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
-    clickAlert(d->bulletinAlert(), 0);
-    // Only once: the stock pool screen, built with the others at the
-    // launch, leaves the first run's announcement to the launch.
-    ASSERT_EQ(alertStarting(QStringLiteral("风险提示")), nullptr);
-    ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
-    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
-    ASSERT_TRUE(waitForTop(home)) << topName();
-    shot("home");
-
-    // 交易 on the home screen's bottom bar: no mobile user yet, so the
-    // mobile verification.
-    Toolbar* bar = home->toolbar2();
-    ASSERT_NE(bar, nullptr);
-    BarButtonItem* tradeItem = nullptr;
-    for (BarButtonItem* item : bar->items()) {
-        if (item->title() == QStringLiteral("交易"))
-            tradeItem = item;
-    }
-    ASSERT_NE(tradeItem, nullptr);
-    click(bar->viewForItem(tradeItem));
-    auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
-    ASSERT_TRUE(waitForTop(verify)) << topName();
-    type(verify->mobileField(), QStringLiteral("13800000000"));
-    type(verify->secondField(), QStringLiteral("123456"));
-    pressEnter();
-    shot("mobile_verification");
-    click(verify->confirmButton());
-
-    // The account login form.
-    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
-    ASSERT_TRUE(waitForTop(login)) << topName();
-    EXPECT_EQ(login->kindControl()->selectedSegmentIndex(), 0);
-    type(login->accountList()->textField(), kRoadAccount);
-    type(login->passwordField(), QStringLiteral("111111"));
-    pressEnter();
-    shot("login_form");
-    click(login->loginButton());
-    ASSERT_TRUE(waitForTop(slot(0))) << topName();
-    EXPECT_TRUE(login->passwordField()->text().isEmpty());
-    shot("menu");
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, kRoadAccount, slot(0)));
 
     // The holding before any deal.
     EXPECT_EQ(shownHolding("holdings_before"), QStringLiteral("2000"));

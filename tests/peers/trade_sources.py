@@ -162,17 +162,42 @@ def book_positions(system, code_tag=1036):
 
 
 def book_funds(ctx):
-    """One record per currency: US dollars first, then the yuan record that the screens take."""
+    """One record per currency: the foreign ones first (the data set's balances, by currency code: 1 US
+    dollars, 2 Hong Kong dollars), then the yuan record that the screens take."""
     book = ctx.book
     mv = book.market_value("stock")
-    return [{1028: "1", 1077: "0.00", 1078: "0.00", 1065: "0.00", 1087: "0.00", 1415: "0", 1079: "0.00",
-             1474: "0.00", 1642: "0.00", 1834: "0.00"},
+    foreign = [{1028: code, 1077: balance, 1078: balance, 1065: "0.00", 1087: balance, 1415: "0", 1079: "0.00",
+                1474: "0.00", 1642: "0.00", 1834: "0.00"}
+               for code, balance in sorted(ctx.peer.data.foreign_funds.items())]
+    return foreign + [
             {1028: "0", 1077: money(book.balance), 1078: money(book.available), 1065: money(mv),
              1087: money(book.balance + mv), 1415: "1", 1079: money(book.frozen),
              1474: money(book.frozen), 1642: money(book.frozen), 1834: "0.00"}]
 
 
 # --- generated ----------------------------------------------------------------------
+
+
+# The side an intention quote can be dealt on (1382) by its business code (1026): "10" as a buy, "01" as a
+# sell; the deal confirmations (68, 69) carry none.
+_DEAL_SIDE = {"64": "01", "65": "10", "66": "01", "67": "10"}
+
+
+def intention_quotes(ctx):
+    """The share-transfer intention quotes (12074): generated stock rows whose 1026 is the business code
+    (64 to 69) and 1382 the side the quote can be dealt on; only the rows of the code and of the business
+    code the request names, when it names them."""
+    rows = []
+    for row in generated()(ctx):
+        business = row[1382]
+        row[1026] = business
+        side = _DEAL_SIDE.get(business)
+        if side is None:
+            del row[1382]
+        else:
+            row[1382] = side
+        rows.append(row)
+    return _by_code(rows, ctx, 1026)
 
 
 def _common(ctx, i, date):

@@ -114,7 +114,7 @@ TABLE = [
     # --- further stock functions ---
     Fn(12020, "权证行权", "1021 1019:! 1003 1036:! 1041:p? 1040:q", Handler("on_exercise"), layout="joined"),
     Fn(12072, "股份报价转让", "1026 1021 1019:! 1036:! 1041:p 1040:q 1059 1347", Handler("on_contract_order")),
-    Fn(12074, "意向行情查询", PAGE + " 1036 1026", Paged(src.generated(),
+    Fn(12074, "意向行情查询", PAGE + " 1036 1026", Paged(src.intention_quotes,
                                                      "1036 1037 1026 1040 1041 1059 1347 1382 1018 1024 1027 "
                                                      "1248 1346 1348")),
     Fn(12084, "基金定时定额取消", "1115 1090 1038 1042:!", Handler("on_plan_cancel")),

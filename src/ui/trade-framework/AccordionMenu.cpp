@@ -12,6 +12,7 @@
 #include "ui/trade-framework/TradeUiLog.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTSessionExit.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -229,17 +230,12 @@ void AccordionMenu::switchAccount()
 
 void AccordionMenu::startAlert()
 {
-    m_baseAlert = new AlertView(QStringLiteral("退出委托"), QStringLiteral("\u3000\u3000确定退出委托？\n"), this,
-                                QStringLiteral("取消"), {QStringLiteral("确定")});
-    m_baseAlert->show();
+    m_baseAlert = wtexit::confirmExit(this);
 }
 
 void AccordionMenu::jumpHomePage()
 {
-    TradeDataEngine::Instance()->logout();
-    // The next login screen sends its opening heartbeat again.
-    TradeDataEngine::Instance()->runheartflag = false;
-    WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kRootCommand);
+    wtexit::leaveTrading();
 }
 
 void AccordionMenu::clickedButtonAtIndex(AlertView& alert, int index)

@@ -139,8 +139,11 @@ TableViewCell* DeliveryForm::cellForRow(TableView& table, const IndexPath& index
     cell->setRightLabelFont(font);
     const qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
     const qreal y = (kDeliveryRowHeight - height) / 2;
-    cell->setLeftLabelFrame(RectF(20, y, 300 * 0.4, height));
-    cell->setRightLabelFrame(RectF(160, y, 300 * 0.4, height));
+    // The date ("2026年11月13日" in bold 17) is wider than 40 % of the row:
+    // it takes the row up to a margin at the right edge.
+    const qreal width = table.bounds().width();
+    cell->setLeftLabelFrame(RectF(20, y, width * 0.4, height));
+    cell->setRightLabelFrame(RectF(160, y, qMax(width * 0.4, width - 160 - 10), height));
     cell->setLeftLabelText(m_array.value(indexPath.row));
     cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
     cell->setSelected(indexPath.row == m_nRowIndex);

@@ -362,8 +362,11 @@ TEST_F(HomeScreenTest, MiniChartIsClearedOnlyWhenTheSecurityChanges)
     MainPageMinuteViewController* chart = home->minuteViewController();
     EXPECT_EQ(chart->view()->frame(), RectF(0, 30, 160, 160));
     engine()->stk_code = QStringLiteral("SH600000");
+    // Nothing drawn yet (the empty code): any security is a change.
     chart->setStk_code(QString(QStringLiteral("")));
-    EXPECT_FALSE(chart->clearMinuteViewsData(false)) << "nothing drawn yet and no force";
+    EXPECT_TRUE(chart->clearMinuteViewsData(false));
+    EXPECT_EQ(chart->stk_code(), QStringLiteral("SH600000"));
+    EXPECT_FALSE(chart->clearMinuteViewsData(false));
     EXPECT_TRUE(chart->clearMinuteViewsData(true));
     EXPECT_EQ(chart->stk_code(), QStringLiteral("SH600000"));
     EXPECT_FALSE(chart->clearMinuteViewsData(false));
