@@ -17,8 +17,9 @@
 // groups' first item tags (addBeginTagObjectsFromArray), sets dspTotal and
 // the sizes, then redraws: the bar rebuilds its buttons whenever it is
 // drawn, restoring the described selection ("selIndex", which every later
-// selection replaces) and expanding curGroupBtnIndex. Tag rules: group g's items carry tags 50 * g + j, its
-// group button "BtnBeginTag", its page buttons "BtnBeginTag" + 1 and + 2.
+// selection replaces) and expanding curGroupBtnIndex. Tag rules: group g's
+// items carry tags 50 * g + j, its group button "BtnBeginTag", its page
+// buttons "BtnBeginTag" + 1 and + 2.
 //
 // A strip narrower than one item (or an item width of 0) has one page.
 //
