@@ -53,9 +53,7 @@ protected:
 
     void SetUp() override
     {
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
+        resetTradeScreens();
         PeerAppTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -74,14 +72,9 @@ protected:
         uitest::drain();
         delegate.reset();  // with the stack, before the screen managers
         uitest::drain();
-        WTViewControllerMgr::resetInstance();
-        WTNavigation::setNavigationController(nullptr);
+        resetTradeScreens();
         QnvViewControllerMgr::resetInstance();
         ScreenRegistry::resetForTesting();
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        Keyboard::resetForTesting();
         for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
             qunsetenv(name);
         webPeer.stop();
