@@ -310,6 +310,26 @@ class CatalogueHandlers:
                             ("1030", account.password), ("1059", "%06d" % (31001 + k)), ("1394", "1")]
                            for k, (code, acc) in enumerate(account.shareholders)])
 
+    def on_collateral_transfer(self, ctx):
+        """12151: shares move between the ordinary account of the session's second login and the credit
+        account (1026 = 1 into the credit account, 2 out of it); the transfer's number."""
+        session = ctx.session
+        credit = ctx.market.credit(ctx.account)
+        ordinary = ctx.market.book(session.collateral) if session is not None and session.collateral else None
+        sec = _security(ctx, ctx.get(1036))
+        qty = ctx.get(1040)
+        if not qty.isdigit() or int(qty) <= 0:
+            raise Failure(-54, "委托数量无效")
+        number = str(ctx.market.take_contract())
+        credit.transfer(ordinary, ctx.get(1026), sec, ctx.get(1019), ctx.get(1661), int(qty), number,
+                        ctx.market._tick())
+        return _one((1042, number))
+
+    def on_transfer_cancel(self, ctx):
+        """12183: a pending collateral transfer (1042) is undone."""
+        ctx.market.credit(ctx.account).cancel_transfer(ctx.get(1042))
+        return _one((1208, TEXT_ACCEPTED))
+
     # --- options --------------------------------------------------------------------
 
     def on_option_order(self, ctx):
