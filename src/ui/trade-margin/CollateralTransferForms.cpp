@@ -46,6 +46,34 @@ EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropD
     return list;
 }
 
+// The result of the form's transfer, once: the refusal's text or the
+// contract number in the success alert (kept in okmsg).
+void transferResult(tradekit::OrderSubmission& submission, bool success, QPointer<AlertView>& okmsg,
+                    AlertViewDelegate* delegate)
+{
+    if (!submission.settle())
+        return;
+    if (!success) {
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    }
+    okmsg = new AlertView(QStringLiteral("提示信息"),
+                          tradekit::successText(TradeCatalogue::Instance()->Fun12150No1042), delegate,
+                          QStringLiteral("返回"));
+    okmsg->show();
+}
+
+// The success alert's button leaves the form (while on top); the waiting
+// alert's stops the wait.
+void transferAlertTapped(AlertView& alert, ViewController& form, const QPointer<AlertView>& okmsg,
+                         tradekit::OrderSubmission& submission)
+{
+    if (&alert == okmsg.data())
+        tradekit::leaveIfOnTop(form);
+    else if (submission.isWaitingAlert(alert) && submission.isPending())
+        submission.giveUp();
+}
+
 } // namespace
 
 // ----- CollateralTransferLogin
@@ -316,12 +344,7 @@ bool NewCollateralTransfer::shouldChangeCharacters(TextField& field, int locatio
     Q_UNUSED(field);
     Q_UNUSED(location);
     Q_UNUSED(length);
-    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-    for (const QChar c : replacement) {
-        if (!chars.contains(c))
-            return false;
-    }
-    return true;
+    return tradekit::isFormText(replacement);
 }
 
 void NewCollateralTransfer::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
@@ -470,12 +493,7 @@ void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
         setClear();
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    transferAlertTapped(alert, *this, m_okmsg, m_submission);
 }
 
 void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
@@ -510,17 +528,229 @@ void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
         return;
     case 12150:
     case 12151:
-        if (catalogue->TYPE12150 != replytype::kTransferIn && catalogue->TYPE12150 != replytype::kTransferOut)
+        if (catalogue->TYPE12150 == replytype::kTransferIn || catalogue->TYPE12150 == replytype::kTransferOut)
+            transferResult(m_submission, number == 12151, m_okmsg, this);
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- CollateralEntrustController
+
+CollateralEntrustController::CollateralEntrustController() : m_submission(*this, this, 15.0)
+{
+    setObjectName(QStringLiteral("CollateralEntrustController"));
+}
+
+void CollateralEntrustController::setListType(const QVariant& type)
+{
+    m_listType = type.isValid() && !type.isNull() ? type.toInt() : 0;
+}
+
+void CollateralEntrustController::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->addSubview(new WT_BG(bounds));
+    auto* container = new View(bounds);
+    root->addSubview(container);
+    auto field = [this, container](const RectF& frame, bool editable) {
+        TextField* f = transferField(container, frame, this);
+        f->setEnabled(editable);
+        return f;
+    };
+    tradekit::makeLabel(container, QStringLiteral("划转方向"), RectF(5, 10, 80, 30), 15);
+    m_tx0 = field(RectF(90, 10, 190, 30), false);
+    tradekit::makeLabel(container, QStringLiteral("信用股东"), RectF(5, 50, 80, 30), 15);
+    tradekit::makeLabel(container, QStringLiteral("证券代码"), RectF(10, 90, 65, 30), 15);
+    m_tx3 = field(RectF(90, 90, 90, 30), true);
+    m_tx3->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
+    m_lbStockName = tradekit::makeLabel(container, QString(), RectF(180, 90, 110, 30), 15);
+    m_lb3 = tradekit::makeLabel(container, QStringLiteral("可  转  入"), RectF(10, 130, 65, 30), 15);
+    m_tx4 = field(RectF(90, 130, 190, 30), false);
+    tradekit::makeLabel(container, QStringLiteral("数      量"), RectF(10, 170, 65, 30), 15);
+    m_tx5 = field(RectF(90, 170, 190, 30), true);
+    m_confirmBtn = tradekit::makeButton(container, QStringLiteral("确定"), RectF(140, 220, 80, 40));
+    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_confirmBtn);
+    // Last: open, the list lies over the rows below it.
+    m_tx1 = transferList(container, RectF(90, 50, 190, 30), this);
+    setView(root);
+}
+
+void CollateralEntrustController::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_tx1->setCurrentRow(0);
+    m_direction = m_listType == 1 ? 1 : 0;
+    m_tx0->setText(m_direction == 0 ? QStringLiteral("普通转信用") : QStringLiteral("信用转普通"));
+    setTitle(m_direction == 0 ? QStringLiteral("担保品转入") : QStringLiteral("担保品转出"));
+    m_lb3->setText(m_direction == 0 ? QStringLiteral("可  转  入") : QStringLiteral("可  转  出"));
+    if (!tradekit::showShareholderAccounts(*m_tx1))
+        return;
+    setClear();
+}
+
+void CollateralEntrustController::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_tx1->setShowList(false);
+    for (TextField* field : {m_tx3.data(), m_tx4.data(), m_tx5.data()})
+        field->resignFirstResponder();
+}
+
+void CollateralEntrustController::setClear()
+{
+    m_quotedCode.clear();
+    m_tx3->setText(QString());
+    m_tx4->setText(QString());
+    m_tx5->setText(QString());
+    m_lbStockName->setText(QString());
+}
+
+bool CollateralEntrustController::shouldChangeCharacters(TextField& field, int location, int length,
+                                                         const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    return tradekit::isFormText(replacement);
+}
+
+bool CollateralEntrustController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void CollateralEntrustController::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list,
+                                                                      const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+int CollateralEntrustController::accountRow() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_tx1->getSelectedRow();
+    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
+}
+
+void CollateralEntrustController::stopEditing()
+{
+    const entrust::CodeEdit edit =
+        entrust::codeEdit(m_tx3->text(), m_tx3->isEditing(), kTransferCodeLength, kTransferCodeLength);
+    if (edit.clear) {
+        m_lbStockName->setText(QString());
+        m_quotedCode.clear();
+    }
+    if (!edit.lookUp)
+        return;
+    m_tx3->resignFirstResponder();
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
+                                             replytype::kQuoteCollateralTransfer);
+}
+
+void CollateralEntrustController::quoteArrived()
+{
+    const QString code = tradekit::quoteText(1036);
+    if (code != m_tx3->text())
+        return;
+    m_quotedCode = code;
+    m_lbStockName->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    // The first account of the quote's market (flagged "1" when the login
+    // flags accounts); without one the choice stays.
+    const QString market = tradekit::quoteText(1021);
+    for (int i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        if (engine->GDYD1021.at(i) != market)
+            continue;
+        if (!engine->GDYD1394.isEmpty() && engine->GDYD1394.value(i) != QLatin1String("1"))
+            continue;
+        m_tx1->setCurrentRow(i);
+        m_tx1->textField()->setText(engine->GDYD1019.at(i));
+        break;
+    }
+    TradeCatalogue::Instance()->request12124(
+        m_direction == 0 ? "7" : "8", transferArgument(market), transferArgument(m_tx1->textField()->text()),
+        transferArgument(code), "", "0",
+        m_direction == 0 ? replytype::kAmountCollateralIn : replytype::kAmountCollateralOut);
+}
+
+void CollateralEntrustController::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString code = m_tx3->text();
+    QString failed;
+    if (code.isEmpty())
+        failed = QStringLiteral("  股票代码必须填写。");
+    else if (m_tx5->text().isEmpty())
+        failed = m_direction == 0 ? QStringLiteral("  买入数量必须填写。") : QStringLiteral("  卖出数量必须填写。");
+    else if (code.size() != kTransferCodeLength)
+        failed = QStringLiteral("  股票代码须为完整 6 位。");
+    else if (code != m_quotedCode)
+        failed = QStringLiteral("  证券代码尚无行情，请稍后再试。");
+    else if (accountRow() < 0)
+        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    QList<std::pair<QString, QString>> lines{
+        {QStringLiteral("股东账号"), m_tx1->textField()->text()},
+        {QStringLiteral("股票名称"), m_lbStockName->text()},
+        {QStringLiteral("股票代码"), code},
+        {m_direction == 0 ? QStringLiteral("转入数量") : QStringLiteral("转出数量"), m_tx5->text()}};
+    tradekit::showOrderConfirmation(
+        m_AlertMsg, this, m_direction == 0 ? QStringLiteral("担保品转入确认信息") : QStringLiteral("担保品转出确认信息"),
+        tradekit::orderConfirmationText(lines));
+}
+
+void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        const int row = accountRow();
+        if (index != 1 || m_submission.isPending() || row < 0)
             return;
-        if (!m_submission.settle())
-            return;
-        if (number == 12150) {
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-            return;
-        }
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(catalogue->Fun12150No1042), this,
-                                QStringLiteral("返回"));
-        m_okmsg->show();
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        m_submission.begin();
+        // The market type of the account the transfer names.
+        m_submission.sent(TradeCatalogue::Instance()->request12150(
+            m_direction == 0 ? "1" : "2", transferArgument(engine->GDYD1021.value(row)),
+            transferArgument(m_tx1->textField()->text()), transferArgument(m_tx3->text()),
+            transferArgument(m_tx5->text()), "",
+            m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut));
+        setClear();
+        return;
+    }
+    transferAlertTapped(alert, *this, m_okmsg, m_submission);
+}
+
+void CollateralEntrustController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == replytype::kQuoteCollateralTransfer && isviewupdate())
+            quoteArrived();
+        return;
+    case 12125:
+        if (catalogue->type12124 == replytype::kAmountCollateralIn ||
+            catalogue->type12124 == replytype::kAmountCollateralOut)
+            m_tx4->setText(catalogue->Fun12124No1462);
+        return;
+    case 12150:
+    case 12151:
+        if (catalogue->TYPE12150 == replytype::kTransferEntrustIn ||
+            catalogue->TYPE12150 == replytype::kTransferEntrustOut)
+            transferResult(m_submission, number == 12151, m_okmsg, this);
         return;
     default:
         return;

@@ -15,6 +15,14 @@
 //                            11146 under the second login's head from the
 //                            ordinary one), the quantity, the transfer 12150
 //
+//   CollateralEntrustController
+//                            slot 42, "担保品转入" (list type 0) or
+//                            "担保品转出" (1): the credit shareholder account,
+//                            the code (quoted, 11102), the maximum (12124,
+//                            business 7 or 8), the quantity, the transfer
+//                            12150; the ordinary account is the server's
+//                            (the one of the second login)
+//
 // What the second login leaves (LIST12234 with the password typed) belongs
 // to the trading login and goes at logout. One transfer at a time; its
 // result shows once, wherever the customer is; the success alert's button
@@ -124,4 +132,56 @@ private:
     QStringList m_accountArray;
     int m_direction = 1;
     int m_selectRowCommonUser = 0;
+};
+
+class CollateralEntrustController : public WTTableViewBaseController,
+                                    public AlertViewDelegate,
+                                    public EntrustDropDownListDelegate {
+public:
+    CollateralEntrustController();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] TextField* tx0() const { return m_tx0; }
+    [[nodiscard]] EntrustDropDownList* tx1() const { return m_tx1; }
+    [[nodiscard]] TextField* tx3() const { return m_tx3; }
+    [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
+    [[nodiscard]] Label* lb3() const { return m_lb3; }
+    [[nodiscard]] TextField* tx4() const { return m_tx4; }
+    [[nodiscard]] TextField* tx5() const { return m_tx5; }
+    [[nodiscard]] Button* confirmButton() const { return m_confirmBtn; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+
+    void iconAction();
+
+private:
+    void stopEditing();
+    void quoteArrived();
+    void setClear();
+    [[nodiscard]] int accountRow() const;
+
+    tradekit::OrderSubmission m_submission;
+    QPointer<TextField> m_tx0;
+    QPointer<EntrustDropDownList> m_tx1;
+    QPointer<TextField> m_tx3;
+    QPointer<Label> m_lbStockName;
+    QPointer<Label> m_lb3;
+    QPointer<TextField> m_tx4;
+    QPointer<TextField> m_tx5;
+    QPointer<Button> m_confirmBtn;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    // The code of the last quote of this form: only a quoted code is sent.
+    QString m_quotedCode;
+    int m_listType = 0;
+    int m_direction = 0;
 };

@@ -37,6 +37,7 @@ void registerTradeMarginScreens()
     marginScreen<DutyMoneyTable>(kDebtContracts);
     marginScreen<CollateralTransferLogin>(kCollateralLogin);
     marginScreen<NewCollateralTransfer>(kCollateralTransfer);
+    marginScreen<CollateralEntrustController>(kCollateralEntrust);
     marginScreen<CollateralTransferHistoryController>(kCollateralHistory);
     marginScreen<MarginLiabilityCollection>(kLiabilitySummary);
     marginScreen<MarginCreditDebtTableController>(kCreditDebt);

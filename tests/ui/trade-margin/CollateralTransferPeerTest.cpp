@@ -3,7 +3,9 @@
 // server's text, asked again after a logout; the transfer form (93) both
 // ways with the transferable quantity of the code and account, the
 // contract number, the shares moved in the peer's books; the cancel from
-// the list (33, list type 13); bad input that sends nothing.
+// the list (33, list type 13) and the history (97); the firm's transfer
+// form (42); the hosts of the liability lists (98, 137); bad input that
+// sends nothing.
 
 #include "MarginTestSupport.h"
 
@@ -172,6 +174,110 @@ TEST_F(CollateralTransferTest, TransfersMoveSharesBothWaysAndACancelMovesThemBac
     EXPECT_EQ(held(ordinary, QStringLiteral("600000")), ordinaryBefore);
     EXPECT_EQ(held(kMarginAccount, QStringLiteral("600000")), creditBefore);
     dismissAll();
+
+    // The history lists both, the cancelled one as such.
+    backToMenu();
+    menu()->marginMenuEnter(QStringLiteral("划转流水查询"));
+    auto* history = screen<CollateralTransferHistoryController>(tradeslot::kCollateralHistory);
+    ASSERT_TRUE(waitForTop(history));
+    ASSERT_TRUE(waitForList(history->listView()));
+    EXPECT_TRUE(history->title().startsWith(QStringLiteral("担保品划转流水查询 1 / 1")));
+    const int cancelled = rowWith(history->listView(), "1042", into);
+    ASSERT_GE(cancelled, 0);
+    EXPECT_EQ(cell(history->listView(), cancelled, "1043"), QStringLiteral("已撤"));
+    EXPECT_EQ(history->listView()->rows().size(), 2);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_margin_collateral_history"));
+}
+
+TEST_F(CollateralTransferTest, TheFirmsFormSendsAQuotedCodeWithItsAccountsMarket)
+{
+    auto* entrust = screen<CollateralEntrustController>(tradeslot::kCollateralEntrust);
+    const auto open = [&](const QString& label) {
+        backToMenu();
+        menu()->marginMenuEnter(label);
+        return waitForTop(entrust);
+    };
+    const auto typeCode = [&](const QString& code) {
+        entrust->tx3()->becomeFirstResponder();
+        entrust->tx3()->insertText(code);
+        return settle([&] { return !entrust->tx4()->text().isEmpty(); });
+    };
+    // Without the second login the server refuses.
+    ASSERT_TRUE(open(QStringLiteral("担保品转入")));
+    EXPECT_EQ(entrust->title(), QStringLiteral("担保品转入"));
+    EXPECT_EQ(entrust->tx0()->text(), QStringLiteral("普通转信用"));
+    ASSERT_TRUE(typeCode(QStringLiteral("600000")));
+    EXPECT_EQ(fieldOf(lastRequest(12124), "1026"), QStringLiteral("7"));
+    entrust->tx5()->setText(QStringLiteral("300"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_margin_collateral_entrust_in"));
+    entrust->iconAction();
+    ASSERT_NE(entrust->alertMsg(), nullptr);
+    tap(entrust->alertMsg(), 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("请先登录普通账户")));
+    dismissAll();
+
+    ASSERT_EQ(openTransfer(), secondLogin());
+    logInOrdinary(QStringLiteral("111111"));
+    ASSERT_TRUE(waitForTop(form()));
+    ASSERT_TRUE(open(QStringLiteral("担保品转出")));
+    EXPECT_EQ(entrust->lb3()->text(), QStringLiteral("可  转  出"));
+    // A code typed over without its quote is not sent.
+    ASSERT_TRUE(typeCode(QStringLiteral("600036")));
+    EXPECT_EQ(entrust->tx4()->text(), QStringLiteral("1000"));
+    EXPECT_EQ(fieldOf(lastRequest(12124), "1026"), QStringLiteral("8"));
+    entrust->tx3()->setText(QStringLiteral("600000"));
+    entrust->tx5()->setText(QStringLiteral("100"));
+    entrust->iconAction();
+    EXPECT_NE(alertStarting(QStringLiteral("  证券代码尚无行情")), nullptr);
+    dismissAll();
+    entrust->tx3()->setText(QString());
+    entrust->tx4()->setText(QString());
+    ASSERT_TRUE(typeCode(QStringLiteral("600036")));
+    entrust->tx5()->setText(QStringLiteral("100"));
+    entrust->iconAction();
+    ASSERT_NE(entrust->alertMsg(), nullptr);
+    EXPECT_EQ(entrust->alertMsg()->title(), QStringLiteral("担保品转出确认信息"));
+    tap(entrust->alertMsg(), 1);
+    ASSERT_FALSE(awaitContract().isEmpty());
+    const QJsonObject sent = lastRequest(12150);
+    EXPECT_EQ(fieldOf(sent, "1026"), QStringLiteral("2"));
+    EXPECT_EQ(fieldOf(sent, "1019"), QStringLiteral("E123456789"));
+    EXPECT_EQ(fieldOf(sent, "1021"), TradeDataEngine::Instance()->GDYD1021.value(0));
+    EXPECT_EQ(held(kMarginAccount, QStringLiteral("600036")), 900);
+    dismissAll();
+    EXPECT_EQ(requestCount(12150), 2);
+}
+
+TEST_F(CollateralTransferTest, LiabilityHostsAskTheirListsUnderTheirTitles)
+{
+    struct Case {
+        int slot;
+        QVariant listType;
+        int function;
+        const char* title;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {tradeslot::kLiabilitySummary, 19, 12224, "融资负债汇总", "trade_margin_liability_financing"},
+        {tradeslot::kLiabilitySummary, 20, 12226, "融券负债汇总", "trade_margin_liability_short"},
+        {tradeslot::kLiabilitySummary, 5, 12226, "融券负债汇总", nullptr},
+        {tradeslot::kCreditDebt, QVariant(), 12416, "信用负债查询", "trade_margin_credit_debt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        backToMenu();
+        const int before = requestCount(c.function);
+        mgr()->switchCurView(c.slot, c.listType);
+        auto* host = screen<MarginQueriesController>(c.slot);
+        ASSERT_TRUE(waitForTop(host));
+        ASSERT_TRUE(waitForList(host->listView()));
+        EXPECT_EQ(requestCount(c.function), before + 1);
+        EXPECT_TRUE(host->title().startsWith(QString::fromUtf8(c.title) + QStringLiteral(" 1 / ")))
+            << host->title().toStdString();
+        EXPECT_FALSE(host->listView()->rows().isEmpty());
+        if (c.shot)
+            saveScreenshot(navigation->view(), QString::fromLatin1(c.shot));
+    }
 }
 
 TEST_F(CollateralTransferTest, BadInputShowsTheMessageAndSendsNothing)
