@@ -177,6 +177,16 @@ class CatalogueHandlers:
                                                                  ctx.get(1041))
             return _one((1462, most), (1568, owed), (1078, money(book.available)), (1945, "0"),
                         (1077, money(book.balance)))
+        if ctx.account.kind == "margin" and business in ("7", "8"):
+            # Collateral transfers: the ordinary account's holding (7, in; after the second login) or the
+            # credit account's (8, out).
+            session = ctx.session
+            source = book if business == "8" else (
+                ctx.market.book(session.collateral) if session is not None and session.collateral else None)
+            pos = source.positions.get(ctx.get(1036)) if source is not None else None
+            most = str(pos.sellable if pos else 0)
+            return _one((1462, most), (1568, most), (1078, money(book.available)), (1945, "0"),
+                        (1077, money(book.balance)))
         if business == "43":
             sec = ctx.market.securities.get(ctx.get(1036))
             quota = NEW_SHARE_QUOTA.get(sec.market, 0) if sec is not None else 0

@@ -254,7 +254,7 @@ void NewCollateralTransfer::loadView()
     m_nameLabel = tradekit::makeLabel(m_moveView, QString(), RectF(220, 0, 80, 40), 14);
     m_availableLb = tradekit::makeLabel(m_moveView, QStringLiteral("可转出"), RectF(10, 50, 80, 40), 15);
     m_availableLabel = tradekit::makeLabel(m_moveView, QString(), RectF(100, 50, 200, 40), 15);
-    m_availableLabel->setBackgroundColor(colorWithRGBA(0.75, 0.75, 0.75));
+    m_availableLabel->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5));
     m_availableLabel->layer().setCornerRadius(4);
     tradekit::makeLabel(m_moveView, QStringLiteral("数    量"), RectF(10, 100, 80, 40), 15);
     m_amountTextField = transferField(m_moveView, RectF(100, 100, 200, 40), this);

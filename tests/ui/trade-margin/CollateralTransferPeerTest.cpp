@@ -208,6 +208,8 @@ TEST_F(CollateralTransferTest, TheFirmsFormSendsAQuotedCodeWithItsAccountsMarket
     EXPECT_EQ(entrust->tx0()->text(), QStringLiteral("普通转信用"));
     ASSERT_TRUE(typeCode(QStringLiteral("600000")));
     EXPECT_EQ(fieldOf(lastRequest(12124), "1026"), QStringLiteral("7"));
+    // Nothing to move in before the ordinary account is known.
+    EXPECT_EQ(entrust->tx4()->text(), QStringLiteral("0"));
     entrust->tx5()->setText(QStringLiteral("300"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_collateral_entrust_in"));
     entrust->iconAction();
