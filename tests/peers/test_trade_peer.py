@@ -725,7 +725,8 @@ class CatalogueOverPeerTest(CatalogueTestBase):
     REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12026: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
-               11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
+               11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52",
+               12150: "-51", 12182: "-61"}
 
     def test_every_session_function_answers_in_its_shape(self):
         for fn in table.TABLE:
@@ -909,6 +910,49 @@ class MarginFunctionsTest(CatalogueTestBase):
                     (1277, "1")]
         self.c.send(self.c.encrypted(text_of(11146, explicit)))
         self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1019], "A123456789")
+        self.assert_clean()
+
+    def test_collateral_transfer_needs_the_second_login_and_stays_cancellable_until_settled(self):
+        def transfer(business, qty, ordinary="A123456789"):
+            return self.call(12150, [(1026, business), (1021, "3"), (1019, "E123456789"), (1036, "600000"),
+                                     (1040, qty), (1661, ordinary)])
+
+        def held(account):
+            book = self.control(cmd="book", account=account)["book"]
+            return {p["code"]: p["quantity"] for p in book["positions"]}.get("600000", 0)
+
+        self.assertEqual(self.failure_of(transfer("1", "500")), ("-80", "请先登录普通账户"))
+        self.collateral_login()
+        cases = [("1", "500000", None, ("-81", "可划转数量不足")),
+                 ("1", "500", "0123456789", ("-52", "普通股东账号错误")),
+                 ("1", "500", None, None), ("2", "200", None, None)]
+        numbers = []
+        for business, qty, ordinary, refusal in cases:
+            reply = transfer(business, qty, ordinary or "A123456789")
+            if refusal:
+                self.assertEqual(self.failure_of(reply), refusal, (business, qty))
+            else:
+                numbers.append(single_of(reply)[1042])
+        def cancel(number):
+            return self.call(12182, [(1212, "1"), (1036, "600000"), (1037, ""), (1026, "1"), (1042, number),
+                                     (1019, "E123456789"), (1003, "1"), (1021, "3"), (1800, number)])
+
+        self.assertEqual((held("10001000"), held("20001000")), (1700, 2300))
+        total, _, rows, _ = records_of(self.call(12180, [(1206, "0"), (1277, "14"), (1036, ""), (1214, "")]))
+        self.assertEqual((total, [dict(r)[1042] for r in rows]), (2, numbers[::-1]))
+        # Cancelling the transfer in moves the shares back; a settled one stays.
+        self.assertEqual(single_of(cancel(numbers[0]))[1208], "撤单请求已提交")
+        self.assertEqual((held("10001000"), held("20001000")), (2200, 1800))
+        self.assertEqual(self.failure_of(cancel(numbers[0]))[0], "-62")
+        self.assertEqual(self.control(cmd="settle_transfers", account="20001000")["settled"], 1)
+        self.assertEqual(self.failure_of(cancel(numbers[1]))[0], "-62")
+        history = records_of(self.call(12466, [(1022, "20240301"), (1023, "20240315"), (1206, "0"),
+                                               (1277, "14")], layout="joined"))
+        self.assertEqual([(dict(r)[1042], dict(r)[1043]) for r in history[2]],
+                         [(numbers[1], "已成"), (numbers[0], "已撤")])
+        # A new trading login forgets the second one.
+        self.login(self.ACCOUNT, self.KIND)
+        self.assertEqual(self.failure_of(transfer("1", "100"))[0], "-80")
         self.assert_clean()
 
     def test_margin_lists(self):

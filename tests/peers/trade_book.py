@@ -645,6 +645,9 @@ class Market:
             "contracts": [{"contract": c.number, "kind": c.kind, "code": c.security.code, "owed": c.owed_text,
                            "closed": c.closed} for state in self.credits.values() if state.book is book
                           for c in state.contracts],
+            "transfers": [{"number": t.number, "business": t.business, "code": t.security.code,
+                           "quantity": t.quantity, "state": t.state} for state in self.credits.values()
+                          if state.book is book for t in state.transfers],
         }
 
 

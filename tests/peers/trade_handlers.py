@@ -185,6 +185,16 @@ class CatalogueHandlers:
                                                                  ctx.get(1041))
             return _one((1462, most), (1568, owed), (1078, money(book.available)), (1945, "0"),
                         (1077, money(book.balance)))
+        if ctx.account.kind == "margin" and business in ("7", "8"):
+            # Collateral transfers: the ordinary account's holding (7, in; after the second login) or the
+            # credit account's (8, out).
+            session = ctx.session
+            source = book if business == "8" else (
+                ctx.market.book(session.collateral) if session is not None and session.collateral else None)
+            pos = source.positions.get(ctx.get(1036)) if source is not None else None
+            most = str(pos.sellable if pos else 0)
+            return _one((1462, most), (1568, most), (1078, money(book.available)), (1945, "0"),
+                        (1077, money(book.balance)))
         if business == "43":
             sec = ctx.market.securities.get(ctx.get(1036))
             quota = NEW_SHARE_QUOTA.get(sec.market, 0) if sec is not None else 0
@@ -318,6 +328,26 @@ class CatalogueHandlers:
         return tw.records([[("1005", account.branch), ("1016", account.account), ("1019", acc), ("1021", code),
                             ("1030", account.password), ("1059", "%06d" % (31001 + k)), ("1394", "1")]
                            for k, (code, acc) in enumerate(account.shareholders)])
+
+    def on_collateral_transfer(self, ctx):
+        """12151: shares move between the ordinary account of the session's second login and the credit
+        account (1026 = 1 into the credit account, 2 out of it); the transfer's number."""
+        session = ctx.session
+        credit = ctx.market.credit(ctx.account)
+        ordinary = ctx.market.book(session.collateral) if session is not None and session.collateral else None
+        sec = _security(ctx, ctx.get(1036))
+        qty = ctx.get(1040)
+        if not qty.isdigit() or int(qty) <= 0:
+            raise Failure(-54, "委托数量无效")
+        number = str(ctx.market.take_contract())
+        credit.transfer(ordinary, ctx.get(1026), sec, ctx.get(1019), ctx.get(1661), int(qty), number,
+                        ctx.market._tick())
+        return _one((1042, number))
+
+    def on_transfer_cancel(self, ctx):
+        """12183: a pending collateral transfer (1042) is undone."""
+        ctx.market.credit(ctx.account).cancel_transfer(ctx.get(1042))
+        return _one((1208, TEXT_ACCEPTED))
 
     # --- options --------------------------------------------------------------------
 

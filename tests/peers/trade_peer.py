@@ -728,11 +728,21 @@ class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
         # first "1016=" must be the session's account.
         fields = tw.records([[("21010", value), ("1207", "01"), ("1005", account.branch),
                               ("1016", account.account), ("1021", account.type_code), ("1018", account.name),
-                              ("1017", account.account)] + list(LOGIN_VALUES)])
+                              ("1017", account.account)] + list(LOGIN_VALUES) + self._ordinary_of(account)])
         fields += tw.records([[("1019", acc), ("1020", account.name), ("1021", code), ("1394", "1")]
                               for code, acc in account.shareholders])
         fields += tw.records(self._configuration(numbers))
         return fields
+
+    def _ordinary_of(self, account):
+        """A credit account's login names its customer's ordinary account (1755) and its type (1756), the
+        account of the collateral transfers' second login."""
+        if account.kind != "margin":
+            return []
+        for other in self.data.accounts.values():
+            if other.kind == "ordinary" and other.mobile == account.mobile:
+                return [("1755", other.account), ("1756", other.type_code)]
+        return []
 
     def on_13070(self, ctx):
         return [("1208", "设置成功")]
@@ -848,6 +858,9 @@ class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
             return self.control_book(command)
         if name == "fill":
             return self.control_fill(command)
+        if name == "settle_transfers":
+            with self.lock:
+                return {"settled": self.market.credit(self._account(command)).settle_transfers()}
         if name == "fund_book":
             return self.control_fund_book(command)
         if name == "fund_settle":

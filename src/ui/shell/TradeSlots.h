@@ -57,6 +57,7 @@ enum Slot : int {
     kNewShare = 111,                  // PurchaseNewStock
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
     kStockOptionMenu = 124,           // StockOptionMenu
+    kSecuritiesLock = 128,            // the securities lock and unlock form
     kCreditChange = 130,              // CreditchangesController
     kCreditChangeForm = 132,          // CreditchangesForm
     kCreditDebt = 137,                // MarginCreditDebtTableController

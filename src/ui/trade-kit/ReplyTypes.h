@@ -36,6 +36,7 @@ inline constexpr int kQuoteCollateralOrder = 25;
 inline constexpr int kQuoteCreditOrder = 26;
 inline constexpr int kQuoteCollateralTransfer = 27;
 inline constexpr int kQuoteSecuritiesRepay = 28;
+inline constexpr int kQuoteTransferForm = 30;
 inline constexpr int kQuoteNewShare = 39;
 inline constexpr int kQuoteListedRedemption = 0;
 inline constexpr int kQuoteListedPurchase = 1;
@@ -46,7 +47,7 @@ inline constexpr int kQuoteMoneyFundRedemption = 10;
 inline constexpr int kQuoteEtf = 31;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
-                                kQuoteSecuritiesRepay, kQuoteNewShare, kQuoteListedRedemption,
+                                kQuoteSecuritiesRepay, kQuoteTransferForm, kQuoteNewShare, kQuoteListedRedemption,
                                 kQuoteListedPurchase, kQuoteListedSubscription, kQuoteSplitMerge,
                                 kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf}),
               "two screens share a quote type");
@@ -77,13 +78,15 @@ static_assert(detail::distinct({kMaxBuyStockOrder, kMaxBuyIntention, kMaxBuyWarr
 
 // 11146, the holdings (TYPE11146).
 inline constexpr int kHoldingsIntention = 5;
+inline constexpr int kHoldingsCollateralTransfer = 6;
 inline constexpr int kHoldingsDealConfirm = 7;
 inline constexpr int kHoldingsStockOrder = 10;
 inline constexpr int kHoldingsList = 20;
 inline constexpr int kHoldingsListedRedemption = 3;
 inline constexpr int kHoldingsMoneyFundRedemption = 4;
-static_assert(detail::distinct({kHoldingsIntention, kHoldingsDealConfirm, kHoldingsStockOrder, kHoldingsList,
-                                kHoldingsListedRedemption, kHoldingsMoneyFundRedemption}),
+static_assert(detail::distinct({kHoldingsIntention, kHoldingsCollateralTransfer, kHoldingsDealConfirm,
+                                kHoldingsStockOrder, kHoldingsList, kHoldingsListedRedemption,
+                                kHoldingsMoneyFundRedemption}),
               "two screens share an 11146 type");
 
 // 12124, the quantities and amounts of the credit account (type12124).
@@ -108,12 +111,21 @@ static_assert(detail::distinct({kCreditCashRepay, kCreditSecuritiesRepay, kCredi
 // 12130, the credit account's holdings (TYPE12130).
 inline constexpr int kCreditHoldingsList = 0;
 inline constexpr int kCreditHoldingsCollateralSell = 1;
-static_assert(detail::distinct({kCreditHoldingsList, kCreditHoldingsCollateralSell}),
+inline constexpr int kCreditHoldingsTransfer = 2;
+static_assert(detail::distinct({kCreditHoldingsList, kCreditHoldingsCollateralSell, kCreditHoldingsTransfer}),
               "two screens share a 12130 type");
 
 // 12134, the collateral order (TYPE12134): the direction.
 inline constexpr int kCollateralBuy = 0;
 inline constexpr int kCollateralSell = 1;
+
+// 12150, the collateral transfer (TYPE12150): the in and out forms.
+inline constexpr int kTransferEntrustIn = 0;
+inline constexpr int kTransferEntrustOut = 1;
+inline constexpr int kTransferIn = 3;
+inline constexpr int kTransferOut = 4;
+static_assert(detail::distinct({kTransferEntrustIn, kTransferEntrustOut, kTransferIn, kTransferOut}),
+              "two screens share a 12150 type");
 
 // 12072, the quotation-transfer order (TYPE12072).
 inline constexpr int kTransferDealConfirm = 1;
