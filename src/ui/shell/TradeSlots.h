@@ -34,6 +34,11 @@ enum Slot : int {
     kCollateralEntrust = 42,          // CollateralEntrustController
     kMoneyCenterMenu = 43,            // MoneyCenterMenu
     kFundQueries = 44,                // FundQueriesCOntroller
+    kPriceRepurchaseList = 49,        // WTPriceRepurchaseController
+    kAgreementSignList = 52,          // WTEContactSignView
+    kProductContractSign = 54,        // EContactSignView
+    kAgreementSign = 55,              // AgreemengSignController
+    kESignMenu = 70,                  // TradeEContactMenu
     kAccountPass = 74,                // AccountPass
     kFundsPass = 88,                  // FundsPass
     kCollateralLogin = 92,            // CollateralTransferLogin
@@ -42,9 +47,15 @@ enum Slot : int {
     kCollateralHistory = 97,          // CollateralTransferHistoryController
     kLiabilitySummary = 98,           // MarginLiabilityCollection
     kDeliveryForm = 99,               // DeliveryForm
+    kPermissionSet = 107,             // TradePermissionSet
+    kSignStatus = 108,                // SignStatusQuery
     kCustomerVote = 109,              // CustomerVote
+    kCustomerInfo = 110,              // CustomerIF
     kNewShare = 111,                  // PurchaseNewStock
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
+    kEContractMenu = 115,             // EContractMenuController
+    kEContractFlow = 122,             // ElectronicContractsFlowController
+    kEContractFlowForm = 123,         // ElectronicContractsFlowForm
     kStockOptionMenu = 124,           // StockOptionMenu
     kCreditChange = 130,              // CreditchangesController
     kCreditChangeForm = 132,          // CreditchangesForm
