@@ -37,9 +37,10 @@ inline constexpr int kQuoteCreditOrder = 26;
 inline constexpr int kQuoteCollateralTransfer = 27;
 inline constexpr int kQuoteSecuritiesRepay = 28;
 inline constexpr int kQuoteNewShare = 39;
+inline constexpr int kQuoteVote = 41;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
-                                kQuoteSecuritiesRepay, kQuoteNewShare}),
+                                kQuoteSecuritiesRepay, kQuoteNewShare, kQuoteVote}),
               "two screens share a quote type");
 
 // 11110, the maximum buyable quantity (TYPE11110).
@@ -92,5 +93,20 @@ inline constexpr int kCollateralSell = 1;
 inline constexpr int kTransferDealConfirm = 1;
 inline constexpr int kTransferIntention = 2;
 static_assert(detail::distinct({kTransferDealConfirm, kTransferIntention}), "two screens share a 12072 type");
+
+// 12376, the agreement list (TYPE12376).
+inline constexpr int kAgreementsESignMenu = 0;
+inline constexpr int kAgreementsSignPage = 2;
+static_assert(detail::distinct({kAgreementsESignMenu, kAgreementsSignPage}), "two screens share a 12376 type");
+
+// 12378, an agreement document's text (TYPE12378).
+inline constexpr int kAgreementTextListPage = 0;
+inline constexpr int kAgreementTextSignPage = 1;
+static_assert(detail::distinct({kAgreementTextListPage, kAgreementTextSignPage}), "two screens share a 12378 type");
+
+// 12380, an agreement's signature (TYPE12380).
+inline constexpr int kAgreementSignListPage = 2;
+inline constexpr int kAgreementSignSignPage = 3;
+static_assert(detail::distinct({kAgreementSignListPage, kAgreementSignSignPage}), "two screens share a 12380 type");
 
 } // namespace replytype
