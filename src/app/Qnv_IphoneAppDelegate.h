@@ -229,6 +229,7 @@ public:
 private:
     // start-up
     void buildWindow();
+    void addWindowActions();
     void readLaunchPush(const QVariantMap& launchOptions);
     void removeWelcomeView();
     void finishBulletin();
