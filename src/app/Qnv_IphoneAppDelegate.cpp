@@ -23,16 +23,13 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service-contract/ServiceContractScreens.h"
-#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTNavigation.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QAction>
 #include <QtCore/QEvent>
 
 const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
@@ -233,35 +230,8 @@ void Qnv_IphoneAppDelegate::buildWindow()
 
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
-    addWindowActions();
     window->makeKeyAndVisible();
     NavController->navigationBar()->setTintColor(Qt::white);
-}
-
-void Qnv_IphoneAppDelegate::addWindowActions()
-{
-    // The e-contract and customer-service screens that no menu on screen
-    // carries (the trading menus only dispatch their labels): the window's
-    // action menu, beside the orientation entry, opens them; without a
-    // trading session the manager starts the login first.
-    static constexpr struct {
-        const char16_t* title;
-        int slot;
-    } kEntries[] = {
-        {u"电子签约", tradeslot::kESignMenu},
-        {u"电子合同", tradeslot::kEContractMenu},
-        {u"电子合同流水查询", tradeslot::kEContractFlowForm},
-        {u"交易权限设置", tradeslot::kPermissionSet},
-        {u"股东资料", tradeslot::kCustomerInfo},
-    };
-    QWidget* host = Screen::main().hostWidget();
-    for (const auto& entry : kEntries) {
-        auto* action = new QAction(QString::fromUtf16(entry.title), host);
-        const int slot = entry.slot;
-        QObject::connect(action, &QAction::triggered, host,
-                         [slot] { WTViewControllerMgr::Instance()->switchCurView(slot); });
-        host->addAction(action);
-    }
 }
 
 bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)

@@ -229,7 +229,6 @@ public:
 private:
     // start-up
     void buildWindow();
-    void addWindowActions();
     void readLaunchPush(const QVariantMap& launchOptions);
     void removeWelcomeView();
     void finishBulletin();

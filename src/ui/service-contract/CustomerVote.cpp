@@ -125,6 +125,10 @@ void CustomerVote::viewWillAppear(bool animated)
 {
     WTViewBaseController::viewWillAppear(animated);
     m_watchingCode = true;
+    if (m_sheetShown) {
+        m_sheetShown = false;
+        return;
+    }
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty()) {
         m_mArray.clear();
@@ -143,6 +147,8 @@ void CustomerVote::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
     m_watchingCode = false;
+    if (m_sheetShown)
+        return;
     for (TextField* field : {m_tx0.data(), m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->resignFirstResponder();
     m_mainView->setContentOffset(PointF(0, 0));
@@ -151,6 +157,8 @@ void CustomerVote::viewWillDisappear(bool animated)
 void CustomerVote::viewDidDisappear(bool animated)
 {
     WTViewBaseController::viewDidDisappear(animated);
+    if (m_sheetShown)
+        return;
     m_selectrow = 0;
     m_tsname->setText(QString());
     for (TextField* field : {m_tx0.data(), m_tx1.data(), m_tx2.data(), m_tx3.data()})
@@ -226,6 +234,7 @@ void CustomerVote::done()
     m_pickerView->reloadAllComponents();
     m_pickerView->selectRow(m_selectrow, 0, false);
     m_sheet = sheet;
+    m_sheetShown = true;
     presentViewController(sheet, true);
 }
 

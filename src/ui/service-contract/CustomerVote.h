@@ -116,4 +116,7 @@ private:
     QString m_str1036;
     int m_selectrow = 0;
     bool m_watchingCode = false;
+    // The account sheet covers the screen: its coming and going is no
+    // leaving and no fresh showing of the form.
+    bool m_sheetShown = false;
 };

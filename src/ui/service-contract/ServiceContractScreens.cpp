@@ -1,5 +1,6 @@
 #include "ui/service-contract/ServiceContractScreens.h"
 
+#include "platform/ui/Screen.h"
 #include "ui/service-contract/ContractSignPages.h"
 #include "ui/service-contract/CustomerIF.h"
 #include "ui/service-contract/CustomerVote.h"
@@ -8,6 +9,7 @@
 #include "ui/service-contract/SignStatusQuery.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
 
@@ -32,4 +34,8 @@ void registerServiceContractScreens()
     serviceScreen<EContractMenuController>(kEContractMenu);
     serviceScreen<ElectronicContractsFlowController>(kEContractFlow);
     serviceScreen<ElectronicContractsFlowForm>(kEContractFlowForm);
+    // No menu leads to the journal's form: the window's context menu does
+    // (without a trading session the manager asks for the login first).
+    Screen::main().addWindowAction(ElectronicContractsFlow::kTitle,
+                                   [] { WTViewControllerMgr::Instance()->switchCurView(kEContractFlowForm); });
 }
