@@ -113,6 +113,9 @@ void ElectronicContractsFlowForm::loadView()
     auto* enter = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
     enter->setTitle(QStringLiteral("查看"));
     enter->setTitleColor(colorWithRGBA(0, 0, 0));
+    // The standard button draws no face of its own here: a light one keeps
+    // the black title readable on the form's dark ground.
+    enter->setBackgroundColor(colorWithWhite(0.9));
     enter->setTag(0);
     enter->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
     table->addSubview(enter);

@@ -34,8 +34,20 @@ void registerServiceContractScreens()
     serviceScreen<EContractMenuController>(kEContractMenu);
     serviceScreen<ElectronicContractsFlowController>(kEContractFlow);
     serviceScreen<ElectronicContractsFlowForm>(kEContractFlowForm);
-    // No menu leads to the journal's form: the window's context menu does
-    // (without a trading session the manager asks for the login first).
-    Screen::main().addWindowAction(ElectronicContractsFlow::kTitle,
-                                   [] { WTViewControllerMgr::Instance()->switchCurView(kEContractFlowForm); });
+    // The trading menu on screen has no rows for these screens (it only
+    // dispatches their labels) and no menu leads to the journal's form: the
+    // window's context menu opens them (without a trading session the
+    // manager asks for the login first).
+    static constexpr struct {
+        const char16_t* title;
+        int slot;
+    } kWindowEntries[] = {
+        {u"电子签约", kESignMenu},          {u"电子合同", kEContractMenu},   {u"电子合同流水查询", kEContractFlowForm},
+        {u"交易权限设置", kPermissionSet}, {u"股东资料", kCustomerInfo},
+    };
+    for (const auto& entry : kWindowEntries) {
+        const int target = entry.slot;
+        Screen::main().addWindowAction(QString::fromUtf16(entry.title),
+                                       [target] { WTViewControllerMgr::Instance()->switchCurView(target); });
+    }
 }

@@ -384,7 +384,9 @@ TEST_F(VotePeerTest, AVoteGoesFromTheAccountOfItsMarketAsTyped)
     vote->done();
     ASSERT_NE(vote->accountSheet(), nullptr);
     EXPECT_EQ(vote->pickerView()->numberOfRowsInComponent(0), 3);
-    saveScreenshot(navigation->view(), QStringLiteral("service_vote_accounts"));
+    // The sheet lies over the whole window.
+    ASSERT_TRUE(settle([&] { return vote->pickerView()->window() != nullptr; }));
+    saveScreenshot(vote->pickerView()->window(), QStringLiteral("service_vote_accounts"));
     vote->didSelectRow(*vote->pickerView(), 1, 0);
     vote->accountSheet()->triggerAction(0);
     drain();
