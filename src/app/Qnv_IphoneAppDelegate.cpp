@@ -22,6 +22,7 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/service/ServiceScreens.h"
 #include "ui/service-contract/ServiceContractScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-login/TradeLoginScreens.h"
@@ -149,6 +150,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeStockScreens();
     registerTradeMarginScreens();
     registerServiceContractScreens();
+    registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

@@ -102,8 +102,10 @@ PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp",
 DOCUMENTS = {}
 import web_econtract  # noqa: E402
 import web_forecast  # noqa: E402
+import web_service  # noqa: E402
 DOCUMENTS.update(web_forecast.DOCUMENTS)
 DOCUMENTS.update(web_econtract.DOCUMENTS)
+DOCUMENTS.update(web_service.DOCUMENTS)
 
 
 def page(path):
