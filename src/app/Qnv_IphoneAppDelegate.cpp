@@ -25,6 +25,7 @@
 #include "ui/service/ServiceScreens.h"
 #include "ui/service-contract/ServiceContractScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
@@ -150,6 +151,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeStockScreens();
     registerTradeMarginScreens();
     registerServiceContractScreens();
+    registerTradeFundScreens();
     registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
