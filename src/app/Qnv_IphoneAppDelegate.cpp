@@ -23,6 +23,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service/ServiceScreens.h"
+#include "ui/service-contract/ServiceContractScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
@@ -149,6 +150,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerServiceContractScreens();
     registerTradeFundScreens();
     registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();

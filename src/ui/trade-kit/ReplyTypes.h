@@ -45,11 +45,12 @@ inline constexpr int kQuoteSplitMerge = 8;
 inline constexpr int kQuoteMoneyFundPurchase = 9;
 inline constexpr int kQuoteMoneyFundRedemption = 10;
 inline constexpr int kQuoteEtf = 31;
+inline constexpr int kQuoteVote = 41;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
                                 kQuoteSecuritiesRepay, kQuoteTransferForm, kQuoteNewShare, kQuoteListedRedemption,
                                 kQuoteListedPurchase, kQuoteListedSubscription, kQuoteSplitMerge,
-                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf}),
+                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteVote}),
               "two screens share a quote type");
 
 // 11104, the funds (TYPE11104).
@@ -181,5 +182,20 @@ inline constexpr int kMoneyFundRedemption = 1;
 static_assert(detail::distinct({kMoneyFundPurchase, kMoneyFundRedemption}), "two screens share a 12342 type");
 inline constexpr int kEtfOrder = 2;
 inline constexpr int kSplitMergeOrder = 3;
+
+// 12376, the agreement list (TYPE12376).
+inline constexpr int kAgreementsESignMenu = 0;
+inline constexpr int kAgreementsSignPage = 2;
+static_assert(detail::distinct({kAgreementsESignMenu, kAgreementsSignPage}), "two screens share a 12376 type");
+
+// 12378, an agreement document's text (TYPE12378).
+inline constexpr int kAgreementTextListPage = 0;
+inline constexpr int kAgreementTextSignPage = 1;
+static_assert(detail::distinct({kAgreementTextListPage, kAgreementTextSignPage}), "two screens share a 12378 type");
+
+// 12380, an agreement's signature (TYPE12380).
+inline constexpr int kAgreementSignListPage = 2;
+inline constexpr int kAgreementSignSignPage = 3;
+static_assert(detail::distinct({kAgreementSignListPage, kAgreementSignSignPage}), "two screens share a 12380 type");
 
 } // namespace replytype
