@@ -151,7 +151,7 @@ void TouchTracker::moved(int id, const QPointF& global, double timestamp)
         s_tracked.erase(it);
         return;
     }
-    for (View* v = target; v; v = v->superview()) {
+    for (View* v = target; v && !target->keepsDrags(); v = v->superview()) {
         const PointF start = toBounds(v, t.startGlobal);
         const PointF now = toBounds(v, global);
         if (v->shouldBeginPan(start, now, v != target)) {
