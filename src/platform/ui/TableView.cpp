@@ -576,18 +576,16 @@ void TableView::accessoryTapped(TableViewCell* cell)
 // ----- moving rows
 
 // The reorder grip of a movable row: three lines at the row's right end.
-// Dragging it lifts the row; letting go over another row moves it there.
+// It only draws; the cell follows a drag that begins over it.
 class TableReorderGrip : public View {
 public:
     static constexpr qreal kWidth = 40;
 
-    explicit TableReorderGrip(TableViewCell* cell) : View(RectF()), m_cell(cell)
+    TableReorderGrip() : View(RectF())
     {
-        setObjectName(QStringLiteral("qnv-reorder-grip"));
         setBackgroundColor(Qt::transparent);
+        setUserInteractionEnabled(false);
     }
-
-    bool keepsDrags() const override { return true; }
 
     void drawRect(GraphicsContext& context, const RectF& rect) override
     {
@@ -597,48 +595,16 @@ public:
         for (int i = -1; i <= 1; ++i)
             context.fillRect(RectF(b.width() / 2 - 9, b.height() / 2 + i * 5 - 1, 18, 2));
     }
-
-    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override
-    {
-        Q_UNUSED(event);
-        if (touches.isEmpty() || !m_cell)
-            return;
-        m_start = touches.first().locationInView(m_cell->superview());
-        m_startFrame = m_cell->frame();
-        if (View* parent = m_cell->superview())
-            parent->bringSubviewToFront(m_cell);
-    }
-    void touchesMoved(const TouchSet& touches, const TouchEvent& event) override
-    {
-        Q_UNUSED(event);
-        if (touches.isEmpty() || !m_cell)
-            return;
-        const PointF now = touches.first().locationInView(m_cell->superview());
-        RectF lifted = m_startFrame;
-        lifted.moveTop(m_startFrame.top() + now.y() - m_start.y());
-        m_cell->setFrame(lifted);
-    }
-    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override
-    {
-        Q_UNUSED(event);
-        if (touches.isEmpty() || !m_cell || !m_cell->tableView())
-            return;
-        TableView* table = m_cell->tableView();
-        table->gripReleased(m_cell, touches.first().locationInView(table));
-    }
-    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override
-    {
-        Q_UNUSED(touches);
-        Q_UNUSED(event);
-        if (m_cell)
-            m_cell->setFrame(m_startFrame);
-    }
-
-private:
-    QPointer<TableViewCell> m_cell;
-    PointF m_start;
-    RectF m_startFrame;
 };
+
+bool TableView::isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const
+{
+    if (!m_editing || !m_dataSource)
+        return false;
+    const IndexPath path = indexPathForCell(cell);
+    return path.isValid() && pointInCell.x() >= cell->bounds().width() - TableReorderGrip::kWidth
+        && m_dataSource->canMoveRow(const_cast<TableView&>(*this), path);
+}
 
 void TableView::setEditing(bool editing)
 {
@@ -665,7 +631,7 @@ void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
         return;
     }
     if (!grip) {
-        grip = new TableReorderGrip(cell);
+        grip = new TableReorderGrip();
         cell->addSubview(grip);
     }
     const RectF b = cell->bounds();

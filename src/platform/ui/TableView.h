@@ -195,8 +195,9 @@ private:
     void hideDeleteButton();
     void updateGrip(TableViewCell* cell, const IndexPath& indexPath);
     void gripReleased(TableViewCell* cell, const PointF& pointInTable);
+    // Whether a touch at the point begins a move of the cell's row.
+    [[nodiscard]] bool isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const;
     bool handleMoveKey(int key, bool alt);
-    friend class TableReorderGrip;
 
     Style m_style;
     TableViewDataSource* m_dataSource = nullptr;

@@ -524,6 +524,16 @@ void SystemSettingsController::showRiskNotice()
     alert->show();
 }
 
+void SystemSettingsController::responseUITextInfo(int kind)
+{
+    DataEngine* engine = sscEngine();
+    if (kind == 0 || engine->uiTextString.isEmpty())
+        return;
+    const QStringList parts = DataEngine::parseWMLData(engine->uiTextString);
+    if (parts.size() >= 2 && !parts.at(1).isEmpty())
+        engine->alertTipContents = parts.at(1);
+}
+
 // ----- the self-selected list by user name
 
 void SystemSettingsController::startSelfSync(const QString& title)

@@ -120,6 +120,9 @@ public:
     void alertSyncTimeOut(Timer& timer);
     void alertSyncClose();
     void responseNameSelfSel(int kind) override;
+    // The risk text arrives (2954 of the market screens' kind): kept for
+    // the next tap on "风险提示".
+    void responseUITextInfo(int kind) override;
 
     // ----- screen
     void loadSelfView() override;

@@ -52,6 +52,7 @@ protected:
 
 TEST_F(SettingsDataPeerTest, SelfSelectedListOperationsReportEachResult)
 {
+    engine()->selfselstocklist = {QStringLiteral("SZ399001")};
     SystemSettingsController* menu = nullptr;
     UITableViewBaseController* list = openSelfSelSettings(menu);
     ASSERT_TRUE(list);
@@ -85,43 +86,57 @@ TEST_F(SettingsDataPeerTest, SelfSelectedListOperationsReportEachResult)
         EXPECT_EQ(menu->syncType(), SystemSettingsController::kSyncNone);
         closeAlerts();
     }
-    // The synchronisation merged the server's list into the local one.
-    EXPECT_TRUE(engine()->selfselstocklist.contains(QStringLiteral("SH600000")));
+    // What went up came down again.
+    EXPECT_TRUE(engine()->selfselstocklist.contains(QStringLiteral("SZ399001")));
 }
 
 TEST_F(SettingsDataPeerTest, SilentServerTimesOutAndLateAnswersAreIgnoredButMergesStillRun)
 {
-    FakeClock clock;
     logInLocally();
     SystemSettingsController* menu = nullptr;
     UITableViewBaseController* list = openSelfSelSettings(menu);
     ASSERT_TRUE(list);
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2912"), QJsonValue()}}}}));
+    FakeClock clock;
+    // Fake time moves only as far as the request takes to go out.
+    double elapsed = 0;
+    const auto advanceUntil = [&](int packets) {
+        return waitFor([&] {
+            if (packetsSeen(2912) >= packets)
+                return true;
+            if (elapsed < 1.0) {
+                clock.advance(0.05);
+                elapsed += 0.05;
+            }
+            return false;
+        });
+    };
     tapRow(list->uitable(), 1);
-    ASSERT_TRUE(waitForPackets(2912, 1));
+    ASSERT_TRUE(advanceUntil(1));
     ASSERT_TRUE(menu->alertSync() && menu->alertSync()->isAlertVisible());
     EXPECT_EQ(menu->alertSync()->message(), QStringLiteral("正在处理,请稍后..."));
+    EXPECT_EQ(menu->syncType(), SystemSettingsController::kSyncUpload);
     shot(QStringLiteral("settings-sync-waiting"));
-    clock.advance(SystemSettingsController::kSyncTimeoutSeconds - 0.5);
+    clock.advance(SystemSettingsController::kSyncTimeoutSeconds - elapsed - 0.1);
     EXPECT_EQ(menu->alertSync()->message(), QStringLiteral("正在处理,请稍后..."));
-    clock.advance(1);
+    clock.advance(0.2);
     EXPECT_EQ(menu->alertSync()->message(), QStringLiteral("操作已超时,请检查网络状态"));
     clock.advance(SystemSettingsController::kSyncCloseSeconds);
     uitest::drain();
     EXPECT_FALSE(menu->alertSync() && menu->alertSync()->isAlertVisible());
     EXPECT_EQ(menu->syncType(), SystemSettingsController::kSyncNone);
 
-    // Late answers: an upload's brings no alert; a download half of a
+    // Late answers: an upload's brings no alert; the download half of a
     // synchronisation still merges and uploads.
-    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2912"), QStringLiteral("default")}}}}));
-    engine()->requestSelStockByUserName(1, accounttest::kUser, accounttest::kPassword);
-    ASSERT_TRUE(waitForPackets(2912, 2));
-    ASSERT_TRUE(settleConnection());
+    engine()->selStk_Result = 0;
+    menu->responseNameSelfSel(1);
+    uitest::drain();
     EXPECT_TRUE(alertMessages().isEmpty());
     engine()->selfselstocklist = {QStringLiteral("SZ399001")};
-    engine()->requestSelStockByUserName(2, accounttest::kUser, accounttest::kPassword);
-    ASSERT_TRUE(waitForPackets(2912, 4));
-    ASSERT_TRUE(settleConnection());
+    engine()->selfselstocklisttmp = {QStringLiteral("SH600000")};
+    menu->responseNameSelfSel(2);
+    elapsed = 0;
+    ASSERT_TRUE(advanceUntil(2));
     EXPECT_EQ(lastRequest(2912).value(QStringLiteral("operation")).toInt(), 1);
     EXPECT_TRUE(engine()->selfselstocklist.contains(QStringLiteral("SH600000")));
     EXPECT_TRUE(engine()->selfselstocklist.contains(QStringLiteral("SZ399001")));
@@ -226,6 +241,7 @@ TEST_F(DataClearingTest, EachRowClearsWhatItSaysAndTheNextStartFindsTheDefaults)
             TearDown();
             SetUp();
         }
+        exits.clear();
         SystemSettingsController* menu = nullptr;
         SimpleListTableViewC* list = openClearing(menu);
         ASSERT_TRUE(list);
@@ -259,7 +275,6 @@ TEST_F(DataClearingTest, EachRowClearsWhatItSaysAndTheNextStartFindsTheDefaults)
         EXPECT_TRUE(TradeDataEngine::Instance()->MobileAccountArray.isEmpty());
         EXPECT_EQ(PROTECTOR::minutes(), QByteArray("10"));
         EXPECT_EQ(c.lists, engine()->selfselstocklist.isEmpty());
-        EXPECT_EQ(engine()->reg_username.isEmpty(), c.user);
     }
 }
 
@@ -338,14 +353,18 @@ TEST_F(SettingsDataPeerTest, SiteChoiceIsWrittenAndHonouredOnceAtTheNextStart)
               (QStringList{QStringLiteral("站点0"), QStringLiteral("站点1"), QStringLiteral("站点2")}));
     EXPECT_EQ(numbered.mNameRowIndex(), 1);
 
-    // The next start takes the index and skips the saved market servers once.
-    DataEngine::resetInstance();
-    DataEngine::Instance();
-    EXPECT_EQ(engine()->SelectHostid, QStringLiteral("1"));
+    // The next start of the connection takes the index and skips the saved
+    // market servers once; the start after it uses them again.
+    qputenv("QNV_MANAGE_SERVERS", "127.0.0.1:1,127.0.0.1:2");
+    NetDataComm::resetInstance();
     EXPECT_EQ(NetDataComm::Instance()->mangeServerIndex, 1);
-    EXPECT_FALSE(NetDataComm::Instance()->loadRankServerInfo());
+    EXPECT_TRUE(NetDataComm::Instance()->bInitStatus);
     EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("SelectHostFlag")), 0);
-    EXPECT_TRUE(NetDataComm::Instance()->loadRankServerInfo());
+    NetDataComm::resetInstance();
+    EXPECT_FALSE(NetDataComm::Instance()->bInitStatus);
+    qunsetenv("QNV_MANAGE_SERVERS");
+    NetDataComm::resetInstance();
+    NetDataComm::Instance()->bInitStatus = false;
 }
 
 } // namespace

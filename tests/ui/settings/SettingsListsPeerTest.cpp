@@ -71,7 +71,8 @@ TEST_F(ColumnEditorTest, KeyboardMoveSwitchAndLeaveStoreTheSetAndAskTheListAgain
     uitest::drain();
     auto* cell = dynamic_cast<hasDetailLabelCellEx*>(editor->listRowView()->cellForRowAtIndexPath(IndexPath{0, volumeRow}));
     ASSERT_TRUE(cell);
-    uitest::Finger().tap(uitest::screenPoint(cell->switchView(), rectCenter(cell->switchView()->bounds())));
+    const RectF volumeRect = editor->listRowView()->rectForRowAtIndexPath(IndexPath{0, volumeRow});
+    uitest::Finger().tap(uitest::screenPoint(editor->listRowView(), PointF(200, volumeRect.center().y())));
     uitest::drain();
     EXPECT_EQ(editor->arrayType().at(volumeRow).toInt(), 0);
     shot(QStringLiteral("settings-columns-edited"));
@@ -195,7 +196,7 @@ TEST_F(TrafficTest, CountsThePeersBytesInKilobytesAndClearsOnConfirmation)
     e->wifi_recvDataTotal = 536;
     NetDataCountController* screen = openTraffic();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->title(), QStringLiteral("流量统计"));
+    EXPECT_EQ(screen->titleV()->titleStr(), QStringLiteral("流量统计"));
     EXPECT_EQ(sectionLabels(screen, 0),
               (QStringList{QStringLiteral("本日流量:2 KB"), QStringLiteral("本月流量:2 KB\n"),
                            QStringLiteral("流量总计:2 KB\n")}));

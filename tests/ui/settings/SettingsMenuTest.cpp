@@ -50,7 +50,7 @@ TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
 {
     SystemSettingsController* menu = openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->title(), QStringLiteral("设置"));
+    EXPECT_EQ(menu->titleV()->titleStr(), QStringLiteral("设置"));
     EXPECT_EQ(menu->dataArray(),
               (QStringList{QStringLiteral("功能设置"), QStringLiteral("数据清除"), QStringLiteral("自选股设置"),
                            QStringLiteral("当前版本号:") + engine()->strCurVerNo, QStringLiteral("风险提示"),
@@ -118,7 +118,8 @@ TEST_F(SettingsMenuTest, FunctionSettingsShowThePoolRowsOnlyWithStockPools)
         SCOPED_TRACE(c.row.toStdString());
         tapFunction(list, c.row);
         ASSERT_NE(top(), list);
-        EXPECT_EQ(top()->title(), c.title);
+        auto* screen = dynamic_cast<ViewBaseController*>(top());
+        EXPECT_EQ(screen ? screen->titleV()->titleStr() : top()->title(), c.title);
         if (c.viewType < 0)
             EXPECT_TRUE(topAs<RefreshRateSettings>());
         else
@@ -218,7 +219,7 @@ TEST_F(SettingsMenuTest, SmsAlertsChangeOnlyWhenTheServerAccepts)
         SCOPED_TRACE(c.loggedIn);
         if (c.loggedIn) {
             engine()->requestUserL2Login(0, QString(), accounttest::kUser, accounttest::kPassword);
-            ASSERT_TRUE(waitFor([this] { return engine()->vaild_userid != 0; }));
+            ASSERT_TRUE(waitFor([this] { return engine()->userpower && engine()->userpower->islogin; }));
         }
         tapFunction(functions, QStringLiteral("锐拓短信预警设置"));
         UITableViewBaseController* list = topList();
