@@ -581,8 +581,11 @@ class TableReorderGrip : public View {
 public:
     static constexpr qreal kWidth = 40;
 
+    static inline const QString kName = QStringLiteral("qnv-reorder-grip");
+
     TableReorderGrip() : View(RectF())
     {
+        setObjectName(kName);
         setBackgroundColor(Qt::transparent);
         setUserInteractionEnabled(false);
     }
@@ -623,7 +626,8 @@ void TableView::setEditing(bool editing)
 
 void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
 {
-    auto* grip = cell->findChild<TableReorderGrip*>(QString(), Qt::FindDirectChildrenOnly);
+    // By name: the grip has no meta-object of its own.
+    auto* grip = cell->findChild<View*>(TableReorderGrip::kName, Qt::FindDirectChildrenOnly);
     const bool movable = m_editing && m_dataSource && m_dataSource->canMoveRow(*this, indexPath);
     if (!movable) {
         if (grip)

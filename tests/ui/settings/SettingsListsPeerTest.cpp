@@ -33,6 +33,21 @@ protected:
             out << v.toString();
         return out;
     }
+    // Whether the peer's recent packets hold a 2955 of the list kind with
+    // the column mask (the body starts with both, little-endian).
+    bool sawListRequest(quint16 kind, quint16 mask)
+    {
+        for (const QJsonValue& entry : peerStats().value(QStringLiteral("recent")).toArray()) {
+            const QJsonObject packet = entry.toObject();
+            const QByteArray body = QByteArray::fromHex(packet.value(QStringLiteral("body")).toString().toLatin1());
+            if (packet.value(QStringLiteral("type")).toInt() != 2955 || body.size() < 4)
+                continue;
+            const auto u16 = [&body](int at) { return quint16(quint8(body[at]) | (quint8(body[at + 1]) << 8)); };
+            if (u16(0) == kind && u16(2) == mask)
+                return true;
+        }
+        return false;
+    }
     static QJsonArray stored(const QString& key)
     {
         return readWithPlistlib(QStringLiteral("FieldSettings.plist")).toObject().value(key).toArray();
@@ -65,8 +80,9 @@ TEST_F(ColumnEditorTest, KeyboardMoveSwitchAndLeaveStoreTheSetAndAskTheListAgain
     EXPECT_EQ(names(editor->arrayName()).at(1), QStringLiteral("最新"));
     EXPECT_EQ(editor->listRowView()->indexPathForSelectedRow().row, 2);
 
-    // Hide "成交额" with its switch.
-    const int volumeRow = int(names(editor->arrayName()).indexOf(QStringLiteral("成交额")));
+    // Hide "换手" (a column whose field group the mask leaves out) with its
+    // switch.
+    const int volumeRow = int(names(editor->arrayName()).indexOf(QStringLiteral("换手")));
     editor->listRowView()->scrollToRowAtIndexPath(IndexPath{0, volumeRow}, TableView::ScrollPosition::None, false);
     uitest::drain();
     auto* cell = dynamic_cast<hasDetailLabelCellEx*>(editor->listRowView()->cellForRowAtIndexPath(IndexPath{0, volumeRow}));
@@ -88,9 +104,7 @@ TEST_F(ColumnEditorTest, KeyboardMoveSwitchAndLeaveStoreTheSetAndAskTheListAgain
     EXPECT_EQ(stored(QStringLiteral("selSort")).at(1).toInt(), 4);
     EXPECT_NE(engine()->nSelfSelField, maskBefore);
     EXPECT_GE(engine()->nSelfSelField, 0);
-    const QJsonObject request = lastRequest(2955);
-    EXPECT_EQ(request.value(QStringLiteral("kind")).toInt(), 107);
-    EXPECT_EQ(request.value(QStringLiteral("mask")).toInt(), engine()->nSelfSelField);
+    EXPECT_TRUE(waitFor([this] { return sawListRequest(107, quint16(engine()->nSelfSelField)); }));
 }
 
 TEST_F(ColumnEditorTest, DragMovesARowBySetsLengthAndSelectAll)
@@ -205,8 +219,11 @@ TEST_F(TrafficTest, CountsThePeersBytesInKilobytesAndClearsOnConfirmation)
     EXPECT_EQ(sectionLabels(screen, 1).value(2), QStringLiteral("流量总计:0 KB\n"));
     shot(QStringLiteral("settings-traffic"));
 
-    // Timer 8 saves the counters while the screen shows.
-    e->InitTimer();
+    // Timer 8 (the usage report's, running once the server named its
+    // interval) saves the counters while the screen shows.
+    e->nTimeVal = 60;
+    e->startUsageReportTimer();
+    ASSERT_TRUE(e->updatetimer(8));
     e->updatetimer(8)->fire();
     EXPECT_DOUBLE_EQ(userFile().value(QStringLiteral("allwifinetdata")).toDouble(), 1.5);
 
