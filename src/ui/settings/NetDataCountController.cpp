@@ -3,6 +3,7 @@
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -53,7 +54,12 @@ void NetDataCountController::loadSelfView()
     root->setBackgroundColor(Qt::black);
     setTitle(QStringLiteral("流量统计"));
     titleV()->setTitleText(QStringLiteral("流量统计"), QString());
-    showSingleRightButton(QStringLiteral("清空数据"));
+    QPointer<NetDataCountController> self(this);
+    navigationItem()->setRightBarButtonItem(
+        loadNavBarItem({QStringLiteral("清空数据")}, {0}, SizeF(80, 32), [self](Button&) {
+            if (self)
+                self->done();
+        }));
     auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
     table->setDataSource(this);
     table->setTableDelegate(this);
