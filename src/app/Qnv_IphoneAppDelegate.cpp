@@ -23,7 +23,9 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/service/ServiceScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
@@ -148,6 +150,8 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerTradeFundScreens();
+    registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
     // The saved "automatic lock disabled" setting holds from the start.
