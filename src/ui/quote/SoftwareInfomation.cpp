@@ -204,7 +204,8 @@ void SoftwareInfomation::willPresentAlertView(AlertView& alert)
         auto* label = new Label(frame);
         label->setText(text);
         label->setFont(Fonts::boldSystemFont(15));
-        label->setTextColor(Qt::white);
+        // The alert is light here: dark text (white would not show).
+        label->setTextColor(Qt::black);
         label->setBackgroundColor(Qt::transparent);
         alert.addSubview(label);
     };

@@ -126,6 +126,7 @@ TEST_F(DiagnosticsScreenTest, EditorOpensOnTheMarketServersEntryAndSavesNothingW
     EXPECT_EQ(lastAlert()->title(), QStringLiteral("服务器信息设置"));
     EXPECT_EQ(screen->curSelIndex(), 1);
     EXPECT_EQ(screen->txtAddress()->text(), QStringLiteral("127.0.0.1"));
+    uitest::drain(10);
     hometest::saveScreenshot(render(), QStringLiteral("quote_diagnostics_editor"));
     closeAlerts();
 
