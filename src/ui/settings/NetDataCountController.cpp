@@ -81,12 +81,6 @@ void NetDataCountController::viewWillAppear(bool animated)
     ViewBaseController::viewWillAppear(animated);
 }
 
-void NetDataCountController::rightBtnAction(View* sender)
-{
-    Q_UNUSED(sender);
-    done();
-}
-
 void NetDataCountController::responseUpdate(Timer& timer)
 {
     DataEngine* engine = DataEngine::Instance();

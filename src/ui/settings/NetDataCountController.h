@@ -31,7 +31,6 @@ public:
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
-    void rightBtnAction(View* sender) override;
     void responseUpdate(Timer& timer) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 

@@ -292,8 +292,11 @@ void SystemSettingsController::selectMenuRow(int row)
             mobile = QString::fromUtf8(user.mobile.toUtf8().left(kSscMobileBytes));
             password = QString::fromUtf8(user.password.toUtf8().left(kSscMobileBytes));
         }
-        if (!mobile.isEmpty() && !password.isEmpty() && StockListViewController::tradeSynchronisationOpener()) {
-            StockListViewController::tradeSynchronisationOpener()(0);
+        if (!mobile.isEmpty() && !password.isEmpty()) {
+            if (StockListViewController::tradeSynchronisationOpener())
+                StockListViewController::tradeSynchronisationOpener()(0);
+            else
+                showNotAvailable(QStringLiteral("trading self-selected synchronisation"));
             return;
         }
         account::showAlert(QStringLiteral("提示"), QStringLiteral("您还没有完成手机注册, 请注册完成后再使用！"),
