@@ -8,6 +8,7 @@
 #include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/IdleTimer.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -155,6 +156,8 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
+    // The saved "automatic lock disabled" setting holds from the start.
+    IdleTimer::setDisabled(engine->isDisAutoLockScreen);
 
     mangeServerType = {QStringLiteral("主站1"), QStringLiteral("主站2")};
     serverTypeIndex = -1;
