@@ -10,6 +10,8 @@ namespace tradeslot {
 
 enum Slot : int {
     kTradeMenu = 0,                   // TradeMenu, the ordinary account's menu
+    kTransferMenu = 1,                // TransferMenuController
+    kBankTransfer = 11,               // BankTransferController
     kQueryHost = 13,                  // CollectionQueriesController
     kHistoryHost = 16,                // HistoricalCommissionController
     kProtector = 17,                  // ProtectorController
@@ -44,6 +46,10 @@ enum Slot : int {
     kDeliveryForm = 99,               // DeliveryForm
     kCustomerVote = 109,              // CustomerVote
     kNewShare = 111,                  // PurchaseNewStock
+    kNeeqMenu = 118,                  // NewSanBanMenuViewController
+    kNeeqOrder = 119,                 // NSBPriceTransactionViewController
+    kNeeqDealConfirm = 120,           // NSBBarginTransactionViewController
+    kNeeqMutualReport = 121,          // NSBHBBarginTransactionViewController
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
     kStockOptionMenu = 124,           // StockOptionMenu
     kCreditChange = 130,              // CreditchangesController

@@ -1,18 +1,13 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-kit/CloseKeyboardButton.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -86,28 +81,29 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     const qreal q = layout.quoteY;
-    tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12);
-    m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12);
-    m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12);
-    m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12);
-    m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false);
+    const QList<Label*> quoteRow = {
+        tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12),
+        m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12),
+        m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12),
+        m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12),
+        m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false),
+    };
+    for (Label* label : quoteRow)
+        label->setHidden(!layout.quoteRow);
 
     m_fiveBuySell = new FiveBuySell(RectF(5, layout.panelY, 310, layout.panelHeight));
     m_fiveBuySell->setDelegate(this);
+    m_fiveBuySell->setHidden(!layout.panel);
     root->addSubview(m_fiveBuySell);
     return root;
 }
 
 void QuoteOrderForm::addCloseButton(View* root)
 {
-    m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
-    m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));
-    m_closeBtn->setHidden(true);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    root->addSubview(m_closeBtn);
+    m_closeBtn = tradekit::makeCloseKeyboardButton(root, [this] { closeAction(); });
 }
 
 void QuoteOrderForm::addAccountList(View* root, qreal y)
@@ -200,9 +196,7 @@ void QuoteOrderForm::onQuote()
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
     m_market = tradekit::quoteText(1021);
-    m_setcolor = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000
-                     ? tradekit::upColor()
-                     : tradekit::downColor();
+    m_setcolor = priceColor(latest, previousClose);
     const QString proposed = proposeFromQuote(latest, previousClose);
     m_lbStockName->setText(tradekit::quoteText(1037));
     if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
@@ -229,6 +223,12 @@ void QuoteOrderForm::onQuote()
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
         m_tfStockCode->setText(entered);
     requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
+}
+
+QColor QuoteOrderForm::priceColor(const QString& latest, const QString& previousClose) const
+{
+    return entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000 ? tradekit::upColor()
+                                                                                           : tradekit::downColor();
 }
 
 QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const
@@ -375,23 +375,13 @@ void QuoteOrderForm::responseC(int number, const QVariant& userobj)
 
 void QuoteOrderForm::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    if (!m_closeBtn || !m_closeBtn->isHidden())
-        return;
-    const RectF begin = userInfo.value(Keyboard::kFrameBeginKey).value<RectF>();
-    const RectF end = userInfo.value(Keyboard::kFrameEndKey).value<RectF>();
-    const RectF status = Application::shared().statusBarFrame();
-    const qreal statusHeight = std::min(status.width(), status.height());
-    const qreal y = std::floor(Screen::main().bounds().height()) - end.height() - statusHeight - 44 - 32;
-    m_closeBtn->setFrame(RectF(begin.x() + 4, y, 30, 30));
-    m_closeBtn->setHidden(false);
-    view()->bringSubviewToFront(m_closeBtn);
+    tradekit::showCloseKeyboardButton(m_closeBtn, userInfo);
 }
 
 void QuoteOrderForm::hideCloseKeyBoard(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    if (m_closeBtn && !m_closeBtn->isHidden())
-        m_closeBtn->setHidden(true);
+    tradekit::hideCloseKeyboardButton(m_closeBtn);
 }
 
 void QuoteOrderForm::closeAction()

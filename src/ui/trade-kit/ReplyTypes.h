@@ -37,9 +37,13 @@ inline constexpr int kQuoteCreditOrder = 26;
 inline constexpr int kQuoteCollateralTransfer = 27;
 inline constexpr int kQuoteSecuritiesRepay = 28;
 inline constexpr int kQuoteNewShare = 39;
+inline constexpr int kQuoteNeeqDealConfirm = 36;
+inline constexpr int kQuoteNeeqMutual = 37;
+inline constexpr int kQuoteNeeqOrder = 38;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
-                                kQuoteSecuritiesRepay, kQuoteNewShare}),
+                                kQuoteSecuritiesRepay, kQuoteNewShare, kQuoteNeeqDealConfirm, kQuoteNeeqMutual,
+                                kQuoteNeeqOrder}),
               "two screens share a quote type");
 
 // 11110, the maximum buyable quantity (TYPE11110).
@@ -67,8 +71,11 @@ inline constexpr int kAmountCashRepay = 14;
 inline constexpr int kAmountCreditOrder = 15;
 inline constexpr int kAmountCollateralIn = 17;
 inline constexpr int kAmountCollateralOut = 18;
+inline constexpr int kAmountNeeqOrder = 0;
+inline constexpr int kAmountNeeqDealConfirm = 4;
 static_assert(detail::distinct({kAmountNewShare, kAmountSecuritiesRepay, kAmountCashRepay, kAmountCreditOrder,
-                                kAmountCollateralIn, kAmountCollateralOut}),
+                                kAmountCollateralIn, kAmountCollateralOut, kAmountNeeqOrder,
+                                kAmountNeeqDealConfirm}),
               "two screens share a 12124 type");
 
 // 12026, the credit order (TYPE12026).
@@ -92,5 +99,15 @@ inline constexpr int kCollateralSell = 1;
 inline constexpr int kTransferDealConfirm = 1;
 inline constexpr int kTransferIntention = 2;
 static_assert(detail::distinct({kTransferDealConfirm, kTransferIntention}), "two screens share a 12072 type");
+
+// 12526, the NEEQ order (TYPE12526).
+inline constexpr int kNeeqOrder = 0;
+inline constexpr int kNeeqDealConfirm = 4;
+inline constexpr int kNeeqMutual = 6;
+static_assert(detail::distinct({kNeeqOrder, kNeeqDealConfirm, kNeeqMutual}), "two screens share a 12526 type");
+
+// 11104, the funds (TYPE11104): the bank transfer's look at the funds of a
+// transfer to the bank.
+inline constexpr int kFundsBankTransfer = 11;
 
 } // namespace replytype

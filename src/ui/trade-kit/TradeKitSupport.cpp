@@ -14,6 +14,8 @@
 
 #include <QtCore/QStringDecoder>
 
+#include <algorithm>
+
 namespace tradekit {
 
 QColor upColor()
@@ -49,6 +51,27 @@ QString fitGB18030(const QString& text, int maxBytes)
 {
     QStringDecoder decoder("GB18030");
     return decoder.isValid() ? QString(decoder(fitGB18030Bytes(text, maxBytes))) : text.left(maxBytes);
+}
+
+QByteArray fitUtf8Bytes(const QString& text, int maxBytes)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, step).toUtf8();
+        if (out.size() + bytes.size() > maxBytes)
+            break;
+        out += bytes;
+        i += step;
+    }
+    return out;
+}
+
+bool isCodeText(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.';
+    });
 }
 
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred)

@@ -31,6 +31,11 @@ namespace tradekit {
 [[nodiscard]] QByteArray fitGB18030Bytes(const QString& text, int maxBytes);
 // The same value back as text.
 [[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
+// The value as UTF-8 cut to at most maxBytes, never inside a character.
+[[nodiscard]] QByteArray fitUtf8Bytes(const QString& text, int maxBytes);
+// Whether a text holds only ASCII letters, digits and "." (what the code
+// and agreement fields of the order forms take).
+[[nodiscard]] bool isCodeText(const QString& text);
 
 // A form label: white on clear, the system font of the size, shrinking to
 // fit; added to the parent.

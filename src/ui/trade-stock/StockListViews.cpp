@@ -353,6 +353,18 @@ const StockListKind* stockListKind(int showType)
 
 const StockListKind* stockDateListKind(int showType)
 {
+    // After a login for the stock-option account the transfer records are
+    // that account's (12634).
+    static const StockListKind optionTransfers = {
+        3, 12635, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
+        [](Cat& c, const Req& r) {
+            return c.request12634(stockListText(r.bankid), stockListText(r.begin), stockListText(r.end),
+                                  stockListNumber(r.start), stockListNumber(r.num), stockListText(r.moneyid), "1");
+        },
+        QNV_STOCK_ROWS(ZZCX12634), QNV_STOCK_TOTAL(ZZCX12635COUNT), nullptr, nullptr, 0, 0, QStringLiteral("返回"),
+        11125};
+    if (showType == 3 && DataEngine::Instance()->currentTransactionType == 2)
+        return &optionTransfers;
     return stockListFind(stockDateListTable(), showType);
 }
 
