@@ -25,6 +25,7 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
+#include "ui/trade-repurchase/TradeRepurchaseScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -146,6 +147,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerTradeRepurchaseScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
