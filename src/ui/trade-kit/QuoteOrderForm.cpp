@@ -1,12 +1,13 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-kit/CloseKeyboardButton.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -103,7 +104,11 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
 
 void QuoteOrderForm::addCloseButton(View* root)
 {
-    m_closeBtn = tradekit::makeCloseKeyboardButton(root, [this] { closeAction(); });
+    m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
+    m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));
+    m_closeBtn->setHidden(true);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+    root->addSubview(m_closeBtn);
 }
 
 void QuoteOrderForm::addAccountList(View* root, qreal y)
@@ -375,13 +380,14 @@ void QuoteOrderForm::responseC(int number, const QVariant& userobj)
 
 void QuoteOrderForm::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    tradekit::showCloseKeyboardButton(m_closeBtn, userInfo);
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void QuoteOrderForm::hideCloseKeyBoard(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    tradekit::hideCloseKeyboardButton(m_closeBtn);
+    if (m_closeBtn && !m_closeBtn->isHidden())
+        m_closeBtn->setHidden(true);
 }
 
 void QuoteOrderForm::closeAction()

@@ -14,7 +14,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-kit/CloseKeyboardButton.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 
@@ -137,7 +137,11 @@ void BankTransferForm::buildRows()
         picker->setDelegate(this);
         container->addSubview(picker);
     }
-    m_closeBtn = tradekit::makeCloseKeyboardButton(container, [this] { closeKeyboard(); });
+    m_closeBtn = tradekit::makeKeyboardCloseButton(container);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
+        button.setHidden(true);
+        closeKeyboard();
+    });
 }
 
 void BankTransferForm::viewWillAppear(bool animated)
@@ -183,18 +187,20 @@ void BankTransferForm::closeKeyboard()
         if (field)
             field->resignFirstResponder();
     }
-    tradekit::hideCloseKeyboardButton(m_closeBtn);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
 }
 
 void BankTransferForm::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    tradekit::showCloseKeyboardButton(m_closeBtn, userInfo);
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void BankTransferForm::hideCloseKeyBoard(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    tradekit::hideCloseKeyboardButton(m_closeBtn);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
 }
 
 void BankTransferForm::setClear()

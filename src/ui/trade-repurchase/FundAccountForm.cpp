@@ -15,7 +15,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-kit/CloseKeyboardButton.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 using fundaccounts::FundAccount;
@@ -89,7 +89,11 @@ Button* FundAccountForm::addButton(View* parent, const QString& title, const Rec
 
 void FundAccountForm::addCloseButton(View* parent)
 {
-    m_closeBtn = tradekit::makeCloseKeyboardButton(parent, [this] { closeKeyboard(); });
+    m_closeBtn = tradekit::makeKeyboardCloseButton(parent);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
+        button.setHidden(true);
+        closeKeyboard();
+    });
 }
 
 void FundAccountForm::closeKeyboard()
@@ -118,20 +122,22 @@ void FundAccountForm::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
     closeKeyboard();
-    tradekit::hideCloseKeyboardButton(m_closeBtn);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
     if (m_passwordAsked)
         m_password->setText(QString());
 }
 
 void FundAccountForm::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    tradekit::showCloseKeyboardButton(m_closeBtn, userInfo);
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void FundAccountForm::hideCloseKeyBoard(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    tradekit::hideCloseKeyboardButton(m_closeBtn);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
 }
 
 void FundAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)

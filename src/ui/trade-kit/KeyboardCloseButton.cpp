@@ -1,4 +1,4 @@
-#include "ui/trade-kit/CloseKeyboardButton.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -6,25 +6,20 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tradekit {
 
-Button* makeCloseKeyboardButton(View* root, std::function<void()> action)
+Button* makeKeyboardCloseButton(View* parent)
 {
-    auto* button = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
+    auto* button = new Button(Button::Type::Custom, RectF(0, 0, 30, 30));
     button->setImage(Image::named(QStringLiteral("close.png")));
     button->setHidden(true);
-    button->addTarget(Control::TouchUpInside, [action = std::move(action)](Control& sender) {
-        sender.setHidden(true);
-        action();
-    });
-    root->addSubview(button);
+    parent->addSubview(button);
     return button;
 }
 
-void showCloseKeyboardButton(Button* button, const QVariantMap& keyboardInfo)
+void showKeyboardCloseButton(Button* button, const QVariantMap& keyboardInfo)
 {
     if (!button || !button->isHidden())
         return;
@@ -37,12 +32,6 @@ void showCloseKeyboardButton(Button* button, const QVariantMap& keyboardInfo)
     button->setHidden(false);
     if (View* parent = button->superview())
         parent->bringSubviewToFront(button);
-}
-
-void hideCloseKeyboardButton(Button* button)
-{
-    if (button && !button->isHidden())
-        button->setHidden(true);
 }
 
 } // namespace tradekit
