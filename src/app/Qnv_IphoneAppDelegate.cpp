@@ -73,6 +73,7 @@ constexpr HomePage kListHomePages[] = {
 constexpr int kCommunityHomePage = 7;
 constexpr int kInfoHomePage = 8;
 constexpr short kCommunityUsageId = 1028;
+constexpr int kCommunityPageCode = 1;  // the router's browser page
 constexpr short kInfoUsageId = 1015;
 
 } // namespace
@@ -365,11 +366,8 @@ void Qnv_IphoneAppDelegate::showHomeView()
         return;
     }
     if (page == kCommunityHomePage) {
-        const QUrl url = UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kCommunityWebURLKey),
-                                               {QStringLiteral("market"), QStringLiteral("index"), QStringLiteral("t"),
-                                                QStringLiteral("1"), QStringLiteral("qs"), QStringLiteral("1"),
-                                                QString()},
-                                               QUrlQuery(MarketScreens::convertGuessURL()));
+        // The router's community page (with the user's signed query).
+        const QUrl url = FunctionRouter::Instance().browserPage(kCommunityPageCode, QString()).url;
         openBrowser(url, QStringLiteral("社区"), QString());
         engine->addOperationItem(kCommunityUsageId, Util::getCurTimeVal(), QString());
         return;

@@ -27,6 +27,9 @@ public:
     WireReader() = default;
     explicit WireReader(QByteArrayView data, qsizetype pos = 0)
         : m_data(data), m_pos(pos < 0 || pos > data.size() ? data.size() : pos) {}
+    // The reader only views its bytes: a temporary array would be gone
+    // before the first read.
+    explicit WireReader(QByteArray &&, qsizetype = 0) = delete;
 
     [[nodiscard]] int ReadBtye();               // signed byte, sign-extended
     [[nodiscard]] char ReadByteChar();          // same byte as a char

@@ -9,7 +9,6 @@ import socket
 import struct
 import subprocess
 import sys
-import time
 import unittest
 import zlib
 
@@ -238,7 +237,7 @@ class Client(kit.StreamClient):
         except socket.timeout:
             return True
         finally:
-            self.sock.settimeout(5)
+            self.sock.settimeout(kit.HANG)
 
 
 def reply_fields(text):
@@ -462,14 +461,15 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
         self.control(cmd="fault", mode="split", size=5, pause_ms=1)
         self.assertEqual(reply_fields(c.request(11146, head + [(1277, "1")]))[2], (21000, "1"))
-        self.control(cmd="fault", mode="coalesce", count=2, hold_ms=2000)
-        started = time.monotonic()
+        self.control(cmd="fault", mode="split", size=1, pause_ms=1, bytes=30)
+        self.assertEqual(reply_fields(c.request(11146, head + [(1277, "1")]))[2], (21000, "1"))
+        # Held ten minutes: only the count can send them, in one write.
+        self.control(cmd="fault", mode="coalesce", count=2, hold_ms=600000)
         c.send(c.encrypted(tw.build_text(11146, head + [(1277, "1")])) +
                c.encrypted(tw.build_text(11146, head + [(1277, "2")])))
         data = b""
         while len(tw.Framer().feed(data)) < 2:
-            data += c.sock.recv(65536)                      # both replies in one write
-        self.assertLess(time.monotonic() - started, 1.5)
+            data += c.sock.recv(65536)
         self.control(cmd="fault", mode="silent")
         c.send(c.encrypted(tw.build_text(11146, head)))
         self.assertTrue(c.silent_for(0.3))
@@ -482,7 +482,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
     def test_http_post(self):
         def post(frame, with_length=True):
-            with socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=5) as s:
+            with socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=kit.HANG) as s:
                 length = b"Content-Length: %d\r\n" % len(frame) if with_length else b""
                 s.sendall(b"POST / HTTP/1.1\r\nHost: x\r\n" + length + b"\r\n" + frame)
                 data = b""

@@ -200,7 +200,8 @@ TEST(WireCodec, ReadingIntoAStringGivesWhatReadStringGives)
                 EXPECT_EQ(text.constData(), storage) << "a new string for the same text";
         }
     }
-    WireReader cut(QByteArray("\x05\x00" "ab", 4));
+    const QByteArray cutBytes("\x05\x00" "ab", 4);
+    WireReader cut(cutBytes);
     QString text = QStringLiteral("ab");
     cut.ReadStringInto(text);
     EXPECT_FALSE(cut.ok());

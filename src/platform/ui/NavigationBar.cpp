@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr qreal kMargin = 8;
 constexpr qreal kGap = 6;
 constexpr qreal kNavButtonHeight = 30;
+const QString kShortBack = QStringLiteral("\u2039 返回");
 
 } // namespace
 
@@ -226,6 +228,20 @@ void NavigationBar::layoutSubviews()
         right -= f.width();
         view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
         right -= kGap;
+    }
+    // A title too long for the room beside the back button's title takes
+    // that room: the button then reads "返回", as the phone's bar does.
+    if (m_backButton && !m_titleView && m_backButton->currentTitle() != kShortBack) {
+        const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
+        const QFont smallest = Fonts::boldSystemFont(qMax<qreal>(1, m_titleLabel->minimumFontSize()));
+        if (TextDrawing::sizeOfLine(m_titleLabel->text(), smallest).width() > half * 2) {
+            m_backButton->setTitle(kShortBack);
+            const SizeF fit = m_backButton->sizeThatFits(SizeF());
+            const RectF f = m_backButton->frame();
+            m_backButton->setFrame(RectF(f.x(), f.y(), qMin<qreal>(120, fit.width() + 12), f.height()));
+            layoutSubviews();
+            return;
+        }
     }
     // The title is centred on the bar when it fits between the items, else
     // it takes the room between them.

@@ -91,9 +91,6 @@ public:
     // table, parser and callbacks, for failure replies (the request's own
     // even number) too.
     virtual void replyArriving(int number) { Q_UNUSED(number); }
-    // clearRequestQueue dropped the requests not yet answered: no reply
-    // will come for them.
-    virtual void requestsDropped() {}
 };
 
 namespace trade {

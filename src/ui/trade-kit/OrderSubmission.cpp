@@ -95,12 +95,13 @@ bool OrderSubmission::settle()
     return true;
 }
 
-void OrderSubmission::giveUp()
+void OrderSubmission::giveUp(bool tell)
 {
     // The alert is closing itself already.
     m_setMessage(nullptr);
     finish();
-    showNotice(m_texts.sentOnly, QStringLiteral("确定"));
+    if (tell)
+        showNotice(m_texts.sentOnly, QStringLiteral("确定"));
 }
 
 void OrderSubmission::timeOut()

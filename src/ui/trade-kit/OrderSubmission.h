@@ -80,8 +80,9 @@ public:
     // its orders is outstanding; otherwise the order is over and the form
     // shows the result, wherever the customer is.
     bool settle();
-    // The customer closed the waiting alert: the order may still be placed.
-    void giveUp();
+    // The customer closed the waiting alert: the order may still be placed,
+    // which the notice says (unless tell is false).
+    void giveUp(bool tell = true);
     // The result timer's firing (tests call it directly).
     void timeOut();
 

@@ -5,12 +5,14 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/WTNavigation.h"
 
 #include <QtCore/QStringDecoder>
 
@@ -164,6 +166,22 @@ void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor)
         panel.setBuyColor(level, priceColor);
         panel.setSellColor(level, priceColor);
     }
+}
+
+void clearAtLogout(QObject* owner, std::function<void()> fn)
+{
+    TradeDataEngine::Instance()->addSessionClearer(
+        [owned = owner != nullptr, guard = QPointer<QObject>(owner), fn = std::move(fn)] {
+            if (!owned || guard)
+                fn();
+        });
+}
+
+void leaveIfOnTop(ViewController& screen)
+{
+    NavigationController* navigation = WTNavigation::navigationController();
+    if (navigation && navigation->topViewController() == &screen)
+        navigation->popViewController(true);
 }
 
 } // namespace tradekit

@@ -1,7 +1,8 @@
 #pragma once
-// What the stock order and query screens share: the up and down colours,
-// the fitting of a value into the engine's fixed argument buffers, and
-// the emptying of a five-level panel.
+// What the order and query screens share: the up and down colours, the
+// fitting of a value into the engine's fixed argument buffers, the form
+// rows and alerts, the emptying of a five-level panel, and the clearing
+// of what a screen keeps of the session at logout.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -10,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+#include <functional>
 #include <utility>
 
 class AlertView;
@@ -18,7 +20,9 @@ class Button;
 class EntrustDropDownList;
 class FiveBuySellPanel;
 class Label;
+class QObject;
 class View;
+class ViewController;
 
 namespace tradekit {
 
@@ -68,5 +72,15 @@ void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor);
 
 // Every level's price and volume empty, prices in the colour.
 void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
+
+// What a screen keeps of the customer's session (a picked contract, a
+// preset code, the last query) goes when the session ends: fn runs at
+// every logout of the trading engine while the owner lives (always, for
+// no owner).
+void clearAtLogout(QObject* owner, std::function<void()> fn);
+
+// A result alert's button: the screen leaves the trading navigation stack,
+// only while it is on top (a late result leaves the customer where they are).
+void leaveIfOnTop(ViewController& screen);
 
 } // namespace tradekit

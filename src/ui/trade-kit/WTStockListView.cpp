@@ -146,7 +146,10 @@ void WTStockListView::reloadTableData()
 
 void WTStockListView::requestListData(int start, int num)
 {
-    WTListView::requestListData(start, num);
+    if (dropsQueuedRequests())
+        WTListView::requestListData(start, num);
+    else
+        m_rowidx = -1;
     if (!m_kind || !m_kind->request)
         return;
     m_pos = std::max(0, start);

@@ -150,6 +150,9 @@ protected:
     virtual void rowTouched(int row);
     // What the list itself adds to a page request, after its host.
     virtual void completeRequest(StockListRequest& request) const { Q_UNUSED(request); }
+    // Whether a page request first drops the requests still queued (the
+    // stock lists'); a list sent beside its host's own requests keeps them.
+    [[nodiscard]] virtual bool dropsQueuedRequests() const { return true; }
     // "title: value\n" per configured column of the list reply the row has.
     [[nodiscard]] QString rowLines(const ListNormal& row) const;
     void showErrorAlert();

@@ -1,12 +1,10 @@
 #include "ui/trade-margin/MarginOrderForms.h"
 
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -75,6 +73,14 @@ QString shortSaleWarning(const QString& price, const QString& quantity, const QS
 MarginOrderForm::MarginOrderForm(int quoteType, int maxBuyType, int maxSellType)
     : QuoteOrderForm(quoteType, maxBuyType, maxSellType)
 {
+    tradekit::clearAtLogout(this, [this] { clearPresets(); });
+}
+
+void MarginOrderForm::clearPresets()
+{
+    m_codeString1036.clear();
+    m_str1463.clear();
+    m_str1221.clear();
 }
 
 void MarginOrderForm::setListType(const QVariant& type)
@@ -211,10 +217,7 @@ void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        // Only the form itself leaves, and only while it is on top.
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
         return;
     }
     if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
@@ -384,6 +387,12 @@ void MarginTransaction::showContract()
 {
     const bool named = m_NoNormalEnter && !m_str1221.isEmpty();
     m_contractBtn->setTitle(named ? QStringLiteral("合约：%1").arg(m_str1221) : QStringLiteral("请选择合约编号"));
+}
+
+void MarginTransaction::clearPresets()
+{
+    MarginOrderForm::clearPresets();
+    m_NoNormalEnter = false;
 }
 
 void MarginTransaction::codeCleared()

@@ -12,7 +12,8 @@
 //                         in the debt-contract picker (slot 96)
 //
 // Both take a preset code (codeString1036; slot 30 also a contract: its
-// amount or quantity owed and number) at every appearance. The account
+// amount or quantity owed and number) at every appearance; a logout
+// forgets them. The account
 // of the quote's market is chosen from the login's credit accounts; an
 // order without a valid account row is refused before anything is sent.
 // An order's result (contract number or refusal) shows once, also when it
@@ -60,6 +61,8 @@ protected:
     virtual void priceEdited() {}
     // A reply of the form's own order.
     void orderSettled(bool success, const QString& contract);
+    // What the form keeps of the session: the preset code and contract.
+    virtual void clearPresets();
 
     int m_listType = 0;
     QString m_codeString1036;
@@ -106,6 +109,7 @@ protected:
     void requestMaximum(const QString& code) override;
     void priceEdited() override;
     void codeCleared() override;
+    void clearPresets() override;
 
 private:
     void showContract();

@@ -166,6 +166,13 @@ void DutyMoneyTable::viewWillDisappear(bool animated)
     WTViewBaseController::viewWillDisappear(animated);
     if (m_list)
         m_list->viewWillDisappear();
+}
+
+void DutyMoneyTable::viewDidDisappear(bool animated)
+{
+    WTViewBaseController::viewDidDisappear(animated);
+    // Opened without a list type next time, it lists financing debts.
+    m_listType = -1;
     TradeCatalogue::Instance()->COUNT12368 = 0;
 }
 

@@ -60,10 +60,11 @@ public:
     void setViewTitleV(int total, int page) override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     QPointer<WTMarginCollectionView> m_list;
-    int m_listType = 0;
+    int m_listType = -1;
 };
 
 // A one-section menu of labels (the contract and collateral-transfer menus).

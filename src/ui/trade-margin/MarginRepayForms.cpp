@@ -1,13 +1,11 @@
 #include "ui/trade-margin/MarginRepayForms.h"
 
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -28,7 +26,20 @@ QByteArray repayArgument(const QString& text)
 
 // ----- RepayForm
 
-RepayForm::RepayForm(int pickerList) : m_submission(*this, this, 0), m_pickerList(pickerList) {}
+RepayForm::RepayForm(int pickerList) : m_submission(*this, this, 0), m_pickerList(pickerList)
+{
+    tradekit::clearAtLogout(this, [this] { clearPresets(); });
+}
+
+void RepayForm::clearPresets()
+{
+    m_codeString1036.clear();
+    m_str1463.clear();
+    m_str1221.clear();
+    m_str1041.clear();
+    m_str1990.clear();
+    m_NoNormalEnter = false;
+}
 
 View* RepayForm::buildRoot()
 {
@@ -124,15 +135,16 @@ void RepayForm::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        // Only the form itself leaves, and only while it is on top.
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
+        m_submission.giveUp(false);
+        waitingClosed();
+    }
 }
+
+
 
 // ----- CashRepayments
 
@@ -352,6 +364,17 @@ void Coupons::setClear()
         label->setText(QString());
     m_tx1->setText(QString());
     m_tx3->setText(QString());
+}
+
+void Coupons::waitingClosed()
+{
+    tradekit::leaveIfOnTop(*this);
+}
+
+void Coupons::clearPresets()
+{
+    RepayForm::clearPresets();
+    m_presetCode.clear();
 }
 
 void Coupons::viewDidDisappear(bool animated)

@@ -13,10 +13,11 @@
 //                   (business 6); contract entry as above (picker list
 //                   type 5). A plain entry ends the contract mode.
 //
-// One repayment at a time; its result (contract number or refusal)
-// shows once, wherever the customer is; the success alert's button pops
-// the form only while it is on top. The picked contract strings live in
-// the form's memory only and go with the next plain entry.
+// One repayment at a time, without a time-out; its result (contract
+// number or refusal) shows once, wherever the customer is; the success
+// alert's button pops the form only while it is on top. The waiting
+// alert's "返回" only closes it (the securities repayment also leaves). The picked contract strings live in
+// the form's memory only and go with the next plain entry or the logout.
 //
 // Main thread only.
 
@@ -38,6 +39,8 @@ public:
     void setStr1041(const QString& value) override { m_str1041 = value; }
     void setStr1990(const QString& value) override { m_str1990 = value; }
     [[nodiscard]] bool isContractEntry() const { return m_NoNormalEnter; }
+    [[nodiscard]] const QString& str1221() const { return m_str1221; }
+    [[nodiscard]] const QString& str1990() const { return m_str1990; }
     [[nodiscard]] Button* contractButton() const { return m_contractBtn; }
     [[nodiscard]] Button* repayButton() const { return m_repayBtn; }
     [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
@@ -59,6 +62,11 @@ protected:
     void orderReply(bool success);
     virtual void submit() = 0;
     virtual bool sendOrder() = 0;
+    // What the form keeps of the session: the contracts and the code.
+    virtual void clearPresets();
+    // The customer closed the waiting alert (the repayment may still be
+    // made; the form has no notice of its own for it).
+    virtual void waitingClosed() {}
 
     tradekit::OrderSubmission m_submission;
     QPointer<Button> m_repayBtn;
@@ -120,6 +128,8 @@ public:
 protected:
     void submit() override;
     bool sendOrder() override;
+    void clearPresets() override;
+    void waitingClosed() override;
 
 private:
     void setCode(const QString& code);

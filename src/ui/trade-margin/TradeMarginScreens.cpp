@@ -2,6 +2,9 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-margin/MarginAssetQueryController.h"
+#include "ui/trade-margin/MarginHistoryQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
@@ -26,7 +29,10 @@ void registerTradeMarginScreens()
     marginScreen<CashRepayments>(kCashRepay);
     marginScreen<Coupons>(kSecuritiesRepay);
     marginScreen<MarginQueriesController>(kMarginQueries);
+    marginScreen<MarginAssetQueryController>(kMarginAssets);
+    marginScreen<MarginHistoryQueryController>(kMarginHistory);
     marginScreen<ContractQueriesMenu>(kContractMenu);
     marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
     marginScreen<DutyMoneyTable>(kDebtContracts);
+    tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
 }

@@ -241,14 +241,34 @@ constexpr MarginBatchColumn kMarginBatchColumns[] = {
     {u"申购下限", u"2297"},     {u"申购上限", u"2296"}, {u"发行日期", u"1285"},
 };
 
+// The last NEEQ quote query: code and business code.
+struct MarginNeeqQuery {
+    QString code;
+    QString business;
+};
+
+MarginNeeqQuery& marginLastNeeqQuery()
+{
+    static MarginNeeqQuery query;
+    return query;
+}
+
 bool marginNarrow(int showType)
 {
     return showType == 21 || showType == 22 || showType == 28;
 }
 
+// The lists whose first column is fitted to its text. The debt contract
+// lists (6, 7, 15, 16, 24) too: their contract numbers are longer than a
+// column of 100.
 bool marginFitted(int showType)
 {
-    return showType == 17 || showType == 21 || showType == 22 || showType == 23 || showType == 25;
+    switch (showType) {
+    case 6: case 7: case 15: case 16: case 17: case 21: case 22: case 23: case 24: case 25:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -434,15 +454,40 @@ void WTMarginCollectionView::normaliseBatchRecords(QList<ListNormal>& records)
 
 void WTMarginCollectionView::requestListData(int start, int num)
 {
+    // A search asks for one record or a page; for none it sends nothing.
+    if (isSearch() && num < 1)
+        return;
     m_single = isSearch() && num == 1;
     WTStockListView::requestListData(start, num);
 }
 
+void WTMarginCollectionView::setSearchCode(const QString& code, const QString& business)
+{
+    if (viewType() != 26) {
+        m_searchCode = code;
+        return;
+    }
+    if (!code.isEmpty())
+        marginLastNeeqQuery() = {code, business};
+}
+
+QString WTMarginCollectionView::lastNeeqCode()
+{
+    return marginLastNeeqQuery().code;
+}
+
+void WTMarginCollectionView::forgetNeeqQuery()
+{
+    marginLastNeeqQuery() = {};
+}
+
 void WTMarginCollectionView::completeRequest(StockListRequest& request) const
 {
-    if (isSearch() || viewType() == 26) {
+    if (isSearch())
         request.code = m_searchCode;
-        request.codeType = m_searchBusiness;
+    if (viewType() == 26) {
+        request.code = marginLastNeeqQuery().code;
+        request.codeType = marginLastNeeqQuery().business;
     }
     // The delivery statements' dates are the delivery form's.
     if (viewType() == 22) {
@@ -461,9 +506,13 @@ void WTMarginCollectionView::responseC(int number, const QVariant& userobj)
         WTStockListView::responseC(number, userobj);
         return;
     }
-    // Another screen's holdings query (the collateral sell form's).
-    if (number == 12131 && catalogue->TYPE12130 != replytype::kCreditHoldingsList)
+    // Another screen's holdings query (the collateral sell form's): the
+    // rows stay, the waiting ends.
+    if (number == 12131 && catalogue->TYPE12130 != replytype::kCreditHoldingsList) {
+        m_awaiting = false;
+        waitingView()->setHidden(true);
         return;
+    }
     if (number == kMarginBatchOrdinaryReply)
         normaliseBatchRecords(catalogue->NSMU12514);
     else if (number == kMarginBatchCreditReply)

@@ -8,7 +8,8 @@
 //
 //   widths      80-point columns for contracts (21), delivery statements
 //               (22) and credit liabilities (28); the first column fitted
-//               to its text for 17, 21, 22, 23, 25
+//               to its text for the debt contracts (6, 7, 15-17, 24) and
+//               for 21-23 and 25
 //   colours     positions (1): the other columns red, green or white by
 //               the sign of the row's market value (1064)
 //   row taps    cancels of margin orders (0, 12136) and collateral
@@ -19,7 +20,8 @@
 //               (Ytype) names; a NEEQ quote (26) goes to the host; a
 //               checked batch row (29, 30) to theDelegate
 //   searches    8 to 11 in single-record mode (a count of 1 with a code)
-//               answer with the record's detail alert or "无记录"
+//               answer with the record's detail alert or "无记录"; the
+//               NEEQ quotes (26) page the last code queried
 //   batch       29 (credit) and 30 (ordinary) add the three local columns
 //               9001 to 9003 once and show nine fixed columns with a check
 //               button per row; selectedMultiArray lists the checked ones
@@ -65,13 +67,14 @@ public:
     [[nodiscard]] const QStringList& selectedMultiArray() const { return m_selectedMultiArray; }
     [[nodiscard]] Button* checkButton(int row) const;
     [[nodiscard]] int offsetpos() const { return 0; }
-    // The code of the searches (8 to 11) and NEEQ quotes (26); a count of
-    // 1 asks for that one code.
-    void setSearchCode(const QString& code, const QString& business = QString())
-    {
-        m_searchCode = code;
-        m_searchBusiness = business;
-    }
+    // The code of the searches (8 to 11; a count of 1 asks for that one
+    // code) and of the NEEQ quotes (26, with the business code). The last
+    // NEEQ query is every list's: a list pages the code queried last, and
+    // without one it sends nothing.
+    void setSearchCode(const QString& code, const QString& business = QString());
+    [[nodiscard]] static QString lastNeeqCode();
+    // The last NEEQ query goes with the session.
+    static void forgetNeeqQuery();
     // The alert of a contract row (17, 24) and the single-record alert.
     [[nodiscard]] AlertView* contractAlert() const { return m_contractAlert.data(); }
     [[nodiscard]] AlertView* singleAlert() const { return m_singleAlert.data(); }
@@ -94,6 +97,9 @@ public:
 protected:
     void rowTouched(int row) override;
     void completeRequest(StockListRequest& request) const override;
+    // The hosts send their own requests beside the list's (the assets, the
+    // batch screen's funds): a page request leaves them queued.
+    [[nodiscard]] bool dropsQueuedRequests() const override { return false; }
 
 private:
     [[nodiscard]] bool isBatch() const;
@@ -106,7 +112,6 @@ private:
     WTMarginCollectionViewDelegate* m_theDelegate = nullptr;
     QStringList m_selectedMultiArray;
     QString m_searchCode;
-    QString m_searchBusiness;
     QPointer<AlertView> m_contractAlert;
     QPointer<AlertView> m_singleAlert;
     QHash<QString, QString> m_selectRowData;

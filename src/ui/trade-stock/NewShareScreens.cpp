@@ -3,7 +3,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -11,7 +10,6 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -243,24 +241,23 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        if (NavigationController* navigation = WTNavigation::navigationController())
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
     }
 }
 
 void PurchaseNewStock::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (!isviewupdate())
-        return;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    // The quote and the quota only while shown; the order's result
+    // wherever the customer is.
     switch (number) {
     case 11103:
-        if (catalogue->SearchHQType == kQuoteType)
+        if (catalogue->SearchHQType == kQuoteType && isviewupdate())
             onQuote();
         return;
     case 12125:
-        if (catalogue->type12124 == kQuotaType) {
+        if (catalogue->type12124 == kQuotaType && isviewupdate()) {
             m_tx4->setText(catalogue->Fun12124No1462);
             m_tx5->setText(catalogue->Fun12124No1568);
         }

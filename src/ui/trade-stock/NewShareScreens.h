@@ -12,7 +12,9 @@
 //
 // Like the order form, a subscription is sent once: from "确定" until its
 // reply (or the customer's giving up the wait) the "申购" button is off
-// and a second confirmation sends nothing.
+// and a second confirmation sends nothing. Its result shows once, also
+// when it comes after the customer left the form; the success alert's
+// button leaves the form only while the form is on top.
 //
 // Main thread only.
 

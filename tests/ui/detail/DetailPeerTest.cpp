@@ -77,7 +77,7 @@ protected:
     }
     // Real time passes for the socket; the fake clock follows it in small
     // steps, far below the timers' periods.
-    bool waitFor(const std::function<bool()>& done, int ms = 8000)
+    bool waitFor(const std::function<bool()>& done, int ms = qnvtest::kHangMs)
     {
         QElapsedTimer real;
         real.start();

@@ -4,69 +4,11 @@
 // order's financing contract, cash repayment of that contract, a refused
 // short sale, bad input sending nothing, and a cancel of a margin order.
 
-#include "ui/trade-margin/MarginMenu.h"
-#include "ui/trade-margin/MarginOrderForms.h"
-#include "ui/trade-margin/MarginQueryHosts.h"
-#include "ui/trade-margin/MarginRepayForms.h"
-#include "ui/trade-margin/TradeMarginScreens.h"
-#include "ui/shell/TradeSlots.h"
-
-#include "../trade-stock/StockTestSupport.h"
+#include "MarginTestSupport.h"
 
 namespace {
 
-using namespace stocktest;
-
-const QString kMarginAccount = QStringLiteral("20001000");
-
-class MarginPeerTest : public StockPeerTest {
-protected:
-    void SetUp() override
-    {
-        StockPeerTest::SetUp();
-        registerTradeMarginScreens();
-    }
-
-    void logInMargin()
-    {
-        trade->IS_ASTOCK = false;
-        trade->IS_MARGIN = true;
-        enterTrading();
-        ASSERT_TRUE(waitForTop(loginForm()));
-        submit(loginForm(), 1, kMarginAccount, kTradePassword);
-        ASSERT_TRUE(waitForTop(mgr()->screenAt(tradeslot::kMarginMenu)));
-    }
-    MarginTransaction* credit() { return screen<MarginTransaction>(tradeslot::kCreditOrder); }
-    QJsonObject marginBook() { return book(kMarginAccount); }
-    QJsonArray contracts() { return marginBook().value(QStringLiteral("contracts")).toArray(); }
-    QJsonObject contractNamed(const QString& number)
-    {
-        for (const QJsonValue& c : contracts()) {
-            if (c.toObject().value(QStringLiteral("contract")).toString() == number)
-                return c.toObject();
-        }
-        return {};
-    }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
-    // Opens the credit form from the menu's row.
-    void openCredit(const QString& label)
-    {
-        auto* menu = screen<MarginMenu>(tradeslot::kMarginMenu);
-        menu->marginMenuEnter(label);
-        ASSERT_TRUE(waitForTop(credit()));
-    }
-    void typeCreditCode(const QString& code)
-    {
-        TextField* field = credit()->tfStockCode();
-        field->becomeFirstResponder();
-        field->insertText(code);
-        ASSERT_TRUE(settle([&] { return !credit()->lbStockName()->text().isEmpty(); }));
-    }
-};
+using namespace margintest;
 
 TEST_F(MarginPeerTest, FinancingBuyOpensAContractThatCashRepaymentSettles)
 {
