@@ -29,7 +29,7 @@ void WTNewSanBanListController::loadSelfView()
     const RectF frame = Screen::main().applicationFrame();
     auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
     container->setBackgroundColor(clearColor());
-    view()->addSubview(container);
+    setView(container);
     if (const StockListKind* kind = neeqListKind(m_listType)) {
         m_list = new WTNewSanBanListView(container->bounds(), this, m_listType);
         container->addSubview(m_list);
