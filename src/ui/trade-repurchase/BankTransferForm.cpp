@@ -395,9 +395,7 @@ void BankTransferForm::responseC(int number, const QVariant& userobj)
 
 void BankTransferForm::popWhenOnTop()
 {
-    NavigationController* navigation = WTNavigation::navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    tradekit::leaveIfOnTop(*this);
 }
 
 void BankTransferForm::clickedButtonAtIndex(AlertView& alert, int index)

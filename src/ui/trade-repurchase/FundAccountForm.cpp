@@ -218,9 +218,7 @@ void FundAccountForm::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
         return;
     }
     if (m_submission.isWaitingAlert(alert) && m_submission.isPending())

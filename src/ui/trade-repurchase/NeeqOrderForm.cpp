@@ -267,9 +267,7 @@ bool NeeqOrderForm::sendOrder()
 
 void NeeqOrderForm::popWhenOnTop()
 {
-    NavigationController* navigation = WTNavigation::navigationController();
-    if (navigation && navigation->topViewController() == this)
-        navigation->popViewController(true);
+    tradekit::leaveIfOnTop(*this);
 }
 
 void NeeqOrderForm::showModeMenuWhenOnTop()

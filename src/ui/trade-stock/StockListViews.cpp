@@ -58,16 +58,7 @@ QByteArray stockListText(const QString& text)
 // The value as UTF-8 cut to at most maxBytes on a character boundary.
 QByteArray stockListUtf8(const QString& text, int maxBytes)
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = text.mid(i, step).toUtf8();
-        if (out.size() + bytes.size() > maxBytes)
-            break;
-        out += bytes;
-        i += step;
-    }
-    return out;
+    return tradekit::fitUtf8Bytes(text, maxBytes);
 }
 
 // A row's value of a tag as the 20-byte field of a request (99 for 1800).
