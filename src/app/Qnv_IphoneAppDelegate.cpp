@@ -22,7 +22,9 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/service/ServiceScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-repurchase/TradeRepurchaseScreens.h"
@@ -149,6 +151,8 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeStockScreens();
     registerTradeMarginScreens();
     registerTradeRepurchaseScreens();
+    registerTradeFundScreens();
+    registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 

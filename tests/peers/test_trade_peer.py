@@ -1231,6 +1231,9 @@ class LifecycleTest(unittest.TestCase):
 
 # A sample plan number names no plan.
 CatalogueOverPeerTest.REFUSED[12084] = "-61"
+# The fund functions with state: no fund, order, company or listed fund of the sample's code "0".
+CatalogueOverPeerTest.REFUSED.update({11900: "-81", 11902: "-61", 11904: "-81", 11914: "-81", 11918: "-93",
+                                      12008: "-61", 12018: "-51", 12082: "-85", 12342: "-51", 12424: "-51"})
 
 
 class FundPlanCancelTest(CatalogueTestBase):

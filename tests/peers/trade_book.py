@@ -411,12 +411,16 @@ class Market:
     def __init__(self, holdings_rows=len(HOLDINGS)):
         self.holdings_rows = holdings_rows
         self.securities = make_securities(holdings_rows)
+        import trade_fund
+        trade_fund.add_securities(self.securities)
         self.books = {}
         self.credits = {}
         self.declarations = [Declaration(self.securities[code], business, qty, Decimal(price), agreement, seat)
                              for code, business, qty, price, agreement, seat in NEEQ_DECLARATIONS]
         self.mutual = {agreement: (code, business, seat, holder)
                        for agreement, code, business, seat, holder in NEEQ_MUTUAL}
+        self.fund_books = {}
+        self.funds_listed = None
         self.fill_rule = "marketable"
         self.next_contract = 100001
         self.next_deal = 1
@@ -480,6 +484,22 @@ class Market:
         if state is None:
             state = trade_credit.Credit(self, self.book(account))
             self.credits[account.account] = state
+        return state
+
+    def fund_catalogue(self):
+        """The open-end funds (trade_fund.Fund), shared by the accounts."""
+        import trade_fund
+        if self.funds_listed is None:
+            self.funds_listed = trade_fund.make_funds()
+        return self.funds_listed
+
+    def funds(self, account):
+        """The fund state of an account (trade_fund.FundBook), made on first use."""
+        import trade_fund
+        state = self.fund_books.get(account.account)
+        if state is None:
+            state = trade_fund.FundBook(self, account)
+            self.fund_books[account.account] = state
         return state
 
     # --- time and numbers -----------------------------------------------------

@@ -2,8 +2,7 @@
 quotes, transfers, permissions, the questionnaire and the collateral login.
 Each takes the request's Context and returns the reply fields."""
 
-import datetime
-
+import trade_fund as tf
 import trade_sources as src
 import tradewire as tw
 from trade_book import (NEW_SHARE_QUOTA, TEXT_NO_FUNDS, TEXT_NO_ORDER, TEXT_NO_SECURITY, TEXT_NOT_CANCELLABLE,
@@ -82,6 +81,8 @@ class CatalogueHandlers:
     def on_quote(self, ctx):
         """11103: one record of the quote slots; the price decimals (3801) follow the record list."""
         sec = _security(ctx, ctx.get(1036))
+        if sec.kind == "fund":
+            ctx.market.funds(ctx.account)           # the fund units join the book
         up, down = sec.limits()
         record = [("1021", sec.market_code), ("1003", sec.exchange), ("1181", sec.fmt(sec.latest)),
                   ("1178", sec.fmt(sec.prev_close)), ("1036", sec.code), ("1037", sec.name),
@@ -92,6 +93,8 @@ class CatalogueHandlers:
         """11111: 1061, the most that can be bought at the price (or sold, with 1026 = 1)."""
         sec = _security(ctx, ctx.get(1036))
         book = ctx.book
+        if ctx.get(1026) in ("70", "71"):
+            return _one((1061, self.split_merge_units(ctx)))
         if ctx.get(1026) == "1":
             pos = book.positions.get(sec.code)
             return _one((1061, str(pos.sellable if pos else 0)))
@@ -100,7 +103,12 @@ class CatalogueHandlers:
         return _one((1061, str(most)))
 
     def on_order(self, ctx):
-        """11117: the contract number; with a warning set, a first sending gets only the warning (1208)."""
+        """11117: the contract number; with a warning set, a first sending gets only the warning (1208).
+        1026 70 and 71 split and merge the structured fund; a buy or sell needs a price above 0."""
+        if ctx.get(1026) in ("70", "71"):
+            return self.split_merge(ctx)
+        if not ctx.get(1041):
+            raise Failure(-21, "字段1041格式错误")
         if self.data.order_warning is not None and ctx.has(1515) and ctx.get(1515) != "1":
             return _one((1208, self.data.order_warning))
         return _placed(ctx, "stock")
@@ -124,7 +132,7 @@ class CatalogueHandlers:
     def on_plan_cancel(self, ctx):
         """12085: a fund plan of the list (12086), named by its number (1042), is cancelled and leaves the list."""
         number = ctx.get(1042)
-        if number not in {row[1042] for row in src.fund_plans(ctx)}:
+        if number not in {row[1042] for row in tf.plans(ctx)}:
             raise Failure(-61, TEXT_NO_ORDER)
         ctx.book.cancelled_plans.add(number)
         return _one((1208, "定投计划已取消"))
@@ -203,8 +211,10 @@ class CatalogueHandlers:
         most = 0
         if sec is not None:
             pos = book.positions.get(sec.code)
-            if business in ("1", "6", "8"):
+            if business in ("1", "6", "8", "33"):
                 most = pos.sellable if pos else 0
+            elif business == "42":
+                most = int(book.available)          # an ETF subscription's units cost 1.000 each
             else:
                 price = dec(ctx.get(1041)) or sec.latest
                 most = int(book.available / price) // sec.lot * sec.lot if price > 0 else 0
@@ -317,8 +327,7 @@ class CatalogueHandlers:
 
     def on_risk_info(self, ctx):
         number, name = self.risk.get(ctx.account.account, ("3", "稳健型"))
-        valid = datetime.date(int(TRADE_DATE[:4]) + 2, int(TRADE_DATE[4:6]), int(TRADE_DATE[6:]))
-        return _one((1018, ctx.account.name), (1322, number), (1336, name), (1337, valid.strftime("%Y%m%d")),
+        return _one((1018, ctx.account.name), (1322, number), (1336, name), (1337, self.risk_expiry(ctx.account)),
                     (1351, "1"), (1580, "1"))
 
     def on_customer(self, ctx):

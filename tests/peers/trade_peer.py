@@ -20,9 +20,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peerkit  # noqa: E402
 import trade_book  # noqa: E402
+import trade_fund  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
 from trade_book import Refused  # noqa: E402
+from trade_fund import FundHandlers  # noqa: E402
 from trade_catalogue import ROWS_LIMIT, TEXT_NO_SESSION, Context, Failure, check_request, page_of  # noqa: E402
 from trade_handlers import CatalogueHandlers  # noqa: E402
 from trade_sources import BANKS, TITLES  # noqa: E402
@@ -131,6 +133,7 @@ DEFAULT_COLUMNS = OrderedDict((
     (12131, HOLDING_COLUMNS),
     (11165, [(1036, "证券代码"), (1037, "证券名称")]),
 ))
+DEFAULT_COLUMNS.update(trade_fund.COLUMNS)
 for _fn in FUNCTIONS.values():
     _columns = getattr(_fn.reply, "columns", None)
     if _fn.number + 1 in CONFIGURABLE and _columns and _fn.number + 1 not in DEFAULT_COLUMNS:
@@ -171,6 +174,8 @@ class DataSet:
         self.market = trade_book.Market()       # securities and the accounts' books
         self.rows = {}                          # function -> rows of its generated list
         self.order_warning = None               # 11116: text for a first sending, or None
+        self.fund_message = None                # 11900: text for a first sending, or None
+        self.risk_expiry = {}                   # account -> expiry of its risk assessment (yyyymmdd)
         self.permissions = {}                   # account -> {1925 code: "0" | "1"}
         self.boards = {}                        # account -> {(1820, 1021): "0" | "1"}
         self.risk = {}                          # account -> (1322, 1336) after answers
@@ -353,7 +358,7 @@ def _column_numbers(text):
 # --- the peer ---------------------------------------------------------------
 
 
-class TradePeer(CatalogueHandlers, peerkit.PeerServer):
+class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
     def __init__(self, args):
         super().__init__((TRADE, HTTP), log, tw.whole_frame_prefix)
         self.lock = threading.RLock()           # data set and sessions
@@ -843,6 +848,10 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
             return self.control_book(command)
         if name == "fill":
             return self.control_fill(command)
+        if name == "fund_book":
+            return self.control_fund_book(command)
+        if name == "fund_settle":
+            return self.control_fund_settle(command)
         return super().dispatch_control(command)
 
     def _account(self, command):
@@ -1106,6 +1115,12 @@ def _stage_set(data, command):
             if value is not None:
                 _text(value, "order_warning")
             staged.append(lambda v=value: setattr(data, "order_warning", v))
+        elif key == "fund_message":
+            if value is not None:
+                _text(value, "fund_message")
+            staged.append(lambda v=value: setattr(data, "fund_message", v))
+        elif key == "risk_expiry":
+            staged.append(lambda c=trade_fund.parse_risk_expiry(value): peerkit.apply_changes(data.risk_expiry, c))
         elif key == "fail":
             staged.append(lambda c=_parse_fail(value): peerkit.apply_changes(data.fail, c))
         elif key == "answers":

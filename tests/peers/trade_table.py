@@ -8,6 +8,7 @@ road, the order book and the functions with state).
 
 from collections import OrderedDict
 
+import trade_fund as tf
 import trade_sources as src
 from trade_book import HK_STOCKS
 from trade_credit import FINANCING, SHORT, credit_contracts
@@ -28,7 +29,6 @@ C_DELIVERY = "1045 1036 1037 1026 1046 1047 1048 1049 1083 1042 1019"
 C_HOLDINGS = "1036 1037 1060 1061 1062 1181 1064 1320 1019 1021"
 C_LUCKY = "1036 1037 1056 1057 1058"
 C_FUND_ORDERS = "1038 1090 1091 1111 1093 1282 1043 1042 1115 1114 1027 1283 1800"
-C_FUND_HOLD = "1090 1091 1092 1065 1094 1098 1123 1115 1114"
 C_OPT_CONTRACT = "2285 2290 2287 2288 2289 1181 1021"
 C_OPT_ORDERS = "2285 2290 1026 1040 1041 1043 1047 1046 1048 1042 1039 1019 1800 1036 1037"
 C_OPT_DEALS = "2285 2290 1026 1046 1047 1048 1027 1294 1042 1036 1037"
@@ -92,8 +92,9 @@ TABLE = [
     Fn(11110, "最大可买", ["1021 1019 1003 1036:! 1041:p? 1078 1247",
                            "1026 1021 1019 1003 1036:! 1041:p? 1078 1247"], Handler("on_max_quantity")),
     Fn(11114, "撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel"), layout="joined"),
-    Fn(11116, "委托下单", ["1026=0|1 1021 1019:! 1003 1036:! 1041:p 1029 1040:q",
-                           "1026=0|1 1021 1019:! 1003 1036:! 1041:p 1029 1040:q 1396 1515"], Handler("on_order")),
+    # 1026 70 and 71 split and merge a structured fund (no price); a buy or sell needs one (trade_handlers).
+    Fn(11116, "委托下单", ["1026=0|1|70|71 1021 1019:! 1003 1036:! 1041:p_ 1029 1040:q",
+                           "1026=0|1|70|71 1021 1019:! 1003 1036:! 1041:p_ 1029 1040:q 1396 1515"], Handler("on_order")),
 
     # --- stock account queries ---
     Fn(11132, "交易撤单", "1206:n 1277:n 1036 1026", Paged(src.book_orders("stock", True), C_CANCEL),
@@ -119,7 +120,7 @@ TABLE = [
                                                      "1036 1037 1026 1040 1041 1059 1347 1382 1018 1024 1027 "
                                                      "1248 1346 1348")),
     Fn(12084, "基金定时定额取消", "1115 1090 1038 1042:!", Handler("on_plan_cancel")),
-    Fn(12086, "基金定时定额查询", PAGE, Paged(src.fund_plans, "1090 1091 1093 1022 1023 1042 1115 1038"),
+    Fn(12086, "基金定时定额查询", PAGE, Paged(tf.plans, "1090 1091 1093 1022 1023 1042 1115 1038 1397 1398"),
        layout="any", optional=True),
     Fn(12344, "当日委托", "1036 1214 " + PAGE, Paged(src.fund_orders, C_FUND_ORDERS + " 1036 1037 1026 "
                                                                         "1039 1040 1041 1047 1048 1214"),
@@ -253,40 +254,38 @@ TABLE = [
     Fn(11900, "基金委托", ["1088=0|1|2 1090:! 1093:p? 1092:p? 1097",
                            "1088=0|1|2 1090:! 1093:p? 1092:p? 1097 1096 1396 1515",
                            "1088=0|1|2 1090:! 1093:p? 1092:p? 1097 1396 1515 1583"],
-       Handler("on_contract_order")),
-    Fn(11902, "基金撤单", "1090 1042:! 1038 1092 1800", Single((1208, "基金撤单成功")), layout="joined"),
+       Handler("on_fund_order")),
+    Fn(11902, "基金撤单", "1090 1042:! 1038 1092 1800", Handler("on_fund_cancel_order"), layout="joined"),
     Fn(11904, "基金转换", ["1090:! 1095:! 1093 1092:p 1396 1515", "1090:! 1095:! 1093 1092:p 1396 1515 1583"],
-       Single((1208, "基金转换已受理"), (1396, "1")), layout="joined"),
-    Fn(11906, "份额明细", [PAGE, "1090 " + PAGE], Paged(src.generated("fund"), C_FUND_HOLD)),
-    Fn(11908, "委托查询", DATES + " " + PAGE + " 1214", Paged(src.generated("fund"), C_FUND_ORDERS)),
-    Fn(11912, "历史成交", DATES + " " + PAGE, Paged(src.generated("fund"), "1045 1090 1091 1111 1112 1027 1287")),
-    Fn(11914, "分红方式", "1090:! 1096=1|4", Single((1208, "分红方式设置成功")), layout="joined"),
+       Handler("on_fund_conversion"), layout="joined"),
+    Fn(11906, "份额明细", [PAGE, "1090 " + PAGE], Paged(tf.holdings, tf.HOLDING_TAGS)),
+    Fn(11908, "委托查询", DATES + " " + PAGE + " 1214", Paged(tf.orders, tf.ORDER_TAGS)),
+    Fn(11912, "历史成交", DATES + " " + PAGE, Paged(tf.deals, tf.DEAL_TAGS)),
+    Fn(11914, "分红方式", "1090:! 1096=1|4", Handler("on_fund_method"), layout="joined"),
     Fn(11916, "基金信息", ["1090 " + PAGE, "1090 " + PAGE + " 1321 1395", "1090 " + PAGE + " 1321 1395 1115 1412"],
-       Paged(src.generated("fund"), "1090 1091 1094 1089 1123 1115 1255 1256 1338")),
+       Paged(tf.fund_info, tf.FUND_INFO_TAGS)),
     Fn(11918, "基金开户", "1115:! 1031 1182 1185 1290 2002 1025 1293=0|1 1114 1018 1184 1183",
-       Handler("on_contract_order"), layout="joined"),
+       Handler("on_fund_open"), layout="joined"),
     Fn(11924, "基金公司", ["1011 " + PAGE, "1011 " + PAGE + " 1115"],
        Paged(src.fixed(lambda ctx: [{1115: c, 1089: n} for c, n in src.FUND_COMPANIES]), "1115 1089")),
-    Fn(11926, "基金账户", PAGE, Paged(src.fixed(lambda ctx: [
-        {1020: ctx.account.name, 1089: n, 1114: "F%08d" % (20001 + k), 1288: "正常", 1115: c}
-        for k, (c, n) in enumerate(src.FUND_COMPANIES)]), "1114 1089 1020 1288 1115")),
+    Fn(11926, "基金账户", PAGE, Paged(tf.fund_accounts, tf.ACCOUNT_TAGS)),
     Fn(12052, "客户资料", "", Handler("on_customer_data"), layout="both"),
     Fn(12078, "风险类型", "", Records(src.fixed(lambda ctx: [
         {1322: str(n), 1336: name, 1354: str(low), 1355: str(high)} for n, name, low, high in src.RISK_TYPES]),
         "1322 1336 1354 1355"), layout="after"),
 
     # --- fund queries, ETF and investment plans ---
-    Fn(12008, "撤单", "1800:!", Single((1208, "撤单成功")), layout="joined"),
-    Fn(12018, "场内基金委托", "1026:! 1021 1019:! 1003 1036:! 1041:p 1040:q", Handler("on_contract_order")),
+    Fn(12008, "撤单", "1800:!", Handler("on_fund_cancel_serial"), layout="joined"),
+    Fn(12018, "场内基金委托", "1026=0|1|2 1021 1019:! 1003 1036:! 1041:p? 1040:q", Handler("on_listed_fund_order")),
     Fn(12024, "中签查询", DATES + " " + PAGE, Paged(src.generated(), C_LUCKY + " 1041")),
     Fn(12082, "基金定时定额登记", ["1115 1090:! 1093:p " + DATES + " 1397 1398",
                                    "1115 1090:! 1093:p " + DATES + " 1397 1398 1396 1515 1255"],
-       Handler("on_contract_order")),
-    Fn(12342, "货币基金委托", "1026:! 1021 1019 1036:! 1040:q 1945", Handler("on_contract_order")),
+       Handler("on_fund_plan")),
+    Fn(12342, "货币基金委托", "1026=0|1|2 1021 1019 1036:! 1040:q 1945", Handler("on_money_fund_order")),
     Fn(12346, "历史委托查询", "1036 " + DATES + " " + PAGE, Paged(src.generated("fund"), C_FUND_ORDERS),
        layout="joined"),
     Fn(12374, "短期理财产品份额", PAGE, Paged(src.generated("product"), "6002 2363 1092 1065 1123")),
-    Fn(12424, "ETF申赎", "1906 1036:! 1026:! 1021 1019 1040:q", Handler("on_contract_order")),
+    Fn(12424, "ETF申赎", "1906 1036:! 1026=0|1|2 1021 1019 1040:q", Handler("on_etf_order")),
     Fn(12446, "货币基金委托", "1026:! 1021 1019 1036:! 1040:q", Handler("on_contract_order")),
     Fn(12520, "产品委托", PAGE + " 1090 1115", Paged(src.generated("product"), C_PRODUCT_ORDERS)),
     Fn(12556, "申购额度查询", "1021 1019 " + PAGE, Paged(src.generated(), "1021 1019 1462 1045")),

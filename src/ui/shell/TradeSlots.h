@@ -11,6 +11,7 @@ namespace tradeslot {
 enum Slot : int {
     kTradeMenu = 0,                   // TradeMenu, the ordinary account's menu
     kTransferMenu = 1,                // TransferMenuController
+    kMobileVerification = 9,          // DHVerifed
     kBankTransfer = 11,               // BankTransferController
     kQueryHost = 13,                  // CollectionQueriesController
     kHistoryHost = 16,                // HistoricalCommissionController
@@ -36,6 +37,16 @@ enum Slot : int {
     kCollateralEntrust = 42,          // CollateralEntrustController
     kMoneyCenterMenu = 43,            // MoneyCenterMenu
     kFundQueries = 44,                // FundQueriesCOntroller
+    kCallCenter = 60,                 // CallCentersMenu, the customer-service menu
+    kHelpLine = 61,                   // HelpLine
+    kChatSeatList = 62,               // IMComunicationList
+    kBranchSeatTalk = 63,             // YingyebuTalkItem
+    kHeadSeatTalk = 64,               // ZongbuTalkItem
+    kExpertTalk = 65,                 // ZongbuZhuanJiaTalkItem
+    kCustomerManagerTalk = 66,        // CustomManger
+    kHistoryTalkItem = 67,            // HistoryTalkItem
+    kAdviserTalk = 68,                // TouZiGuWenItem
+    kSystemMessages = 69,             // SystemMSGView
     kAccountPass = 74,                // AccountPass
     kFundsPass = 88,                  // FundsPass
     kCollateralLogin = 92,            // CollateralTransferLogin

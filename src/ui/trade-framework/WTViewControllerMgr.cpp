@@ -206,12 +206,7 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
 
 void WTViewControllerMgr::idleTimeout()
 {
-    WTTradeState& state = WTTradeState::instance();
-    state.isIMMessageAlive = false;
-    state.isYYBMessageAlive = false;
-    state.isZBZXMessageAlive = false;
-    state.isCustomMessageAlive = false;
-    state.isTouZiGuWenMessageAlive = false;
+    WTTradeState::instance().clearConversations();
 
     const QList<AlertView*> shown = AlertView::visibleAlerts();
     if (!shown.isEmpty())

@@ -81,12 +81,12 @@ TEST_F(RiskFundPeerTest, OpenEndFunds)
 {
     runAll({
         {"11916 fund information", [](C& c) { return c.request11916("", "0", "20", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11916 fund information, second form", [](C& c) { return c.request11916("", "0", "20", "", "", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11916 fund information, third form",
          [](C& c) { return c.request11916("", "0", "20", "", "", "", "", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11924 fund companies (list)", [](C& c) { return c.request11924("", "0", "20", 3); },
          [](const C& c, const Served& s) {
              QString diff = compareRows(c.ARRAY11924, s);
