@@ -22,7 +22,7 @@ using namespace roadtest;
 namespace {
 
 const QString kTransferRoadAccount = QStringLiteral("10001000");
-const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
+const QString kNeeqContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class TransferRoadTest : public TradeRoadFixture {
 protected:
@@ -120,14 +120,19 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     EXPECT_EQ(form->yhmc()->textField()->text(), QStringLiteral("工商银行"));
     type(form->zzje(), QStringLiteral("1000"));
     type(form->yhmm(), QStringLiteral("1357"));
+    // Enter in the field ends its editing; Enter again presses "确定", and
+    // on the confirmation its default button.
     pressEnter();
+    ASSERT_EQ(editedField(), nullptr);
     shot("transfer_form");
-    click(form->okButton());
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    uitest::drain();
     AlertView* confirm = form->msg();
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->message().contains(QStringLiteral("转账金额：1000"))) << qPrintable(confirm->message());
     shot("transfer_confirm");
-    clickAlert(confirm, 1);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    uitest::drain();
     AlertView* result = waitForAlert(QStringLiteral("转账成功"));
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(form->yhmm()->text().isEmpty());
@@ -184,9 +189,9 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     ASSERT_NE(order->alertMsg(), nullptr);
     shot("neeq_confirm");
     clickAlert(order->alertMsg(), 1);
-    AlertView* done = waitForAlert(kContractShown);
+    AlertView* done = waitForAlert(kNeeqContractShown);
     ASSERT_NE(done, nullptr);
-    const QString contract = done->message().mid(kContractShown.size());
+    const QString contract = done->message().mid(kNeeqContractShown.size());
     ASSERT_FALSE(contract.isEmpty());
     shot("neeq_contract");
     clickAlert(done, 0);

@@ -147,6 +147,7 @@ void BankTransferForm::buildRows()
 void BankTransferForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     m_kind = m_listType.isValid() ? m_listType.toInt() : m_kind;
     if (m_kind >= kBankToSecurities && m_kind <= kRecords)
         setTitle(QString::fromUtf16(kBankTransferLayouts[m_kind].title));
@@ -172,6 +173,7 @@ void BankTransferForm::viewDidAppear(bool animated)
 void BankTransferForm::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     closeKeyboard();
     for (EntrustDropDownList* picker : {m_yhmc.data(), m_bzmc.data()}) {
         if (picker)

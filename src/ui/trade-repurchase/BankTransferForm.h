@@ -30,6 +30,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/BankTransferRules.h"
 
@@ -114,6 +115,8 @@ private:
     void closeKeyboard();
 
     tradekit::OrderSubmission m_submission;
+    // Enter outside a field presses "确定".
+    tradekit::FormKeys m_keys{[this] { btnAction(); }};
     QVariant m_listType;
     int m_kind = 0;
     QPointer<View> m_container;

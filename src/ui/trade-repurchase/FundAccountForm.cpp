@@ -110,6 +110,7 @@ QString FundAccountForm::passwordText() const
 void FundAccountForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     setTitle(m_title);
     m_passwordAsked = TradeDataEngine::Instance()->RETURN11101_1563 == QLatin1String("1");
     m_password->setSecureTextEntry(m_passwordAsked);
@@ -121,6 +122,7 @@ void FundAccountForm::viewWillAppear(bool animated)
 void FundAccountForm::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     closeKeyboard();
     if (m_closeBtn)
         m_closeBtn->setHidden(true);

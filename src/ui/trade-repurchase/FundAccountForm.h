@@ -27,6 +27,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/FundAccountRules.h"
 
@@ -96,6 +97,8 @@ private:
     [[nodiscard]] QString resultMessage() const;
 
     tradekit::OrderSubmission m_submission;
+    // Enter outside a field presses "确定".
+    tradekit::FormKeys m_keys{[this] { submit(); }};
     QPointer<AlertView> m_msg;
     QPointer<AlertView> m_okmsg;
     QString m_title;

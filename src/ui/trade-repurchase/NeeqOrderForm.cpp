@@ -93,6 +93,7 @@ void NeeqOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& lis
 void NeeqOrderForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     setClear();
     m_accountDownList->setCurrentRow(0);
     if (m_listType.isValid() && applyListType(m_listType.toInt()))
@@ -108,6 +109,7 @@ void NeeqOrderForm::viewWillAppear(bool animated)
 void NeeqOrderForm::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     if (m_AlertMsg)
         m_AlertMsg->dismissWithClickedButtonIndex(0, false);
     m_accountDownList->setShowList(false);

@@ -26,6 +26,7 @@
 // Main thread only.
 
 #include "platform/Timer.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 #include <memory>
@@ -113,6 +114,8 @@ private:
 
     QVariant m_listType;
     std::unique_ptr<Timer> m_quoteTimer;
+    // Enter outside a field presses the order button.
+    tradekit::FormKeys m_keys{[this] { iconAction(); }};
     int m_maximumType;
     int m_orderType;
     bool m_maximumAwaiting = false;
