@@ -11,7 +11,7 @@ from collections import OrderedDict
 import trade_fund as tf
 import trade_sources as src
 from trade_book import HK_STOCKS
-from trade_credit import FINANCING, SHORT, credit_contracts
+from trade_credit import FINANCING, SHORT, credit_contracts, credit_transfers
 from trade_catalogue import Fn, Handler, Paged, Records, Single
 
 PAGE = "1206:n 1277:n"
@@ -161,17 +161,16 @@ TABLE = [
     # --- e-contracts and NEEQ ---
     Fn(12376, "电子签约", PAGE + " 1026", Paged(src.fixed(src.agreements),
                                                 "1862 1863 1864 1043 1021 1800 1819 1865 1866 1867 6007 6008")),
-    Fn(12378, "签署协议", "1864 1868 1800", Single((1208, "协议签署成功"))),
-    Fn(12380, "签署账户协议", "1864 1026 1021 1019 6007 6008 1800", Single((1208, "协议签署成功"))),
-    Fn(12382, "协议列表", PAGE, Paged(src.fixed(src.agreements), "1862 1863 1864 1043 1800")),
-    Fn(12384, "产品合同查询", "1090 1115 1868 1800", Single((1208, "请阅读产品合同后签署"))),
-    Fn(12386, "产品合同签署", "1090 1115 1026 1800", Single((1208, "产品合同签署成功"))),
+    Fn(12378, "签署协议", "1864:! 1868:! 1800", Handler("on_agreement_text")),
+    Fn(12380, "签署账户协议", "1864:! 1026=0 1021 1019 6007 6008 1800", Handler("on_agreement_sign")),
+    Fn(12382, "协议列表", PAGE, Paged(src.fixed(src.product_contracts), "1090 1091 1115 1863 1871 1800 1865 1867")),
+    Fn(12384, "产品合同查询", "1090:! 1115 1868:! 1800", Handler("on_contract_text")),
+    Fn(12386, "产品合同签署", "1090:! 1115 1026=0 1800", Handler("on_contract_sign")),
     Fn(12436, "电子合同状态查询", "1090 " + PAGE, Paged(src.generated("fund"), "1090 1091 1115 1043 1045 1800"),
        layout="any", optional=True),
     Fn(12438, "电子合同流水", "1090 " + DATES + " " + PAGE, Paged(src.generated("fund"),
-                                                                 "1045 1090 1091 1026 1043 1800")),
-    Fn(12476, "权限状态", "1925 1021 1019", Records(src.fixed(src.permissions), "1019 1021 1208 1863 1925"),
-       layout="joined"),
+                                                                 "1045 1090 1091 1026 1043 1028 1800")),
+    Fn(12476, "权限状态", "1925:! 1021 1019", Handler("on_permission_status"), layout="joined"),
     Fn(12478, "开通权限", "1026 1021 1019 1925:!", Handler("on_permission")),
     Fn(12526, "股转委托", "1026:! 1021 1019:! 1036:! 1041:p? 1040:q 1059 2324 1347 2325 1024",
        Handler("on_neeq_order")),
@@ -187,8 +186,8 @@ TABLE = [
     Fn(12134, "担保品买卖", "1026=0|1 1021 1019:! 1003 1036:! 1041:p 1040:q", Handler("on_credit_order")),
     Fn(12136, "信用撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel")),
     Fn(12150, "担保品划转", ["1026=1|2 1021 1019:! 1036:! 1040:q 1661",
-                             "1026=1|2 1021 1019:! 1036:! 1040:q 1661 1715"], Handler("on_contract_order")),
-    Fn(12182, "划转撤单", "1212 1036 1037 1026 1042 1019 1003 1021 1800", Single((1208, "撤单请求已提交"))),
+                             "1026=1|2 1021 1019:! 1036:! 1040:q 1661 1715"], Handler("on_collateral_transfer")),
+    Fn(12182, "划转撤单", "1212 1036 1037 1026 1042 1019 1003 1021 1800", Handler("on_transfer_cancel")),
     Fn(12230, "信用委托", "1026:! 1021 1019:! 1003 1036:! 1213 1029 1040:q", Handler("on_contract_order")),
     Fn(12232, "合约委托", "1026:! 1021 1019:! 1036:! 1213 1040:q 1221", Handler("on_contract_order")),
     Fn(12234, "普通账户登录", ["21010 1030 1207 1005 1016:! 1205 1203 1021 1019 1329 1330",
@@ -210,7 +209,7 @@ TABLE = [
     _margin(12148, "资金流水查询", DATES + " " + PAGE + " 1028", C_FLOW),
     _margin(12152, "担保品证券查询", PAGE + " 1036", "1036 1037 1062 1021 1028"),
     _margin(12154, "融券券源查询", PAGE + " 1036", "1036 1037 1060 1062 1021"),
-    _margin(12180, "担保品划转撤单", PAGE + " 1036 1214", C_CANCEL),
+    Fn(12180, "担保品划转撤单", PAGE + " 1036 1214", Paged(credit_transfers(True), C_CANCEL)),
     _margin(12224, "融资负债汇总", PAGE + " 1036"),
     _margin(12226, "融券负债汇总", PAGE + " 1036"),
     _margin(12242, "合同查询", PAGE, "1221 1022 1023 1475 1485 1028 1043"),
@@ -226,7 +225,7 @@ TABLE = [
     _margin(12416, "信用负债查询", PAGE),
     _margin(12422, "授信变更查询", DATES + " " + PAGE, "1045 1475 1485 1043 1042"),
     _margin(12452, "投票查询", PAGE + " 1036", "1036 1037 6020 6021 6017 6018 6019 1045"),
-    _margin(12466, "担保品划转流水查询", DATES + " " + PAGE, C_GENERIC, layout="joined"),
+    Fn(12466, "担保品划转流水查询", DATES + " " + PAGE, Paged(credit_transfers(), C_GENERIC), layout="joined"),
     _margin(12510, "配号查询", DATES + " " + PAGE, C_LUCKY),
     Fn(12514, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), BATCH_COLUMNS),
        layout="before"),
@@ -243,7 +242,7 @@ TABLE = [
     Fn(12076, "风险问卷", "1352 1353", Handler("on_questionnaire_values"), layout="after"),
     Fn(12184, "风险测评", "1352 1353 1350=0|1 1671=1|2", Handler("on_questionnaire"), layout="after"),
     Fn(12186, "提交答案", "1350=0|1 1671=1|2 1333:!", Handler("on_answers"), layout="after"),
-    Fn(12246, "网上投票", "1021 1019:! 1036:! 1041:p? 1040:q", Single((1208, "投票已提交"))),
+    Fn(12246, "网上投票", "1021 1019:! 1036:! 1041:p? 1040:q", Handler("on_vote")),
     Fn(12282, "风险信息查询", "1671=1|2", Handler("on_risk_info")),
     Fn(12332, "退市整理板", "1820=0|1 1021=2|3", Handler("on_board_status")),
     Fn(12334, "退市整理板开通", "1026 1021=2|3 1019:! 1820=0|1", Handler("on_board_open")),

@@ -50,4 +50,8 @@ public:
     virtual void setPrice1041String(const QString& price) { Q_UNUSED(price); }
     virtual void setNumber1040String(const QString& quantity) { Q_UNUSED(quantity); }
     virtual void setAppointNumber1347String(const QString& agreement) { Q_UNUSED(agreement); }
+    // The trading permission a sign-status screen shows: its code and the
+    // accounts it is set on.
+    virtual void setStr1925(const QString& code) { Q_UNUSED(code); }
+    virtual void setStr1819(const QString& scope) { Q_UNUSED(scope); }
 };

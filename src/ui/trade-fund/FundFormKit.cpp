@@ -26,12 +26,7 @@ QByteArray argument(const QString& text)
 
 bool codeCharacters(const QString& inserted)
 {
-    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-    for (const QChar c : inserted) {
-        if (!chars.contains(c))
-            return false;
-    }
-    return true;
+    return tradekit::isFormText(inserted);
 }
 
 bool amountText(const QString& text)

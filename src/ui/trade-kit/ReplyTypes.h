@@ -36,6 +36,7 @@ inline constexpr int kQuoteCollateralOrder = 25;
 inline constexpr int kQuoteCreditOrder = 26;
 inline constexpr int kQuoteCollateralTransfer = 27;
 inline constexpr int kQuoteSecuritiesRepay = 28;
+inline constexpr int kQuoteTransferForm = 30;
 inline constexpr int kQuoteNewShare = 39;
 inline constexpr int kQuoteListedRedemption = 0;
 inline constexpr int kQuoteListedPurchase = 1;
@@ -47,12 +48,13 @@ inline constexpr int kQuoteEtf = 31;
 inline constexpr int kQuoteNeeqDealConfirm = 36;
 inline constexpr int kQuoteNeeqMutual = 37;
 inline constexpr int kQuoteNeeqOrder = 38;
+inline constexpr int kQuoteVote = 41;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
-                                kQuoteSecuritiesRepay, kQuoteNewShare, kQuoteListedRedemption,
+                                kQuoteSecuritiesRepay, kQuoteTransferForm, kQuoteNewShare, kQuoteListedRedemption,
                                 kQuoteListedPurchase, kQuoteListedSubscription, kQuoteSplitMerge,
-                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteNeeqDealConfirm,
-                                kQuoteNeeqMutual, kQuoteNeeqOrder}),
+                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteVote,
+                                kQuoteNeeqDealConfirm, kQuoteNeeqMutual, kQuoteNeeqOrder}),
               "two screens share a quote type");
 
 // 11104, the funds (TYPE11104).
@@ -83,13 +85,15 @@ static_assert(detail::distinct({kMaxBuyStockOrder, kMaxBuyIntention, kMaxBuyWarr
 
 // 11146, the holdings (TYPE11146).
 inline constexpr int kHoldingsIntention = 5;
+inline constexpr int kHoldingsCollateralTransfer = 6;
 inline constexpr int kHoldingsDealConfirm = 7;
 inline constexpr int kHoldingsStockOrder = 10;
 inline constexpr int kHoldingsList = 20;
 inline constexpr int kHoldingsListedRedemption = 3;
 inline constexpr int kHoldingsMoneyFundRedemption = 4;
-static_assert(detail::distinct({kHoldingsIntention, kHoldingsDealConfirm, kHoldingsStockOrder, kHoldingsList,
-                                kHoldingsListedRedemption, kHoldingsMoneyFundRedemption}),
+static_assert(detail::distinct({kHoldingsIntention, kHoldingsCollateralTransfer, kHoldingsDealConfirm,
+                                kHoldingsStockOrder, kHoldingsList, kHoldingsListedRedemption,
+                                kHoldingsMoneyFundRedemption}),
               "two screens share an 11146 type");
 
 // 12124, the quantities and amounts of the credit account (type12124).
@@ -117,12 +121,21 @@ static_assert(detail::distinct({kCreditCashRepay, kCreditSecuritiesRepay, kCredi
 // 12130, the credit account's holdings (TYPE12130).
 inline constexpr int kCreditHoldingsList = 0;
 inline constexpr int kCreditHoldingsCollateralSell = 1;
-static_assert(detail::distinct({kCreditHoldingsList, kCreditHoldingsCollateralSell}),
+inline constexpr int kCreditHoldingsTransfer = 2;
+static_assert(detail::distinct({kCreditHoldingsList, kCreditHoldingsCollateralSell, kCreditHoldingsTransfer}),
               "two screens share a 12130 type");
 
 // 12134, the collateral order (TYPE12134): the direction.
 inline constexpr int kCollateralBuy = 0;
 inline constexpr int kCollateralSell = 1;
+
+// 12150, the collateral transfer (TYPE12150): the in and out forms.
+inline constexpr int kTransferEntrustIn = 0;
+inline constexpr int kTransferEntrustOut = 1;
+inline constexpr int kTransferIn = 3;
+inline constexpr int kTransferOut = 4;
+static_assert(detail::distinct({kTransferEntrustIn, kTransferEntrustOut, kTransferIn, kTransferOut}),
+              "two screens share a 12150 type");
 
 // 12072, the quotation-transfer order (TYPE12072).
 inline constexpr int kTransferDealConfirm = 1;
@@ -184,5 +197,20 @@ inline constexpr int kMoneyFundRedemption = 1;
 static_assert(detail::distinct({kMoneyFundPurchase, kMoneyFundRedemption}), "two screens share a 12342 type");
 inline constexpr int kEtfOrder = 2;
 inline constexpr int kSplitMergeOrder = 3;
+
+// 12376, the agreement list (TYPE12376).
+inline constexpr int kAgreementsESignMenu = 0;
+inline constexpr int kAgreementsSignPage = 2;
+static_assert(detail::distinct({kAgreementsESignMenu, kAgreementsSignPage}), "two screens share a 12376 type");
+
+// 12378, an agreement document's text (TYPE12378).
+inline constexpr int kAgreementTextListPage = 0;
+inline constexpr int kAgreementTextSignPage = 1;
+static_assert(detail::distinct({kAgreementTextListPage, kAgreementTextSignPage}), "two screens share a 12378 type");
+
+// 12380, an agreement's signature (TYPE12380).
+inline constexpr int kAgreementSignListPage = 2;
+inline constexpr int kAgreementSignSignPage = 3;
+static_assert(detail::distinct({kAgreementSignListPage, kAgreementSignSignPage}), "two screens share a 12380 type");
 
 } // namespace replytype

@@ -16,8 +16,6 @@
 
 #include <QtCore/QStringDecoder>
 
-#include <algorithm>
-
 namespace tradekit {
 
 QColor upColor()
@@ -69,11 +67,14 @@ QByteArray fitUtf8Bytes(const QString& text, int maxBytes)
     return out;
 }
 
-bool isCodeText(const QString& text)
+bool isFormText(const QString& replacement)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'.';
-    });
+    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
+    for (const QChar c : replacement) {
+        if (!chars.contains(c))
+            return false;
+    }
+    return true;
 }
 
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred)

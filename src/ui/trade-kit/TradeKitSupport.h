@@ -37,9 +37,9 @@ namespace tradekit {
 [[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
 // The value as UTF-8 cut to at most maxBytes, never inside a character.
 [[nodiscard]] QByteArray fitUtf8Bytes(const QString& text, int maxBytes);
-// Whether a text holds only ASCII letters, digits and "." (what the code
-// and agreement fields of the order forms take).
-[[nodiscard]] bool isCodeText(const QString& text);
+// Whether typed text may go into a form's code or quantity field: ASCII
+// letters, digits and '.' only.
+[[nodiscard]] bool isFormText(const QString& replacement);
 
 // A form label: white on clear, the system font of the size, shrinking to
 // fit; added to the parent.

@@ -82,7 +82,7 @@ bool NSBBarginTransactionViewController::shouldChangeCharacters(TextField& field
                                                                 const QString& replacement)
 {
     if (&field == m_appointNumberTextField.data())
-        return tradekit::isCodeText(replacement);
+        return tradekit::isFormText(replacement);
     return NeeqOrderForm::shouldChangeCharacters(field, location, length, replacement);
 }
 

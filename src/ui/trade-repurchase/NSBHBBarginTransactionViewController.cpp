@@ -74,7 +74,7 @@ bool NSBHBBarginTransactionViewController::shouldChangeCharacters(TextField& fie
                                                                   const QString& replacement)
 {
     if (&field == m_seatField.data() || &field == m_holderField.data() || &field == m_agreementField.data())
-        return tradekit::isCodeText(replacement);
+        return tradekit::isFormText(replacement);
     return NeeqOrderForm::shouldChangeCharacters(field, location, length, replacement);
 }
 

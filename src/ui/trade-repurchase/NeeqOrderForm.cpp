@@ -148,7 +148,7 @@ void NeeqOrderForm::willResignActive()
 bool NeeqOrderForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
 {
     if (&field == m_tfStockCode.data())
-        return tradekit::isCodeText(replacement);
+        return tradekit::isFormText(replacement);
     return QuoteOrderForm::shouldChangeCharacters(field, location, length, replacement);
 }
 
