@@ -29,6 +29,7 @@
 #include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
+#include "ui/trade-repurchase/TradeRepurchaseScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -151,6 +152,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerTradeRepurchaseScreens();
     registerServiceContractScreens();
     registerTradeFundScreens();
     registerServiceScreens();
