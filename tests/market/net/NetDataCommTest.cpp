@@ -221,17 +221,22 @@ TEST_F(NetDataCommTest, OnlyWholePacketsReachTheEngineInOneBlockPerBatch)
     EXPECT_EQ(app.dismissals, 2);
 }
 
-TEST_F(NetDataCommTest, PeerCloseWithEmptyChunkChangesNothing)
+// The server closed the connection: the whole packets before the close are
+// handed on, the one it cut short is dropped (the next connection's bytes
+// are no rest of it), and no failure is counted.
+TEST_F(NetDataCommTest, PeerCloseDropsOnlyThePacketItCutShort)
 {
     NetDataComm* nc = comm();
     nc->requestMaxFailCount = 10;
-    const QByteArray half = answerPacket(2939, 20).left(12);
-    nc->recvDataFunc(half.constData(), int(half.size()));
-    nc->recvDataFunc(half.constData(), 0);
+    const QByteArray bytes = answerPacket(2940, 5) + answerPacket(2939, 20).left(12);
+    nc->recvDataFunc(bytes.constData(), int(bytes.size()));
+    nc->recvDataFunc(bytes.constData(), 0);
     processEvents();
-    EXPECT_EQ(nc->rcvBufferSize(), 12);
-    EXPECT_EQ(sink.received, 12u);
+    EXPECT_EQ(sink.types(), QList<int>{2940});
+    EXPECT_EQ(nc->rcvBufferSize(), 0);
+    EXPECT_EQ(sink.received, quint32(bytes.size()));
     EXPECT_EQ(app.removeManageServerListCalls, 1);
+    EXPECT_EQ(nc->nNetWorkStatus, 0);
 }
 
 TEST_F(NetDataCommTest, BufferPastItsLimitIsEmptiedAndAsksForANewConnection)

@@ -323,4 +323,53 @@ TEST_F(DetailPeerTest, AttentionScreenFromTheMenuFillsAndMergesOnTimer3)
     EXPECT_EQ(packets(2960) + packets(2962), after);
 }
 
+// The market server sends garbage in place of its answers for a while (the
+// stream's framing slips onto random headers) while the detail screen and a
+// list refresh on their timers: once the garbage stops, the next refresh's
+// answers come through. Before, a random header's length swallowed every answer after
+// it and the screens stayed empty for good.
+TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
+{
+    class Lists : public DataEngineOberverInterface {
+    public:
+        void responseList(int) override { ++answers; }
+        int answers = 0;
+    } lists;
+    engine()->observer->attachObserver(&lists, false);
+    const auto listRefresh = [] { DataEngine::Instance()->requestStockList(0, 0, 1, 0, 0, 10); };
+    const auto marketAnswers = [&] {
+        return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("answers")).toInt();
+    };
+    StkDetailInfoViewController* d = openLive(kStock);
+    listRefresh();
+    ASSERT_TRUE(waitFor([&] { return engine()->securitydynamiclist && lists.answers > 0; }));
+    ASSERT_TRUE(settle());
+    engine()->InitTimer();
+    NetDataComm::Instance()->InitTimer();
+    d->saveCurDistance();
+
+    market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("garbage")}});
+    // Twenty refreshes of garbage, each waited for at the peer.
+    for (int refresh = 0; refresh < 20; ++refresh) {
+        const int before = marketAnswers();
+        clock->advance(engine()->t2 + 0.1);
+        listRefresh();
+        ASSERT_TRUE(waitFor([&] { return marketAnswers() > before; })) << "refresh " << refresh;
+    }
+    market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("none")}});
+
+    // One refresh; the clock then follows real time for less than a
+    // refresh period, so no further tick may help.
+    engine()->securitydynamiclist.reset();
+    const int listsBefore = lists.answers;
+    clock->advance(engine()->t2 + 0.1);
+    listRefresh();
+    EXPECT_TRUE(waitFor([&] { return engine()->securitydynamiclist && lists.answers > listsBefore; },
+                        int(engine()->t2 * 1000) - 500))
+        << "the detail screen's quote and the list came back";
+
+    engine()->observer->deatchObserver(&lists);
+}
+
 } // namespace
