@@ -98,6 +98,7 @@ struct ThreadParams {
     int connRepCount = 5;
     int aliveTimeout = 400;
     int passWaitMs = 1000;
+    bool drawnFromList = false;  // one of several servers of the list
 };
 
 // One running network thread: where it connects and its send ring.
@@ -159,6 +160,9 @@ struct AysncSock::Private {
     }
 
     void setProxyInfoLocked();
+    // Indexes of the entries to draw from: those not failing, or all when
+    // every one is. Needs m_listMutex held; takes m_mutexNetAsk.
+    std::vector<size_t> drawableLocked() const;
 
     class NetThread;
 };
@@ -282,8 +286,18 @@ void AysncSock::Private::NetThread::run()
     m_buffer.resize(AysncSock::kRecvBufferSize);
     while (!stopping()) {
         if (m_sock < 0) {
+            // A server of a longer list that failed before gets one attempt
+            // (after its back-off delay): the owner then moves on to another
+            // server, or asks for a new list, instead of waiting out a whole
+            // phase of ever longer delays.
+            int attempts = p.connRepCount;
+            if (p.drawnFromList) {
+                std::lock_guard lock(d.m_mutexNetAsk);
+                if (d.pacingLocked(p.address, p.port).linkDown)
+                    attempts = 1;
+            }
             QByteArray early;
-            for (int attempt = 0; attempt < p.connRepCount && m_sock < 0 && waitForTurn(); ++attempt) {
+            for (int attempt = 0; attempt < attempts && m_sock < 0 && waitForTurn(); ++attempt) {
                 m_sock = connectServer(early);
                 if (m_sock < 0 && !stopping())
                     noteFailure("no connection");
@@ -629,22 +643,39 @@ void AysncSock::clearServerInfo()
     d->m_serverInfoList.clear();
 }
 
+std::vector<size_t> AysncSock::Private::drawableLocked() const
+{
+    std::vector<size_t> working;
+    std::vector<size_t> all;
+    std::lock_guard lock(m_mutexNetAsk);
+    for (size_t i = 0; i < m_serverInfoList.size(); ++i) {
+        all.push_back(i);
+        const ServerEntry& entry = m_serverInfoList[i];
+        const auto it = m_pacing.find(entry.address + u':' + QString::number(entry.port));
+        if (it == m_pacing.end() || !it->second.linkDown)
+            working.push_back(i);
+    }
+    return working.empty() ? all : working;
+}
+
 int AysncSock::getCurSerInfoIndex() const
 {
     std::lock_guard lock(d->m_listMutex);
-    if (d->m_serverInfoList.empty())
+    const std::vector<size_t> drawable = d->drawableLocked();
+    if (drawable.empty())
         return -1;
-    std::uniform_int_distribution<int> pick(0, int(d->m_serverInfoList.size()) - 1);
-    return pick(d->m_random);
+    std::uniform_int_distribution<size_t> pick(0, drawable.size() - 1);
+    return int(drawable[pick(d->m_random)]);
 }
 
 std::optional<AysncSock::ServerEntry> AysncSock::getRandomServerAddr() const
 {
     std::lock_guard lock(d->m_listMutex);
-    if (d->m_serverInfoList.empty())
+    const std::vector<size_t> drawable = d->drawableLocked();
+    if (drawable.empty())
         return std::nullopt;
-    std::uniform_int_distribution<size_t> pick(0, d->m_serverInfoList.size() - 1);
-    return d->m_serverInfoList[pick(d->m_random)];
+    std::uniform_int_distribution<size_t> pick(0, drawable.size() - 1);
+    return d->m_serverInfoList[drawable[pick(d->m_random)]];
 }
 
 int AysncSock::changeConnTimes(const QString& address, quint16 port)
@@ -683,6 +714,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
             return false;
         params.address = entry->address;
         params.port = entry->port;
+        params.drawnFromList = serverList().size() > 1;
     }
     params.callback = std::move(pFunc);
     params.connTimeout = m_nNetConnTimeout;

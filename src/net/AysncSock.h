@@ -74,7 +74,11 @@ public:
     // Server list. Addresses are host names or IPv4 texts of any length.
     bool addServerInfo(const QString& address, quint16 port);  // false when 24 entries exist
     void clearServerInfo();
-    int getCurSerInfoIndex() const;  // uniform random index; -1 when empty
+    // Random draws are uniform among the entries whose link is not failing
+    // (never tried, or working again since); only when every entry is
+    // failing among all of them. So a server that failed is not drawn again
+    // while another one is untried.
+    int getCurSerInfoIndex() const;  // random index; -1 when empty
     // The entry at a random index; nothing when the list is empty.
     std::optional<ServerEntry> getRandomServerAddr() const;
     // Counts one failure of that entry; removes it after m_nMaxConnTimes
@@ -86,6 +90,8 @@ public:
     // random list entry (fails on an empty list); with isAuto true the given
     // address is used and the thread ends when the peer closes or a receive
     // fails. Fails while a previous thread is still running or ending.
+    // A connect phase makes m_nNetConnRepCount attempts, or one when the
+    // server was drawn from a list of several and its link is failing.
     bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;
