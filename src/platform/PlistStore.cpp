@@ -1,6 +1,9 @@
 #include "platform/PlistStore.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/PlatformLog.h"
+#include "platform/PrivateFiles.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -10,19 +13,25 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QXmlStreamReader>
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -483,6 +492,10 @@ struct PendingWrite {
 QMutex g_pendingMutex;
 QHash<QString, PendingWrite> g_pending;  // guarded by g_pendingMutex
 bool g_quitHooked = false;               // guarded by g_pendingMutex
+// Files whose last write failed (logged once until one succeeds), and
+// whether the user has been told since every save last went through.
+QSet<QString> g_failing;                 // guarded by g_pendingMutex
+bool g_failureReported = false;          // guarded by g_pendingMutex
 
 QString pendingKey(const QString& path)
 {
@@ -515,28 +528,93 @@ void dropPending(const QString& path)
     g_pending.remove(pendingKey(path));
 }
 
-// Writes the bytes whole or not at all (atomically: the old file stays).
-// QSaveFile buffers small writes and its commit() does not look at how the
-// final flush went, so the flush is checked here first: without that, a
-// full disk turned a small file into an empty one and reported success.
+// A write failed: one warning per file until it is written, and the
+// notification once while saves keep failing.
+void noteWriteFailed(const QString& path, const char* what, int error)
+{
+    bool tell = false;
+    {
+        QMutexLocker lock(&g_pendingMutex);
+        const QString key = pendingKey(path);
+        if (!g_failing.contains(key)) {
+            g_failing.insert(key);
+            qCWarning(lcPlist) << "cannot" << what << path << ":" << std::strerror(error)
+                               << "; kept in memory and written again later";
+        }
+        tell = !g_failureReported;
+        g_failureReported = true;
+    }
+    if (tell)
+        runOnMain([path] {
+            NotificationCenter::defaultCenter().postNotificationName(
+                PlistStore::kSaveFailedNotification, {{QStringLiteral("path"), path}});
+        });
+}
+
+void noteWritten(const QString& path)
+{
+    QMutexLocker lock(&g_pendingMutex);
+    if (g_failing.remove(pendingKey(path)))
+        qCInfo(lcPlist) << "written again:" << path;
+    if (g_failing.isEmpty() && g_pending.isEmpty())
+        g_failureReported = false;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writes the bytes whole or not at all. Atomically: into a temporary file
+// of our own name (PlistStore::kTemporaryMark, made private) next to the
+// target, flushed to the disk and renamed over it, so a crash or a full
+// disk leaves the old file whole. Without it the same is tried, and when no
+// temporary file can be made there the target is overwritten in place. The
+// file is private to the user either way.
 bool writeBytes(const QString& path, const QByteArray& bytes, bool atomically)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    file.setDirectWriteFallback(!atomically);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+    const QString folder = QFileInfo(path).absolutePath();
+    PrivateFiles::makeFolder(folder);
+    QByteArray temporary = QFile::encodeName(path) + PlistStore::kTemporaryMark + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
+    if (fd >= 0) {
+        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        const int error = errno;
+        if (::close(fd) == 0 && written && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
+            noteWritten(path);
+            return true;
+        }
+        const int failure = written ? errno : error;
+        ::unlink(temporary.constData());
+        noteWriteFailed(path, "write", failure);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
-        file.cancelWriting();
+    if (atomically) {
+        noteWriteFailed(path, "make a temporary file for", errno);
         return false;
     }
-    if (!file.commit()) {
-        qCWarning(lcPlist) << "cannot replace" << path << file.errorString();
+    const QByteArray target = QFile::encodeName(path);
+    const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (direct < 0) {
+        noteWriteFailed(path, "write", errno);
         return false;
     }
+    const bool written = ::fchmod(direct, 0600) == 0 && writeAll(direct, bytes) && ::fsync(direct) == 0;
+    const int error = errno;
+    if (::close(direct) != 0 || !written) {
+        noteWriteFailed(path, "write", written ? errno : error);
+        return false;
+    }
+    noteWritten(path);
     return true;
 }
 
@@ -605,7 +683,7 @@ bool PlistStore::retryPendingWrites()
             g_pending.insert(it.key(), *it);
     }
     if (!all)
-        qCWarning(lcPlist) << "unsaved property lists are still waiting for their files";
+        qCDebug(lcPlist) << "unsaved property lists are still waiting for their files";
     return all;
 }
 
@@ -616,8 +694,10 @@ bool PlistStore::hasPendingWrite(const QString& path)
 
 void PlistStore::removeStaleTemporaryFiles(const QString& folder)
 {
-    static const QRegularExpression temporary(
-        QStringLiteral("^.+\\.(plist|stk|qnv|ad)\\.[A-Za-z0-9]{6}$"));
+    // Only the names our own saves give their temporary files: no file of
+    // the user's that merely looks like one.
+    static const QRegularExpression temporary(QStringLiteral("^.+%1[A-Za-z0-9]{6}$")
+                                                  .arg(QRegularExpression::escape(QLatin1String(kTemporaryMark))));
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (!temporary.match(name).hasMatch())
