@@ -1,6 +1,7 @@
 #include "net/AysncSock.h"
 
 #include "net/Backoff.h"
+#include "platform/SecureMemory.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -86,7 +87,8 @@ QByteArray hostForRequest(const QString& host)
 
 void wipe(QByteArray& secret)
 {
-    secret.fill('\0');
+    if (!secret.isEmpty() && secret.isDetached())
+        SecureMemory::wipe(secret.data(), size_t(secret.size()));
     secret.clear();
 }
 
@@ -313,6 +315,7 @@ void AysncSock::Private::NetThread::run()
                 m_silentCloses = 0;
                 noteSuccess();
                 p.callback(early.constData(), int(early.size()));
+                wipe(early);
             }
         }
         if (pass() == Step::End)
@@ -330,12 +333,17 @@ void AysncSock::Private::NetThread::run()
     }
 
     closeConnection();
+    SecureMemory::wipe(m_buffer.data(), m_buffer.size());
     m_buffer = {};
-    m_inHand.clear();
+    wipe(m_inHand);
     // Releasing the record and clearing the status in one locked step means a
     // new InitialInstance never sees a half-ended thread. Nothing of the
     // object is touched after this.
     std::lock_guard lock(d.m_mutexNetAsk);
+    if (d.m_netAskData) {
+        for (QByteArray& buffer : d.m_netAskData->ring)
+            wipe(buffer);
+    }
     d.m_netAskData.reset();
     d.m_proxyInfo.reset();
     d.m_bThreadStatus = false;
@@ -366,6 +374,9 @@ auto AysncSock::Private::NetThread::receiveStep() -> Step
         m_silentCloses = 0;
         noteSuccess();
         p.callback(m_buffer.data(), int(n));
+        // The owner has its copy; what came may be a reply carrying a password.
+        SecureMemory::wipe(m_buffer.data(), size_t(n));
+        SecureMemory::scrubStack();
         return Step::Go;
     }
     if (n == 0) {
@@ -400,7 +411,7 @@ void AysncSock::Private::NetThread::sendStep()
     // A buffer that has not started to go out is stale once newer requests
     // pile up behind it.
     if (!m_inHand.isEmpty() && m_sentOffset == 0 && waiting >= kDropUnsentAt)
-        m_inHand.clear();
+        wipe(m_inHand);
     if (m_inHand.isEmpty()) {
         if (!rec || rec->count == 0)
             return;
@@ -416,7 +427,7 @@ void AysncSock::Private::NetThread::sendStep()
     if (n >= 0) {
         m_sentOffset += n;
         if (m_sentOffset >= m_inHand.size()) {
-            m_inHand.clear();
+            wipe(m_inHand);
             m_sentOffset = 0;
         }
         return;
@@ -573,6 +584,7 @@ int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, Q
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n > 0) {
             reply.append(chunk, n);
+            SecureMemory::wipe(chunk, size_t(n));
             headEnd = reply.indexOf("\r\n\r\n");
             if (headEnd < 0 && reply.size() > kProxyReplyMax)
                 failed = true;
@@ -586,6 +598,7 @@ int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, Q
     }
     if (!failed && (reply.startsWith("HTTP/1.0 200") || reply.startsWith("HTTP/1.1 200"))) {
         early = reply.mid(headEnd + 4);
+        wipe(reply);
         return fd;
     }
     if (failed) {
@@ -771,7 +784,7 @@ bool AysncSock::sendNetAsk(QByteArrayView data)
         return false;
     if (rec->count == kRingSize) {
         // The newest request wins: the oldest waiting one is dropped.
-        rec->ring[rec->head] = QByteArray();
+        wipe(rec->ring[rec->head]);
         rec->head = (rec->head + 1) % kRingSize;
         --rec->count;
     }
@@ -794,7 +807,7 @@ void AysncSock::CancleNetData()
     if (!rec)
         return;
     for (QByteArray& buffer : rec->ring)
-        buffer = QByteArray();
+        wipe(buffer);
     rec->count = 0;
     rec->head = 0;
 }

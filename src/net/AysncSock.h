@@ -20,6 +20,10 @@
 // The thread sleeps in poll() on its socket and on an eventfd: a queued
 // buffer and EndInstance wake it, so a request goes out at once.
 //
+// What passes through (trading requests and replies may carry passwords)
+// is wiped once it has gone: the receive buffer after each callback, a
+// buffer once sent or dropped, the ring when cancelled or released.
+//
 // Threads: every public operation is called from the owner's thread and
 // returns at once; only the network thread blocks. The callback runs on the
 // network thread: the owner hands data over to its own thread itself.
