@@ -194,13 +194,19 @@ bool isWellFormedPlistXml(const QByteArray& input, QString* why)
 {
     // Property-list writers (libplist, and the phone platform before it) put
     // control characters of strings into the XML as raw bytes, which XML 1.0
-    // forbids. libplist reads them back; for the structure check they are
+    // forbids, and so are the non-characters U+FFFE and U+FFFF (EF BF BE,
+    // EF BF BF). libplist reads them back; for the structure check they are
     // plain text, so they stand in as spaces here.
     QByteArray data = input;
-    for (char& byte : data) {
-        const auto b = uchar(byte);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            byte = ' ';
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto b = uchar(data[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            data[i] = ' ';
+        } else if (b == 0xEF && i + 2 < data.size() && uchar(data[i + 1]) == 0xBF
+                   && (uchar(data[i + 2]) == 0xBE || uchar(data[i + 2]) == 0xBF)) {
+            data[i] = data[i + 1] = data[i + 2] = ' ';
+            i += 2;
+        }
     }
     enum class Kind { Plist, Dict, Array, Key, Scalar };
     struct Frame {

@@ -135,7 +135,10 @@ TEST(PlistStore, StringsWithControlCharactersReadBack)
 {
     QTemporaryDir dir;
     const QString path = tempPath(dir, "control.plist");
-    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(u'\t');
+    // U+FFFE and U+FFFF, which XML forbids as well, as a fuzzed binary file
+    // read them in: the file written could not be read again.
+    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(u'\t')
+        + QChar(0xFFFF) + QChar(0xFFFE) + QStringLiteral("c");
     const QVariantMap value{{QStringLiteral("Pwd"), text}};
     ASSERT_TRUE(PlistStore::writeFile(path, value, true));
     const auto back = PlistStore::readFile(path);
