@@ -65,15 +65,19 @@ all="market_frame_fuzz market_answer_fuzz trade_frame_fuzz plist_fuzz speech_ans
 
 configure() {
   # Every library instrumented for the fuzzer; the views need the UI build.
+  # Unity batches, as CI builds: a third of the compile time.
   CCACHE_DISABLE=1 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" -DQNV_UNITY=ON \
     -DQNV_SANITIZE=ON -DQNV_FUZZ=ON -DQNV_BUILD_UI=ON -DQNV_BUILD_BENCH=OFF >/dev/null
 }
 
 if [ "${1:-}" = --build-only ]; then
   configure
+  # The targets below the view layer first: they can run while the rest builds.
+  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target market_frame_fuzz market_answer_fuzz \
+    trade_frame_fuzz plist_fuzz speech_answer_fuzz make_seeds make_answer_seeds make_trade_seeds
   # shellcheck disable=SC2086
-  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target $all make_seeds make_answer_seeds make_trade_seeds
+  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target $all
   exit 0
 fi
 
