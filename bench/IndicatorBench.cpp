@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 QList<KLineItem> klines(int n)
@@ -31,17 +33,48 @@ QList<KLineItem> klines(int n)
     return bars;
 }
 
-// The whole rebuild, rows included, as the engine runs it.
+// The whole rebuild, rows included, as the engine runs it after a full
+// load. The bars alternate between two lists whose oldest bars differ, so
+// that no row can be kept.
 void BM_CalcKTech(benchmark::State& state)
 {
-    const QList<KLineItem> bars = klines(static_cast<int>(state.range(0)));
+    QList<KLineItem> lists[2] = {klines(static_cast<int>(state.range(0))),
+                                 klines(static_cast<int>(state.range(0)))};
+    lists[1].first().close += 1;
     TechLineSet set;
+    int which = 0;
     for (auto _ : state) {
-        set._calcKTech(7, &bars, nullptr, 1, kERNone);
+        which = 1 - which;
+        set._calcKTech(7, &lists[which], nullptr, 1, kERNone);
         benchmark::DoNotOptimize(set.m_dma->m_DMAValue.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CalcKTech)->Arg(150)->Arg(1000)->Arg(10000);
+
+// A refresh answer changed the newest bar (a tick) or brought a new one: the
+// rebuild finds which bars changed and updates only their rows. The bars
+// alternate between two lists that differ in the newest bar only, so the
+// figure holds no copy of the bars (the K-line answer's own path is timed
+// in qnv_ui_bench, BM_KLineTickAnswer).
+void BM_CalcKTechNewestBar(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    QList<KLineItem> lists[2] = {klines(n), klines(n)};
+    KLineItem& newest = lists[1].last();
+    newest.close += 3;
+    newest.high = std::max(newest.high, newest.close);
+    newest.vol += 1000;
+    TechLineSet set;
+    set._calcKTech(7, &lists[0], nullptr, 1, kERNone);
+    int which = 0;
+    for (auto _ : state) {
+        which = 1 - which;
+        set._calcKTech(7, &lists[which], nullptr, 1, kERNone);
+        benchmark::DoNotOptimize(set.m_dma->m_DMAValue.constData());
+    }
+}
+BENCHMARK(BM_CalcKTechNewestBar)->Arg(150)->Arg(1000);
+
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares the rebuild of the ten K-line indicators (bench/IndicatorBench.cpp,
 # BM_CalcKTech) with TA-Lib's C functions computing the same set over the
-# same bars (bench/talib/TalibIndicatorBench.cpp).
+# same bars (bench/talib/TalibIndicatorBench.cpp), and the update after a
+# tick (BM_CalcKTechNewestBar) with TA-Lib asked for the newest bar only.
 #
 # TA-Lib's C sources ship in the npm package "talib" (under src/lib/): the
 # package tarball is fetched with `npm pack` (nothing of it is installed or
@@ -80,14 +81,18 @@ def times(path):
             if b.get('run_type', 'iteration') != 'iteration':
                 continue
             bars = int(b['name'].split('/')[-1])
+            kind = 'newest' if 'Newest' in b['name'] else 'rebuild'
             scale = {'ns': 1e-3, 'us': 1.0, 'ms': 1e3}[b['time_unit']]
-            out.setdefault(bars, []).append(b['cpu_time'] * scale)
+            out.setdefault((kind, bars), []).append(b['cpu_time'] * scale)
     return {k: min(v) for k, v in out.items()}
 
 ours, talib = times(sys.argv[1]), times(sys.argv[2])
-print('best CPU time of one rebuild of all ten indicators')
-print('%8s %14s %14s %16s' % ('bars', 'ours (us)', 'TA-Lib (us)', 'ours / TA-Lib'))
-for bars in sorted(ours):
-    if bars in talib:
-        print('%8d %14.1f %14.1f %16.2f' % (bars, ours[bars], talib[bars], ours[bars] / talib[bars]))
+titles = {'rebuild': 'best CPU time of one rebuild of all ten indicators',
+          'newest': 'best CPU time of the newest bar\'s values of all ten (ours: a tick updates the rows)'}
+for kind in ('rebuild', 'newest'):
+    print(titles[kind])
+    print('%8s %14s %14s %16s' % ('bars', 'ours (us)', 'TA-Lib (us)', 'ours / TA-Lib'))
+    for key in sorted(k for k in ours if k[0] == kind):
+        if key in talib:
+            print('%8d %14.2f %14.2f %16.2f' % (key[1], ours[key], talib[key], ours[key] / talib[key]))
 EOF

@@ -17,6 +17,8 @@
 #   QNV_SPEECH_WAV     a 16 kHz 16-bit WAV file voice search records instead of
 #                      the microphone (default: two seconds of a tone; the
 #                      speech peer answers 中国平安 whatever it hears)
+#   QNV_CONTACTS       a vCard file the address book offers (default: three
+#                      contacts written to the temporary folder)
 #
 # While it runs, a second invocation hands a push message or a URL to it:
 #   <build>/src/app/qnv --push '{"aps":{"alert":"浦发银行到价","redirect":"304"}}'
@@ -27,7 +29,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 build="${QNV_BUILD_DIR:-build/release}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The configuration of scripts/test.sh (unity batches, -O2, no debug
+# information) in the same folder, so that neither command rebuilds what
+# the other built; tests/scripts/check_build_config.py keeps the two alike.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" --target qnv
 
 work=$(mktemp -d)
@@ -88,6 +94,29 @@ with wave.open(sys.argv[1], "wb") as w:
     w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i * 2 * math.pi * 440 / 16000)))
                            for i in range(32000)))
 PY
+fi
+if [ -z "${QNV_CONTACTS:-}" ]; then
+  export QNV_CONTACTS="$work/contacts.vcf"
+  cat > "$QNV_CONTACTS" <<'VCF'
+BEGIN:VCARD
+VERSION:3.0
+FN:张伟
+TEL;TYPE=CELL:+86 139-0000-0001
+EMAIL:zhangwei@example.com
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+FN:李娜
+TEL;TYPE=CELL:137 0000 0002
+TEL;TYPE=WORK:021-60000000
+END:VCARD
+BEGIN:VCARD
+VERSION:3.0
+FN:王芳
+TEL;TYPE=CELL:13600000003
+BDAY:1990-05-01
+END:VCARD
+VCF
 fi
 export QNV_DOCUMENTS_DIR="${QNV_DOCUMENTS_DIR:-$work/Documents}"
 mkdir -p "$QNV_DOCUMENTS_DIR"

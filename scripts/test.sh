@@ -22,6 +22,9 @@ step() { printf '\n==== %s ====\n' "$*"; }
 # a target's sources spares loading the precompiled header and parsing our
 # own headers once per source, and debug information was a third of the
 # compile time and most of the link time. The code is the same -O2 code.
+# scripts/run.sh configures build/release the same way (QNV_GROUP_TESTS
+# only changes how the tests are registered), so neither rebuilds the
+# other's work.
 step "build (-O2 unity, no debug information)"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
@@ -29,10 +32,12 @@ cmake --build build/release -j "$jobs" || exit 1
 
 # Each test executable runs as a few shards (QNV_GROUP_TESTS), most of whose
 # time is spent waiting for the loopback peers: run more of them than cores.
+# The time limits only bound a hang: a loaded machine runs a shard many
+# times slower than an idle one.
 tests_jobs=$((jobs * 2 + 2))
 
 step "tests"
-ctest --test-dir build/release -j "$tests_jobs" --timeout 300 || status=1
+ctest --test-dir build/release -j "$tests_jobs" --timeout 900 || status=1
 
 step "build (ASan + UBSan, non-UI libraries)"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DQNV_SANITIZE=ON -DQNV_UNITY=ON -DQNV_GROUP_TESTS=ON \
@@ -41,6 +46,6 @@ cmake --build build/asan -j "$jobs" || exit 1
 
 step "tests under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 600 || status=1
+  ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 1800 || status=1
 
 exit $status

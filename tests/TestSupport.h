@@ -30,8 +30,14 @@ inline QByteArray bytes(std::initializer_list<int> values)
     return out;
 }
 
+// The deadline of a wait for an event: it only bounds a hang. Tests wait
+// for the event itself, never for a time, and a loaded machine (a busy CI
+// runner, a parallel build beside the tests) can take many times longer
+// than an idle one; this is far beyond that.
+inline constexpr int kHangMs = 60000;
+
 // Runs the event loop until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kHangMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -11,9 +11,18 @@
 // the same bars with MA, VOL and MACD at once.
 // BM_KLineNewestBarRepaint: the newest bar's close and volume change, as a
 // refresh answer changes them, and the chart repaints (the VOL pane).
-// Reports microseconds per paint.
+// BM_KLineTickAnswer/0 and /1: the whole road of a refresh answer for the
+// newest bar: the 2944 packet through the engine's dispatcher (parse, merge
+// into the series, broadcast), the detail screen's answer (the ten
+// indicators rebuilt, the chart told to redraw) and the repaint; /0 a tick
+// inside the drawn range, /1 one whose volume is a new maximum of the volume
+// pane, so that its scale changes.
+// Reports microseconds per paint or answer.
 
 #include "market/engine/DataEngine.h"
+#include "market/net/MarketPacket.h"
+#include "market/net/NetDataComm.h"
+#include "util/WireCodec.h"
 #include "platform/ui/GraphicsContext.h"
 #include "ui/charts/KLineTechTextView.h"
 #include "ui/charts/KLineView.h"
@@ -25,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -148,5 +158,84 @@ void BM_KLineNewestBarRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KLineNewestBarRepaint)->Unit(benchmark::kMicrosecond);
+
+// A 2944 answer of day bars (tag kind 0) with one bar, as the market sends
+// it for a refresh of the newest bars.
+QByteArray klineAnswer(const KLineItem& bar)
+{
+    QByteArray body;
+    WireWriter w(&body);
+    w.WriteByte(0);  // no open interest
+    w.WriteShortNum(1);
+    for (int field : {bar.date, bar.open, bar.high, bar.low, bar.close, bar.vol, bar.amount})
+        w.WriteIntNum(field);
+    QByteArray packet(market::kHeaderSize, '\0');
+    packet += body;
+    market::setHeader(packet, 2944, quint16(body.size()));
+    // Tag kind 0 (day bars) with the current sequence: K-line answers of an
+    // older sequence are dropped.
+    const int sequence = market::PacketTag::sequenceOf(quint8(NetDataComm::Instance()->packetTag().current()));
+    packet[0] = char(sequence);
+    return packet;
+}
+
+// What the detail screen does on a K-line answer for day bars without
+// ex-rights adjustment: the indicators, then the chart asked to redraw
+// (KLineControllerBase::RefreshKLineView()).
+class DetailScreenStandIn : public DataEngineOberverInterface {
+public:
+    explicit DetailScreenStandIn(KLineView& chart) : m_chart(chart) {}
+    void responseKline() override
+    {
+        DataEngine::Instance()->_calcKTech(7);
+        m_chart.setNeedsDisplay();
+    }
+
+private:
+    KLineView& m_chart;
+};
+
+void BM_KLineTickAnswer(benchmark::State& state)
+{
+    const bool rescale = state.range(0) != 0;
+    DataEngine::resetInstance();
+    loadBars();
+    DataEngine* e = DataEngine::Instance();
+    e->stockERType = kERNone;
+    e->margKLineType = 1;  // the refresh ticks' request: newest bars
+    Page page;
+    DetailScreenStandIn screen(page.chart);
+    e->observer->attachObserver(&page.chart, true);
+    e->observer->attachObserver(&screen);
+    page.paint();
+    KLineItem newest = e->stk_kline->last();
+    // Volumes of the bars before the newest that are surely on screen.
+    int lowVol = std::numeric_limits<int>::max();
+    int highVol = 0;
+    for (qsizetype i = kBars - 60; i < kBars - 1; ++i) {
+        lowVol = std::min(lowVol, e->stk_kline->at(i).vol);
+        highVol = std::max(highVol, e->stk_kline->at(i).vol);
+    }
+    const int close = newest.close;
+    const int inside = lowVol + (highVol - lowVol) / 2;
+    int tick = 0;
+    for (auto _ : state) {
+        newest.close = close + (tick % 3) - 1;
+        // Inside the volume pane's range, or (a rescale) above every volume
+        // drawn so far.
+        newest.vol = rescale ? highVol + 1000 * (tick + 1) : inside + tick % 7;
+        ++tick;
+        state.PauseTiming();
+        const QByteArray packet = klineAnswer(newest);
+        state.ResumeTiming();
+        e->procResponse(packet);
+        page.paint();
+    }
+    e->observer->deatchObserver(&screen);
+    e->observer->deatchObserver(&page.chart);
+    if (e->stk_kline->size() != kBars || e->stk_kline->last().vol != newest.vol)
+        state.SkipWithError("the answer did not reach the newest bar");
+}
+BENCHMARK(BM_KLineTickAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

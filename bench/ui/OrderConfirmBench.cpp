@@ -4,9 +4,10 @@
 // success alert shown). One socket round trip to the peer is included.
 //
 // Set up once: the trading peer, the key exchange and the login, then the
-// intention and fixed-price order form on screen with a quote. Each
-// iteration fills code, price and quantity (the form empties itself on
-// sending) outside the timing.
+// order form on screen with a quote: the intention and fixed-price form
+// on the ordinary account, the credit order form's financing buy on the
+// credit account. Each iteration fills code, price and quantity (the form
+// empties itself on sending) outside the timing.
 
 #include "net/ServerInfo.h"
 #include "peers/PeerProcess.h"
@@ -22,6 +23,7 @@
 #include "trade/core/MobileAccountList.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
 
 #include <QtCore/QCoreApplication>
@@ -44,29 +46,32 @@ bool orderBenchWait(const std::function<bool()>& done, int ms = 5000)
     return true;
 }
 
-bool orderBenchLogIn(TradeDataEngine& engine, quint16 port)
+// The ordinary (10001000) or the credit (20001000) account.
+bool orderBenchLogIn(TradeDataEngine& engine, quint16 port, bool margin)
 {
+    const QByteArray account = margin ? "20001000" : "10001000";
     engine.isSocket = true;
     engine.InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), port}});
     engine.MobileAccountArray = {
         MobileAccountList{QStringLiteral("13800000000"), QStringLiteral("123456"), QStringLiteral("朔衡证券"), QString()}};
     engine.entrustIndex = 0;
-    engine.IS_ASTOCK = true;
+    engine.IS_ASTOCK = !margin;
+    engine.IS_MARGIN = margin;
     // As the login form leaves them: the head carries the password.
     TRADEPASS.setText("111111");
     TRADE_ACCOUNT.wipe();
     TRADE_ACCOUNT.setText(0, 10, "0");
-    TRADE_ACCOUNT.setText(10, 70, "10001000");
+    TRADE_ACCOUNT.setText(10, 70, account);
     engine.requestD("broker", 0, "13800000000", 1);
     if (!orderBenchWait([&] { return engine.Judgekey != 0; }) || engine.Judgekey != 1)
         return false;
-    if (!engine.request11100("111111", "8001", "10001000", "10", "13800000000", "0", "10001000", "-1", "-1", "", "1",
-                             "02:00:00:00:00:01", 1))
+    if (!engine.request11100("111111", "8001", account, "10", "13800000000", "0", account, "-1", "-1", "", "1",
+                             "02:00:00:00:00:01", margin ? 10 : 1))
         return false;
     return orderBenchWait([&] { return !engine.GDYD1019.isEmpty(); });
 }
 
-void BM_OrderConfirmToContractShown(benchmark::State& state)
+void orderBenchRun(benchmark::State& state, bool margin, const std::function<QuoteOrderForm*()>& makeForm)
 {
     PeerProcess peer;
     if (!peer.start(QStringLiteral("trade_peer.py"))) {
@@ -74,15 +79,17 @@ void BM_OrderConfirmToContractShown(benchmark::State& state)
         return;
     }
     View::setAnimationsEnabled(false);
+    // A session of its own: a new key exchange with this peer.
+    TradeDataEngine::resetInstance();
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->installSessionParts();
     TradeCatalogue::Instance();
-    if (!orderBenchLogIn(*engine, peer.port(QStringLiteral("trade")))) {
+    if (!orderBenchLogIn(*engine, peer.port(QStringLiteral("trade")), margin)) {
         state.SkipWithError("login to the peer failed");
         return;
     }
-    auto* form = new IntentionEntrustBuy();
-    form->setListType(1);
+    // Made with the engine it listens to.
+    QuoteOrderForm* form = makeForm();
     auto* navigation = new NavigationController(form);
     auto* window = new Window();
     window->setRootViewController(navigation);
@@ -130,6 +137,26 @@ void BM_OrderConfirmToContractShown(benchmark::State& state)
     delete navigation;
     peer.stop();
 }
+
+void BM_OrderConfirmToContractShown(benchmark::State& state)
+{
+    orderBenchRun(state, false, [] {
+        auto* form = new IntentionEntrustBuy();
+        form->setListType(1);
+        return form;
+    });
+}
 BENCHMARK(BM_OrderConfirmToContractShown)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same road for a financing buy of the credit account (12026).
+void BM_CreditOrderConfirmToContractShown(benchmark::State& state)
+{
+    orderBenchRun(state, true, [] {
+        auto* form = new MarginTransaction();
+        form->setListType(0);
+        return form;
+    });
+}
+BENCHMARK(BM_CreditOrderConfirmToContractShown)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

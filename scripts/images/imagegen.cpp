@@ -170,6 +170,21 @@ bool drawSymbol(QPainter& p, const QString& name, const QRectF& r, const QColor&
     } else if (name == u"speech") {
         p.drawRoundedRect(QRectF(r.left(), r.top(), w, h * 0.75), w * 0.15, w * 0.15);
         p.drawLine(QPointF(r.left() + w * 0.25, r.top() + h * 0.75), QPointF(r.left() + w * 0.2, r.bottom()));
+    } else if (name == u"phone") {
+        // A handset: a thick grip from the ear piece (top left) to the
+        // mouth piece (bottom right).
+        QPainterPath grip;
+        grip.moveTo(r.left() + w * 0.22, r.top() + h * 0.12);
+        grip.cubicTo(r.left() + w * 0.02, r.top() + h * 0.45, r.left() + w * 0.55, r.bottom() - h * 0.02,
+                     r.right() - w * 0.12, r.bottom() - h * 0.22);
+        QPen thick = p.pen();
+        thick.setWidthF(qMin(w, h) * 0.2);
+        p.setPen(thick);
+        p.drawPath(grip);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(r.left() + w * 0.25, r.top() + h * 0.15), w * 0.16, h * 0.12);
+        p.drawEllipse(QPointF(r.right() - w * 0.15, r.bottom() - h * 0.25), w * 0.12, h * 0.16);
     } else if (name == u"mic") {
         p.drawRoundedRect(QRectF(c.x() - w * 0.15, r.top(), w * 0.3, h * 0.6), w * 0.15, w * 0.15);
         p.drawArc(QRectF(c.x() - w * 0.3, r.top() + h * 0.2, w * 0.6, h * 0.6), 180 * 16, 180 * 16);

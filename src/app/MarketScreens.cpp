@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/web/WebView.h"
+#include "ui/account/AccountScreens.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/forecast/ForecastScreens.h"
@@ -64,6 +65,7 @@ void registerMarketScreens()
     registerBrowserScreens();
     registerForecastScreens();
     registerProductsScreens();
+    registerAccountScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
@@ -130,12 +132,6 @@ void setMsgAlertBtnNumber(const QString& text)
 void loadBrowserPage(const QUrl& url, const QString& title, const QString& code)
 {
     manager()->loadBrowserPage(url, title, code);
-}
-
-QString convertGuessURL()
-{
-    BrowserScreen* browser = manager()->browserScreen();
-    return browser ? browser->convertGuessURL() : QString();
 }
 
 bool isAlertCenterOnStack()

@@ -36,9 +36,6 @@ void setMsgAlertBtnNumber(const QString& text);
 // the build's allow-list accepts it) and puts the title and code in its
 // title view.
 void loadBrowserPage(const QUrl& url, const QString& title, const QString& code);
-// The browser's signed user query of the community pages (empty without a
-// browser).
-[[nodiscard]] QString convertGuessURL();
 
 // The price-alert and message centre.
 [[nodiscard]] bool isAlertCenterOnStack();

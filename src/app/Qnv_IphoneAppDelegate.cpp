@@ -26,6 +26,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-login/TradeLoginScreens.h"
+#include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -73,6 +74,7 @@ constexpr HomePage kListHomePages[] = {
 constexpr int kCommunityHomePage = 7;
 constexpr int kInfoHomePage = 8;
 constexpr short kCommunityUsageId = 1028;
+constexpr int kCommunityPageCode = 1;  // the router's browser page
 constexpr short kInfoUsageId = 1015;
 
 } // namespace
@@ -147,6 +149,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     ITradingEntry::setInstance(&m_tradingEntry);
     registerTradeLoginScreens();
     registerTradeStockScreens();
+    registerTradeMarginScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
 
@@ -224,6 +227,9 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV->addSubview(progressPoint);
     welcomeV->addSubview(activityView);
     window->insertSubviewBelow(NavController->view(), welcomeV);
+    // The screens stay hidden under the launch screen, which covers them
+    // until the launch ends: the first frame draws the launch screen alone.
+    NavController->view()->setHidden(true);
 
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
@@ -363,11 +369,8 @@ void Qnv_IphoneAppDelegate::showHomeView()
         return;
     }
     if (page == kCommunityHomePage) {
-        const QUrl url = UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kCommunityWebURLKey),
-                                               {QStringLiteral("market"), QStringLiteral("index"), QStringLiteral("t"),
-                                                QStringLiteral("1"), QStringLiteral("qs"), QStringLiteral("1"),
-                                                QString()},
-                                               QUrlQuery(MarketScreens::convertGuessURL()));
+        // The router's community page (with the user's signed query).
+        const QUrl url = FunctionRouter::Instance().browserPage(kCommunityPageCode, QString()).url;
         openBrowser(url, QStringLiteral("社区"), QString());
         engine->addOperationItem(kCommunityUsageId, Util::getCurTimeVal(), QString());
         return;
@@ -434,6 +437,7 @@ void Qnv_IphoneAppDelegate::changeView()
     if (!window || !NavController)
         return;
     window->setRootViewController(NavController);
+    NavController->view()->setHidden(false);
     if (welcomeV)
         window->bringSubviewToFront(welcomeV);
 }
@@ -442,6 +446,8 @@ void Qnv_IphoneAppDelegate::removeWelcomeView()
 {
     if (!welcomeV)
         return;
+    if (NavController)
+        NavController->view()->setHidden(false);
     // The observer view lives on after the launch screen.
     if (m_underView) {
         m_underView->removeFromSuperview();

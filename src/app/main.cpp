@@ -1,6 +1,7 @@
 // The qnv executable.
 //
-//   qnv [--documents DIR]                 runs the application
+//   qnv [--documents DIR] [--contacts VCF] runs the application (the vCard
+//                                         file stands in for the address book)
 //   qnv --push '<json payload>'           hands a push message to the running
 //                                         instance (or launches with it)
 //   qnv 'shqnv://8866/...'                hands a URL to the running instance
@@ -12,6 +13,7 @@
 #include "app/LocalChannel.h"
 #include "app/MarketScreens.h"
 #include "app/Qnv_IphoneAppDelegate.h"
+#include "platform/AddressBook.h"
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
@@ -56,9 +58,13 @@ int main(int argc, char** argv)
         QStringLiteral("speech-wav"),
         QStringLiteral("A WAV file (16 kHz, 16-bit PCM) that stands in for the microphone in voice search."),
         QStringLiteral("file"));
+    const QCommandLineOption contactsOption(
+        QStringLiteral("contacts"),
+        QStringLiteral("A vCard file whose contacts stand in for the address book."), QStringLiteral("file"));
     parser.addOption(pushOption);
     parser.addOption(documentsOption);
     parser.addOption(speechWavOption);
+    parser.addOption(contactsOption);
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL of the application's scheme."),
                                  QStringLiteral("[url]"));
     parser.process(app);
@@ -66,6 +72,8 @@ int main(int argc, char** argv)
         return 2;
     if (parser.isSet(speechWavOption))
         SpeechSettings::setInputFile(parser.value(speechWavOption));
+    if (parser.isSet(contactsOption))
+        AddressBook::setContactsFile(parser.value(contactsOption));
 
     std::optional<LocalChannel::Message> message;
     if (parser.isSet(pushOption)) {

@@ -104,6 +104,83 @@ QString WireReader::ReadString()
     return out;
 }
 
+namespace {
+// Whether the bytes, up to the first U+0000 (or all of them), are valid
+// UTF-8 spelling exactly `text`. Decoded as they are compared, with no
+// string made; any doubt (an invalid or overlong sequence, a surrogate)
+// answers false, and the caller decodes the bytes the ordinary way.
+bool spells(const uchar* p, const uchar* end, QStringView text)
+{
+    const char16_t* q = text.utf16();
+    const qsizetype m = text.size();
+    qsizetype k = 0;
+    while (p < end && *p != 0) {
+        char32_t c = *p;
+        if (c < 0x80) {
+            if (k >= m || q[k] != c)
+                return false;
+            ++p;
+            ++k;
+            continue;
+        }
+        int length;
+        char32_t least;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            c &= 0x1F;
+            least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            c &= 0x0F;
+            least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            c &= 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF)
+            return false;
+        p += length;
+        if (c < 0x10000) {
+            if (k >= m || q[k] != c)
+                return false;
+            ++k;
+        } else {
+            c -= 0x10000;
+            if (k + 1 >= m || q[k] != char16_t(0xD800 + (c >> 10)) || q[k + 1] != char16_t(0xDC00 + (c & 0x3FF)))
+                return false;
+            k += 2;
+        }
+    }
+    return k == m;
+}
+} // namespace
+
+void WireReader::ReadStringInto(QString& text)
+{
+    const qsizetype start = m_pos;
+    const unsigned short n = ReadUnsignedShortNum();
+    const uchar* p = take(n);
+    if (p) {
+        // An empty text is the empty, not null, string, as ReadString()
+        // gives it.
+        const bool empty = n == 0 || *p == 0;
+        if (empty ? !text.isNull() && text.isEmpty() : spells(p, p + n, text))
+            return;
+    }
+    m_pos = start;
+    text = ReadString();
+}
+
 QByteArrayView WireReader::ReadBytes(qsizetype n)
 {
     const uchar* p = take(n);

@@ -27,6 +27,9 @@ public:
     WireReader() = default;
     explicit WireReader(QByteArrayView data, qsizetype pos = 0)
         : m_data(data), m_pos(pos < 0 || pos > data.size() ? data.size() : pos) {}
+    // The reader only views its bytes: a temporary array would be gone
+    // before the first read.
+    explicit WireReader(QByteArray &&, qsizetype = 0) = delete;
 
     [[nodiscard]] int ReadBtye();               // signed byte, sign-extended
     [[nodiscard]] char ReadByteChar();          // same byte as a char
@@ -40,6 +43,10 @@ public:
     [[nodiscard]] quint64 ReadUInt64Num();
     [[nodiscard]] float ReadFloatVal();
     [[nodiscard]] QString ReadString();
+    // ReadString() into `text`, which keeps its storage (no new string is
+    // made) when it already holds the text read; what ReadString() would
+    // return otherwise.
+    void ReadStringInto(QString& text);
     // n raw bytes, as a view into the reader's data (empty on failure).
     [[nodiscard]] QByteArrayView ReadBytes(qsizetype n);
     bool skip(qsizetype n);

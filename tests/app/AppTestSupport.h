@@ -14,9 +14,13 @@
 #include "platform/RunLoop.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/widgets/CustomBadgeButton.h"
@@ -33,6 +37,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <typeinfo>
 
 #include <functional>
 
@@ -100,7 +108,11 @@ public:
         m_owner->browserTitle = title;
         m_owner->calls << QStringLiteral("title %1,%2").arg(title, code);
     }
-    QString convertGuessURL() const override { return QStringLiteral("u=demo&m=138&p=x%2By"); }
+    // As the browser's signer gives it: with the "?" that joins it to an address.
+    QString convertGuessURL() const override
+    {
+        return QStringLiteral("?u=demo&m=138&p=5564f060db49fe1396c3fda2a093db9b");
+    }
 
 private:
     RecordingScreens* m_owner;
@@ -186,17 +198,7 @@ inline QList<int> queuedPushSubTypes()
     return subs;
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using qnvtest::waitUntil;
 
 inline void emptyDocuments()
 {
@@ -324,5 +326,83 @@ protected:
         return delegate.get();
     }
 };
+
+// Steps of a walk through the assembled application by clicks and keys.
+namespace road {
+
+inline bool shown(const View* view)
+{
+    for (const View* v = view; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() < 0.01)
+            return false;
+    }
+    return view && view->window();
+}
+
+// A click in the middle of a view; the view must be what lies under the
+// pointer there (not covered by the keyboard area or an overlay).
+inline void click(uitest::Finger& finger, View* view)
+{
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
+    const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+    QWidget* host = Screen::main().hostWidget();
+    QWidget* hit = host->childAt(at.toPoint());
+    while (hit && hit != view)
+        hit = hit->parentWidget();
+    ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
+                         << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
+    finger.tap(at);
+    uitest::drain();
+}
+
+// Keys typed on the desktop keyboard go to the field being edited.
+inline QWidget* editedField()
+{
+    auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+    return field ? field->lineEdit() : nullptr;
+}
+
+inline void type(uitest::Finger& finger, TextField* field, const QString& text)
+{
+    click(finger, field);
+    ASSERT_EQ(Responder::firstResponder(), field) << "the click did not start editing";
+    QTest::keyClicks(editedField(), text);
+    uitest::drain();
+}
+
+inline void pressEnter()
+{
+    if (QWidget* field = editedField())
+        QTest::keyClick(field, Qt::Key_Return);
+    uitest::drain();
+}
+
+// The label or button on screen under a view that reads text.
+inline View* findText(View* root, const QString& text)
+{
+    if (!root || !shown(root))
+        return nullptr;
+    if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text)
+        return label;
+    if (auto* button = dynamic_cast<Button*>(root); button && button->currentTitle() == text)
+        return button;
+    for (View* child : root->subviews()) {
+        if (View* found = findText(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+inline AlertView* alertStarting(const QString& start)
+{
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message().startsWith(start) || alert->title().startsWith(start))
+            return alert;
+    }
+    return nullptr;
+}
+
+} // namespace road
 
 } // namespace apptest

@@ -159,7 +159,7 @@ TEST_F(LaunchScreenTest, HomePageFollowsTheSetting)
         {-1, {home}, {QStringLiteral("refreshHomeData")}, {}, 0},
         {7,
          {home, browser},
-         {QStringLiteral("load https://bbs.shuoheng.example/market/index/t/1/qs/1/?u=demo&m=138&p=x%2By"),
+         {QStringLiteral("load https://bbs.shuoheng.example/market/index/t/1/qs/1/?u=demo&m=138&p=5564f060db49fe1396c3fda2a093db9b"),
           QStringLiteral("title 社区,")},
          {},
          1028},
@@ -197,7 +197,7 @@ TEST_F(LaunchScreenTest, HomePageFollowsTheSetting)
     engine->nHomePageIndex = 7;
     d->showHomeView();
     EXPECT_EQ(screens->browserUrl.toString(),
-              QStringLiteral("https://bbs.shuoheng.example/market/index/t/1/qs/1/?u=demo&m=138&p=x%2By"));
+              QStringLiteral("https://bbs.shuoheng.example/market/index/t/1/qs/1/?u=demo&m=138&p=5564f060db49fe1396c3fda2a093db9b"));
     engine->nHomePageIndex = 8;
     d->showHomeView();
     EXPECT_EQ(screens->browserUrl.toString(), QStringLiteral("https://info.shuoheng.example/wap/html/1/market/index.html"));

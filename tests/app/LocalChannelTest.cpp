@@ -5,6 +5,7 @@
 #include "app/LocalChannel.h"
 
 #include "platform/Clock.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ LocalChannel::Forwarded forwardFromAnotherThread(const QString& name, const QLis
     LocalChannel::Forwarded forwarded = LocalChannel::Forwarded::Failed;
     QThread* sender = QThread::create([&] { forwarded = LocalChannel::forward(name, pushMessage()); });
     sender->start();
-    waitFor([&] { return !received.isEmpty() && sender->isFinished(); }, 5000);
+    waitFor([&] { return !received.isEmpty() && sender->isFinished(); }, qnvtest::kHangMs);
     sender->wait();
     delete sender;
     return forwarded;
@@ -162,18 +163,25 @@ TEST(LocalChannelTest, StalledConnectionIsDropped)
 
     QLocalSocket stalled;
     stalled.connectToServer(name);
-    ASSERT_TRUE(stalled.waitForConnected(2000));
+    ASSERT_TRUE(stalled.waitForConnected(qnvtest::kHangMs));
     const QByteArray frame = LocalChannel::encode(pushMessage());
     stalled.write(frame.first(frame.size() / 2));
-    ASSERT_TRUE(stalled.waitForBytesWritten(2000));
-    waitFor([] { return false; }, 200);  // the channel reads the half
+    ASSERT_TRUE(stalled.waitForBytesWritten(qnvtest::kHangMs));
+    // The channel has taken the connection (its time-out runs from here)
+    // and reads the half.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QList<QLocalSocket*> taken = channel.findChildren<QLocalSocket*>();
+            return taken.size() == 1 && taken.first()->bytesAvailable() > 0;
+        },
+        qnvtest::kHangMs));
     EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState);
 
     clock.advance(LocalChannel::kMessageTimeout - 0.5);
     waitFor([] { return false; }, 100);
     EXPECT_EQ(stalled.state(), QLocalSocket::ConnectedState) << "not before its time";
     clock.advance(1);
-    EXPECT_TRUE(waitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return stalled.state() == QLocalSocket::UnconnectedState; }, qnvtest::kHangMs));
     EXPECT_TRUE(received.isEmpty());
 
     EXPECT_EQ(forwardFromAnotherThread(name, received), LocalChannel::Forwarded::Delivered);
@@ -220,8 +228,9 @@ TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(QNV_APP_BINARY), c.args);
-        ASSERT_TRUE(second.waitForStarted(5000));
-        EXPECT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning && !received.isEmpty(); }, 15000))
+        ASSERT_TRUE(second.waitForStarted(qnvtest::kHangMs));
+        EXPECT_TRUE(
+            waitFor([&] { return second.state() == QProcess::NotRunning && !received.isEmpty(); }, qnvtest::kHangMs))
             << qPrintable(QString::fromLocal8Bit(second.readAllStandardError()));
         EXPECT_EQ(second.exitCode(), 0);
         ASSERT_EQ(received.size(), 1);
@@ -238,7 +247,7 @@ TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         bad.setProcessEnvironment(env);
         bad.start(QStringLiteral(QNV_APP_BINARY), {QStringLiteral("--push"), payload});
-        ASSERT_TRUE(bad.waitForFinished(15000));
+        ASSERT_TRUE(bad.waitForFinished(qnvtest::kHangMs));
         EXPECT_EQ(bad.exitCode(), 2) << payload.size();
         EXPECT_FALSE(bad.readAllStandardError().contains("already running"));
     }

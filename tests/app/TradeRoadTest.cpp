@@ -6,258 +6,26 @@
 // cancellable list and cancels it, then buys again with the peer filling
 // the order and sees the holding grow on the funds-and-shares screen.
 
-#include "AppTestSupport.h"
+#include "TradeRoadSupport.h"
 
-#include "app/MarketScreens.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Keyboard.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Toolbar.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/TradeMenu.h"
-#include "ui/trade-framework/WTLoginRoute.h"
-#include "ui/trade-framework/WTMYUITableView.h"
-#include "ui/trade-framework/WTNavigation.h"
-#include "ui/trade-framework/WTScreenTable.h"
-#include "ui/trade-framework/WTTradeState.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-login/NewTradeLogin.h"
-#include "ui/trade-login/VerificationScreens.h"
 #include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-stock/StockQueryHosts.h"
-#include "ui/trade-stock/StockListCell.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonObject>
-#include <QtTest/QTest>
-#include <QtWidgets/QLineEdit>
-
-#include <typeinfo>
-
-using namespace apptest;
+using namespace roadtest;
 
 namespace {
 
-constexpr int kRoadWaitMs = 15000;
 const QString kRoadCode = QStringLiteral("600000");
 const QString kRoadAccount = QStringLiteral("10001000");
 
-class TradeRoadTest : public PeerAppTest {
+class TradeRoadTest : public TradeRoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    int shots = 0;
-
-    void SetUp() override
-    {
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qputenv(name, site);
-        // As main() does it, before the launch.
-        registerMarketScreens();
-    }
-
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();  // with the stack, before the screen managers
-        uitest::drain();
-        WTViewControllerMgr::resetInstance();
-        WTNavigation::setNavigationController(nullptr);
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        Keyboard::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qunsetenv(name);
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
-
-    ViewController* top() const { return delegate->NavController->topViewController(); }
-    std::string topName() const
-    {
-        ViewController* screen = top();
-        return screen ? typeid(*screen).name() : "none";
-    }
-    bool waitForTop(ViewController* screen)
-    {
-        return screen && settle([&] { return top() == screen; });
-    }
-    static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
-
-    // The whole screen with its alerts, as the user sees it.
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path =
-            QStringLiteral(QNV_SCREENSHOT_DIR "/app_trade_road_%1_%2.png").arg(++shots, 2, 10, QChar(u'0')).arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-
-    static bool shown(const View* view)
-    {
-        for (const View* v = view; v; v = v->superview()) {
-            if (v->isHidden() || v->alpha() < 0.01)
-                return false;
-        }
-        return view && view->window();
-    }
-
-    // A click in the middle of a view; the view must be what lies under
-    // the pointer there (not covered by the keyboard area or an overlay).
-    void click(View* view)
-    {
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
-        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-        QWidget* host = Screen::main().hostWidget();
-        QWidget* hit = host->childAt(at.toPoint());
-        while (hit && hit != view)
-            hit = hit->parentWidget();
-        ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
-                             << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
-        finger.tap(at);
-        uitest::drain();
-    }
-
-    // Keys typed on the desktop keyboard go to the field being edited.
-    static QWidget* editedField()
-    {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        return field ? field->lineEdit() : nullptr;
-    }
-    void type(TextField* field, const QString& text)
-    {
-        click(field);
-        ASSERT_EQ(Responder::firstResponder(), field) << "the click did not start editing";
-        QTest::keyClicks(editedField(), text);
-        uitest::drain();
-    }
-    static void pressEnter()
-    {
-        if (QWidget* field = editedField())
-            QTest::keyClick(field, Qt::Key_Return);
-        uitest::drain();
-    }
-
-    // The label or button on screen under a view that reads text.
-    static View* findText(View* root, const QString& text)
-    {
-        if (!root || !shown(root))
-            return nullptr;
-        if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text)
-            return label;
-        if (auto* button = dynamic_cast<Button*>(root); button && button->currentTitle() == text)
-            return button;
-        for (View* child : root->subviews()) {
-            if (View* found = findText(child, text))
-                return found;
-        }
-        return nullptr;
-    }
-
-    static AlertView* alertStarting(const QString& start)
-    {
-        for (AlertView* alert : AlertView::visibleAlerts()) {
-            if (alert->message().startsWith(start) || alert->title().startsWith(start))
-                return alert;
-        }
-        return nullptr;
-    }
-    AlertView* waitForAlert(const QString& start)
-    {
-        settle([&] { return alertStarting(start) != nullptr; });
-        return alertStarting(start);
-    }
-    void clickAlert(AlertView* alert, int index)
-    {
-        ASSERT_NE(alert, nullptr);
-        uitest::drain();
-        click(alert->buttonAtIndex(index));
-    }
-
-    // A row of the trading menu by its text (the first open section that
-    // has it), scrolled into view with the wheel when below the fold.
-    void clickMenuRow(const QString& text)
-    {
-        auto* menu = dynamic_cast<TradeMenu*>(slot(0));
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(waitForTop(menu)) << topName();
-        View* row = findText(menu->view(), text);
-        for (int turn = 0; turn < 20 && row && !visibleOnScreen(row); ++turn) {
-            wheel(menu->view(), -120);
-            row = findText(menu->view(), text);
-        }
-        ASSERT_NE(row, nullptr) << "no row " << qPrintable(text);
-        while (row && !dynamic_cast<TableViewCell*>(row))
-            row = row->superview();
-        click(row);
-    }
-    static bool visibleOnScreen(View* view)
-    {
-        const RectF frame = view->convertRectToView(view->bounds(), nullptr);
-        return Screen::main().bounds().contains(frame);
-    }
-    static void wheel(View* view, int delta)
-    {
-        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-        QWidget* host = Screen::main().hostWidget();
-        QWidget* target = host->childAt(at.toPoint());
-        if (!target)
-            return;
-        QWheelEvent event(target->mapFrom(host, at), host->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &event);
-        uitest::drain();
-    }
-
-    // The list of a query host once its page is in.
-    WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
-    {
-        if (!waitForTop(host))
-            return nullptr;
-        if (!settle([&] { return list() && !list()->isAwaitingReply() && !list()->rows().isEmpty(); }))
-            return nullptr;
-        return list();
-    }
-    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
-    {
-        for (int i = 0; i < list->rows().size(); ++i) {
-            if (stocktest::listCell(list, i, tag) == value)
-                return i;
-        }
-        return -1;
-    }
-
-    void back()
-    {
-        Button* button = delegate->NavController->navigationBar()->backButton();
-        click(button);
-    }
+    // A row of the stock menu.
+    void clickMenuRow(const QString& text) { TradeRoadFixture::clickMenuRow(slot(0), text); }
 
     QJsonObject book()
     {
@@ -274,11 +42,6 @@ protected:
         }
         return 0;
     }
-    void setPeer(const char* key, const QJsonValue& value)
-    {
-        tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QLatin1String(key), value}});
-    }
-
     // The order form from the menu: code typed, price from the panel
     // (bid or ask 1), quantity typed, the order button, "确定"; the
     // contract number of the reply, whose alert leads back to the menu.
@@ -350,50 +113,8 @@ protected:
 
 TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADeal)
 {
-    Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
-    // A first run: the risk announcement over the launch screen.
-    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
-    clickAlert(d->bulletinAlert(), 0);
-    // Only once: the stock pool screen, built with the others at the
-    // launch, leaves the first run's announcement to the launch.
-    ASSERT_EQ(alertStarting(QStringLiteral("风险提示")), nullptr);
-    ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
-    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
-    ASSERT_TRUE(waitForTop(home)) << topName();
-    shot("home");
-
-    // 交易 on the home screen's bottom bar: no mobile user yet, so the
-    // mobile verification.
-    Toolbar* bar = home->toolbar2();
-    ASSERT_NE(bar, nullptr);
-    BarButtonItem* tradeItem = nullptr;
-    for (BarButtonItem* item : bar->items()) {
-        if (item->title() == QStringLiteral("交易"))
-            tradeItem = item;
-    }
-    ASSERT_NE(tradeItem, nullptr);
-    click(bar->viewForItem(tradeItem));
-    auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
-    ASSERT_TRUE(waitForTop(verify)) << topName();
-    type(verify->mobileField(), QStringLiteral("13800000000"));
-    type(verify->secondField(), QStringLiteral("123456"));
-    pressEnter();
-    shot("mobile_verification");
-    click(verify->confirmButton());
-
-    // The account login form.
-    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
-    ASSERT_TRUE(waitForTop(login)) << topName();
-    EXPECT_EQ(login->kindControl()->selectedSegmentIndex(), 0);
-    type(login->accountList()->textField(), kRoadAccount);
-    type(login->passwordField(), QStringLiteral("111111"));
-    pressEnter();
-    shot("login_form");
-    click(login->loginButton());
-    ASSERT_TRUE(waitForTop(slot(0))) << topName();
-    EXPECT_TRUE(login->passwordField()->text().isEmpty());
-    shot("menu");
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, kRoadAccount, slot(0)));
 
     // The holding before any deal.
     EXPECT_EQ(shownHolding("holdings_before"), QStringLiteral("2000"));

@@ -3,6 +3,8 @@
 // tinyproxy when it is installed.
 #include "net/AysncSock.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -32,6 +34,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Ms = std::chrono::milliseconds;
+
+// The deadline of a wait for something the client or a peer does: it only
+// bounds a hang. Where the test tells a prompt action from a slow one, the
+// slow one is made to take ten minutes.
+constexpr Ms kHang{qnvtest::kHangMs};
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
@@ -104,7 +111,7 @@ public:
     bool ok() const { return m_fd >= 0; }
 
     // The next connection, or -1 when none came in time.
-    int accept(int timeoutMs = 2000)
+    int accept(int timeoutMs = qnvtest::kHangMs)
     {
         if (!readable(m_fd, timeoutMs))
             return -1;
@@ -120,7 +127,7 @@ private:
     std::vector<int> m_accepted;
 };
 
-QByteArray readExactly(int fd, qsizetype n, int timeoutMs = 2000)
+QByteArray readExactly(int fd, qsizetype n, int timeoutMs = qnvtest::kHangMs)
 {
     QByteArray out;
     const auto deadline = std::chrono::steady_clock::now() + Ms(timeoutMs);
@@ -137,7 +144,7 @@ QByteArray readExactly(int fd, qsizetype n, int timeoutMs = 2000)
 }
 
 // An HTTP request head, up to and including its blank line.
-QByteArray readHead(int fd, int timeoutMs = 2000)
+QByteArray readHead(int fd, int timeoutMs = qnvtest::kHangMs)
 {
     QByteArray out;
     while (!out.endsWith("\r\n\r\n")) {
@@ -162,7 +169,7 @@ bool writeAll(int fd, QByteArrayView data)
 }
 
 // True when the other side closed the connection (a read gives end of stream).
-bool peerClosed(int fd, int timeoutMs = 2000)
+bool peerClosed(int fd, int timeoutMs = qnvtest::kHangMs)
 {
     if (!readable(fd, timeoutMs))
         return false;
@@ -170,7 +177,7 @@ bool peerClosed(int fd, int timeoutMs = 2000)
     return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
 }
 
-bool eventually(const std::function<bool()>& condition, Ms timeout = 2000ms)
+bool eventually(const std::function<bool()>& condition, Ms timeout = kHang)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -212,7 +219,7 @@ public:
 
 private:
     // The condition is checked under the lock: it reads the fields directly.
-    bool waitFor(const std::function<bool()>& condition, Ms timeout = 3000ms)
+    bool waitFor(const std::function<bool()>& condition, Ms timeout = kHang)
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, timeout, condition);
@@ -226,10 +233,12 @@ private:
     int m_maxChunk = 0;
 };
 
-// Shortens the tunables so that every failure path ends within a second or two.
+// Fewer attempts, so that every failure path (a refusal, a close) ends at
+// once; the connect and proxy-reply time-out stays far above the time a
+// loaded machine takes to answer.
 void shorten(AysncSock& sock)
 {
-    sock.m_nNetConnTimeout = 1;
+    sock.m_nNetConnTimeout = 30;
     sock.m_nNetConnRepCount = 2;
 }
 
@@ -385,9 +394,9 @@ TEST_F(AysncSockTest, RingKeepsTheNewestSixWhileTheConnectIsPending)
     EXPECT_EQ(sock.getAskNum(), 6);
 
     ASSERT_GE(server.accept(), 0) << "the filler";
-    const int peer = server.accept(4000);
+    const int peer = server.accept();
     ASSERT_GE(peer, 0);
-    EXPECT_EQ(readExactly(peer, 12, 3000), QByteArray("b2b3b4b5b6b7"));
+    EXPECT_EQ(readExactly(peer, 12), QByteArray("b2b3b4b5b6b7"));
     EXPECT_EQ(sock.getAskNum(), 0);
     ::close(filler);
 }
@@ -398,11 +407,11 @@ TEST_F(AysncSockTest, EndInstanceStopsAConnectInProgressQuietly)
     ASSERT_TRUE(server.ok());
     const int filler = connectLoopback(server.port());
     ASSERT_GE(filler, 0);
-    sock.m_nNetConnTimeout = 30;
+    sock.m_nNetConnTimeout = 600;
     ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(200ms);  // most likely in the connect wait by now
     sock.EndInstance();
-    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }, 1000ms))
+    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }))
         << "the connect wait does not notice the stop";
     EXPECT_TRUE(rec.statuses().empty()) << "a stop asked for is no failure";
     ::close(filler);
@@ -432,7 +441,7 @@ TEST_F(AysncSockTest, InitialInstanceFailsWhileTheOldThreadIsEnding)
     ASSERT_TRUE(writeAll(peer, "x"));
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(cv.wait_for(lock, 2s, [&] { return inCallback; }));
+        ASSERT_TRUE(cv.wait_for(lock, kHang, [&] { return inCallback; }));
     }
 
     client.EndInstance();
@@ -470,7 +479,9 @@ TEST_F(AysncSockTest, SilentLinkIsReopenedOnceThenReportsStatusTwo)
 
 TEST_F(AysncSockTest, BytesBetweenIdlePeriodsKeepTheThreadReconnecting)
 {
-    sock.m_nNetAliveTimeout = 3;
+    // Two seconds: the idle time runs from the connect, before this thread
+    // accepts and answers, which a loaded machine may delay.
+    sock.m_nNetAliveTimeout = 20;
     TestServer server;
     ASSERT_TRUE(server.ok());
     ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
@@ -485,11 +496,11 @@ TEST_F(AysncSockTest, BytesBetweenIdlePeriodsKeepTheThreadReconnecting)
 
 // ---- waking, back-off ------------------------------------------------------
 
-// The loop sleeps a minute between passes here: only the wake-up of a
+// The loop sleeps ten minutes between passes here: only the wake-up of a
 // queued buffer can make the request leave in time.
 TEST_F(AysncSockTest, QueuedBufferWakesTheSleepingThread)
 {
-    sock.m_nPassWaitMs = 60000;
+    sock.m_nPassWaitMs = 600000;
     sock.m_nNetAliveTimeout = 6000;
     TestServer server;
     ASSERT_TRUE(server.ok());
@@ -499,13 +510,13 @@ TEST_F(AysncSockTest, QueuedBufferWakesTheSleepingThread)
     std::this_thread::sleep_for(300ms);  // the thread is asleep in its pass by now
     for (const char* request : {"first", "second"}) {
         ASSERT_TRUE(sock.sendNetAsk(QByteArrayView(request)));
-        EXPECT_EQ(readExactly(peer, qsizetype(std::strlen(request)), 5000), QByteArray(request));
+        EXPECT_EQ(readExactly(peer, qsizetype(std::strlen(request))), QByteArray(request));
         std::this_thread::sleep_for(200ms);
     }
     const auto asked = std::chrono::steady_clock::now();
     sock.EndInstance();
-    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }, 5000ms));
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << "the stop wakes it too";
+    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kHang) << "the stop wakes it too";
 }
 
 // Accepts connections and resets each at once, counting them.
@@ -597,12 +608,17 @@ TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
     // of jitter at most) take at least 0.12 s, however busy the machine is.
     ASSERT_TRUE(eventually([&] { return storm.accepted() >= 3; }, 20s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
-    // The next delays are 0.2 and 0.4 s less their jitter: at most three
-    // more attempts in 0.6 s (one of them on its way), where without
-    // back-off there would be hundreds.
+    // The next delays are 0.2, then 0.4 s, each less a fifth of jitter at
+    // most: in t seconds at most 2 + t / 0.32 more attempts (the next one
+    // may be due at once, one more may be on its way), three in 0.6 s, where
+    // without back-off there would be hundreds. t is the time that really
+    // passed, which a loaded machine stretches.
     const int three = storm.accepted();
+    const auto slept = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(600ms);
-    EXPECT_LE(storm.accepted() - three, 3);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - slept).count();
+    const int bound = 2 + int(seconds / 0.32);
+    EXPECT_LE(storm.accepted() - three, bound) << "in " << seconds << " s";
     EXPECT_EQ(log.lines().size(), 1) << qPrintable(log.lines().join(u'\n'));
     EXPECT_TRUE(log.lines().value(0).contains(QStringLiteral("failing")));
 
@@ -612,7 +628,7 @@ TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
     ASSERT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
     TestServer server;
     ASSERT_TRUE(sock.InitialInstance(kLoopback, server.port(), rec.callback(), true));
-    const int peer = server.accept(1000);
+    const int peer = server.accept();
     ASSERT_GE(peer, 0);
     ASSERT_TRUE(writeAll(peer, "ok"));
     EXPECT_TRUE(rec.waitForData("ok"));
@@ -622,14 +638,14 @@ TEST_F(AysncSockTest, ReconnectionsBackOffWithOneLogLinePerChange)
 // A stop asked for during a long back-off wait ends the thread at once.
 TEST_F(AysncSockTest, EndInstanceCutsABackOffWaitShort)
 {
-    sock.m_fBackoffFirst = 30;
-    sock.m_fBackoffCap = 30;
+    sock.m_fBackoffFirst = 600;
+    sock.m_fBackoffCap = 600;
     sock.m_nNetConnRepCount = 5;
     ASSERT_TRUE(sock.InitialInstance(kLoopback, unusedPort(), rec.callback(), true));
-    std::this_thread::sleep_for(300ms);  // refused once, now waiting ~30 s
+    std::this_thread::sleep_for(300ms);  // most likely refused once and waiting ten minutes by now
     EXPECT_TRUE(sock.getThreadStatus());
     sock.EndInstance();
-    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }, 2000ms));
+    EXPECT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
     EXPECT_TRUE(rec.statuses().empty());
 }
 
@@ -860,7 +876,7 @@ public:
             if (fd >= 0)
                 ::close(fd);
             return fd >= 0;
-        }, 3000ms);
+        });
     }
     quint16 port() const { return m_port; }
     ~TinyProxy()

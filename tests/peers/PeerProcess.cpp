@@ -20,9 +20,11 @@ Q_LOGGING_CATEGORY(lcPeer, "qnv.test.peer")
 
 namespace {
 
-constexpr int kStartTimeoutMs = 30000;     // for the ports line (a loaded machine starts Python slowly)
-constexpr int kControlTimeoutMs = 10000;   // for one control reply
-constexpr int kConnectTimeoutMs = 3000;
+// Deadlines of waits for the peer, which only bound a hang (a loaded
+// machine starts Python and answers slowly).
+constexpr int kStartTimeoutMs = 60000;     // for the ports line
+constexpr int kControlTimeoutMs = 60000;   // for one control reply
+constexpr int kConnectTimeoutMs = 60000;   // to the control port
 constexpr int kStopGraceMs = 3000;         // after stdin is closed
 constexpr int kTerminateGraceMs = 2000;    // after SIGTERM
 

@@ -29,7 +29,7 @@ public:
 
     // Starts the script (a file name in peersDir(), or an absolute path) with
     // the Python interpreter ($QNV_PYTHON, else "python3") and waits up to
-    // 10 s for its ports line. False, with errorString() set, when the
+    // a minute for its ports line. False, with errorString() set, when the
     // process does not start, exits or prints no valid ports line in time.
     bool start(const QString& script, const QStringList& args = {});
 
@@ -41,7 +41,7 @@ public:
 
     // Sends one command line to the control port and returns the reply
     // object, which carries "ok". An empty object when the peer cannot be
-    // reached or its reply is not a JSON object within 10 s.
+    // reached or its reply is not a JSON object within a minute.
     QJsonObject control(const QJsonObject& command);
     // The same with the command as its JSON text (one line), for a test
     // that must choose how the text spells its values.

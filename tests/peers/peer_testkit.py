@@ -11,6 +11,11 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# Seconds: the deadline of a wait for the peer, which only bounds a hang. A
+# loaded machine (a busy CI runner, a build beside the tests) can take many
+# times longer than an idle one.
+HANG = 60
+
 
 def start_peer(script, args=(), stderr=None):
     """Starts a peer script of this folder; (process, the ports of its ports line)."""
@@ -30,7 +35,7 @@ class RunningPeer:
     @classmethod
     def setUpClass(cls):
         cls.proc, cls.ports = start_peer(cls.PEER, cls.PEER_ARGS, cls.PEER_STDERR)
-        cls.control_sock = socket.create_connection(("127.0.0.1", cls.ports["control"]), timeout=5)
+        cls.control_sock = socket.create_connection(("127.0.0.1", cls.ports["control"]), timeout=HANG)
         cls.control_file = cls.control_sock.makefile("rb")
 
     @classmethod
@@ -38,7 +43,7 @@ class RunningPeer:
         cls.control_file.close()
         cls.control_sock.close()
         cls.proc.stdin.close()
-        cls.proc.wait(5)
+        cls.proc.wait(HANG)
         cls.proc.stdout.close()
 
     def control(self, **command):
@@ -53,7 +58,7 @@ class StreamClient:
     """One TCP connection to a peer port; subclasses read its protocol."""
 
     def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=HANG)
 
     def send(self, data, piece=None):
         """Sends data, in pieces of piece bytes with a short pause between them when given."""
@@ -72,8 +77,8 @@ def check_exits_when_stdin_closes(test, script, port):
     """The peer leaves with status 0 and writes nothing after the ports line
     once its stdin closes, also after serving a connection on port."""
     proc, ports = start_peer(script)
-    socket.create_connection(("127.0.0.1", ports[port]), timeout=2).close()
+    socket.create_connection(("127.0.0.1", ports[port]), timeout=HANG).close()
     proc.stdin.close()
-    test.assertEqual(proc.wait(5), 0)
+    test.assertEqual(proc.wait(HANG), 0)
     test.assertEqual(proc.stdout.read(), b"")    # nothing after the ports line
     proc.stdout.close()

@@ -44,7 +44,7 @@ class CloseConnection(Exception):
 # refuse's "how" and "drop".
 FAULT_MODES = {
     "none": {},
-    "split": {"size": 1, "pause_ms": 2},          # each answer in pieces of size bytes
+    "split": {"size": 1, "pause_ms": 2, "bytes": 0},  # the first bytes of each answer (0: all) in pieces of size
     "coalesce": {"count": 2, "hold_ms": 300},     # count answers in one write; held ones go after hold_ms
     "close_mid": {},                              # first half of the next answer, then close
     "silent": {},                                 # read everything, answer nothing
@@ -162,9 +162,12 @@ class FaultyWriter:
                 self.sock.sendall(data[:len(data) // 2])
                 raise CloseConnection()
             if mode == "split":
-                for i in range(0, len(data), p["size"]):
-                    self.sock.sendall(data[i:i + p["size"]])
+                cut = min(len(data), p["bytes"]) if p["bytes"] else len(data)
+                for i in range(0, cut, p["size"]):
+                    self.sock.sendall(data[i:min(i + p["size"], cut)])
                     time.sleep(p["pause_ms"] / 1000.0)
+                if cut < len(data):
+                    self.sock.sendall(data[cut:])
             elif mode == "coalesce" and self.can_coalesce:
                 if not self._held:
                     self._held_since = time.monotonic()

@@ -1024,7 +1024,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.control(cmd="fault", mode="close_mid", ports=["market"])
         c = Client(self.ports["market"])
         c.send(request)
-        c.sock.settimeout(2)
+        c.sock.settimeout(kit.HANG)
         got = b""
         while True:
             data = c.sock.recv(65536)
@@ -1056,7 +1056,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
         self.assertTrue(self.control(cmd="fault", mode="refuse")["ok"])
         with self.assertRaises(ConnectionRefusedError):
-            socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=2)
+            socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=kit.HANG)
         self.control(cmd="fault", mode="none")
         c = Client(self.ports["market"])
         c.send(request)
@@ -1067,7 +1067,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.control(cmd="fault", mode="refuse", how="reset", ports=["market"])
         for _ in range(2):
             with self.assertRaises((ConnectionResetError, BrokenPipeError)):
-                with socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=2) as s:
+                with socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=kit.HANG) as s:
                     s.sendall(request)
                     if not s.recv(1):
                         raise ConnectionResetError
@@ -1395,7 +1395,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
             self.assertFalse(self.control(cmd="set", **bad)["ok"])
 
     def http(self, raw):
-        s = socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=5)
+        s = socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=kit.HANG)
         s.sendall(raw)
         data = b""
         while True:

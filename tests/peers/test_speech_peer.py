@@ -44,7 +44,7 @@ class SpeechPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         cls.flac = make_flac()
 
     def post(self, body, content_type=FLAC_TYPE, path=PATH):
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=10)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("POST", path, body=body, headers={"Content-Type": content_type})
         resp = conn.getresponse()
         data = resp.read()

@@ -9,7 +9,6 @@ import socket
 import struct
 import subprocess
 import sys
-import time
 import unittest
 import zlib
 
@@ -238,7 +237,7 @@ class Client(kit.StreamClient):
         except socket.timeout:
             return True
         finally:
-            self.sock.settimeout(5)
+            self.sock.settimeout(kit.HANG)
 
 
 def reply_fields(text):
@@ -462,14 +461,15 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
         self.control(cmd="fault", mode="split", size=5, pause_ms=1)
         self.assertEqual(reply_fields(c.request(11146, head + [(1277, "1")]))[2], (21000, "1"))
-        self.control(cmd="fault", mode="coalesce", count=2, hold_ms=2000)
-        started = time.monotonic()
+        self.control(cmd="fault", mode="split", size=1, pause_ms=1, bytes=30)
+        self.assertEqual(reply_fields(c.request(11146, head + [(1277, "1")]))[2], (21000, "1"))
+        # Held ten minutes: only the count can send them, in one write.
+        self.control(cmd="fault", mode="coalesce", count=2, hold_ms=600000)
         c.send(c.encrypted(tw.build_text(11146, head + [(1277, "1")])) +
                c.encrypted(tw.build_text(11146, head + [(1277, "2")])))
         data = b""
         while len(tw.Framer().feed(data)) < 2:
-            data += c.sock.recv(65536)                      # both replies in one write
-        self.assertLess(time.monotonic() - started, 1.5)
+            data += c.sock.recv(65536)
         self.control(cmd="fault", mode="silent")
         c.send(c.encrypted(tw.build_text(11146, head)))
         self.assertTrue(c.silent_for(0.3))
@@ -482,7 +482,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
     def test_http_post(self):
         def post(frame, with_length=True):
-            with socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=5) as s:
+            with socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=kit.HANG) as s:
                 length = b"Content-Length: %d\r\n" % len(frame) if with_length else b""
                 s.sendall(b"POST / HTTP/1.1\r\nHost: x\r\n" + length + b"\r\n" + frame)
                 data = b""
@@ -722,7 +722,7 @@ def sample(field):
 
 class CatalogueOverPeerTest(CatalogueTestBase):
     # Functions whose sample request the book refuses (no such order, code or money).
-    REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12508: "-51",
+    REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12026: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
                11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
@@ -736,8 +736,8 @@ class CatalogueOverPeerTest(CatalogueTestBase):
                 reply = self.call(fn.number, fields, layout="table")
                 head = reply_fields(reply)[0]
                 if head == (21004, str(fn.number)):
-                    self.assertIn(fn.number, self.REFUSED)
-                    code, _text = self.failure_of(reply)
+                    code, text = self.failure_of(reply)
+                    self.assertIn(fn.number, self.REFUSED, (code, text))
                     if self.REFUSED[fn.number]:
                         self.assertEqual(code, self.REFUSED[fn.number])
                     continue
@@ -803,6 +803,19 @@ class CatalogueOverPeerTest(CatalogueTestBase):
 
 class StatefulFunctionsTest(CatalogueTestBase):
     """Functions whose replies follow what was sent before."""
+
+    def test_funds_of_several_currencies_come_before_the_yuan(self):
+        self.control(cmd="set", foreign_funds={"2": "88000.5", "1": "12345.67"})
+        for function, fields in ((11104, [(1028, "0"), (1234, "1")]), (12666, [(1028, "0"), (2315, "3")])):
+            with self.subTest(function=function):
+                _, count, rows, _ = records_of(self.call(function, fields))
+                self.assertEqual(count, 3)
+                records = [dict(r) for r in rows]
+                self.assertEqual([(r[1028], r[1077]) for r in records[:2]], [("1", "12345.67"), ("2", "88000.50")])
+                self.assertEqual((records[2][1028], records[2][1415]), ("0", "1"))
+        for bad in ({"3": "1.00"}, {"1": "abc"}, {"1": 5}, ["1"]):
+            with self.subTest(bad=bad):
+                self.assertFalse(self.control(cmd="set", foreign_funds=bad)["ok"])
 
     def test_transfers_move_money_by_the_banks_rules(self):
         def balance(bank):
@@ -1185,6 +1198,20 @@ class QuotationAndBatchOrdersTest(CatalogueTestBase):
                          (1040, "100"), (1059, ""), (1347, "")]
                 contracts.add(single_of(self.call(12072, order))[1042])
         self.assertEqual(len(contracts), 4)
+
+    def test_intention_quotes_carry_their_business_and_follow_the_query(self):
+        page = [(1206, "0"), (1277, "100")]
+        total, _, rows, _ = records_of(self.call(12074, page + [(1036, ""), (1026, "")]))
+        self.assertEqual(total, 23)
+        quotes = [dict(r) for r in rows]
+        self.assertEqual({q[1026] for q in quotes}, {"64", "65", "66", "67", "68", "69"})
+        for q in quotes:
+            self.assertEqual(q.get(1382), {"64": "01", "65": "10", "66": "01", "67": "10"}.get(q[1026]), q)
+        code = quotes[0][1036]
+        total, _, rows, _ = records_of(self.call(12074, page + [(1036, code), (1026, "64")]))
+        self.assertGreater(total, 0)
+        self.assertEqual({(dict(r)[1036], dict(r)[1026]) for r in rows}, {(code, "64")})
+        self.assertEqual(total, sum(1 for q in quotes if q[1036] == code and q[1026] == "64"))
 
     def test_batch_lists_carry_the_limits_after_name_code_and_price(self):
         for function in (12514, 12516):

@@ -12,7 +12,7 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
     PEER = "web_peer.py"
 
     def get(self, path):
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", path)
         resp = conn.getresponse()
         body = resp.read()
@@ -42,6 +42,27 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertGreaterEqual(time.monotonic() - start, 0.3)
 
+    def test_hotline_file_and_its_variants(self):
+        path = "/wap/news/intro/qsxx/kfrx/8866.json"
+        status, kind, body = self.get(path)
+        self.assertEqual(status, 200)
+        self.assertTrue(kind.startswith("application/json"))
+        self.assertEqual(json.loads(body)["data"]["tnumber"], "95888")
+        self.assertIn("95888", json.loads(body)["data"]["txt"])
+        self.assertTrue(self.control(cmd="set", hotline="missing_keys")["ok"])
+        self.assertNotIn("txt", json.loads(self.get(path)[2])["data"])
+        self.assertTrue(self.control(cmd="set", hotline="no_data")["ok"])
+        self.assertNotIn("data", json.loads(self.get(path)[2]))
+        self.assertTrue(self.control(cmd="set", hotline="not_json")["ok"])
+        with self.assertRaises(ValueError):
+            json.loads(self.get(path)[2])
+        self.assertTrue(self.control(cmd="set", hotline="good", hotline_delay_ms=300)["ok"])
+        start = time.monotonic()
+        self.assertEqual(self.get(path)[0], 200)
+        self.assertGreaterEqual(time.monotonic() - start, 0.3)
+        self.assertFalse(self.control(cmd="set", hotline="nope")["ok"])
+        self.assertIn(path, self.control(cmd="stats")["paths"])
+
     def test_placeholder_pages_and_missing_paths(self):
         for path in ("/wap/news/news/gaoduan/syxw/xwtt.html", "/wap/news/stock/SH/600000/index_gaoduan_qs.html",
                      "/market/index/t/1/qs/1/?u=a", "/tingyu/kf/index.html"):
@@ -65,7 +86,7 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
                      b'href="/links/m/33?https://outside.example/page"', b'href="/links/m/1"'):
             self.assertIn(href, body)
         self.assertIn(b'<iframe id="inner" src="/links/index.html"', self.get("/links/frame.html")[2])
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", "/links/redirect?to=/links/m/12")
         resp = conn.getresponse()
         resp.read()
@@ -91,7 +112,7 @@ class WebForecastTest(peer_testkit.RunningPeer, unittest.TestCase):
     PEER = "web_peer.py"
 
     def get_json(self, path):
-        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=5)
+        conn = http.client.HTTPConnection("127.0.0.1", self.ports["http"], timeout=peer_testkit.HANG)
         conn.request("GET", path)
         resp = conn.getresponse()
         body = resp.read()

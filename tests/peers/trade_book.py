@@ -251,6 +251,8 @@ class Order:
     time: str                   # 1039, HHMMSS
     cancellable: bool = True
     opening_sell: bool = False
+    credit: str = ""            # 12026's business (1 to 4) of a credit order
+    credit_contract: str = ""   # the contract (1221) it repays
     filled: int = 0
     fill_amount: Decimal = Decimal(0)
     cancelled: int = 0
@@ -341,6 +343,7 @@ class Market:
         self.holdings_rows = holdings_rows
         self.securities = make_securities(holdings_rows)
         self.books = {}
+        self.credits = {}
         self.fill_rule = "marketable"
         self.next_contract = 100001
         self.next_deal = 1
@@ -395,6 +398,15 @@ class Market:
                 book.frozen += order.price * order.remaining
         return book
 
+    def credit(self, account):
+        """The credit state of a margin account, made on first use."""
+        import trade_credit
+        state = self.credits.get(account.account)
+        if state is None:
+            state = trade_credit.Credit(self, self.book(account))
+            self.credits[account.account] = state
+        return state
+
     # --- time and numbers -----------------------------------------------------
 
     def _tick(self):
@@ -431,7 +443,7 @@ class Market:
         return sec
 
     def place(self, account, system, business, buy, code, shareholder, price_text_, qty_text, market_code=None,
-              opening_sell=False):
+              opening_sell=False, credit="", contract=""):
         """An order of an account: checks it, freezes funds or shares, fills by the rule. -> Order.
 
         Stock prices keep to the limits and the grid; options and HK shares
@@ -456,14 +468,21 @@ class Market:
             raise Refused(-54, TEXT_LOT % sec.lot)
         cost = price * qty * _multiplier(sec)
         pos = book.positions.get(code)
-        if buy:
+        if credit:
+            self.credit(account).check_order(credit, sec, price, qty, contract)
+        # A financing buy spends borrowed money, a short sell borrowed shares.
+        financed = credit == "1"
+        opening_sell = opening_sell or credit == "2"
+        if buy and not financed:
             if cost > book.available:
                 raise Refused(-55, TEXT_NO_FUNDS)
-        elif not opening_sell and (pos is None or pos.sellable < qty):
+        elif not buy and not opening_sell and (pos is None or pos.sellable < qty):
             raise Refused(-56, TEXT_NO_SHARES)
         order = self._new_order(book, system, business, buy, sec, shareholder, price, qty)
         order.opening_sell = opening_sell
-        if buy:
+        order.credit = credit
+        order.credit_contract = contract
+        if buy and not financed:
             book.frozen += cost
         elif not opening_sell:
             pos.sellable -= qty
@@ -518,7 +537,7 @@ class Market:
             raise Refused(-62, TEXT_NOT_CANCELLABLE)
         left = order.remaining
         order.cancelled = left
-        if order.buy:
+        if order.buy and order.credit != "1":
             book.frozen -= order.price * left * _multiplier(order.security)
         elif not order.opening_sell and order.security.code in book.positions:
             book.positions[order.security.code].sellable += left
@@ -552,17 +571,37 @@ class Market:
         self._record_deal(book, order, price, qty)
         sec = order.security
         amount = price * qty * _multiplier(sec)
+        if order.credit:
+            self._credit_deal(book, order, price, qty)
+            if order.credit == "4":
+                # The shares bought go straight back to the lender.
+                book.frozen -= order.price * qty
+                book.balance -= amount
+                return
+            if order.credit in ("1", "2"):
+                # Borrowed money bought the shares; borrowed shares were sold.
+                if order.credit == "1":
+                    self._add_position(book, sec, qty, price)
+                return
         if order.buy:
             book.frozen -= order.price * qty * _multiplier(sec)
             book.balance -= amount
         else:
             book.balance += amount
-        signed = qty if order.buy else -qty
+        self._add_position(book, sec, qty if order.buy else -qty, price)
+
+    def _credit_deal(self, book, order, price, qty):
+        for state in self.credits.values():
+            if state.book is book:
+                state.filled(order, price, qty)
+
+    def _add_position(self, book, sec, signed, price):
+        qty = abs(signed)
         pos = book.positions.get(sec.code)
         if pos is None:
             book.positions[sec.code] = Position(sec, signed, 0, price)
             return
-        if order.buy and pos.quantity > 0:
+        if signed > 0 and pos.quantity > 0:
             pos.cost = (pos.cost * pos.quantity + price * qty) / (pos.quantity + qty)
         pos.quantity += signed
         if pos.quantity == 0:
@@ -583,6 +622,9 @@ class Market:
             "deals": [{"number": d.number, "contract": d.order.contract, "code": d.order.security.code,
                        "price": d.order.security.fmt(d.price), "quantity": d.quantity} for d in book.deals],
             "warrants": dict(book.warrants),
+            "contracts": [{"contract": c.number, "kind": c.kind, "code": c.security.code, "owed": c.owed_text,
+                           "closed": c.closed} for state in self.credits.values() if state.book is book
+                          for c in state.contracts],
         }
 
 

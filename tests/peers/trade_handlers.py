@@ -9,6 +9,7 @@ import tradewire as tw
 from trade_book import (NEW_SHARE_QUOTA, TEXT_NO_FUNDS, TEXT_NO_ORDER, TEXT_NO_SECURITY, TEXT_NOT_CANCELLABLE,
                         TRADE_DATE, dec, money)
 from trade_catalogue import Failure, page_of
+from trade_credit import TEXT_BAD_AMOUNT
 
 TEXT_ACCEPTED = "撤单请求已提交"
 TEXT_TRANSFERRED = "转账成功"
@@ -140,10 +141,42 @@ class CatalogueHandlers:
         """An order the book does not keep: its contract number."""
         return _one((1042, str(ctx.market.take_contract())))
 
+    def on_margin_order(self, ctx):
+        """12027: a credit order (1026 1 to 4) into the book, or a cash (5) or securities (6) repayment settled
+        at once; the contract number."""
+        business = ctx.get(1026)
+        credit = ctx.market.credit(ctx.account)
+        if business in ("1", "2", "3", "4"):
+            for tag in (1019, 1036):
+                if not ctx.get(tag):
+                    raise Failure(-20, "缺少字段%d" % tag)
+            order = ctx.market.place(ctx.account, "stock", business, business in ("1", "4"), ctx.get(1036),
+                                     ctx.get(1019), ctx.get(1041), ctx.get(1040), ctx.get(1021), credit=business,
+                                     contract=ctx.get(1221))
+            return _one((1042, order.contract))
+        if business == "5":
+            amount = dec(ctx.get(1041))
+            if amount is None or amount <= 0:
+                raise Failure(-78, TEXT_BAD_AMOUNT)
+            credit.repay_cash(amount, ctx.get(1221), ctx.get(1990))
+        else:
+            qty = ctx.get(1040)
+            if not qty.isdigit() or int(qty) <= 0:
+                raise Failure(-54, "委托数量无效")
+            _security(ctx, ctx.get(1036))
+            credit.return_shares(ctx.get(1036), int(qty), ctx.get(1221))
+        return _one((1042, str(ctx.market.take_contract())))
+
     def on_12124(self, ctx):
-        """12125: available amounts. Business 43: the new-share subscription quantity and quota."""
+        """12125: available amounts. Business 43: the new-share subscription quantity and quota; on the credit
+        account the businesses of the credit orders and repayments."""
         book = ctx.book
         business = ctx.get(1026)
+        if ctx.account.kind == "margin" and business in ("1", "2", "3", "4", "5", "6"):
+            most, owed = ctx.market.credit(ctx.account).amounts(business, ctx.market.securities.get(ctx.get(1036)),
+                                                                 ctx.get(1041))
+            return _one((1462, most), (1568, owed), (1078, money(book.available)), (1945, "0"),
+                        (1077, money(book.balance)))
         if business == "43":
             sec = ctx.market.securities.get(ctx.get(1036))
             quota = NEW_SHARE_QUOTA.get(sec.market, 0) if sec is not None else 0

@@ -175,6 +175,7 @@ class DataSet:
         self.boards = {}                        # account -> {(1820, 1021): "0" | "1"}
         self.risk = {}                          # account -> (1322, 1336) after answers
         self.bank_balances = {}                 # account -> {1186: Decimal}
+        self.foreign_funds = {"1": "0.00"}      # funds records besides the yuan: currency code -> balance
         self.key_exchange = KeyExchangeMode()
         self.challenge = None                   # None: derived from the cookie
         self.start_sequence = DEFAULT_START_SEQUENCE
@@ -1031,6 +1032,19 @@ def _parse_fail(value):
     return out
 
 
+def _parse_foreign_funds(value):
+    if not isinstance(value, dict):
+        raise ValueError('foreign_funds maps currency codes ("1", "2") to balances')
+    out = {}
+    for code, balance in value.items():
+        if code not in ("1", "2"):
+            raise ValueError("foreign_funds: currency code %r is not 1 (US dollars) or 2 (Hong Kong dollars)" % code)
+        if not isinstance(balance, str) or trade_book.dec(balance) is None:
+            raise ValueError("foreign_funds: balance of %s must be a decimal text" % code)
+        out[code] = trade_book.money(trade_book.dec(balance))
+    return out
+
+
 def _parse_answers(value):
     if not isinstance(value, dict):
         raise ValueError('answers maps function numbers to reply texts, null or "default"')
@@ -1086,6 +1100,8 @@ def _stage_set(data, command):
             staged.append(lambda c=_parse_prices(data.market, value): _move_prices(data.market, c))
         elif key == "rows":
             staged.append(lambda c=_parse_rows(value): peerkit.apply_changes(data.rows, c))
+        elif key == "foreign_funds":
+            staged.append(lambda v=_parse_foreign_funds(value): setattr(data, "foreign_funds", v))
         elif key == "order_warning":
             if value is not None:
                 _text(value, "order_warning")

@@ -26,7 +26,7 @@ TITLES = {
     1256: "追加金额", 1274: "备注", 1282: "申请份额", 1283: "确认金额", 1287: "预约日期", 1288: "账户状态",
     1294: "成交时间", 1320: "浮动盈亏", 1322: "风险等级", 1336: "风险类型", 1338: "风险级别", 1346: "报价方",
     1347: "约定序号", 1348: "报价编号", 1382: "业务代码", 1394: "主账户", 1405: "转出账号", 1406: "转入账号",
-    1415: "主账户", 1462: "可用数量", 1474: "保证金", 1475: "融资额度", 1485: "融券额度", 1642: "冻结保证金",
+    1415: "主账户", 1462: "可用数量", 1463: "未还数额", 1474: "保证金", 1475: "融资额度", 1485: "融券额度", 1642: "冻结保证金",
     1684: "回购天数", 1737: "保留金额", 1800: "流水号", 1819: "开通状态", 1834: "风险度", 1863: "协议编号",
     1925: "权限代码", 1956: "权限名称", 2285: "合约代码", 2287: "标的代码", 2288: "认购认沽", 2289: "行权价",
     2290: "合约名称", 2352: "个人最低认购金额", 2353: "个人追加认购金额", 2354: "机构最低认购金额",
@@ -162,17 +162,42 @@ def book_positions(system, code_tag=1036):
 
 
 def book_funds(ctx):
-    """One record per currency: US dollars first, then the yuan record that the screens take."""
+    """One record per currency: the foreign ones first (the data set's balances, by currency code: 1 US
+    dollars, 2 Hong Kong dollars), then the yuan record that the screens take."""
     book = ctx.book
     mv = book.market_value("stock")
-    return [{1028: "1", 1077: "0.00", 1078: "0.00", 1065: "0.00", 1087: "0.00", 1415: "0", 1079: "0.00",
-             1474: "0.00", 1642: "0.00", 1834: "0.00"},
+    foreign = [{1028: code, 1077: balance, 1078: balance, 1065: "0.00", 1087: balance, 1415: "0", 1079: "0.00",
+                1474: "0.00", 1642: "0.00", 1834: "0.00"}
+               for code, balance in sorted(ctx.peer.data.foreign_funds.items())]
+    return foreign + [
             {1028: "0", 1077: money(book.balance), 1078: money(book.available), 1065: money(mv),
              1087: money(book.balance + mv), 1415: "1", 1079: money(book.frozen),
              1474: money(book.frozen), 1642: money(book.frozen), 1834: "0.00"}]
 
 
 # --- generated ----------------------------------------------------------------------
+
+
+# The side an intention quote can be dealt on (1382) by its business code (1026): "10" as a buy, "01" as a
+# sell; the deal confirmations (68, 69) carry none.
+_DEAL_SIDE = {"64": "01", "65": "10", "66": "01", "67": "10"}
+
+
+def intention_quotes(ctx):
+    """The share-transfer intention quotes (12074): generated stock rows whose 1026 is the business code
+    (64 to 69) and 1382 the side the quote can be dealt on; only the rows of the code and of the business
+    code the request names, when it names them."""
+    rows = []
+    for row in generated()(ctx):
+        business = row[1382]
+        row[1026] = business
+        side = _DEAL_SIDE.get(business)
+        if side is None:
+            del row[1382]
+        else:
+            row[1382] = side
+        rows.append(row)
+    return _by_code(rows, ctx, 1026)
 
 
 def _common(ctx, i, date):

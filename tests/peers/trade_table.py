@@ -10,6 +10,7 @@ from collections import OrderedDict
 
 import trade_sources as src
 from trade_book import HK_STOCKS
+from trade_credit import FINANCING, SHORT, credit_contracts
 from trade_catalogue import Fn, Handler, Paged, Records, Single
 
 PAGE = "1206:n 1277:n"
@@ -35,6 +36,7 @@ C_OPT_POS = "2285 2290 1060 1061 1062 1181 1064 1320 1019"
 C_OPT_HIST = "1045 2285 2290 1026 1040 1041 1043 1047 1046 1042"
 C_HK = "1036 1037 1060 1061 1062 1181 1064 1320 1019 1021"
 C_CREDIT = "1036 1037 1022 1023 1040 1041 1080 1083 1221 1042 1028"
+C_CONTRACT = "1221 1036 1037 1463 1040 1041 1080 1022 1023 1019 1028"
 C_GENERIC = "1045 1036 1037 1026 1040 1041 1048 1042 1043 1800"
 C_PRODUCT = "6002 2363 6003 2352 2353 2354 2355 1028"
 C_PRODUCT_ORDERS = "6002 2363 1026 1040 1041 1043 1042 1039 1800 1036 1037 1047 1048"
@@ -112,7 +114,7 @@ TABLE = [
     # --- further stock functions ---
     Fn(12020, "权证行权", "1021 1019:! 1003 1036:! 1041:p? 1040:q", Handler("on_exercise"), layout="joined"),
     Fn(12072, "股份报价转让", "1026 1021 1019:! 1036:! 1041:p 1040:q 1059 1347", Handler("on_contract_order")),
-    Fn(12074, "意向行情查询", PAGE + " 1036 1026", Paged(src.generated(),
+    Fn(12074, "意向行情查询", PAGE + " 1036 1026", Paged(src.intention_quotes,
                                                      "1036 1037 1026 1040 1041 1059 1347 1382 1018 1024 1027 "
                                                      "1248 1346 1348")),
     Fn(12084, "基金定时定额取消", "1115 1090 1038 1042:!", Handler("on_plan_cancel")),
@@ -177,8 +179,9 @@ TABLE = [
     # --- margin orders and repayments ---
     Fn(12124, "可用数量", ["1026:! 1021 1019 1036 1041:p? 1028",
                            "1026:! 1021 1019 1036 1041:p? 1028 1221 1906"], Handler("on_12124"), head="collateral"),
-    Fn(12026, "信用委托", ["1026:! 1021 1019:! 1036:! 1041:p 1040:q 1028 1558 1221 1990",
-                           "1026:! 1021 1019:! 1036:! 1041:p 1040:q 1028 1558 1221"], Handler("on_contract_order")),
+    Fn(12026, "信用委托", ["1026=1|2|3|4|5|6 1021 1019 1036 1041:p? 1040:n? 1028 1558 1221 1990",
+                           "1026=1|2|3|4|5|6 1021 1019 1036 1041:p? 1040:n? 1028 1558 1221"],
+       Handler("on_margin_order")),
     Fn(12134, "担保品买卖", "1026=0|1 1021 1019:! 1003 1036:! 1041:p 1040:q", Handler("on_credit_order")),
     Fn(12136, "信用撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel")),
     Fn(12150, "担保品划转", ["1026=1|2 1021 1019:! 1036:! 1040:q 1661",
@@ -192,8 +195,8 @@ TABLE = [
     Fn(12420, "授信额度变更", "1475:p? 1485:p? 1026", Handler("on_contract_order")),
 
     # --- margin queries ---
-    _margin(12126, "未了结融资负债订单", PAGE + " 1028"),
-    _margin(12028, "未了结融券负债订单", PAGE + " 1036 1019"),
+    Fn(12126, "未了结融资负债订单", PAGE + " 1028", Paged(credit_contracts(FINANCING), C_CONTRACT)),
+    Fn(12028, "未了结融券负债订单", PAGE + " 1036 1019", Paged(credit_contracts(SHORT), C_CONTRACT)),
     Fn(12130, "持仓查询", PAGE + " 1036 1019", Paged(src.book_positions("stock"), C_HOLDINGS)),
     Fn(12132, "资产查询", ["1028 1234", "1028 1234 1026"],
        Records(src.book_funds, "1028 1077 1078 1065 1087 1415 1079")),
@@ -212,12 +215,12 @@ TABLE = [
     _margin(12252, "融资买入标的券", PAGE + " 1036", "1036 1037 1062 1021 1028"),
     _margin(12254, "融券卖出标的券", PAGE + " 1036", "1036 1037 1062 1021 1028"),
     _margin(12320, "负债变动流水", DATES + " " + PAGE),
-    _margin(12322, "已了结融资负债订单", PAGE + " " + DATES),
-    _margin(12324, "已了结融券负债订单", PAGE + " " + DATES),
+    Fn(12322, "已了结融资负债订单", PAGE + " " + DATES, Paged(credit_contracts(FINANCING, True), C_CONTRACT)),
+    Fn(12324, "已了结融券负债订单", PAGE + " " + DATES, Paged(credit_contracts(SHORT, True), C_CONTRACT)),
     _margin(12326, "资产负债查询", "1028 " + PAGE, "1028 1077 1078 1087 1475 1485 1834"),
     _margin(12352, "信用上限查询", PAGE, "1475 1485 1028 1022 1023"),
-    _margin(12368, "负债合约", PAGE),
-    _margin(12370, "负债合约", PAGE),
+    Fn(12368, "负债合约", PAGE, Paged(credit_contracts(FINANCING), C_CONTRACT)),
+    Fn(12370, "负债合约", PAGE, Paged(credit_contracts(SHORT), C_CONTRACT)),
     _margin(12416, "信用负债查询", PAGE),
     _margin(12422, "授信变更查询", DATES + " " + PAGE, "1045 1475 1485 1043 1042"),
     _margin(12452, "投票查询", PAGE + " 1036", "1036 1037 6020 6021 6017 6018 6019 1045"),

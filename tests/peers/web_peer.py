@@ -20,9 +20,17 @@ Documents:
                                 router; its title names the path
   anything else                 404
 
+  /wap/news/intro/qsxx/kfrx/<broker code>.json
+                                the firm's hotline file, {"data": {"txt": ...,
+                                "tnumber": ...}}; "hotline" chosen over the
+                                control port serves a wrong one instead:
+                                "missing_keys" (no "txt"), "no_data" (no
+                                "data"), "not_json", or the good one after
+                                "hotline_delay_ms" (a slow answer)
+
 Control port: ping, ports, stats (requests by path, in order), fault, reset,
-and {"cmd": "set", "variant": NAME, "delay_ms": N}. Later screens add their
-documents to DOCUMENTS.
+and {"cmd": "set", "variant": NAME, "delay_ms": N, "hotline": NAME,
+"hotline_delay_ms": N}. Later screens add their documents to DOCUMENTS.
 """
 
 import html
@@ -74,6 +82,17 @@ VARIANTS = {
     "entries_wrong": [{"data": [{"zdph": [1, 2, 3]}]}],
 }
 
+# The firm's hotline file and its wrong forms.
+HOTLINE_PREFIX = "/wap/news/intro/qsxx/kfrx/"
+HOTLINE_TEXT = "朔衡证券手机版，行情交易随身带。客服热线95888，欢迎下载体验。"
+HOTLINE_NUMBER = "95888"
+HOTLINE_VARIANTS = {
+    "good": json.dumps({"data": {"txt": HOTLINE_TEXT, "tnumber": HOTLINE_NUMBER}}, ensure_ascii=False),
+    "missing_keys": json.dumps({"data": {"tnumber": HOTLINE_NUMBER}}),
+    "no_data": json.dumps({"txt": HOTLINE_TEXT}, ensure_ascii=False),
+    "not_json": "<html><body>客服热线</body></html>",
+}
+
 # Where the placeholder pages live (prefixes of the information, community,
 # payment and partner sites the application is pointed at).
 PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp", "/tanyu/", "/tingyu/",
@@ -122,6 +141,8 @@ class WebPeer(peerkit.PeerServer):
         with self.lock:
             self.variant = "good"
             self.delay_ms = 0
+            self.hotline = "good"
+            self.hotline_delay_ms = 0
 
     def control_set(self, command):
         with self.lock:
@@ -129,9 +150,15 @@ class WebPeer(peerkit.PeerServer):
             if variant not in VARIANTS:
                 raise ValueError("unknown variant %r" % (variant,))
             delay = peerkit.int_param(command, "delay_ms", self.delay_ms, 0, 120000)
+            hotline = command.get("hotline", self.hotline)
+            if hotline not in HOTLINE_VARIANTS:
+                raise ValueError("unknown hotline variant %r" % (hotline,))
+            hotline_delay = peerkit.int_param(command, "hotline_delay_ms", self.hotline_delay_ms, 0, 120000)
             self.variant = variant
             self.delay_ms = delay
-        return {"variant": variant, "delay_ms": delay}
+            self.hotline = hotline
+            self.hotline_delay_ms = hotline_delay
+        return {"variant": variant, "delay_ms": delay, "hotline": hotline, "hotline_delay_ms": hotline_delay}
 
     def control_push(self, command):
         raise ValueError("the web peer has no packet port")
@@ -150,6 +177,13 @@ class WebPeer(peerkit.PeerServer):
             if delay:
                 time.sleep(delay / 1000.0)
             body = json.dumps(VARIANTS[variant], ensure_ascii=False).encode("utf-8")
+            return peerkit.http_response(200, "OK", body, "application/json; charset=utf-8", keep_alive)
+        if path.startswith(HOTLINE_PREFIX) and path.endswith(".json") and "/" not in path[len(HOTLINE_PREFIX):]:
+            with self.lock:
+                body = HOTLINE_VARIANTS[self.hotline].encode("utf-8")
+                delay = self.hotline_delay_ms
+            if delay:
+                time.sleep(delay / 1000.0)
             return peerkit.http_response(200, "OK", body, "application/json; charset=utf-8", keep_alive)
         if path in DOCUMENTS:
             content_type, body = DOCUMENTS[path]

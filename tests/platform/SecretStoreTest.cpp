@@ -112,17 +112,17 @@ TEST(SecretStoreKeychainTest, SavesThroughTheSecretServiceOrNowhere)
 
     std::optional<bool> saved;
     SecretStore::writeSecret(service, key, secret, nullptr, [&](bool ok) { saved = ok; });
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return saved.has_value(); }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return saved.has_value(); }));
 
     std::optional<std::optional<QString>> read;
     SecretStore::readSecret(service, key, nullptr, [&](std::optional<QString> s) { read = s; });
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return read.has_value(); }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return read.has_value(); }));
 
     if (*saved) {
         EXPECT_EQ(*read, secret);
         std::optional<bool> removed;
         SecretStore::removeSecret(service, key, nullptr, [&](bool ok) { removed = ok; });
-        EXPECT_TRUE(qnvtest::waitUntil([&] { return removed.has_value(); }, 8000));
+        EXPECT_TRUE(qnvtest::waitUntil([&] { return removed.has_value(); }));
     } else {
         EXPECT_FALSE(read->has_value());
     }

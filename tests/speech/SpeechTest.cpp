@@ -358,7 +358,7 @@ TEST_F(SpeechTest, RecognitionOutcomesFromThePeer)
         recognizer.startRecordWithTimeInterval(10.0);
         recognizer.stopRecord();
         recognizer.startRequestToSonvera();
-        ASSERT_TRUE(qnvtest::waitUntil([&] { return host.outcomes() == 1; }, 20000));
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return host.outcomes() == 1; }));
         EXPECT_FALSE(recognizer.isSendingToRecognize());
         if (c.succeeds) {
             EXPECT_EQ(host.succeeded, 1);

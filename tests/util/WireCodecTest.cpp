@@ -155,3 +155,55 @@ TEST(WireCodec, ConvertValUnpacksMantissaAndExponent)
     for (const Case& c : cases)
         EXPECT_EQ(Util::convertVal(int(c.word)), c.value) << std::hex << c.word;
 }
+
+// ReadStringInto() gives what ReadString() gives, from the same place, and
+// keeps the held string's storage only when it already holds that text.
+TEST(WireCodec, ReadingIntoAStringGivesWhatReadStringGives)
+{
+    const QByteArray bodies[] = {
+        QByteArray("SZ000001"),
+        QByteArray("浦发银行"),
+        QByteArray("\xF0\x9F\x93\x88 up"),          // outside the BMP: a surrogate pair
+        QByteArray("ab\0cd", 5),                     // ends at the zero byte
+        QByteArray(),                                // empty
+        QByteArray("\xEF\xBB\xBF" "A"),              // a leading byte-order mark
+        QByteArray("\xC0\xAF"),                      // overlong
+        QByteArray("\xED\xA0\x80"),                  // a surrogate spelt in UTF-8
+        QByteArray("\xE6\xB5"),                      // cut in the middle of a character
+        QByteArray("\xFF"),
+    };
+    for (const QByteArray& bytes : bodies) {
+        QByteArray wire;
+        WireWriter w(&wire);
+        w.WriteUnsignedShortNum(quint16(bytes.size()));
+        w.WriteBytes(bytes);
+        w.WriteByte(7);  // what follows must be read from the same place
+        WireReader plain(wire);
+        const QString want = plain.ReadString();
+        const QString decoded = QString::fromUtf8(bytes);
+        for (const QString& held : {QString(), QStringLiteral(""), want, decoded, QStringLiteral("other"),
+                                    want + QStringLiteral("x")}) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " over \"" + held.toStdString() + "\"");
+            QString text = held;
+            text.detach();
+            const QChar* storage = text.constData();
+            WireReader r(wire);
+            r.ReadStringInto(text);
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(text, want);
+            EXPECT_EQ(text.isNull(), want.isNull());
+            EXPECT_EQ(r.pos(), plain.pos());
+            EXPECT_EQ(r.ReadBtye(), 7);
+            // (A leading byte-order mark, which the reading drops, may take
+            // the ordinary way.)
+            if (!held.isNull() && held == want && !want.isEmpty() && !bytes.startsWith("\xEF\xBB\xBF"))
+                EXPECT_EQ(text.constData(), storage) << "a new string for the same text";
+        }
+    }
+    const QByteArray cutBytes("\x05\x00" "ab", 4);
+    WireReader cut(cutBytes);
+    QString text = QStringLiteral("ab");
+    cut.ReadStringInto(text);
+    EXPECT_FALSE(cut.ok());
+    EXPECT_TRUE(text.isNull());
+}

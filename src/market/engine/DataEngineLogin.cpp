@@ -251,9 +251,12 @@ void DataEngineLogin::saveLoginToUserFile(bool savesUser)
         // The secret belongs to the name in the file: a replaced name's goes.
         if (!oldName.isEmpty() && oldName != name)
             engine.storeMarketPassword(oldName, QString());
-        // An empty kept password is not saved over a stored one: it may only
-        // mean that the stored one has not been read back yet.
-        if (!name.isEmpty() && !engine.reg_userpws.isEmpty())
+        // The password is kept only while the user asked for it to be
+        // remembered. An empty kept password is not saved over a stored one:
+        // it may only mean that the stored one has not been read back yet.
+        if (!engine.bSaveUserName)
+            engine.storeMarketPassword(name, QString());
+        else if (!name.isEmpty() && !engine.reg_userpws.isEmpty())
             engine.storeMarketPassword(name, QString::fromUtf8(engine.reg_userpws));
     }
     user.insert(QStringLiteral("ChargeTag"), engine.bUserStatus == 0);

@@ -8,8 +8,9 @@
 // (handed to NetDataComm::cur_sessionid, so that later requests carry the
 // session packet), the rights mask with validity dates and optional texts per
 // right; it becomes a fresh UserPower in `userpower`. An accepted answer also
-// saves the user name to user.plist and the password to the secret store
-// (never to the file), and every answer updates "ChargeTag" and
+// saves the user name to user.plist and, while bSaveUserName is on, the
+// password to the secret store (never to the file; with the switch off a
+// stored one is removed), and every answer updates "ChargeTag" and
 // "startUpTitle" there.
 //
 // Main thread only. The clear password is never logged.

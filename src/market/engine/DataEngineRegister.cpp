@@ -99,7 +99,15 @@ void DataEngineRegister::requestValidReg(const QString& mobile, int code)
     sendPacket(kTypeValidReg, body, w.ok(), 0);
 }
 
-void DataEngineRegister::requestMobilePhone(const QStringList& numbers, int len, const QString& username)
+qsizetype DataEngineRegister::mobilePhoneBodySize(const QStringList& numbers, const QString& username)
+{
+    qsizetype size = 2 + username.toUtf8().size() + 2;
+    for (const QString& number : numbers)
+        size += 2 + number.toUtf8().size();
+    return size;
+}
+
+bool DataEngineRegister::requestMobilePhone(const QStringList& numbers, int len, const QString& username)
 {
     const qsizetype n = std::clamp<qsizetype>(len, 0, std::min<qsizetype>(numbers.size(), 0xFFFF));
     QByteArray body;
@@ -108,7 +116,13 @@ void DataEngineRegister::requestMobilePhone(const QStringList& numbers, int len,
     w.WriteUnsignedShortNum(quint16(n));
     for (qsizetype i = 0; i < n; ++i)
         w.WriteNSString(numbers.at(i));
+    if (body.size() > kMaxMobilePhoneBodyBytes) {
+        qCWarning(lcDataEngine) << "recommendation not sent: its body of" << body.size() << "bytes passes"
+                                << kMaxMobilePhoneBodyBytes;
+        return false;
+    }
     sendPacket(kTypeMobilePhone, body, w.ok(), 0);
+    return w.ok();
 }
 
 void DataEngineRegister::requestUserLevel()

@@ -48,9 +48,15 @@ public:
     void requestUserReg(const QString& mobile);
     // 2904: the verification code the server sent to the mobile number.
     void requestValidReg(const QString& mobile, int code);
+    // Most bytes a 2908 body may have: the server reads it into a buffer of
+    // this size behind the 7-byte header (19 numbers of 11 digits fit).
+    static constexpr int kMaxMobilePhoneBodyBytes = 256;
     // 2908: recommends the application to the first len numbers (at most
-    // as many as given) in the name of username.
-    void requestMobilePhone(const QStringList& numbers, int len, const QString& username);
+    // as many as given) in the name of username. False, with nothing sent,
+    // when the body would pass kMaxMobilePhoneBodyBytes.
+    bool requestMobilePhone(const QStringList& numbers, int len, const QString& username);
+    // The 2908 body's size for these numbers and user name.
+    static qsizetype mobilePhoneBodySize(const QStringList& numbers, const QString& username);
     // 2910: the user's score and level (empty body).
     void requestUserLevel();
     // 2913: the ticker texts.

@@ -408,6 +408,17 @@ void DataEngineSettings::storeMarketPassword(const QString& name, const QString&
     });
 }
 
+void DataEngineSettings::forgetSavedMarketPassword()
+{
+    const DataEngine& engine = self();
+    const std::optional<QVariant> file = readUserFile(Util::getFilePath(enginefiles::kUserFile));
+    const QString saved = file ? stringOf(file->toMap(), QStringLiteral("Name")).value_or(QString()) : QString();
+    const QString kept = QString::fromUtf8(engine.reg_username);
+    storeMarketPassword(saved, QString());
+    if (kept != saved)
+        storeMarketPassword(kept, QString());
+}
+
 void DataEngineSettings::loadSavedMarketPassword(const QString& name)
 {
     DataEngine& engine = self();

@@ -63,6 +63,9 @@ public:
     // "Name" to user.plist and "Pwd" as an empty text. Where no secret store
     // is reachable nothing is kept and the user types the password again.
     void storeMarketPassword(const QString& name, const QString& password);
+    // Removes the stored password of the user named in user.plist and of
+    // the kept user (the remember switch was turned off).
+    void forgetSavedMarketPassword();
     static const QString kMarketSecretService;
     static QString marketPasswordKey(const QString& name);
     // Key of the scrambling key of "Pwd" in files of earlier versions, used

@@ -69,13 +69,11 @@ constexpr qsizetype kSectorIdBytes = 2;
 constexpr qsizetype kIdRowMinBytes = 2 + 2 + 1 + 1 + 6 * 4;
 
 // Smallest wire size of one long row with the given mask.
+qsizetype groupBytes(quint16 mask);
+
 qsizetype rowMinBytes(quint16 mask, bool withSectorId)
 {
-    qsizetype n = kFixedRowMinBytes + (withSectorId ? kSectorIdBytes : 0);
-    for (const FieldGroup& g : kFieldGroups)
-        if (mask & g.bit)
-            n += g.bytes;
-    return n;
+    return kFixedRowMinBytes + (withSectorId ? kSectorIdBytes : 0) + groupBytes(mask);
 }
 
 // Names of the two answer forms in the log.
@@ -92,75 +90,121 @@ int marketOf(const QString& code)
     return Util::converMarket(prefix);
 }
 
+// Little-endian fields of bytes already taken whole from the reader (one
+// bounds check for a row's fixed part or its column groups, not one per
+// field).
+struct FieldCursor {
+    const uchar* p;
+    [[gnu::always_inline]] int i32()
+    {
+        const int v = int(wire::u32At(p));
+        p += 4;
+        return v;
+    }
+    [[gnu::always_inline]] short i16()
+    {
+        const short v = short(wire::u16At(p));
+        p += 2;
+        return v;
+    }
+    [[gnu::always_inline]] int i8() { return int(qint8(*p++)); }
+};
+
+// The bytes of the fixed part after code and name.
+constexpr qsizetype kFixedValueBytes = 1 + 1 + 6 * 4;
+
 void readFixedRow(WireReader& r, bool withSectorId, StockList& row)
 {
-    row.code = r.ReadString();
-    row.market = marketOf(row.code);
-    row.name = r.ReadString();
-    row.bit = r.ReadBtye();
-    row.nType = r.ReadBtye();
-    row.lastcloseprice = r.ReadIntNum();
-    row.openprice = r.ReadIntNum();
-    row.newprice = r.ReadIntNum();
-    row.highprice = r.ReadIntNum();
-    row.lowprice = r.ReadIntNum();
-    row.amount = r.ReadIntNum();
+    // A code read over the same code keeps its string, and its market.
+    const QChar* heldCode = row.code.constData();
+    const bool hadCode = !row.code.isNull();
+    r.ReadStringInto(row.code);
+    if (!hadCode || row.code.constData() != heldCode)
+        row.market = marketOf(row.code);
+    r.ReadStringInto(row.name);
+    const qsizetype n = kFixedValueBytes + (withSectorId ? kSectorIdBytes : 0);
+    const QByteArrayView bytes = r.ReadBytes(n);
+    if (bytes.size() != n)
+        return;  // the reader has failed; the answer is dropped
+    FieldCursor f{reinterpret_cast<const uchar*>(bytes.data())};
+    row.bit = f.i8();
+    row.nType = f.i8();
+    row.lastcloseprice = f.i32();
+    row.openprice = f.i32();
+    row.newprice = f.i32();
+    row.highprice = f.i32();
+    row.lowprice = f.i32();
+    row.amount = f.i32();
     if (withSectorId)
-        row.pid = static_cast<short>(r.ReadUnsignedShortNum());
+        row.pid = f.i16();
 }
 
-void readOptionalGroups(WireReader& r, quint16 mask, StockList& row)
+// The bytes of the column groups of a mask.
+qsizetype groupBytes(quint16 mask)
 {
+    qsizetype n = 0;
+    for (const FieldGroup& g : kFieldGroups)
+        if (mask & g.bit)
+            n += g.bytes;
+    return n;
+}
+
+void readOptionalGroups(WireReader& r, quint16 mask, qsizetype bytesOfGroups, StockList& row)
+{
+    const QByteArrayView bytes = r.ReadBytes(bytesOfGroups);
+    if (bytes.size() != bytesOfGroups)
+        return;  // the reader has failed; the answer is dropped
+    FieldCursor f{reinterpret_cast<const uchar*>(bytes.data())};
     if (mask & kFieldVol) {
-        row.unit = static_cast<short>(r.ReadUnsignedShortNum());
-        row.vol = r.ReadIntNum();
+        row.unit = f.i16();
+        row.vol = f.i32();
     }
     if (mask & kFieldSellVol)
-        row.sellvol = r.ReadIntNum();
+        row.sellvol = f.i32();
     if (mask & kFieldXS)
-        row.xs = r.ReadIntNum();
+        row.xs = f.i32();
     if (mask & kFieldRatio)
-        row.ratio = r.ReadShortNum();
+        row.ratio = f.i16();
     if (mask & kFieldHS)
-        row.hs = r.ReadShortNum();
+        row.hs = f.i16();
     if (mask & kFieldSpeedUp)
-        row.speedUp = r.ReadShortNum();
+        row.speedUp = f.i16();
     if (mask & kFieldWB)
-        row.wb = r.ReadShortNum();
+        row.wb = f.i16();
     if (mask & kFieldBulletin)
-        row.bulletinNum = static_cast<short>(r.ReadBtye());
+        row.bulletinNum = static_cast<short>(f.i8());
     if (mask & kFieldValuation) {
-        row.syRatio = r.ReadIntNum();
-        row.sjRatio = r.ReadIntNum();
+        row.syRatio = f.i32();
+        row.sjRatio = f.i32();
     }
     if (mask & kFieldBestLevel) {
-        row.sellone = r.ReadIntNum();
-        row.buyone = r.ReadIntNum();
+        row.sellone = f.i32();
+        row.buyone = f.i32();
     }
     if (mask & kFieldPeriod) {
-        row.zf7day = r.ReadIntNum();
-        row.hs7day = r.ReadIntNum();
-        row.zf30day = r.ReadIntNum();
-        row.hs30day = r.ReadIntNum();
+        row.zf7day = f.i32();
+        row.hs7day = f.i32();
+        row.zf30day = f.i32();
+        row.hs30day = f.i32();
     }
     if (mask & kFieldDDE) {
-        row.ddx = r.ReadShortNum();
-        row.ddy = r.ReadShortNum();
-        row.ddz = r.ReadIntNum();
-        row.ddx60 = r.ReadIntNum();
-        row.ddy60 = r.ReadIntNum();
-        row.ddxRedDayNum = static_cast<short>(r.ReadBtye());
-        row.ddxRedNum = static_cast<short>(r.ReadBtye());
+        row.ddx = f.i16();
+        row.ddy = f.i16();
+        row.ddz = f.i32();
+        row.ddx60 = f.i32();
+        row.ddy60 = f.i32();
+        row.ddxRedDayNum = static_cast<short>(f.i8());
+        row.ddxRedNum = static_cast<short>(f.i8());
     }
     if (mask & kFieldCapital) {
-        row.jeDay = r.ReadIntNum();
-        row.jeDayOut = r.ReadIntNum();
-        row.je5Day = r.ReadIntNum();
-        row.je5DayOut = r.ReadIntNum();
-        row.amount5Day = r.ReadIntNum();
-        row.je30Day = r.ReadIntNum();
-        row.je30DayOut = r.ReadIntNum();
-        row.amount30Day = r.ReadIntNum();
+        row.jeDay = f.i32();
+        row.jeDayOut = f.i32();
+        row.je5Day = f.i32();
+        row.je5DayOut = f.i32();
+        row.amount5Day = f.i32();
+        row.je30Day = f.i32();
+        row.je30DayOut = f.i32();
+        row.amount30Day = f.i32();
     }
 }
 
@@ -176,6 +220,29 @@ bool readRows(WireReader& r, int n, qsizetype minBytes, QList<Row>& rows, ReadRo
     for (int i = 0; i < n; ++i) {
         rows.emplace_back();
         readRow(rows.back());
+    }
+    return r.ok();
+}
+
+// readRows() over the rows already in `rows` (of an earlier answer): each
+// kept row is reused, so a row whose code and name come again makes no new
+// strings, and no row is made or freed while the count stays.
+template <typename ReadRow>
+bool readRowsOver(WireReader& r, int n, qsizetype minBytes, QList<StockList>& rows, ReadRow readRow)
+{
+    if (n < 1) {
+        rows.clear();
+        return r.ok();
+    }
+    if (!r.ok() || qsizetype(n) * minBytes > r.remaining())
+        return false;
+    const qsizetype kept = std::min<qsizetype>(rows.size(), n);
+    rows.resize(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        StockList& row = rows[i];
+        if (i < kept)
+            row.reuse();
+        readRow(row);
     }
     return r.ok();
 }
@@ -402,10 +469,13 @@ bool DataEngineStockList::parseStockList(QByteArrayView body, int type)
         mask = static_cast<quint16>(pk_wField);
     const bool withSectorId = kind == kListSectors;
 
-    QList<StockList> rows;
-    const bool ok = readRows(r, n, rowMinBytes(mask, withSectorId), rows, [&](StockList& row) {
+    // Read over the rows of the answer before the last one, which take the
+    // place of the destination's rows (these become the spare rows).
+    QList<StockList>& rows = m_spareRows;
+    const qsizetype bytesOfGroups = groupBytes(mask);
+    const bool ok = readRowsOver(r, n, rowMinBytes(mask, withSectorId), rows, [&](StockList& row) {
         readFixedRow(r, withSectorId, row);
-        readOptionalGroups(r, mask, row);
+        readOptionalGroups(r, mask, bytesOfGroups, row);
     });
     if (!ok)
         return dropped(kLongRows, "rows run past the body");
@@ -415,24 +485,24 @@ bool DataEngineStockList::parseStockList(QByteArrayView body, int type)
         QList<StockList>& dest = kind == kListSelfSel ? responseselfsellist : responsehistorylist;
         if (append) {
             stocklistcount += total;
-            dest.append(std::move(rows));
+            dest.append(rows);
         } else {
             stocklistcount = total;
-            dest = std::move(rows);
+            dest.swap(rows);
         }
         break;
     }
     case ListFamily::Plain:
         stocklistcount = total;
         if (append)
-            stocklistlist.append(std::move(rows));
+            stocklistlist.append(rows);
         else
-            stocklistlist = std::move(rows);
+            stocklistlist.swap(rows);
         break;
     case ListFamily::Sector:
         stocklistcountpk = total;
         if (append) {
-            planklist.append(std::move(rows));
+            planklist.append(rows);
         } else {
             // The chosen sector's own row comes first.
             QList<StockList> members;
@@ -441,7 +511,7 @@ bool DataEngineStockList::parseStockList(QByteArrayView body, int type)
             members.reserve(rows.size() + (parentValid ? 1 : 0));
             if (parentValid)
                 members.append(stocklistlist.at(parentPlantItemIndex));
-            members.append(std::move(rows));
+            members.append(rows);
             planklist = std::move(members);
         }
         break;

@@ -133,4 +133,7 @@ private:
     // Start position of the outstanding first page of a two-page
     // self-selected request; its second page starts 50 codes further.
     int m_selfFirstPagePos = 0;
+    // The rows a long-row answer is read into: those of the answer before
+    // the one installed, reused (rows and strings) instead of made anew.
+    QList<StockList> m_spareRows;
 };

@@ -36,6 +36,26 @@ QString thousandths(int value)
 
 // --- name ------------------------------------------------------------------------------
 
+void StockList::reuse()
+{
+    // Field by field rather than from a new row: a list answer reuses a
+    // hundred rows, and making, moving and dropping a row's forty strings
+    // (or only touching them) costs more than the reading.
+    bit = nType = 0;
+    lastcloseprice = openprice = newprice = highprice = lowprice = amount = 0;
+    pid = 0;
+    upperPrice = lowerPrice = 0.0f;
+    unit = 0;
+    vol = sellvol = xs = 0;
+    ratio = hs = speedUp = wb = bulletinNum = 0;
+    syRatio = sjRatio = sellone = buyone = 0;
+    zf7day = hs7day = zf30day = hs30day = 0;
+    ddx = ddy = 0;
+    ddz = ddx60 = ddy60 = 0;
+    ddxRedDayNum = ddxRedNum = 0;
+    jeDay = jeDayOut = je5Day = je5DayOut = amount5Day = je30Day = je30DayOut = amount30Day = 0;
+}
+
 Color StockList::getStockNameColor() const
 {
     return kOrange;

@@ -83,6 +83,13 @@ public:
     QString strddx, strddy, strddz, strddx60, strddy60, strddxreddaynum, strddxrednum;
     QString strzf, strzff, strzd, strJEDay, strJEPercent, strFlowIn, strFlowOut;
 
+    // Back to a new row's values for a list answer read over the row. Kept:
+    // code and name (a parse reading the same text into them makes no new
+    // string), market (which follows the code: the parse sets it when the
+    // code changes) and the texts of the last getter calls (every text
+    // getter builds its text anew).
+    void reuse();
+
     // --- name ---------------------------------------------------------------------
     QString getStockNameString() const { return name; }
     Color getStockNameColor() const;

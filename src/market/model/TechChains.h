@@ -24,7 +24,10 @@ struct MacdChain {
     float dif = 0.0f;
     float dea = 0.0f;
 
-    void step(qsizetype i)
+    void step(qsizetype i) { stepWith(i, fastTerm[i], slowTerm[i]); }
+
+    // Bar i with its price terms given.
+    void stepWith(qsizetype i, float fast, float slow)
     {
         if (i == 0) {
             ema1 = first;
@@ -32,8 +35,8 @@ struct MacdChain {
             dif = first - first;
             dea = 0.0f;
         } else {
-            ema1 = (ema1 * fastBefore) / fastAfter + fastTerm[i];
-            ema2 = (ema2 * slowBefore) / slowAfter + slowTerm[i];
+            ema1 = (ema1 * fastBefore) / fastAfter + fast;
+            ema2 = (ema2 * slowBefore) / slowAfter + slow;
             dif = ema1 - ema2;
             dea = (dea * deaBefore) / deaAfter + (dif + dif) / deaAfter;
         }
@@ -53,9 +56,11 @@ struct KdjChain {
     float K = 50.0f;
     float D = 50.0f;
 
-    void step(qsizetype i)
+    void step(qsizetype i) { stepWith(i, rsv[i]); }
+
+    void stepWith(qsizetype i, float rsvOfBar)
     {
-        K = (K * (Kp - 1)) / Kp + rsv[i] / Kp;
+        K = (K * (Kp - 1)) / Kp + rsvOfBar / Kp;
         D = (D * (Dp - 1)) / Dp + K / Dp;
         KDJ_VALUE& row = out[i];
         row.K = K;

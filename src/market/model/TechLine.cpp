@@ -20,6 +20,11 @@ void TechLine::calculateSeries(const TechSeries& /*series*/)
 {
 }
 
+bool TechLine::updateSeries(const TechSeries& /*series*/, qsizetype /*from*/)
+{
+    return false;
+}
+
 void TechLine::calculateFromBars(bool isER)
 {
     TechSeries series;
@@ -44,29 +49,65 @@ QString techValueText(float value, int len, int dig)
 
 void TechSeries::assign(const QList<KLineItem>& bars, bool isER)
 {
-    const size_t n = static_cast<size_t>(bars.size());
-    high.resize(n);
-    low.resize(n);
-    close.resize(n);
-    vol.resize(n);
+    high.clear();
+    low.clear();
+    close.clear();
+    vol.clear();
+    rawVol.clear();
+    update(bars, isER);
+}
+
+namespace {
+template <bool adjusted>
+inline void readBar(const KLineItem& bar, int& h, int& l, int& c, int& v)
+{
+    h = adjusted ? bar.erhigh : bar.high;
+    l = adjusted ? bar.erlow : bar.low;
+    c = adjusted ? bar.erclose : bar.close;
+    v = adjusted ? bar.ervol : bar.vol;
+}
+
+// How many bars from the first on hold the given columns.
+template <bool adjusted>
+qsizetype alikeBars(const KLineItem* bars, qsizetype n, const int* high, const int* low, const int* close,
+                    const int* vol)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        int h, l, c, v;
+        readBar<adjusted>(bars[i], h, l, c, v);
+        if (h != high[i] || l != low[i] || c != close[i] || v != vol[i])
+            return i;
+    }
+    return n;
+}
+} // namespace
+
+qsizetype TechSeries::update(const QList<KLineItem>& bars, bool adjusted)
+{
+    const qsizetype n = bars.size();
+    const qsizetype held = adjusted == isER ? size() : 0;
+    isER = adjusted;
+    const KLineItem* first = bars.constData();
+    const qsizetype common = std::min(n, held);
+    const qsizetype alike = adjusted
+        ? alikeBars<true>(first, common, high.data(), low.data(), close.data(), rawVol.data())
+        : alikeBars<false>(first, common, high.data(), low.data(), close.data(), rawVol.data());
+    const size_t size = static_cast<size_t>(n);
+    high.resize(size);
+    low.resize(size);
+    close.resize(size);
+    vol.resize(size);
+    rawVol.resize(size);
     // The bars are large records far apart: fetch a few ahead.
     constexpr qsizetype kAhead = 8;
-    const KLineItem* first = bars.constData();
-    const qsizetype count = bars.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + kAhead < count)
+    for (qsizetype i = alike; i < n; ++i) {
+        if (i + kAhead < n)
             __builtin_prefetch(first + i + kAhead);
-        const KLineItem& bar = first[i];
-        if (isER) {
-            high[i] = bar.erhigh;
-            low[i] = bar.erlow;
-            close[i] = bar.erclose;
-            vol[i] = static_cast<float>(bar.ervol);
-        } else {
-            high[i] = bar.high;
-            low[i] = bar.low;
-            close[i] = bar.close;
-            vol[i] = static_cast<float>(Util::convertVal(bar.vol));
-        }
+        if (adjusted)
+            readBar<true>(first[i], high[i], low[i], close[i], rawVol[i]);
+        else
+            readBar<false>(first[i], high[i], low[i], close[i], rawVol[i]);
+        vol[i] = static_cast<float>(adjusted ? qint64(rawVol[i]) : Util::convertVal(rawVol[i]));
     }
+    return alike;
 }

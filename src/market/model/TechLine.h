@@ -47,18 +47,40 @@ public:
     // *min and returns true. The base answers true and writes nothing.
     virtual bool getMaxMinInfo(int count, int offset, float* max, float* min);
 
+    // Whether updateSeries() may start at `from` with `rows` rows held and n
+    // bars now: a new tick or new bars, nothing older.
+    static bool canUpdateFrom(qsizetype from, qsizetype rows, qsizetype n)
+    {
+        return from >= 1 && from <= rows && from >= rows - 1 && n >= rows;
+    }
+
 protected:
     friend class TechLineSet;
 
     // Rows from an extracted series; the extraction is shared by the whole
     // rebuild. The base does nothing.
     virtual void calculateSeries(const TechSeries& series);
+    // Rows from bar `from` on, for a series whose bars before `from` are the
+    // ones the rows were last calculated from (1 <= from <= rows): what a
+    // new tick (from = rows - 1) or a new bar (from = rows) needs. Each row
+    // gets the digits calculateSeries() would give it. False when this
+    // calculator cannot (the caller calculates the whole series); the base
+    // answers false.
+    virtual bool updateSeries(const TechSeries& series, qsizetype from);
     // Extracts m_klines (adjusted or raw fields) into series and computes.
     void calculateFromBars(bool isER);
 
     // The frame of getMaxMinInfo(): on success first is the index of the
     // oldest bar on screen.
     static bool screenFrame(qsizetype rows, int count, int offset, qsizetype& first);
+};
+
+// Running sums (up to four lanes) after the last two rows, kept by the
+// calculators whose rows depend on the sums of all earlier bars, so that the
+// newest rows can be updated without going over the series again.
+struct MovingSums {
+    float beforeLast[4] = {};
+    float last[4] = {};
 };
 
 // Text of an indicator value: FormatDStr/FormatDStr2 of value, or "--" when
@@ -72,14 +94,22 @@ inline void clearText(QString& text)
         text = QString();
 }
 
+// Rows from `from` on as new rows, n rows in all: the rows before from are
+// kept, the others zero and without texts.
+template <typename Row>
+void resetTail(QList<Row>& rows, qsizetype from, qsizetype n)
+{
+    const qsizetype kept = std::min(rows.size(), n);
+    rows.resize(n);
+    Row* row = rows.data();
+    for (qsizetype i = from; i < kept; ++i)
+        row[i].reset();
+}
+
 // Makes rows hold n rows of zero values without texts, as new rows would be,
 // reusing the rows and storage of an earlier calculation.
 template <typename Row>
 void resetRows(QList<Row>& rows, qsizetype n)
 {
-    const qsizetype kept = std::min(rows.size(), n);
-    rows.resize(n);
-    Row* row = rows.data();
-    for (qsizetype i = 0; i < kept; ++i)
-        row[i].reset();
+    resetTail(rows, 0, n);
 }

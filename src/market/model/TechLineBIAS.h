@@ -48,4 +48,8 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    MovingSums m_sums;
 };

@@ -75,9 +75,7 @@ void CBOLL::calculateSeries(const TechSeries& series)
     if (period <= 0 || n <= period)
         return;
 
-    float scale = 1.0f;
-    for (int k = 0, bit = Util::getSecurityBit(); k < bit && k < 38; ++k)
-        scale = scale * 10.0f;
+    const float scale = bollScale();
     const float width = static_cast<float>(m_nPNum);
 
     // Means of the windows: an exact integer sum (so it can slide), then one
@@ -165,6 +163,42 @@ void CBOLL::calculateSeries(const TechSeries& series)
         out[i].m_fUpperVal = (mean + w) / scale;
         out[i].m_fLowerVal = (mean - w) / scale;
     }
+}
+
+bool CBOLL::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_BollValue.size(), n))
+        return false;
+    resetTail(m_BollValue, from, n);
+    const qsizetype period = m_nBOLL1;
+    if (period <= 0 || n <= period)
+        return true;
+    const float scale = bollScale();
+    const float width = static_cast<float>(m_nPNum);
+    const int* close = series.close.data();
+    for (qsizetype i = std::max(from, period); i < n; ++i) {
+        qint64 sum = 0;
+        for (qsizetype j = i - period + 1; j <= i; ++j)
+            sum += close[j];
+        const float mean = static_cast<float>(sum) / static_cast<float>(period);
+        float squares = 0.0f;
+        for (qsizetype j = i - period + 1; j <= i; ++j)
+            squares = addSquare(squares, static_cast<float>(close[j]) - mean);
+        const float w = std::sqrt(squares / static_cast<float>(period)) * width;
+        m_BollValue[i].m_fMidVal = mean / scale;
+        m_BollValue[i].m_fUpperVal = (mean + w) / scale;
+        m_BollValue[i].m_fLowerVal = (mean - w) / scale;
+    }
+    return true;
+}
+
+float CBOLL::bollScale()
+{
+    float scale = 1.0f;
+    for (int k = 0, bit = Util::getSecurityBit(); k < bit && k < 38; ++k)
+        scale = scale * 10.0f;
+    return scale;
 }
 
 BOLL_VALUE* CBOLL::getValue(int i)

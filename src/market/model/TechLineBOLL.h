@@ -49,4 +49,9 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    // 10^Util::getSecurityBit() as a float.
+    static float bollScale();
 };

@@ -50,6 +50,8 @@ void CCCI::calculateSeries(const TechSeries& series)
 
     float sum = 0.0f;
     for (qsizetype i = 0; i < n; ++i) {
+        if (i == n - 1)
+            m_sums.beforeLast[0] = sum;
         sum = sum + typical[i];
         if (static_cast<float>(i) >= N && period > 0 && i >= period) {
             sum = sum - typical[i - period];
@@ -58,6 +60,7 @@ void CCCI::calculateSeries(const TechSeries& series)
             average[i] = sum / static_cast<float>(i + 1);
         }
     }
+    m_sums.last[0] = sum;
 
     // Mean deviation: from bar i back, |T - A| added to a float total until N
     // bars (or bar 0) have been added. A whole N of at least 1 means the last
@@ -118,6 +121,57 @@ void CCCI::calculateSeries(const TechSeries& series)
         if (static_cast<float>(h) >= N)  // else fewer than N bars so far: 0
             finish(b, dev, h);
     }
+}
+
+namespace {
+float typicalPrice(const TechSeries& series, qsizetype i)
+{
+    return static_cast<float>((qint64(series.high[i]) + series.low[i] + series.close[i]) / 3);
+}
+} // namespace
+
+// The steps of calculateSeries() for one bar at a time.
+bool CCCI::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    const qsizetype held = m_cciValue.size();
+    if (!canUpdateFrom(from, held, n))
+        return false;
+    if (from == n)
+        return true;
+    const float N = m_nDays;
+    const float q = m_dQuotiety;
+    const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
+    float sum = from == held ? m_sums.last[0] : m_sums.beforeLast[0];
+    resetTail(m_cciValue, from, n);
+    for (qsizetype i = from; i < n; ++i) {
+        if (i == n - 1)
+            m_sums.beforeLast[0] = sum;
+        const float typical = typicalPrice(series, i);
+        sum = sum + typical;
+        float average;
+        if (static_cast<float>(i) >= N && period > 0 && i >= period) {
+            sum = sum - typicalPrice(series, i - period);
+            average = sum / N;
+        } else {
+            average = sum / static_cast<float>(i + 1);
+        }
+        float dev = 0.0f;
+        int h = 0;
+        for (qsizetype j = i; j >= 0; --j) {
+            dev = dev + std::fabs(typicalPrice(series, j) - average);
+            ++h;
+            if (static_cast<float>(h) == N)
+                break;
+        }
+        if (static_cast<float>(h) >= N) {
+            const float md = dev / static_cast<float>(h);
+            const float cci = (typical - average) / (md * q);
+            m_cciValue[i].dCCI = std::isfinite(cci) ? cci : 0.0f;
+        }
+    }
+    m_sums.last[0] = sum;
+    return true;
 }
 
 CCI_VALUE* CCCI::getValue(int i)

@@ -38,4 +38,9 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    // The running sum of typical prices after the last two rows (lane 0).
+    MovingSums m_sums;
 };

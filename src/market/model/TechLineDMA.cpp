@@ -72,6 +72,7 @@ void windowSums(const float* values, qsizetype from, qsizetype n, qsizetype peri
 
 void CDMA::calculateSeries(const TechSeries& series)
 {
+    m_older = OlderSums();
     const qsizetype n = series.size();
     resetRows(m_DMAValue, n);
     DMA_VALUE* out = m_DMAValue.data();
@@ -113,6 +114,47 @@ void CDMA::calculateSeries(const TechSeries& series)
     windowSums(ddd.data(), amaFrom, n, kAMADays, dddSums.data());
     for (i = amaFrom; i < n; ++i)
         out[i].m_fAMAVal = dddSums[i] / static_cast<float>(kAMADays);
+}
+
+bool CDMA::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_DMAValue.size(), n))
+        return false;
+    resetTail(m_DMAValue, from, n);
+    const qsizetype fast = m_nDMA1;
+    const qsizetype slow = m_nDMA2;
+    if (fast <= 0 || slow <= 0 || fast > slow || n <= slow)
+        return true;
+    const int* close = series.close.data();
+    // The sum of the period - 1 values before bar i, from the oldest.
+    const auto olderSum = [close](qsizetype i, qsizetype period) {
+        float sum = 0.0f;
+        for (qsizetype j = i - period + 1; j < i; ++j)
+            sum = sum + static_cast<float>(close[j]);
+        return sum;
+    };
+    for (qsizetype i = std::max(from, slow); i < n; ++i) {
+        DMA_VALUE& row = m_DMAValue[i];
+        const bool amaDue = i >= slow + kAMADays;
+        if (m_older.bar != i) {
+            m_older.bar = i;
+            m_older.fast = olderSum(i, fast);
+            m_older.slow = olderSum(i, slow);
+            m_older.ddd = 0.0f;
+            if (amaDue) {
+                for (qsizetype j = i - kAMADays + 1; j < i; ++j)
+                    m_older.ddd = m_older.ddd + m_DMAValue[j].m_fDDDVal;
+            }
+        }
+        const float newest = static_cast<float>(close[i]);
+        const float a1 = (m_older.fast + newest) / static_cast<float>(fast);
+        const float a2 = (m_older.slow + newest) / static_cast<float>(slow);
+        row.m_fDDDVal = (a1 - a2) / 100;
+        if (amaDue)
+            row.m_fAMAVal = (m_older.ddd + row.m_fDDDVal) / static_cast<float>(kAMADays);
+    }
+    return true;
 }
 
 DMA_VALUE* CDMA::getValue(int i)

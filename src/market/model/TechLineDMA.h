@@ -42,4 +42,17 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    // The sums of one bar's windows without their newest value, each added
+    // from the oldest: a tick changes only that value, so the newest row's
+    // sums are these plus it. bar -1: none kept.
+    struct OlderSums {
+        qsizetype bar = -1;
+        float fast = 0.0f;
+        float slow = 0.0f;
+        float ddd = 0.0f;  // of the nine DDD values before the bar
+    };
+    OlderSums m_older;
 };

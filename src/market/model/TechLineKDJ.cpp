@@ -26,6 +26,69 @@ QString KDJ_VALUE::getJString()
     return strj;
 }
 
+namespace {
+// The flat-window test compares the float difference, widened to double,
+// with 0.0001: the same as comparing it with the smallest float above
+// 0.0001.
+float flatLimit()
+{
+    float limit = 0.0001f;
+    if (static_cast<double>(limit) < 0.0001)
+        limit = std::nextafter(limit, 1.0f);
+    return limit;
+}
+
+// RSV of one bar from its window's extremes (raw integers); the highest
+// high starts from 0.
+float rsvOf(int highest, int lowest, int close)
+{
+    const float L = static_cast<float>(lowest) / 1000.0f;
+    const float H = std::max(0.0f, static_cast<float>(highest) / 1000.0f);
+    static const float limit = flatLimit();
+    if (H - L < limit)
+        return 100.0f;
+    return (static_cast<float>(close) / 1000.0f - L) * 100 / (H - L);
+}
+} // namespace
+
+void CKDJ::windowExtremes(const TechSeries& series, qsizetype i, int& highest, int& lowest) const
+{
+    float w = static_cast<float>(i);
+    if (w >= m_nRSVDays)
+        w = m_nRSVDays - 1;
+    const qsizetype start = std::clamp<qsizetype>(i - static_cast<qsizetype>(w), 0, i);
+    int lo = series.low[start];
+    int hi = series.high[start];
+    for (qsizetype j = start + 1; j <= i; ++j) {
+        lo = std::min(lo, series.low[j]);
+        hi = std::max(hi, series.high[j]);
+    }
+    highest = hi;
+    lowest = lo;
+}
+
+// K and D of a bar follow from the row before it.
+bool CKDJ::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_kdjValue.size(), n))
+        return false;
+    resetTail(m_kdjValue, from, n);
+    KdjChain chain;
+    chain.Kp = m_nKDays;
+    chain.Dp = m_nDDays;
+    chain.out = m_kdjValue.data();
+    chain.K = m_kdjValue[from - 1].K;
+    chain.D = m_kdjValue[from - 1].D;
+    for (qsizetype i = from; i < n; ++i) {
+        int highest = 0;
+        int lowest = 0;
+        windowExtremes(series, i, highest, lowest);
+        chain.stepWith(i, rsvOf(highest, lowest, series.close[i]));
+    }
+    return true;
+}
+
 void CKDJ::calculate(int stk_type, int erType, int cycleType)
 {
     calKDJVal(useExRightPrices(stk_type, erType, cycleType));
@@ -68,20 +131,8 @@ KdjChain CKDJ::prepareChain(const TechSeries& series)
         techkernels::slidingMax(high, n, static_cast<qsizetype>(R), highest.data(), scratch);
         techkernels::slidingMin(low, n, static_cast<qsizetype>(R), lowest.data(), scratch);
     } else {
-        for (qsizetype i = 0; i < n; ++i) {
-            float w = static_cast<float>(i);
-            if (w >= R)
-                w = R - 1;
-            const qsizetype start = std::clamp<qsizetype>(i - static_cast<qsizetype>(w), 0, i);
-            int lo = low[start];
-            int hi = high[start];
-            for (qsizetype j = start + 1; j <= i; ++j) {
-                lo = std::min(lo, low[j]);
-                hi = std::max(hi, high[j]);
-            }
-            highest[i] = hi;
-            lowest[i] = lo;
-        }
+        for (qsizetype i = 0; i < n; ++i)
+            windowExtremes(series, i, highest[i], lowest[i]);
     }
 
     // RSV of every bar (no bar depends on another), four at a time. Dividing
@@ -93,16 +144,7 @@ KdjChain CKDJ::prepareChain(const TechSeries& series)
     using namespace techkernels;
     thread_local std::vector<float> rsv;
     rsv.resize(static_cast<size_t>(n));
-    float limit = 0.0001f;
-    if (static_cast<double>(limit) < 0.0001)
-        limit = std::nextafter(limit, 1.0f);
-    const auto rsvOf = [limit](float highest, float lowest, float close) {
-        const float L = lowest / 1000.0f;
-        const float H = std::max(0.0f, highest / 1000.0f);
-        if (H - L < limit)
-            return 100.0f;
-        return (close / 1000.0f - L) * 100 / (H - L);
-    };
+    const float limit = flatLimit();
     const auto rsvOf4 = [limit](Vf highest, Vf lowest, Vf close) {
         const Vf L = lowest / 1000.0f;
         const Vf scaledHigh = highest / 1000.0f;
@@ -116,8 +158,7 @@ KdjChain CKDJ::prepareChain(const TechSeries& series)
                                toFloat(loadI(close + i))));
     }
     for (; i < n; ++i) {
-        rsv[i] = rsvOf(static_cast<float>(highest[i]), static_cast<float>(lowest[i]),
-                       static_cast<float>(close[i]));
+        rsv[i] = rsvOf(highest[i], lowest[i], close[i]);
     }
 
     KdjChain chain;

@@ -50,6 +50,12 @@ public:
 protected:
     friend class TechLineSet;
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
     // Sizes the rows and returns the serial part, ready to step bar by bar.
     KdjChain prepareChain(const TechSeries& series);
+
+private:
+    // Highest high and lowest low of bar i's window (bars i - trunc(w) to
+    // i, w = i or m_nRSVDays - 1 at most).
+    void windowExtremes(const TechSeries& series, qsizetype i, int& highest, int& lowest) const;
 };

@@ -58,6 +58,10 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    MovingSums m_sums;
 };
 
 class CVolume : public TechLine {
@@ -81,4 +85,8 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
+
+private:
+    MovingSums m_sums;
 };

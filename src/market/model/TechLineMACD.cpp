@@ -41,22 +41,8 @@ MacdChain CMACD::prepareChain(const TechSeries& series)
     const qsizetype n = series.size();
     resetRows(m_macdValue, n);
 
-    // 10^median as an integer (capped so that it cannot overflow), then float.
-    float scale = 100.0f;
-    if (staticData) {
-        qint64 s = 1;
-        for (int k = 0; k < staticData->median && k < 18; ++k)
-            s *= 10;
-        scale = static_cast<float>(s);
-    }
-
-    MacdChain chain;
-    chain.fastBefore = static_cast<float>(m_nEMA1Days - 1);
-    chain.fastAfter = static_cast<float>(m_nEMA1Days + 1);
-    chain.slowBefore = static_cast<float>(m_nEMA2Days - 1);
-    chain.slowAfter = static_cast<float>(m_nEMA2Days + 1);
-    chain.deaBefore = static_cast<float>(m_nDIFDays - 1);
-    chain.deaAfter = static_cast<float>(m_nDIFDays + 1);
+    const float scale = priceScale();
+    MacdChain chain = emptyChain();
     const int* close = series.close.data();
     chain.first = n > 0 ? static_cast<float>(close[0]) / scale : 0.0f;
     chain.out = m_macdValue.data();
@@ -84,6 +70,54 @@ MacdChain CMACD::prepareChain(const TechSeries& series)
     chain.fastTerm = fastTerm.data();
     chain.slowTerm = slowTerm.data();
     return chain;
+}
+
+float CMACD::priceScale() const
+{
+    // 10^median as an integer (capped so that it cannot overflow), then float.
+    float scale = 100.0f;
+    if (staticData) {
+        qint64 s = 1;
+        for (int k = 0; k < staticData->median && k < 18; ++k)
+            s *= 10;
+        scale = static_cast<float>(s);
+    }
+    return scale;
+}
+
+MacdChain CMACD::emptyChain() const
+{
+    MacdChain chain;
+    chain.fastBefore = static_cast<float>(m_nEMA1Days - 1);
+    chain.fastAfter = static_cast<float>(m_nEMA1Days + 1);
+    chain.slowBefore = static_cast<float>(m_nEMA2Days - 1);
+    chain.slowAfter = static_cast<float>(m_nEMA2Days + 1);
+    chain.deaBefore = static_cast<float>(m_nDIFDays - 1);
+    chain.deaAfter = static_cast<float>(m_nDIFDays + 1);
+    return chain;
+}
+
+// The averages of a bar follow from the row before it.
+bool CMACD::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_macdValue.size(), n))
+        return false;
+    resetTail(m_macdValue, from, n);
+    const float scale = priceScale();
+    MacdChain chain = emptyChain();
+    chain.first = static_cast<float>(series.close[0]) / scale;
+    chain.out = m_macdValue.data();
+    const MACD_VALUE& before = m_macdValue[from - 1];
+    chain.ema1 = before.dEMA1;
+    chain.ema2 = before.dEMA2;
+    chain.dif = before.dDIF;
+    chain.dea = before.dDEA;
+    for (qsizetype i = from; i < n; ++i) {
+        const float p = static_cast<float>(series.close[i]) / scale;
+        chain.stepWith(i, (p + p) / chain.fastAfter, (p + p) / chain.slowAfter);
+    }
+    return true;
 }
 
 MACD_VALUE* CMACD::getValue(int i)

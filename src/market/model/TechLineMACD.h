@@ -47,6 +47,13 @@ public:
 protected:
     friend class TechLineSet;
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
     // Sizes the rows and returns the serial part, ready to step bar by bar.
     MacdChain prepareChain(const TechSeries& series);
+
+private:
+    // What prices are divided by: 10^median of staticData, or 100.
+    float priceScale() const;
+    // The chain's constants, no state.
+    MacdChain emptyChain() const;
 };

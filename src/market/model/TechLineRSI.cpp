@@ -151,6 +151,19 @@ void CRSI::calculateSeries(const TechSeries& series)
     }
 }
 
+// Each bar's value depends on its own window only: bar by bar, step by step
+// (the digits of calculateSeries(), whose integer sums are exact).
+bool CRSI::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_rsiValue.size(), n))
+        return false;
+    resetTail(m_rsiValue, from, n);
+    for (qsizetype i = from; i < n; ++i)
+        rsiOfBar(series.close.data(), i, m_rsiValue[i]);
+    return true;
+}
+
 RSI_VALUE* CRSI::getValue(int i)
 {
     return i >= 0 && i < m_rsiValue.size() ? &m_rsiValue[i] : nullptr;

@@ -46,6 +46,7 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
 
 private:
     void rsiOfBar(const int* close, qsizetype i, RSI_VALUE& row) const;

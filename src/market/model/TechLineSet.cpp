@@ -1,52 +1,98 @@
 #include "market/model/TechLineSet.h"
 
 #include "market/model/TechChains.h"
-#include "market/model/TechSeries.h"
+#include "util/Util.h"
 
 namespace {
 // A calculator of the previous rebuild is recomputed in place: its rows are
 // replaced whole, and their storage is reused instead of freed and allocated
 // again.
+//
+// The bars and the static data are shared copies; the static data is copied
+// again only when it names another security or decimal count (only the
+// decimal count is read by a calculator).
 template <typename Calculator>
 void prepare(std::unique_ptr<Calculator>& slot, const QList<KLineItem>* bars,
              const SecurityStatic* staticData)
 {
     if (!slot)
         slot = std::make_unique<Calculator>();
-    slot->m_klines = bars ? *bars : QList<KLineItem>();
-    if (staticData)
-        slot->staticData = *staticData;
-    else
+    static const QList<KLineItem> kNoBars;
+    const QList<KLineItem>& list = bars ? *bars : kNoBars;
+    if (slot->m_klines.constData() != list.constData() || slot->m_klines.size() != list.size())
+        slot->m_klines = list;
+    if (!staticData)
         slot->staticData.reset();
+    else if (!slot->staticData || slot->staticData->code != staticData->code
+             || slot->staticData->median != staticData->median)
+        slot->staticData = *staticData;
 }
+
 } // namespace
+
+bool TechLineSet::Basis::operator==(const Basis& other) const
+{
+    return isER == other.isER && median == other.median && securityBit == other.securityBit;
+}
+
+qsizetype TechLineSet::updateFrom(const Basis& basis, qsizetype held, qsizetype alike) const
+{
+    if (!m_heldValid || !(basis == m_heldBasis))
+        return -1;
+    const qsizetype n = m_series.size();
+    if (held == 0 || n < held || n - held > kMostNewBars)
+        return -1;
+    const qsizetype rows[] = {m_ma ? m_ma->m_maValue.size() : -1, m_cci ? m_cci->m_cciValue.size() : -1,
+                              m_bias ? m_bias->m_biasValue.size() : -1, m_rsi ? m_rsi->m_rsiValue.size() : -1,
+                              m_kdj ? m_kdj->m_kdjValue.size() : -1, m_macd ? m_macd->m_macdValue.size() : -1,
+                              m_vol ? m_vol->m_VolValue.size() : -1, m_boll ? m_boll->m_BollValue.size() : -1,
+                              m_wr ? m_wr->m_WRValue.size() : -1, m_dma ? m_dma->m_DMAValue.size() : -1};
+    for (qsizetype count : rows) {
+        if (count != held)
+            return -1;
+    }
+    return alike >= held - 1 && alike >= 1 ? alike : -1;
+}
 
 void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
                              const SecurityStatic* securitystaticlist, int stk_type,
                              int stockERType)
 {
-    // One extraction for the whole rebuild; the buffers stay for the next.
-    thread_local TechSeries series;
+    // The bars are read over the series the rows describe, which tells how
+    // many of them are still alike; the buffers stay for the next rebuild.
     static const QList<KLineItem> kNoBars;
-    series.assign(stk_kline ? *stk_kline : kNoBars,
-                  useExRightPrices(stk_type, stockERType, cycle));
+    const Basis basis{useExRightPrices(stk_type, stockERType, cycle),
+                      securitystaticlist ? securitystaticlist->median : kNoMedian, Util::getSecurityBit()};
+    const qsizetype held = m_series.size();
+    const qsizetype alike = m_series.update(stk_kline ? *stk_kline : kNoBars, basis.isER);
+    const qsizetype from = updateFrom(basis, held, alike);
+    const TechSeries& series = m_series;
+    m_heldBasis = basis;
+    m_heldValid = true;
 
     const auto run = [&](auto& slot) {
         prepare(slot, stk_kline, securitystaticlist);
-        static_cast<TechLine&>(*slot).calculateSeries(series);
+        TechLine& calculator = *slot;
+        if (from < 0 || !calculator.updateSeries(series, from))
+            calculator.calculateSeries(series);
     };
     run(m_ma);
     run(m_cci);
     run(m_bias);
     run(m_rsi);
-    // KDJ and MACD share one loop for their serial parts.
-    prepare(m_kdj, stk_kline, securitystaticlist);
-    prepare(m_macd, stk_kline, securitystaticlist);
-    KdjChain kdj = m_kdj->prepareChain(series);
-    MacdChain macd = m_macd->prepareChain(series);
-    for (qsizetype i = 0; i < series.size(); ++i) {
-        kdj.step(i);
-        macd.step(i);
+    if (from >= 0) {
+        run(m_kdj);
+        run(m_macd);
+    } else {
+        // KDJ and MACD share one loop for their serial parts.
+        prepare(m_kdj, stk_kline, securitystaticlist);
+        prepare(m_macd, stk_kline, securitystaticlist);
+        KdjChain kdj = m_kdj->prepareChain(series);
+        MacdChain macd = m_macd->prepareChain(series);
+        for (qsizetype i = 0; i < series.size(); ++i) {
+            kdj.step(i);
+            macd.step(i);
+        }
     }
     run(m_vol);
     run(m_boll);

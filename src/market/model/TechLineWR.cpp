@@ -102,6 +102,33 @@ void CWR::calculateSeries(const TechSeries& series)
     }
 }
 
+bool CWR::updateSeries(const TechSeries& series, qsizetype from)
+{
+    const qsizetype n = series.size();
+    if (!canUpdateFrom(from, m_WRValue.size(), n))
+        return false;
+    resetTail(m_WRValue, from, n);
+    const int periods[2] = {m_nWR1, m_nWR2};
+    float WR_VALUE::*const fields[2] = {&WR_VALUE::m_fWRVal1, &WR_VALUE::m_fWRVal2};
+    for (int k = 0; k < 2; ++k) {
+        const qsizetype period = periods[k];
+        if (period <= 0 || n <= period)
+            continue;
+        for (qsizetype i = std::max(from, period); i < n; ++i) {
+            const int* high = series.high.data();
+            const int* low = series.low.data();
+            int hi = high[i];
+            int lo = low[i];
+            for (qsizetype j = i - period + 1; j < i; ++j) {
+                hi = std::max(hi, high[j]);
+                lo = std::min(lo, low[j]);
+            }
+            m_WRValue[i].*fields[k] = williams(hi, lo, series.close[i]);
+        }
+    }
+    return true;
+}
+
 WR_VALUE* CWR::getValue(int i)
 {
     return i >= 0 && i < m_WRValue.size() ? &m_WRValue[i] : nullptr;

@@ -42,4 +42,5 @@ public:
 
 protected:
     void calculateSeries(const TechSeries& series) override;
+    bool updateSeries(const TechSeries& series, qsizetype from) override;
 };

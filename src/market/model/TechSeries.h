@@ -15,10 +15,16 @@ struct TechSeries {
     std::vector<int> close;
     // Plain volume as a float: the adjusted ervol, or the unpacked vol.
     std::vector<float> vol;
+    // The volume field as read (ervol, or the packed vol).
+    std::vector<int> rawVol;
+    bool isER = false;  // the adjusted fields were read
 
     qsizetype size() const { return static_cast<qsizetype>(close.size()); }
 
     // Refills the columns from bars; the vectors keep their capacity, so a
     // reused series allocates only when the bars outgrow it.
     void assign(const QList<KLineItem>& bars, bool isER);
+    // The same, reading over the columns held: returns how many bars from the
+    // first on were already held alike (their columns are not written again).
+    qsizetype update(const QList<KLineItem>& bars, bool isER);
 };

@@ -115,12 +115,16 @@ Color UserPower::getPowerColor(int) const
 
 QString UserPower::getPowerString(int n)
 {
+    // Right 8 was never given a name by the service; it gets one of ours
+    // rather than the text of whichever right was asked for before it.
     static const char16_t* const kNames[] = {
         u"全球指数", u"外汇市场", u"港股市场", u"股市直播", u"阶段统计",
-        u"专家荐股", u"朔衡研究", u"深圳level2", nullptr, u"BS指标信号",
+        u"专家荐股", u"朔衡研究", u"深圳level2", u"其他权限", u"BS指标信号",
         u"黄金内参", u"股票池", u"上海level2", u"主题投资",
     };
-    if (n >= 0 && n < static_cast<int>(std::size(kNames)) && kNames[n])
+    if (n >= 0 && n < static_cast<int>(std::size(kNames)))
         strpower = QString::fromUtf16(kNames[n]);
+    else
+        strpower = QStringLiteral("");
     return strpower;
 }

@@ -64,7 +64,7 @@ public:
     Color getPowerEndDataColor(int n) const;
     Color getPowerColor(int n) const;
     int getPowerCount() const { return static_cast<int>(powerlist.size()); }
-    // Display name of right n; right 8 and numbers outside 0-13 have none and
-    // leave strpower as it was.
+    // Display name of right n: right 8, which has none of the service's,
+    // gets "其他权限"; numbers outside 0-13 an empty text.
     QString getPowerString(int n);
 };

@@ -49,6 +49,10 @@ public:
     void showInView(View* view);
     [[nodiscard]] bool isSheetVisible() const { return isShowing(); }
 
+protected:
+    // Escape: the cancel button.
+    [[nodiscard]] int escapeButtonIndex() const override { return m_cancelIndex; }
+
 private:
     void build(const RectF& window);
     void prepareToPresent(PopupWindow& window) override;

@@ -8,6 +8,8 @@
 #include "platform/ui/TextField.h"
 
 #include <QtCore/QtMath>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -24,6 +26,39 @@ QList<QPointer<AlertView>>& shownAlerts()
 }
 
 } // namespace
+
+// Takes Return, Enter and Escape for the alert while it is shown.
+class AlertView::KeyFilter : public QObject {
+public:
+    explicit KeyFilter(AlertView* alert) : m_alert(alert) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Q_UNUSED(watched);
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const int code = key->key();
+        if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape)
+            return false;
+        if (!m_alert || !m_alert->isTopmost())
+            return false;
+        // The override is only claimed here; the press that follows acts.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        if (key->isAutoRepeat())
+            return true;
+        return m_alert->handleKey(code);
+    }
+
+private:
+    QPointer<AlertView> m_alert;
+};
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
@@ -52,6 +87,7 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
 
 AlertView::~AlertView()
 {
+    dropKeyFilter();
     shownAlerts().removeAll(this);
 }
 
@@ -95,6 +131,53 @@ QString AlertView::buttonTitleAtIndex(int index) const
 void AlertView::setCancelButtonIndex(int index)
 {
     m_cancelIndex = index >= 0 && index < m_buttonTitles.size() ? index : -1;
+}
+
+int AlertView::cancelRoleIndex() const
+{
+    if (m_cancelRole)
+        return *m_cancelRole;
+    if (m_cancelIndex >= 0)
+        return m_cancelIndex;
+    return m_buttonTitles.size() == 1 ? 0 : -1;
+}
+
+void AlertView::setCancelRoleIndex(int index)
+{
+    m_cancelRole = index >= 0 && index < m_buttonTitles.size() ? index : -1;
+}
+
+int AlertView::defaultButtonIndex() const
+{
+    const int cancel = cancelRoleIndex();
+    for (int i = 0; i < m_buttonTitles.size(); ++i) {
+        if (i != cancel)
+            return i;
+    }
+    return cancel;
+}
+
+bool AlertView::handleKey(int key)
+{
+    if (!isShowing())
+        return false;
+    int index = -1;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        index = defaultButtonIndex();
+    else if (key == Qt::Key_Escape)
+        index = cancelRoleIndex();
+    Button* button = buttonAtIndex(index);
+    if (index < 0 || !button || !button->isEnabled())
+        return false;
+    buttonTapped(index);
+    return true;
+}
+
+bool AlertView::isTopmost() const
+{
+    const QList<PopupWindow*> popups = PopupWindow::openPopups();
+    return isShowing() && popupWindow() && !popups.isEmpty() && popups.last() == popupWindow()
+        && !popupWindow()->isHidden();
 }
 
 int AlertView::firstOtherButtonIndex() const
@@ -214,6 +297,17 @@ void AlertView::prepareToPresent(PopupWindow& window)
     Q_UNUSED(window);
     build();
     shownAlerts().append(this);
+    dropKeyFilter();
+    m_keyFilter = new KeyFilter(this);
+}
+
+void AlertView::dropKeyFilter()
+{
+    if (!m_keyFilter)
+        return;
+    qApp->removeEventFilter(m_keyFilter);
+    m_keyFilter->deleteLater();
+    m_keyFilter = nullptr;
 }
 
 void AlertView::animateIn(const std::function<void(bool)>& done)
@@ -259,6 +353,7 @@ void AlertView::dismissalWillBegin()
 
 void AlertView::didLeaveWindow()
 {
+    dropKeyFilter();
     shownAlerts().removeAll(this);
     setAlpha(1);
 }

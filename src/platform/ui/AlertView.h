@@ -14,6 +14,14 @@
 // willDismissWithButtonIndex, didDismissWithButtonIndex.
 // dismissWithClickedButtonIndex() does the same without clickedButtonAtIndex.
 //
+// The desktop keyboard: while the alert is the topmost pop-up, Return (or
+// Enter) taps the default button and Escape the button of the cancel role,
+// whatever has the focus. The cancel role is the cancel button unless the
+// owner names another one (setCancelRoleIndex: an alert whose acting button
+// stands in the cancel position, so that Escape never acts); an alert of one
+// button gives both keys to it; an alert without buttons takes no keys. The
+// default button is the first one that is not the cancel role.
+//
 // Ownership: an alert that has been shown deletes itself (on a later pass of
 // the event loop) once it is dismissed, unless setDeleteOnDismiss(false);
 // keep it in a QPointer. One never shown belongs to its creator. The
@@ -22,6 +30,8 @@
 #include "platform/ui/ButtonPopup.h"
 
 #include <QtCore/QStringList>
+
+#include <optional>
 
 class AlertView;
 class Label;
@@ -54,6 +64,13 @@ public:
     [[nodiscard]] int cancelButtonIndex() const { return m_cancelIndex; }
     void setCancelButtonIndex(int index);
     [[nodiscard]] int firstOtherButtonIndex() const;
+    // The button Escape taps (-1: none), and the one Return taps.
+    [[nodiscard]] int cancelRoleIndex() const;
+    void setCancelRoleIndex(int index);
+    [[nodiscard]] int defaultButtonIndex() const;
+    // A key of the desktop keyboard; true when the alert took it (tapped a
+    // button).
+    bool handleKey(int key);
 
     [[nodiscard]] Style alertViewStyle() const { return m_style; }
     void setAlertViewStyle(Style style);
@@ -70,6 +87,9 @@ public:
     [[nodiscard]] static QList<AlertView*> visibleAlerts();
 
 private:
+    class KeyFilter;
+    [[nodiscard]] bool isTopmost() const;
+    void dropKeyFilter();
     void build();
     void prepareToPresent(PopupWindow& window) override;
     void animateIn(const std::function<void(bool)>& done) override;
@@ -83,6 +103,8 @@ private:
     QString m_message;
     QStringList m_buttonTitles;
     int m_cancelIndex = -1;
+    std::optional<int> m_cancelRole;  // set by the owner; else the cancel button
+    QPointer<QObject> m_keyFilter;  // while shown; deleted later (it may be running)
     Style m_style = Style::Default;
     Label* m_titleLabel;
     Label* m_messageLabel;

@@ -1,6 +1,9 @@
 #include "platform/ui/Application.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/PlistStore.h"
+#include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageComposeViewController.h"
@@ -48,6 +51,26 @@ private:
     QString m_number;
 };
 
+// The number of a "tel:", "tel://", "telprompt:" or "sms:" link text: what
+// follows the scheme, without the slashes of the "//" form, percent-decoded
+// and without surrounding blanks. The text is read as it is: as a URL
+// "tel://95888" would name the host 95888, which URL parsing turns into
+// the address 0.1.118.144.
+QString linkNumber(QString rest)
+{
+    rest = rest.mid(rest.indexOf(u':') + 1);
+    while (rest.startsWith(u'/'))
+        rest.remove(0, 1);
+    while (rest.endsWith(u'/'))
+        rest.chop(1);
+    return QUrl::fromPercentEncoding(rest.toUtf8()).trimmed();
+}
+
+bool isNumberScheme(const QString& scheme)
+{
+    return scheme == u"tel" || scheme == u"telprompt" || scheme == u"sms";
+}
+
 ViewController* topController()
 {
     Window* key = Window::keyWindow();
@@ -73,6 +96,12 @@ void Application::post(const QString& name, const QVariantMap& info)
 int Application::run(ApplicationDelegate* delegate, const QVariantMap& launchOptions)
 {
     m_delegate = delegate;
+    // A logout, a shutdown or Ctrl+C ends the application as closing its
+    // window does, so that what it holds is written first.
+    QuitSignals::install([this](int) {
+        terminate();
+        QCoreApplication::exit(0);
+    });
     Fonts::registerApplicationFonts();
     if (m_delegate)
         m_delegate->didFinishLaunching(*this, launchOptions);
@@ -134,6 +163,11 @@ void Application::terminate()
     if (m_delegate)
         m_delegate->willTerminate(*this);
     post(kWillTerminateNotification);
+    // What the delegate and the observers saved may have left writes
+    // behind: unsaved defaults, saves that failed and wait for a retry.
+    // The event loop may not run again, so they are written now.
+    UserDefaults::standardUserDefaults().synchronize();
+    PlistStore::retryPendingWrites();
 }
 
 void Application::simulateMemoryWarning()
@@ -213,27 +247,38 @@ bool Application::canOpenURL(const QUrl& url) const
         || scheme == u"https" || scheme == u"mailto" || (m_external && !scheme.isEmpty());
 }
 
-bool Application::openURL(const QUrl& url)
+bool Application::openURL(const QString& link)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"tel" || scheme == u"telprompt") {
-        const QString number = url.path().trimmed();
-        if (number.isEmpty())
-            return false;
-        confirmCall(number);
-        return true;
-    }
+    const qsizetype colon = link.indexOf(u':');
+    const QString scheme = colon > 0 ? link.left(colon).trimmed().toLower() : QString();
+    if (isNumberScheme(scheme))
+        return openNumberLink(scheme, linkNumber(link));
+    return openURL(QUrl(link));
+}
+
+bool Application::openNumberLink(const QString& scheme, const QString& number)
+{
     if (scheme == u"sms") {
         ViewController* top = topController();
         if (!top)
             return false;
         auto* composer = new MessageComposeViewController();
-        const QString number = url.path().trimmed();
         if (!number.isEmpty())
             composer->setRecipients({number});
         top->presentViewController(composer, true);
         return true;
     }
+    if (number.isEmpty())
+        return false;
+    confirmCall(number);
+    return true;
+}
+
+bool Application::openURL(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (isNumberScheme(scheme))
+        return openNumberLink(scheme, linkNumber(url.toString()));
     if (m_external)
         return m_external(url);
     return QDesktopServices::openUrl(url);

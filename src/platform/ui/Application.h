@@ -8,14 +8,18 @@
 // shows the screen and becomes active. Minimising the desktop window enters
 // the background (resign active, then did-enter-background); restoring it
 // returns (will-enter-foreground, then did-become-active); quitting
-// terminates. Losing the keyboard focus to another desktop window does not
+// terminates, and SIGTERM, SIGINT and SIGHUP quit as closing the window
+// does. Losing the keyboard focus to another desktop window does not
 // resign: the phone did not resign while its user looked elsewhere. Tests
 // drive the same steps through becomeActive(), enterBackground() ...
 //
 // URLs: "tel:" and "telprompt:" ask the user to confirm the call and record
 // it (there is no telephone); "sms:" opens the text-message composer stand-in
 // with the recipient; anything else goes to the desktop (or to the handler
-// set for tests).
+// set for tests). Schemes match in any letter case, and the number may also
+// follow "//" ("tel://95888"). Give such a link as text: a QUrl has taken
+// the number after "//" for a host name, and an all-digit one for an IPv4
+// address ("tel://95888" becomes the host 0.1.118.144).
 //
 // Main thread only.
 
@@ -84,7 +88,8 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
-    // Tells the delegate once; does not quit the event loop.
+    // Tells the delegate once, then writes the unsaved user defaults and the
+    // property-list saves still pending; does not quit the event loop.
     void terminate();
     void simulateMemoryWarning();
 
@@ -111,6 +116,9 @@ public:
     [[nodiscard]] QList<Window*> windows() const;
 
     bool openURL(const QUrl& url);
+    // A link as text; "tel:", "telprompt:" and "sms:" links are read as
+    // they are written, anything else as a URL.
+    bool openURL(const QString& link);
     [[nodiscard]] bool canOpenURL(const QUrl& url) const;
     // Where URLs for the desktop go (tests); empty: the desktop's handler.
     void setExternalUrlHandler(std::function<bool(const QUrl&)> handler) { m_external = std::move(handler); }
@@ -128,6 +136,7 @@ private:
     Application() { m_launchClock.start(); }
     void post(const QString& name, const QVariantMap& info = QVariantMap());
     void confirmCall(const QString& number);
+    bool openNumberLink(const QString& scheme, const QString& number);
     void statusBarChanged();
 
     ApplicationDelegate* m_delegate = nullptr;

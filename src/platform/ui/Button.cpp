@@ -252,6 +252,8 @@ void Button::computeRects(RectF* imageOut, RectF* titleOut) const
     RectF titleRect(x + imageSize.width(), yFor(titleSize.height()), titleSize.width(), titleSize.height());
     if (contentHorizontalAlignment() == HorizontalAlignment::Fill && image.isNull())
         titleRect = RectF(content.x(), titleRect.y(), content.width(), titleRect.height());
+    if (contentVerticalAlignment() == VerticalAlignment::Fill && image.isNull())
+        titleRect = RectF(titleRect.x(), content.y(), titleRect.width(), content.height());
     if (imageOut)
         *imageOut = m_imageInsets.inset(imageRect);
     if (titleOut)

@@ -13,8 +13,9 @@
 // the view; the rest of the sequence is then skipped.
 //
 // The pop-up lays itself out, animates in and out and names the delegate's
-// present calls through the hooks below. Main thread only. The delegate is
-// not owned.
+// present calls through the hooks below; it names the buttons that the
+// desktop's Escape and Enter press. Main thread only. The delegate is not
+// owned.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupWindow.h"
@@ -101,6 +102,15 @@ protected:
         const QPointer<ButtonPopup> self = this;
         prepareToPresent(*m_window);
         m_window->addSubview(this);
+        m_window->onKey = [self](int key) {
+            if (!self)
+                return false;
+            const int index = key == Qt::Key_Escape ? self->escapeButtonIndex() : self->enterButtonIndex();
+            if (index < 0 || !self->buttonAtIndex(index))
+                return false;
+            self->buttonTapped(index);
+            return true;
+        };
         notifyWillPresent();
         if (!self || !m_window)
             return;
@@ -149,6 +159,9 @@ protected:
         m_buttons[index] = button;
     }
 
+    // The buttons the desktop's Escape and Enter press; -1: none.
+    [[nodiscard]] virtual int escapeButtonIndex() const { return -1; }
+    [[nodiscard]] virtual int enterButtonIndex() const { return -1; }
     // Lays the pop-up out in its new window, before it is added and opened.
     virtual void prepareToPresent(PopupWindow& window) = 0;
     // Runs the animation in or out; `done` ends it.

@@ -6,6 +6,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 constexpr qreal kMargin = 8;
 constexpr qreal kGap = 6;
 constexpr qreal kNavButtonHeight = 30;
+const QString kShortBack = QStringLiteral("\u2039 返回");
 
 } // namespace
 
@@ -227,6 +229,20 @@ void NavigationBar::layoutSubviews()
         view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
         right -= kGap;
     }
+    // A title too long for the room beside the back button's title takes
+    // that room: the button then reads "返回", as the phone's bar does.
+    if (m_backButton && !m_titleView && m_backButton->currentTitle() != kShortBack) {
+        const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
+        const QFont smallest = Fonts::boldSystemFont(qMax<qreal>(1, m_titleLabel->minimumFontSize()));
+        if (TextDrawing::sizeOfLine(m_titleLabel->text(), smallest).width() > half * 2) {
+            m_backButton->setTitle(kShortBack);
+            const SizeF fit = m_backButton->sizeThatFits(SizeF());
+            const RectF f = m_backButton->frame();
+            m_backButton->setFrame(RectF(f.x(), f.y(), qMin<qreal>(120, fit.width() + 12), f.height()));
+            layoutSubviews();
+            return;
+        }
+    }
     // The title is centred on the bar when it fits between the items, else
     // it takes the room between them.
     const qreal room = qMax<qreal>(0, right - left);
@@ -240,8 +256,15 @@ void NavigationBar::layoutSubviews()
         m_titleView->setFrame(RectF(x, (b.height() - h) / 2, w, h));
     } else {
         const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
-        const qreal w = qMax<qreal>(0, half * 2);
-        m_titleLabel->setFrame(RectF((b.width() - w) / 2, 0, w, b.height()));
+        qreal w = qMax<qreal>(0, half * 2);
+        qreal x = (b.width() - w) / 2;
+        // A title wider than the centred room moves over to the items' room.
+        const qreal natural = m_titleLabel->sizeThatFits(SizeF(b.width(), b.height())).width();
+        if (natural > w && room > w) {
+            w = room;
+            x = left;
+        }
+        m_titleLabel->setFrame(RectF(x, 0, w, b.height()));
     }
 }
 

@@ -2,12 +2,56 @@
 
 #include "platform/ui/Screen.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+
+#include <memory>
+
 namespace {
 
 QList<QPointer<PopupWindow>>& openList()
 {
     static QList<QPointer<PopupWindow>> list;
     return list;
+}
+
+// Installed on the application while pop-ups are open: Escape, Return
+// and Enter go to the newest pop-up that takes keys.
+class PopupKeys : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const QList<QPointer<PopupWindow>> open = openList();
+        for (auto it = open.crbegin(); it != open.crend(); ++it) {
+            if (*it && (*it)->onKey)
+                return (*it)->onKey(key);
+        }
+        return false;
+    }
+};
+
+std::unique_ptr<PopupKeys>& popupKeys()
+{
+    static std::unique_ptr<PopupKeys> keys;
+    return keys;
+}
+
+void watchPopupKeys()
+{
+    openList().removeAll(nullptr);
+    std::unique_ptr<PopupKeys>& keys = popupKeys();
+    if (!openList().isEmpty() && !keys && QCoreApplication::instance()) {
+        keys = std::make_unique<PopupKeys>();
+        QCoreApplication::instance()->installEventFilter(keys.get());
+    } else if (openList().isEmpty() && keys) {
+        // Destroying the filter takes it off the application.
+        keys.reset();
+    }
 }
 
 } // namespace
@@ -24,6 +68,7 @@ PopupWindow::~PopupWindow()
     // call close() on their way out.
     m_destroying = true;
     openList().removeAll(this);
+    watchPopupKeys();
     for (View* view : subviews())
         delete view;
 }
@@ -32,6 +77,7 @@ void PopupWindow::open()
 {
     m_previousKey = Window::keyWindow();
     openList().append(this);
+    watchPopupKeys();
     makeKeyAndVisible();
 }
 
@@ -41,7 +87,7 @@ void PopupWindow::close()
         return;
     m_destroying = true;
     openList().removeAll(this);
-    openList().removeAll(nullptr);
+    watchPopupKeys();
     setHidden(true);
     if (isKeyWindow()) {
         Window* next = m_previousKey.data();

@@ -1,6 +1,7 @@
 #pragma once
 // A full-screen window at alert level that dims what lies under it and holds
-// one pop-up (an alert, an action sheet, the composer stand-in). Used by the
+// one pop-up (an alert, an action sheet, the composer stand-in). While one
+// is open, the desktop's Escape and Enter go to the newest. Used by the
 // view layer only.
 
 #include "platform/ui/Window.h"
@@ -22,6 +23,9 @@ public:
 
     // A touch that ends on the dimmed area, outside the pop-up.
     std::function<void()> onBackgroundTap;
+    // Escape, Return or Enter pressed while this is the newest pop-up on
+    // screen (keys typed anywhere in the application); true: taken.
+    std::function<bool(int key)> onKey;
 
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
 

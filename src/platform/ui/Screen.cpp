@@ -423,8 +423,24 @@ QWidget* Screen::hostWidget()
         host->updateTitle();
         host->statusBar = new StatusBarWindow();
         host->statusBar->refresh();
+        for (const auto& [title, action] : m_windowActions)
+            installWindowAction(title, action);
     }
     return m_host.data();
+}
+
+void Screen::addWindowAction(const QString& title, std::function<void()> action)
+{
+    m_windowActions.append({title, action});
+    if (m_host)
+        installWindowAction(title, action);
+}
+
+void Screen::installWindowAction(const QString& title, const std::function<void()>& action)
+{
+    auto* entry = new QAction(title, m_host.data());
+    QObject::connect(entry, &QAction::triggered, entry, [action] { action(); });
+    m_host->addAction(entry);
 }
 
 void Screen::show()
@@ -469,6 +485,7 @@ void Screen::resetForTesting()
 {
     delete m_host.data();
     m_host = nullptr;
+    m_windowActions.clear();
     m_height = 568;
     m_landscapeWindow = false;
 }

@@ -14,7 +14,8 @@
 //
 // Orientation follows the desktop window: wider than tall is landscape.
 // Ctrl+L and the entry of the window's context menu turn it
-// (toggleOrientation). The interface then turns with it when the screen on
+// (toggleOrientation). The application may add entries of its own to that
+// menu (addWindowAction). The interface then turns with it when the screen on
 // top (the root view controller of the top normal-level window, a
 // navigation stack asking its top screen) autorotates and supports that
 // orientation: it hears willRotateToInterfaceOrientation, the status bar
@@ -30,7 +31,12 @@
 
 #include "platform/ui/Geometry.h"
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <functional>
+#include <utility>
 
 class QWidget;
 class View;
@@ -81,7 +87,12 @@ public:
     // status bar or badge changed.
     void updateStatusBar();
 
-    // Drops the desktop window and every window in it (tests).
+    // An entry of the desktop window's context menu, after the built-in
+    // ones; kept for desktop windows made later too.
+    void addWindowAction(const QString& title, std::function<void()> action);
+
+    // Drops the desktop window and every window in it, and the added menu
+    // entries (tests).
     void resetForTesting();
 
 private:
@@ -89,7 +100,10 @@ private:
     void applyHostSize();
     void resizeWindows(const RectF& from, const RectF& to);
 
+    void installWindowAction(const QString& title, const std::function<void()>& action);
+
     QPointer<QWidget> m_host;
+    QList<std::pair<QString, std::function<void()>>> m_windowActions;
     qreal m_height = 568;
     bool m_landscapeWindow = false;
 };

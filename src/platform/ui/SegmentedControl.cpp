@@ -34,11 +34,28 @@ void SegmentedControl::restyleLabels()
     for (int i = 0; i < m_labels.size(); ++i) {
         const bool on = i == m_selected || i == m_pressed;
         m_labels[i]->setFont(m_font);
-        QColor color = on ? QColor(Qt::white) : m_tint;
+        QColor color = on ? selectedTitleColor() : m_tint;
         if (!m_enabled.value(i, true) || !isEnabled())
             color = QColor(180, 180, 180);
         m_labels[i]->setTextColor(color);
     }
+}
+
+QColor SegmentedControl::selectedTitleColor() const
+{
+    if (m_tint.lightnessF() < 0.9)
+        return Qt::white;
+    for (const View* view = this; view; view = view->superview()) {
+        const QColor behind = view->backgroundColor();
+        if (behind.isValid() && behind.alphaF() > 0.5)
+            return behind;
+    }
+    return Qt::black;
+}
+
+void SegmentedControl::didMoveToSuperview()
+{
+    restyleLabels();
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index)

@@ -2,7 +2,9 @@
 // SegmentedControl: a row of equal segments, one selected. Touching a segment
 // selects it and sends ValueChanged (a momentary control lights it only
 // while touched). Each segment's title is a Label subview of the control, so
-// callers may restyle them.
+// callers may restyle them. The selected title is white on the tint; on a
+// tint too light for that it takes the colour behind the control, as if cut
+// out of the fill.
 
 #include "platform/ui/Control.h"
 
@@ -36,6 +38,7 @@ public:
 
     void layoutSubviews() override;
     void drawRect(GraphicsContext& context, const RectF& rect) override;
+    void didMoveToSuperview() override;
 
 protected:
     bool beginTracking(const Touch& touch) override;
@@ -46,6 +49,8 @@ private:
     [[nodiscard]] int segmentAt(const PointF& point) const;
     void rebuildLabels();
     void restyleLabels();
+    // The selected title's colour on the current tint.
+    [[nodiscard]] QColor selectedTitleColor() const;
 
     QStringList m_titles;
     QList<bool> m_enabled;

@@ -1,10 +1,13 @@
 #pragma once
 // The Qt editor under a text input (QLineEdit under TextField, QTextEdit
 // under TextView): the parts of its event handling the inputs share. Tab
-// keys do nothing, input-method text is offered to the input, a click
+// keys walk the window's inputs (TextInputChain), input-method text is
+// offered to the input, a click
 // begins editing (or does nothing when the delegate says no), and taking the
 // focus otherwise makes the input first responder. Each editor adds its own
 // key handling. Used by the view layer only.
+
+#include "platform/ui/TextInputChain.h"
 
 #include <QtCore/QString>
 #include <QtGui/QFocusEvent>
@@ -24,11 +27,17 @@ protected:
 
     bool event(QEvent* event) override
     {
-        // No tab chain on the phone: tab keys do nothing.
+        // Qt's own focus chain would walk every widget; Tab goes to the
+        // next input of the window instead.
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            const auto* keyEvent = static_cast<QKeyEvent*>(event);
+            const int key = keyEvent->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                const bool back = key == Qt::Key_Backtab || (keyEvent->modifiers() & Qt::ShiftModifier);
+                if (m_input->isFirstResponder())
+                    TextInputChain::focusNext(m_input, !back);
                 return true;
+            }
         }
         return Widget::event(event);
     }

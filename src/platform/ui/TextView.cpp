@@ -9,6 +9,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
+
 class ViewTextEdit : public TextInputEditor<QTextEdit, TextView> {
 public:
     explicit ViewTextEdit(TextView* view) : TextInputEditor(view)
@@ -130,6 +132,22 @@ void TextView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;
     m_edit->setVerticalScrollBarPolicy(enabled ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+std::pair<int, int> TextView::selectedRange() const
+{
+    const QTextCursor cursor = m_edit->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+void TextView::setSelectedRange(int location, int length)
+{
+    const int size = int(text().size());
+    const int start = std::clamp(location, 0, size);
+    QTextCursor cursor(m_edit->document());
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + std::max(length, 0), start, size), QTextCursor::KeepAnchor);
+    m_edit->setTextCursor(cursor);
 }
 
 bool TextView::insertText(const QString& text)

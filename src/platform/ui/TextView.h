@@ -7,6 +7,7 @@
 #include "platform/ui/TextInput.h"
 #include "platform/ui/View.h"
 
+#include <utility>
 
 class QTextEdit;
 class TextView;
@@ -34,6 +35,11 @@ public:
     void setEditable(bool editable);
     [[nodiscard]] bool isScrollEnabled() const { return m_scrollEnabled; }
     void setScrollEnabled(bool enabled);
+
+    // The selection as (location, length) in UTF-16 offsets; length 0 is
+    // the cursor. Setting it clamps to the text.
+    [[nodiscard]] std::pair<int, int> selectedRange() const;
+    void setSelectedRange(int location, int length = 0);
 
     // The user's typing, as for TextField.
     bool insertText(const QString& text);

@@ -326,11 +326,6 @@ void TradeCatalogue::replyArriving(int number)
     it->pop_front();
 }
 
-void TradeCatalogue::requestsDropped()
-{
-    m_pending.clear();
-}
-
 int TradeCatalogue::answeringKept(int function, int current) const
 {
     return m_answering && m_answeringFunction == function ? m_answering->kept : current;

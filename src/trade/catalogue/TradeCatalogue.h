@@ -118,7 +118,6 @@ public:
 
     // TradeEngineExtension
     void replyArriving(int number) override;
-    void requestsDropped() override;
 
     // Rows a short list reply is padded to when its request named no page.
     static constexpr int kDefaultPadRows = 20;

@@ -91,9 +91,6 @@ public:
     // table, parser and callbacks, for failure replies (the request's own
     // even number) too.
     virtual void replyArriving(int number) { Q_UNUSED(number); }
-    // clearRequestQueue dropped the requests not yet answered: no reply
-    // will come for them.
-    virtual void requestsDropped() {}
 };
 
 namespace trade {
@@ -465,10 +462,12 @@ public:
     // Heartbeat, idle logout, end of session
     // ======================================================================
 
-    // Run at the end of every send attempt (and by the chat's sends): with no
-    // session both stop; otherwise the heartbeat timer starts if it is not
-    // running, and with an idle time-out set (PROTECTOR minutes) the idle
-    // check starts if it is not running. Exactly one of each runs.
+    // Run when a login reply installs the session head (the idle count
+    // starts from 0 there), at the end of every send attempt, by the chat's
+    // sends and by the time-out setting: with no session both stop;
+    // otherwise the heartbeat timer starts if it is not running, and with
+    // an idle time-out set (PROTECTOR minutes) the idle check starts if it
+    // is not running. Exactly one of each runs.
     void startHeartAndProtector();
     // Sends the heartbeat text (19 bytes, envelope 48) without touching the
     // idle count; with no session or no key it stops the heartbeat instead.

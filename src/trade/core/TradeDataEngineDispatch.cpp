@@ -97,6 +97,13 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
                 m_sessionHead->getDataChars(whole);
             else
                 qCWarning(lcTradeEngine) << "login reply without a session head installed";
+            // The session lives from its login on: its heartbeat and idle
+            // count start now, not with its first request, so a session
+            // nobody uses still ends at its time-out.
+            if (hasTradeSession()) {
+                m_protecttime = 0;
+                startHeartAndProtector();
+            }
         }
         if (route->parser != 0) {
             const auto it = m_replyParsers.constFind(route->parser);

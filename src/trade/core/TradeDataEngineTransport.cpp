@@ -80,22 +80,16 @@ void TradeDataEngine::sendSocketRequest(QByteArrayView payload, quint8 packtype,
 void TradeDataEngine::clearRequestQueue(bool unused)
 {
     Q_UNUSED(unused);
-    if (m_extension)
-        m_extension->requestsDropped();
-    if (isSocket && aysncSock) {
-        aysncSock->CancleNetData();
-        requestQueue.clear();
+    // Screens call this before asking for a new page of a list, to be rid
+    // of requests nobody waits for. Every queued frame is already sealed
+    // with the next envelope sequence number, though, so dropping one would
+    // leave a gap the server may refuse, and would take other screens'
+    // requests with it (a list clearing the queue dropped the funds request
+    // its own screen had just sent, and that screen never heard back). The
+    // frames therefore go out, and their replies are still expected; a list
+    // takes only the reply to its own latest request.
+    if (isSocket && aysncSock)
         NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
-        return;
-    }
-    if (QNetworkReply* reply = m_httpReply.data()) {
-        // Its reply would belong to a request nobody waits for any more.
-        m_httpReply = nullptr;
-        reply->disconnect(m_guard.get());
-        reply->abort();
-        reply->deleteLater();
-    }
-    requestQueue.clear();
 }
 
 // --- socket send ----------------------------------------------------------------
@@ -307,6 +301,12 @@ void TradeDataEngine::handleSocketStatus(int code)
         return;  // 5 (send or receive error): the socket reconnects by itself
     if (code <= 3)
         isCreatNewSockCtx = true;
+    // A link the socket client closed for its silence is no failure: the
+    // server does not answer heartbeats, so every quiet session (and every
+    // link left after a logout) ends that way. The next send opens a new
+    // connection, and a server that is really out of reach shows then.
+    if (code == AysncSock::kStatusIdleTimeout)
+        return;
     nNetWorkStatus = code;
     showNetWorkTip();
 }

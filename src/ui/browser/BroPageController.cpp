@@ -24,9 +24,6 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
 
-#include <QtWebEngineCore/QWebEngineSettings>
-#include <QtWebEngineWidgets/QWebEngineView>
-
 namespace {
 
 RectF browserAppFrame()
@@ -289,8 +286,7 @@ bool BroPageController::shouldStartLoad(WebView& view, const QUrl& url, WebNavig
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https" || url.isLocalFile()) {
         const bool trusted = url.isLocalFile() || UrlPolicy::isAllowedWebURL(url);
-        if (QWebEngineView* engine = view.engineView())
-            engine->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, trusted);
+        view.setJavaScriptEnabled(trusted);
     }
     return true;
 }

@@ -9,6 +9,16 @@ class GraphicsContext;
 
 namespace ChartStyle {
 
+// The colour of red, green, blue and alpha fractions (0..1), as
+// QColor::fromRgbF makes it, but made while compiling: a constant built
+// with it needs no start-up code, so other constants may be made from it
+// in any file without depending on the order files are initialised in.
+constexpr QColor rgbF(float red, float green, float blue, float alpha = 1)
+{
+    const auto channel = [](float f) { return ushort(f * 65535.0f + 0.5f); };
+    return QColor(QColor::Rgb, channel(alpha), channel(red), channel(green), channel(blue));
+}
+
 // Grid, outlines and separators.
 inline const QColor kGrid = QColor::fromRgbF(0.196f, 0.196f, 0.196f, 1);
 inline const QColor kWhite = QColor::fromRgbF(1, 1, 1, 1);

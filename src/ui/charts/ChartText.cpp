@@ -146,3 +146,21 @@ void ChartText::draw(GraphicsContext* context, bool bold, int fontsize, bool vce
 {
     draw(context, bold, fontsize, vcenter, text, rect, alignment, toQColor(color));
 }
+
+RectF ChartText::inkRect(bool bold, int fontsize, bool vcenter, const QString& text, const RectF& rect,
+                         TextAlignment alignment)
+{
+    if (text.isEmpty())
+        return RectF();
+    const Face& face = faceOf(bold, fontsize);
+    const qreal width = qMin(face.metrics.horizontalAdvance(text), rect.width());
+    const qreal top = vcenter ? rect.y() + (rect.height() - face.lineBox) / 2 : rect.y();
+    qreal x = rect.x();
+    if (alignment == TextAlignment::Center)
+        x += (rect.width() - width) / 2;
+    else if (alignment == TextAlignment::Right)
+        x += rect.width() - width;
+    const qreal baseline = top + face.ascent;
+    const qreal capTop = baseline - Fonts::capHeight(face.font);
+    return RectF(x, capTop, width, baseline + face.metrics.descent() - capTop);
+}

@@ -61,4 +61,9 @@ public:
     static void draw(GraphicsContext* context, bool bold, int fontsize, bool vcenter,
                      const QString& text, const RectF& rect, TextAlignment alignment,
                      const Color& color);
+    // Where draw() puts a one-line text's glyphs: from the top of its
+    // capitals to the bottom of its descenders, as wide as the text (at
+    // most the rectangle); empty for an empty text.
+    [[nodiscard]] static RectF inkRect(bool bold, int fontsize, bool vcenter, const QString& text,
+                                       const RectF& rect, TextAlignment alignment);
 };

@@ -6,13 +6,6 @@
 
 namespace kline {
 
-const QColor kAverageColors[4] = {
-    QColor::fromRgbF(1, 1, 0, 1),
-    QColor::fromRgbF(0.87f, 0.23f, 0.84f, 1),
-    QColor::fromRgbF(0, 1, 0, 1),
-    QColor::fromRgbF(1, 1, 1, 1),
-};
-
 BarPrices BarPrices::of(const KLineItem& bar, bool er)
 {
     if (er)

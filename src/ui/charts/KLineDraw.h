@@ -5,6 +5,7 @@
 // polylines and stroke them antialiased. Internal to the K-line chart.
 
 #include "platform/ui/Geometry.h"
+#include "ui/charts/ChartStyle.h"
 
 #include <QtGui/QColor>
 
@@ -20,7 +21,13 @@ class stockERListItem;
 namespace kline {
 
 // MA1 ... MA4 (and the volume averages): yellow, purple, green, white.
-extern const QColor kAverageColors[4];
+// Compile-time constants: other files' constants are made from them.
+inline constexpr QColor kAverageColors[4] = {
+    ChartStyle::rgbF(1, 1, 0),
+    ChartStyle::rgbF(0.87f, 0.23f, 0.84f),
+    ChartStyle::rgbF(0, 1, 0),
+    ChartStyle::rgbF(1, 1, 1),
+};
 
 inline int clampToInt(qint64 v)
 {

@@ -25,7 +25,7 @@ using namespace kline;
 
 namespace {
 
-const QColor kPurple = kAverageColors[1];
+constexpr QColor kPurple = kAverageColors[1];
 const QColor kCapitalLine = QColor::fromRgbF(0.961f, 0.576f, 0, 1);
 const QColor kBuyMark = QColor::fromRgbF(1, 1, 0.32f, 1);
 

@@ -30,17 +30,29 @@ bool MinuteL2View::hasMinuteData()
     return e->securityminvallist && !e->securityminvallist->minvallist.isEmpty() && e->securitystaticlist;
 }
 
-float MinuteL2View::zeroLineY(float top, float bottom, double hi, double lo)
+float MinuteL2View::ddxZeroLineY(float top, float bottom, double hi, double lo)
 {
-    const double up = std::max(hi, 0.0);
-    const double down = std::max(-lo, 0.0);
-    if (up + down <= 0)
+    if (hi > 0 && lo < 0) {
+        const double larger = std::max(hi, -lo);
+        return top + float((bottom - top) * (larger / (hi - lo))) - 1;
+    }
+    if (hi > 0)
+        return bottom - 1;
+    if (lo < 0)
+        return top - 1;
+    return top + (bottom - top) / 2 - 1;
+}
+
+float MinuteL2View::differZeroLineY(float top, float bottom, double hi, double lo)
+{
+    const double sum = std::abs(hi) + std::abs(lo);
+    if (sum <= 0)
         return top + (bottom - top) / 2;
-    return top + float((bottom - top) * (up / (up + down)));
+    return top + float((bottom - top) * (std::abs(hi) / sum)) + 1;
 }
 
 void MinuteL2View::drawPaneBars(GraphicsContext* context, const RectF& r, const QList<double>& values, float top,
-                                float zeroOffset, bool shiftPositives)
+                                ZeroLine zeroLine, bool shiftPositives)
 {
     const int N = pointsPerDay();
     if (!context || values.isEmpty() || N <= 0)
@@ -53,7 +65,7 @@ void MinuteL2View::drawPaneBars(GraphicsContext* context, const RectF& r, const 
         lo = std::min(lo, values[i]);
     }
     const float bottom = float(r.y() + r.height());
-    const float y0 = zeroLineY(top, bottom, hi, lo) + zeroOffset;
+    const float y0 = zeroLine(top, bottom, hi, lo);
     const float step = float((r.width() - 2) / N);
     const bool bothSigns = hi > 0 && lo < 0;
     context->saveGState();
@@ -86,7 +98,8 @@ void MinuteL2View::drawMinDDX(GraphicsContext* context, const RectF& r)
     values.reserve(e->l2MinDDXList->size());
     for (const float v : *e->l2MinDDXList)
         values << double(v);
-    drawPaneBars(context, r, values, float(r.y() + UtilView::GetSysFontHeight2(kCaptionFontSize)), -1, false);
+    drawPaneBars(context, r, values, float(r.y() + UtilView::GetSysFontHeight2(kCaptionFontSize)), ddxZeroLineY,
+                 false);
 }
 
 void MinuteL2View::drawVolDiff(GraphicsContext* context, const RectF& r)
@@ -98,7 +111,7 @@ void MinuteL2View::drawVolDiff(GraphicsContext* context, const RectF& r)
     values.reserve(e->l2MinDifferList->size());
     for (const int v : *e->l2MinDifferList)
         values << double(v);
-    drawPaneBars(context, r, values, float(r.y()), 1, true);
+    drawPaneBars(context, r, values, float(r.y()), differZeroLineY, true);
 }
 
 void MinuteL2View::drawBuySellVol(GraphicsContext* context, const RectF& r)

@@ -45,7 +45,16 @@ public:
     [[nodiscard]] QString getCalc() const;
 
     // y of the zero line between top and bottom for values from lo to hi.
-    [[nodiscard]] static float zeroLineY(float top, float bottom, double hi, double lo);
+    // DDX pane: placed by the larger of |hi| and |lo|: for a series of
+    // both signs the line lies larger / (|hi| + |lo|) down, whichever sign
+    // the larger extreme has, and one above.
+    // Without positive values the bars hang from the top (placing the line
+    // by the larger magnitude would put it on the bottom and draw nothing);
+    // all zero, the middle.
+    [[nodiscard]] static float ddxZeroLineY(float top, float bottom, double hi, double lo);
+    // Order-count difference pane: placed by the high, |hi| / (|hi| + |lo|)
+    // down and one below; all zero, the middle.
+    [[nodiscard]] static float differZeroLineY(float top, float bottom, double hi, double lo);
 
     // Caption font size.
     static constexpr int kCaptionFontSize = 13;
@@ -60,9 +69,11 @@ protected:
     // The buying and selling polylines of the first n items, item i at
     // x0 + i * step.
     void drawBuySellLines(GraphicsContext* context, const RectF& r, int n, qreal x0, qreal step);
-    // Bars from the zero line, red for v >= 0, green below, width step.
+    // Bars from the zero line (zeroLine of the pane's top, bottom, high and
+    // low), red for v >= 0, green below, width step.
+    using ZeroLine = float (*)(float top, float bottom, double hi, double lo);
     void drawPaneBars(GraphicsContext* context, const RectF& r, const QList<double>& values, float top,
-                      float zeroOffset, bool shiftPositives);
+                      ZeroLine zeroLine, bool shiftPositives);
 
 private:
     L2TechView* m_techView = nullptr;

@@ -439,7 +439,13 @@ void MinuteView::drawLeftText(GraphicsContext* context, const RectF& rt)
     const TextAlignment align = right ? TextAlignment::Right : TextAlignment::Left;
     const int f = fontsize();
     const auto label = [&](const QString& text, qreal top, const QColor& color) {
-        ChartText::draw(context, false, f, true, text, RectF(x, top, rt.width(), fH), align, color);
+        const RectF box(x, top, rt.width(), fH);
+        // The labels stand inside the chart, where the lines and bars pass
+        // (the price line starts at the previous close, on its white label):
+        // each text gets a patch of the chart's black to stand on.
+        const RectF ink = ChartText::inkRect(false, f, true, text, box, align);
+        Gdip::fillRect(context, ink.adjusted(-1, -1, 1, 1), Qt::black);
+        ChartText::draw(context, false, f, true, text, box, align, color);
     };
     const int half = fH / 2;
     label(price(prciemaxvalue), rt.y(), kRed);

@@ -49,10 +49,12 @@ int KLineControllerBase::getCurSelType() const
 
 void KLineControllerBase::RefreshKLineView()
 {
-    if (m_klineView) {
-        m_klineView->invalidateLayers();
+    // The chart compares what it draws (frame, range, the visible bars and
+    // their indicator values) with its last drawing and redraws only what
+    // changed: after a tick, the newest bar's strip, unless the ranges
+    // moved. Dropping its layer here would redraw it whole on every answer.
+    if (m_klineView)
         m_klineView->setNeedsDisplay();
-    }
 }
 
 void KLineControllerBase::refreshERBtnStatus(int mode)

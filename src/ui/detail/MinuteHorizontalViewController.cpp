@@ -55,6 +55,11 @@ void MinuteHorizontalViewController::loadSelfView()
         button->setTitle(mhBarTitles().at(i));
         button->titleLabel()->setFont(Fonts::boldSystemFont(15));
         button->setShowsTouchWhenHighlighted(true);
+        // The caption fills the button less 5 points all round: the chosen
+        // one's white rounded field, with the text centred in it.
+        button->setContentEdgeInsets(EdgeInsets{5, 5, 5, 5});
+        button->setContentHorizontalAlignment(Control::HorizontalAlignment::Fill);
+        button->setContentVerticalAlignment(Control::VerticalAlignment::Fill);
         button->addTarget(Control::TouchUpInside, [this](Control& sender) { l2ItemAction(static_cast<Button&>(sender)); });
         setBarButtonLook(button, false);
         bar->addSubview(button);
@@ -86,7 +91,6 @@ void MinuteHorizontalViewController::setBarButtonLook(Button* button, bool selec
     Label* caption = button->titleLabel();
     button->setTitleColor(selected ? QColor(64, 64, 64) : Qt::white);
     if (caption) {
-        caption->setFrame(RectF(5, 5, button->frame().width() - 10, 22));
         caption->setBackgroundColor(selected ? Qt::white : Qt::transparent);
         caption->layer().setCornerRadius(13);
         caption->setClipsToBounds(selected);

@@ -386,8 +386,13 @@ void StkDetailInfoViewController::viewWillDisappear(bool animated)
 
 void StkDetailInfoViewController::removeSelfView()
 {
+    // viewWillDisappear asked for the first tab's data already; the answers
+    // to further requests would reach a screen that is gone (and the
+    // manager's pop to the root runs this twice).
+    m_removing = true;
     switchInfoView(false);
     clearViewsData();
+    m_removing = false;
     if (m_mScrollView)
         m_mScrollView->setContentOffset(PointF(0, 0), false);
     m_curPage = 0;
@@ -552,19 +557,20 @@ void StkDetailInfoViewController::changeTabPageView(int tab, bool animate)
     DataEngine* engine = DataEngine::Instance();
     const QString code = engine->stk_code;
     const bool open = marketOpen();
+    const bool ask = !m_removing;
     auto requestBuySell = [&] {
-        if (!code.isEmpty() && (!panel->buySellData() || open))
+        if (ask && !code.isEmpty() && (!panel->buySellData() || open))
             engine->requestBuySell(code);
     };
     auto requestTicks = [&] {
-        if (!code.isEmpty() && (!panel->priceVolData() || open))
+        if (ask && !code.isEmpty() && (!panel->priceVolData() || open))
             engine->requestSecurityMinTrade(code, -1, -14);
     };
     auto detailTab = [&] {
         selectTabButton(m_xiangBtn);
         if (engine->stk_type == 5 && !code.isEmpty()) {
             panel->dspType = 6;
-        } else if (!code.isEmpty() && (!panel->dynamicData() || open)) {
+        } else if (ask && !code.isEmpty() && (!panel->dynamicData() || open)) {
             engine->requestSecurityDData(code);
         }
     };
@@ -584,8 +590,10 @@ void StkDetailInfoViewController::changeTabPageView(int tab, bool animate)
         if ((engine->stk_type == 5 || open) && !code.isEmpty()) {
             selectTabButton(m_xiangBtn);
             panel->dspType = 6;
-            engine->requestSecurityDData(code);
-            engine->requestOptionList(0, {code}, QString(), 2147483647, 0, 0, 0, 1, 2, 1);
+            if (ask) {
+                engine->requestSecurityDData(code);
+                engine->requestOptionList(0, {code}, QString(), 2147483647, 0, 0, 0, 1, 2, 1);
+            }
         } else {
             detailTab();
         }

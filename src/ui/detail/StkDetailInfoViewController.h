@@ -238,6 +238,8 @@ private:
     void loadWTMenu();
     // Moves a menu's top to `top`, over `seconds` (0: at once).
     static void moveMenuTop(View* menu, qreal top, double seconds, AnimationCurve curve);
+    // The K-line page chart's legend strip, which the portrait tool bar covers.
+    void showPageLegend(bool show);
     void watchEscape(bool on);
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);
@@ -280,4 +282,8 @@ private:
     SelfSelButtons m_selfSel;
     QList<OptionList> m_curOptionStockList;
     bool m_pagesPlaced = false;
+    // Set while the screen tidies up after it has left the stack: the
+    // panel goes back to its first tab without asking for data that no
+    // screen would show.
+    bool m_removing = false;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
+#include "ui/charts/KLineTechTextView.h"
 #include "ui/charts/KLineView.h"
 #include "ui/charts/MinuteView.h"
 #include "ui/detail/DetailBrowser.h"
@@ -64,6 +65,7 @@ void StkDetailInfoViewController::buildToolBarContents()
         m_mScrollView->addSubview(m_customtoolbarV);
         if (m_toolbarMenu)
             m_mScrollView->insertSubviewBelow(m_toolbarMenu, m_customtoolbarV);
+        showPageLegend(m_customtoolbarV->isHidden());
     }
     if (m_customtoolbarH && m_mHView)
         m_mHView->addSubview(m_customtoolbarH);
@@ -141,7 +143,18 @@ void StkDetailInfoViewController::hideKlineViewCursor(bool hide)
 {
     if (m_customtoolbarV)
         m_customtoolbarV->setHiddenToolBar(hide);
+    showPageLegend(hide);
     removeToolBarMenu(false);
+}
+
+void StkDetailInfoViewController::showPageLegend(bool show)
+{
+    // The portrait tool bar lies over the K-line page's legend strip and
+    // lets a little of what is beneath show through: the legend (with the
+    // cursor's values) shows only while the bar steps aside for the cursor.
+    KLineView* chart = m_klineVC ? m_klineVC->klineView() : nullptr;
+    if (chart && chart->klineBottomTxtV())
+        chart->klineBottomTxtV()->setHidden(!show);
 }
 
 void StkDetailInfoViewController::customToolBarItemClick(CustomToolBar* toolBar, Button* sender, int beginTag)

@@ -12,6 +12,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/shell/CustomMenuView.h"
 #include "ui/shell/ITradingEntry.h"
+#include "ui/shell/TradeSlots.h"
 #include "util/Util.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,14 +29,14 @@ constexpr double kSdqtSlideSeconds = 0.6;
 constexpr short kSdqtUsage = 1027;
 
 // Trading screens of the menu (indexes in the trading screen manager's table).
-constexpr int kSdqtTradeMenu = 0;
-constexpr int kSdqtQueryHost = 13;
-constexpr int kSdqtOrderForm = 20;
-constexpr int kSdqtMarginMenu = 28;
-constexpr int kSdqtCollateralForm = 29;
-constexpr int kSdqtCreditForm = 30;
-constexpr int kSdqtMarginQueryHost = 33;
-constexpr int kSdqtHKConnectForm = 139;
+constexpr int kSdqtTradeMenu = tradeslot::kTradeMenu;
+constexpr int kSdqtQueryHost = tradeslot::kQueryHost;
+constexpr int kSdqtOrderForm = tradeslot::kStockOrder;
+constexpr int kSdqtMarginMenu = tradeslot::kMarginMenu;
+constexpr int kSdqtCollateralForm = tradeslot::kCollateralOrder;
+constexpr int kSdqtCreditForm = tradeslot::kCreditOrder;
+constexpr int kSdqtMarginQueryHost = tradeslot::kMarginQueries;
+constexpr int kSdqtHKConnectForm = tradeslot::kHKConnectOrder;
 // Not a screen: the HK-connect cancel list, pushed afresh each time.
 constexpr int kSdqtHKConnectCancelList = -1;
 constexpr int kSdqtNoNumber = -1;

@@ -72,9 +72,14 @@ FunctionRouter::Page FunctionRouter::browserPage(int code, const QString& stkCod
                                                          : "wap/news/news/qs/index.html")),
                 QStringLiteral("精品资讯"), 1015};
     case 1: {
+        // The signer gives "?u=...&m=...&p=...", ready to follow an address;
+        // as a query its "?" would stay in the first key, and the site
+        // would see no "u".
         QString signedQuery;
         if (BrowserScreen* browser = QnvViewControllerMgr::Instance()->browserScreen())
             signedQuery = browser->convertGuessURL();
+        if (signedQuery.startsWith(u'?'))
+            signedQuery.remove(0, 1);
         return {onSite(community, split("market/index/t/1/qs/1/"), QUrlQuery(signedQuery)),
                 QStringLiteral("关注度"), 1028};
     }

@@ -36,7 +36,9 @@ bool MainPageMinuteViewController::clearMinuteViewsData(bool force)
     if (!m_minuteView)
         return false;
     const QString engineCode = DataEngine::Instance()->stk_code;
-    if (!m_stkCode.isEmpty() && !engineCode.isEmpty() && m_stkCode != engineCode) {
+    // A code is "set" unless null: the empty code of a chart that has drawn
+    // nothing yet differs from any security the engine shows.
+    if (!m_stkCode.isNull() && !engineCode.isNull() && m_stkCode != engineCode) {
         m_stkCode = engineCode;
         m_minuteView->clearViewData();
         return true;

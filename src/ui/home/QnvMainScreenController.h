@@ -30,6 +30,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 class ActivityIndicatorView;
 class BarButtonItem;
@@ -142,7 +143,10 @@ private:
     void selectTopButton(Button* button);
     // After a list answer with `rows` rows in the engine.
     void listAnswered(qsizetype rows);
+    // While the news page is held (from the panel's making until the home
+    // list's first data, or a time after it), loads only note the address.
     void loadNewsPage(const QUrl& url);
+    void releaseNewsPage();
     void reloadNewsPage();
     void startSpinner();
     void stopSpinner();
@@ -169,4 +173,11 @@ private:
     double m_loginRetryDelay = 0;
     double m_lastLoginAttempt = -1;
     bool m_listFilledLogged = false;
+    // The news page (and with it the web engine) starts this long after the
+    // home list's first data, or at the latest this long after the panel was
+    // built when no data comes.
+    static constexpr double kNewsAfterListData = 1.0;
+    static constexpr double kNewsLatestStart = 5.0;
+    bool m_newsHeld = false;
+    QUrl m_heldNewsPage;
 };

@@ -188,8 +188,20 @@ void QnvMainScreenController::sendAction(Button* button)
 
 void QnvMainScreenController::loadNewsPage(const QUrl& url)
 {
+    if (m_newsHeld) {
+        m_heldNewsPage = url;
+        return;
+    }
     if (auto* page = dynamic_cast<BrowserScreen*>(m_broController.data()))
         page->loadUrl(url);
+}
+
+void QnvMainScreenController::releaseNewsPage()
+{
+    if (!m_newsHeld)
+        return;
+    m_newsHeld = false;
+    loadNewsPage(m_heldNewsPage);
 }
 
 void QnvMainScreenController::reloadNewsPage()
@@ -200,6 +212,7 @@ void QnvMainScreenController::reloadNewsPage()
 void QnvMainScreenController::sendWebAction(Button* button)
 {
     const int tag = button ? button->tag() : -1;
+    m_newsHeld = false;  // the user asked for a page: no more waiting
     if (tag >= 0 && tag <= 3) {
         for (const QPointer<Button>& tab : m_tabBarArray) {
             if (tab)
@@ -358,6 +371,11 @@ void QnvMainScreenController::listAnswered(qsizetype rows)
         m_listFilledLogged = true;
         qCInfo(lcHome) << "home list data after" << Application::shared().msecsSinceLaunch() << "ms," << rows
                        << "rows";
+        QPointer<QnvMainScreenController> self(this);
+        runAfterDelay(kNewsAfterListData, [self] {
+            if (self)
+                self->releaseNewsPage();
+        }, this);
     }
     if (m_needChangeStock && m_listRowView) {
         m_listRowView->changeStock(engine->stk_homePageSelfSelIndex);

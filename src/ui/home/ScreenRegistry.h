@@ -41,6 +41,7 @@ enum class ScreenClass {
     ServiceCenterViewController,       // service centre
     AppointOpenAccountListController,  // branch list; view type (int)
     RecommandController,               // recommend a friend
+    RecommondBySMSController,          // recommend a friend by a text message
     StkAddBatController,               // self-selected list editor (looked for on the stack only)
     BroPageHomeController,             // the home panel's embedded news page (a BrowserScreen)
 };

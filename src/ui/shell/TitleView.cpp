@@ -87,4 +87,8 @@ void TitleView::resizeView()
     m_titleD->setFrame(RectF(0, 44 - thickness - 1, width, thickness));
     m_titleD->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
     m_titleD->setHidden(!hasCode);
+    // In a navigation bar the frame above would cover the bar's buttons
+    // until the bar fits the title between them again.
+    if (View* bar = superview())
+        bar->setNeedsLayout();
 }

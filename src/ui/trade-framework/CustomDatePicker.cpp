@@ -5,6 +5,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+
 namespace {
 
 Button* toolButton(const QString& title, const RectF& frame, int tag)
@@ -49,6 +52,29 @@ QString CustomDatePicker::selectedDateText() const
     const QDateTime chosen = m_picker->date();
     return m_picker->datePickerMode() == DatePicker::Mode::Date ? chosen.toString(QStringLiteral("yyyy-MM-dd"))
                                                                 : chosen.toString(QStringLiteral("HH:mm"));
+}
+
+void CustomDatePicker::frameDidChange(const RectF& oldFrame)
+{
+    View::frameDidChange(oldFrame);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (isShown())
+            app->installEventFilter(this);
+        else
+            app->removeEventFilter(this);
+    }
+}
+
+bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isShown() && window()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            hidePickView(key == Qt::Key_Escape ? *m_cancel : *m_confirm);
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
 }
 
 void CustomDatePicker::hidePickView(Button& sender)

@@ -2,7 +2,8 @@
 // CustomDatePicker: a date (or time) wheel under a black tool bar with
 // "取消" and "确定", sliding in from below the visible area and out again.
 // "确定" reports the chosen date to the delegate as yyyy-MM-dd (date mode)
-// or HH:mm; "取消" only slides the picker away.
+// or HH:mm; "取消" only slides the picker away. While it is shown, the
+// desktop's Enter presses "确定" and Escape "取消".
 //
 // The picker rests hidden with its top edge at the bottom of the area it
 // lies in (its superview's height; the screen's while it has none) and
@@ -45,6 +46,10 @@ public:
     // The bottom of the area the picker slides in.
     [[nodiscard]] qreal restingEdge() const;
     [[nodiscard]] bool isShown() const { return frame().top() < restingEdge(); }
+
+protected:
+    void frameDidChange(const RectF& oldFrame) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DatePicker* m_picker;

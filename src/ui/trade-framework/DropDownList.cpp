@@ -9,6 +9,9 @@
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-framework/TradeUiLog.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -123,6 +126,22 @@ void DropDownListBase::openOrClose(bool show)
     if (m_listView)
         m_listView->setHidden(!show);
     setNeedsDisplay();
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (show)
+            app->installEventFilter(this);
+        else
+            app->removeEventFilter(this);
+    }
+}
+
+bool DropDownListBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_showList
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        setShowList(false);
+        return true;
+    }
+    return View::eventFilter(watched, event);
 }
 
 void DropDownListBase::setShowList(bool show)

@@ -72,6 +72,9 @@ public:
     void drawRect(GraphicsContext& context, const RectF& rect) override;
 
 protected:
+    // While the table is open, the desktop's Escape closes it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     struct Style {
         QColor background;
         TextAlignment textAlignment;

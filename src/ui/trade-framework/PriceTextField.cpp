@@ -5,6 +5,8 @@
 #include "platform/ui/UiColor.h"
 
 #include <QtCore/QRegularExpression>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,23 @@ PriceTextField::PriceTextField(const RectF& frame)
     addSubview(m_upButton);
     addSubview(m_downButton);
     drawView();
+    m_textField->lineEdit()->installEventFilter(this);
+}
+
+bool PriceTextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_textField->lineEdit()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            // As the buttons (only while stepping is on), but the typing
+            // goes on.
+            Button* button = key == Qt::Key_Up ? m_upButton : m_downButton;
+            if (button->isUserInteractionEnabled())
+                step(key == Qt::Key_Up, true);
+            return true;
+        }
+    }
+    return View::eventFilter(watched, event);
 }
 
 void PriceTextField::drawView()
@@ -118,9 +137,10 @@ void PriceTextField::showValue()
         m_textField->setText(formatTicks(m_ticks, m_digit));
 }
 
-void PriceTextField::step(bool up)
+void PriceTextField::step(bool up, bool keepEditing)
 {
-    m_textField->resignFirstResponder();
+    if (!keepEditing)
+        m_textField->resignFirstResponder();
     if (m_increment == 0)
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());

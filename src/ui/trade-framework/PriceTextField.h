@@ -13,7 +13,8 @@
 //
 // Typing is limited to unsigned decimal numbers ("12", "12.", "12.34", "")
 // in the field the delegate names (getPriceTextField); the delegate also
-// hears every proposed edit.
+// hears every proposed edit. While the field is edited, the desktop's up
+// and down arrows press the up and down buttons.
 //
 // Main thread only; the delegate is not owned.
 
@@ -82,10 +83,12 @@ public:
 
 protected:
     void frameDidChange(const RectF& oldFrame) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] qint64 scale() const;
-    void step(bool up);
+    // keepEditing: the field goes on being edited (the arrow keys).
+    void step(bool up, bool keepEditing = false);
     void showValue();
     void connectButtons();
 

@@ -1,46 +1,13 @@
 #include "ui/trade-framework/TradeMenu.h"
 
-#include "platform/DeviceInfo.h"
-#include "platform/RunLoop.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeSessionBuffers.h"
-#include "ui/trade-framework/SubCell.h"
-#include "ui/trade-framework/TradeUiLog.h"
-#include "ui/trade-framework/WTLoginRoute.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTScreenTable.h"
-#include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
-
-struct SectionSpec {
-    const char16_t* title;
-    std::initializer_list<const char16_t*> rows;
-};
-
-const SectionSpec kSections[] = {
-    {u"委托下单", {u"委托买入", u"委托卖出", u"委托撤单"}},
-    {u"委托查询",
-     {u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托", u"资金流水", u"新股配号", u"新股中签",
-      u"市值配售查询"}},
-    {u"银证转账",
-     {u"银行转证券", u"证券转银行", u"转账查询", u"银行余额", u"资金账号明细", u"资金归集", u"资金调拨",
-      u"当日调拨流水", u"历史调拨流水"}},
-    {u"其他业务", {u"开放式基金", u"场内基金", u"汀兰盈", u"实时申赎货币基金", u"适当性管理", u"权证行权", u"股转系统"}},
-    {u"港股通",
-     {u"委托买入", u"委托卖出", u"委托撤单", u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托",
-      u"交割单", u"投票申报", u"公司行为申报", u"港股通标的", u"投票申报结果", u"公司行为申报结果"}},
-    {u"适当性管理", {u"风险承受能力测评", u"风险信息查询"}},
-    {u"设置", {u"超时保护", u"修改交易密码", u"切换账号", u"退出"}},
-};
 
 const QString kHKSection = QStringLiteral("港股通");
 const QString kWealthSection = QStringLiteral("澜金理财");
@@ -208,12 +175,11 @@ QVariant userInfo(int arg)
 
 } // namespace
 
-TradeMenu::TradeMenu() : WTTableViewBaseController(TableView::Style::Plain)
+TradeMenu::TradeMenu()
 {
     setObjectName(QStringLiteral("TradeMenu"));
 }
 
-// The observer interface's destructor detaches the menu.
 TradeMenu::~TradeMenu() = default;
 
 void TradeMenu::loadView()
@@ -226,194 +192,28 @@ void TradeMenu::loadView()
 
 void TradeMenu::loadListData()
 {
-    m_lists.clear();
-    int position = 0;
-    for (const SectionSpec& spec : kSections) {
-        TradeMenuCell cell;
-        cell.m_nID = position++;
-        cell.m_strName = QString::fromUtf16(spec.title);
-        for (const char16_t* row : spec.rows)
-            cell.m_arraySubItems.append(SubListItem{QString::fromUtf16(row)});
-        cell.imgName = QStringLiteral("left.png");
-        cell.opened = false;
-        cell.showSub = !cell.m_arraySubItems.isEmpty();
-        m_lists.append(cell);
-    }
-}
-
-void TradeMenu::viewWillAppear(bool animated)
-{
-    WTTableViewBaseController::viewWillAppear(animated);
-    TableView* table = tableView();
-    if (!table)
-        return;
-    table->setTableDelegate(this);
-    table->setDataSource(this);
-    table->setSeparatorColor(clearColor());
-    table->setBackgroundColor(Qt::white);
-    m_nSelected = -1;
-    WTTradeState& state = WTTradeState::instance();
-    if (state.loginEnter == 1) {
-        for (int i = 0; i < m_lists.size(); ++i)
-            m_lists[i].opened = i < 2;
-        table->reloadData();
-        table->setContentOffset(PointF(0, 0));
-        state.loginEnter = 0;
-    } else {
-        table->reloadData();
-    }
-}
-
-// ----- table
-
-int TradeMenu::numberOfSections(TableView& table)
-{
-    Q_UNUSED(table);
-    return int(m_lists.size());
-}
-
-int TradeMenu::numberOfRows(TableView& table, int section)
-{
-    Q_UNUSED(table);
-    if (section < 0 || section >= m_lists.size() || !m_lists.at(section).opened)
-        return 0;
-    return int(m_lists.at(section).m_arraySubItems.size());
-}
-
-qreal TradeMenu::heightForHeader(TableView& table, int section)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(section);
-    return kHeaderHeight;
-}
-
-qreal TradeMenu::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
-}
-
-View* TradeMenu::viewForHeader(TableView& table, int section)
-{
-    if (section < 0 || section >= m_lists.size())
-        return nullptr;
-    const TradeMenuCell& cell = m_lists.at(section);
-    auto* header = new SectionHeaderView(RectF(0, 0, table.bounds().width(), kHeaderHeight), cell.m_strName,
-                                         section, cell.imgName, cell.showSub, this);
-    header->setimage(cell.opened);
-    if (section == m_nSelected) {
-        if (cell.opened)
-            scrollOpenedSectionIntoView(section);
-        m_nSelected = -1;
-    }
-    return header;
-}
-
-void TradeMenu::scrollOpenedSectionIntoView(int section)
-{
-    const qreal rowsHeight = qreal(m_lists.at(section).m_arraySubItems.size()) * kRowHeight;
-    if (Screen::main().height() - tradelocation.y() >= rowsHeight)
-        return;
-    // The header is being built inside the table's layout pass; the table
-    // scrolls once that pass is over.
-    const QPointer<TableView> table = tableView();
-    runAfterDelay(0, [table, section] {
-        if (table && section < table->numberOfSections() && table->numberOfRowsInSection(section) > 0)
-            table->scrollToRowAtIndexPath(IndexPath{section, 0}, TableView::ScrollPosition::Top, true);
-    }, this);
-}
-
-TableViewCell* TradeMenu::cellForRow(TableView& table, const IndexPath& indexPath)
-{
-    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell) {
-        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
-        auto* separator = new ImageView(RectF(0, 40, 320, 1));
-        separator->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7, 0.5));
-        cell->contentView()->addSubview(separator);
-    }
-    cell->setLabelTextColor(Qt::black);
-    if (indexPath.section >= 0 && indexPath.section < m_lists.size())
-        cell->setLabelText(m_lists.at(indexPath.section).m_arraySubItems.value(indexPath.row).m_strTitle);
-    cell->setLabelTextFont(Fonts::systemFont(16));
-    cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-    cell->contentView()->setBackgroundColor(Qt::white);
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-    cell->setAccessoryType(DeviceInfo::platformVersion() >= 7 ? TableViewCell::AccessoryType::DisclosureIndicator
-                                                               : TableViewCell::AccessoryType::DetailDisclosureButton);
-    return cell;
-}
-
-void TradeMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    enterRow(indexPath);
-}
-
-void TradeMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    enterRow(indexPath);
-}
-
-void TradeMenu::enterRow(const IndexPath& indexPath)
-{
-    if (indexPath.section < 0 || indexPath.section >= m_lists.size())
-        return;
-    const TradeMenuCell& cell = m_lists.at(indexPath.section);
-    if (indexPath.row < 0 || indexPath.row >= cell.m_arraySubItems.size())
-        return;
-    TradeMenuEnter(cell.m_arraySubItems.at(indexPath.row).m_strTitle, cell.m_strName);
-}
-
-// ----- section headers
-
-void TradeMenu::sectionOpened(SectionHeaderView& header, int section)
-{
-    Q_UNUSED(header);
-    if (section < 0 || section >= m_lists.size())
-        return;
-    m_nSelected = section;
-    TradeMenuCell& cell = m_lists[section];
-    cell.opened = !cell.opened;
-    TableView* table = tableView();
-    if (!table)
-        return;
-    if (cell.indexPaths) {
-        table->insertRows(*cell.indexPaths);
-        cell.indexPaths.reset();
-    }
-    table->reloadData();
-}
-
-void TradeMenu::sectionClosed(SectionHeaderView& header, int section)
-{
-    Q_UNUSED(header);
-    if (section < 0 || section >= m_lists.size())
-        return;
-    m_nSelected = section;
-    TradeMenuCell& cell = m_lists[section];
-    cell.opened = !cell.opened;
-    TableView* table = tableView();
-    if (!table)
-        return;
-    const int shown = table->numberOfRowsInSection(section);
-    if (shown > 0) {
-        QList<IndexPath> paths;
-        for (int row = 0; row < shown; ++row)
-            paths.append(IndexPath{section, row});
-        cell.indexPaths = paths;
-        table->deleteRows(paths);
-    }
-    table->reloadData();
-    if (cell.m_arraySubItems.isEmpty())
-        qCDebug(lcTradeUi) << "sectionClosed" << m_nSelected;
+    setSections({
+        {u"委托下单", {u"委托买入", u"委托卖出", u"委托撤单"}},
+        {u"委托查询",
+         {u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托", u"资金流水", u"新股配号", u"新股中签",
+          u"市值配售查询"}},
+        {u"银证转账",
+         {u"银行转证券", u"证券转银行", u"转账查询", u"银行余额", u"资金账号明细", u"资金归集", u"资金调拨",
+          u"当日调拨流水", u"历史调拨流水"}},
+        {u"其他业务",
+         {u"开放式基金", u"场内基金", u"汀兰盈", u"实时申赎货币基金", u"适当性管理", u"权证行权", u"股转系统",
+          u"股份报价转让"}},
+        {u"港股通",
+         {u"委托买入", u"委托卖出", u"委托撤单", u"资金股份", u"当日成交", u"当日委托", u"历史成交", u"历史委托",
+          u"交割单", u"投票申报", u"公司行为申报", u"港股通标的", u"投票申报结果", u"公司行为申报结果"}},
+        {u"适当性管理", {u"风险承受能力测评", u"风险信息查询"}},
+        {u"设置", {u"超时保护", u"修改交易密码", u"切换账号", u"退出"}},
+    });
 }
 
 // ----- dispatch
 
-void TradeMenu::TradeMenuEnter(const QString& rowText, const QString& sectionName)
+void TradeMenu::menuEnter(const QString& rowText, const QString& sectionName)
 {
     for (const Row& row : kDispatch) {
         if (rowText != QStringView(row.label) || !applies(row.in, sectionName))
@@ -460,34 +260,6 @@ void TradeMenu::TradeMenuEnter(const QString& rowText, const QString& sectionNam
     }
 }
 
-void TradeMenu::switchAccount()
-{
-    // The one end of a session: the head, the trading and collateral
-    // passwords, the order-form records and the chat login all go, so the
-    // next account starts from nothing of this one.
-    TradeDataEngine::Instance()->logout();
-    if (NavigationController* navigation = WTNavigation::navigationController()) {
-        const QList<ViewController*> stack = navigation->viewControllers();
-        navigation->setViewControllers(stack.mid(0, 1), false);
-    }
-    WTLoginRoute::sendChangeD();
-}
-
-void TradeMenu::startAlert()
-{
-    m_baseAlert = new AlertView(QStringLiteral("退出委托"), QStringLiteral("\u3000\u3000确定退出委托？\n"), this,
-                                QStringLiteral("取消"), {QStringLiteral("确定")});
-    m_baseAlert->show();
-}
-
-void TradeMenu::jumpHomePage()
-{
-    TradeDataEngine::Instance()->logout();
-    // The next login screen sends its opening heartbeat again.
-    TradeDataEngine::Instance()->runheartflag = false;
-    manager()->switchCurView(WTViewControllerMgr::kRootCommand);
-}
-
 void TradeMenu::fxcpAlert()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
@@ -527,21 +299,12 @@ void TradeMenu::showRiskInfoMsg_Tovik()
 
 void TradeMenu::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_baseAlert.data()) {
-        if (index == 1)
-            jumpHomePage();
-    } else if (&alert == m_jjcpalert.data()) {
+    if (&alert == m_jjcpalert.data()) {
         if (index == 1 && inSession())
             TradeCatalogue::Instance()->request12184("0", "50", "0", "1", QByteArray::number(kMenuType));
+        return;
     }
-}
-
-void TradeMenu::willResignActive()
-{
-    const bool shown = isviewupdate();
-    WTTableViewBaseController::willResignActive();
-    if (shown && m_baseAlert && m_baseAlert->isAlertVisible() && m_baseAlert->numberOfButtons() >= 1)
-        m_baseAlert->dismissWithClickedButtonIndex(0, false);
+    AccordionMenu::clickedButtonAtIndex(alert, index);
 }
 
 void TradeMenu::responseC(int number, const QVariant& userobj)

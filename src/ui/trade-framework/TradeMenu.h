@@ -18,76 +18,39 @@
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "ui/trade-framework/SectionHeaderView.h"
-#include "ui/trade-framework/TradeMenuModel.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/AccordionMenu.h"
 
-#include <QtCore/QList>
-#include <QtCore/QPointer>
-
-class TradeMenu : public WTTableViewBaseController, public SectionHeaderViewDelegate, public AlertViewDelegate {
+class TradeMenu : public AccordionMenu {
 public:
-    static constexpr qreal kHeaderHeight = 30;
-    static constexpr qreal kRowHeight = 41;
     // The type the menu sends with 12282 and 12184.
     static constexpr int kMenuType = 4;
 
     TradeMenu();
     ~TradeMenu() override;
 
-    [[nodiscard]] const QList<TradeMenuCell>& lists() const { return m_lists; }
-    [[nodiscard]] int nSelected() const { return m_nSelected; }
-    [[nodiscard]] AlertView* baseAlert() const { return m_baseAlert.data(); }
     [[nodiscard]] AlertView* jjcpalert() const { return m_jjcpalert.data(); }
 
     // Empties the sections and builds the seven of the menu.
-    void loadListData();
+    void loadListData() override;
     // Opens the function of a row (its text) in a section (its title).
-    void TradeMenuEnter(const QString& rowText, const QString& sectionName);
-    // The exit confirmation.
-    void startAlert();
-    // Ends the trading session and returns to the root screen.
-    void jumpHomePage();
+    void menuEnter(const QString& rowText, const QString& sectionName) override;
+    void TradeMenuEnter(const QString& rowText, const QString& sectionName) { menuEnter(rowText, sectionName); }
     // The fund risk-test consent.
     void fxcpAlert();
     // The risk information of the last 12283 reply.
     void showRiskInfoMsg_Tovik();
     // The text of that alert.
     [[nodiscard]] static QString riskInfoMessage();
-    // The account switch.
-    void switchAccount();
 
-    // ----- table
-    int numberOfSections(TableView& table) override;
-    int numberOfRows(TableView& table, int section) override;
-    qreal heightForHeader(TableView& table, int section) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
-    View* viewForHeader(TableView& table, int section) override;
-    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
-    void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;
-
-    // ----- section headers
-    void sectionOpened(SectionHeaderView& header, int section) override;
-    void sectionClosed(SectionHeaderView& header, int section) override;
-
-    // ----- alerts and replies
     void clickedButtonAtIndex(AlertView& alert, int index) override;
-    void willResignActive() override;
     void responseC(int number, const QVariant& userobj) override;
     void responseD(int number, const QVariant& userobj) override;
-
-    // ----- framework
     void loadView() override;
-    void viewWillAppear(bool animated) override;
+
+protected:
+    // The first two sections open after a login.
+    [[nodiscard]] bool opensAfterLogin(int section) const override { return section < 2; }
 
 private:
-    void enterRow(const IndexPath& indexPath);
-    void scrollOpenedSectionIntoView(int section);
-
-    QList<TradeMenuCell> m_lists;
-    int m_nSelected = -1;
-    QPointer<AlertView> m_baseAlert;
     QPointer<AlertView> m_jjcpalert;
 };

@@ -39,6 +39,11 @@ TextField* dateField(const RectF& frame, const QString& text)
 
 WTDateBaseController::WTDateBaseController() = default;
 
+WTDateBaseController::WTDateBaseController(const QString& beginCaption, const QString& endCaption)
+    : m_beginCaption(beginCaption), m_endCaption(endCaption)
+{
+}
+
 TextField* WTDateBaseController::beginDate() const
 {
     return m_beginDate.data();
@@ -85,7 +90,7 @@ void WTDateBaseController::loadSelfView()
     m_panel = panel;
 
     TradeHelper* helper = TradeHelper::Instance();
-    panel->addSubview(dateLabel(QStringLiteral("开始日期"), RectF(10, 10, 70, 30)));
+    panel->addSubview(dateLabel(m_beginCaption, RectF(10, 10, 70, 30)));
     m_beginDate = dateField(RectF(80, 10, 150, 30), helper->getIntervalDate(-30));
     panel->addSubview(m_beginDate);
     auto* beginButton = new Button(Button::Type::Custom, m_beginDate->frame());
@@ -93,7 +98,7 @@ void WTDateBaseController::loadSelfView()
     beginButton->addTarget(Control::TouchUpInside, [this](Control& sender) { selectDate(static_cast<Button&>(sender)); });
     panel->addSubview(beginButton);
 
-    panel->addSubview(dateLabel(QStringLiteral("终止日期"), RectF(10, 50, 70, 30)));
+    panel->addSubview(dateLabel(m_endCaption, RectF(10, 50, 70, 30)));
     m_endDate = dateField(RectF(80, 50, 150, 30), helper->getIntervalDate(0));
     panel->addSubview(m_endDate);
     auto* endButton = new Button(Button::Type::Custom, m_endDate->frame());

@@ -24,6 +24,8 @@ class WT_BG;
 class WTDateBaseController : public WTViewBaseController, public CustomDatePickerDelegate {
 public:
     WTDateBaseController();
+    // The captions of the two dates ("开始日期" and "终止日期" by default).
+    WTDateBaseController(const QString& beginCaption, const QString& endCaption);
 
     [[nodiscard]] int listType() const { return m_listType; }
     void setListType(int type) { m_listType = type; }
@@ -56,6 +58,8 @@ private:
     QPointer<CustomDatePicker> m_datePicker;
     QPointer<Button> m_confirm;
     QPointer<WT_BG> m_panel;
+    QString m_beginCaption = QStringLiteral("开始日期");
+    QString m_endCaption = QStringLiteral("终止日期");
     int m_selectedDateType = 0;
     int m_listType = 0;
 };

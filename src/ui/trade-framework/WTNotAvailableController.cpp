@@ -1,10 +1,14 @@
 #include "ui/trade-framework/WTNotAvailableController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTSessionExit.h"
 
 const QString WTNotAvailableController::kNotAvailableText = QStringLiteral("该功能暂未开放");
 
@@ -24,5 +28,23 @@ void WTNotAvailableController::loadSelfView()
     label->setTextColor(colorWithWhite(0.4));
     label->setTextAlignment(TextAlignment::Center);
     container->addSubview(label);
+    m_exitButton = new Button(Button::Type::Custom, RectF((frame.width() - 80) / 2, 160, 80, 32));
+    m_exitButton->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
+    m_exitButton->setTitle(QStringLiteral("退出"));
+    m_exitButton->addTarget(Control::TouchUpInside, [this](Control&) { m_exitAlert = wtexit::confirmExit(this); });
+    container->addSubview(m_exitButton);
     setView(container);
+}
+
+void WTNotAvailableController::viewWillAppear(bool animated)
+{
+    WTViewBaseController::viewWillAppear(animated);
+    if (m_exitButton)
+        m_exitButton->setHidden(!hasTradeSession());
+}
+
+void WTNotAvailableController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_exitAlert.data() && index == 1)
+        wtexit::leaveTrading();
 }

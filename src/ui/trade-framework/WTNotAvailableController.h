@@ -5,13 +5,22 @@
 // slot behaves like its screen on the navigation stack until the real
 // screen is registered (WTScreenTable).
 //
+// A stand-in can be where a login ends (the menu of a trading mode that
+// is not built), so besides the navigation bar's way back it offers the
+// menus' exit while a session exists: "退出" ends the session through the
+// engine's logout after the same confirmation.
+//
 // Main thread only.
 
+#include "platform/ui/AlertView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariantMap>
 
-class WTNotAvailableController : public WTViewBaseController {
+class Button;
+
+class WTNotAvailableController : public WTViewBaseController, public AlertViewDelegate {
 public:
     // The text the screen shows.
     static const QString kNotAvailableText;
@@ -19,12 +28,17 @@ public:
     explicit WTNotAvailableController(int slot);
 
     [[nodiscard]] int slot() const { return m_slot; }
+    // "退出", shown while a trading session exists.
+    [[nodiscard]] Button* exitButton() const { return m_exitButton.data(); }
+    [[nodiscard]] AlertView* exitAlert() const { return m_exitAlert.data(); }
     // The presets received, by the preset's name ("listType", "codeString1036"
     // ...), the latest value of each.
     [[nodiscard]] const QVariantMap& presets() const { return m_presets; }
     void clearPresets() { m_presets.clear(); }
 
     void loadSelfView() override;
+    void viewWillAppear(bool animated) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
 
     void setListType(const QVariant& type) override { keep(QStringLiteral("listType"), type); }
     void setSelectRow(const QVariant& row) override { keep(QStringLiteral("selectRow"), row); }
@@ -49,4 +63,6 @@ private:
 
     int m_slot;
     QVariantMap m_presets;
+    QPointer<Button> m_exitButton;
+    QPointer<AlertView> m_exitAlert;
 };

@@ -29,6 +29,9 @@ public:
     virtual void setCode(const QVariant& code) { Q_UNUSED(code); }
     // The security code an order form starts with ("" clears it).
     virtual void setCodeString1036(const QString& code) { Q_UNUSED(code); }
+    // The shareholder account an order form prefers for its next quote (a
+    // holdings row's account).
+    virtual void setAccountName(const QString& account) { Q_UNUSED(account); }
     // Repayment and credit forms.
     virtual void setStr1041(const QString& value) { Q_UNUSED(value); }
     virtual void setStr1990(const QString& value) { Q_UNUSED(value); }

@@ -140,6 +140,9 @@ TableViewCell* MenuTableController::cellForRow(TableView& table, const IndexPath
     TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
     if (!cell)
         cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    // A cell is white unless told otherwise: the white titles stand on the
+    // table's dark grey, so the cell itself is clear.
+    cell->setBackgroundColor(clearColor());
     cell->textLabel()->setTextAlignment(TextAlignment::Left);
     cell->textLabel()->setTextColor(Qt::white);
     cell->textLabel()->setText(m_array.value(indexPath.row));

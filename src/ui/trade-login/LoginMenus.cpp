@@ -180,7 +180,10 @@ void ProtectorController::didSelectRow(TableView& table, const IndexPath& indexP
         return;
     PROTECTOR::setRow(QByteArray::number(indexPath.row));
     PROTECTOR::setMinutes(kMinutes.at(indexPath.row).toLatin1());
-    TradeDataEngine::Instance()->setprotecttime(0);
+    // A time-out chosen inside a session counts from now.
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    engine->setprotecttime(0);
+    engine->startHeartAndProtector();
     DataEngine::Instance()->saveUserData();
     fill();
 }

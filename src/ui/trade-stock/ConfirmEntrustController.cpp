@@ -2,7 +2,7 @@
 
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ void ConfirmEntrustController::loadView()
     layout.panelY = 270;
     layout.backgroundHeight = 235;
     View* root = buildForm(layout);
-    tradestock::makeLabel(root, QStringLiteral("对方席位"), RectF(10, 178, 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("对方席位"), RectF(10, 178, 65, 30), 15);
     m_tx8 = confirmField(root, RectF(80, 178, 70, 30));
-    tradestock::makeLabel(root, QStringLiteral("约定序号"), RectF(160, 178, 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("约定序号"), RectF(160, 178, 65, 30), 15);
     m_tx9 = confirmField(root, RectF(230, 178, 70, 30));
     addCloseButton(root);
     addAccountList(root, layout.rowY);
@@ -61,7 +61,7 @@ void ConfirmEntrustController::viewWillAppear(bool animated)
         applyDirection(true, QStringLiteral("成交确认卖出"));
     else if (m_direction == 5)
         applyDirection(false, QStringLiteral("成交确认买入"));
-    tradestock::showShareholderAccounts(*m_accountDownList);
+    tradekit::showShareholderAccounts(*m_accountDownList);
     m_tx8->setText(m_seatCode);
     m_tx9->setText(m_promiseCode);
     if (!m_gpcode.isEmpty()) {

@@ -12,14 +12,15 @@
 //
 // Main thread only.
 
-#include "ui/trade-stock/QuoteOrderForm.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/QuoteOrderForm.h"
 
 class ConfirmEntrustController : public QuoteOrderForm {
 public:
     static constexpr int kSlot = 27;
-    static constexpr int kQuoteType = 21;
-    static constexpr int kMaxBuyType = 6;
-    static constexpr int kMaxSellType = 7;
+    static constexpr int kQuoteType = replytype::kQuoteDealConfirm;
+    static constexpr int kMaxBuyType = replytype::kMaxBuyDealConfirm;
+    static constexpr int kMaxSellType = replytype::kHoldingsDealConfirm;
 
     ConfirmEntrustController();
     ~ConfirmEntrustController() override;

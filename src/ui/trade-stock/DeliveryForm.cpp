@@ -9,7 +9,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
 
 namespace {
@@ -103,7 +103,7 @@ void DeliveryForm::iconAction()
     m_strbegin = m_datearray.value(0);
     m_strend = m_datearray.value(1);
     if (m_strbegin.toLongLong() > m_strend.toLongLong()) {
-        tradestock::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
+        tradekit::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
         return;
     }
     WTViewControllerMgr::Instance()->switchCurView(kListHost, kListType);
@@ -139,8 +139,11 @@ TableViewCell* DeliveryForm::cellForRow(TableView& table, const IndexPath& index
     cell->setRightLabelFont(font);
     const qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
     const qreal y = (kDeliveryRowHeight - height) / 2;
-    cell->setLeftLabelFrame(RectF(20, y, 300 * 0.4, height));
-    cell->setRightLabelFrame(RectF(160, y, 300 * 0.4, height));
+    // The date ("2026年11月13日" in bold 17) is wider than 40 % of the row:
+    // it takes the row up to a margin at the right edge.
+    const qreal width = table.bounds().width();
+    cell->setLeftLabelFrame(RectF(20, y, width * 0.4, height));
+    cell->setRightLabelFrame(RectF(160, y, qMax(width * 0.4, width - 160 - 10), height));
     cell->setLeftLabelText(m_array.value(indexPath.row));
     cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
     cell->setSelected(indexPath.row == m_nRowIndex);

@@ -10,13 +10,14 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "ui/trade-framework/WTDateRangeSource.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 
-class DeliveryForm : public WTTableViewBaseController {
+class DeliveryForm : public WTTableViewBaseController, public WTDateRangeSource {
 public:
     static constexpr int kSlot = 99;
     static constexpr int kListHost = 33;
@@ -24,8 +25,8 @@ public:
 
     DeliveryForm();
 
-    [[nodiscard]] QString getStart() const { return m_strbegin; }
-    [[nodiscard]] QString getEnd() const { return m_strend; }
+    [[nodiscard]] QString getStart() const override { return m_strbegin; }
+    [[nodiscard]] QString getEnd() const override { return m_strend; }
     [[nodiscard]] const QStringList& flagdatearray() const { return m_flagdatearray; }
     [[nodiscard]] DatePicker* pickerView() const { return m_pickerView; }
 

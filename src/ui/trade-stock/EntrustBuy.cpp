@@ -6,8 +6,8 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ void EntrustBuy::setCode(const QString& code)
 {
     m_visible = true;
     m_tfStockCode->setText(code);
-    g_entrustLastCode = tradestock::fitGB18030(code, 9);
+    g_entrustLastCode = tradekit::fitGB18030(code, 9);
     askQuote(code);
 }
 
@@ -227,7 +227,7 @@ bool EntrustBuy::chooseQuoteAccount(const QString& market)
 void EntrustBuy::onMaximumSell()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const QString market = tradestock::quoteText(1021);
+    const QString market = tradekit::quoteText(1021);
     // Without columns the reply is one record; the last matching account
     // then wins, as the form always chose it.
     const bool chooseLast = engine->Headers11147.isEmpty();
@@ -267,7 +267,7 @@ void EntrustBuy::responseC(int number, const QVariant& userobj)
         if (!isviewupdate())
             return;
         m_submission.finish();
-        tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     case kEntrustOrderReply: {
         if (!isviewupdate())
@@ -334,6 +334,6 @@ bool EntrustBuy::sendNJ(bool resend)
     // A resend confirms the server's message: 1396=0, 1515=1.
     return TradeCatalogue::Instance()->requestNJ11116(
         QByteArray::number(m_direction), argument(marketAt(m_selectrow)), argument(m_string1019),
-        argument(tradestock::quoteText(1003)), argument(m_NJstr1036), argument(m_str1041), "1", argument(m_str1040),
+        argument(tradekit::quoteText(1003)), argument(m_NJstr1036), argument(m_str1041), "1", argument(m_str1040),
         resend ? "0" : "1", resend ? "1" : "0", 0);
 }

@@ -23,7 +23,8 @@
 //
 // Main thread only.
 
-#include "ui/trade-stock/QuoteOrderForm.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/QuoteOrderForm.h"
 
 #include <memory>
 
@@ -34,9 +35,9 @@ public:
     static constexpr int kSlot = 20;
     static constexpr double kQuoteRetrySeconds = 5.0;
     // The request types this form gives its requests.
-    static constexpr int kQuoteType = 3;
-    static constexpr int kMaxBuyType = 0;
-    static constexpr int kMaxSellType = 10;
+    static constexpr int kQuoteType = replytype::kQuoteStockOrder;
+    static constexpr int kMaxBuyType = replytype::kMaxBuyStockOrder;
+    static constexpr int kMaxSellType = replytype::kHoldingsStockOrder;
 
     EntrustBuy();
     ~EntrustBuy() override;
@@ -44,7 +45,7 @@ public:
     // ----- presets
     void setListType(const QVariant& type) override;
     void setCodeString1036(const QString& code) override;
-    void setAccountName(const QString& account) { m_accountName = account; }
+    void setAccountName(const QString& account) override { m_accountName = account; }
     [[nodiscard]] int listType() const { return m_listType; }
     [[nodiscard]] const QString& codeString1036() const { return m_codeString1036; }
     [[nodiscard]] const QString& accountName() const { return m_accountName; }

@@ -1,7 +1,7 @@
 #include "ui/trade-stock/IntentionEntrustBuy.h"
 
 #include "trade/catalogue/TradeCatalogue.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void IntentionEntrustBuy::viewWillAppear(bool animated)
     default:
         break;
     }
-    tradestock::showShareholderAccounts(*m_accountDownList);
+    tradekit::showShareholderAccounts(*m_accountDownList);
     m_tfPrice->setCurValue(0);
     m_tfPrice->textField()->setText(QString());
     m_tfNumber->setCurValue(0);

@@ -11,15 +11,16 @@
 //
 // Main thread only.
 
-#include "ui/trade-stock/QuoteOrderForm.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/QuoteOrderForm.h"
 
 class IntentionEntrustBuy : public QuoteOrderForm {
 public:
     static constexpr int kSlot = 26;
-    static constexpr int kQuoteType = 20;
-    static constexpr int kMaxBuyType = 3;
-    static constexpr int kMaxSellType = 5;
-    static constexpr int kOrderType = 2;
+    static constexpr int kQuoteType = replytype::kQuoteIntention;
+    static constexpr int kMaxBuyType = replytype::kMaxBuyIntention;
+    static constexpr int kMaxSellType = replytype::kHoldingsIntention;
+    static constexpr int kOrderType = replytype::kTransferIntention;
 
     IntentionEntrustBuy();
     ~IntentionEntrustBuy() override;

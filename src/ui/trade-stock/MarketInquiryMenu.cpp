@@ -7,7 +7,7 @@
 #include "platform/ui/TableView.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void MarketInquiryMenu::MarketInquiryMenuEnter(int row)
         } else if (type == QLatin1String("01")) {
             direction = 6;
         } else {
-            tradestock::showNotice(QStringLiteral("  　　该类型不能操作。"));
+            tradekit::showNotice(QStringLiteral("  　　该类型不能操作。"));
             return;
         }
     } else {

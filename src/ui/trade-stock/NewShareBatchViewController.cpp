@@ -6,8 +6,8 @@
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -54,14 +54,14 @@ void NewShareBatchViewController::loadSelfView()
 {
     auto* root = new View(Screen::main().bounds());
     root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
-    tradestock::makeLabel(root, QStringLiteral("可用资金"), RectF(5, 5, 70, 30), 15);
-    m_funds = tradestock::makeLabel(root, QString(), RectF(80, 5, 110, 30), 15, false);
-    m_cancel = tradestock::makeButton(root, QStringLiteral("取消"), RectF(255, 5, 60, 30));
+    tradekit::makeLabel(root, QStringLiteral("可用资金"), RectF(5, 5, 70, 30), 15);
+    m_funds = tradekit::makeLabel(root, QString(), RectF(80, 5, 110, 30), 15, false);
+    m_cancel = tradekit::makeButton(root, QStringLiteral("取消"), RectF(255, 5, 60, 30));
     m_cancel->addTarget(Control::TouchUpInside, [this](Control&) { cancelAction(); });
-    tradestock::makeLabel(root, QStringLiteral("分配方式"), RectF(5, 40, 70, 30), 15);
-    m_compute = tradestock::makeButton(root, QStringLiteral("计算"), RectF(195, 40, 55, 30));
+    tradekit::makeLabel(root, QStringLiteral("分配方式"), RectF(5, 40, 70, 30), 15);
+    m_compute = tradekit::makeButton(root, QStringLiteral("计算"), RectF(195, 40, 55, 30));
     m_compute->addTarget(Control::TouchUpInside, [this](Control&) { computeAction(); });
-    m_buy = tradestock::makeButton(root, QStringLiteral("申购"), RectF(255, 40, 60, 30));
+    m_buy = tradekit::makeButton(root, QStringLiteral("申购"), RectF(255, 40, 60, 30));
     m_buy->addTarget(Control::TouchUpInside, [this](Control&) { buyAction(); });
     m_submission.setButton(m_buy);
     m_methodList = new EntrustDropDownList(RectF(80, 40, 110, 30));
@@ -263,11 +263,11 @@ void NewShareBatchViewController::buyAction()
             lines.append({batchValue(row, QStringLiteral("1037")), quantity});
     }
     if (lines.isEmpty()) {
-        tradestock::showNotice(QStringLiteral("  请选择申购的新股并填写申购数量。"));
+        tradekit::showNotice(QStringLiteral("  请选择申购的新股并填写申购数量。"));
         return;
     }
-    tradestock::showOrderConfirmation(m_confirm, this, QStringLiteral("新股组合申购确认信息"),
-                                      tradestock::orderConfirmationText(lines));
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("新股组合申购确认信息"),
+                                      tradekit::orderConfirmationText(lines));
 }
 
 void NewShareBatchViewController::clickedButtonAtIndex(AlertView& alert, int index)
@@ -314,7 +314,7 @@ void NewShareBatchViewController::sendNext()
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     while (m_next < m_orders.size()) {
         const BatchOrder& order = m_orders.at(m_next);
-        const auto arg = [](const QString& text) { return tradestock::fitGB18030Bytes(text, 19); };
+        const auto arg = [](const QString& text) { return tradekit::fitGB18030Bytes(text, 19); };
         const bool sent = isCredit() ? catalogue->request12512(arg(order.market), arg(order.account), arg(order.code),
                                                                arg(order.price), arg(order.quantity), kOrderType)
                                      : catalogue->request12508(arg(order.market), arg(order.account), arg(order.code),

@@ -18,9 +18,9 @@
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-stock/WTInfoViewPopoverController.h"
-#include "ui/trade-stock/WTMarginCollectionView.h"
+#include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include <QtCore/QPointer>
 
@@ -104,7 +104,7 @@ private:
     QPointer<Button> m_cancel;
     QPointer<AlertView> m_confirm;
     QPointer<AlertView> m_result;
-    tradestock::OrderSubmission m_submission;
+    tradekit::OrderSubmission m_submission;
     QList<BatchOrder> m_orders;
     QStringList m_results;
     int m_next = 0;

@@ -3,7 +3,6 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -11,10 +10,9 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -45,12 +43,12 @@ void PurchaseNewStock::loadView()
     const RectF bounds = Screen::main().bounds();
     auto* root = new WT_BG(bounds);
     const auto row = [](int i) { return 10.0 + 40.0 * i; };
-    tradestock::makeLabel(root, QStringLiteral("股东账号"), RectF(5, row(0), 80, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("申购代码"), RectF(5, row(1), 80, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("申购价格"), RectF(5, row(2), 80, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("申购数量"), RectF(5, row(3), 80, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("可申购数量"), RectF(5, row(4), 80, 30), 15);
-    tradestock::makeLabel(root, QStringLiteral("申购额度"), RectF(5, row(5), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(5, row(0), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("申购代码"), RectF(5, row(1), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("申购价格"), RectF(5, row(2), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("申购数量"), RectF(5, row(3), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("可申购数量"), RectF(5, row(4), 80, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("申购额度"), RectF(5, row(5), 80, 30), 15);
 
     m_tx1 = new TextField(RectF(90, row(1), 100, 30));
     m_tx1->setTextAlignment(TextAlignment::Center);
@@ -59,7 +57,7 @@ void PurchaseNewStock::loadView()
     m_tx1->setKeyboardType(KeyboardType::NumberPad);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     root->addSubview(m_tx1);
-    m_lbStockName = tradestock::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
+    m_lbStockName = tradekit::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
 
     m_tx2 = new PriceTextField(RectF(90, row(2), 190, 30));
     m_tx2->setDigit(2);
@@ -77,10 +75,10 @@ void PurchaseNewStock::loadView()
     m_tx4->setAlpha(0.6);
     m_tx5 = newShareShownField(root, RectF(90, row(5), 190, 30));
 
-    m_buy = tradestock::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
+    m_buy = tradekit::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
     m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_buy);
-    Button* clear = tradestock::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
+    Button* clear = tradekit::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
     clear->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
@@ -97,7 +95,7 @@ void PurchaseNewStock::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
     m_selectrow = 0;
-    if (tradestock::showShareholderAccounts(*m_tx0))
+    if (tradekit::showShareholderAccounts(*m_tx0))
         m_mArray = TradeDataEngine::Instance()->GDYD1019;
     m_tx0->setCurrentRow(0);
 }
@@ -126,7 +124,7 @@ void PurchaseNewStock::setClear()
 void PurchaseNewStock::setNewstockCode(const QString& code)
 {
     m_tx1->setText(code);
-    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
 }
 
 void PurchaseNewStock::stopEditing()
@@ -141,15 +139,15 @@ void PurchaseNewStock::stopEditing()
     if (!m_tx1->isEditing())
         return;
     m_tx1->resignFirstResponder();
-    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
 }
 
 void PurchaseNewStock::onQuote()
 {
-    const QString market = tradestock::quoteText(1021);
-    const QString name = tradestock::quoteText(1037);
-    const QString price = entrust::proposedPrice(false, tradestock::quoteText(1167), QString(),
-                                                 tradestock::quoteText(1181), tradestock::quoteText(1178));
+    const QString market = tradekit::quoteText(1021);
+    const QString name = tradekit::quoteText(1037);
+    const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
+                                                 tradekit::quoteText(1181), tradekit::quoteText(1178));
     m_lbStockName->setText(name);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
@@ -158,7 +156,7 @@ void PurchaseNewStock::onQuote()
     m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
     m_tx0->setCurrentRow(m_selectrow);
 
-    const entrust::PriceFormat format = entrust::priceFormat(tradestock::quoteText(3801));
+    const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
     m_tx2->setDigit(format.digits);
     m_tx2->setIncrement(format.step);
     m_tx2->setCurValue(price.toFloat());
@@ -167,19 +165,19 @@ void PurchaseNewStock::onQuote()
     else
         m_tx2->setcurValue(price.toFloat());
 
-    TradeCatalogue::Instance()->request12124("43", tradestock::fitGB18030Bytes(market, 19),
-                                             tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19),
-                                             tradestock::fitGB18030Bytes(m_tx1->text(), 19),
-                                             tradestock::fitGB18030Bytes(price, 19), "0", kQuotaType);
+    TradeCatalogue::Instance()->request12124("43", tradekit::fitGB18030Bytes(market, 19),
+                                             tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+                                             tradekit::fitGB18030Bytes(m_tx1->text(), 19),
+                                             tradekit::fitGB18030Bytes(price, 19), "0", kQuotaType);
 }
 
 void PurchaseNewStock::requestAvailaleAmount()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     TradeCatalogue::Instance()->request12124(
-        "43", tradestock::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
-        tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19), tradestock::fitGB18030Bytes(m_tx1->text(), 19),
-        tradestock::fitGB18030Bytes(m_tx2->textField()->text(), 19), "0", kQuotaType);
+        "43", tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
+        tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19), tradekit::fitGB18030Bytes(m_tx1->text(), 19),
+        tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19), "0", kQuotaType);
 }
 
 void PurchaseNewStock::priceTextField(PriceTextField& field, int updown)
@@ -201,10 +199,10 @@ void PurchaseNewStock::iconAction()
     if (m_submission.isPending())
         return;
     if (m_tx3->textField()->text().isEmpty()) {
-        tradestock::showNotice(QStringLiteral("  申购数量必须填写。"));
+        tradekit::showNotice(QStringLiteral("  申购数量必须填写。"));
         return;
     }
-    const QString text = tradestock::orderConfirmationText({
+    const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), m_tx0->textField()->text()},
         {QStringLiteral("申购代码"), m_tx1->text()},
         {QStringLiteral("证券名称"), m_lbStockName->text()},
@@ -213,7 +211,7 @@ void PurchaseNewStock::iconAction()
         {QStringLiteral("可申购数量"), m_tx4->text()},
         {QStringLiteral("申购额度"), m_tx5->text()},
     });
-    tradestock::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("新股申购确认信息"), text);
+    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("新股申购确认信息"), text);
 }
 
 void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
@@ -224,11 +222,11 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         if (m_listType != 100 && m_listType != 101 && m_listType != 102)
             return;
         const TradeDataEngine* engine = TradeDataEngine::Instance();
-        const QByteArray market = tradestock::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
-        const QByteArray account = tradestock::fitGB18030Bytes(m_tx0->textField()->text(), 19);
-        const QByteArray code = tradestock::fitGB18030Bytes(m_tx1->text(), 19);
-        const QByteArray price = tradestock::fitGB18030Bytes(m_tx2->textField()->text(), 19);
-        const QByteArray quantity = tradestock::fitGB18030Bytes(m_tx3->textField()->text(), 19);
+        const QByteArray market = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
+        const QByteArray account = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19);
+        const QByteArray code = tradekit::fitGB18030Bytes(m_tx1->text(), 19);
+        const QByteArray price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19);
+        const QByteArray quantity = tradekit::fitGB18030Bytes(m_tx3->textField()->text(), 19);
         m_submission.begin();
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
@@ -243,24 +241,23 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (&alert == m_okmsg.data()) {
-        if (NavigationController* navigation = WTNavigation::navigationController())
-            navigation->popViewController(true);
+        tradekit::leaveIfOnTop(*this);
     }
 }
 
 void PurchaseNewStock::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (!isviewupdate())
-        return;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    // The quote and the quota only while shown; the order's result
+    // wherever the customer is.
     switch (number) {
     case 11103:
-        if (catalogue->SearchHQType == kQuoteType)
+        if (catalogue->SearchHQType == kQuoteType && isviewupdate())
             onQuote();
         return;
     case 12125:
-        if (catalogue->type12124 == kQuotaType) {
+        if (catalogue->type12124 == kQuotaType && isviewupdate()) {
             m_tx4->setText(catalogue->Fun12124No1462);
             m_tx5->setText(catalogue->Fun12124No1568);
         }
@@ -271,7 +268,7 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
             || !m_submission.settle())
             return;
         {
-            tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         }
         return;
     case kNewShareOrderOrdinary + 1:

@@ -12,10 +12,13 @@
 //
 // Like the order form, a subscription is sent once: from "确定" until its
 // reply (or the customer's giving up the wait) the "申购" button is off
-// and a second confirmation sends nothing.
+// and a second confirmation sends nothing. Its result shows once, also
+// when it comes after the customer left the form; the success alert's
+// button leaves the form only while the form is on top.
 //
 // Main thread only.
 
+#include "ui/trade-kit/ReplyTypes.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -23,7 +26,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-stock/StockMenus.h"
 
 #include <QtCore/QPointer>
@@ -35,8 +38,8 @@ class PurchaseNewStock : public WTTableViewBaseController,
                          public AlertViewDelegate {
 public:
     static constexpr int kSlot = 111;
-    static constexpr int kQuoteType = 39;
-    static constexpr int kQuotaType = 7;
+    static constexpr int kQuoteType = replytype::kQuoteNewShare;
+    static constexpr int kQuotaType = replytype::kAmountNewShare;
 
     PurchaseNewStock();
 
@@ -85,7 +88,7 @@ private:
     QPointer<Button> m_buy;
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;
-    tradestock::OrderSubmission m_submission;
+    tradekit::OrderSubmission m_submission;
     QStringList m_mArray;
     QString m_codeString;
     int m_listType = 102;

@@ -4,6 +4,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-stock/ConfirmEntrustController.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
+#include "ui/trade-stock/StockQueryHosts.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ constexpr StockMenuRow kStockTransferRows[] = {
     {u"意向买入", IntentionEntrustBuy::kSlot, 1},        {u"意向卖出", IntentionEntrustBuy::kSlot, 2},
     {u"定价买入", IntentionEntrustBuy::kSlot, 3},        {u"定价卖出", IntentionEntrustBuy::kSlot, 4},
     {u"成交确认买入", ConfirmEntrustController::kSlot, 5}, {u"成交确认卖出", ConfirmEntrustController::kSlot, 6},
+    {u"意向行情查询", CollectionQueriesController::kSlot, CollectionQueriesController::kIntentionQuotes},
 };
 
 } // namespace

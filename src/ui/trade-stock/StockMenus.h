@@ -4,8 +4,9 @@
 //
 //   StockSlotMenu   the base: a title and a table of rows
 //   StockTransfer   screen 25, "股份报价转让": the intention and fixed-price
-//                   orders (screen 26, list types 1 to 4) and the deal
-//                   confirmations (screen 27, list types 5 and 6)
+//                   orders (screen 26, list types 1 to 4), the deal
+//                   confirmations (screen 27, list types 5 and 6) and the
+//                   intention-quote list (the query host, list type 6)
 //
 // Main thread only.
 

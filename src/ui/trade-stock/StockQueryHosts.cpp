@@ -1,6 +1,7 @@
 #include "ui/trade-stock/StockQueryHosts.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -193,9 +194,14 @@ void AssetQueryController::showSelfView()
     if (!m_assets) {
         m_assets = new WTAssetsTable(RectF(0, 0, bounds.width(), 150));
         m_assets->setDataSource(this);
+        m_assets->currencySegmentCtrl()->addTarget(Control::ValueChanged, [this](Control& control) {
+            currencySelecterAction(static_cast<SegmentedControl&>(control));
+        });
         view()->addSubview(m_assets);
     }
     m_values.clear();
+    m_capital.clear();
+    m_assets->currencySegmentCtrl()->setSelectedSegmentIndex(0);
     fillAssets();
     m_assets->reloadData();
     hostDropList(m_list);
@@ -229,29 +235,41 @@ void AssetQueryController::responseC(int number, const QVariant& userobj)
     m_awaitingFunds = false;
     if (number == 11104)
         return;
-    // The RMB record: the one flagged 1415=1, else the one of currency 0.
-    const QList<CapitalTableList>& records = TradeCatalogue::Instance()->ZCCX11104;
-    const CapitalTableList* chosen = nullptr;
-    for (const CapitalTableList& record : records) {
-        if (WTRow::valueOfTag(record, u"1415") == QLatin1String("1")) {
-            chosen = &record;
-            break;
+    // One record per currency (1028): the first of each, unless a later one
+    // of the same currency is flagged 1415=1.
+    m_capital.clear();
+    for (const CapitalTableList& record : TradeCatalogue::Instance()->ZCCX11104) {
+        const QString currency = WTRow::valueOfTag(record, u"1028");
+        if (m_capital.contains(currency) && WTRow::valueOfTag(record, u"1415") != QLatin1String("1"))
+            continue;
+        QHash<QString, QString> values;
+        for (qsizetype i = 0; i < record.WTHead.size() && i < record.WTField.size(); ++i) {
+            if (!values.contains(record.WTHead.at(i)))
+                values.insert(record.WTHead.at(i), record.WTField.at(i));
         }
-        if (!chosen && WTRow::valueOfTag(record, u"1028") == QLatin1String("0"))
-            chosen = &record;
+        m_capital.insert(currency, values);
     }
-    if (!chosen && !records.isEmpty())
-        chosen = &records.first();
-    m_values.clear();
-    if (chosen) {
-        for (qsizetype i = 0; i < chosen->WTHead.size() && i < chosen->WTField.size(); ++i) {
-            if (!m_values.contains(chosen->WTHead.at(i)))
-                m_values.insert(chosen->WTHead.at(i), chosen->WTField.at(i));
-        }
-    }
-    m_assets->reloadData();
+    m_assets->currencySegmentCtrl()->setSelectedSegmentIndex(0);
+    showCurrency(0);
     if (m_list)
         m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void AssetQueryController::currencySelecterAction(SegmentedControl& control)
+{
+    if (!m_assets || &control != m_assets->currencySegmentCtrl())
+        return;
+    showCurrency(control.selectedSegmentIndex());
+}
+
+void AssetQueryController::showCurrency(int index)
+{
+    // The switch's "¥", "$" and "HKD" are the currency codes 0, 1 and 2.
+    if (index < 0 || index > 2)
+        return;
+    // A currency without a record shows "--" in every item.
+    m_values = m_capital.value(QString::number(index));
+    m_assets->reloadData();
 }
 
 void AssetQueryController::setViewTitleV(int total, int page)

@@ -9,7 +9,8 @@
 //   HistoricalCommissionController   slot 16: the date panel and one
 //                                    date-range list by list type
 //   AssetQueryController             slot 12: the funds panel (11105,
-//                                    the RMB record) over the holdings
+//                                    one record per currency, chosen with
+//                                    the panel's switch) over the holdings
 //   HistoryQueryMenuController       slot 15: history orders, deals,
 //                                    funds flow and delivery statements
 //
@@ -28,6 +29,8 @@
 
 #include <QtCore/QPointer>
 
+class SegmentedControl;
+
 
 
 // "%@ %d / %d": the list's name, the page and the page count (at least 1).
@@ -36,6 +39,8 @@
 class CollectionQueriesController : public WTViewBaseController, public StockListHost {
 public:
     static constexpr int kSlot = 13;
+    // The list type of every intention quote.
+    static constexpr int kIntentionQuotes = 6;
 
     CollectionQueriesController();
 
@@ -89,6 +94,8 @@ public:
     [[nodiscard]] WTAssetsTable* assetsTable() const { return m_assets.data(); }
     [[nodiscard]] WTStockListView* listView() const { return m_list.data(); }
     QString assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier) override;
+    // The panel's currency switch: the record of the chosen currency.
+    void currencySelecterAction(SegmentedControl& control);
 
     void setViewTitleV(int total, int page) override;
     void loadSelfView() override;
@@ -99,10 +106,13 @@ public:
 
 private:
     void fillAssets();
+    // Shows the record of the switch's index (0 "¥", 1 "$", 2 "HKD").
+    void showCurrency(int index);
 
     QPointer<WTAssetsTable> m_assets;
     QPointer<WTStockListView> m_list;
     QHash<QString, QString> m_values;  // tag -> value of the shown record
+    QHash<QString, QHash<QString, QString>> m_capital;  // currency code (1028) -> its record
     bool m_awaitingFunds = false;
 };
 

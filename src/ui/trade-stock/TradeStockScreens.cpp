@@ -11,6 +11,7 @@
 #include "ui/trade-stock/IntentionEntrustBuy.h"
 #include "ui/trade-stock/NewShareBatchViewController.h"
 #include "ui/trade-stock/StockMenus.h"
+#include "ui/trade-stock/TransferInquiry.h"
 
 namespace {
 
@@ -38,4 +39,5 @@ void registerTradeStockScreens()
     stockScreen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
     stockScreen<NewShareBatchViewController>(NewShareBatchViewController::kSlot);
     stockScreen<StockTransfer>(StockTransfer::kSlot);
+    stockScreen<TransferInquiry>(TransferInquiry::kSlot);
 }

@@ -8,8 +8,8 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -134,9 +134,9 @@ WTInfoViewPopoverController::WTInfoViewPopoverController(const RectF& frame) : V
     m_PriceField = batchField(this, RectF(125, 82, 140, 32), this);
     m_changeAmountLab = batchLabel(this, QStringLiteral("申购数量"), RectF(20, 124, 100, 32));
     m_changeAmountField = batchField(this, RectF(125, 124, 140, 32), this);
-    m_cancel = tradestock::makeButton(this, QStringLiteral("取消"), RectF(60, 186, 60, 32));
+    m_cancel = tradekit::makeButton(this, QStringLiteral("取消"), RectF(60, 186, 60, 32));
     m_cancel->addTarget(Control::TouchUpInside, [this](Control&) { OnClose(); });
-    m_submit = tradestock::makeButton(this, QStringLiteral("确认"), RectF(180, 186, 60, 32));
+    m_submit = tradekit::makeButton(this, QStringLiteral("确认"), RectF(180, 186, 60, 32));
     m_submit->addTarget(Control::TouchUpInside, [this](Control&) { submitAction(); });
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -213,7 +213,7 @@ void WTInfoViewPopoverController::submitAction()
     endEditing();
     const QString price = m_PriceField->text();
     if (entrust::isZeroPrice(price)) {
-        tradestock::showNotice(QStringLiteral("申购价格不可以为0，请重新输入"));
+        tradekit::showNotice(QStringLiteral("申购价格不可以为0，请重新输入"));
         return;
     }
     if (m_index < 0 || m_index >= m_listDataItems.size())
@@ -230,7 +230,7 @@ void WTInfoViewPopoverController::submitAction()
                                                         valueOf(QStringLiteral("2296")),
                                                         valueOf(QStringLiteral("2297")), funds, price);
     if (!allocation.refusal.isEmpty()) {
-        tradestock::showNotice(allocation.refusal);
+        tradekit::showNotice(allocation.refusal);
         return;
     }
     const QString amount = QString::number(batchIntValue(value));

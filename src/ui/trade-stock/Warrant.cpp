@@ -6,8 +6,8 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-stock/EntrustRules.h"
-#include "ui/trade-stock/TradeStockSupport.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TextField* warrantField(View* parent, const RectF& frame, bool editable)
 
 QByteArray warrantBytes(const QString& text)
 {
-    return tradestock::fitGB18030Bytes(text, 19);
+    return tradekit::fitGB18030Bytes(text, 19);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void Warrant::loadView()
     const QStringList captions{QStringLiteral("股东账号"), QStringLiteral("行权代码"), QStringLiteral("行权价格"),
                                QStringLiteral("行权数量"), QStringLiteral("证券名称"), QStringLiteral("可用数量")};
     for (int i = 0; i < captions.size(); ++i)
-        tradestock::makeLabel(root, captions.at(i), RectF(5, row(i), 80, 30), 15);
+        tradekit::makeLabel(root, captions.at(i), RectF(5, row(i), 80, 30), 15);
     m_tx1 = warrantField(root, RectF(90, row(1), 190, 30), true);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_visible)
@@ -66,7 +66,7 @@ void Warrant::loadView()
     m_tx3 = warrantField(root, RectF(90, row(3), 190, 30), true);
     m_tx4 = warrantField(root, RectF(90, row(4), 190, 30), false);
     m_tx5 = warrantField(root, RectF(90, row(5), 190, 30), false);
-    m_ok = tradestock::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
+    m_ok = tradekit::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
     m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_ok);
     m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
@@ -81,7 +81,7 @@ void Warrant::viewWillAppear(bool animated)
     WTTableViewBaseController::viewWillAppear(animated);
     m_visible = true;
     m_selectrow = 0;
-    if (tradestock::showShareholderAccounts(*m_tx0))
+    if (tradekit::showShareholderAccounts(*m_tx0))
         m_mArray = TradeDataEngine::Instance()->GDYD1019;
     m_tx0->setCurrentRow(0);
 }
@@ -116,24 +116,24 @@ void Warrant::stopEditing()
     if (code.size() <= 5 || !m_tx1->isEditing())
         return;
     m_tx1->resignFirstResponder();
-    TradeCatalogue::Instance()->request11102("0", tradestock::fitGB18030Bytes(code, 9), kQuoteType);
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), kQuoteType);
 }
 
 QString Warrant::marketForRequest() const
 {
     const QStringList& markets = TradeDataEngine::Instance()->GDYD1021;
-    return m_selectrow >= 0 && m_selectrow < markets.size() ? markets.at(m_selectrow) : tradestock::quoteText(1021);
+    return m_selectrow >= 0 && m_selectrow < markets.size() ? markets.at(m_selectrow) : tradekit::quoteText(1021);
 }
 
 void Warrant::onQuote()
 {
-    const QString market = tradestock::quoteText(1021);
-    const QString latest = tradestock::quoteText(1181);
-    const QString previousClose = tradestock::quoteText(1178);
+    const QString market = tradekit::quoteText(1021);
+    const QString latest = tradekit::quoteText(1181);
+    const QString previousClose = tradekit::quoteText(1178);
     const bool up = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000;
-    m_tx4->setTextColor(up ? tradestock::upColor() : tradestock::downColor());
+    m_tx4->setTextColor(up ? tradekit::upColor() : tradekit::downColor());
     m_tx2->setText(QString());
-    m_tx4->setText(tradestock::quoteText(1037));
+    m_tx4->setText(tradekit::quoteText(1037));
     const QString price = entrust::isZeroPrice(latest) ? previousClose : latest;
 
     const TradeDataEngine* engine = TradeDataEngine::Instance();
@@ -143,15 +143,15 @@ void Warrant::onQuote()
     m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
     m_tx0->setCurrentRow(m_selectrow);
     TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
-                                             warrantBytes(tradestock::quoteText(1003)), warrantBytes(m_tx1->text()),
+                                             warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()),
                                              warrantBytes(price), "0", "0", kMaxType);
 }
 
 void Warrant::getMaxQuantity()
 {
-    const QString price = m_tx2->text().isEmpty() ? tradestock::quoteText(1181) : m_tx2->text();
+    const QString price = m_tx2->text().isEmpty() ? tradekit::quoteText(1181) : m_tx2->text();
     TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
-                                             warrantBytes(tradestock::quoteText(1003)), warrantBytes(m_tx1->text()),
+                                             warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()),
                                              warrantBytes(price), "0", "0", kMaxType);
 }
 
@@ -176,17 +176,17 @@ void Warrant::iconAction()
     else if (m_tx1->text().size() != 6)
         failed = QStringLiteral("  股票代码须为完整 6 位。");
     if (!failed.isEmpty()) {
-        tradestock::showNotice(failed);
+        tradekit::showNotice(failed);
         return;
     }
-    const QString text = tradestock::orderConfirmationText({
+    const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), m_tx0->textField()->text()},
         {QStringLiteral("证券名称"), m_tx4->text()},
         {QStringLiteral("行权代码"), m_tx1->text()},
         {QStringLiteral("行权数量"), m_tx3->text()},
         {QStringLiteral("行权价格"), m_tx2->text()},
     });
-    tradestock::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("权证行权确认信息"), text);
+    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("权证行权确认信息"), text);
 }
 
 void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
@@ -197,7 +197,7 @@ void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
         m_submission.begin();
         const bool sent = TradeCatalogue::Instance()->request12020(
             warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
-            warrantBytes(m_tx0->textField()->text()), warrantBytes(tradestock::quoteText(1003)),
+            warrantBytes(m_tx0->textField()->text()), warrantBytes(tradekit::quoteText(1003)),
             warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()), warrantBytes(m_tx3->text()));
         setClear();
         m_submission.sent(sent);
@@ -222,7 +222,7 @@ void Warrant::responseC(int number, const QVariant& userobj)
         return;
     case kWarrantOrder: {
         m_submission.finish();
-        tradestock::showNotice(TradeDataEngine::Instance()->Str21009);
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }
     case kWarrantOrder + 1:

@@ -10,20 +10,21 @@
 //
 // Main thread only.
 
+#include "ui/trade-kit/ReplyTypes.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-stock/OrderSubmission.h"
+#include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QPointer>
 
 class Warrant : public WTTableViewBaseController, public EntrustDropDownListDelegate, public AlertViewDelegate {
 public:
     static constexpr int kSlot = 24;
-    static constexpr int kQuoteType = 6;
-    static constexpr int kMaxType = 4;
+    static constexpr int kQuoteType = replytype::kQuoteWarrant;
+    static constexpr int kMaxType = replytype::kMaxBuyWarrant;
     static constexpr double kResultSeconds = 15.0;
 
     Warrant();
@@ -67,7 +68,7 @@ private:
     QPointer<Button> m_ok;
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;
-    tradestock::OrderSubmission m_submission;
+    tradekit::OrderSubmission m_submission;
     QStringList m_mArray;
     int m_selectrow = 0;
     bool m_visible = false;

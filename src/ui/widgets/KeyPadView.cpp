@@ -13,6 +13,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLetters = QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNM");
@@ -414,14 +416,12 @@ void KeyPadView::buildPriceButtons(const Geometry& g)
     addButton(kHideTag, RectF(col3, row(3), g.w, g.h - 1), hide);
 }
 
-void KeyPadView::drawLayout(GraphicsContext& context, const RectF& rect, Layout shown)
+void KeyPadView::drawKeys(GraphicsContext& context, const RectF& rect, Layout shown, const Geometry& g)
 {
     const QColor gradient[2] = {colorWithRGBA(0.49, 0.53, 0.58, 0.9), colorWithRGBA(0.20, 0.24, 0.29, 0.9)};
     Gdip::fillGradientRect(&context, RectF(0, 1, rect.width(), rect.height() - 1), gradient, 2);
     if (shown == Layout::None)
         return;
-
-    const Geometry g = geometry(shown, isLandscape());
     const Image face = Image::named(QString::fromLatin1(g.img1));
     const QColor textColor = shown == Layout::Letter ? QColor(Qt::black) : darkGrey();
     for (const QList<Key>& keys : keyRows(shown, g)) {
@@ -431,6 +431,42 @@ void KeyPadView::drawLayout(GraphicsContext& context, const RectF& rect, Layout 
             Gdip::drawStringInRect2(&context, true, g.font, true, text, key.rect, TextAlignment::Center, textColor);
         }
     }
+}
+
+void KeyPadView::drawLayout(GraphicsContext& context, const RectF& rect, Layout shown)
+{
+    // The drawn keys change only with the layout, the orientation and the
+    // size: they are drawn once (face images scaled, texts laid out) and
+    // then copied.
+    const Geometry g = geometry(shown, isLandscape());
+    QPainter& painter = context.painter();
+    const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const Drawn drawn{shown, isLandscape(), QRectF(rect.x(), rect.y(), rect.width(), rect.height()), scale,
+                      m_noneKeyTxt};
+    Drawn keysFor = drawn;
+    keysFor.noneKeyTxt.clear();  // the drawn keys do not show it
+    if (m_drawnKeys.isNull() || !(m_drawnFor == keysFor)) {
+        const QSize pixels = (rect.size() * scale).toSize().expandedTo(QSize(1, 1));
+        m_drawnKeys = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_drawnKeys.setDevicePixelRatio(scale);
+        m_drawnKeys.fill(Qt::transparent);
+        QPainter keys(&m_drawnKeys);
+        keys.setRenderHints(painter.renderHints());
+        keys.translate(-rect.topLeft());
+        GraphicsContext keysContext(keys);
+        drawKeys(keysContext, rect, shown, g);
+        m_drawnFor = keysFor;
+    }
+    painter.drawImage(rect.topLeft(), m_drawnKeys);
+
+    // The function buttons are views of their own: built for a layout and
+    // kept while nothing they show changes.
+    const bool buttonsKept = m_buttonsFor == drawn && !m_buttons.isEmpty()
+        && std::all_of(m_buttons.cbegin(), m_buttons.cend(), [](const QPointer<Button>& b) { return !b.isNull(); });
+    if (buttonsKept)
+        return;
+    removeFunctionButtons();
+    m_buttonsFor = drawn;
     switch (shown) {
     case Layout::Digit:
         buildDigitButtons(g);
@@ -451,7 +487,6 @@ void KeyPadView::drawLayout(GraphicsContext& context, const RectF& rect, Layout 
 
 void KeyPadView::drawRect(GraphicsContext& context, const RectF& rect)
 {
-    removeFunctionButtons();
     drawLayout(context, rect, layout());
     addKeyTip();
 }

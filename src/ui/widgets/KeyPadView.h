@@ -37,7 +37,9 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <memory>
 
@@ -184,8 +186,26 @@ private:
     void hideTipSoon();
     void sendText(const QString& text);
 
+    // What a layout's drawing depends on: the drawn keys are kept as an
+    // image and the function buttons stay while it does not change.
+    struct Drawn {
+        Layout layout = Layout::None;
+        bool landscape = false;
+        QRectF area;
+        qreal scale = 0;
+        QString noneKeyTxt;
+        bool operator==(const Drawn& other) const = default;
+    };
+    // Paints the gradient, the key faces and their texts into rect.
+    void drawKeys(GraphicsContext& context, const RectF& rect, Layout layout, const Geometry& g);
+
     QPointer<KeyTipView> m_keyTipV;
     QList<QPointer<Button>> m_buttons;
+    // The drawn keys of the last drawing (device pixels) and what they show.
+    QImage m_drawnKeys;
+    Drawn m_drawnFor;
+    // What the function buttons in m_buttons were built for.
+    Drawn m_buttonsFor;
     KeyPadViewDelegate* m_delegate;
     QString m_noneKeyTxt;
     std::unique_ptr<KeyFilter> m_keyFilter;

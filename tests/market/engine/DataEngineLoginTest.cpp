@@ -295,6 +295,28 @@ TEST_F(DataEngineLoginTest, LoginWithoutPasswordKeepsTheStoredOne)
     EXPECT_EQ(savedPassword(QStringLiteral("alice")), QStringLiteral("pa"));
 }
 
+TEST_F(DataEngineLoginTest, PasswordIsStoredOnlyWhileTheRememberSwitchIsOn)
+{
+    DataEngine* e = engine();
+    ASSERT_TRUE(typedLogin(QStringLiteral("alice"), QStringLiteral("pa"), LoginAnswer{}));
+    ASSERT_EQ(savedPassword(QStringLiteral("alice")), QStringLiteral("pa"));
+
+    // Switched off: the next accepted login removes the stored password and
+    // stores none, though the name is still saved.
+    e->bSaveUserName = false;
+    ASSERT_TRUE(typedLogin(QStringLiteral("alice"), QStringLiteral("pb"), LoginAnswer{}));
+    EXPECT_FALSE(savedPassword(QStringLiteral("alice")));
+    EXPECT_EQ(readUserPlist().value(QStringLiteral("Name")).toString(), QStringLiteral("alice"));
+
+    // Forgetting removes the saved user's and the kept user's passwords.
+    e->bSaveUserName = true;
+    ASSERT_TRUE(typedLogin(QStringLiteral("alice"), QStringLiteral("pc"), LoginAnswer{}));
+    secrets->entries.insert(secretKey(QStringLiteral("carol")), QStringLiteral("pz"));
+    ASSERT_TRUE(e->saveCurrenUserName(QStringLiteral("carol"), QStringLiteral("pz")));
+    e->forgetSavedMarketPassword();
+    EXPECT_TRUE(secrets->entries.isEmpty());
+}
+
 TEST_F(DataEngineLoginTest, AcceptedOverlongTypedPairLeavesNoStalePairBehind)
 {
     ASSERT_TRUE(typedLogin(QStringLiteral("alice"), QStringLiteral("pa"), LoginAnswer{}));

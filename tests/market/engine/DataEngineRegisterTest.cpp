@@ -165,10 +165,12 @@ TEST_F(DataEngineRegisterTest, LongTextsAreCutAtACharacterBoundary)
     EXPECT_EQ(crm.ReadString().size(), 99);
 
     e->requestUserReg(QString(130, u'9'));
-    EXPECT_EQ(WireReader(sent(2903)).ReadString().size(), 127);
+    const QByteArray longNumber = sent(2903);
+    EXPECT_EQ(WireReader(longNumber).ReadString().size(), 127);
     clearQueue();
     e->requestUserReg(QStringLiteral("138") + QChar(0) + QStringLiteral("99"));
-    EXPECT_EQ(WireReader(sent(2903)).ReadString(), QStringLiteral("138"));
+    const QByteArray cutNumber = sent(2903);
+    EXPECT_EQ(WireReader(cutNumber).ReadString(), QStringLiteral("138"));
 }
 
 TEST_F(DataEngineRegisterTest, OversizedRequestsAreRefused)
@@ -179,6 +181,20 @@ TEST_F(DataEngineRegisterTest, OversizedRequestsAreRefused)
     e->requestCrmSelfStock(QStringLiteral("1"), QStringLiteral("p"), 0, QStringList(7000, QString(10, u'S')), 1);
     EXPECT_TRUE(queuedPacket(2908).isEmpty());
     EXPECT_TRUE(queuedPacket(1902).isEmpty());
+}
+
+TEST_F(DataEngineRegisterTest, RecommendationBodyStaysWithinTheServersBuffer)
+{
+    DataEngine* e = engine();
+    // 19 numbers of 11 digits: 2 + 2 + 19 x 13 = 251 bytes go out; a 20th
+    // (264 bytes) or a user name that pushes 19 past 256 does not.
+    const QStringList nineteen(19, QStringLiteral("13800000000"));
+    EXPECT_FALSE(e->requestMobilePhone(nineteen + QStringList{QStringLiteral("13900000000")}, 20, QString()));
+    EXPECT_FALSE(e->requestMobilePhone(nineteen, 19, QStringLiteral("abcdef")));
+    EXPECT_TRUE(queuedPacket(2908).isEmpty());
+    EXPECT_EQ(DataEngine::mobilePhoneBodySize(nineteen, QString()), 251);
+    EXPECT_TRUE(e->requestMobilePhone(nineteen, 19, QString()));
+    EXPECT_EQ(sent(2908).size(), 251);
 }
 
 // --- answers ------------------------------------------------------------------------------

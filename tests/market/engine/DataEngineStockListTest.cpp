@@ -843,3 +843,59 @@ TEST_F(DataEngineStockListTest, RowCountsBeyondTheBodyAreRejectedBeforeReading)
 }
 
 } // namespace
+
+// Each answer is read over the rows of the answer before the last one: what a
+// row carries must still be exactly its own answer's, rows held elsewhere
+// keep theirs, and a code or name that comes again keeps its string.
+TEST_F(DataEngineStockListTest, AnswersReadOverEarlierRowsCarryOnlyTheirOwn)
+{
+    DataEngine* e = engine();
+    struct Step {
+        quint16 mask;
+        int rows;
+        int first;  // sample rows first .. first + rows - 1
+    };
+    const Step steps[] = {{kAllGroups, 5, 0}, {0, 3, 10}, {kVol | kDDE, 6, 0}, {kAllGroups, 2, 20},
+                          {kCapital, 5, 0},   {0, 0, 0},  {kAllGroups, 5, 0}};
+    QList<StockList> held;  // as a view keeps the list it shows
+    std::vector<StockList> heldWant;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        const Step& step = steps[i];
+        addPending(kType);
+        answerWith(0, longAnswer(0, step.mask, 100, sampleRows(step.rows, step.first)));
+        std::vector<StockList> want;
+        for (const StockList& r : sampleRows(step.rows, step.first))
+            want.push_back(asCarried(r, step.mask, false));
+        expectRows(e->stocklistlist, want);
+        // Texts come from the new values, whatever the row showed before.
+        for (qsizetype k = 0; k < e->stocklistlist.size(); ++k) {
+            EXPECT_EQ(e->stocklistlist[k].getNewPriceString(), want[size_t(k)].getNewPriceString());
+            EXPECT_EQ(e->stocklistlist[k].getVolString(), want[size_t(k)].getVolString());
+        }
+        if (i == 2) {
+            held = e->stocklistlist;
+            heldWant = want;
+        }
+        if (i > 2)
+            expectRows(held, heldWant);
+    }
+}
+
+TEST_F(DataEngineStockListTest, ARepeatedAnswerKeepsItsCodeAndNameStrings)
+{
+    DataEngine* e = engine();
+    const QByteArray first = longAnswer(0, 145, 100, sampleRows(4));
+    addPending(kType);
+    answerWith(0, first);
+    const QChar* code = e->stocklistlist.at(3).code.constData();
+    const QChar* name = e->stocklistlist.at(3).name.constData();
+    addPending(kType);
+    answerWith(0, longAnswer(0, 145, 100, sampleRows(4, 10)));
+    addPending(kType);
+    answerWith(0, first);  // read over the rows of the first answer
+    ASSERT_EQ(e->stocklistlist.size(), 4);
+    EXPECT_EQ(e->stocklistlist.at(3).code.constData(), code);
+    EXPECT_EQ(e->stocklistlist.at(3).name.constData(), name);
+    expectRow(e->stocklistlist.at(3), asCarried(sampleRow(3), 145, false));
+}

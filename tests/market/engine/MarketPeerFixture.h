@@ -55,14 +55,14 @@ protected:
     // True once the callback of that name has been seen at all.
     bool waitForAny(const QString& callback) const
     {
-        return waitUntil([&] { return recorder.countNamed(callback) > 0; }, 8000);
+        return waitUntil([&] { return recorder.countNamed(callback) > 0; });
     }
 
     // Waits for the next callback of that name (or name with arguments).
     bool waitForNext(const QString& callback)
     {
         const int seen = recorder.countNamed(callback) + recorder.count(callback);
-        return waitUntil([&] { return recorder.countNamed(callback) + recorder.count(callback) > seen; }, 8000);
+        return waitUntil([&] { return recorder.countNamed(callback) + recorder.count(callback) > seen; });
     }
 
     PeerProcess peer;

@@ -171,7 +171,7 @@ TEST_F(StartupChainPeerTest, ChainRunsFromTheManagementServerToTheLoggedInMarket
     EXPECT_EQ(QString::fromUtf8(engine->reg_username), QStringLiteral("demo"));
 
     shell.requestInitInfoAgain(shell.progress);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.indexAnswered && shell.loginAnswered; }, 10000))
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.indexAnswered && shell.loginAnswered; }))
         << qPrintable(shell.calls.join(u'\n'));
 
     const int marketPort = peer.port(QStringLiteral("market"));
@@ -196,13 +196,13 @@ TEST_F(StartupChainPeerTest, ChainRunsFromTheManagementServerToTheLoggedInMarket
 
     // Index quotes and server time.
     EXPECT_EQ(engine->indexlist.size(), 5);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.serverTimeAnswered; }, 5000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.serverTimeAnswered; }));
     EXPECT_EQ(engine->nYear, 2024);
     EXPECT_EQ(engine->nMonth, 3);
     EXPECT_EQ(engine->nDay, 15);
 
     // Interface text and broker list, saved to their files.
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.progress == 10 && !TradeDataEngine::Instance()->QSInformation.isEmpty(); }, 5000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.progress == 10 && !TradeDataEngine::Instance()->QSInformation.isEmpty(); }));
     EXPECT_FALSE(engine->uiTextString.isEmpty());
     EXPECT_EQ(TradeDataEngine::Instance()->QSInformation.size(), 2);
     EXPECT_EQ(TradeDataEngine::Instance()->QSCRC, QStringLiteral("2024"));
@@ -227,7 +227,7 @@ TEST_F(StartupChainPeerTest, WrongPasswordLeavesNoSession)
         QStringLiteral("wrong"));
     DataEngine* engine = startEngine();
     shell.requestInitInfoAgain(shell.progress);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.loginAnswered && shell.indexAnswered; }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return shell.loginAnswered && shell.indexAnswered; }));
     EXPECT_EQ(NetDataComm::Instance()->cur_sessionid, 0u);
     EXPECT_FALSE(engine->isSuccessLogin);
     EXPECT_EQ(shell.progress, 10);

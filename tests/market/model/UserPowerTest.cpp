@@ -117,17 +117,18 @@ TEST(UserPowerTexts, ResultTextsAndUnknownCodesKeepThePreviousText)
     EXPECT_EQ(power.getResultString(), QStringLiteral("登录成功"));
 }
 
-TEST(UserPowerTexts, RightNamesSkipRightEightAndUnknownNumbers)
+TEST(UserPowerTexts, RightEightAndUnknownNumbersNeverRepeatThePreviousName)
 {
     UserPower power;
-    EXPECT_TRUE(power.getPowerString(8).isNull());
     EXPECT_EQ(power.getPowerString(0), QStringLiteral("全球指数"));
     EXPECT_EQ(power.getPowerString(7), QStringLiteral("深圳level2"));
+    EXPECT_EQ(power.getPowerString(8), QStringLiteral("其他权限"));
     EXPECT_EQ(power.getPowerString(13), QStringLiteral("主题投资"));
     EXPECT_EQ(power.getPowerString(11), QStringLiteral("股票池"));
-    for (int n : {8, 14, -1, 64})
-        EXPECT_EQ(power.getPowerString(n), QStringLiteral("股票池")) << n;
-    EXPECT_EQ(power.strpower, QStringLiteral("股票池"));
+    for (int n : {14, -1, 64})
+        EXPECT_EQ(power.getPowerString(n), QString()) << n;
+    EXPECT_EQ(power.getPowerString(8), QStringLiteral("其他权限"));
+    EXPECT_EQ(power.strpower, QStringLiteral("其他权限"));
 }
 
 TEST(UserPowerTexts, SessionIdIsUnsignedDecimalAndDatesArePadded)

@@ -107,7 +107,7 @@ protected:
         return nc;
     }
 
-    bool waitForTypes(const QList<int>& types, int timeoutMs = 5000)
+    bool waitForTypes(const QList<int>& types, int timeoutMs = qnvtest::kHangMs)
     {
         return waitUntil([&] { return sink.types() == types; }, timeoutMs);
     }
@@ -171,7 +171,9 @@ TEST_F(NetDataCommPeerTest, SplitAnswersReachTheEngineAsWholePackets)
 
 TEST_F(NetDataCommPeerTest, CoalescedAnswersReachTheEngineInOneCall)
 {
-    ASSERT_TRUE(peer.control(fault("coalesce", {QStringLiteral("market")}, {{QStringLiteral("count"), 3}, {QStringLiteral("hold_ms"), 300}}))
+    // Held ten minutes: only the third answer sends all three, in one write.
+    ASSERT_TRUE(peer.control(fault("coalesce", {QStringLiteral("market")},
+                                   {{QStringLiteral("count"), 3}, {QStringLiteral("hold_ms"), 600000}}))
                     .value(QStringLiteral("ok")).toBool());
     NetDataComm* nc = marketComm(port("market"));
     nc->beginGroupPack();
@@ -192,7 +194,7 @@ TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
     for (int failure = 1; failure <= 3; ++failure) {
         nc->nNetWorkStatus = 0;
         nc->sendRequest(market::makeRequestPacket(2501, QByteArray(2, 'x')));
-        ASSERT_TRUE(waitUntil([&] { return nc->nNetWorkStatus == AysncSock::kStatusConnectFailed; }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return nc->nNetWorkStatus == AysncSock::kStatusConnectFailed; }))
             << "failure " << failure;
         // Refused connections are failures of that server.
         EXPECT_TRUE(nc->isCreatNewSockCtx);
@@ -273,7 +275,7 @@ TEST_F(NetDataCommPeerTest, FailedPostsDropTheServerAndFallBackToTheManagementSe
 
     for (quint16 type : {2501, 2502, 2503})
         nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'x')));
-    ASSERT_TRUE(waitUntil([&] { return notes.again() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return notes.again() == 1; }));
     EXPECT_TRUE(nc->bInitStatus);
     EXPECT_EQ(nc->serverPort, port("manage"));
     EXPECT_TRUE(nc->requestQueue.isEmpty());
@@ -300,7 +302,6 @@ TEST_F(NetDataCommPeerTest, JsonDocumentsGiveOneResultEach)
     RecordingJsonDelegate results;
     NetDataComm* nc = comm();
     nc->delegate = &results;
-    nc->tunables.jsonTimeoutMs = 300;
     QObject requester;
     const auto url = [&](const char* path) {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(port("http")).arg(QString::fromUtf8(path));
@@ -316,12 +317,18 @@ TEST_F(NetDataCommPeerTest, JsonDocumentsGiveOneResultEach)
         {"/json/invalid", 2, "success"},
         {"/json/empty", 1, "error"},
         {"/json/missing", 1, "error"},
-        {"/json/slow?ms=3000", 1, "error"},  // past the time-out
+        {"/json/slow?ms=30000", 1, "error"},  // past the time-out
     };
+    // The answers under the usual time-out, which no loaded machine
+    // reaches; then the silent document alone under a short one.
+    const int answered = int(std::size(cases)) - 1;
     int reqType = 10000;
-    for (const Case& c : cases)
-        nc->requestJSONData(&requester, reqType++, url(c.path), c.dataType, 0);
-    ASSERT_TRUE(waitUntil([&] { return results.results.size() == int(std::size(cases)); }, 10000));
+    for (int i = 0; i < answered; ++i)
+        nc->requestJSONData(&requester, reqType++, url(cases[i].path), cases[i].dataType, 0);
+    ASSERT_TRUE(waitUntil([&] { return results.results.size() == answered; }));
+    nc->tunables.jsonTimeoutMs = 300;
+    nc->requestJSONData(&requester, reqType++, url(cases[answered].path), cases[answered].dataType, 0);
+    ASSERT_TRUE(waitUntil([&] { return results.results.size() == int(std::size(cases)); }));
     for (const auto& r : results.results) {
         const Case& c = cases[r.request.reqId - 10000];
         EXPECT_EQ(r.kind, QString::fromUtf8(c.kind)) << c.path << " type " << c.dataType;

@@ -1,5 +1,5 @@
 // Alerts, action sheets and the alert controller: button numbering, the
-// delegate's calls and their order, ownership after dismissal.
+// delegate's calls and their order, ownership after dismissal, the keys.
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -104,6 +109,58 @@ TEST_F(AlertTest, ATappedButtonIsReportedThenTheAlertGoesAndDeletesItself)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alert.isNull());
     EXPECT_TRUE(PopupWindow::openPopups().isEmpty());
+}
+
+TEST_F(AlertTest, EscapePressesCancelAndEnterTheLastButtonOfTheNewestAlert)
+{
+    // The desktop's keys, typed wherever the focus is.
+    QWidget* anywhere = Screen::main().hostWidget();
+    struct Case {
+        const char* name;
+        QString cancel;
+        QStringList others;
+        int key;
+        int clicked;  // -1: the alert stays
+    } cases[] = {
+        {"escape: cancel", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Escape, 0},
+        {"return: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Return, 1},
+        {"enter: the last", QStringLiteral("返回"), {QStringLiteral("确定")}, Qt::Key_Enter, 1},
+        {"one button, escape", QStringLiteral("返回"), {}, Qt::Key_Escape, 0},
+        {"one button, return", QStringLiteral("返回"), {}, Qt::Key_Return, 0},
+        {"no cancel, escape", QString(), {QStringLiteral("是"), QStringLiteral("否")}, Qt::Key_Escape, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.calls.clear();
+        QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("text"), &recorder,
+                                                  c.cancel, c.others);
+        alert->show();
+        drain();
+        QTest::keyClick(anywhere, Qt::Key(c.key));
+        if (c.clicked < 0) {
+            EXPECT_TRUE(alert->isAlertVisible());
+            alert->dismissWithClickedButtonIndex(0, false);
+        } else {
+            EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked %1 tag 0").arg(c.clicked)));
+            EXPECT_FALSE(alert->isAlertVisible());
+        }
+        drain();
+    }
+
+    // Two alerts: the key goes to the newer one only.
+    recorder.calls.clear();
+    AlertRecorder older;
+    auto* first = new AlertView(QStringLiteral("一"), QString(), &older, QStringLiteral("返回"));
+    first->show();
+    auto* second = new AlertView(QStringLiteral("二"), QString(), &recorder, QStringLiteral("返回"));
+    second->show();
+    drain();
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{first});
+    EXPECT_TRUE(older.calls.filter(QStringLiteral("clicked")).isEmpty());
+    QTest::keyClick(anywhere, Qt::Key_Escape);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    drain();
 }
 
 TEST_F(AlertTest, DismissingInCodeSkipsTheClickAndKeepsAlertsThatAskToStay)
@@ -218,3 +275,78 @@ TEST_F(AlertTest, AlertControllerActionsDismissAndThenRunTheirHandler)
 }
 
 } // namespace
+
+// Return and Escape reach the topmost alert whatever has the focus: Return
+// taps the default button, Escape the cancel role, which the owner may move
+// off an acting button in the cancel position.
+TEST_F(AlertTest, KeysTapTheDefaultButtonAndTheCancelRole)
+{
+    struct Case {
+        const char* name;
+        QString cancel;
+        QStringList others;
+        int cancelRole;  // -2: as built
+        int onReturn;    // index tapped, -1 none
+        int onEscape;
+    };
+    const Case cases[] = {
+        {"cancel and ok", QStringLiteral("取消"), {QStringLiteral("确定")}, -2, 1, 0},
+        {"one button", QStringLiteral("确定"), {}, -2, 0, 0},
+        {"one other button", QString(), {QStringLiteral("确定")}, -2, 0, 0},
+        {"acting button in the cancel position", QStringLiteral("拨打热线"), {QStringLiteral("取消")}, 1, 0, 1},
+        {"no buttons", QString(), {}, -2, -1, -1},
+    };
+    QLineEdit elsewhere(Screen::main().hostWidget());
+    for (const Case& c : cases) {
+        for (int key : {int(Qt::Key_Return), int(Qt::Key_Escape), int(Qt::Key_Enter)}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Escape ? " escape" : " return"));
+            recorder.calls.clear();
+            QPointer<AlertView> alert = new AlertView(QStringLiteral("t"), QStringLiteral("m"), &recorder, c.cancel,
+                                                      c.others);
+            if (c.cancelRole != -2)
+                alert->setCancelRoleIndex(c.cancelRole);
+            alert->show();
+            drain();
+            QTest::keyClick(&elsewhere, Qt::Key(key));
+            drain();
+            const int expected = key == Qt::Key_Escape ? c.onEscape : c.onReturn;
+            if (expected < 0) {
+                EXPECT_TRUE(alert && alert->isAlertVisible());
+                EXPECT_FALSE(recorder.calls.join(u' ').contains(QStringLiteral("clicked")));
+                alert->dismissWithClickedButtonIndex(0, false);
+            } else {
+                EXPECT_TRUE(recorder.calls.contains(QStringLiteral("clicked %1 tag 0").arg(expected)))
+                    << recorder.calls.join(u'|').toStdString();
+                EXPECT_FALSE(alert && alert->isAlertVisible());
+            }
+            drain();
+        }
+    }
+}
+
+TEST_F(AlertTest, OnlyTheTopmostAlertTakesTheKeysAndAGoneOneNone)
+{
+    AlertRecorder lower;
+    QPointer<AlertView> first = new AlertView(QStringLiteral("a"), QStringLiteral("m"), &lower, QStringLiteral("取消"),
+                                              {QStringLiteral("确定")});
+    first->show();
+    QPointer<AlertView> second = new AlertView(QStringLiteral("b"), QStringLiteral("m"), &recorder,
+                                               QStringLiteral("关闭"));
+    second->show();
+    drain();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(recorder.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 0 tag 0")});
+    EXPECT_TRUE(lower.calls.filter(QStringLiteral("clicked")).isEmpty());
+    ASSERT_TRUE(first && first->isAlertVisible());
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_EQ(lower.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 1 tag 0")});
+    // Nothing is left to take a key.
+    lower.calls.clear();
+    recorder.calls.clear();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_TRUE(lower.calls.isEmpty());
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}

@@ -1,7 +1,10 @@
-// The application object: lifecycle calls and notifications, the status
-// bar, and the telephone and text-message stand-ins.
+// The application object: lifecycle calls and notifications, quitting on
+// a signal, the status bar, and the telephone and text-message stand-ins.
 
 #include "platform/NotificationCenter.h"
+#include "platform/PlistStore.h"
+#include "platform/QuitSignals.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -11,8 +14,18 @@
 #include "platform/ui/Window.h"
 
 #include "UiTestSupport.h"
+#include "platform/PlatformTestUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+
+#include <csignal>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +85,54 @@ TEST_F(ApplicationTest, MinimisingTheDesktopWindowSendsTheApplicationToTheBackgr
                                            QStringLiteral("foreground"), QStringLiteral("active")}));
 }
 
+// A logout (SIGTERM), Ctrl+C (SIGINT) or a closed terminal (SIGHUP) ends
+// the run as closing the window does: the delegate hears of it, and what it
+// leaves unsaved is on disk when run() returns. Before, the signal killed
+// the process with nothing saved.
+TEST_F(ApplicationTest, AQuitSignalEndsTheRunAndEverySaveIsWrittenFirst)
+{
+    class SavingDelegate : public LifecycleRecorder {
+    public:
+        QString key;
+        void willTerminate(Application& app) override
+        {
+            LifecycleRecorder::willTerminate(app);
+            UserDefaults::standardUserDefaults().setObject(calls.join(u','), key);
+        }
+    };
+    const auto fileValue = [](const QString& path) {
+        QFile file(path);
+        const std::optional<QVariant> value =
+            file.open(QIODevice::ReadOnly) ? PlistStore::fromData(file.readAll()) : std::nullopt;
+        return value ? *value : QVariant();
+    };
+    QTemporaryDir folder;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Application::shared().resetForTesting();
+        // A save the full disk held back, waiting for its retry.
+        const QString held = QDir(folder.path()).filePath(QStringLiteral("held%1.plist").arg(signal));
+        {
+            platformtest::FileSizeLimit full(16);
+            ASSERT_TRUE(full.active());
+            EXPECT_FALSE(PlistStore::writeFile(held, QVariantList{QString(200, u'x')}, true));
+        }
+        ASSERT_TRUE(PlistStore::hasPendingWrite(held));
+
+        SavingDelegate delegate;
+        delegate.key = QStringLiteral("quitBy%1").arg(signal);
+        QTimer::singleShot(0, [signal] { ::kill(::getpid(), signal); });
+        EXPECT_EQ(Application::shared().run(&delegate), 0);
+
+        EXPECT_EQ(delegate.calls, (QStringList{QStringLiteral("active"), QStringLiteral("terminate")}));
+        EXPECT_EQ(fileValue(UserDefaults::standardUserDefaults().filePath()).toMap().value(delegate.key),
+                  QVariant(QStringLiteral("active,terminate")));
+        EXPECT_EQ(fileValue(held), QVariant(QVariantList{QString(200, u'x')}));
+        EXPECT_FALSE(PlistStore::hasPendingWrite(held));
+    }
+    QuitSignals::uninstall();
+}
+
 TEST_F(ApplicationTest, TheStatusBarFrameFollowsItsVisibility)
 {
     Application& app = Application::shared();
@@ -117,6 +178,26 @@ TEST_F(ApplicationTest, ACallIsOnlyRecordedWhenTheUserConfirmsIt)
     alert->buttonAtIndex(alert->firstOtherButtonIndex())->sendActionsForControlEvents(Control::TouchUpInside);
     EXPECT_EQ(Application::shared().confirmedCalls(), (QStringList{QStringLiteral("95555")}));
     EXPECT_FALSE(Application::shared().openURL(QUrl(QStringLiteral("tel:"))));
+}
+
+TEST_F(ApplicationTest, EveryTelephoneLinkFormReachesOneNumber)
+{
+    const char* const links[] = {"tel:95888", "Tel:95888", "tel://95888", "TEL://95888/", "tel: 95888 "};
+    for (const char* link : links) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(Application::shared().openURL(QString::fromLatin1(link)));
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+        AlertView* alert = AlertView::visibleAlerts().first();
+        EXPECT_EQ(alert->title(), QStringLiteral("95888"));
+        alert->buttonAtIndex(alert->firstOtherButtonIndex())->sendActionsForControlEvents(Control::TouchUpInside);
+        uitest::drain();
+    }
+    EXPECT_EQ(Application::shared().confirmedCalls(), QStringList(std::size(links), QStringLiteral("95888")));
+    EXPECT_FALSE(Application::shared().openURL(QStringLiteral("tel://")));
+    // As a URL the forms without an all-digit host still work.
+    ASSERT_TRUE(Application::shared().openURL(QUrl(QStringLiteral("tel://021-60000000"))));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1);
+    EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QStringLiteral("021-60000000"));
 }
 
 class ComposeRecorder : public MessageComposeDelegate {

@@ -147,7 +147,7 @@ TEST_F(NavigationTest, AnimatedPushSlidesAndFinishesTheCallsAfterwards)
     EXPECT_TRUE(navigation->isTransitioning());
     EXPECT_TRUE(log.contains(QStringLiteral("delegate willShow detail")));
     EXPECT_FALSE(log.contains(QStringLiteral("delegate didShow detail")));
-    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("delegate didShow detail")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("delegate didShow detail")); }));
     EXPECT_EQ(detail->view()->frame().x(), 0);
     EXPECT_EQ(home->view()->superview(), nullptr);
     // A push during a slide ends that slide first.
@@ -156,7 +156,7 @@ TEST_F(NavigationTest, AnimatedPushSlidesAndFinishesTheCallsAfterwards)
     navigation->pushViewController(third, true);
     navigation->popViewController(true);
     EXPECT_TRUE(log.contains(QStringLiteral("delegate didShow third")));
-    ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !navigation->isTransitioning(); }));
     EXPECT_EQ(navigation->topViewController(), detail);
 }
 
@@ -218,6 +218,20 @@ TEST_F(NavigationTest, TheBarShowsTitlesItemsAndABackButtonThatPops)
     finger.tap(screenPoint(refresh, rectCenter(refresh->bounds())));
     EXPECT_EQ(refreshes, 1);
 
+    // A title too wide for the middle of the bar beside a long back button
+    // takes the room between the items instead of being cut.
+    home->setTitle(QStringLiteral("股份报价转让"));
+    detail->setTitle(QStringLiteral("股份报价转让意向行情查询 1 / 2"));
+    navigation->pushViewController(new Screen_(QStringLiteral("other")), false);
+    navigation->popViewController(false);
+    drain();
+    Label* title = bar->titleLabel();
+    const qreal between = refresh->frame().left() - bar->backButton()->frame().right();
+    ASSERT_LT(between, title->sizeThatFits(SizeF(320, 44)).width());
+    EXPECT_GT(title->frame().width(), between - 20);
+    EXPECT_GE(title->frame().left(), bar->backButton()->frame().right());
+    EXPECT_LE(title->frame().right(), refresh->frame().left());
+
     // A title view replaces the title, fitted between the items.
     auto* titleView = new View(RectF(0, 0, 320, 44));
     detail->navigationItem()->setTitleView(titleView);
@@ -226,6 +240,24 @@ TEST_F(NavigationTest, TheBarShowsTitlesItemsAndABackButtonThatPops)
 
     finger.tap(screenPoint(bar->backButton(), rectCenter(bar->backButton()->bounds())));
     EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(NavigationTest, ALongTitleShortensTheBackButtonToReturn)
+{
+    showStack();
+    home->setTitle(QStringLiteral("合约查询"));
+    auto* list = new Screen_(QStringLiteral("当日委托查询"));
+    navigation->pushViewController(list, false);
+    drain();
+    NavigationBar* bar = navigation->navigationBar();
+    ASSERT_NE(bar->backButton(), nullptr);
+    // A title that fits leaves the previous screen's title on the button.
+    EXPECT_TRUE(bar->backButton()->currentTitle().endsWith(QStringLiteral("合约查询")));
+    list->setTitle(QStringLiteral("未了结融资负债订单 1 / 12"));
+    drain();
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->backButton()->currentTitle(), QStringLiteral("\u2039 返回"));
+    EXPECT_LE(bar->backButton()->frame().right(), bar->titleLabel()->frame().left());
 }
 
 TEST_F(NavigationTest, HiddenBarGivesTheScreenItsRoom)

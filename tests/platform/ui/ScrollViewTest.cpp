@@ -131,7 +131,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithTheScrollingAnimationCall)
     View::setAnimationsEnabled(true);
     scroll->setContentOffset(PointF(320, 0), true);
     EXPECT_EQ(scroll->contentOffset(), PointF(0, 0));
-    ASSERT_TRUE(waitUntil([&] { return listener.calls.contains(QStringLiteral("didEndScrollingAnimation")); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.contains(QStringLiteral("didEndScrollingAnimation")); }));
     EXPECT_EQ(scroll->contentOffset(), PointF(320, 0));
 }
 

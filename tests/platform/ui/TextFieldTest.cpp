@@ -3,6 +3,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -15,6 +16,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTextEdit>
 
 namespace {
 
@@ -178,6 +180,34 @@ TEST_F(TextFieldTest, AClickBeginsEditingAndReturnAsksTheDelegate)
     EXPECT_FALSE(field->isFirstResponder());
 }
 
+TEST_F(TextFieldTest, TabWalksTheWindowsFieldsInReadingOrder)
+{
+    // field at (10, 100); a row of two below it, one above, one off.
+    auto* above = new TextField(RectF(10, 40, 200, 30));
+    auto* right = new TextField(RectF(160, 160, 100, 30));
+    auto* left = new TextField(RectF(10, 160, 100, 30));
+    auto* disabled = new TextField(RectF(10, 220, 100, 30));
+    disabled->setEnabled(false);
+    auto* hidden = new TextField(RectF(10, 260, 100, 30));
+    hidden->setHidden(true);
+    for (TextField* f : {above, right, left, disabled, hidden})
+        window->addSubview(f);
+    drain();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const QList<TextField*> forward{left, right, above, field};
+    for (TextField* next : forward) {
+        QTest::keyClick(dynamic_cast<TextField*>(Responder::firstResponder())->lineEdit(), Qt::Key_Tab);
+        EXPECT_EQ(Responder::firstResponder(), next);
+    }
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Responder::firstResponder(), above);
+    // A field whose delegate refuses is passed over.
+    ASSERT_TRUE(left->becomeFirstResponder());
+    recorder.allowBegin = false;
+    QTest::keyClick(left->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Responder::firstResponder(), above);
+}
+
 TEST_F(TextFieldTest, TheKeyboardAreaAnnouncesItselfAndStaysWhileTheFocusMoves)
 {
     QStringList seen;
@@ -277,3 +307,54 @@ TEST_F(TextFieldTest, TextViewsFilterAndAskTooAndReadOnlyOnesTakeNothing)
 }
 
 } // namespace
+
+// Tab walks the window's inputs in reading order (Shift+Tab back), round
+// from the last to the first, past hidden and read-only ones.
+TEST_F(TextFieldTest, TabWalksTheWindowsInputsInReadingOrder)
+{
+    auto* below = new TextField(RectF(10, 200, 200, 30));
+    auto* right = new TextField(RectF(220, 100, 90, 30));
+    auto* hidden = new TextField(RectF(10, 150, 200, 30));
+    hidden->setHidden(true);
+    auto* notes = new TextView(RectF(10, 250, 200, 60));
+    auto* readOnly = new TextView(RectF(10, 320, 200, 60));
+    readOnly->setEditable(false);
+    for (View* v : std::initializer_list<View*>{below, right, hidden, notes, readOnly})
+        window->addSubview(v);
+    drain();
+    // The Qt editor of the input being edited, as the desktop focus has it.
+    auto editing = []() -> QWidget* {
+        if (auto* f = dynamic_cast<TextField*>(Responder::firstResponder()))
+            return f->lineEdit();
+        if (auto* t = dynamic_cast<TextView*>(Responder::firstResponder()))
+            return t->textEdit();
+        return nullptr;
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const QList<View*> forward{right, below, notes, field};
+    for (View* next : forward) {
+        ASSERT_TRUE(editing());
+        QTest::keyClick(editing(), Qt::Key_Tab);
+        drain();
+        EXPECT_TRUE(next->isFirstResponder());
+    }
+    QTest::keyClick(editing(), Qt::Key_Backtab, Qt::ShiftModifier);
+    drain();
+    EXPECT_TRUE(notes->isFirstResponder());
+    // A tab types nothing.
+    EXPECT_TRUE(notes->text().isEmpty());
+    EXPECT_TRUE(field->text().isEmpty());
+}
+
+TEST_F(TextFieldTest, TextViewSelectionIsReadAndSetInUtf16Offsets)
+{
+    auto* notes = new TextView(RectF(10, 250, 200, 60));
+    window->addSubview(notes);
+    notes->setText(QStringLiteral("138,139"));
+    notes->setSelectedRange(3);
+    EXPECT_EQ(notes->selectedRange(), std::make_pair(3, 0));
+    notes->setSelectedRange(2, 3);
+    EXPECT_EQ(notes->selectedRange(), std::make_pair(2, 3));
+    notes->setSelectedRange(40, 2);
+    EXPECT_EQ(notes->selectedRange(), std::make_pair(7, 0));
+}

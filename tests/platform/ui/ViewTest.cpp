@@ -265,7 +265,7 @@ TEST_F(ViewTest, ModelValuesChangeAtOnceAndTheScreenFollowsOverTheDuration)
     EXPECT_DOUBLE_EQ(view->alpha(), 0.5);
     EXPECT_EQ(view->presentationFrame(), RectF(0, 0, 20, 20));
     EXPECT_TRUE(view->isAnimating());
-    ASSERT_TRUE(waitUntil([&] { return completed; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return completed; }));
     EXPECT_TRUE(finished);
     EXPECT_EQ(view->presentationFrame(), RectF(100, 0, 20, 20));
     EXPECT_EQ(view->geometry().x(), 100);
@@ -287,7 +287,7 @@ TEST_F(ViewTest, AChangeOutsideTheBlockCutsTheAnimationShortAndSaysSo)
     });
     view->setFrame(RectF(50, 50, 20, 20));
     EXPECT_EQ(view->presentationFrame(), RectF(50, 50, 20, 20));
-    ASSERT_TRUE(waitUntil([&] { return completed; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return completed; }));
     EXPECT_FALSE(finished);
     EXPECT_EQ(view->presentationFrame(), RectF(50, 50, 20, 20));
 }

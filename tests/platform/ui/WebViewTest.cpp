@@ -51,7 +51,7 @@ protected:
         const int before = recorder.finished;
         web->loadHTMLString(QStringLiteral("<html><body style='margin:0'>%1</body></html>").arg(body),
                             QUrl(QStringLiteral("http://m.example.com/news/")));
-        ASSERT_TRUE(waitUntil([&] { return recorder.finished > before; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return recorder.finished > before; }));
     }
     void click(const QString& id)
     {
@@ -68,7 +68,7 @@ TEST_F(WebViewTest, AnHtmlStringOffersItsBaseUrlAndReportsThePageHeight)
     ASSERT_FALSE(recorder.offers.isEmpty());
     EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/news/")));
     EXPECT_EQ(recorder.offers.first().type, WebNavigationType::Other);
-    ASSERT_TRUE(waitUntil([&] { return web->pageHeight() >= 1500; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return web->pageHeight() >= 1500; }));
     EXPECT_FALSE(web->canGoBack());
 }
 
@@ -78,7 +78,7 @@ TEST_F(WebViewTest, TheDelegateCanCancelALinkAndThePageStays)
     recorder.refuseLinks = true;
     recorder.offers.clear();
     click(QStringLiteral("go"));
-    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !recorder.offers.isEmpty(); }));
     EXPECT_EQ(recorder.offers.first().url, QUrl(QStringLiteral("http://m.example.com/detail?id=7")));
     EXPECT_EQ(recorder.offers.first().type, WebNavigationType::LinkClicked);
     uitest::drain(20);
@@ -94,7 +94,7 @@ TEST_F(WebViewTest, HostsOffTheListAreRefused)
     EXPECT_FALSE(web->isHostAllowed(QUrl(QStringLiteral("http://badexample.com/"))));
     load(QStringLiteral("<a id='away' href='http://other.net/'>away</a>"));
     click(QStringLiteral("away"));
-    ASSERT_TRUE(waitUntil([&] { return recorder.failures.contains(QStringLiteral("host not allowed")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return recorder.failures.contains(QStringLiteral("host not allowed")); }));
     EXPECT_EQ(web->url(), QUrl(QStringLiteral("http://m.example.com/news/")));
 }
 
@@ -102,10 +102,36 @@ TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)
 {
     load(QStringLiteral("<a id='call' href='tel:95555'>call</a>"));
     click(QStringLiteral("call"));
-    ASSERT_TRUE(waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(recorder.offers.last().url, QUrl(QStringLiteral("tel:95555")));
     EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QStringLiteral("95555"));
     AlertView::visibleAlerts().first()->dismissWithClickedButtonIndex(0, false);
+}
+
+} // namespace
+
+namespace {
+
+// The engine comes with a view's first page: a view made, laid out,
+// stopped, reloaded or blanked has none (and opens none), and answers as an
+// empty page would.
+TEST_F(WebViewTest, AViewHasNoEngineUntilItsFirstPage)
+{
+    EXPECT_EQ(web->engineView(), nullptr);
+    web->stopLoading();
+    web->reload();
+    web->goBack();
+    web->loadHTMLString(QString(), QUrl());
+    uitest::drain(5);
+    EXPECT_EQ(web->engineView(), nullptr);
+    EXPECT_TRUE(web->url().isEmpty());
+    EXPECT_FALSE(web->canGoBack());
+    EXPECT_TRUE(recorder.offers.isEmpty());
+
+    load(QStringLiteral("<p id='t'>text</p>"));
+    ASSERT_NE(web->engineView(), nullptr);
+    EXPECT_TRUE(WebView::isEngineLoaded());
+    EXPECT_EQ(web->engineView()->geometry().size(), QSize(320, 400)) << "the page fills the view";
 }
 
 } // namespace

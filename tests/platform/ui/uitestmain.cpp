@@ -23,9 +23,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Points are pixels in the tests, whatever the desktop's setting.
     qunsetenv("QT_SCALE_FACTOR");
-    // Qt WebEngine (the web view tests) wants shared contexts, and no
-    // sandbox or GPU when offscreen or running as root.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt WebEngine (the web view tests; opened with the first page) runs
+    // without a sandbox or GPU when offscreen or as root.
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QApplication app(argc, argv);

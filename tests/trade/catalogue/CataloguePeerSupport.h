@@ -34,7 +34,7 @@ using C = TradeCatalogue;
 using Field = std::pair<int, QString>;
 using Fields = QList<Field>;
 
-inline constexpr int kWaitMs = 8000;
+inline constexpr int kWaitMs = qnvtest::kHangMs;
 inline const QString kMobile = QStringLiteral("13800000000");
 
 // A reply as the peer served it.

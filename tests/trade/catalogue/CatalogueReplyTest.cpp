@@ -544,12 +544,14 @@ TEST_F(CatalogueReplyTest, TwoLookupsInFlightLandInTheirOwnLists)
     EXPECT_TRUE(catalogue->NSMU12254.isEmpty());
     EXPECT_EQ(catalogue->NSMU12254_SINGLE.size(), 1);
 
-    // Requests dropped from the queue are answered by nobody.
-    ASSERT_TRUE(catalogue->request12518("0", "1", "", "", "", 2));
+    // Clearing the queue drops nothing that went out sealed: the reply still
+    // answers its own request, whatever was asked since.
+    ASSERT_TRUE(catalogue->request12518("0", "1", "600000", "", "", 2));
     engine->clearRequestQueue();
     catalogue->type12518 = 1;
-    reply(12519, {"1289=4", "21000=0"});
-    EXPECT_EQ(catalogue->COUNT12518, 4);
+    reply(12519, {"1289=4", "21000=1", "21002=0", "1036=600000", "21003=0"});
+    EXPECT_EQ(catalogue->NSMU12518_SINGLE.size(), 1);
+    EXPECT_TRUE(catalogue->NSMU12518.isEmpty());
 }
 
 TEST_F(CatalogueReplyTest, OneSecuritySelectors)

@@ -23,7 +23,7 @@ using qnvtest::waitUntil;
 
 namespace {
 
-constexpr int kWaitMs = 8000;
+constexpr int kWaitMs = qnvtest::kHangMs;
 const QString kMobile = QStringLiteral("13800000000");
 
 // A minimal session head for these tests: the login reply's session value
@@ -121,11 +121,15 @@ protected:
     }
 
     // The holdings query (11146 -> 11147), sent with the session head.
-    void queryHoldings()
+    void sendHoldingsQuery()
     {
         log.removeAll(QStringLiteral("C:11147"));
         engine->dataItemListDic.remove(QStringLiteral("11147"));
         ASSERT_TRUE(engine->requestCLogin("11146", {{"1206", QByteArray("0")}, {"1277", QByteArray("0")}}));
+    }
+    void queryHoldings()
+    {
+        sendHoldingsQuery();
         ASSERT_TRUE(waitFor(QStringLiteral("C:11147")));
     }
 
@@ -143,6 +147,12 @@ protected:
     }
 
     QJsonObject stats() { return peer.control(cmd("stats")); }
+    // Replies the peer has written whole on its trading port.
+    int repliesWritten()
+    {
+        return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("trade")).toObject()
+            .value(QStringLiteral("answers")).toInt();
+    }
     QStringList peerErrors() { return peer.errorCounts(); }
     bool setPeer(std::initializer_list<std::pair<QString, QJsonValue>> args)
     {
@@ -255,13 +265,28 @@ TEST_F(TradePeerTest, RepliesSplitInsideTheHeaderOrCoalesced)
 {
     keyExchange();
     login();
-    for (int size : {1, 5, 21, 23}) {
-        SCOPED_TRACE(size);
-        ASSERT_TRUE(fault("split", {{QStringLiteral("size"), size}, {QStringLiteral("pause_ms"), 1}}));
-        queryHoldings();
+    // Byte by byte through the 22-byte frame header and the envelope's
+    // start, then the rest at once: the whole two-kilobyte reply a byte a
+    // millisecond would take seconds, minutes on a loaded machine.
+    const struct {
+        int size;
+        int bytes;  // split part of the reply, 0: all of it
+    } splits[] = {{1, 64}, {5, 0}, {21, 0}, {23, 0}};
+    for (const auto& split : splits) {
+        SCOPED_TRACE(split.size);
+        ASSERT_TRUE(fault("split", {{QStringLiteral("size"), split.size},
+                                    {QStringLiteral("pause_ms"), 1},
+                                    {QStringLiteral("bytes"), split.bytes}}));
+        const int written = repliesWritten();
+        sendHoldingsQuery();
+        // The peer says when its last piece is out; from then on the
+        // reply's arrival is the client's part.
+        ASSERT_TRUE(waitUntil([&] { return repliesWritten() > written; }, kWaitMs));
+        ASSERT_TRUE(waitFor(QStringLiteral("C:11147")));
         expectHoldings();
     }
-    ASSERT_TRUE(fault("coalesce", {{QStringLiteral("count"), 2}, {QStringLiteral("hold_ms"), 2000}}));
+    // Held ten minutes: only the second reply sends both, in one write.
+    ASSERT_TRUE(fault("coalesce", {{QStringLiteral("count"), 2}, {QStringLiteral("hold_ms"), 600000}}));
     log.clear();
     ASSERT_TRUE(engine->requestCLogin("11146", {{"1036", QByteArray("600519")}}));
     ASSERT_TRUE(engine->requestCLogin("11154", {}));

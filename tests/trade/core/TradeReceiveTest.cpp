@@ -183,7 +183,16 @@ TEST_F(TradeReceiveTest, StatusEventsAndTips)
     drain();
     EXPECT_EQ(app.alerts,
               QStringList{QStringLiteral("提示|似乎代理服务器无法连接,程序正在尝试重新连接,请检查网络代理设置是否正确.")});
-    engine->WT_recvDataFunc(nullptr, 2);
+    // 2, a link closed for its silence, is no failure however often it
+    // comes: the next send opens a new connection.
+    for (int i = 0; i < 3; ++i) {
+        engine->isCreatNewSockCtx = false;
+        engine->WT_recvDataFunc(nullptr, 2);
+        drain();
+        EXPECT_EQ(app.alerts.size(), 1);
+        EXPECT_TRUE(engine->isCreatNewSockCtx);
+    }
+    engine->WT_recvDataFunc(nullptr, 1);
     drain();
     EXPECT_EQ(app.alerts.size(), 2);
 

@@ -36,7 +36,7 @@ using qnvtest::waitUntil;
 
 namespace {
 
-constexpr int kPeerWaitMs = 8000;
+constexpr int kPeerWaitMs = qnvtest::kHangMs;
 const QByteArray kPeerMobile = QByteArrayLiteral("13800000000");
 
 QStringList list(std::initializer_list<const char16_t*> items)
@@ -432,3 +432,26 @@ TEST_F(TradeSessionPeerTest, LogoutLeavesNoCommunicationPasswordBehind)
 }
 
 } // namespace
+
+// A list clears the queue before asking for its page; the requests other
+// screens sent just before still go out, in sequence, and are answered.
+TEST_F(TradeSessionPeerTest, ClearingTheQueueLosesNoSealedRequest)
+{
+    verifyAndLogin();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")},
+                                         {QStringLiteral("strict_sequence"), true}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+    observer.ownLog.clear();
+    ASSERT_TRUE(engine->request13058("0", "A123456789"));
+    ASSERT_TRUE(engine->request13074(kPeerMobile, "10001000"));
+    engine->clearRequestQueue(true);
+    ASSERT_TRUE(engine->request12064(1));
+    EXPECT_TRUE(waitFor(QStringLiteral("C:13059")));
+    EXPECT_TRUE(waitFor(QStringLiteral("C:13075")));
+    EXPECT_TRUE(waitFor(QStringLiteral("12065:12065")));
+    const QJsonObject errors = stats().value(QStringLiteral("errors")).toObject();
+    EXPECT_EQ(errors.value(QStringLiteral("sequence")).toInt(), 0) << "a sealed frame was dropped";
+}

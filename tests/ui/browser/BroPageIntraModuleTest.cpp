@@ -13,6 +13,8 @@
 #include "ui/browser/BrowserScreens.h"
 #include "ui/home/FunctionRouter.h"
 
+#include <QtCore/QUrlQuery>
+
 #include <functional>
 
 using namespace hometest;
@@ -399,6 +401,21 @@ TEST_F(IntraModuleTest, BindingLinkAsksBeforeRebindingABoundNumber)
     settle();
     EXPECT_TRUE(engine()->reg_mobilephone.isEmpty());
     EXPECT_EQ(stack().last(), QStringLiteral("bind"));
+}
+
+// The community page (router page 1, also the home screen's "社区") takes
+// the browser's own signed query as its query: the site sees u, m and p.
+TEST_F(IntraModuleTest, TheCommunityPageCarriesTheSignersQuery)
+{
+    const QUrl url = FunctionRouter::Instance().browserPage(1, QString()).url;
+    const QString signedQuery = browser->convertGuessURL();
+    ASSERT_TRUE(signedQuery.startsWith(QStringLiteral("?u=")));
+    EXPECT_TRUE(url.toString(QUrl::FullyEncoded).endsWith(QStringLiteral("/market/index/t/1/qs/1/") + signedQuery))
+        << qPrintable(url.toString(QUrl::FullyEncoded));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("u")), QStringLiteral("-1"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("m")), QStringLiteral("-1"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("p")).size(), 32);
 }
 
 TEST_F(IntraModuleTest, CountedPagesAreRecordedAndStillLoad)

@@ -133,8 +133,7 @@ protected:
             [&] {
                 WebView* view = browser->subWebView();
                 return view && !view->isHidden() && view->url().path() == path;
-            },
-            20000))
+            }))
             << qPrintable(path);
         browser->subWebView()->setDelegate(&recorder);
         recorder.offers.clear();
@@ -144,14 +143,16 @@ protected:
     // run itself still run there).
     QVariant script(const QString& code, QWebEngineView* view = nullptr)
     {
-        QWebEnginePage* page = (view ? view : browser->subWebView()->engineView())->page();
+        if (!view)
+            view = qobject_cast<QWebEngineView*>(browser->subWebView()->engineView());
+        QWebEnginePage* page = view->page();
         QVariant result;
         bool done = false;
         page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant& value) {
             result = value;
             done = true;
         });
-        EXPECT_TRUE(qnvtest::waitUntil([&] { return done; }, 10000)) << qPrintable(code);
+        EXPECT_TRUE(qnvtest::waitUntil([&] { return done; })) << qPrintable(code);
         return result;
     }
     void click(const QString& id, const QString& frame = QString())
@@ -163,7 +164,7 @@ protected:
     }
     const OfferRecorder::Offer* waitOffer(const QString& tail)
     {
-        qnvtest::waitUntil([&] { return recorder.find(tail) != nullptr; }, 10000);
+        qnvtest::waitUntil([&] { return recorder.find(tail) != nullptr; });
         return recorder.find(tail);
     }
     QStringList servedPaths()
@@ -176,7 +177,7 @@ protected:
     }
     bool waitServed(const QString& path)
     {
-        return qnvtest::waitUntil([&] { return servedPaths().contains(path); }, 10000);
+        return qnvtest::waitUntil([&] { return servedPaths().contains(path); });
     }
 
     PeerProcess web;
@@ -205,18 +206,18 @@ TEST_F(BrowserPeerTest, LinksOnTheAllowedPageOpenTheApplicationsScreens)
     }
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("tail_with_query"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return stack().last() == QStringLiteral("s1"); }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return stack().last() == QStringLiteral("s1"); }));
     EXPECT_EQ(fake(1)->log.last(), QStringLiteral("menuType 1008"));
 
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("kline"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine()->isGetTitleFromStaicData; }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine()->isGetTitleFromStaicData; }));
     EXPECT_EQ(engine()->nMinViewPageNumber, 1);
     EXPECT_EQ(manager->autoSwitchType(), 1);
 
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("view"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return stack().last() == QStringLiteral("attention"); }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return stack().last() == QStringLiteral("attention"); }));
 
     // A right-bound page without the right: the public page, loaded.
     openPage(QStringLiteral("/links/index.html"));
@@ -227,7 +228,7 @@ TEST_F(BrowserPeerTest, LinksOnTheAllowedPageOpenTheApplicationsScreens)
     // The text message: the composer with recipient and text, nothing sent.
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("sms"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return browser->presentedViewController() != nullptr; }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return browser->presentedViewController() != nullptr; }));
     auto* composer = dynamic_cast<MessageComposeViewController*>(browser->presentedViewController());
     ASSERT_NE(composer, nullptr);
     EXPECT_EQ(composer->recipients(), QStringList({QStringLiteral("13800000000")}));
@@ -238,7 +239,7 @@ TEST_F(BrowserPeerTest, LinksOnTheAllowedPageOpenTheApplicationsScreens)
     // Leaving the application: asked first, web addresses only.
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("outside"));
-    ASSERT_TRUE(qnvtest::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_TRUE(opened.isEmpty());
     AlertView* ask = AlertView::visibleAlerts().first();
     ask->buttonAtIndex(ask->firstOtherButtonIndex())->sendActionsForControlEvents(Control::TouchUpInside);
@@ -251,7 +252,7 @@ TEST_F(BrowserPeerTest, LinksOnTheAllowedPageOpenTheApplicationsScreens)
 
     // A telephone link passes to the call stand-in; the spinner stays stopped.
     click(QStringLiteral("tel"));
-    ASSERT_TRUE(qnvtest::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }, 10000));
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !AlertView::visibleAlerts().isEmpty(); }));
     EXPECT_EQ(AlertView::visibleAlerts().first()->title(), QStringLiteral("95555"));
     EXPECT_FALSE(browser->activityView()->isAnimating());
 }
@@ -265,8 +266,8 @@ TEST_F(BrowserPeerTest, SignedAndTimeKeyedAddressesReachThePeer)
     ASSERT_TRUE(waitServed(expected)) << qPrintable(servedPaths().join(u'\n'));
     EXPECT_EQ(browser->titleV()->titleStr(), QStringLiteral("信息浏览"));
     // The signed page is a page, not another signed link; going back stays on it.
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return browser->subWebView()->url().path() == QStringLiteral("/links/m/27/"); },
-                                   10000));
+    ASSERT_TRUE(
+        qnvtest::waitUntil([&] { return browser->subWebView()->url().path() == QStringLiteral("/links/m/27/"); }));
     browser->goBackPage();
     uitest::drain(20);
     EXPECT_EQ(browser->subWebView()->url().path(), QStringLiteral("/links/m/27/"));
@@ -314,8 +315,7 @@ TEST_F(BrowserPeerTest, LinksOnOtherHostsInFramesOrAfterRedirectsLoadAsPages)
             return script(QStringLiteral("!!(document.getElementById('inner').contentDocument"
                                          " && document.getElementById('inner').contentDocument.getElementById('tail_1'))"))
                 .toBool();
-        },
-        10000));
+        }));
     click(QStringLiteral("tail_1"), QStringLiteral("inner"));
     EXPECT_TRUE(waitServed(QStringLiteral("/links/m/1")));
     uitest::drain(20);
@@ -325,8 +325,8 @@ TEST_F(BrowserPeerTest, LinksOnOtherHostsInFramesOrAfterRedirectsLoadAsPages)
     // A redirect to a module address loads that address as a page.
     openPage(QStringLiteral("/links/index.html"));
     click(QStringLiteral("redirect_to_12"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return browser->subWebView()->url().path() == QStringLiteral("/links/m/12"); },
-                                   10000));
+    ASSERT_TRUE(
+        qnvtest::waitUntil([&] { return browser->subWebView()->url().path() == QStringLiteral("/links/m/12"); }));
     const auto* redirected = recorder.findPath(QStringLiteral("/links/m/12"));
     ASSERT_NE(redirected, nullptr);
     EXPECT_NE(redirected->type, WebNavigationType::LinkClicked);
@@ -362,8 +362,7 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
                 }
             }
             return false;
-        },
-        10000);
+        });
     EXPECT_TRUE(drawn) << "the page was not drawn";
     saveScreenshot(shot, QStringLiteral("browser_portrait"));
 
@@ -375,15 +374,14 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     EXPECT_TRUE(browser->indexView()->isHidden());
     EXPECT_TRUE(browser->toolbar2()->isHidden());
     // The rotation is animated; the page follows once it has ended.
-    EXPECT_TRUE(qnvtest::waitUntil([&] { return view->engineView()->width() == 568; }, 10000));
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return view->engineView()->width() == 568; }));
     // The page's scroll bar moves from the portrait width to the right edge.
     EXPECT_TRUE(qnvtest::waitUntil(
         [&] {
             shot = Screen::main().hostWidget()->grab().toImage();
             const qreal dpr = shot.devicePixelRatio();
             return shot.pixelColor(QPointF(312 * dpr, 200 * dpr).toPoint()) == QColor(Qt::black);
-        },
-        10000));
+        }));
     saveScreenshot(shot, QStringLiteral("browser_landscape"));
     Screen::main().setLandscapeWindow(false);
     uitest::drain(20);
@@ -399,7 +397,7 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     browser->loadUrl(QUrl(site + QStringLiteral("/wap/news/other.html")));
     ASSERT_NE(browser->subWebView(), nullptr);
     EXPECT_TRUE(browser->subWebView()->isHidden());
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return !browser->subWebView()->isHidden(); }, 20000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !browser->subWebView()->isHidden(); }));
 }
 
 // The screens are built and shown without loading the web engine; it comes

@@ -42,7 +42,7 @@ TEST_F(KLinePeerTest, ScrollingBackLoadsTheNextOlderPage)
     e->_calcKTech(7);
     charttest::paint(chart);
     const int oldest = e->stk_kline->constFirst().date;
-    ASSERT_TRUE(qnvtest::waitUntil([] { return !NetDataComm::Instance()->isbusy; }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !NetDataComm::Instance()->isbusy; }));
 
     // One step back: the window's oldest bar moves past the newest 150 and
     // the cursor stands on it.

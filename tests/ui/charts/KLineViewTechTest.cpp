@@ -2,6 +2,7 @@
 // labels, DDX bars about zero, capital-line ticks, buy/sell text, and which
 // bar the legends describe.
 
+#include "ui/charts/ChartStyle.h"
 #include "ui/charts/KLineTechTextView.h"
 #include "platform/ui/Label.h"
 #include "ui/shell/UtilView.h"
@@ -10,6 +11,8 @@
 #include "KLineTestSupport.h"
 
 #include <QtTest/QTest>
+
+#include <functional>
 
 using namespace charttest;
 using namespace klinetest;
@@ -53,6 +56,39 @@ TEST_F(KLineViewTechTest, VolumeLabelsScaleNineDigits)
     paint(chart);
     EXPECT_EQ(paneLabels(),
               (QStringList{QStringLiteral("100.00"), QStringLiteral("50.00"), QStringLiteral("0.00")}));
+}
+
+// KDJ, RSI and BIAS draw three lines each: white, yellow and purple.
+TEST_F(KLineViewTechTest, ThreeLineIndicatorsDrawEachLineInItsColour)
+{
+    setBars(120);
+    const struct {
+        int tech;
+        const char* name;
+    } panes[] = {{3, "KDJ"}, {4, "RSI"}, {5, "BIAS"}};
+    const struct {
+        const char* line;
+        std::function<bool(const QColor&)> matches;
+    } lines[] = {
+        {"white", [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; }},
+        {"yellow", [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 90; }},
+        {"purple", [](const QColor& c) { return c.red() > 150 && c.green() < 110 && c.blue() > 150; }},
+    };
+    for (const auto& pane : panes) {
+        chart.switchKtech(pane.tech);
+        const QImage image = paint(chart);
+        const QRect area = chart.rtTech().toAlignedRect().adjusted(2, 2, -2, -2);
+        for (const auto& line : lines) {
+            int count = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    count += line.matches(image.pixelColor(x, y));
+            EXPECT_GT(count, 40) << pane.name << " " << line.line;
+        }
+    }
+    // The colours made while compiling are the ones made at run time.
+    EXPECT_EQ(ChartStyle::rgbF(0.87f, 0.23f, 0.84f), QColor::fromRgbF(0.87f, 0.23f, 0.84f, 1));
+    EXPECT_EQ(ChartStyle::rgbF(0.196f, 0.196f, 0.196f, 0.85f), QColor::fromRgbF(0.196f, 0.196f, 0.196f, 0.85f));
 }
 
 // One bar, and a flat series without volume: every pane and legend draws

@@ -1,4 +1,4 @@
-// The Level-2 minute chart: its layout, the three panes (zero line, an
+// The Level-2 minute chart: its layout, the three panes (zero lines, an
 // all-zero and an over-long series), the captions of the selected or last
 // minute with their fallbacks, and the taps that cycle the panes and ask
 // for missing series.
@@ -65,18 +65,54 @@ TEST_F(Level2MinViewTest, LayoutHalvesAndQuarters)
     EXPECT_TRUE(chart->isbusy);
 }
 
-TEST_F(Level2MinViewTest, ZeroLineShareOfThePositivePart)
+TEST_F(Level2MinViewTest, ZeroLinesOfTheTwoBarPanes)
 {
     const struct {
-        double hi, lo, share;
+        double hi, lo, ddx, differ;  // shares of the height above the line
     } cases[] = {
-        {3, -1, 0.75}, {1, -3, 0.25},  // both signs: by hi, not by the larger magnitude
-        {0, 0, 0.5},                   // all zero: the middle
-        {3, 1, 1.0}, {-1, -3, 0.0},    // one sign: the bottom or the top
+        {3, -1, 0.75, 0.75},  // both signs: DDX by the larger magnitude,
+        {1, -3, 0.75, 0.25},  // the order counts by the high
+        {0, 0, 0.5, 0.5},     // all zero: the middle
+        {3, 1, 1.0, 0.75},    // positive only: DDX at the bottom
+        {-1, -3, 0.0, 0.25},  // negative only: DDX bars hang from the top
+        {0, -3, 0.0, 0.0},
     };
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(MinuteL2View::zeroLineY(100, 200, c.hi, c.lo), float(100 + 100 * c.share))
-            << c.hi << " " << c.lo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hi << " " << c.lo);
+        // DDX one above its share, the order counts one below (but in the
+        // middle when all are zero).
+        EXPECT_FLOAT_EQ(MinuteL2View::ddxZeroLineY(100, 200, c.hi, c.lo), float(100 + 100 * c.ddx) - 1);
+        const float differOffset = c.hi == 0 && c.lo == 0 ? 0 : 1;
+        EXPECT_FLOAT_EQ(MinuteL2View::differZeroLineY(100, 200, c.hi, c.lo), float(100 + 100 * c.differ) + differOffset);
+    }
+}
+
+TEST_F(Level2MinViewTest, DDXZeroLineFollowsTheLargerMagnitude)
+{
+    stockDay();
+    // Up to +1 and down to -3: the line three quarters down the pane area,
+    // the green bars below it, the red ones above.
+    QList<float> series;
+    for (int i = 0; i < 241; ++i)
+        series << (i % 2 ? 1.0f : -3.0f);
+    setDDX(series);
+    const QImage image = paint(*chart);
+    const float top = 302 + UtilView::GetSysFontHeight2(13);
+    const int y0 = int(top + (400 - top) * 0.75f - 1);
+    EXPECT_EQ(barPixels(image, 302, int(top) - 1), 0);
+    int greenAbove = 0;
+    int redBelow = 0;
+    for (int y = int(top); y < 400; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            greenAbove += y < y0 - 1 && looksLike(c, false, true, false);
+            redBelow += y > y0 + 1 && looksLike(c, true, false, false);
+        }
+    }
+    EXPECT_EQ(greenAbove, 0);
+    EXPECT_EQ(redBelow, 0);
+    EXPECT_GT(barPixels(image, y0 + 2, 400), 100) << "green bars below the line";
+    EXPECT_GT(barPixels(image, int(top), y0 - 1), 100) << "red bars above it";
 }
 
 TEST_F(Level2MinViewTest, DDXPaneAllZeroAndOverLong)
@@ -88,7 +124,7 @@ TEST_F(Level2MinViewTest, DDXPaneAllZeroAndOverLong)
     saveScreenshot(image, QStringLiteral("level2_minute_chart_ddx_zero"));
     EXPECT_EQ(barPixels(image, 302, 400), 0);
     const float top = 302 + UtilView::GetSysFontHeight2(13);
-    const int y0 = int(MinuteL2View::zeroLineY(top, 400, 0, 0) - 1);
+    const int y0 = int(MinuteL2View::ddxZeroLineY(top, 400, 0, 0));
     int grid = 0;
     for (int x = 0; x < 320; ++x)
         grid += lit(image, x, y0, 30) || lit(image, x, y0 + 1, 30);

@@ -244,6 +244,36 @@ TEST_F(MinuteViewTest, LabelsShowTheScaleTheCloseAndTheVolumes)
     }
 }
 
+TEST_F(MinuteViewTest, LinesPassingALabelLeaveItsTextClear)
+{
+    // The whole day at the previous close: both lines run through the
+    // close's label at the left; then the day at 10.15, clear of it.
+    setStatic(QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 1, 2, 1000);
+    setDynamic(1010, 1020, 980);
+    QImage images[2];
+    RectF ink;
+    const int prices[2] = {1000, 1015};
+    for (int i = 0; i < 2; ++i) {
+        setMinutes(std::vector<int>(241, prices[i]));
+        MinuteView* view = makeChart();
+        view->reCalcData();
+        texts.clear();
+        images[i] = paint(*view);
+        const ChartText::Call* close = textCall(QStringLiteral("10.00"));
+        ASSERT_NE(close, nullptr);
+        ink = ChartText::inkRect(false, close->fontsize, close->vcenter, close->text, close->rect, close->alignment);
+    }
+    if (QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR)))
+        images[0].save(QStringLiteral(QNV_SCREENSHOT_DIR "/minute_chart_line_on_close_label.png"));
+    const QRect area = ink.toAlignedRect();
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            differing += images[0].pixel(x, y) != images[1].pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "the lines show through the close's label";
+}
+
 TEST_F(MinuteViewTest, IndexLabelsHaveNoDecimals)
 {
     setStatic(QStringLiteral("SH000001"), QStringLiteral("上证指数"), 0, 1, 2, 300000);

@@ -77,7 +77,7 @@ protected:
     }
     // Real time passes for the socket; the fake clock follows it in small
     // steps, far below the timers' periods.
-    bool waitFor(const std::function<bool()>& done, int ms = 8000)
+    bool waitFor(const std::function<bool()>& done, int ms = qnvtest::kHangMs)
     {
         QElapsedTimer real;
         real.start();
@@ -227,6 +227,40 @@ TEST_F(DetailPeerTest, IndexPagesAndTheOrderBook)
     EXPECT_EQ(lastRequest(2941).value(QStringLiteral("num")).toInt(), -20);
     EXPECT_EQ(engine()->securitymindatalistex->pos, qMax(0, first - 20)) << "the window moved back";
     EXPECT_EQ(book->flipPageType(), 4) << "the page arrived: back to the top";
+}
+
+// Leaving the detail screen puts its quote panel back on the order book,
+// which asks for the book twice (the tab's own request and the button's);
+// nothing else of the screen, the Level-2 page included, asks for it.
+TEST_F(DetailPeerTest, LeavingFromTheLevel2PageAsksForTheOrderBookTwice)
+{
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"back", [this] { navigation()->popViewController(false); }},
+        // The manager tells the screens above the root that they are
+        // removed, and the pop tells them once more.
+        {"to the root", [] { QnvViewControllerMgr::Instance()->popToRootView(false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        StkDetailInfoViewController* d = openLive({QStringLiteral("SH600000"), QStringLiteral("浦发银行"), 1, 4});
+        ASSERT_TRUE(waitFor([&] { return engine()->securityminvallist && engine()->buyselldata; }));
+        ASSERT_TRUE(settle());
+        engine()->capitalinfoitem.reset();
+        d->menuItemClick(d->customMenuV(), 3);
+        ASSERT_TRUE(waitFor([&] { return engine()->capitalinfoitem != nullptr; }));
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(d->curPage(), 3);
+
+        const int before = packets(2204);
+        way.leave();
+        uitest::drain();
+        ASSERT_TRUE(settle());
+        ASSERT_NE(navigation()->topViewController(), d);
+        EXPECT_EQ(packets(2204) - before, 2);
+    }
 }
 
 // The Hong Kong and futures kinds are not in the peer's data set: their

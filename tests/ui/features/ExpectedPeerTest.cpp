@@ -46,7 +46,7 @@ public:
         ++answers;
     }
     // Waits for the answer to every request sent.
-    bool settle() { return qnvtest::waitUntil([this] { return answers == sent; }, 8000); }
+    bool settle() { return qnvtest::waitUntil([this] { return answers == sent; }); }
 
     int sent = 0;
     int answers = 0;

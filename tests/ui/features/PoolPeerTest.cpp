@@ -48,7 +48,7 @@ protected:
     }
     static bool waitFor(const int& counter, int seen)
     {
-        const bool ok = qnvtest::waitUntil([&] { return counter > seen; }, 8000);
+        const bool ok = qnvtest::waitUntil([&] { return counter > seen; });
         uitest::drain();
         return ok;
     }

@@ -44,7 +44,8 @@ QList<PoolRequest> panelRequests()
 {
     QList<PoolRequest> out;
     for (const QByteArray& p : liststest::queued(2951)) {
-        WireReader r(liststest::bodyOf(p));
+        const QByteArray body = liststest::bodyOf(p);
+        WireReader r(body);
         PoolRequest q{};
         q.id = r.ReadUnsignedShortNum();
         q.pos = r.ReadUnsignedShortNum();
@@ -60,7 +61,8 @@ QList<int> listRequestStarts()
 {
     QList<int> out;
     for (const QByteArray& p : liststest::queued(2950)) {
-        WireReader r(liststest::bodyOf(p));
+        const QByteArray body = liststest::bodyOf(p);
+        WireReader r(body);
         const int id = r.ReadUnsignedShortNum();
         Q_UNUSED(id);
         out.append(r.ReadUnsignedShortNum());

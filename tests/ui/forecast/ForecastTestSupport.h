@@ -59,7 +59,7 @@ protected:
     // handed out.
     static bool settle(const QObject* requester)
     {
-        const bool ok = qnvtest::waitUntil([requester] { return pending(requester).isEmpty(); }, 8000);
+        const bool ok = qnvtest::waitUntil([requester] { return pending(requester).isEmpty(); });
         uitest::drain();
         return ok;
     }

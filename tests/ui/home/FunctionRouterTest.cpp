@@ -119,7 +119,7 @@ TEST_F(FunctionRouterTest, EveryIdOfTheTableLeadsToItsScreenOrAction)
         {1011, s1, QStringLiteral("menuType 1011"), {2955}, {1066}, {}, {}, {}},
         {1015, web, {}, {}, {1015}, {}, news + QStringLiteral("/wap/news/news/gaoduan/index.html"),
          QStringLiteral("精品资讯")},
-        {1016, web, {}, {}, {1028}, {}, bbs + QStringLiteral("/market/index/t/1/qs/1/?u=ab&m=13800000000&p=x%2By"),
+        {1016, web, {}, {}, {1028}, {}, bbs + QStringLiteral("/market/index/t/1/qs/1/?u=ab&m=13800000000&p=0f3c7ad9e51b2c48a6d0e9f1b7c35a28"),
          QStringLiteral("关注度")},
         {1017, QStringLiteral("settings"), {}, {}, {}, {}, {}, {}},
         {1018, QStringLiteral("settings"), {}, {}, {}, {}, {}, {}},

@@ -87,7 +87,7 @@ protected:
         real.start();
         qint64 last = 0;
         while (!done()) {
-            if (real.elapsed() > 8000)
+            if (real.elapsed() > qnvtest::kHangMs)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(2);
@@ -110,7 +110,7 @@ TEST_F(HomePeerTest, TimerFourRefreshesTheListAtItsInterval)
     ASSERT_NE(home, nullptr);
     show();
     home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() > 0; }, 8000))
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() > 0; }))
         << "the peer's rows reach the home list";
     ASSERT_TRUE(settle());
     const int first = marketPackets(2955);
@@ -155,7 +155,7 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
     show();
     engine->requestIndex();  // opens the connection in real time
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return marketPackets(2207) > 0; }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return marketPackets(2207) > 0; }));
     ASSERT_TRUE(settle());
     // Only the index timer acts here: a list refresh just before its tick
     // would find the connection busy and defer the index request.
@@ -184,7 +184,7 @@ TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)
     DataEngine* engine = DataEngine::Instance();
     ASSERT_TRUE(qnvtest::waitUntil([&] {
         return engine->stocklistConfigDic && engine->stocklistConfigDic->contains(QStringLiteral("zdph"));
-    }, 8000)) << "the configuration requested when the screen was built";
+    })) << "the configuration requested when the screen was built";
     const QVariantMap good = *engine->stocklistConfigDic;
     const QString saved = Util::getFilePath(QStringLiteral("StockListConfigM.plist"));
     ASSERT_TRUE(QFile::exists(saved));
@@ -206,7 +206,7 @@ TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)
         ASSERT_TRUE(web.control(set).value(QStringLiteral("ok")).toBool()) << qPrintable(variant);
         const int before = configRequests();
         home->requestStockListConfig();
-        ASSERT_TRUE(qnvtest::waitUntil([&] { return configRequests() > before; }, 5000)) << qPrintable(variant);
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return configRequests() > before; })) << qPrintable(variant);
         // The answer (or the time-out) is handled and the entry leaves.
         ASSERT_TRUE(qnvtest::waitUntil([] {
             for (const auto& entry : NetDataComm::Instance()->requestObserver) {
@@ -214,7 +214,7 @@ TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)
                     return false;
             }
             return true;
-        }, 8000)) << qPrintable(variant);
+        })) << qPrintable(variant);
         uitest::drain();
         EXPECT_EQ(*engine->stocklistConfigDic, good) << qPrintable(variant);
         QFile f(saved);
@@ -233,12 +233,12 @@ TEST_F(HomePeerTest, PanelListFillsFromThePeerAndIsDrawn)
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
     show();
     home->sendAction(home->topBtnArray().at(8));  // 1001, the ranking
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() == 10; }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return home->listRowView()->getTableRowCount() == 10; }));
     MainPageSelfSelListViewEX* list = home->listRowView();
     const QList<StockList>& rows = DataEngine::Instance()->stocklistlist;
     EXPECT_EQ(list->rows().first()->name, rows.first().name);
     EXPECT_EQ(DataEngine::Instance()->stk_code, rows.first().code) << "the first row became the current security";
-    ASSERT_TRUE(qnvtest::waitUntil([] { return DataEngine::Instance()->securityminvallist != nullptr; }, 8000))
+    ASSERT_TRUE(qnvtest::waitUntil([] { return DataEngine::Instance()->securityminvallist != nullptr; }))
         << "and its minutes were asked for";
     uitest::drain();
     // The panel is not in the screen's view; render it on its own.

@@ -362,8 +362,11 @@ TEST_F(HomeScreenTest, MiniChartIsClearedOnlyWhenTheSecurityChanges)
     MainPageMinuteViewController* chart = home->minuteViewController();
     EXPECT_EQ(chart->view()->frame(), RectF(0, 30, 160, 160));
     engine()->stk_code = QStringLiteral("SH600000");
+    // Nothing drawn yet (the empty code): any security is a change.
     chart->setStk_code(QString(QStringLiteral("")));
-    EXPECT_FALSE(chart->clearMinuteViewsData(false)) << "nothing drawn yet and no force";
+    EXPECT_TRUE(chart->clearMinuteViewsData(false));
+    EXPECT_EQ(chart->stk_code(), QStringLiteral("SH600000"));
+    EXPECT_FALSE(chart->clearMinuteViewsData(false));
     EXPECT_TRUE(chart->clearMinuteViewsData(true));
     EXPECT_EQ(chart->stk_code(), QStringLiteral("SH600000"));
     EXPECT_FALSE(chart->clearMinuteViewsData(false));
@@ -549,6 +552,60 @@ TEST_F(HomeScreenTest, ScreenshotsPortraitMenuAndLandscape)
     EXPECT_EQ(at(10, 160), QColor(Qt::black)) << "black beside the portrait picture";
     saveScreenshot(shot, QStringLiteral("home_landscape"));
     Screen::main().setLandscapeWindow(false);
+}
+
+} // namespace
+
+namespace {
+
+// The home panel's news page, recording what it is asked to load.
+class NewsPanel : public ViewBaseController, public BrowserScreen {
+public:
+    void loadUrl(const QUrl& url) override { loads.append(url); }
+    void loadWDZXUrl(const QUrl& url) override { loads.append(url); }
+    void loadHtml(const QString&, const QString&, const QString&) override {}
+    void setTitleText(const QString&, const QString&) override {}
+    [[nodiscard]] QString convertGuessURL() const override { return QString(); }
+    QList<QUrl> loads;
+};
+
+class HomeNewsTest : public HomeScreenTest {
+protected:
+    void SetUp() override
+    {
+        HomeScreenTest::SetUp();
+        ScreenRegistry::registerScreen<NewsPanel>(ScreenClass::BroPageHomeController,
+                                                  [](const QVariant&) { return new NewsPanel(); });
+    }
+    NewsPanel* panel(QnvMainScreenController* home) { return dynamic_cast<NewsPanel*>(home->broController()); }
+};
+
+// The news page starts the web engine: it waits until the home list has
+// its first data (a second more), so the launch has its screen and data
+// first; a news tab the user taps loads at once.
+TEST_F(HomeNewsTest, TheNewsPageWaitsForTheListsFirstData)
+{
+    QnvMainScreenController* home = showHome();
+    NewsPanel* news = panel(home);
+    ASSERT_NE(news, nullptr);
+    uitest::drain(5);
+    EXPECT_TRUE(news->loads.isEmpty()) << "a page before the home list's data";
+
+    engine()->stocklistlist = {StockList()};
+    home->responseList(0);
+    EXPECT_TRUE(news->loads.isEmpty()) << "the page comes a while after the data, not with it";
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }, 20000));
+    EXPECT_EQ(news->loads, QList<QUrl>{QUrl(engine()->m_strMainPageURL)});
+}
+
+TEST_F(HomeNewsTest, ATappedNewsTabLoadsAtOnce)
+{
+    QnvMainScreenController* home = showHome();
+    NewsPanel* news = panel(home);
+    ASSERT_NE(news, nullptr);
+    home->sendWebAction(home->tabBarArray().at(1));
+    ASSERT_EQ(news->loads.size(), 1);
+    EXPECT_EQ(news->loads.first(), QUrl(engine()->m_strMainPageURL));
 }
 
 } // namespace

@@ -57,7 +57,11 @@ public:
     void loadWDZXUrl(const QUrl& u) override { url = u; unescaped = true; }
     void loadHtml(const QString& text, const QString&, const QString&) override { html = text; }
     void setTitleText(const QString& t, const QString& c) override { title = t; code = c; }
-    QString convertGuessURL() const override { return QStringLiteral("u=ab&m=13800000000&p=x%2By"); }
+    // As the browser's signer gives it: with the "?" that joins it to an address.
+    QString convertGuessURL() const override
+    {
+        return QStringLiteral("?u=ab&m=13800000000&p=0f3c7ad9e51b2c48a6d0e9f1b7c35a28");
+    }
     QUrl url;
     bool unescaped = false;
     QString html;

@@ -64,7 +64,7 @@ protected:
     }
     static bool waitFor(const int& counter, int seen)
     {
-        const bool ok = qnvtest::waitUntil([&] { return counter > seen; }, 8000);
+        const bool ok = qnvtest::waitUntil([&] { return counter > seen; });
         drain();
         return ok;
     }
@@ -427,7 +427,7 @@ TEST_F(ListsPeerTest, TickContributionAndBigOrderListsFromThePeer)
     window->addSubview(big);
     e->stk_code = QStringLiteral("SH000001");
     e->requestIndexBigInfo(e->stk_code, DataEngineLevel2::kBigListFirstPage, 30);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return big->getTableRowCount() > 0; }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return big->getTableRowCount() > 0; }));
     drain();
     EXPECT_FALSE(big->topLVA()->isHidden());
     EXPECT_FALSE(big->bottomLVA()->isHidden());
@@ -436,7 +436,7 @@ TEST_F(ListsPeerTest, TickContributionAndBigOrderListsFromThePeer)
         const int pos = e->indexBigListPos;
         big->pageUp();
         ASSERT_TRUE(qnvtest::waitUntil(
-            [&] { return lastRequest(2932).value(QStringLiteral("pos")).toInt() == pos + 30; }, 8000));
+            [&] { return lastRequest(2932).value(QStringLiteral("pos")).toInt() == pos + 30; }));
         EXPECT_EQ(lastRequest(2932).value(QStringLiteral("len")).toInt(), -30);
     }
 }

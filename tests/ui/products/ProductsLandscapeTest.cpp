@@ -51,7 +51,7 @@ protected:
         ProductsTest::TearDown();
         stopMarketPeer(market);
     }
-    static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
+    static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done); }
     static void turn(bool landscape)
     {
         Screen::main().setLandscapeWindow(landscape);

@@ -218,7 +218,7 @@ protected:
         StockOptionListTest::TearDown();
         stopMarketPeer(market);
     }
-    static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
+    static bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done); }
 
     PeerProcess market;
 };

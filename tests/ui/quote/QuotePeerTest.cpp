@@ -52,7 +52,7 @@ protected:
         market.stop();
         web.stop();
     }
-    bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done, 8000); }
+    bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done); }
     bool settle()
     {
         return waitFor([] {

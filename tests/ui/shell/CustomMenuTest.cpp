@@ -136,7 +136,7 @@ TEST_F(CustomMenuTest, SlidingMovesOnlyTheTop)
     View::setAnimationsEnabled(true);
     menu->removeMenuView(true);
     EXPECT_EQ(menu->frame(), RectF(0, 533, 320, 120));  // the model moves at once
-    qnvtest::waitUntil([&] { return !menu->isAnimating(); }, 2000);
+    qnvtest::waitUntil([&] { return !menu->isAnimating(); });
     EXPECT_EQ(menu->presentationFrame(), RectF(0, 533, 320, 120));
     View::setAnimationsEnabled(false);
 }

@@ -146,7 +146,7 @@ TEST_F(GridListPeerTest, RankingListOfTwentyRowsFromThePeerIsDrawnAndSaved)
     Window* window = makeWindow();
     window->addSubview(list);
     list->requestListData(0, 1, 0, 0, RankGridList::kRows);  // all stocks by change, descending
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return list->answers > 0; }, 8000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return list->answers > 0; }));
     drain();
 
     ASSERT_EQ(list->getTableRowCount(), RankGridList::kRows);

@@ -84,7 +84,7 @@ TEST_F(VoiceSearchPeerTest, SpokenNameListsTheSecurity)
     controller.rightBtnAction();
     controller.SpeakFinished();
     EXPECT_EQ(controller.alertView()->title(), QStringLiteral("正在识别"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return !screen.field->text().isEmpty(); }, 20000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !screen.field->text().isEmpty(); }));
     EXPECT_EQ(screen.field->text(), QStringLiteral("payx"));
     EXPECT_FALSE(controller.alertView()->isShowing());
 

@@ -251,7 +251,7 @@ TEST_F(VoiceSearchTest, FinishedSpeakingRecognisesAndFillsTheSearch)
     EXPECT_TRUE(alert().isShowing());
     EXPECT_FALSE(controller->cancelAlert());
 
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return screen->recognized == 1; }, 20000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return screen->recognized == 1; }));
     EXPECT_FALSE(alert().isShowing());
     EXPECT_FALSE(controller->hasBlowTimer());
     EXPECT_EQ(screen->field->text(), QStringLiteral("zgpa"));
@@ -274,7 +274,7 @@ TEST_F(VoiceSearchTest, TenSecondLimitEndsTheRecording)
     EXPECT_EQ(alert().title(), QStringLiteral("请说出内容"));
     clock.advance(0.1);
     EXPECT_EQ(alert().title(), QStringLiteral("正在识别"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return screen->recognized == 1; }, 20000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return screen->recognized == 1; }));
     EXPECT_EQ(screen->field->text(), QStringLiteral("zgpa"));
 }
 
@@ -319,7 +319,7 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
         controller->rightBtnAction();
         drain();
         tapButton(QStringLiteral("说完了"));
-        ASSERT_TRUE(qnvtest::waitUntil([&] { return !controller->speakRecognizer()->isSendingToRecognize(); }, 20000));
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return !controller->speakRecognizer()->isSendingToRecognize(); }));
         drain();
         EXPECT_EQ(alert().title(), QStringLiteral("正在识别"));
         clock.advance(VoiceSearchController::kFailureDelay);

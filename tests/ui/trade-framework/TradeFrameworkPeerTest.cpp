@@ -38,7 +38,7 @@ using qnvtest::waitUntil;
 using tradeui::TradeUiTest;
 using uitest::drain;
 
-constexpr int kWaitMs = 8000;
+constexpr int kWaitMs = qnvtest::kHangMs;
 const QByteArray kMobile = QByteArrayLiteral("13800000000");
 
 constexpr int kHoldingsType = 7;

@@ -75,7 +75,7 @@ TEST_F(TradeMenuTest, SevenSectionsAllClosedAtFirst)
     const QStringList names{QStringLiteral("委托下单"), QStringLiteral("委托查询"), QStringLiteral("银证转账"),
                             QStringLiteral("其他业务"), QStringLiteral("港股通"), QStringLiteral("适当性管理"),
                             QStringLiteral("设置")};
-    const int rowCounts[] = {3, 9, 9, 7, 14, 2, 4};
+    const int rowCounts[] = {3, 9, 9, 8, 14, 2, 4};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(lists.at(i).m_nID, i);
         EXPECT_EQ(lists.at(i).m_strName, names.at(i));

@@ -5,6 +5,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TableViewCell.h"
@@ -202,6 +204,18 @@ TEST_F(TradeScreenBasesTest, MenuTableNumbersItsTitles)
     drain();
     EXPECT_TRUE(empty->array().isEmpty());
     EXPECT_EQ(empty->otherview()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(TradeScreenBasesTest, ScreenPushedOnTheHomeScreenOffersTheWayBack)
+{
+    auto* menu = new NumberedMenu();
+    menu->setParent(keeper);
+    menu->titles = {QStringLiteral("A")};
+    navigation->pushViewController(menu, false);
+    drain();
+    Button* back = navigation->navigationBar()->backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 返回"));
 }
 
 TEST_F(TradeScreenBasesTest, ReturnKeyOfATableScreensFieldClosesTheKeyboard)

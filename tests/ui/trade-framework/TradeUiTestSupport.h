@@ -2,8 +2,9 @@
 // Shared pieces of the trading UI framework's tests: a fixture with a fresh
 // market engine and trading engine (HTTP mode without a server: requests
 // stay in the engine's queue, where tests read them), the application's
-// navigation stack on screen with a plain root screen, a recorder of the
-// stack's pushes, a session that requests can be sent in, and screenshots.
+// navigation stack on screen with a plain root screen standing for the
+// market home screen, a recorder of the stack's pushes, a session that
+// requests can be sent in, and screenshots.
 
 #include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
@@ -58,8 +59,11 @@ protected:
         WTScreenTable::resetRegistrations();
         WTTradeState::instance().reset();
         WTLoginRoute::reset();
+        // In the application the market home screen is the root: it shows
+        // the product's name in its title view and has no title, so the
+        // screens pushed on it offer "返回" to go back.
         root = new ViewController();
-        root->setTitle(QStringLiteral("root"));
+        root->setObjectName(QStringLiteral("home"));
         navigation = showStack(root);
         navigation->setDelegate(&recorder);
         WTNavigation::setNavigationController(navigation);

@@ -497,10 +497,10 @@ TEST_F(TradeLoginPeerTest, IdleTimeOutEndsTheSessionAndReturnsToTheRoot)
     ASSERT_TRUE(waitForTop(loginForm()));
     submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
-    // The first request inside the session starts the idle check.
+    // The idle check runs from the login; a request starts its count again.
+    ASSERT_TRUE(trade->isIdleCheckRunning());
     TradeCatalogue::Instance()->request11146("", "", "0", "14", 7);
     ASSERT_TRUE(settle([&] { return !lastRequest(11146).isEmpty(); }));
-    ASSERT_TRUE(trade->isIdleCheckRunning());
 
     // A minute without a request: logout, and the application hands the
     // time-out command to the manager: the notice, the root 2 s later.
@@ -518,6 +518,125 @@ TEST_F(TradeLoginPeerTest, IdleTimeOutEndsTheSessionAndReturnsToTheRoot)
     drain();
     EXPECT_EQ(top(), root);
     EXPECT_EQ(alertWith(notice), nullptr);
+}
+
+// Without the margin screens registered, a margin login ends on the margin
+// menu's stand-in, where nothing sends a request. The session still heartbeats from its
+// login on and ends at its time-out, and the silence of its link, before
+// and after that, shows no network alert.
+TEST_F(TradeLoginPeerTest, SessionOnAStandInHeartbeatsFromTheLoginAndEndsAtItsTimeOut)
+{
+    constexpr int kMarginMenuSlot = 28;
+    FakeClock clock(QDateTime(QDate(2015, 3, 9), QTime(10, 0)));
+    fakeClock = &clock;
+    PROTECTOR::setMinutes("1");
+    const auto heartbeats = [&] {
+        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            .value(QStringLiteral("heartbeats"))
+            .toInt();
+    };
+    entry.jumpToMargin(*market);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 1, QStringLiteral("20001000"), kTradePassword);
+    WTNotAvailableController* marginMenu = standIn(kMarginMenuSlot);
+    ASSERT_NE(marginMenu, nullptr);
+    ASSERT_TRUE(waitForTop(marginMenu));
+    ASSERT_TRUE(hasTradeSession());
+    EXPECT_TRUE(trade->isHeartbeatRunning());
+    EXPECT_TRUE(trade->isIdleCheckRunning());
+    fakeClock = nullptr;
+    const int atLogin = heartbeats();
+    // From here the link is closed after 0.3 s without a byte: a quiet link
+    // comes to an end several times below.
+    trade->aysncSock->m_nNetAliveTimeout = 3;
+    trade->aysncSock->EndInstance();
+    ASSERT_TRUE(waitUntil([&] { return !trade->aysncSock->getThreadStatus(); }, kWaitMs));
+    app.alerts.clear();
+    app.switches.clear();
+    const auto linkEnded = [&] {
+        return waitUntil(
+            [&] {
+                drain();
+                return !trade->aysncSock->getThreadStatus();
+            },
+            kWaitMs);
+    };
+
+    // Half a minute: a heartbeat, on a new connection that then ends for
+    // its silence.
+    clock.advance(30);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            drain();
+            return heartbeats() == atLogin + 1;
+        },
+        kWaitMs));
+    ASSERT_TRUE(linkEnded());
+    EXPECT_TRUE(hasTradeSession());
+
+    // Still inside the minute, then past it: logged out, and the time-out
+    // command goes to the manager.
+    clock.advance(28);
+    EXPECT_TRUE(hasTradeSession());
+    EXPECT_TRUE(app.switches.isEmpty());
+    clock.advance(3);
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_FALSE(trade->isHeartbeatRunning());
+    EXPECT_FALSE(trade->isIdleCheckRunning());
+    EXPECT_EQ(app.switches, QList<int>{WTViewControllerMgr::kIdleTimeoutCommand});
+    // Whatever link is left ends in silence, and says nothing.
+    ASSERT_TRUE(linkEnded());
+    clock.advance(60);
+    drain();
+    EXPECT_TRUE(app.alerts.isEmpty()) << app.alerts.join(u'\n').toStdString();
+}
+
+// The stand-in offers the menus' exit while a session exists: the same
+// confirmation, then the one logout and back to the root.
+TEST_F(TradeLoginPeerTest, StandInExitEndsTheSession)
+{
+    constexpr int kMarginMenuSlot = 28;
+    entry.jumpToMargin(*market);
+    ASSERT_TRUE(waitForTop(loginForm()));
+    submit(loginForm(), 1, QStringLiteral("20001000"), kTradePassword);
+    WTNotAvailableController* marginMenu = standIn(kMarginMenuSlot);
+    ASSERT_NE(marginMenu, nullptr);
+    ASSERT_TRUE(waitForTop(marginMenu));
+    ASSERT_NE(marginMenu->exitButton(), nullptr);
+    EXPECT_FALSE(marginMenu->exitButton()->isHidden());
+    EXPECT_GE(stack().size(), 2) << "the navigation bar's way back";
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stand_in_in_session"));
+
+    marginMenu->exitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    AlertView* confirm = marginMenu->exitAlert();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->title(), QStringLiteral("退出委托"));
+    drain();
+    // "取消" keeps the session.
+    confirm->buttonAtIndex(0)->sendActionsForControlEvents(Control::TouchUpInside);
+    drain();
+    EXPECT_TRUE(hasTradeSession());
+    marginMenu->exitButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    confirm = marginMenu->exitAlert();
+    ASSERT_NE(confirm, nullptr);
+    drain();
+    confirm->buttonAtIndex(1)->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_FALSE(hasTradeSession());
+    EXPECT_FALSE(trade->isHeartbeatRunning());
+    EXPECT_FALSE(trade->runheartflag);
+    EXPECT_TRUE(TRADEPASS.isEmpty());
+    ASSERT_TRUE(waitForTop(root));
+
+    // Without a session there is nothing to leave.
+    int sessionFree = -1;
+    for (int slot = 1; slot < WTScreenTable::kSlotCount && sessionFree < 0; ++slot) {
+        if (standIn(slot) && !WTScreenTable::needsSession(slot))
+            sessionFree = slot;
+    }
+    ASSERT_GT(sessionFree, 0);
+    mgr()->switchCurView(sessionFree);
+    ASSERT_TRUE(waitForTop(standIn(sessionFree)));
+    EXPECT_TRUE(standIn(sessionFree)->exitButton()->isHidden());
 }
 
 TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)

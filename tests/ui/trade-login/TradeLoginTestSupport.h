@@ -44,7 +44,7 @@ using qnvtest::waitUntil;
 using tradeui::TradeUiTest;
 using uitest::drain;
 
-inline constexpr int kWaitMs = 8000;
+inline constexpr int kWaitMs = qnvtest::kHangMs;
 inline const QString kMobile = QStringLiteral("13800000000");
 inline const QString kCommPassword = QStringLiteral("123456");
 inline const QString kTradePassword = QStringLiteral("111111");

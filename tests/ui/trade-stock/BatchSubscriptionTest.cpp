@@ -14,7 +14,7 @@
 #include "ui/trade-stock/NewShareBatchViewController.h"
 #include "ui/trade-stock/WTInfoViewPopoverController.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
-#include "ui/trade-stock/WTMarginCollectionView.h"
+#include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include "../trade-framework/TradeUiTestSupport.h"
 

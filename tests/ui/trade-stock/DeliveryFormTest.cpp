@@ -4,7 +4,10 @@
 #include "ui/trade-stock/DeliveryForm.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/trade-framework/WTcustomerLabelCell.h"
 
 #include "../trade-framework/TradeUiTestSupport.h"
 
@@ -25,6 +28,18 @@ TEST_F(DeliveryFormTest, DatesKeepTheirOrderAndOpenTheDeliveryList)
     EXPECT_EQ(form->getEnd(), helper->getEndDate());
     EXPECT_EQ(form->flagdatearray().value(1), helper->flagDate(helper->getEndDate()));
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_delivery_form"));
+    // Both dates are shown whole, inside their rows.
+    TableView* table = form->tableView();
+    ASSERT_NE(table, nullptr);
+    table->layoutIfNeeded();
+    for (int row = 0; row < 2; ++row) {
+        auto* cell = dynamic_cast<WTcustomerLabelCell*>(table->cellForRowAtIndexPath(IndexPath{0, row}));
+        ASSERT_NE(cell, nullptr) << row;
+        Label* date = cell->mRigthLabel();
+        EXPECT_EQ(date->text(), form->flagdatearray().value(row));
+        EXPECT_LE(date->sizeThatFits(SizeF()).width(), date->frame().width()) << qPrintable(date->text());
+        EXPECT_LE(date->frame().right(), cell->bounds().right()) << row;
+    }
 
     // A start after the end is refused; the same day for both is taken.
     form->changedDate(QStringLiteral("20991231"));

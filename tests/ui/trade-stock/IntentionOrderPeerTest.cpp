@@ -125,7 +125,7 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
     mgr()->switchCurView(StockTransfer::kSlot);
     auto* menu = screen<StockTransfer>(StockTransfer::kSlot);
     ASSERT_TRUE(waitForTop(menu));
-    EXPECT_EQ(menu->array().size(), 6);
+    EXPECT_EQ(menu->array().size(), 7);
     menu->didSelectRow(*menu->otherview(), IndexPath{0, 2});
     ASSERT_TRUE(waitForTop(intention()));
     IntentionEntrustBuy* form = intention();

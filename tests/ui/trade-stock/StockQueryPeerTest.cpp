@@ -10,6 +10,10 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/UserDefaults.h"
+#include "platform/ui/SegmentedControl.h"
+#include "ui/trade-stock/MarketInquiryMenu.h"
+#include "ui/trade-stock/StockMenus.h"
+#include "ui/trade-stock/TransferInquiry.h"
 #include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTScreenTable.h"
 
@@ -454,6 +458,151 @@ TEST_F(StockQueryTest, ListsRefreshTheirPageOnTheFirstTimerOnlyOutsideTradingHou
     list->responseUpdate(*t1);
     EXPECT_FALSE(list->isAwaitingReply());
     fakeClock = nullptr;
+}
+
+// The share quotation transfer road: the trading menu's row, the menu's
+// seventh row (every intention quote), a quote's menu, its query form and
+// the quotes of the queried code and flag, each filled from the peer.
+TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
+{
+    logIn();
+    auto* tradeMenu = screen<TradeMenu>(0);
+    const auto carries = [&](const QString& row) {
+        for (const TradeMenuCell& section : tradeMenu->lists()) {
+            for (const SubListItem& item : section.m_arraySubItems) {
+                if (item.m_strTitle == row)
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(carries(QStringLiteral("股份报价转让")));
+    tradeMenu->TradeMenuEnter(QStringLiteral("股份报价转让"), QStringLiteral("其他业务"));
+    auto* transfer = screen<StockTransfer>(StockTransfer::kSlot);
+    ASSERT_NE(transfer, nullptr);
+    ASSERT_TRUE(waitForTop(transfer));
+    ASSERT_EQ(transfer->array().size(), 7);
+    EXPECT_EQ(transfer->array().last(), QStringLiteral("意向行情查询"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_share_transfer_menu"));
+
+    transfer->didSelectRow(*transfer->otherview(), IndexPath{0, 6});
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
+    WTStockListView* list = host->listView();
+    EXPECT_EQ(host->listType(), 6);
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1036"), QString());
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1026"), QString());
+    ASSERT_FALSE(list->rows().isEmpty());
+    EXPECT_TRUE(top()->title().startsWith(QStringLiteral("意向行情查询"))) << top()->title().toStdString();
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_quotes"));
+
+    // An intention sell: its menu, then "查询" with its code.
+    int sell = 0;
+    while (sell < list->rows().size() && WTRow::valueOfTag(*list->engineRow(sell), u"1026") != QLatin1String("65"))
+        ++sell;
+    ASSERT_LT(sell, list->rows().size());
+    const QString code = WTRow::valueOfTag(*list->engineRow(sell), u"1036");
+    ASSERT_FALSE(code.isEmpty());
+    tapRow(list, sell);
+    auto* quoteMenu = screen<MarketInquiryMenu>(MarketInquiryMenu::kSlot);
+    ASSERT_TRUE(waitForTop(quoteMenu));
+    ASSERT_EQ(quoteMenu->array().value(0), QStringLiteral("查询"));
+    quoteMenu->MarketInquiryMenuEnter(0);
+    auto* inquiry = screen<TransferInquiry>(TransferInquiry::kSlot);
+    ASSERT_NE(inquiry, nullptr);
+    ASSERT_TRUE(waitForTop(inquiry));
+    EXPECT_EQ(inquiry->title(), QStringLiteral("意向行情查询"));
+    EXPECT_EQ(inquiry->codeField()->text(), code);
+    EXPECT_EQ(inquiry->flagList()->textField()->text(), QStringLiteral("意向买入"));
+    EXPECT_EQ(inquiry->flagList()->list(), TransferInquiry::flagTitles());
+    // Only letters, digits and the point go into the code.
+    EXPECT_FALSE(inquiry->shouldChangeCharacters(*inquiry->codeField(), 0, 0, QStringLiteral("6-")));
+    EXPECT_TRUE(inquiry->shouldChangeCharacters(*inquiry->codeField(), 0, 0, QStringLiteral("SH6.0")));
+
+    // The second flag, chosen in the open list.
+    inquiry->flagList()->dropdown();
+    drain();
+    ASSERT_NE(inquiry->flagList()->listView(), nullptr);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_transfer_inquiry"));
+    inquiry->flagList()->didSelectRow(*inquiry->flagList()->listView(), IndexPath{0, 1});
+    EXPECT_EQ(inquiry->flagList()->textField()->text(), QStringLiteral("意向卖出"));
+    inquiry->queryButton()->sendActionsForControlEvents(Control::TouchDown);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] { return host->listType() == 7 && host->listView() && !host->listView()->isAwaitingReply(); }));
+    list = host->listView();
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1036"), code);
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1026"), QStringLiteral("65"));
+    ASSERT_FALSE(list->rows().isEmpty());
+    for (int i = 0; i < list->rows().size(); ++i) {
+        EXPECT_EQ(WTRow::valueOfTag(*list->engineRow(i), u"1036"), code) << i;
+        EXPECT_EQ(WTRow::valueOfTag(*list->engineRow(i), u"1026"), QStringLiteral("65")) << i;
+    }
+    // The menu, the quote's menu and the form are gone from the stack.
+    EXPECT_EQ(stack(), (QList<ViewController*>{root, tradeMenu, transfer, host}));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_quotes_of_code"));
+
+    // Opened again, the form is back on its first flag; "全部" and an
+    // edited code query every flag of that code.
+    tapRow(list, 0);
+    ASSERT_TRUE(waitForTop(quoteMenu));
+    quoteMenu->MarketInquiryMenuEnter(0);
+    ASSERT_TRUE(waitForTop(inquiry));
+    EXPECT_EQ(inquiry->flagList()->textField()->text(), QStringLiteral("意向买入"));
+    inquiry->flagList()->dropdown();
+    drain();
+    inquiry->flagList()->didSelectRow(*inquiry->flagList()->listView(), IndexPath{0, 6});
+    inquiry->codeField()->setText(QStringLiteral("600036"));
+    inquiry->queryButton()->sendActionsForControlEvents(Control::TouchDown);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] { return !host->listView()->isAwaitingReply(); }));
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1036"), QStringLiteral("600036"));
+    EXPECT_EQ(fieldOf(lastRequest(12074), "1026"), QString());
+}
+
+// The currency switch of 资金股份 shows each currency's own record, and
+// "--" for a currency the account has no funds in.
+TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
+{
+    set(QStringLiteral("foreign_funds"), QJsonObject{{QStringLiteral("1"), QStringLiteral("12345.67")}});
+    logIn();
+    mgr()->switchCurView(AssetQueryController::kSlot);
+    auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
+    ASSERT_TRUE(waitForTop(assets));
+    ASSERT_TRUE(settle([&] { return assets->listView() && !assets->listView()->rows().isEmpty(); }));
+    WTAssetsTable* panel = assets->assetsTable();
+    SegmentedControl* currency = panel->currencySegmentCtrl();
+    const auto shown = [&](const char* tag) {
+        for (const auto& item : panel->items()) {
+            if (item->identifier() == QLatin1String(tag))
+                return item->valueLabel()->text();
+        }
+        return QStringLiteral("no item %1").arg(QLatin1String(tag));
+    };
+    const auto choose = [&](int index) {
+        currency->setSelectedSegmentIndex(index);
+        currency->sendActionsForControlEvents(Control::ValueChanged);
+        drain();
+    };
+    const QJsonObject funds = book().value(QStringLiteral("funds")).toObject();
+    EXPECT_EQ(currency->selectedSegmentIndex(), 0);
+    EXPECT_EQ(shown("1077"), funds.value(QStringLiteral("balance")).toString());
+    EXPECT_EQ(shown("1078"), funds.value(QStringLiteral("available")).toString());
+
+    choose(1);
+    EXPECT_EQ(shown("1077"), QStringLiteral("12345.67"));
+    EXPECT_EQ(shown("1078"), QStringLiteral("12345.67"));
+    EXPECT_EQ(shown("1065"), QStringLiteral("0.00"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_usd"));
+
+    choose(2);
+    ASSERT_FALSE(panel->items().isEmpty());
+    for (const auto& item : panel->items())
+        EXPECT_EQ(item->valueLabel()->text(), QStringLiteral("--")) << item->identifier().toStdString();
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_hkd"));
+
+    choose(0);
+    EXPECT_EQ(shown("1077"), funds.value(QStringLiteral("balance")).toString());
 }
 
 TEST_F(StockQueryTest, AssetsShowTheRmbRecordAndHoldingsChangeAfterADeal)

@@ -113,6 +113,23 @@ protected:
         ASSERT_NE(alert->buttonAtIndex(index), nullptr);
         alert->buttonAtIndex(index)->sendActionsForControlEvents(Control::TouchUpInside);
     }
+    // The peer holds its next answer back until the answer to a later
+    // request goes out, which takes it along: a reply comes exactly when
+    // the test sends another request, whatever the machine's speed.
+    void holdNextReply()
+    {
+        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                            {QStringLiteral("mode"), QStringLiteral("coalesce")},
+                            {QStringLiteral("count"), 2},
+                            {QStringLiteral("hold_ms"), 600000},
+                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
+    }
+    void stopHolding()
+    {
+        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},
+                            {QStringLiteral("mode"), QStringLiteral("none")},
+                            {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
+    }
     static void dismissAll()
     {
         for (AlertView* alert : AlertView::visibleAlerts())

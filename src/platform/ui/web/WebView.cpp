@@ -3,14 +3,10 @@
 #include "platform/ui/Application.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLibrary>
 #include <QtCore/QLoggingCategory>
-#include <QtWebEngineCore/QWebEngineHistory>
-#include <QtWebEngineCore/QWebEnginePage>
-#include <QtWebEngineCore/QWebEngineProfile>
-#include <QtWebEngineCore/QWebEngineUrlRequestJob>
-#include <QtWebEngineCore/QWebEngineUrlScheme>
-#include <QtWebEngineCore/QWebEngineUrlSchemeHandler>
-#include <QtWebEngineWidgets/QWebEngineView>
 
 #include <unistd.h>
 
@@ -18,91 +14,80 @@ Q_LOGGING_CATEGORY(lcUiWeb, "qnv.ui.web")
 
 namespace {
 
-WebNavigationType typeFor(QWebEnginePage::NavigationType type)
-{
-    switch (type) {
-    case QWebEnginePage::NavigationTypeLinkClicked:
-        return WebNavigationType::LinkClicked;
-    case QWebEnginePage::NavigationTypeFormSubmitted:
-        return WebNavigationType::FormSubmitted;
-    case QWebEnginePage::NavigationTypeBackForward:
-        return WebNavigationType::BackForward;
-    case QWebEnginePage::NavigationTypeReload:
-        return WebNavigationType::Reload;
-    default:
-        return WebNavigationType::Other;
-    }
-}
-
-const char* const kSystemSchemes[] = {"tel", "telprompt", "sms", "mailto"};
-
 bool handedToSystem(const QString& scheme)
 {
-    for (const char* system : kSystemSchemes) {
+    for (const char* system : kWebSystemSchemes) {
         if (scheme == QLatin1String(system))
             return true;
     }
     return false;
 }
 
-// The engine treats these schemes as belonging to other programs and would
-// hand a link to them to the desktop without asking the page. Registered as
-// our own schemes, their links come to acceptNavigationRequest like any
-// other. Registration must come before the first WebEngine object.
-void registerSystemSchemes()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    for (const char* name : kSystemSchemes) {
-        QWebEngineUrlScheme scheme(name);
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
-}
-
-// Loads nothing: navigations to the system schemes stop in
-// acceptNavigationRequest; anything that still reaches here is refused.
-class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+// The web engine module, opened once per process on the first page and kept
+// open: Qt WebEngine cannot be unloaded and started again.
+class EngineModule {
 public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-void installSchemeHandlers(QWebEngineProfile* profile)
-{
-    static RefusingSchemeHandler* handler = nullptr;
-    if (!handler)
-        handler = new RefusingSchemeHandler(QCoreApplication::instance());
-    for (const char* name : kSystemSchemes) {
-        const QByteArray scheme(name);
-        if (!profile->urlSchemeHandler(scheme))
-            profile->installUrlSchemeHandler(scheme, handler);
-    }
-}
-
-} // namespace
-
-// Asks the web view about every navigation.
-class GuardedPage : public QWebEnginePage {
-public:
-    GuardedPage(WebView* view, QObject* parent) : QWebEnginePage(parent), m_view(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    static EngineModule& instance()
     {
-        return m_view->acceptNavigation(url, typeFor(type), isMainFrame);
+        static EngineModule module;
+        return module;
+    }
+    bool isLoaded() const { return m_factory != nullptr; }
+    WebPageFactory factory()
+    {
+        if (!m_tried) {
+            m_tried = true;
+            open();
+        }
+        return m_factory;
     }
 
 private:
-    WebView* m_view;
+    // Where the module may be: QNV_WEBENGINE_MODULE, beside the executable,
+    // then where the build put it.
+    static QStringList candidates()
+    {
+        QStringList paths;
+        const QString named = qEnvironmentVariable("QNV_WEBENGINE_MODULE");
+        if (!named.isEmpty())
+            paths << named;
+        paths << QCoreApplication::applicationDirPath() + QStringLiteral("/libqnv_webengine.so");
+#ifdef QNV_WEBENGINE_MODULE_PATH
+        paths << QStringLiteral(QNV_WEBENGINE_MODULE_PATH);
+#endif
+        return paths;
+    }
+
+    void open()
+    {
+        for (const QString& path : candidates()) {
+            if (!QFileInfo::exists(path))
+                continue;
+            m_library.setFileName(path);
+            // The engine checks as it is loaded that OpenGL contexts are
+            // shared, which it needs; they are from now on.
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+            if (!m_library.load()) {
+                qCWarning(lcUiWeb) << "web engine module could not be opened:" << m_library.errorString();
+                continue;
+            }
+            m_factory = reinterpret_cast<WebPageFactory>(m_library.resolve(kWebPageFactorySymbol));
+            if (m_factory)
+                return;
+            qCWarning(lcUiWeb) << "web engine module without its entry point:" << path;
+        }
+        qCWarning(lcUiWeb) << "no web engine module; pages cannot be shown";
+    }
+
+    QLibrary m_library;
+    WebPageFactory m_factory = nullptr;
+    bool m_tried = false;
 };
+
+} // namespace
 
 void WebView::prepareApplication()
 {
-    registerSystemSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const bool offscreen = qgetenv("QT_QPA_PLATFORM") == "offscreen";
     if ((geteuid() == 0 || offscreen) && !flags.contains("--no-sandbox")) {
@@ -112,41 +97,90 @@ void WebView::prepareApplication()
     }
 }
 
-WebView::WebView(const RectF& frame) : View(frame), m_engine((registerSystemSchemes(), new QWebEngineView(this)))
+bool WebView::isEngineLoaded()
 {
-    m_engine->setPage(new GuardedPage(this, m_engine));
-    installSchemeHandlers(m_engine->page()->profile());
-    m_engine->show();
+    return EngineModule::instance().isLoaded();
+}
+
+WebView::WebView(const RectF& frame) : View(frame)
+{
     setBackgroundColor(Qt::white);
-    QWebEnginePage* page = m_engine->page();
-    QObject::connect(page, &QWebEnginePage::loadStarted, m_engine, [this] {
-        m_loading = true;
-        if (m_delegate)
-            m_delegate->didStartLoad(*this);
-    });
-    QObject::connect(page, &QWebEnginePage::loadFinished, m_engine, [this](bool ok) {
-        m_loading = false;
-        if (!m_delegate)
-            return;
-        if (ok)
-            m_delegate->didFinishLoad(*this);
-        else
-            m_delegate->didFailLoad(*this, QStringLiteral("the page could not be loaded"));
-    });
-    QObject::connect(page, &QWebEnginePage::contentsSizeChanged, m_engine, [this](const QSizeF& size) {
-        const qreal zoom = m_engine->zoomFactor() > 0 ? m_engine->zoomFactor() : 1.0;
-        m_pageHeight = size.height() / zoom;
-        if (m_scalesToFit && size.width() > 0 && bounds().width() > 0) {
-            const qreal fit = bounds().width() / (size.width() / zoom);
-            if (fit < 1.0 && qAbs(fit - zoom) > 0.01)
-                m_engine->setZoomFactor(qMax<qreal>(0.25, fit));
-        }
-    });
 }
 
 WebView::~WebView()
 {
     m_delegate = nullptr;
+    // The page's widget is a child of this view: delete it while the page
+    // still knows it.
+    m_page.reset();
+}
+
+bool WebView::ensurePage()
+{
+    if (m_page)
+        return true;
+    const bool first = !EngineModule::instance().isLoaded();
+    QElapsedTimer clock;
+    clock.start();
+    WebPageFactory factory = EngineModule::instance().factory();
+    if (factory)
+        m_page.reset(factory(kWebPageInterfaceVersion, this, this));
+    if (m_page && first) {
+        qCInfo(lcUiWeb) << "web engine opened after" << Application::shared().msecsSinceLaunch() << "ms, in"
+                        << clock.elapsed() << "ms";
+    }
+    if (!m_page) {
+        if (factory)
+            qCWarning(lcUiWeb) << "the web engine module refused to make a page";
+        if (m_delegate)
+            m_delegate->didFailLoad(*this, QStringLiteral("no web engine"));
+        return false;
+    }
+    if (!m_scriptsEnabled)
+        m_page->setJavaScriptEnabled(false);
+    layoutSubviews();
+    return true;
+}
+
+QWidget* WebView::engineView() const
+{
+    return m_page ? m_page->widget() : nullptr;
+}
+
+void WebView::pageLoadStarted()
+{
+    m_loading = true;
+    if (m_delegate)
+        m_delegate->didStartLoad(*this);
+}
+
+void WebView::pageLoadFinished(bool ok)
+{
+    m_loading = false;
+    static bool shownOne = false;
+    if (ok && !shownOne) {
+        shownOne = true;
+        qCInfo(lcUiWeb) << "first page shown after" << Application::shared().msecsSinceLaunch() << "ms";
+    }
+    if (!m_delegate)
+        return;
+    if (ok)
+        m_delegate->didFinishLoad(*this);
+    else
+        m_delegate->didFailLoad(*this, QStringLiteral("the page could not be loaded"));
+}
+
+void WebView::pageContentsSizeChanged(const QSizeF& size)
+{
+    if (!m_page)
+        return;
+    const qreal zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1.0;
+    m_pageHeight = size.height() / zoom;
+    if (m_scalesToFit && size.width() > 0 && bounds().width() > 0) {
+        const qreal fit = bounds().width() / (size.width() / zoom);
+        if (fit < 1.0 && qAbs(fit - zoom) > 0.01)
+            m_page->setZoomFactor(qMax<qreal>(0.25, fit));
+    }
 }
 
 bool WebView::acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame)
@@ -194,73 +228,89 @@ bool WebView::isHostAllowed(const QUrl& url) const
 void WebView::loadRequest(const QUrl& url)
 {
     m_htmlPending = false;
-    m_engine->load(url);
+    if (ensurePage())
+        m_page->load(url);
 }
 
 void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
 {
+    if (!m_page && html.isEmpty() && baseUrl.isEmpty())
+        return;
     m_htmlBase = baseUrl;
     m_htmlPending = true;
-    m_engine->setHtml(html, baseUrl);
+    if (ensurePage())
+        m_page->setHtml(html, baseUrl);
 }
 
 void WebView::goBack()
 {
-    m_engine->back();
+    if (m_page)
+        m_page->back();
 }
 
 void WebView::goForward()
 {
-    m_engine->forward();
+    if (m_page)
+        m_page->forward();
 }
 
 void WebView::reload()
 {
-    m_engine->reload();
+    if (m_page)
+        m_page->reload();
 }
 
 void WebView::stopLoading()
 {
-    m_engine->stop();
+    if (m_page)
+        m_page->stop();
 }
 
 bool WebView::canGoBack() const
 {
-    return m_engine->history()->canGoBack();
+    return m_page && m_page->canGoBack();
 }
 
 bool WebView::canGoForward() const
 {
-    return m_engine->history()->canGoForward();
+    return m_page && m_page->canGoForward();
 }
 
 QUrl WebView::url() const
 {
-    return m_engine->url();
+    return m_page ? m_page->url() : QUrl();
 }
 
 QString WebView::title() const
 {
-    return m_engine->title();
+    return m_page ? m_page->title() : QString();
 }
 
 void WebView::evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done)
 {
-    if (done)
-        m_engine->page()->runJavaScript(script, [done](const QVariant& result) { done(result); });
-    else
-        m_engine->page()->runJavaScript(script);
+    if (m_page)
+        m_page->runJavaScript(script, std::move(done));
+}
+
+void WebView::setJavaScriptEnabled(bool enabled)
+{
+    m_scriptsEnabled = enabled;
+    if (m_page)
+        m_page->setJavaScriptEnabled(enabled);
 }
 
 void WebView::setScalesPageToFit(bool scales)
 {
     m_scalesToFit = scales;
-    if (!scales)
-        m_engine->setZoomFactor(1.0);
+    if (!scales && m_page)
+        m_page->setZoomFactor(1.0);
 }
 
 void WebView::layoutSubviews()
 {
+    if (!m_page)
+        return;
     const QPointF origin = contentOriginInWidget();
-    m_engine->setGeometry(QRect(int(origin.x()), int(origin.y()), int(bounds().width()), int(bounds().height())));
+    m_page->widget()->setGeometry(
+        QRect(int(origin.x()), int(origin.y()), int(bounds().width()), int(bounds().height())));
 }

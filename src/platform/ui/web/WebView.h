@@ -1,6 +1,10 @@
 #pragma once
 // WebView: a web page in a view, on Qt WebEngine.
 //
+// The engine is not part of the application: the view opens the web engine
+// module (WebPage.h) and makes its page on its first load, so that a view
+// made and never loaded, and the application's start, cost no engine.
+//
 // Every navigation of the main frame is first offered to the delegate's
 // shouldStartLoad() (link taps, form posts, back/forward, reloads, loads the
 // code starts); returning false cancels it. Then:
@@ -11,23 +15,20 @@
 //   is set) is refused with one warning and a didFailLoad().
 // loadHTMLString() offers its base URL to the delegate, as the platform did.
 //
-// WebEngine needs QCoreApplication attributes set before the application
-// object exists: call WebView::prepareApplication() first thing in main().
+// Call WebView::prepareApplication() before the QApplication is created.
 // Main thread only.
 
 #include "platform/ui/View.h"
+#include "platform/ui/web/WebPage.h"
 
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
 
 #include <functional>
+#include <memory>
 
-class QWebEngineView;
 class WebView;
-
-// Numbered as the platform numbered them.
-enum class WebNavigationType { LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5 };
 
 class WebViewDelegate {
 public:
@@ -44,12 +45,14 @@ public:
     virtual void didFailLoad(WebView& view, const QString& error) { Q_UNUSED(view); Q_UNUSED(error); }
 };
 
-class WebView : public View {
+class WebView : public View, private WebPageHost {
 public:
-    // Before the QApplication is created: shares OpenGL contexts (WebEngine
-    // needs it) and, when running as root or offscreen, adds
-    // "--no-sandbox --disable-gpu" to QTWEBENGINE_CHROMIUM_FLAGS.
+    // Before the QApplication is created: when running as root or
+    // offscreen, adds "--no-sandbox --disable-gpu" to
+    // QTWEBENGINE_CHROMIUM_FLAGS. Loads nothing.
     static void prepareApplication();
+    // Whether the web engine module has been opened in this process.
+    [[nodiscard]] static bool isEngineLoaded();
 
     explicit WebView(const RectF& frame = RectF());
     ~WebView() override;
@@ -57,7 +60,11 @@ public:
     [[nodiscard]] WebViewDelegate* delegate() const { return m_delegate; }
     void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
 
+    // The first load opens the engine. Without it (the module missing or
+    // refused) the delegate gets didFailLoad().
     void loadRequest(const QUrl& url);
+    // An empty string into a view that has no page yet leaves it blank
+    // without opening the engine.
     void loadHTMLString(const QString& html, const QUrl& baseUrl);
     void goBack();
     void goForward();
@@ -66,13 +73,19 @@ public:
     [[nodiscard]] bool canGoBack() const;
     [[nodiscard]] bool canGoForward() const;
     [[nodiscard]] bool isLoading() const { return m_loading; }
+    // Empty before the first load.
     [[nodiscard]] QUrl url() const;
     [[nodiscard]] QString title() const;
     // The height of the page's content in points; 0 before a page has loaded.
     [[nodiscard]] qreal pageHeight() const { return m_pageHeight; }
 
-    // Runs the script in the page; `done` gets its result later.
+    // Runs the script in the page; `done` gets its result later (never,
+    // when there is no page).
     void evaluateJavaScript(const QString& script, std::function<void(const QVariant&)> done = {});
+    // Whether pages may run their own scripts, from the next navigation on
+    // (a delegate's shouldStartLoad() may decide it for the page it lets
+    // start). On by default.
+    void setJavaScriptEnabled(bool enabled);
 
     // Hosts http(s) pages may come from; empty: any. A host matches an entry
     // that equals it or of which it is a subdomain ("example.com" allows
@@ -85,19 +98,27 @@ public:
     [[nodiscard]] bool scalesPageToFit() const { return m_scalesToFit; }
     void setScalesPageToFit(bool scales);
 
-    [[nodiscard]] QWebEngineView* engineView() const { return m_engine; }
+    // The engine's own widget (a QWebEngineView), null before the first
+    // load; for tests that reach into the page.
+    [[nodiscard]] QWidget* engineView() const;
     void layoutSubviews() override;
 
 private:
-    friend class GuardedPage;
-    bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame);
+    // Opens the engine and makes the page when there is none; false when
+    // the engine is not available.
+    bool ensurePage();
+    bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame) override;
+    void pageLoadStarted() override;
+    void pageLoadFinished(bool ok) override;
+    void pageContentsSizeChanged(const QSizeF& size) override;
 
-    QWebEngineView* m_engine;
+    std::unique_ptr<WebPage> m_page;
     WebViewDelegate* m_delegate = nullptr;
     QStringList m_allowedHosts;
     QUrl m_htmlBase;
     bool m_htmlPending = false;
     bool m_loading = false;
     bool m_scalesToFit = false;
+    bool m_scriptsEnabled = true;
     qreal m_pageHeight = 0;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// The Tab chain of the desktop keyboard: Tab moves the editing to the next
+// text input of the same window, Shift+Tab to the previous one, in reading
+// order (top to bottom, then left to right, by where the inputs stand in
+// the window), wrapping round at either end. Only inputs that are on
+// screen (no hidden or transparent view above them), take touches and can
+// become first responder count. Main thread only.
+
+class View;
+
+namespace TextInputChain {
+
+// Makes the next (or previous) input after `from` the first responder,
+// passing over inputs that refuse; false when no other input took it.
+bool focusNext(View* from, bool forward);
+
+} // namespace TextInputChain

@@ -1,0 +1,127 @@
+#include "ui/account/AccountFormController.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/account/AccountSupport.h"
+
+namespace {
+
+// Where a grouped row's content starts, as the layouts count.
+constexpr qreal kGroupedInset = 10;
+
+} // namespace
+
+void AccountFormController::buildForm(const QString& title, const QList<QPointer<TextField>>& fields)
+{
+    const RectF frame = Screen::main().applicationFrame();
+    const qreal W = frame.width();
+    const qreal H = frame.height();
+    View* root = view();
+    root->setBackgroundColor(Qt::white);
+    m_table = new TableView(root->bounds(), TableView::Style::Grouped);
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    root->addSubview(m_table);
+
+    m_fields = fields;
+    m_closeBtn = std::make_unique<KeyboardCloseButton>(
+        root, [this] { return isviewupdate(); }, [this] { endEditing(); });
+
+    setTitle(title);
+    titleV()->setTitleText(title, QString());
+    showNavRightQueryBtn();
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, H - 84, W, 40));
+        root->addSubview(bar);
+    }
+    loadToolbar2();
+    loadMenuItem();
+}
+
+void AccountFormController::endEditing()
+{
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            field->resignFirstResponder();
+    }
+}
+
+TextField* AccountFormController::makeNumberField(const RectF& frame)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setClearButtonMode(TextField::ViewMode::WhileEditing);
+    field->setClearsOnBeginEditing(true);
+    field->setDelegate(this);
+    return field;
+}
+
+Button* AccountFormController::addNumberRows(const QString& label, TextField* field, qreal rowHeight,
+                                             const QString& buttonTitle, const RectF& buttonFrame, const QString& tip)
+{
+    const qreal W = Screen::main().applicationFrame().width();
+    auto* first = new View(RectF(0, 0, W - 20, rowHeight));
+    auto* name = new Label(RectF(0, 10, 100, 30));
+    name->setFont(Fonts::boldSystemFont(18));
+    name->setBackgroundColor(Qt::transparent);
+    name->setText(label);
+    first->addSubview(name);
+    first->addSubview(field);
+
+    auto* button = new Button(Button::Type::RoundedRect, buttonFrame);
+    button->setTitle(buttonTitle);
+
+    auto* text = new TextView(RectF(0, 0, W - 20, 70));
+    text->setEditable(false);
+    text->setScrollEnabled(false);
+    text->setFont(Fonts::boldSystemFont(14));
+    text->setBackgroundColor(Qt::transparent);
+    text->setText(tip);
+    m_viewArray = {first, button, text};
+    return button;
+}
+
+void AccountFormController::addFormHotline(qreal buttonY)
+{
+    const RectF frame = Screen::main().applicationFrame();
+    View* root = view();
+    account::addHotlineStrip(root, PointF(65, buttonY), RectF(95, frame.height() - 113, frame.width() - 95, 30),
+                             Fonts::boldSystemFont(14));
+    if (Toolbar* bar = toolbar2())
+        root->bringSubviewToFront(bar);
+    if (m_closeBtn && m_closeBtn->button())
+        root->bringSubviewToFront(m_closeBtn->button());
+}
+
+TableViewCell* AccountFormController::cellWithContent(TableView& table, const IndexPath& indexPath, View* content,
+                                                      bool selectable)
+{
+    const QString identifier = QStringLiteral("Cell%1-%2").arg(indexPath.section).arg(indexPath.row);
+    if (TableViewCell* kept = table.dequeueReusableCell(identifier))
+        return kept;
+    auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+    if (!selectable)
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    if (content) {
+        content->setFrame(content->frame().translated(kGroupedInset, 0));
+        cell->contentView()->addSubview(content);
+    }
+    return cell;
+}
+
+bool AccountFormController::shouldChangeCharacters(TextField& field, int location, int length,
+                                                   const QString& replacement)
+{
+    return account::fitsUserField(field.text(), location, length, replacement);
+}
+
+bool AccountFormController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}

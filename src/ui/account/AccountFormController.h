@@ -1,0 +1,60 @@
+#pragma once
+// AccountFormController: what the account forms share (the login, binding
+// and verification screens): one grouped table over the whole screen, the
+// base's search button, bottom bar and more-menu, the keyboard close
+// button, the hotline strip, and text fields that end their editing on
+// return and refuse text past the 63 bytes of the engine's user fields.
+//
+// Main thread only.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "ui/shell/KeyboardCloseButton.h"
+#include "ui/shell/ViewBaseController.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+
+#include <memory>
+
+class AccountFormController : public ViewBaseController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public TextFieldDelegate {
+public:
+    [[nodiscard]] TableView* tableView() const { return m_table.data(); }
+    [[nodiscard]] KeyboardCloseButton* closeBtn() const { return m_closeBtn.get(); }
+
+    // The form's fields give up the keyboard.
+    void endEditing();
+
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+
+protected:
+    // Builds the table, the title, the bar buttons, the bottom bar and
+    // more-menu, and the close button, which ends the editing of `fields`.
+    void buildForm(const QString& title, const QList<QPointer<TextField>>& fields);
+    // A rounded-border number-pad field of the form, emptied when editing
+    // begins.
+    TextField* makeNumberField(const RectF& frame);
+    // The rows of a form for one number (m_viewArray): the label and the
+    // field in a row `rowHeight` high, a rounded button, and a tip; returns
+    // the button.
+    Button* addNumberRows(const QString& label, TextField* field, qreal rowHeight, const QString& buttonTitle,
+                          const RectF& buttonFrame, const QString& tip);
+    // The hotline strip, its button at y `buttonY`, under the bottom bar and
+    // the close button.
+    void addFormHotline(qreal buttonY);
+    // A cell kept for the row (its views live in it for the screen's life),
+    // holding `content` at its frame from the grouped row's inset edge.
+    TableViewCell* cellWithContent(TableView& table, const IndexPath& indexPath, View* content, bool selectable);
+
+    QList<QPointer<View>> m_viewArray;
+    QPointer<TableView> m_table;
+    std::unique_ptr<KeyboardCloseButton> m_closeBtn;
+
+private:
+    QList<QPointer<TextField>> m_fields;
+};

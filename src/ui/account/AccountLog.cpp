@@ -1,0 +1,3 @@
+#include "ui/account/AccountLog.h"
+
+Q_LOGGING_CATEGORY(lcAccount, "qnv.ui.account")

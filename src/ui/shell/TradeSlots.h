@@ -1,0 +1,56 @@
+#pragma once
+// The trading screens by name: the slot of each in the trading screen
+// manager's table. The market side (through ITradingEntry) and the trading
+// side open screens by these names, never by a bare number, so a screen
+// moved to another slot moves for every caller.
+//
+// Constants only.
+
+namespace tradeslot {
+
+enum Slot : int {
+    kTradeMenu = 0,                   // TradeMenu, the ordinary account's menu
+    kQueryHost = 13,                  // CollectionQueriesController
+    kHistoryHost = 16,                // HistoricalCommissionController
+    kProtector = 17,                  // ProtectorController
+    kStockOrder = 20,                 // EntrustBuy
+    kFundsCollecting = 22,            // FundsCollecting
+    kFundsFlitting = 23,              // FundsFlitting
+    kWarrant = 24,                    // Warrant
+    kMarginMenu = 28,                 // MarginMenu
+    kCollateralOrder = 29,            // MarginGeneralTrading
+    kCreditOrder = 30,                // MarginTransaction
+    kCashRepay = 31,                  // CashRepayments
+    kSecuritiesRepay = 32,            // Coupons
+    kMarginQueries = 33,              // MarginQueriesController
+    kMarginAssets = 34,               // MarginAssetQueryController
+    kMarginHistory = 35,              // MarginHistoryQueryController
+    kMarginBalance = 36,              // MarginBalanceTable
+    kContractMenu = 37,               // ContractQueriesMenu
+    kMarginSources = 38,              // MarginSourceQueryTable
+    kUnderlyingMenu = 39,             // UnderlyingSecuritiesMenu
+    kMarginBankTransfer = 40,         // MarginBankTransferController
+    kCollateralTransferMenu = 41,     // CollateralTransferMenu
+    kCollateralEntrust = 42,          // CollateralEntrustController
+    kMoneyCenterMenu = 43,            // MoneyCenterMenu
+    kFundQueries = 44,                // FundQueriesCOntroller
+    kAccountPass = 74,                // AccountPass
+    kFundsPass = 88,                  // FundsPass
+    kCollateralLogin = 92,            // CollateralTransferLogin
+    kCollateralTransfer = 93,         // NewCollateralTransfer
+    kDebtContracts = 96,              // DutyMoneyTable
+    kCollateralHistory = 97,          // CollateralTransferHistoryController
+    kLiabilitySummary = 98,           // MarginLiabilityCollection
+    kDeliveryForm = 99,               // DeliveryForm
+    kCustomerVote = 109,              // CustomerVote
+    kNewShare = 111,                  // PurchaseNewStock
+    kMarginMoneyCenter = 113,         // MarginMoneyCenterController
+    kStockOptionMenu = 124,           // StockOptionMenu
+    kCreditChange = 130,              // CreditchangesController
+    kCreditChangeForm = 132,          // CreditchangesForm
+    kCreditDebt = 137,                // MarginCreditDebtTableController
+    kNewShareBatch = 138,             // NewShareBatchViewController
+    kHKConnectOrder = 139,            // the HK-connect order form
+};
+
+} // namespace tradeslot

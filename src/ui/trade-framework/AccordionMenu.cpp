@@ -1,0 +1,253 @@
+#include "ui/trade-framework/AccordionMenu.h"
+
+#include "platform/DeviceInfo.h"
+#include "platform/RunLoop.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/TradeUiLog.h"
+#include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTSessionExit.h"
+#include "ui/trade-framework/WTTradeState.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+AccordionMenu::AccordionMenu() : WTTableViewBaseController(TableView::Style::Plain) {}
+
+// The observer interface's destructor detaches the menu.
+AccordionMenu::~AccordionMenu() = default;
+
+void AccordionMenu::setSections(std::initializer_list<SectionSpec> sections)
+{
+    m_lists.clear();
+    int position = 0;
+    for (const SectionSpec& spec : sections) {
+        TradeMenuCell cell;
+        cell.m_nID = position++;
+        cell.m_strName = QString::fromUtf16(spec.title);
+        for (const char16_t* row : spec.rows)
+            cell.m_arraySubItems.append(SubListItem{QString::fromUtf16(row)});
+        cell.imgName = QStringLiteral("left.png");
+        cell.opened = false;
+        cell.showSub = !cell.m_arraySubItems.isEmpty();
+        m_lists.append(cell);
+    }
+}
+
+void AccordionMenu::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    TableView* table = tableView();
+    if (!table)
+        return;
+    table->setTableDelegate(this);
+    table->setDataSource(this);
+    table->setSeparatorColor(clearColor());
+    table->setBackgroundColor(Qt::white);
+    m_nSelected = -1;
+    WTTradeState& state = WTTradeState::instance();
+    if (state.loginEnter == 1) {
+        for (int i = 0; i < m_lists.size(); ++i)
+            m_lists[i].opened = opensAfterLogin(i);
+        table->reloadData();
+        table->setContentOffset(PointF(0, 0));
+        state.loginEnter = 0;
+    } else {
+        table->reloadData();
+    }
+}
+
+// ----- table
+
+int AccordionMenu::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return int(m_lists.size());
+}
+
+int AccordionMenu::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    if (section < 0 || section >= m_lists.size() || !m_lists.at(section).opened)
+        return 0;
+    return int(m_lists.at(section).m_arraySubItems.size());
+}
+
+qreal AccordionMenu::heightForHeader(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return kHeaderHeight;
+}
+
+qreal AccordionMenu::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+View* AccordionMenu::viewForHeader(TableView& table, int section)
+{
+    if (section < 0 || section >= m_lists.size())
+        return nullptr;
+    const TradeMenuCell& cell = m_lists.at(section);
+    auto* header = new SectionHeaderView(RectF(0, 0, table.bounds().width(), kHeaderHeight), cell.m_strName,
+                                         section, cell.imgName, cell.showSub, this);
+    header->setimage(cell.opened);
+    if (section == m_nSelected) {
+        if (cell.opened)
+            scrollOpenedSectionIntoView(section);
+        m_nSelected = -1;
+    }
+    return header;
+}
+
+void AccordionMenu::scrollOpenedSectionIntoView(int section)
+{
+    const qreal rowsHeight = qreal(m_lists.at(section).m_arraySubItems.size()) * kRowHeight;
+    if (Screen::main().height() - tradelocation.y() >= rowsHeight)
+        return;
+    // The header is being built inside the table's layout pass; the table
+    // scrolls once that pass is over.
+    const QPointer<TableView> table = tableView();
+    runAfterDelay(0, [table, section] {
+        if (table && section < table->numberOfSections() && table->numberOfRowsInSection(section) > 0)
+            table->scrollToRowAtIndexPath(IndexPath{section, 0}, TableView::ScrollPosition::Top, true);
+    }, this);
+}
+
+TableViewCell* AccordionMenu::labelCell(TableView& table, const QString& label)
+{
+    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell) {
+        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+        auto* separator = new ImageView(RectF(0, 40, 320, 1));
+        separator->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7, 0.5));
+        cell->contentView()->addSubview(separator);
+    }
+    cell->setLabelTextColor(Qt::black);
+    cell->setLabelText(label);
+    cell->setLabelTextFont(Fonts::systemFont(16));
+    cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+    cell->contentView()->setBackgroundColor(Qt::white);
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+    cell->setAccessoryType(DeviceInfo::platformVersion() >= 7 ? TableViewCell::AccessoryType::DisclosureIndicator
+                                                               : TableViewCell::AccessoryType::DetailDisclosureButton);
+    return cell;
+}
+
+TableViewCell* AccordionMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    QString label;
+    if (indexPath.section >= 0 && indexPath.section < m_lists.size())
+        label = m_lists.at(indexPath.section).m_arraySubItems.value(indexPath.row).m_strTitle;
+    return labelCell(table, label);
+}
+
+void AccordionMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    enterRow(indexPath);
+}
+
+void AccordionMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    enterRow(indexPath);
+}
+
+void AccordionMenu::enterRow(const IndexPath& indexPath)
+{
+    if (indexPath.section < 0 || indexPath.section >= m_lists.size())
+        return;
+    const TradeMenuCell& cell = m_lists.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= cell.m_arraySubItems.size())
+        return;
+    menuEnter(cell.m_arraySubItems.at(indexPath.row).m_strTitle, cell.m_strName);
+}
+
+// ----- section headers
+
+void AccordionMenu::sectionOpened(SectionHeaderView& header, int section)
+{
+    Q_UNUSED(header);
+    if (section < 0 || section >= m_lists.size())
+        return;
+    m_nSelected = section;
+    TradeMenuCell& cell = m_lists[section];
+    cell.opened = !cell.opened;
+    TableView* table = tableView();
+    if (!table)
+        return;
+    if (cell.indexPaths) {
+        table->insertRows(*cell.indexPaths);
+        cell.indexPaths.reset();
+    }
+    table->reloadData();
+}
+
+void AccordionMenu::sectionClosed(SectionHeaderView& header, int section)
+{
+    Q_UNUSED(header);
+    if (section < 0 || section >= m_lists.size())
+        return;
+    m_nSelected = section;
+    TradeMenuCell& cell = m_lists[section];
+    cell.opened = !cell.opened;
+    TableView* table = tableView();
+    if (!table)
+        return;
+    const int shown = table->numberOfRowsInSection(section);
+    if (shown > 0) {
+        QList<IndexPath> paths;
+        for (int row = 0; row < shown; ++row)
+            paths.append(IndexPath{section, row});
+        cell.indexPaths = paths;
+        table->deleteRows(paths);
+    }
+    table->reloadData();
+    if (cell.m_arraySubItems.isEmpty())
+        qCDebug(lcTradeUi) << "sectionClosed" << m_nSelected;
+}
+
+void AccordionMenu::switchAccount()
+{
+    // The one end of a session: the head, the trading and collateral
+    // passwords, the order-form records and the chat login all go, so the
+    // next account starts from nothing of this one.
+    TradeDataEngine::Instance()->logout();
+    if (NavigationController* navigation = WTNavigation::navigationController()) {
+        const QList<ViewController*> stack = navigation->viewControllers();
+        navigation->setViewControllers(stack.mid(0, 1), false);
+    }
+    WTLoginRoute::sendChangeD();
+}
+
+void AccordionMenu::startAlert()
+{
+    m_baseAlert = wtexit::confirmExit(this);
+}
+
+void AccordionMenu::jumpHomePage()
+{
+    wtexit::leaveTrading();
+}
+
+void AccordionMenu::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_baseAlert.data() && index == 1)
+        jumpHomePage();
+}
+
+void AccordionMenu::willResignActive()
+{
+    const bool shown = isviewupdate();
+    WTTableViewBaseController::willResignActive();
+    if (shown && m_baseAlert && m_baseAlert->isAlertVisible() && m_baseAlert->numberOfButtons() >= 1)
+        m_baseAlert->dismissWithClickedButtonIndex(0, false);
+}

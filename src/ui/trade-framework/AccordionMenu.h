@@ -1,0 +1,96 @@
+#pragma once
+// AccordionMenu: the base of the trading systems' main menus (the ordinary
+// account's menu, the margin menu ...): one table of collapsible sections
+// whose rows are labels, and the label's dispatch by the menu.
+//
+// The base keeps the sections (TradeMenuCell), builds the headers and the
+// rows' cells, opens and closes sections with their rows animated, and
+// after a login (the trading state's loginEnter) opens the sections the
+// menu names and closes the others, scrolled to the top; otherwise the
+// sections keep their state between visits. A tapped row (or its
+// accessory) goes to menuEnter() with its label and section title.
+//
+// What every menu's last section offers is here too: the exit
+// confirmation ("退出委托"), whose "确定" ends the session through the
+// engine's one logout() and returns to the root, and the account switch,
+// which ends the session the same way, keeps the root screen alone and
+// verifies the saved mobile user again.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "ui/trade-framework/SectionHeaderView.h"
+#include "ui/trade-framework/TradeMenuModel.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+
+#include <initializer_list>
+
+class AccordionMenu : public WTTableViewBaseController, public SectionHeaderViewDelegate, public AlertViewDelegate {
+public:
+    static constexpr qreal kHeaderHeight = 30;
+    static constexpr qreal kRowHeight = 41;
+
+    // One section as a menu lists it.
+    struct SectionSpec {
+        const char16_t* title;
+        std::initializer_list<const char16_t*> rows;
+    };
+
+    ~AccordionMenu() override;
+
+    [[nodiscard]] const QList<TradeMenuCell>& lists() const { return m_lists; }
+    [[nodiscard]] int nSelected() const { return m_nSelected; }
+    [[nodiscard]] AlertView* baseAlert() const { return m_baseAlert.data(); }
+
+    // The menu's sections, built afresh.
+    virtual void loadListData() = 0;
+    // Opens the function of a row (its label) in a section (its title).
+    virtual void menuEnter(const QString& rowText, const QString& sectionName) = 0;
+
+    // The cell of a menu row (reused as "Cell"), as every label menu shows it.
+    static TableViewCell* labelCell(TableView& table, const QString& label);
+
+    // The exit confirmation.
+    void startAlert();
+    // Ends the trading session and returns to the root screen.
+    void jumpHomePage();
+    // The account switch.
+    void switchAccount();
+
+    // ----- table
+    int numberOfSections(TableView& table) override;
+    int numberOfRows(TableView& table, int section) override;
+    qreal heightForHeader(TableView& table, int section) override;
+    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    View* viewForHeader(TableView& table, int section) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+    void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;
+
+    // ----- section headers
+    void sectionOpened(SectionHeaderView& header, int section) override;
+    void sectionClosed(SectionHeaderView& header, int section) override;
+
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void willResignActive() override;
+    void viewWillAppear(bool animated) override;
+
+protected:
+    AccordionMenu();
+
+    // Replaces the sections by these, all closed.
+    void setSections(std::initializer_list<SectionSpec> sections);
+    // Whether a section is open after a login.
+    [[nodiscard]] virtual bool opensAfterLogin(int section) const = 0;
+
+private:
+    void enterRow(const IndexPath& indexPath);
+    void scrollOpenedSectionIntoView(int section);
+
+    QList<TradeMenuCell> m_lists;
+    int m_nSelected = -1;
+    QPointer<AlertView> m_baseAlert;
+};

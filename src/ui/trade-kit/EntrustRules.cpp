@@ -1,0 +1,190 @@
+#include "ui/trade-kit/EntrustRules.h"
+
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace entrust {
+
+qint64 decimalMicros(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool negative = false;
+    qsizetype i = 0;
+    if (t.at(0) == u'-' || t.at(0) == u'+') {
+        negative = t.at(0) == u'-';
+        i = 1;
+    }
+    qint64 whole = 0;
+    qint64 fraction = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    bool digits = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!c.isDigit())
+            return 0;
+        digits = true;
+        const int d = c.digitValue();
+        if (!point) {
+            if (whole > 1'000'000'000'000LL)
+                return 0;
+            whole = whole * 10 + d;
+        } else if (fractionDigits < 6) {
+            fraction = fraction * 10 + d;
+            ++fractionDigits;
+        }
+    }
+    if (!digits)
+        return 0;
+    for (; fractionDigits < 6; ++fractionDigits)
+        fraction *= 10;
+    const qint64 value = whole * 1'000'000 + fraction;
+    return negative ? -value : value;
+}
+
+bool isZeroPrice(const QString& text)
+{
+    return decimalMicros(text) == 0;
+}
+
+QString proposedPrice(bool sell, const QString& ask1, const QString& bid1, const QString& latest,
+                      const QString& previousClose)
+{
+    const QString& best = sell ? bid1 : ask1;
+    if (!isZeroPrice(best))
+        return best;
+    if (!isZeroPrice(latest))
+        return latest;
+    return previousClose;
+}
+
+PriceFormat priceFormat(const QString& decimals)
+{
+    bool ok = false;
+    const int n = decimals.trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        return {};
+    if (n > 3)
+        return {3, 0.001f, false};
+    float step = 1.0f;
+    for (int i = 0; i < n; ++i)
+        step /= 10.0f;
+    return {n, step, false};
+}
+
+int chooseAccount(const QStringList& marketTypes, const QStringList& flags, const QString& market, int current)
+{
+    int firstOfMarket = -1;
+    for (int i = 0; i < marketTypes.size(); ++i) {
+        if (marketTypes.at(i) != market)
+            continue;
+        if (firstOfMarket < 0)
+            firstOfMarket = i;
+        if (!flags.isEmpty() && flags.value(i) == QLatin1String("1"))
+            return i;
+    }
+    if (firstOfMarket >= 0)
+        return firstOfMarket;
+    return flags.isEmpty() ? current : 0;
+}
+
+int chooseAccount(AccountPolicy policy, const QStringList& marketTypes, const QStringList& flags,
+                  const QString& market, int current, qsizetype accountCount)
+{
+    int row = current;
+    if (policy == AccountPolicy::FlaggedFirst) {
+        row = chooseAccount(marketTypes, flags, market, current);
+    } else {
+        for (int i = 0; i < marketTypes.size(); ++i) {
+            if (marketTypes.at(i) != market)
+                continue;
+            row = i;
+            if (policy == AccountPolicy::FirstMatch)
+                break;
+        }
+    }
+    return row >= 0 && row < accountCount ? row : -1;
+}
+
+bool isAccountRow(int row, std::initializer_list<qsizetype> listSizes)
+{
+    if (row < 0)
+        return false;
+    for (const qsizetype size : listSizes) {
+        if (row >= size)
+            return false;
+    }
+    return true;
+}
+
+CodeEdit codeEdit(const QString& text, bool editing, int length, int cut)
+{
+    CodeEdit edit;
+    if (text.isEmpty())
+        return edit;
+    edit.clear = text.size() != length;
+    if (text.size() < length || !editing)
+        return edit;
+    edit.lookUp = true;
+    edit.code = text.left(cut);
+    return edit;
+}
+
+QString warningLine(bool sell, const QString& price, const QString& quantity, const QString& maximum,
+                    const QString& upperLimit, const QString& lowerLimit)
+{
+    const qint64 p = decimalMicros(price);
+    const qint64 q = decimalMicros(quantity);
+    const qint64 x = decimalMicros(maximum);
+    const bool aboveLimit = !upperLimit.isEmpty() && p > decimalMicros(upperLimit);
+    const bool belowLimit = !lowerLimit.isEmpty() && p < decimalMicros(lowerLimit);
+    const bool overMaximum = q > x;
+    const QString side = sell ? QStringLiteral("卖出") : QStringLiteral("买入");
+    const QString most = sell ? QStringLiteral("最大可卖") : QStringLiteral("最大可买");
+    const QString tail = QStringLiteral("交易可能不会成功!");
+    const QString above = side + QStringLiteral("的价格高于涨停价,");
+    const QString below = side + QStringLiteral("的价格低于跌停价,");
+    const QString over = side + QStringLiteral("数量大于") + most + u',';
+    if (aboveLimit && overMaximum)
+        return above + over + tail;
+    if (belowLimit && overMaximum)
+        return below + over + tail;
+    if (aboveLimit)
+        return above + tail;
+    if (belowLimit)
+        return below + tail;
+    if (overMaximum)
+        return over + tail;
+    return QString();
+}
+
+QString confirmationText(const QString& account, const QString& name, const QString& code, const QString& quantity,
+                         const QString& price, const QString& warning)
+{
+    return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), account},
+                                              {QStringLiteral("股票名称"), name},
+                                              {QStringLiteral("股票代码"), code},
+                                              {QStringLiteral("委托数量"), quantity},
+                                              {QStringLiteral("委托价格"), price}},
+                                             warning);
+}
+
+QString checkOrder(const QString& code, const QString& price, const QString& quantity)
+{
+    if (code.isEmpty())
+        return QStringLiteral("  股票代码必须填写。");
+    if (price.isEmpty())
+        return QStringLiteral("  买入价格必须填写。");
+    if (quantity.isEmpty())
+        return QStringLiteral("  买入数量必须填写。");
+    if (code.size() != 6)
+        return QStringLiteral("  股票代码须为完整 6 位。");
+    return QString();
+}
+
+} // namespace entrust

@@ -1,0 +1,115 @@
+#include "ui/trade-kit/OrderSubmission.h"
+
+#include "platform/Timer.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace tradekit {
+
+const OrderTexts& dayOrderTexts()
+{
+    static const OrderTexts texts{QStringLiteral("  委托提交中，请稍后......"),
+                                  QStringLiteral("请求超时，请查询当日委托，确认是否成功提交"),
+                                  QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")};
+    return texts;
+}
+
+QString successText(const QString& contract)
+{
+    return QStringLiteral("  委托请求提交成功。合同号为：") + contract;
+}
+
+OrderSubmission::OrderSubmission(std::function<AlertView*()> message, std::function<void(AlertView*)> setMessage,
+                                 AlertViewDelegate* delegate, double resultSeconds)
+    : m_message(std::move(message)), m_setMessage(std::move(setMessage)), m_delegate(delegate),
+      m_resultSeconds(resultSeconds), m_texts(dayOrderTexts())
+{
+}
+
+OrderSubmission::~OrderSubmission() = default;
+
+void OrderSubmission::setButton(Button* submit)
+{
+    m_button = submit;
+}
+
+bool OrderSubmission::isTimerRunning() const
+{
+    return m_timer && m_timer->isValid();
+}
+
+bool OrderSubmission::isWaitingAlert(const AlertView& alert) const
+{
+    return &alert == m_message();
+}
+
+void OrderSubmission::begin(bool quiet)
+{
+    m_pending = true;
+    if (quiet)
+        return;
+    auto* waiting = new AlertView(QStringLiteral("提示信息"), m_texts.waiting, m_delegate, QStringLiteral("返回"));
+    m_setMessage(waiting);
+    waiting->show();
+}
+
+void OrderSubmission::sent(bool ok)
+{
+    if (!ok) {
+        // Refused before sending (the engine told why): nothing to wait for.
+        finish();
+        return;
+    }
+    ++m_outstanding;
+    if (m_button)
+        m_button->setEnabled(false);
+    if (m_resultSeconds <= 0)
+        return;
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer = Timer::scheduled(m_resultSeconds, false, [this](Timer&) { timeOut(); });
+}
+
+void OrderSubmission::finish()
+{
+    m_pending = false;
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+    if (m_button)
+        m_button->setEnabled(true);
+    if (AlertView* waiting = m_message()) {
+        m_setMessage(nullptr);
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+bool OrderSubmission::settle()
+{
+    if (m_outstanding <= 0)
+        return false;
+    --m_outstanding;
+    if (m_pending)
+        finish();
+    return true;
+}
+
+void OrderSubmission::giveUp(bool tell)
+{
+    // The alert is closing itself already.
+    m_setMessage(nullptr);
+    finish();
+    if (tell)
+        showNotice(m_texts.sentOnly, QStringLiteral("确定"));
+}
+
+void OrderSubmission::timeOut()
+{
+    if (!m_pending)
+        return;
+    finish();
+    showNotice(m_texts.timedOut, QStringLiteral("确定"));
+}
+
+} // namespace tradekit

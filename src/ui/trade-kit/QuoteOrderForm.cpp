@@ -1,0 +1,403 @@
+#include "ui/trade-kit/QuoteOrderForm.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kQuoteFormCodeLength = 6;
+
+} // namespace
+
+QuoteOrderForm::QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType)
+    : m_submission(*this, this, kResultSeconds),
+      m_setcolor(tradekit::upColor()),
+      m_quoteType(quoteType),
+      m_maxBuyType(maxBuyType),
+      m_maxSellType(maxSellType)
+{
+}
+
+QuoteOrderForm::~QuoteOrderForm() = default;
+
+QByteArray QuoteOrderForm::argument(const QString& text)
+{
+    return tradekit::fitGB18030Bytes(text, 19);
+}
+
+// ----- layout
+
+View* QuoteOrderForm::buildForm(const Layout& layout)
+{
+    auto* root = new View(Screen::main().bounds());
+    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->addSubview(new LoginBG(RectF(5, 10, 310, layout.backgroundHeight)));
+    const auto rowY = [&](int i) { return layout.rowY + layout.rowStep * i; };
+
+    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, rowY(0), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, rowY(1), 65, 30), 15);
+    m_tfStockCode = new TextField(RectF(80, rowY(1), 110, 30));
+    m_tfStockCode->setTextAlignment(TextAlignment::Center);
+    m_tfStockCode->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
+    m_tfStockCode->setAdjustsFontSizeToFitWidth(true);
+    m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
+        if (canCheckCode())
+            stopEditing();
+    });
+    root->addSubview(m_tfStockCode);
+    m_lbStockName = tradekit::makeLabel(root, QString(), RectF(200, rowY(1), 110, 30), 15);
+
+    tradekit::makeLabel(root, QStringLiteral("委托价格"), RectF(10, rowY(2), 65, 30), 15);
+    m_tfPrice = new PriceTextField(RectF(80, rowY(2), 220, 30));
+    m_tfPrice->setDigit(2);
+    m_tfPrice->setIncrement(0.01f);
+    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    m_tfPrice->setDelegate(this);
+    root->addSubview(m_tfPrice);
+
+    m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, rowY(3), 65, 30), 15);
+    m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
+    m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, rowY(4), 65, 30), 15);
+    m_tfNumber = new PriceTextField(RectF(80, rowY(4), 220, 30));
+    m_tfNumber->setDigit(0);
+    m_tfNumber->setIncrement(100);
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    m_tfNumber->setDelegate(this);
+    root->addSubview(m_tfNumber);
+
+    m_EntrustBtn = tradekit::makeButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30));
+    m_EntrustBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_EntrustBtn);
+    m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(210, layout.buttonY, 80, 30));
+    m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
+
+    const qreal q = layout.quoteY;
+    tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12);
+    m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12);
+    m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12);
+    m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false);
+    tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12);
+    m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false);
+
+    m_fiveBuySell = new FiveBuySell(RectF(5, layout.panelY, 310, layout.panelHeight));
+    m_fiveBuySell->setDelegate(this);
+    root->addSubview(m_fiveBuySell);
+    return root;
+}
+
+void QuoteOrderForm::addCloseButton(View* root)
+{
+    m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
+    m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));
+    m_closeBtn->setHidden(true);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+    root->addSubview(m_closeBtn);
+}
+
+void QuoteOrderForm::addAccountList(View* root, qreal y)
+{
+    m_accountDownList = new EntrustDropDownList(RectF(80, y, 220, 30));
+    m_accountDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_accountDownList->setDelegate(this);
+    root->addSubview(m_accountDownList);
+}
+
+void QuoteOrderForm::applyDirection(bool sell, const QString& title)
+{
+    setTitle(title);
+    m_lbAvailbaleAmount->setText(sell ? QStringLiteral("可卖数量") : QStringLiteral("可买数量"));
+    m_lbNumber->setText(sell ? QStringLiteral("卖出数量") : QStringLiteral("买入数量"));
+    m_EntrustBtn->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
+}
+
+// ----- code entry and quote
+
+void QuoteOrderForm::clearQuote()
+{
+    for (Label* label : {m_tfNewPrice.data(), m_tflastClose.data(), m_tfheighPrice.data(), m_tflowPrice.data()})
+        label->setText(QString());
+    tradekit::clearFiveLevels(*m_fiveBuySell, m_setcolor);
+}
+
+void QuoteOrderForm::clearEntries()
+{
+    m_lbStockName->setText(QString());
+    m_tfPrice->setCurValue(0);
+    m_tfPrice->textField()->setText(QString());
+    m_tfAvailbaleAmount->setText(QString());
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setText(QString());
+    clearQuote();
+}
+
+void QuoteOrderForm::setClear()
+{
+    codeCleared();
+    enteredCode().clear();
+    m_accountDownList->setShowList(false);
+    m_tfStockCode->setText(QString());
+    clearEntries();
+}
+
+void QuoteOrderForm::stopEditing()
+{
+    const entrust::CodeEdit edit =
+        entrust::codeEdit(m_tfStockCode->text(), m_tfStockCode->isEditing(), kQuoteFormCodeLength, kQuoteFormCodeLength);
+    if (edit.clear) {
+        codeCleared();
+        clearEntries();
+    }
+    if (!edit.lookUp)
+        return;
+    m_tfStockCode->resignFirstResponder();
+    const QString& code = edit.code;
+    m_tfStockCode->setText(code);
+    enteredCode() = tradekit::fitGB18030(code, 9);
+    askQuote(code);
+}
+
+void QuoteOrderForm::requestQuote(const QString& code)
+{
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_quoteType);
+}
+
+QString QuoteOrderForm::orderAccount() const
+{
+    return m_accountDownList->textField()->text();
+}
+
+bool QuoteOrderForm::chooseQuoteAccount(const QString& market)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return false;
+    const int row = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market,
+                                           m_accountDownList->getSelectedRow());
+    m_accountDownList->textField()->setText(engine->GDYD1019.value(row));
+    m_accountDownList->setCurrentRow(row);
+    return true;
+}
+
+void QuoteOrderForm::onQuote()
+{
+    quoteArrived();
+    const QString latest = tradekit::quoteText(1181);
+    const QString previousClose = tradekit::quoteText(1178);
+    m_market = tradekit::quoteText(1021);
+    m_setcolor = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000
+                     ? tradekit::upColor()
+                     : tradekit::downColor();
+    const QString proposed = proposeFromQuote(latest, previousClose);
+    m_lbStockName->setText(tradekit::quoteText(1037));
+    if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
+        return;
+
+    const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
+    m_tfPrice->setDigit(format.digits);
+    m_tfPrice->setIncrement(format.step);
+    m_tfPrice->textField()->setText(proposed);
+    m_tfPrice->setCurValue(proposed.toFloat());
+    if (!format.keepText)
+        m_tfPrice->setcurValue(proposed.toFloat());
+
+    m_tfNewPrice->setText(latest);
+    m_tfNewPrice->setTextColor(m_setcolor);
+    m_tflastClose->setText(previousClose);
+    m_tfheighPrice->setText(tradekit::quoteText(1172));
+    m_tfheighPrice->setTextColor(tradekit::upColor());
+    m_tflowPrice->setText(tradekit::quoteText(1173));
+    m_tflowPrice->setTextColor(tradekit::downColor());
+    tradekit::showQuoteLevels(*m_fiveBuySell, m_setcolor);
+
+    const QString entered = enteredCode();
+    if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
+        m_tfStockCode->setText(entered);
+    requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
+}
+
+QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const
+{
+    return entrust::proposedPrice(isSell(), tradekit::quoteText(1167), tradekit::quoteText(1156), latest,
+                                  previousClose);
+}
+
+void QuoteOrderForm::requestMaximum(const QString& entry)
+{
+    if (!m_tfAvailbaleAmount->text().isEmpty())
+        return;
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const QByteArray account = argument(orderAccount());
+    const QByteArray code = argument(entry);
+    if (isSell())
+        catalogue->request11146(account, code, "0", "1", m_maxSellType);
+    else
+        catalogue->request11110(argument(m_market), account, argument(tradekit::quoteText(1003)), code,
+                                argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
+}
+
+QString QuoteOrderForm::showMaximumSell()
+{
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (!TradeDataEngine::Instance()->Headers11147.isEmpty()) {
+        if (catalogue->CGMX11146.isEmpty()) {
+            m_tfAvailbaleAmount->setText(QStringLiteral("0"));
+            return QString();
+        }
+        const HoldingTableList& first = catalogue->CGMX11146.first();
+        m_tfAvailbaleAmount->setText(WTRow::valueOfTag(first, u"1061"));
+        return WTRow::valueOfTag(first, u"1019");
+    }
+    m_tfAvailbaleAmount->setText(catalogue->GFCX1061.isEmpty() ? QStringLiteral("0") : catalogue->GFCX1061);
+    return catalogue->GFCX1019;
+}
+
+// ----- price changes
+
+void QuoteOrderForm::requestAvailaleAmount()
+{
+    TradeCatalogue::Instance()->request11110(argument(orderMarket()), argument(orderAccount()), "",
+                                             argument(m_tfStockCode->text()),
+                                             argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
+}
+
+void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)
+{
+    Q_UNUSED(updown);
+    if (&field == m_tfPrice.data() && !isSell() && m_tfStockCode->text().size() == kQuoteFormCodeLength)
+        requestAvailaleAmount();
+}
+
+void QuoteOrderForm::setValue(FiveBuySellPanel& panel, const QString& price)
+{
+    Q_UNUSED(panel);
+    m_tfPrice->textField()->setText(price);
+    m_tfPrice->setcurValue(price.toFloat());
+    if (!isSell())
+        requestAvailaleAmount();
+}
+
+void QuoteOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+// ----- confirmation and submission
+
+void QuoteOrderForm::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString code = m_tfStockCode->text();
+    const QString price = m_tfPrice->textField()->text();
+    const QString quantity = m_tfNumber->textField()->text();
+    const QString failed = entrust::checkOrder(code, price, quantity);
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
+                                                 m_tfheighPrice->text(), m_tflowPrice->text());
+    const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
+                                                   code, quantity, price, warning);
+    tradekit::showOrderConfirmation(m_AlertMsg, this,
+                                      isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
+}
+
+void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
+        return;
+    m_submission.begin();
+    const bool sent = sendOrder();
+    setClear();
+    m_submission.sent(sent);
+}
+
+void QuoteOrderForm::showSuccess(const QString& contract)
+{
+    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
+    m_okmsg->show();
+}
+
+void QuoteOrderForm::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == m_quoteType && isviewupdate())
+            onQuote();
+        return;
+    case 11111:
+        if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate())
+            m_tfAvailbaleAmount->setText(catalogue->Str1061);
+        return;
+    case 11147:
+        if (catalogue->TYPE11146 == m_maxSellType && isviewupdate()) {
+            const QString holding = showMaximumSell();
+            const int row = holding.isEmpty() ? -1 : int(TradeDataEngine::Instance()->GDYD1019.indexOf(holding));
+            if (row >= 0)
+                m_accountDownList->textField()->setText(holding);
+        }
+        return;
+    case 12072:
+        if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    case 12073:
+        if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())
+            showSuccess(catalogue->GFZRWT1042);
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- keyboard close button
+
+void QuoteOrderForm::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    if (!m_closeBtn || !m_closeBtn->isHidden())
+        return;
+    const RectF begin = userInfo.value(Keyboard::kFrameBeginKey).value<RectF>();
+    const RectF end = userInfo.value(Keyboard::kFrameEndKey).value<RectF>();
+    const RectF status = Application::shared().statusBarFrame();
+    const qreal statusHeight = std::min(status.width(), status.height());
+    const qreal y = std::floor(Screen::main().bounds().height()) - end.height() - statusHeight - 44 - 32;
+    m_closeBtn->setFrame(RectF(begin.x() + 4, y, 30, 30));
+    m_closeBtn->setHidden(false);
+    view()->bringSubviewToFront(m_closeBtn);
+}
+
+void QuoteOrderForm::hideCloseKeyBoard(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (m_closeBtn && !m_closeBtn->isHidden())
+        m_closeBtn->setHidden(true);
+}
+
+void QuoteOrderForm::closeAction()
+{
+    m_closeBtn->setHidden(true);
+    m_tfStockCode->resignFirstResponder();
+    m_tfPrice->textField()->resignFirstResponder();
+    m_tfNumber->textField()->resignFirstResponder();
+}

@@ -1,0 +1,172 @@
+#pragma once
+// QuoteOrderForm: what the order forms with a quote and a five-level panel
+// share (the stock account's ordinary, deal-confirmation and intention
+// forms; the credit account's collateral and credit order forms).
+//
+// The rows: account, code, name, price, maximum, quantity, the order and
+// clear buttons, the quote row (latest, previous close, limits) and the
+// panel. A six-character code asks for the quote; the quote proposes a
+// price (ask 1 for a buy, bid 1 for a sell, else latest, else previous
+// close), picks the account of its market, sets the price field's decimals
+// and asks for the maximum (11110 for a buy, 11146 for a sell). A panel
+// price becomes the order price. The order button checks the entries and
+// shows the confirmation with at most one warning line; "确定" sends the
+// order through sendOrder() under one OrderSubmission.
+//
+// Subclasses give the request types, the order and the replies; the
+// defaults here are those of the quotation-transfer forms (12072 / 12073).
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/ReplyTypes.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QColor>
+
+class QuoteOrderForm : public WTTableViewBaseController,
+                       public EntrustDropDownListDelegate,
+                       public PriceTextFieldDelegate,
+                       public FiveBuySellDelegate,
+                       public AlertViewDelegate {
+public:
+    static constexpr double kResultSeconds = 15.0;
+
+    ~QuoteOrderForm() override;
+
+    // The order button's action: checks, then the confirmation.
+    virtual void iconAction();
+    void setClear();
+    // Asks again for the maximum at the entered price.
+    virtual void requestAvailaleAmount();
+    // Runs the result timer's time-out now (tests).
+    void getResults() { m_submission.timeOut(); }
+
+    [[nodiscard]] QColor getColor() const { return m_setcolor; }
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
+
+    [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
+    [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
+    [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
+    [[nodiscard]] PriceTextField* tfPrice() const { return m_tfPrice; }
+    [[nodiscard]] Label* lbAvailbaleAmount() const { return m_lbAvailbaleAmount; }
+    [[nodiscard]] Label* tfAvailbaleAmount() const { return m_tfAvailbaleAmount; }
+    [[nodiscard]] Label* lbNumber() const { return m_lbNumber; }
+    [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
+    [[nodiscard]] Label* tfNewPrice() const { return m_tfNewPrice; }
+    [[nodiscard]] Label* tflastClose() const { return m_tflastClose; }
+    [[nodiscard]] Label* tfheighPrice() const { return m_tfheighPrice; }
+    [[nodiscard]] Label* tflowPrice() const { return m_tflowPrice; }
+    [[nodiscard]] FiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
+    [[nodiscard]] Button* entrustBtn() const { return m_EntrustBtn; }
+    [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
+    [[nodiscard]] Button* closeBtn() const { return m_closeBtn; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
+
+    void showCloseKeyBoard(const QVariantMap& userInfo) override;
+    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    void priceTextField(PriceTextField& field, int updown) override;
+    PriceTextField* getPriceTextField() override { return m_tfPrice; }
+    void setValue(FiveBuySellPanel& panel, const QString& price) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+protected:
+    // Where the rows lie: the five entry rows from rowY by rowStep, then the
+    // buttons, the quote row and the panel.
+    struct Layout {
+        qreal rowY = 15;
+        qreal rowStep = 35;
+        qreal buttonY = 190;
+        qreal quoteY = 225;
+        qreal panelY = 250;
+        qreal panelHeight = 160;
+        qreal backgroundHeight = 215;
+    };
+
+    QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType);
+
+    // Builds the rows on a new root view; the caller adds its own and sets
+    // the view. The account list is added last, over the rows below it.
+    View* buildForm(const Layout& layout);
+    void addAccountList(View* root, qreal y);
+    void addCloseButton(View* root);
+    // The titles and captions of a buy or sell.
+    void applyDirection(bool sell, const QString& title);
+    // The code check: empties the quote on a code that is not six long and
+    // asks for the quote of six (only while the code field is edited).
+    void stopEditing();
+    void requestQuote(const QString& code);
+    void onQuote();
+    // The maximum of a sell (reply 11147); returns the holding account.
+    QString showMaximumSell();
+    void clearQuote();
+    void clearEntries();
+    void closeAction();
+
+    // The order, from the entries; whether it was sent.
+    virtual bool sendOrder() = 0;
+    [[nodiscard]] virtual bool isSell() const = 0;
+    // The account and the market the order and the maximum carry.
+    [[nodiscard]] virtual QString orderAccount() const;
+    [[nodiscard]] virtual QString orderMarket() const { return m_market; }
+    // The quote's account choice; false stops the quote's handling.
+    virtual bool chooseQuoteAccount(const QString& market);
+    // Called when the quote's handling starts.
+    virtual void quoteArrived() {}
+    // The price the quote proposes (text as quoted).
+    [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
+    // Asks for the maximum once the quote is shown (the code, its account).
+    virtual void requestMaximum(const QString& code);
+    // The order's reply type (TYPE12072) this form waits for.
+    [[nodiscard]] virtual int orderReplyType() const { return replytype::kTransferDealConfirm; }
+
+    [[nodiscard]] static QByteArray argument(const QString& text);
+    void showSuccess(const QString& contract);
+    // The code entered last, kept as its form keeps it (9 bytes).
+    virtual QString& enteredCode() { return m_enteredCode; }
+    // Whether a change of the code field runs the code check now.
+    [[nodiscard]] virtual bool canCheckCode() const { return isviewupdate(); }
+    // Asks for the quote of a complete code.
+    virtual void askQuote(const QString& code) { requestQuote(code); }
+    // The code was cleared or cut short.
+    virtual void codeCleared() {}
+
+    tradekit::OrderSubmission m_submission;
+    QPointer<EntrustDropDownList> m_accountDownList;
+    QPointer<TextField> m_tfStockCode;
+    QPointer<Label> m_lbStockName;
+    QPointer<PriceTextField> m_tfPrice;
+    QPointer<Label> m_lbAvailbaleAmount;
+    QPointer<Label> m_tfAvailbaleAmount;
+    QPointer<Label> m_lbNumber;
+    QPointer<PriceTextField> m_tfNumber;
+    QPointer<Label> m_tfNewPrice;
+    QPointer<Label> m_tflastClose;
+    QPointer<Label> m_tfheighPrice;
+    QPointer<Label> m_tflowPrice;
+    QPointer<FiveBuySell> m_fiveBuySell;
+    QPointer<Button> m_EntrustBtn;
+    QPointer<Button> m_clearBtn;
+    QPointer<Button> m_closeBtn;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    QColor m_setcolor;
+    QString m_market;  // of the last quote this form received
+    QString m_enteredCode;
+    int m_quoteType;
+    int m_maxBuyType;
+    int m_maxSellType;
+};

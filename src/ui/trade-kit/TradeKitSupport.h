@@ -1,0 +1,81 @@
+#pragma once
+// What the order and query screens share: the up and down colours, the
+// fitting of a value into the engine's fixed argument buffers, the form
+// rows and alerts, the emptying of a five-level panel, and the clearing
+// of what a screen keeps of the session at logout.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+
+#include <functional>
+#include <utility>
+
+class AlertView;
+class AlertViewDelegate;
+class Button;
+class EntrustDropDownList;
+class FiveBuySellPanel;
+class Label;
+class QObject;
+class View;
+class ViewController;
+
+namespace tradekit {
+
+[[nodiscard]] QColor upColor();
+[[nodiscard]] QColor downColor();
+[[nodiscard]] QColor yellowColor();
+
+// The value as GB18030 cut to at most maxBytes, never inside a character
+// (the screens' argument buffers hold maxBytes and a terminating zero).
+[[nodiscard]] QByteArray fitGB18030Bytes(const QString& text, int maxBytes);
+// The same value back as text.
+[[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
+
+// A form label: white on clear, the system font of the size, shrinking to
+// fit; added to the parent.
+Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred = true);
+// A form button on "BG_W55H32.png"; added to the parent.
+Button* makeButton(View* parent, const QString& title, const QRectF& frame);
+
+// An alert titled "提示信息" with the text and one button, shown.
+void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
+// The login's shareholder accounts in the drop-down, the first one shown.
+// False when the login gave none (the drop-down keeps what it had).
+bool showShareholderAccounts(EntrustDropDownList& list);
+
+// The text of an order's confirmation: a "label：value" line for each pair,
+// the extra line when there is one, then the question "   是否交易？".
+[[nodiscard]] QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines,
+                                            const QString& extra = QString());
+// Shows an order's confirmation ("返回", "确定" at index 1) in place of the
+// one the slot held.
+void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& title,
+                           const QString& text);
+
+// The text of the order-form quote record (R11103) under a tag; empty for
+// a tag without a slot.
+[[nodiscard]] QString quoteText(int tag);
+
+// The ten levels of the order-form quote record, prices in the colour.
+void showQuoteLevels(FiveBuySellPanel& panel, const QColor& priceColor);
+
+// Every level's price and volume empty, prices in the colour.
+void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
+
+// What a screen keeps of the customer's session (a picked contract, a
+// preset code, the last query) goes when the session ends: fn runs at
+// every logout of the trading engine while the owner lives (always, for
+// no owner).
+void clearAtLogout(QObject* owner, std::function<void()> fn);
+
+// A result alert's button: the screen leaves the trading navigation stack,
+// only while it is on top (a late result leaves the customer where they are).
+void leaveIfOnTop(ViewController& screen);
+
+} // namespace tradekit

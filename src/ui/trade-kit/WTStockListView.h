@@ -1,0 +1,167 @@
+#pragma once
+// WTStockListView: a paged query list of any business area, bound to one
+// trading function by a row of its area's table (StockListKind): the
+// request of a page, the reply that fills it, the engine's rows and total,
+// and what a row tap does.
+//
+// The list shows the columns of the login's configuration for the reply,
+// one page of 14 rows (first cell yellow, "--" for a missing tag, codes by
+// name), pages with wrap-around, the waiting view, the empty-list tip, the
+// failure alert and the host's title (setViewTitleV: total, page). A row
+// tap shows the row's detail, asks to cancel it through the row's
+// StockRowCancel, hands a holding to its order form, or tells the list's
+// operation. It asks again for its page on the market engine's first
+// refresh timer, outside 08:50-15:20, while its screen shows and once t1
+// has passed since the screen's saved time.
+//
+// A reply is taken once per request (the flag is cleared when the request
+// goes out and set by its reply), and only the reply of the list's own
+// request: another list's reply of the same number is not this list's.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "ui/trade-framework/WTListView.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+struct ListNormal;
+class TradeCatalogue;
+class WTStockListView;
+
+// What a page request may carry besides its first row and row count.
+struct StockListRequest {
+    int start = 0;
+    int num = 14;
+    QString begin;     // 1022, yyyyMMdd
+    QString end;       // 1023
+    QString code;      // 1036 (the intention quote of one code)
+    QString codeType;  // 1026
+    QString bankid;    // 1186
+    QString moneyid;   // 1028
+};
+
+// What a row tap does.
+enum class StockRowAction {
+    None,           // the row is marked only
+    Detail,         // an alert with the row's columns
+    HoldingSell,    // "持股明细" with "卖出": the order form in sellSlot sells it
+    IntentionQuote, // the quote's order, through the intention-quote menu
+    Cancel,         // a confirmation, then the list's StockRowCancel request
+    Operation,      // the list's operation hears onClicked (the row number)
+};
+
+// The cancellation of a list's row: the confirmation's title, the request
+// built from the touched row, and its answer (the request's own number is
+// its failure).
+struct StockRowCancel {
+    QString title;
+    int reply = 0;
+    std::function<bool(TradeCatalogue&, const ListNormal&)> send;
+    std::function<QString(const TradeCatalogue&)> message;
+    // The answer's alert title, and whether the list asks for its first
+    // page at once (else when that alert is closed).
+    QString resultTitle = QStringLiteral("提示信息");
+    bool refreshAtOnce = false;
+};
+
+// One list of the query and history hosts: its request, reply, rows and row tap.
+struct StockListKind {
+    int showType = -1;
+    int reply = 0;         // the list reply (request + 1)
+    QString title;
+    StockRowAction action = StockRowAction::None;
+    QString detailTitle;   // of the Detail and HoldingSell alerts
+    // Sends the page request; false when refused.
+    std::function<bool(TradeCatalogue&, const StockListRequest&)> request;
+    std::function<QList<const ListNormal*>(const TradeCatalogue&)> rows;
+    std::function<int(const TradeCatalogue&)> total;
+    const StockRowCancel* cancel = nullptr;
+    // The option lists: the joined copies of the rows, shown with the
+    // reply's Reconfig columns; the first cell's last detailCut characters
+    // (the code) go on its second line.
+    std::function<QList<const ListNormal*>(const TradeCatalogue&)> joinedRows = nullptr;
+    int detailCut = 0;
+    // The order form a HoldingSell row's "卖出" opens (with 1).
+    int sellSlot = 0;
+};
+
+// A host that gives its lists more than a page (dates, a code ...).
+class StockListHost {
+public:
+    virtual ~StockListHost() = default;
+    virtual void fillRequest(StockListRequest& request) const = 0;
+};
+
+class WTStockListView : public WTListView, public AlertViewDelegate {
+public:
+    WTStockListView(const RectF& frame, ViewController* controller, const StockListKind* kind);
+
+    [[nodiscard]] const StockListKind* kind() const { return m_kind; }
+    [[nodiscard]] int showType() const { return m_kind ? m_kind->showType : -1; }
+    [[nodiscard]] int currentPage() const { return m_currentPage; }
+    [[nodiscard]] int selectRow() const { return m_selectRow; }
+    [[nodiscard]] bool isAwaitingReply() const { return m_awaiting; }
+    [[nodiscard]] AlertView* rowAlert() const { return m_rowAlert.data(); }
+    // The cancel confirmation, and the alert with the cancel's answer.
+    [[nodiscard]] AlertView* canclemsg() const { return m_Canclemsg.data(); }
+    [[nodiscard]] AlertView* cdMsg() const { return m_CDMsg.data(); }
+    // The engine row shown in a list row; nullptr outside the page.
+    [[nodiscard]] const ListNormal* engineRow(int row) const;
+    // The column tags and titles shown: the list reply's configuration (its
+    // Reconfig pair for an option list showing joined rows).
+    [[nodiscard]] QStringList columnTags() const;
+    [[nodiscard]] QStringList columnTitles() const;
+    // Whether the rows shown are the joined copies.
+    [[nodiscard]] bool showsJoinedRows() const;
+    // The second line of a row's first cell (empty unless joined).
+    [[nodiscard]] QString detailLine(int row) const { return m_detailLines.value(row); }
+
+    void clearOffset() {}
+    void buildListHeader() override;
+    void FillRows() override;
+    void reloadTableData();
+    void requestListData(int start, int num) override;
+    void refresh(int start, int num) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void responseUpdate(Timer& timer) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    void tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+protected:
+    // Whether replies reach the list now (the host's flag, its visibility).
+    [[nodiscard]] virtual bool isListening() const;
+    // A row was touched (after the selection).
+    virtual void rowTouched(int row);
+    // What the list itself adds to a page request, after its host.
+    virtual void completeRequest(StockListRequest& request) const { Q_UNUSED(request); }
+    // Whether a page request first drops the requests still queued (the
+    // stock lists'); a list sent beside its host's own requests keeps them.
+    [[nodiscard]] virtual bool dropsQueuedRequests() const { return true; }
+    // "title: value\n" per configured column of the list reply the row has.
+    [[nodiscard]] QString rowLines(const ListNormal& row) const;
+    void showErrorAlert();
+
+    const StockListKind* m_kind;
+    QPointer<AlertView> m_rowAlert;
+    int m_selectRow = -1;
+    bool m_awaiting = false;
+
+private:
+    [[nodiscard]] QList<const ListNormal*> shownRows() const;
+    void askToCancel(const ListNormal& row);
+    void sendCancel();
+    // A reply of the cancel; false for any other number.
+    bool takeCancelReply(int number);
+
+    QPointer<AlertView> m_Canclemsg;
+    QPointer<AlertView> m_message;
+    QPointer<AlertView> m_CDMsg;
+    QStringList m_detailLines;
+    bool m_cancelAwaiting = false;
+};
+

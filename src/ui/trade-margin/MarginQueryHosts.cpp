@@ -1,0 +1,288 @@
+#include "ui/trade-margin/MarginQueryHosts.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/AccordionMenu.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+namespace {
+
+constexpr qreal kMarginHostNavigation = 62;
+
+struct MarginHostRow {
+    int listType;
+    const char16_t* title;  // on appearance
+    const char16_t* name;   // in the page title
+};
+
+constexpr MarginHostRow kMarginHostRows[] = {
+    {0, u"撤单查询", u"撤单查询"},
+    {1, u"持仓查询", u"持仓查询"},
+    {2, u"当日成交查询", u"当日成交查询"},
+    {3, u"当日委托查询", u"当日委托查询"},
+    {6, u"未了结融资负债订单", u"未了结融资负债订单"},
+    {7, u"未了结融券负债订单", u"未了结融券负债订单"},
+    {8, u"融券券源查询", u"融券券源查询"},
+    {13, u"担保品划转撤单", u"担保品划转撤单"},
+    {15, u"已了结融资负债订单", u"已了结融资负债订单"},
+    {16, u"已了结融券负债订单", u"已了结融券负债订单"},
+    {21, u"合同查询", u"合同查询"},
+    {22, u"交割单查询", u"交割单"},
+    {23, u"信用上限查询", u"信用上限查询"},
+    {25, u"投票查询", u"投票查询"},
+};
+
+const MarginHostRow* marginHostRow(int listType)
+{
+    for (const MarginHostRow& row : kMarginHostRows) {
+        if (row.listType == listType)
+            return &row;
+    }
+    return nullptr;
+}
+
+// The picker's list types: the show type and where a confirmed row goes.
+struct DutyRow {
+    int listType;
+    int showType;
+    int ytype;
+};
+
+constexpr DutyRow kDutyRows[] = {{2, 17, 2}, {3, 24, 3}, {4, 17, 0}, {5, 24, 5}};
+
+DutyRow dutyRow(int listType)
+{
+    for (const DutyRow& row : kDutyRows) {
+        if (row.listType == listType)
+            return row;
+    }
+    return {listType, 17, 0};
+}
+
+void marginDropList(QPointer<WTMarginCollectionView>& list)
+{
+    if (!list)
+        return;
+    list->viewWillDisappear();
+    list->removeFromSuperview();
+    delete list.data();
+    list = nullptr;
+}
+
+WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMarginCollectionView>& slot,
+                                       int showType, qreal height)
+{
+    marginDropList(slot);
+    auto* list = new WTMarginCollectionView(RectF(0, 0, Screen::main().bounds().width(), height), &host, showType);
+    slot = list;
+    list->attachOperation(&host);
+    host.view()->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    host.view()->addSubview(list);
+    return list;
+}
+
+} // namespace
+
+QString marginPageTitle(const QString& name, int total, int page)
+{
+    const int pages = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
+    return QStringLiteral("%1 %2 / %3").arg(name).arg(page).arg(pages);
+}
+
+// ----- MarginQueriesController
+
+MarginQueriesController::MarginQueriesController()
+{
+    setObjectName(QStringLiteral("MarginQueriesController"));
+}
+
+void MarginQueriesController::setListType(const QVariant& type)
+{
+    m_listType = type.isValid() && !type.isNull() ? type.toInt() : 0;
+}
+
+void MarginQueriesController::showSelfView()
+{
+    m_pagecount = 0;
+    const MarginHostRow* row = marginHostRow(m_listType);
+    // A list type outside the table leaves the screen as it was.
+    if (!row)
+        return;
+    m_shownType = m_listType;
+    setTitle(QString::fromUtf16(row->title));
+    WTMarginCollectionView* list = marginHostList(*this, m_list, m_listType,
+                                                  std::floor(Screen::main().bounds().height() - kMarginHostNavigation));
+    list->requestListData(0, list->getCanShowRowCount());
+}
+
+void MarginQueriesController::setViewTitleV(int total, int page)
+{
+    const MarginHostRow* row = marginHostRow(m_shownType);
+    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
+    setTitle(row ? marginPageTitle(QString::fromUtf16(row->name), total, page) : QString());
+}
+
+void MarginQueriesController::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    if (m_list)
+        m_list->viewWillDisappear();
+}
+
+// ----- DutyMoneyTable
+
+DutyMoneyTable::DutyMoneyTable()
+{
+    setObjectName(QStringLiteral("DutyMoneyTable"));
+}
+
+void DutyMoneyTable::setListType(const QVariant& type)
+{
+    if (type.isValid() && !type.isNull())
+        m_listType = type.toInt();
+}
+
+void DutyMoneyTable::showSelfView()
+{
+    setTitle(QStringLiteral("负债合约查询"));
+    const DutyRow row = dutyRow(m_listType);
+    WTMarginCollectionView* list =
+        marginHostList(*this, m_list, row.showType, Screen::main().bounds().height() - 64);
+    list->setYtype(row.ytype);
+    list->requestListData(0, list->getCanShowRowCount());
+}
+
+void DutyMoneyTable::setViewTitleV(int total, int page)
+{
+    setTitle(marginPageTitle(QStringLiteral("负债合约查询"), total, page));
+}
+
+void DutyMoneyTable::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    if (m_list)
+        m_list->viewWillDisappear();
+}
+
+void DutyMoneyTable::viewDidDisappear(bool animated)
+{
+    WTViewBaseController::viewDidDisappear(animated);
+    // Opened without a list type next time, it lists financing debts.
+    m_listType = -1;
+    TradeCatalogue::Instance()->COUNT12368 = 0;
+}
+
+// ----- the label menus
+
+MarginLabelMenu::MarginLabelMenu(const QString& title, const QStringList& rows)
+    : WTTableViewBaseController(TableView::Style::Plain), m_menuTitle(title), m_array(rows)
+{
+}
+
+void MarginLabelMenu::loadView()
+{
+    WTTableViewBaseController::loadView();
+    setTitle(m_menuTitle);
+}
+
+void MarginLabelMenu::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    if (TableView* table = tableView()) {
+        table->setTableDelegate(this);
+        table->setDataSource(this);
+        table->setSeparatorColor(clearColor());
+        table->setBackgroundColor(Qt::white);
+        table->reloadData();
+    }
+}
+
+int MarginLabelMenu::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return 1;
+}
+
+int MarginLabelMenu::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    return section == 0 ? int(m_array.size()) : 0;
+}
+
+qreal MarginLabelMenu::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return AccordionMenu::kRowHeight;
+}
+
+TableViewCell* MarginLabelMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    return AccordionMenu::labelCell(table, m_array.value(indexPath.row));
+}
+
+void MarginLabelMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    if (indexPath.row >= 0 && indexPath.row < m_array.size())
+        contractMenuEnter(m_array.at(indexPath.row));
+}
+
+void MarginLabelMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    didSelectRow(table, indexPath);
+}
+
+bool marginClosedContractsByDate();
+
+ContractQueriesMenu::ContractQueriesMenu()
+    : MarginLabelMenu(QStringLiteral("合约查询"), {QStringLiteral("未了结融资负债订单"), QStringLiteral("未了结融券负债订单"),
+                                               QStringLiteral("已了结融资负债订单"), QStringLiteral("已了结融券负债订单")})
+{
+    setObjectName(QStringLiteral("ContractQueriesMenu"));
+}
+
+void ContractQueriesMenu::contractMenuEnter(const QString& label)
+{
+    using namespace tradeslot;
+    WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
+    const auto is = [&](std::initializer_list<const char16_t*> labels) {
+        for (const char16_t* l : labels) {
+            if (label == QStringView(l))
+                return true;
+        }
+        return false;
+    };
+    if (is({u"融资情况查询", u"未了结融资负债订单", u"未平仓融资查询", u"未平仓融资负债"}))
+        manager->switchCurView(kMarginQueries, 6);
+    else if (is({u"融券情况查询", u"未了结融券负债订单", u"未平仓融券查询", u"未平仓融券负债"}))
+        manager->switchCurView(kMarginQueries, 7);
+    else if (is({u"已了结融资负债订单", u"已平仓融资查询", u"已平仓融资负债"}))
+        marginClosedContractsByDate() ? manager->switchCurView(kFundQueries, 14)
+                                      : manager->switchCurView(kMarginQueries, 15);
+    else if (is({u"已了结融券负债订单", u"已平仓融券查询", u"已平仓融券负债"}))
+        marginClosedContractsByDate() ? manager->switchCurView(kFundQueries, 15)
+                                      : manager->switchCurView(kMarginQueries, 16);
+    else if (is({u"融资负债汇总"}))
+        manager->switchCurView(kLiabilitySummary, 19);
+    else if (is({u"融券负债汇总"}))
+        manager->switchCurView(kLiabilitySummary, 20);
+}
+
+CollateralTransferMenu::CollateralTransferMenu()
+    : MarginLabelMenu(QStringLiteral("担保品划转"), {QStringLiteral("担保品转入"), QStringLiteral("担保品转出")})
+{
+    setObjectName(QStringLiteral("CollateralTransferMenu"));
+}
+
+void CollateralTransferMenu::contractMenuEnter(const QString& label)
+{
+    if (label == QStringLiteral("担保品转入"))
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kCollateralEntrust, 0);
+    else if (label == QStringLiteral("担保品转出"))
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kCollateralEntrust, 1);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The screens that host the margin query list:
+//
+//   MarginQueriesController   slot 33: one list by list type (cancels,
+//                             positions, today's orders and deals,
+//                             liabilities, contracts, delivery statements,
+//                             credit limits, votes); the title is the
+//                             list's name with the page and page count
+//   ContractQueriesMenu       slot 37, "合约查询": open and settled
+//                             financing and short contracts
+//   DutyMoneyTable            slot 96, "负债合约查询": the debt-contract
+//                             picker of the repayment forms (4, 5) and
+//                             the credit order form (2, 3); a confirmed
+//                             row goes back to the form that opened it
+//
+// Each host shows a fresh list at every appearance and asks for its
+// first page.
+//
+// Main thread only.
+
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-margin/WTMarginCollectionView.h"
+
+#include <QtCore/QPointer>
+
+// "%@ %d / %d": name, page, page count (rounded up; 0 for no records).
+[[nodiscard]] QString marginPageTitle(const QString& name, int total, int page);
+
+class MarginQueriesController : public WTViewBaseController, public StockListHost {
+public:
+    MarginQueriesController();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] WTMarginCollectionView* listView() const { return m_list.data(); }
+    [[nodiscard]] int pageCount() const { return m_pagecount; }
+
+    void fillRequest(StockListRequest& request) const override { Q_UNUSED(request); }
+    void setViewTitleV(int total, int page) override;
+    void showSelfView() override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    QPointer<WTMarginCollectionView> m_list;
+    int m_listType = 0;
+    int m_shownType = -1;
+    int m_pagecount = 0;
+};
+
+class DutyMoneyTable : public WTViewBaseController, public StockListHost {
+public:
+    DutyMoneyTable();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] WTMarginCollectionView* listView() const { return m_list.data(); }
+
+    void fillRequest(StockListRequest& request) const override { Q_UNUSED(request); }
+    void setViewTitleV(int total, int page) override;
+    void showSelfView() override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    QPointer<WTMarginCollectionView> m_list;
+    int m_listType = -1;
+};
+
+// A one-section menu of labels (the contract and collateral-transfer menus).
+class MarginLabelMenu : public WTTableViewBaseController {
+public:
+    [[nodiscard]] const QStringList& array() const { return m_array; }
+    // The label's action.
+    virtual void contractMenuEnter(const QString& label) = 0;
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    int numberOfSections(TableView& table) override;
+    int numberOfRows(TableView& table, int section) override;
+    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+    void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    MarginLabelMenu(const QString& title, const QStringList& rows);
+
+private:
+    QString m_menuTitle;
+    QStringList m_array;
+};
+
+class ContractQueriesMenu : public MarginLabelMenu {
+public:
+    ContractQueriesMenu();
+    void contractMenuEnter(const QString& label) override;
+};
+
+class CollateralTransferMenu : public MarginLabelMenu {
+public:
+    CollateralTransferMenu();
+    void contractMenuEnter(const QString& label) override;
+};

@@ -1,0 +1,38 @@
+#include "ui/trade-margin/TradeMarginScreens.h"
+
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-margin/MarginAssetQueryController.h"
+#include "ui/trade-margin/MarginHistoryQueryController.h"
+#include "ui/trade-margin/MarginMenu.h"
+#include "ui/trade-margin/MarginOrderForms.h"
+#include "ui/trade-margin/MarginQueryHosts.h"
+#include "ui/trade-margin/MarginRepayForms.h"
+
+namespace {
+
+template <class Screen>
+void marginScreen(int slot)
+{
+    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
+}
+
+} // namespace
+
+void registerTradeMarginScreens()
+{
+    using namespace tradeslot;
+    marginScreen<MarginMenu>(kMarginMenu);
+    marginScreen<MarginGeneralTrading>(kCollateralOrder);
+    marginScreen<MarginTransaction>(kCreditOrder);
+    marginScreen<CashRepayments>(kCashRepay);
+    marginScreen<Coupons>(kSecuritiesRepay);
+    marginScreen<MarginQueriesController>(kMarginQueries);
+    marginScreen<MarginAssetQueryController>(kMarginAssets);
+    marginScreen<MarginHistoryQueryController>(kMarginHistory);
+    marginScreen<ContractQueriesMenu>(kContractMenu);
+    marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
+    marginScreen<DutyMoneyTable>(kDebtContracts);
+    tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
+}

@@ -1,0 +1,158 @@
+// The qnv program against the loopback peers, ended by SIGTERM as a desktop
+// logout or shutdown ends it: the self-selected change its user made just
+// before is on disk afterwards. The program runs on Qt's VNC platform, so
+// the test sees its window and taps it as the user would.
+
+#include "VncClient.h"
+
+#include "peers/PeerProcess.h"
+#include "platform/PlistStore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QColor>
+
+#include <csignal>
+
+namespace {
+
+using apptest::VncClient;
+
+constexpr int kHangMs = 120000;  // bounds a hang only; a loaded machine starts slowly
+
+// The rows of the detail screen's self-selected button (the left end of
+// its bottom strip), found by colour: red while it offers 加自选, green
+// once it offers 删自选. A band counts when half of a row between x 4 and
+// 70 has the colour and at least twelve rows follow one another.
+struct Band {
+    int top = -1;
+    int bottom = -1;
+    [[nodiscard]] bool found() const { return top >= 0; }
+    [[nodiscard]] int middle() const { return (top + bottom) / 2; }
+};
+
+bool isAddRed(QRgb p)
+{
+    return qRed(p) >= 110 && qGreen(p) <= 90 && qBlue(p) <= 90;
+}
+
+bool isDeleteGreen(QRgb p)
+{
+    return qGreen(p) >= 60 && qGreen(p) >= qRed(p) + 20 && qGreen(p) >= qBlue(p) + 20;
+}
+
+bool rowHas(const QImage& frame, int y, bool (*colour)(QRgb))
+{
+    int count = 0;
+    for (int x = 4; x < 70; ++x)
+        count += colour(frame.pixel(x, y)) ? 1 : 0;
+    return count * 2 >= 66;
+}
+
+Band buttonBand(const QImage& frame, bool (*colour)(QRgb))
+{
+    Band band;
+    int run = 0;
+    for (int y = frame.height() / 2; y < frame.height(); ++y) {
+        if (rowHas(frame, y, colour)) {
+            if (++run >= 12 && !band.found())
+                band.top = y - run + 1;
+            if (band.found())
+                band.bottom = y;
+        } else if (band.found()) {
+            break;
+        } else {
+            run = 0;
+        }
+    }
+    return band;
+}
+
+QStringList savedCodes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<QVariant> value = PlistStore::fromData(file.readAll());
+    return value ? value->toStringList() : QStringList();
+}
+
+TEST(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
+{
+    PeerProcess tradePeer;
+    PeerProcess marketPeer;
+    ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
+    ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"),
+                                 {QStringLiteral("--trade-address"),
+                                  QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")))}))
+        << qPrintable(marketPeer.errorString());
+    // No announcement or news alert over the screen the test taps.
+    ASSERT_TRUE(marketPeer
+                    .control({{QStringLiteral("cmd"), QStringLiteral("set")},
+                              {QStringLiteral("ui_texts"),
+                               QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
+                              {QStringLiteral("news"), QString()}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    const quint16 vncPort = VncClient::freePort();
+    ASSERT_NE(vncPort, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    env.remove(QStringLiteral("QNV_SCREEN_HEIGHT"));
+    env.insert(QStringLiteral("QNV_DOCUMENTS_DIR"), documents.path());
+    env.insert(QStringLiteral("QNV_MANAGE_SERVERS"),
+               QStringLiteral("127.0.0.1:%1").arg(marketPeer.port(QStringLiteral("manage"))));
+    // Web pages stay on this machine: a port where nothing answers.
+    for (const char* site : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
+        env.insert(QString::fromLatin1(site), QStringLiteral("http://127.0.0.1:9"));
+    env.insert(QStringLiteral("QNV_CHANNEL"),
+               QStringLiteral("qnv-quit-test-%1-%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(QRandomGenerator::global()->generate()));
+
+    // Launched by a push message that opens 浦发银行's minute chart.
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(QNV_APP_BINARY),
+              {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
+    ASSERT_TRUE(app.waitForStarted(kHangMs));
+    const auto stopApp = qScopeGuard([&app] {
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished(kHangMs);
+        }
+    });
+
+    VncClient screen;
+    ASSERT_TRUE(screen.connectTo(vncPort, app, kHangMs)) << "no VNC server in the qnv process";
+    ASSERT_TRUE(screen.waitForFrame([](const QImage& f) { return buttonBand(f, isAddRed).found(); }, kHangMs))
+        << "the detail screen never offered 加自选";
+    const Band add = buttonBand(screen.frame(), isAddRed);
+    screen.tap(QPoint(36, add.middle()));
+    ASSERT_TRUE(screen.waitForFrame([&add](const QImage& f) { return rowHas(f, add.middle(), isDeleteGreen); },
+                                    kHangMs))
+        << "the tap on 加自选 was not taken";
+
+    const QString selfSelected = QDir(documents.path()).filePath(QStringLiteral("selfselfile.stk"));
+    ASSERT_EQ(::kill(pid_t(app.processId()), SIGTERM), 0);
+    ASSERT_TRUE(app.waitForFinished(kHangMs));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "killed by the signal, nothing saved";
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_EQ(savedCodes(selfSelected),
+              (QStringList{QStringLiteral("SH600000"), QStringLiteral("SH000001"), QStringLiteral("SZ399001")}));
+}
+
+} // namespace

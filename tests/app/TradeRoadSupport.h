@@ -1,0 +1,272 @@
+#pragma once
+// The fixture of the trading roads in the assembled application: the
+// market, trading and web peers as scripts/run.sh starts them, and a user
+// who only clicks and types. Each click first checks that the view is what
+// lies under the pointer; screenshots are of the whole window with its
+// alerts.
+
+#include "AppTestSupport.h"
+
+#include "app/MarketScreens.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTMYUITableView.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTTradeState.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/WTStockListView.h"
+#include "ui/trade-login/NewTradeLogin.h"
+#include "ui/trade-login/VerificationScreens.h"
+#include "ui/trade-stock/StockListCell.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <typeinfo>
+
+namespace roadtest {
+
+using namespace apptest;
+
+constexpr int kRoadWaitMs = qnvtest::kHangMs;
+
+class TradeRoadFixture : public PeerAppTest {
+protected:
+    PeerProcess webPeer;
+    uitest::Finger finger;
+    QString road = QStringLiteral("app_trade_road");  // the screenshots' names
+    int shots = 0;
+
+    void SetUp() override
+    {
+        WTScreenTable::resetRegistrations();
+        WTTradeState::instance().reset();
+        WTLoginRoute::reset();
+        PeerAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
+        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
+        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
+            qputenv(name, site);
+        // As main() does it, before the launch.
+        registerMarketScreens();
+    }
+
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        delegate.reset();  // with the stack, before the screen managers
+        uitest::drain();
+        WTViewControllerMgr::resetInstance();
+        WTNavigation::setNavigationController(nullptr);
+        QnvViewControllerMgr::resetInstance();
+        ScreenRegistry::resetForTesting();
+        WTScreenTable::resetRegistrations();
+        WTTradeState::instance().reset();
+        WTLoginRoute::reset();
+        Keyboard::resetForTesting();
+        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
+            qunsetenv(name);
+        webPeer.stop();
+        PeerAppTest::TearDown();
+    }
+
+    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
+
+    ViewController* top() const { return delegate->NavController->topViewController(); }
+    std::string topName() const
+    {
+        ViewController* screen = top();
+        return screen ? typeid(*screen).name() : "none";
+    }
+    bool waitForTop(ViewController* screen)
+    {
+        return screen && settle([&] { return top() == screen; });
+    }
+    static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
+
+    // The whole screen with its alerts, as the user sees it.
+    void shot(const char* step)
+    {
+        uitest::drain(10);
+        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/%1_%2_%3.png")
+                                 .arg(road)
+                                 .arg(++shots, 2, 10, QChar(u'0'))
+                                 .arg(QLatin1String(step));
+        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
+    }
+
+    static bool shown(const View* view) { return road::shown(view); }
+    void click(View* view) { road::click(finger, view); }
+    // A click at a point of a view (a segment of a control ...).
+    void clickAt(View* view, const PointF& local)
+    {
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
+        finger.tap(uitest::screenPoint(view, local));
+        uitest::drain();
+    }
+
+    static QWidget* editedField() { return road::editedField(); }
+    void type(TextField* field, const QString& text) { road::type(finger, field, text); }
+    static void pressEnter() { road::pressEnter(); }
+    static View* findText(View* root, const QString& text) { return road::findText(root, text); }
+    static AlertView* alertStarting(const QString& start) { return road::alertStarting(start); }
+    AlertView* waitForAlert(const QString& start)
+    {
+        settle([&] { return alertStarting(start) != nullptr; });
+        return alertStarting(start);
+    }
+    void clickAlert(AlertView* alert, int index)
+    {
+        ASSERT_NE(alert, nullptr);
+        uitest::drain();
+        click(alert->buttonAtIndex(index));
+    }
+
+    // A row of a trading menu on top by its text (the first open section
+    // that has it), scrolled into view with the wheel when below the fold.
+    void clickMenuRow(ViewController* menu, const QString& text)
+    {
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        View* row = findText(menu->view(), text);
+        // A row below the fold may have no cell yet.
+        for (int turn = 0; turn < 20 && (!row || !visibleOnScreen(row)); ++turn) {
+            wheel(menu->view(), -120);
+            row = findText(menu->view(), text);
+        }
+        ASSERT_NE(row, nullptr) << "no row " << qPrintable(text);
+        while (row && !dynamic_cast<TableViewCell*>(row))
+            row = row->superview();
+        click(row);
+    }
+    static bool visibleOnScreen(View* view)
+    {
+        const RectF frame = view->convertRectToView(view->bounds(), nullptr);
+        return Screen::main().bounds().contains(frame);
+    }
+    // The wheel over the middle of a view: as the desktop's own wheel
+    // event does, it goes up the widgets until one takes it.
+    static void wheel(View* view, int delta)
+    {
+        const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+        QWidget* host = Screen::main().hostWidget();
+        for (QWidget* target = host->childAt(at.toPoint()); target; target = target->parentWidget()) {
+            QWheelEvent event(target->mapFrom(host, at), host->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+            if (event.isAccepted())
+                break;
+        }
+        uitest::drain();
+    }
+
+    // The list of a query host once its page is in.
+    WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
+    {
+        if (!waitForTop(host))
+            return nullptr;
+        if (!settle([&] { return list() && !list()->isAwaitingReply() && !list()->rows().isEmpty(); }))
+            return nullptr;
+        return list();
+    }
+    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
+    {
+        for (int i = 0; i < list->rows().size(); ++i) {
+            if (stocktest::listCell(list, i, tag) == value)
+                return i;
+        }
+        return -1;
+    }
+
+    void back()
+    {
+        Button* button = delegate->NavController->navigationBar()->backButton();
+        click(button);
+    }
+
+    // The launch up to the home screen, past the first run's announcement.
+    void reachHome()
+    {
+        Qnv_IphoneAppDelegate* d = start();
+        ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+        // A first run: the risk announcement over the launch screen.
+        ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
+        clickAlert(d->bulletinAlert(), 0);
+        // Only once: the stock pool screen, built with the others at the
+        // launch, leaves the first run's announcement to the launch.
+        ASSERT_EQ(alertStarting(QStringLiteral("风险提示")), nullptr);
+        ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
+        ASSERT_TRUE(waitForTop(QnvViewControllerMgr::Instance()->homeScreen())) << topName();
+        shot("home");
+    }
+
+    // 交易 on the home screen's bottom bar: no mobile user yet, so the
+    // mobile verification, then the account login of a kind (0 ordinary,
+    // 1 margin) up to the kind's menu.
+    void logInFromHome(int kind, const QString& account, ViewController* menu)
+    {
+        QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+        Toolbar* bar = home->toolbar2();
+        ASSERT_NE(bar, nullptr);
+        BarButtonItem* tradeItem = nullptr;
+        for (BarButtonItem* item : bar->items()) {
+            if (item->title() == QStringLiteral("交易"))
+                tradeItem = item;
+        }
+        ASSERT_NE(tradeItem, nullptr);
+        click(bar->viewForItem(tradeItem));
+        auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
+        ASSERT_TRUE(waitForTop(verify)) << topName();
+        type(verify->mobileField(), QStringLiteral("13800000000"));
+        type(verify->secondField(), QStringLiteral("123456"));
+        pressEnter();
+        shot("mobile_verification");
+        click(verify->confirmButton());
+
+        // The account login form.
+        auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+        ASSERT_TRUE(waitForTop(login)) << topName();
+        SegmentedControl* kinds = login->kindControl();
+        EXPECT_EQ(kinds->selectedSegmentIndex(), 0);
+        if (kind != 0) {
+            const qreal width = kinds->bounds().width() / kinds->numberOfSegments();
+            clickAt(kinds, PointF((kind + 0.5) * width, kinds->bounds().height() / 2));
+            ASSERT_EQ(kinds->selectedSegmentIndex(), kind);
+        }
+        type(login->accountList()->textField(), account);
+        type(login->passwordField(), QStringLiteral("111111"));
+        pressEnter();
+        shot("login_form");
+        click(login->loginButton());
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        EXPECT_TRUE(login->passwordField()->text().isEmpty());
+        shot("menu");
+    }
+
+    void setPeer(const char* key, const QJsonValue& value)
+    {
+        tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QLatin1String(key), value}});
+    }
+};
+
+} // namespace roadtest

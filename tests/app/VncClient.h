@@ -1,0 +1,202 @@
+#pragma once
+// A small client of Qt's "vnc" platform (RFB 3.3 or 3.8, no security, raw
+// encoding), so that a test can look at a real qnv process's window and
+// tap it as its user would: the process runs with
+// QT_QPA_PLATFORM=vnc:size=WxH:port=P and QT_SCALE_FACTOR=1, and its window
+// sits at the top left of the frame.
+//
+// Blocking calls with deadlines that only bound a hang; one thread.
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <cstring>
+#include <functional>
+
+namespace apptest {
+
+class VncClient {
+public:
+    // A port nothing listens on now, for the process's server.
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+    }
+
+    // Connects once the process's server listens and agrees on raw 32-bit
+    // pixels; false when the process ends first or the deadline passes.
+    bool connectTo(quint16 port, const QProcess& app, int deadlineMs)
+    {
+        QDeadlineTimer deadline(deadlineMs);
+        while (!deadline.hasExpired() && app.state() != QProcess::NotRunning) {
+            m_socket.connectToHost(QHostAddress::LocalHost, port);
+            if (m_socket.waitForConnected(1000))
+                return handshake(deadline);
+            m_socket.abort();
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    // Asks for the whole frame and waits for it.
+    bool refresh(int deadlineMs)
+    {
+        QDeadlineTimer deadline(deadlineMs);
+        QByteArray request(10, '\0');
+        request[0] = 3;  // FramebufferUpdateRequest, not incremental
+        qToBigEndian<quint16>(quint16(m_frame.width()), request.data() + 6);
+        qToBigEndian<quint16>(quint16(m_frame.height()), request.data() + 8);
+        m_socket.write(request);
+        for (;;) {
+            QByteArray type;
+            if (!read(1, &type, deadline))
+                return false;
+            switch (quint8(type[0])) {
+            case 0:
+                return readUpdate(deadline);
+            case 2:  // bell
+                break;
+            case 3: {  // cut text
+                QByteArray head;
+                if (!read(7, &head, deadline) || !skip(qFromBigEndian<quint32>(head.constData() + 3), deadline))
+                    return false;
+                break;
+            }
+            default:
+                return false;  // colour map entries: never asked for
+            }
+        }
+    }
+
+    // Refreshes until the frame shows what is wanted.
+    bool waitForFrame(const std::function<bool(const QImage&)>& shows, int deadlineMs)
+    {
+        QDeadlineTimer deadline(deadlineMs);
+        while (refresh(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            if (shows(m_frame))
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // A tap: the left button pressed and released at one point.
+    void tap(QPoint at)
+    {
+        for (const quint8 buttons : {quint8(1), quint8(0)}) {
+            QByteArray event(6, '\0');
+            event[0] = 5;  // PointerEvent
+            event[1] = char(buttons);
+            qToBigEndian<quint16>(quint16(at.x()), event.data() + 2);
+            qToBigEndian<quint16>(quint16(at.y()), event.data() + 4);
+            m_socket.write(event);
+        }
+        m_socket.flush();
+    }
+
+    [[nodiscard]] const QImage& frame() const { return m_frame; }
+
+private:
+    bool read(qint64 n, QByteArray* out, const QDeadlineTimer& deadline)
+    {
+        while (m_socket.bytesAvailable() < n) {
+            if (deadline.hasExpired() || m_socket.state() != QAbstractSocket::ConnectedState)
+                return false;
+            m_socket.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(200))));
+        }
+        *out = m_socket.read(n);
+        return true;
+    }
+
+    bool skip(qint64 n, const QDeadlineTimer& deadline)
+    {
+        QByteArray ignored;
+        return read(n, &ignored, deadline);
+    }
+
+    bool handshake(const QDeadlineTimer& deadline)
+    {
+        QByteArray version;
+        if (!read(12, &version, deadline) || !version.startsWith("RFB 003."))
+            return false;
+        const bool old = version == "RFB 003.003\n";
+        m_socket.write(old ? version : QByteArray("RFB 003.008\n"));
+        QByteArray bytes;
+        if (old) {
+            if (!read(4, &bytes, deadline) || qFromBigEndian<quint32>(bytes.constData()) != 1)
+                return false;
+        } else {
+            if (!read(1, &bytes, deadline) || !read(quint8(bytes[0]), &bytes, deadline) || !bytes.contains('\x01'))
+                return false;
+            m_socket.write(QByteArray(1, '\x01'));  // no security
+            if (!read(4, &bytes, deadline) || qFromBigEndian<quint32>(bytes.constData()) != 0)
+                return false;
+        }
+        m_socket.write(QByteArray(1, '\x01'));  // shared
+        if (!read(24, &bytes, deadline))
+            return false;
+        const int width = qFromBigEndian<quint16>(bytes.constData());
+        const int height = qFromBigEndian<quint16>(bytes.constData() + 2);
+        if (!skip(qFromBigEndian<quint32>(bytes.constData() + 20), deadline))
+            return false;
+        m_frame = QImage(width, height, QImage::Format_RGB32);
+        m_frame.fill(Qt::black);
+        // 32 bits per pixel, depth 24, little endian, true colour, red at
+        // bit 16, green at 8, blue at 0: the bytes of a QImage::Format_RGB32 pixel.
+        QByteArray format(20, '\0');
+        format[4] = 32;
+        format[5] = 24;
+        format[7] = 1;
+        qToBigEndian<quint16>(255, format.data() + 8);
+        qToBigEndian<quint16>(255, format.data() + 10);
+        qToBigEndian<quint16>(255, format.data() + 12);
+        format[14] = 16;
+        format[15] = 8;
+        m_socket.write(format);
+        QByteArray encodings(8, '\0');
+        encodings[0] = 2;  // SetEncodings: raw only
+        encodings[3] = 1;
+        m_socket.write(encodings);
+        return m_socket.flush() || m_socket.bytesToWrite() == 0;
+    }
+
+    bool readUpdate(const QDeadlineTimer& deadline)
+    {
+        QByteArray head;
+        if (!read(3, &head, deadline))
+            return false;
+        const int rectangles = qFromBigEndian<quint16>(head.constData() + 1);
+        for (int r = 0; r < rectangles; ++r) {
+            if (!read(12, &head, deadline) || qFromBigEndian<qint32>(head.constData() + 8) != 0)
+                return false;
+            const QRect rect(qFromBigEndian<quint16>(head.constData()), qFromBigEndian<quint16>(head.constData() + 2),
+                             qFromBigEndian<quint16>(head.constData() + 4),
+                             qFromBigEndian<quint16>(head.constData() + 6));
+            if (rect.isEmpty())
+                continue;
+            if (!m_frame.rect().contains(rect))
+                return false;
+            QByteArray pixels;
+            if (!read(qint64(rect.width()) * rect.height() * 4, &pixels, deadline))
+                return false;
+            for (int y = 0; y < rect.height(); ++y) {
+                std::memcpy(m_frame.scanLine(rect.y() + y) + rect.x() * 4,
+                            pixels.constData() + qsizetype(y) * rect.width() * 4, size_t(rect.width()) * 4);
+            }
+        }
+        return true;
+    }
+
+    QTcpSocket m_socket;
+    QImage m_frame;
+};
+
+} // namespace apptest

@@ -1,0 +1,241 @@
+"""The credit account of the trading peer: financing and short-selling
+limits and the open and settled debt contracts, beside the account's book.
+
+A financing buy (12026, 1026 = 1) borrows its cost within the financing
+limit; its fill opens a financing contract. A short sell (2) of a target
+security borrows the shares within the short limit; its fill opens a short
+contract. A sell to repay (3) sells held shares and its fill repays
+financing debt; a buy to return (4) buys shares and its fill returns
+borrowed ones. Cash repayment (5) and securities repayment (6) settle debt
+at once. Each settles the contract named in 1221 (or the contracts listed
+in 1990), else the oldest of its kind first.
+"""
+
+from dataclasses import dataclass
+from decimal import Decimal
+
+from trade_book import TRADE_DATE, Refused, dec, money
+
+FINANCING, SHORT = "financing", "short"
+
+TEXT_OVER_FINANCING = "超过可用融资额度"
+TEXT_OVER_SHORT = "超过可用融券额度"
+TEXT_NOT_SHORT_TARGET = "该证券不是融券标的"
+TEXT_OVER_DEBT = "还款金额大于负债金额"
+TEXT_OVER_SHORT_DEBT = "还券数量大于负债数量"
+TEXT_NO_CONTRACT = "合约不存在"
+TEXT_NO_DEBT = "没有需要偿还的负债"
+TEXT_BAD_AMOUNT = "还款金额无效"
+
+# The securities that may be sold short.
+SHORT_TARGETS = ("600000", "600036", "000001", "601398", "000002")
+
+
+@dataclass
+class Contract:
+    number: str         # 1221
+    kind: str           # financing or short
+    security: object    # trade_book.Security
+    quantity: int       # shares bought or borrowed
+    amount: Decimal     # financing: amount owed; short: value when opened
+    owed: int = 0       # short: shares still owed
+    opened: str = TRADE_DATE
+    closed: bool = False
+
+    @property
+    def owed_text(self):
+        """1463: the amount (financing) or shares (short) still owed."""
+        return money(self.amount) if self.kind == FINANCING else str(self.owed)
+
+
+class Credit:
+    """One credit account's limits and contracts."""
+
+    def __init__(self, market, book):
+        self.market = market
+        self.book = book
+        self.financing_limit = Decimal("200000.00")
+        self.short_limit = Decimal("100000.00")
+        self.contracts = []
+        self.next_number = 1
+        # Seeded debt: one financing and one short contract from earlier days.
+        for code, kind, qty, amount in (("600036", FINANCING, 300, Decimal("9774.00")),
+                                        ("000001", SHORT, 500, Decimal("5750.00"))):
+            sec = market.securities.get(code)
+            if sec is not None:
+                c = self._open(kind, sec, qty, amount)
+                c.opened = "20240301"
+
+    # --- state ------------------------------------------------------------------
+
+    def _open(self, kind, sec, qty, amount):
+        c = Contract("HY%s%04d" % (TRADE_DATE, self.next_number), kind, sec, qty, amount,
+                     owed=qty if kind == SHORT else 0)
+        self.next_number += 1
+        self.contracts.append(c)
+        return c
+
+    def open_contracts(self, kind):
+        return [c for c in self.contracts if c.kind == kind and not c.closed]
+
+    def closed_contracts(self, kind):
+        return [c for c in self.contracts if c.kind == kind and c.closed]
+
+    def financing_used(self):
+        held = sum((o.price * o.remaining for o in self.book.orders if o.credit == "1" and o.is_open), Decimal(0))
+        return sum((c.amount for c in self.open_contracts(FINANCING)), Decimal(0)) + held
+
+    def short_used(self):
+        held = sum((o.price * o.remaining for o in self.book.orders if o.credit == "2" and o.is_open), Decimal(0))
+        return sum((c.owed * c.security.latest for c in self.open_contracts(SHORT)), Decimal(0)) + held
+
+    def financing_owed(self):
+        return sum((c.amount for c in self.open_contracts(FINANCING)), Decimal(0))
+
+    def short_owed(self, code):
+        return sum(c.owed for c in self.open_contracts(SHORT) if c.security.code == code)
+
+    def _named(self, kind, contract, listed=""):
+        """The contracts a repayment settles: the named one(s), else all open ones of the kind, oldest first."""
+        open_ = self.open_contracts(kind)
+        names = [n for n in ([contract] if contract else []) + listed.split(",") if n]
+        if not names:
+            return open_
+        chosen = [c for c in open_ if c.number in names]
+        if len(chosen) != len(set(names)):
+            raise Refused(-71, TEXT_NO_CONTRACT)
+        return chosen
+
+    # --- checks when an order is placed ---------------------------------------------
+
+    def check_order(self, business, sec, price, qty, contract):
+        if contract:
+            self._named(FINANCING if business == "3" else SHORT, contract)
+        if business == "1" and price * qty > self.financing_limit - self.financing_used():
+            raise Refused(-72, TEXT_OVER_FINANCING)
+        if business == "2":
+            if sec.code not in SHORT_TARGETS:
+                raise Refused(-73, TEXT_NOT_SHORT_TARGET)
+            if price * qty > self.short_limit - self.short_used():
+                raise Refused(-74, TEXT_OVER_SHORT)
+
+    # --- fills of credit orders -------------------------------------------------------
+
+    def filled(self, order, price, qty):
+        business = order.credit
+        if business == "1":
+            self._open(FINANCING, order.security, qty, price * qty)
+        elif business == "2":
+            self._open(SHORT, order.security, qty, price * qty)
+        elif business == "3":
+            self.repay_cash(price * qty, order.credit_contract, "", partial=True)
+        elif business == "4":
+            self._return_shares(order.security.code, qty, order.credit_contract, partial=True)
+
+    # --- repayments -------------------------------------------------------------------
+
+    def repay_cash(self, amount, contract, listed, partial=False):
+        """Settles financing debt with amount (oldest first); the part left over stays in the balance."""
+        targets = self._named(FINANCING, contract, listed)
+        owed = sum((c.amount for c in targets), Decimal(0))
+        if not partial:
+            if not targets:
+                raise Refused(-75, TEXT_NO_DEBT)
+            if amount > owed:
+                raise Refused(-76, TEXT_OVER_DEBT)
+            if amount > self.book.available:
+                raise Refused(-55, "可用资金不足")
+            self.book.balance -= amount
+        left = amount
+        for c in targets:
+            if left <= 0:
+                break
+            paid = min(left, c.amount)
+            c.amount -= paid
+            left -= paid
+            if c.amount <= 0:
+                c.amount = Decimal(0)
+                c.closed = True
+        if partial and left > 0:
+            self.book.balance += left
+        elif partial:
+            # The sale's proceeds went to the debt, not to the balance.
+            self.book.balance -= amount - left
+
+    def _return_shares(self, code, qty, contract, partial=False):
+        targets = [c for c in self._named(SHORT, contract) if c.security.code == code]
+        owed = sum(c.owed for c in targets)
+        if not partial:
+            if not targets:
+                raise Refused(-75, TEXT_NO_DEBT)
+            if qty > owed:
+                raise Refused(-77, TEXT_OVER_SHORT_DEBT)
+        left = qty
+        for c in targets:
+            if left <= 0:
+                break
+            back = min(left, c.owed)
+            c.owed -= back
+            left -= back
+            if c.owed == 0:
+                c.closed = True
+
+    def return_shares(self, code, qty, contract):
+        """Securities repayment: held shares of code go back to the lender."""
+        pos = self.book.positions.get(code)
+        if contract:
+            self._named(SHORT, contract)
+        if pos is None or pos.sellable < qty:
+            raise Refused(-56, "可用数量不足")
+        self._return_shares(code, qty, contract)
+        pos.quantity -= qty
+        pos.sellable -= qty
+        if pos.quantity == 0:
+            del self.book.positions[code]
+
+    # --- 12124 ------------------------------------------------------------------------
+
+    def amounts(self, business, sec, price_text_):
+        """(1462, 1568) of a 12124 request of the credit account."""
+        book = self.book
+        if business == "5":
+            return money(book.available), money(self.financing_owed())
+        if sec is None:
+            return "0", "0"
+        pos = book.positions.get(sec.code)
+        sellable = pos.sellable if pos else 0
+        price = dec(price_text_) or sec.latest
+        lots = lambda amount: int(amount / price) // sec.lot * sec.lot if price > 0 else 0
+        if business == "1":
+            return str(lots(self.financing_limit - self.financing_used())), "0"
+        if business == "2":
+            room = self.short_limit - self.short_used()
+            return str(lots(room) if sec.code in SHORT_TARGETS else 0), "0"
+        if business == "3":
+            return str(sellable), money(self.financing_owed())
+        if business == "4":
+            return str(lots(book.available)), str(self.short_owed(sec.code))
+        if business == "6":
+            return str(sellable), str(self.short_owed(sec.code))
+        return str(lots(book.available)), "0"
+
+    # --- rows -------------------------------------------------------------------------
+
+    def contract_rows(self, kind, closed=False):
+        rows = []
+        for c in (self.closed_contracts(kind) if closed else self.open_contracts(kind)):
+            sec = c.security
+            rows.append({1221: c.number, 1036: sec.code, 1037: sec.name, 1463: c.owed_text, 1022: c.opened,
+                         1023: "20240915", 1040: str(c.quantity), 1041: sec.fmt(c.amount / c.quantity),
+                         1080: money(c.amount), 1083: money(c.amount), 1042: c.number, 1028: "0",
+                         1045: c.opened, 1019: self.book.shareholder_of(sec.market_code), 1021: sec.market_code})
+        return rows
+
+
+def credit_contracts(kind, closed=False):
+    """A list source: the session account's contracts of a kind."""
+    def source(ctx):
+        rows = ctx.market.credit(ctx.account).contract_rows(kind, closed)
+        code = ctx.get(1036)
+        return [r for r in rows if r[1036] == code] if code else rows
+    return source

@@ -1,0 +1,221 @@
+// The trade kit's pieces that every business area takes: the account
+// choice policies, the code field's rule, the request types by function,
+// the detail text of a record, and the one-order-at-a-time guard whose
+// outstanding orders each take their late reply once.
+
+#include "platform/ui/AlertView.h"
+#include "trade/core/DataTable.h"
+#include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/ReplyTypes.h"
+
+#include "../../platform/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+
+namespace {
+
+using entrust::AccountPolicy;
+
+TEST(TradeKit, AccountPoliciesChooseARowThatHasAnAccount)
+{
+    const QStringList markets{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("3")};
+    const QStringList flags{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")};
+    struct Case {
+        const char* name;
+        AccountPolicy policy;
+        QStringList flags;
+        const char* market;
+        int current;
+        qsizetype accounts;
+        int expected;
+    } cases[] = {
+        {"flagged first", AccountPolicy::FlaggedFirst, flags, "3", 0, 4, 2},
+        {"first match", AccountPolicy::FirstMatch, flags, "3", 0, 4, 1},
+        {"last match", AccountPolicy::LastMatch, flags, "3", 0, 4, 3},
+        {"first match, none of the market: unchanged", AccountPolicy::FirstMatch, flags, "9", 3, 4, 3},
+        {"last match, none of the market: unchanged", AccountPolicy::LastMatch, flags, "9", 1, 4, 1},
+        {"flagged first, none of the market: account 0", AccountPolicy::FlaggedFirst, flags, "9", 3, 4, 0},
+        // The account list shorter than the market types: no account there.
+        {"last match beyond the accounts", AccountPolicy::LastMatch, flags, "3", 0, 3, -1},
+        {"flagged row beyond the accounts", AccountPolicy::FlaggedFirst, flags, "3", 0, 2, -1},
+        {"unchanged row beyond the accounts", AccountPolicy::FirstMatch, flags, "9", 3, 2, -1},
+        {"no accounts at all", AccountPolicy::FlaggedFirst, flags, "2", 0, 0, -1},
+        // A flag list shorter than the rows: a missing flag is not "1".
+        {"short flag list", AccountPolicy::FlaggedFirst, {QStringLiteral("0"), QStringLiteral("0")}, "3", 0, 4, 1},
+        {"flag of a later row only", AccountPolicy::FlaggedFirst,
+         {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}, "3", 0, 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(entrust::chooseAccount(c.policy, markets, c.flags, QString::fromLatin1(c.market), c.current,
+                                         c.accounts),
+                  c.expected);
+    }
+    EXPECT_TRUE(entrust::isAccountRow(1, {2, 3}));
+    EXPECT_FALSE(entrust::isAccountRow(2, {3, 2}));
+    EXPECT_FALSE(entrust::isAccountRow(-1, {3}));
+}
+
+TEST(TradeKit, CodeFieldLooksUpAWholeCodeWhileEdited)
+{
+    struct Case {
+        const char* text;
+        bool editing;
+        int length;
+        int cut;
+        bool clear;
+        bool lookUp;
+        const char* code;
+    } cases[] = {
+        {"", true, 6, 6, false, false, ""},
+        {"6", true, 6, 6, true, false, ""},
+        {"60000", true, 6, 6, true, false, ""},
+        {"600000", true, 6, 6, false, true, "600000"},
+        {"600000", false, 6, 6, false, false, ""},      // set from code: no look-up
+        {"6000001", true, 6, 6, true, true, "600000"},   // pasted: cut to six
+        {"6000001", false, 6, 6, true, false, ""},
+        {"83010", true, 5, 5, false, true, "83010"},     // a five-character code field
+        {"8301012", true, 5, 9, true, true, "8301012"},  // cut wider than the length
+        {"ABCDEFGHIJK", true, 6, 9, true, true, "ABCDEFGHI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.editing ? " editing" : ""));
+        const entrust::CodeEdit edit =
+            entrust::codeEdit(QString::fromLatin1(c.text), c.editing, c.length, c.cut);
+        EXPECT_EQ(edit.clear, c.clear);
+        EXPECT_EQ(edit.lookUp, c.lookUp);
+        EXPECT_EQ(edit.code, QString::fromLatin1(c.code));
+    }
+}
+
+// The check that keeps two screens off one type number of a function.
+static_assert(replytype::detail::distinct({3, 6, 20, 21}));
+static_assert(!replytype::detail::distinct({3, 6, 3}));
+static_assert(!replytype::detail::distinct({7, 7}));
+static_assert(replytype::detail::distinct({}));
+
+ListNormal record(std::initializer_list<std::pair<const char*, const char*>> fields)
+{
+    ListNormal row;
+    for (const auto& [tag, value] : fields) {
+        row.WTHead.append(QString::fromLatin1(tag));
+        row.WTField.append(QString::fromUtf8(value));
+    }
+    return row;
+}
+
+TEST(TradeKit, DetailTextFollowsTheColumnsAndNamesTheCurrency)
+{
+    const QStringList tags{QStringLiteral("1036"), QStringLiteral("1028"), QStringLiteral("1221"),
+                           QStringLiteral("1100")};
+    const QStringList titles{QStringLiteral("证券代码"), QStringLiteral("货币"), QStringLiteral("合约编号"),
+                             QStringLiteral("币种")};
+    struct Case {
+        const char* name;
+        ListNormal row;
+        const char* text;
+    } cases[] = {
+        {"every column, in column order", record({{"1221", "HY1"}, {"1036", "600000"}, {"1028", "0"}}),
+         "证券代码: 600000\n货币: 人民币\n合约编号: HY1\n"},
+        {"a missing tag gives no line", record({{"1036", "600000"}}), "证券代码: 600000\n"},
+        {"a tag twice gives two lines", record({{"1221", "HY1"}, {"1221", "HY2"}}), "合约编号: HY1\n合约编号: HY2\n"},
+        {"a column titled 币种 is named too", record({{"1100", "2"}}), "币种: 港币\n"},
+        {"an unknown currency stays", record({{"1028", "9"}}), "货币: 9\n"},
+        {"a tag of no column", record({{"9999", "x"}}), ""},
+        {"a tag without its value", ListNormal{{QStringLiteral("1036")}, {}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tradekit::detailText(c.row, tags, titles), QString::fromUtf8(c.text));
+    }
+}
+
+// A form's waiting alert slot, as the kit uses it.
+struct FormSlot {
+    AlertView* message() const { return m_message.data(); }
+    void setMessage(AlertView* alert) { m_message = alert; }
+    QPointer<AlertView> m_message;
+};
+
+class OrderSubmissionTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+    }
+    static int shown(const QString& text)
+    {
+        int n = 0;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            n += alert->message() == text ? 1 : 0;
+        return n;
+    }
+    FormSlot form;
+    tradekit::OrderSubmission submission{form, nullptr, 15.0};
+};
+
+TEST_F(OrderSubmissionTest, EachOrderSentTakesOneReplyAfterTimeOutOrGivingUp)
+{
+    const tradekit::OrderTexts& texts = tradekit::dayOrderTexts();
+    // Pending until the time-out; the order stays outstanding.
+    submission.begin();
+    submission.sent(true);
+    EXPECT_TRUE(submission.isPending());
+    EXPECT_TRUE(submission.isTimerRunning());
+    EXPECT_EQ(shown(texts.waiting), 1);
+    submission.timeOut();
+    EXPECT_FALSE(submission.isPending());
+    EXPECT_EQ(shown(texts.waiting), 0);
+    EXPECT_EQ(shown(texts.timedOut), 1);
+    EXPECT_EQ(submission.outstanding(), 1);
+    // A second time-out shows nothing more.
+    submission.timeOut();
+    EXPECT_EQ(shown(texts.timedOut), 1);
+
+    // A second order, given up by the customer.
+    submission.begin();
+    submission.sent(true);
+    // The customer's "返回" closes the alert, which then tells the form.
+    form.message()->dismissWithClickedButtonIndex(0, false);
+    submission.giveUp();
+    EXPECT_FALSE(submission.isPending());
+    EXPECT_EQ(shown(texts.sentOnly), 1);
+    EXPECT_EQ(submission.outstanding(), 2);
+
+    // Both replies come: each is taken once, a third is not the form's.
+    EXPECT_TRUE(submission.settle());
+    EXPECT_TRUE(submission.settle());
+    EXPECT_FALSE(submission.settle());
+    EXPECT_EQ(submission.outstanding(), 0);
+
+    // An order refused before sending leaves nothing outstanding.
+    submission.begin();
+    submission.sent(false);
+    uitest::drain();
+    EXPECT_FALSE(submission.isPending());
+    EXPECT_EQ(shown(texts.waiting), 0);
+    EXPECT_FALSE(submission.settle());
+}
+
+TEST_F(OrderSubmissionTest, TheReplyOfThePendingOrderEndsTheWait)
+{
+    submission.begin();
+    submission.sent(true);
+    ASSERT_NE(form.message(), nullptr);
+    EXPECT_TRUE(submission.isWaitingAlert(*form.message()));
+    EXPECT_TRUE(submission.settle());
+    EXPECT_FALSE(submission.isPending());
+    EXPECT_FALSE(submission.isTimerRunning());
+    EXPECT_EQ(form.message(), nullptr);
+    // The time-out of an answered order says nothing.
+    submission.timeOut();
+    EXPECT_EQ(shown(tradekit::dayOrderTexts().timedOut), 0);
+}
+
+} // namespace
