@@ -18,6 +18,7 @@
 #
 # usage: scripts/fuzz.sh [target] [seconds]   (default: market, 600)
 #        scripts/fuzz.sh [seconds]            (the market target)
+#        scripts/fuzz.sh all [seconds]        (every target in turn, each that long)
 #        scripts/fuzz.sh --build-only         (builds every target)
 # Output under build-fuzz/ (QNV_FUZZ_DIR overrides): one CMake build with
 # clang (build/), and per target a folder with the seed corpus (the
@@ -81,12 +82,20 @@ if [ "${1:-}" = --build-only ]; then
   exit 0
 fi
 
+if [ "${1:-}" = all ]; then
+  # Each target in a process of its own; a finding stops the round.
+  for binary in $all; do
+    bash "$0" "$binary" "${2:-600}" || exit 1
+  done
+  exit 0
+fi
+
 target=market
 if [ $# -gt 0 ]; then
   case "$1" in
     *[!0-9]*)
       if ! binary=$(binary_of "$1"); then
-        echo "usage: $0 [market|answers|trade|plist|speech|ticker|webjson|url|channel] [seconds]" >&2
+        echo "usage: $0 [all|market|answers|trade|plist|speech|ticker|webjson|url|channel] [seconds]" >&2
         exit 2
       fi
       target=$1; shift ;;

@@ -733,13 +733,13 @@ TEST_F(AysncSockTest, FailedServerIsNotDrawnWhileAnotherHasNotFailed)
     ASSERT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
 
     // Every entry failing (the dead one twice): a thread still starts, and
-    // its phase makes one attempt: with five, the second would wait the
-    // 30 s back-off first.
+    // its phase makes one attempt: with five, the second would wait out a
+    // back-off delay far beyond the test's patience.
     sock.clearServerInfo();
     sock.addServerInfo(kLoopback, dead);
     sock.addServerInfo(kLoopback, dead);
-    sock.m_fBackoffFirst = 30;
-    sock.m_fBackoffCap = 30;
+    sock.m_fBackoffFirst = 3600;
+    sock.m_fBackoffCap = 3600;
     ASSERT_TRUE(sock.InitialInstance(QString(), 0, rec.callback(), false));
     EXPECT_TRUE(rec.waitForStatuses(2)) << "status 1 after one attempt";
 }

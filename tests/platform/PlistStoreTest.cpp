@@ -264,6 +264,11 @@ TEST(PlistStore, MalformedInputReadsAsNothing)
         {"root is not plist", QByteArray("<dict><key>a</key><string>x</string></dict>")},
         {"too deep", "<plist>" + QByteArray("<array>").repeated(300) + QByteArray("</array>").repeated(300)
                          + "</plist>"},
+        // A binary dict whose UTF-16 key is "a", U+0000, "b": libplist aborts
+        // the process when such a key is read.
+        {"binary key holding U+0000",
+         QByteArray::fromHex("62706c6973743030d10102630061000000625178080b1200000000000001010000000000000003"
+                             "00000000000000000000000000000014")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(PlistStore::fromData(c.data).has_value()) << c.what;

@@ -359,9 +359,10 @@ TEST_F(DetailPeerTest, AttentionScreenFromTheMenuFillsAndMergesOnTimer3)
 
 // The market server sends garbage in place of its answers for a while (the
 // stream's framing slips onto random headers) while the detail screen and a
-// list refresh on their timers: once the garbage stops, the next refresh's
-// answers come through. Before, a random header's length swallowed every answer after
-// it and the screens stayed empty for good.
+// list refresh on their timers: once the garbage stops and the garbled
+// connection is dropped, the next refresh's answers come through. Before, a
+// random header's length swallowed every answer after it and the screens
+// stayed empty for good.
 TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
 {
     class Lists : public DataEngineOberverInterface {
@@ -392,16 +393,33 @@ TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
         ASSERT_TRUE(waitFor([&] { return marketAnswers() > before; })) << "refresh " << refresh;
     }
     market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("none")}});
+    // The garbled connection is dropped with the requests sent on it: at
+    // once for a header no answer can have, after the stall limit for one
+    // that announced a plausible packet the garbage then cut short.
+    ASSERT_TRUE(waitFor([] {
+        NetDataComm* comm = NetDataComm::Instance();
+        return comm->rcvBufferSize() == 0 && comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty()
+            && !comm->isbusy;
+    }));
 
-    // One refresh; the clock then follows real time for less than a
-    // refresh period, so no further tick may help.
+    // One refresh. The clock then moves only while no connection is open
+    // (the start attempts of a new one are spaced on it), and by less than
+    // a refresh period in all, so no further tick may help.
     engine()->securitydynamiclist.reset();
     const int listsBefore = lists.answers;
     clock->advance(engine()->t2 + 0.1);
     listRefresh();
-    EXPECT_TRUE(waitFor([&] { return engine()->securitydynamiclist && lists.answers > listsBefore; },
-                        int(engine()->t2 * 1000) - 500))
-        << "the detail screen's quote and the list came back";
+    double moved = 0;
+    EXPECT_TRUE(qnvtest::waitUntil([&] {
+        if (engine()->securitydynamiclist && lists.answers > listsBefore)
+            return true;
+        NetDataComm* comm = NetDataComm::Instance();
+        if (!comm->aysncSock->getThreadStatus() && moved < engine()->t2 - 0.5) {
+            clock->advance(comm->tunables.connectRetryDelay);
+            moved += comm->tunables.connectRetryDelay;
+        }
+        return false;
+    })) << "the detail screen's quote and the list came back";
 
     engine()->observer->deatchObserver(&lists);
 }
