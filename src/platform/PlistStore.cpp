@@ -429,6 +429,27 @@ PlistPtr fromVariant(const QVariant& value, int depth)
 } // namespace
 
 namespace {
+// libplist's binary reader keeps a UTF-16 key that holds U+0000 whole, and
+// its key accessor then stops the process on an assertion. Only a damaged
+// or foreign file has such a key (our writer cannot make one, and the XML
+// reader ends a key at U+0000); its XML form shows it.
+bool hasKeyHoldingNul(plist_t root)
+{
+    const QByteArray xml = nodeToXml(root);
+    if (!xml.contains('\0'))
+        return false;
+    static const QByteArray open = QByteArrayLiteral("<key>");
+    static const QByteArray close = QByteArrayLiteral("</key>");
+    for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, at)) {
+        at += open.size();
+        const qsizetype end = xml.indexOf(close, at);
+        if (end < 0 || QByteArrayView(xml).sliced(at, end - at).contains('\0'))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 std::optional<QVariant> parse(const QByteArray& data, QString* why)
 {
     if (data.isEmpty()) {
@@ -452,6 +473,10 @@ std::optional<QVariant> parse(const QByteArray& data, QString* why)
     PlistPtr owner(root);
     if (!root) {
         *why = QStringLiteral("not a property list");
+        return std::nullopt;
+    }
+    if (plist_is_binary(data.constData(), length) && hasKeyHoldingNul(root)) {
+        *why = QStringLiteral("a key holding U+0000");
         return std::nullopt;
     }
     auto value = toVariant(root, 0);
