@@ -30,13 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Q_UNUSED(UrlPolicy::isAllowedWebURL(QUrl(text), hosts));
 
-    // The log form before its fragment (kept as it was) shows no password.
-    QString redacted = UrlPolicy::redactedForLog(text);
-    if (const qsizetype hash = redacted.indexOf(u'#'); hash >= 0)
-        redacted.truncate(hash);
+    // The log form's authority shows no password. (The path may hold the
+    // same text as a path does, and the fragment is kept as it was.)
+    const QString redacted = UrlPolicy::redactedForLog(text);
     const QUrl parsed(text, QUrl::StrictMode);
-    if (parsed.isValid() && parsed.password(QUrl::FullyEncoded).size() > 3)
-        fuzzsupport::check(!redacted.contains(u':' + parsed.password(QUrl::FullyEncoded) + u'@'));
+    if (parsed.isValid() && parsed.password(QUrl::FullyEncoded).size() > 3) {
+        const qsizetype scheme = redacted.indexOf(QStringLiteral("://"));
+        QStringView authority = QStringView(redacted).sliced(scheme >= 0 ? scheme + 3 : 0);
+        for (const QChar end : {u'/', u'?', u'#'}) {
+            if (const qsizetype at = authority.indexOf(end); at >= 0)
+                authority.truncate(at);
+        }
+        fuzzsupport::check(!authority.contains(u':' + parsed.password(QUrl::FullyEncoded) + u'@'));
+    }
 
     // The text as path segments and a query on a configured site.
     const QUrl site(QStringLiteral("https://info.shuoheng.example/wap/"));

@@ -119,6 +119,7 @@ fi
 
 echo "fuzz.sh: running $binary for ${seconds}s"
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}
 # shellcheck disable=SC2086
 exec "$out/build/fuzz/$binary" -max_total_time="$seconds" -max_len="$(max_len_of "$binary")" \
   -use_value_profile=1 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
