@@ -32,11 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The log form's authority shows no password. (The path may hold the
     // same text as a path does, and the fragment is kept as it was.)
-    const QString redacted = UrlPolicy::redactedForLog(text);
+    QString redacted = UrlPolicy::redactedForLog(text);
+    if (const qsizetype hash = redacted.indexOf(u'#'); hash >= 0)
+        redacted.truncate(hash);
     const QUrl parsed(text, QUrl::StrictMode);
     if (parsed.isValid() && parsed.password(QUrl::FullyEncoded).size() > 3) {
-        const qsizetype scheme = redacted.indexOf(QStringLiteral("://"));
-        QStringView authority = QStringView(redacted).sliced(scheme >= 0 ? scheme + 3 : 0);
+        qsizetype start = 0;
+        if (redacted.startsWith(QStringLiteral("//")))
+            start = 2;
+        else if (const qsizetype scheme = redacted.indexOf(QStringLiteral("://")); scheme >= 0)
+            start = scheme + 3;
+        QStringView authority = QStringView(redacted).sliced(start);
         for (const QChar end : {u'/', u'?', u'#'}) {
             if (const qsizetype at = authority.indexOf(end); at >= 0)
                 authority.truncate(at);
