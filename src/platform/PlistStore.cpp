@@ -463,7 +463,8 @@ std::optional<QVariant> parse(const QByteArray& data, QString* why)
     const auto length = static_cast<uint32_t>(data.size());
     plist_t root = nullptr;
     const CNumericLocale cLocale;
-    if (plist_is_binary(data.constData(), length)) {
+    const bool binary = plist_is_binary(data.constData(), length) != 0;
+    if (binary) {
         plist_from_bin(data.constData(), length, &root);
     } else {
         if (!isWellFormedPlistXml(data, why))
@@ -475,7 +476,7 @@ std::optional<QVariant> parse(const QByteArray& data, QString* why)
         *why = QStringLiteral("not a property list");
         return std::nullopt;
     }
-    if (plist_is_binary(data.constData(), length) && hasKeyHoldingNul(root)) {
+    if (binary && hasKeyHoldingNul(root)) {
         *why = QStringLiteral("a key holding U+0000");
         return std::nullopt;
     }
