@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the application against the local loopback test peers: builds qnv,
 # starts the trading peer, the market peer (whose server list names the
-# trading peer), the information web peer and the speech recognition peer,
-# points the application at them
+# trading peer), the information web peer, the speech recognition peer and
+# the chat peer, points the application at them
 # with its documents in a temporary folder, and opens the application window.
 #
 # Display: the real one when $DISPLAY is set; otherwise a virtual X server
@@ -41,7 +41,7 @@ pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  exec 3>&- 4>&- 5>&- 2>/dev/null || true
+  exec 3>&- 4>&- 5>&- 6>&- 7>&- 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -76,6 +76,10 @@ start_peer speech_peer 6
 speech=$(port_of speech_peer http)
 echo "web peer:      http://127.0.0.1:$web (information, community and partner pages)"
 echo "speech peer:   http://127.0.0.1:$speech (voice search recognition)"
+start_peer chat_peer 7
+chat=$(port_of chat_peer chat)
+chat_http=$(port_of chat_peer http)
+echo "chat peer:     127.0.0.1:$chat, services http://127.0.0.1:$chat_http (customer-service chat)"
 
 export QNV_MANAGE_SERVERS="127.0.0.1:$manage"
 export QNV_NEWS_SITE="http://127.0.0.1:$web"
@@ -83,6 +87,11 @@ export QNV_COMMUNITY_SITE="$QNV_NEWS_SITE"
 export QNV_PAYMENT_SITE="$QNV_NEWS_SITE"
 export QNV_PARTNER_SITE="$QNV_NEWS_SITE"
 export QNV_SPEECH_SERVICE="http://127.0.0.1:$speech"
+export QNV_CHAT_HOST=127.0.0.1
+export QNV_CHAT_PORT="$chat"
+export QNV_CHAT_LOGIN_URL="http://127.0.0.1:$chat_http"
+export QNV_CHAT_HISTORY_URL="$QNV_CHAT_LOGIN_URL"
+export QNV_SYSMSG_URL="$QNV_CHAT_LOGIN_URL"
 if [ -z "${QNV_SPEECH_WAV:-}" ]; then
   export QNV_SPEECH_WAV="$work/voice.wav"
   python3 - "$QNV_SPEECH_WAV" <<'PY'

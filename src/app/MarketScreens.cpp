@@ -15,6 +15,7 @@
 #include "ui/products/ProductsScreens.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/settings/SettingsScreens.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -66,6 +67,7 @@ void registerMarketScreens()
     registerForecastScreens();
     registerProductsScreens();
     registerAccountScreens();
+    registerSettingsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

@@ -8,6 +8,7 @@
 #include "app/MarketScreens.h"
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/IdleTimer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PlistStore.h"
 #include "platform/RunLoop.h"
@@ -24,7 +25,10 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/service/ServiceScreens.h"
+#include "ui/service-contract/ServiceContractScreens.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
@@ -150,8 +154,13 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerServiceContractScreens();
+    registerTradeFundScreens();
+    registerServiceScreens();
     DataEngine* engine = DataEngine::Instance();
     engine->setProgressBarValue(0);
+    // The saved "automatic lock disabled" setting holds from the start.
+    IdleTimer::setDisabled(engine->isDisAutoLockScreen);
 
     mangeServerType = {QStringLiteral("主站1"), QStringLiteral("主站2")};
     serverTypeIndex = -1;

@@ -29,6 +29,12 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/shell/ViewBaseController.h"
+#include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTTradeState.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "platform/ui/Keyboard.h"
 
 #include "peers/PeerProcess.h"
 #include "platform/ui/Screen.h"
@@ -208,6 +214,18 @@ inline void emptyDocuments()
     UserDefaults::resetStandardUserDefaults();
 }
 
+// The trading side's screens and state, which outlive a launch: a test that
+// opened trading screens must not hand them to the next test of its process.
+inline void resetTradeScreens()
+{
+    WTViewControllerMgr::resetInstance();
+    WTNavigation::setNavigationController(nullptr);
+    WTScreenTable::resetRegistrations();
+    WTTradeState::instance().reset();
+    WTLoginRoute::reset();
+    Keyboard::resetForTesting();
+}
+
 // Fresh engines, documents, screen and notification centre; the delegate is
 // made on demand (makeDelegate) so a test may prepare files first.
 class AppFixture : public uitest::ScreenTest {
@@ -238,6 +256,7 @@ protected:
     {
         delegate.reset();
         uitest::drain();
+        resetTradeScreens();
         QnvViewControllerMgr::resetInstance();
         ScreenRegistry::resetForTesting();
         uitest::drain();
@@ -302,6 +321,7 @@ protected:
     {
         delegate.reset();
         uitest::drain();
+        resetTradeScreens();
         DataEngine::resetInstance();
         TradeDataEngine::resetInstance();
         Screen::main().resetForTesting();

@@ -3,13 +3,19 @@
 // to the credit account, places a financing buy priced from the five-level
 // panel, finds its contract number among today's orders, sees the financing
 // contract the peer's fill opened in the contract query, and repays that
-// contract in cash, after which the debt to repay has dropped by it.
+// contract in cash, after which the debt to repay has dropped by it. A
+// second user moves a holding from the ordinary to the credit account
+// after the ordinary account's password, finds the transfer among the
+// cancellable ones, and sees the collateral among the credit account's
+// holdings.
 
 #include "TradeRoadSupport.h"
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-margin/CollateralTransferForms.h"
+#include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
@@ -62,6 +68,50 @@ protected:
         shot(step);
         clickAlert(done, 0);
         return contract;
+    }
+    // Opens the margin menu's section by a click on its header, unless its
+    // row is shown already.
+    void openSection(const QString& header, const QString& row)
+    {
+        // The row may be shown, scrolled away above or below.
+        for (int turn = 0; turn < 30; ++turn) {
+            if (View* shown = findRowText(menu()->view(), row)) {
+                // Brought whole under the navigation bar.
+                for (int step = 0; step < 10 && shown && !visibleOnScreen(shown); ++step) {
+                    const RectF frame = shown->convertRectToView(shown->bounds(), nullptr);
+                    wheel(menu()->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
+                    shown = findRowText(menu()->view(), row);
+                }
+                if (shown && shown->convertRectToView(shown->bounds(), nullptr).top() < 70)
+                    wheel(menu()->view(), 120);
+                return;
+            }
+            wheel(menu()->view(), turn < 10 ? -120 : 120);
+        }
+        View* section = road::findText(menu()->view(), header);
+        // Down the menu first, then back up.
+        for (int turn = 0; turn < 30 && !section; ++turn) {
+            wheel(menu()->view(), turn < 10 ? -120 : 120);
+            section = road::findText(menu()->view(), header);
+        }
+        // Scrolled towards it until it is whole on screen.
+        for (int turn = 0; turn < 20 && section && !visibleOnScreen(section); ++turn) {
+            const RectF frame = section->convertRectToView(section->bounds(), nullptr);
+            wheel(menu()->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
+            section = road::findText(menu()->view(), header);
+        }
+        // The header under the caption takes the click.
+        const auto takesClick = [](View* view) {
+            const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+            QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
+            while (hit && hit != view)
+                hit = hit->parentWidget();
+            return hit == view;
+        };
+        while (section && !takesClick(section))
+            section = section->superview();
+        ASSERT_NE(section, nullptr) << "no section " << qPrintable(header);
+        click(section);
     }
     // Clicks the row of a list whose tag holds the value.
     void clickListRow(WTStockListView* list, const char* tag, const QString& value)
@@ -183,6 +233,66 @@ TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
     ASSERT_TRUE(settle([&] { return !cash->tx3()->text().isEmpty(); }));
     EXPECT_EQ(cash->tx3()->text(), QString::number(debtBefore.toDouble() - owed.toDouble(), 'f', 2));
     shot("cash_after");
+}
+
+TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(1, kMarginRoadAccount, menu()));
+
+    // 担保品划转 (its section opened first): the ordinary account's password.
+    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("担保品划转"), QStringLiteral("担保品划转撤单")));
+    clickMenuRow(menu(), QStringLiteral("担保品划转"));
+    auto* login = dynamic_cast<CollateralTransferLogin*>(slot(tradeslot::kCollateralLogin));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    EXPECT_EQ(login->txAccount()->text(), QStringLiteral("10001000"));
+    type(login->txPassword(), QStringLiteral("111111"));
+    shot("collateral_login");
+    click(login->btn1());
+    auto* form = dynamic_cast<NewCollateralTransfer*>(slot(tradeslot::kCollateralTransfer));
+    ASSERT_TRUE(waitForTop(form)) << topName();
+
+    // 普通转信用, the code, the quantity.
+    click(form->directionList()->dropDownBtn());
+    ASSERT_TRUE(settle([&] { return form->directionList()->listView() && road::shown(form->directionList()->listView()); }));
+    click(form->directionList()->listView()->cellForRowAtIndexPath(IndexPath{0, 1}));
+    EXPECT_EQ(form->availableCaption()->text(), QStringLiteral("可转入"));
+    type(form->codeField(), kMarginRoadCode);
+    ASSERT_TRUE(settle([&] { return !form->availableLabel()->text().isEmpty(); }));
+    EXPECT_EQ(form->nameLabel()->text(), QStringLiteral("(浦发银行)"));
+    type(form->amountField(), QStringLiteral("500"));
+    pressEnter();
+    shot("collateral_form");
+    click(form->submitButton());
+    AlertView* confirm = form->alertMsg();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->title(), QStringLiteral("担保品转入确认信息"));
+    shot("collateral_confirm");
+    clickAlert(confirm, 1);
+    const QString transfer = takeContract("collateral_contract");
+    ASSERT_FALSE(transfer.isEmpty());
+    ASSERT_TRUE(waitForTop(menu())) << topName();
+
+    // 担保品划转撤单 lists it.
+    clickMenuRow(menu(), QStringLiteral("担保品划转撤单"));
+    auto* queries = dynamic_cast<MarginQueriesController*>(slot(tradeslot::kMarginQueries));
+    WTStockListView* cancels = waitForList(queries, [queries] { return queries ? queries->listView() : nullptr; });
+    ASSERT_NE(cancels, nullptr) << topName();
+    EXPECT_GE(rowWith(cancels, "1042", transfer), 0) << "the transfer is not cancellable";
+    shot("collateral_cancels");
+    back();
+    ASSERT_TRUE(waitForTop(menu())) << topName();
+
+    // 资金股份: the credit account holds the collateral.
+    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("综合查询"), QStringLiteral("资金股份")));
+    clickMenuRow(menu(), QStringLiteral("资金股份"));
+    auto* assets = dynamic_cast<MarginAssetQueryController*>(slot(tradeslot::kMarginAssets));
+    WTStockListView* holdings = waitForList(assets, [assets] { return assets ? assets->listView() : nullptr; });
+    ASSERT_NE(holdings, nullptr) << topName();
+    const int row = rowWith(holdings, "1036", kMarginRoadCode);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(stocktest::listCell(holdings, row, "1060"), QStringLiteral("2500"));
+    shot("collateral_assets");
 }
 
 } // namespace

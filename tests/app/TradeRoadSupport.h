@@ -53,9 +53,7 @@ protected:
 
     void SetUp() override
     {
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
+        resetTradeScreens();
         PeerAppTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -74,14 +72,9 @@ protected:
         uitest::drain();
         delegate.reset();  // with the stack, before the screen managers
         uitest::drain();
-        WTViewControllerMgr::resetInstance();
-        WTNavigation::setNavigationController(nullptr);
+        resetTradeScreens();
         QnvViewControllerMgr::resetInstance();
         ScreenRegistry::resetForTesting();
-        WTScreenTable::resetRegistrations();
-        WTTradeState::instance().reset();
-        WTLoginRoute::reset();
-        Keyboard::resetForTesting();
         for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
             qunsetenv(name);
         webPeer.stop();
@@ -148,16 +141,34 @@ protected:
     {
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(waitForTop(menu)) << topName();
-        View* row = findText(menu->view(), text);
+        View* row = findRowText(menu->view(), text);
         // A row below the fold may have no cell yet.
         for (int turn = 0; turn < 20 && (!row || !visibleOnScreen(row)); ++turn) {
             wheel(menu->view(), -120);
-            row = findText(menu->view(), text);
+            row = findRowText(menu->view(), text);
         }
         ASSERT_NE(row, nullptr) << "no row " << qPrintable(text);
         while (row && !dynamic_cast<TableViewCell*>(row))
             row = row->superview();
         click(row);
+    }
+    // A label of a table row that reads text (a section header may read the
+    // same).
+    static View* findRowText(View* root, const QString& text)
+    {
+        if (!root || !road::shown(root))
+            return nullptr;
+        if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text) {
+            for (View* up = label; up; up = up->superview()) {
+                if (dynamic_cast<TableViewCell*>(up))
+                    return label;
+            }
+        }
+        for (View* child : root->subviews()) {
+            if (View* found = findRowText(child, text))
+                return found;
+        }
+        return nullptr;
     }
     static bool visibleOnScreen(View* view)
     {

@@ -379,7 +379,8 @@ class Stats(peerkit.PortStats):
 
     def clear(self):
         with self._lock:
-            self.ports = {r: {"connections": 0, "units": 0, "bytes": 0, "answers": 0, "packets": {}}
+            self.ports = {r: {"connections": 0, "units": 0, "bytes": 0, "bytes_out": 0, "answers": 0,
+                              "packets": {}}
                           for r in self._roles}
             self.ports[HTTP]["requests"] = {}
             self.recent = deque(maxlen=self.RECENT)
@@ -403,6 +404,11 @@ class Stats(peerkit.PortStats):
                                     "body": mw.redact_body(pkt.type, pkt.body).hex()})
             self.last_unit = mw.redact_unit(raw)
             self.last_unit_port = role
+
+    def sent(self, role, n):
+        """Bytes of answers written to a port (what the client's traffic count sees)."""
+        with self._lock:
+            self.ports[role]["bytes_out"] += n
 
     def session(self, session_id):
         with self._lock:
@@ -1430,7 +1436,9 @@ class MarketPeer(peerkit.PeerServer):
         if packets:
             self.stats.unit(role, unit, packets)
         for packet in packets:
-            yield from self.answers_for(role, packet)
+            for answer in self.answers_for(role, packet):
+                self.stats.sent(role, len(answer))
+                yield answer
 
     # --- HTTP -------------------------------------------------------------
 

@@ -725,7 +725,9 @@ class CatalogueOverPeerTest(CatalogueTestBase):
     REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12026: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
-               11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52"}
+               11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52",
+               12150: "-51", 12182: "-61",
+               12378: "-81", 12380: "-81", 12384: "-84", 12386: "-84", 12246: "-51"}
 
     def test_every_session_function_answers_in_its_shape(self):
         for fn in table.TABLE:
@@ -842,14 +844,36 @@ class StatefulFunctionsTest(CatalogueTestBase):
         self.assertEqual([dict(r)[1187] for r in banks[2]], ["工商银行", "建设银行", "招商银行"])
 
     def test_permissions_and_boards(self):
-        def state(code):
+        def scope(code):
             rows = records_of(self.call(12474, [], layout="joined"))[2]
             return {dict(r)[1925]: dict(r)[1819] for r in rows}[code]
 
-        self.assertEqual((state("CYB"), state("KCB")), ("1", "0"))
+        def states(code, accounts="A123456789,0123456789", kinds="3,2"):
+            rows = records_of(self.call(12476, [(1925, code), (1021, kinds), (1019, accounts)], layout="joined"))[2]
+            return [(dict(r)[1021], dict(r)[1019], dict(r)[1863]) for r in rows]
+
+        self.assertEqual((scope("CYB"), scope("ZQHG")), ("1", "0"))
+        # Every account of the customer, one of a type the client's table lacks, one waiting for review.
+        self.assertEqual(states("CYB"), [("3", "A123456789", "0"), ("2", "0123456789", "1"), ("7", "T10001000", "0")])
+        self.assertEqual(states("TSZ")[0], ("3", "A123456789", "2"))
+        # A permission of the funds account: asked without lists.
+        self.assertEqual(states("ZQHG", "", ""), [("0", "10001000", "0")])
         self.assertEqual(single_of(self.call(12478, [(1026, "0"), (1021, "3"), (1019, "A123456789"),
                                                      (1925, "KCB")])), {1208: "开通成功"})
-        self.assertEqual(state("KCB"), "1")
+        self.assertEqual(states("KCB")[0], ("3", "A123456789", "1"))
+        for change, failure in (((1026, "0"), "-72"), ((1026, "1"), None)):
+            reply = self.call(12478, [change, (1021, "3"), (1019, "A123456789"), (1925, "KCB")])
+            if failure:
+                self.assertEqual(self.failure_of(reply)[0], failure)
+            else:
+                self.assertEqual(single_of(reply), {1208: "取消成功"})
+        # Cancelling what is not open, or an account that is not the customer's, is refused.
+        self.assertEqual(self.failure_of(self.call(12478, [(1026, "1"), (1021, "3"), (1019, "A123456789"),
+                                                           (1925, "TSZ")]))[0], "-73")
+        self.assertEqual(self.failure_of(self.call(12478, [(1026, "0"), (1021, "3"), (1019, "A12345678"),
+                                                           (1925, "KCB")]))[0], "-52")
+        self.assertEqual(single_of(self.call(12478, [(1026, "0"), (1021, "7"), (1019, "T10001000"),
+                                                     (1925, "CYB")])), {1208: "开通成功"})
         board = [(1820, "0"), (1021, "3")]
         self.assertEqual(single_of(self.call(12332, board))[1819], "0")
         self.assertEqual(self.failure_of(self.call(12334, [(1026, "0"), (1021, "3"), (1019, "0123456789"),
@@ -875,8 +899,61 @@ class StatefulFunctionsTest(CatalogueTestBase):
     def test_agreements_carry_their_groups(self):
         total, _, rows, _ = records_of(self.call(12376, [(1206, "0"), (1277, "10"), (1026, "")]))
         self.assertEqual((total, len(rows)), (16, 10))
-        groups = dict(rows[1])[1867].split("\x02")
-        self.assertEqual((dict(rows[1])[1862], len(groups), groups[7]), ("创业板交易协议", 8, "创业板交易协议7"))
+        agreement = dict(rows[1])
+        fields = agreement[1867].split("\x02")
+        # Four fields a document, each followed by the separator; a text document has no address.
+        self.assertEqual((agreement[1862], agreement[1863], len(fields), fields[-1]), ("创业板交易协议", "1", 13, ""))
+        self.assertEqual(fields[:8], ["《创业板交易协议》", "D021", "0", "", "创业板交易协议风险提示", "D022", "1",
+                                      "https://info.shuoheng.example/wap/econtract/D022.html"])
+        self.assertEqual([dict(r)[1863] for r in rows[:3]], ["0", "1", "2"])
+
+    def test_agreements_are_read_and_signed(self):
+        rows = {dict(r)[1862]: dict(r) for r in records_of(self.call(12376, [(1206, "0"), (1277, "16"),
+                                                                              (1026, "")]))[2]}
+        repo = rows["报价回购协议"]
+        self.assertEqual((repo[6007], repo[6008]), ("开户期限;1:一年,2:两年,3:三年", "资金范围;1:10万以下,2:10万至50万,3:50万以上"))
+        text = single_of(self.call(12378, [(1864, repo[1864]), (1868, "D041"), (1800, repo[1800])]))[1208]
+        self.assertTrue(text.startswith("《报价回购协议》\n"))
+        # The web document has no text on the server.
+        self.assertEqual(self.failure_of(self.call(12378, [(1864, repo[1864]), (1868, "D042"), (1800, "")]))[0],
+                         "-85")
+        sign = [(1864, repo[1864]), (1026, "0"), (1021, ""), (1019, ""), (6007, "4"), (6008, "1"), (1800, "")]
+        self.assertEqual(self.failure_of(self.call(12380, sign)), ("-83", "请选择开户期限和资金范围"))
+        sign[4] = (6007, "3")
+        self.assertEqual(single_of(self.call(12380, sign)), {1208: "《报价回购协议》签署成功"})
+        self.assertEqual(self.failure_of(self.call(12380, sign)), ("-82", "您已签署，无需重复签署"))
+        rows = records_of(self.call(12376, [(1206, "0"), (1277, "10"), (1026, "")]))[2]
+        self.assertEqual(dict(rows[3])[1863], "1")
+        # The accounts signing names must all be the customer's: a list cut short is refused.
+        esign = rows[5]
+        self.assertEqual((dict(esign)[1862], dict(esign)[1819]), ("电子签名约定书", "1"))
+        accounts = [(1864, "V06"), (1026, "0"), (1021, "3,2,"), (1019, "A123456789,01234567"), (6007, ""),
+                    (6008, ""), (1800, "")]
+        self.assertEqual(self.failure_of(self.call(12380, accounts))[0], "-52")
+        accounts[3] = (1019, "A123456789,0123456789,")
+        self.assertEqual(single_of(self.call(12380, accounts)), {1208: "《电子签名约定书》签署成功"})
+
+    def test_product_contracts_are_read_and_signed(self):
+        total, _, rows, _ = records_of(self.call(12382, [(1206, "0"), (1277, "10")]))
+        self.assertEqual(total, 6)
+        product = dict(rows[0])
+        self.assertEqual((product[1863], product[1871], product[1867].count("\x02")), ("0", "1", 12))
+        read = [(1090, product[1090]), (1115, product[1115]), (1868, "P011"), (1800, product[1800])]
+        self.assertTrue(single_of(self.call(12384, read))[1208].startswith("《%s》" % product[1091]))
+        sign = [(1090, product[1090]), (1115, product[1115]), (1026, "0"), (1800, product[1800])]
+        self.assertEqual(single_of(self.call(12386, sign)), {1208: "%s电子合同签署成功" % product[1091]})
+        self.assertEqual(self.failure_of(self.call(12386, sign))[0], "-82")
+        self.assertEqual(dict(records_of(self.call(12382, [(1206, "0"), (1277, "10")]))[2][0])[1863], "1")
+
+    def test_votes_go_from_the_account_of_the_codes_market(self):
+        quote = dict(records_of(self.call(11102, [(1003, "0"), (1036, "360002")]))[2][0])
+        self.assertEqual((quote[1021], quote[1037]), ("2", "万科投票"))
+        vote = [(1021, "2"), (1019, "0123456789"), (1036, "360002"), (1041, "1.01"), (1040, "1")]
+        self.assertEqual(single_of(self.call(12246, vote))[1208], "投票已提交：万科投票 议案1.01 表决1")
+        self.assertEqual(self.failure_of(self.call(12246, [(1021, "3")] + vote[1:]))[0], "-52")
+        self.assertEqual(self.failure_of(self.call(12246, vote[:2] + [(1036, "600000")] + vote[3:]))[0], "-51")
+        self.assertEqual(self.control(cmd="book", account="10001000")["book"]["votes"],
+                         [{"code": "360002", "account": "0123456789", "price": "1.01", "quantity": "1"}])
 
 
 class MarginFunctionsTest(CatalogueTestBase):
@@ -909,6 +986,49 @@ class MarginFunctionsTest(CatalogueTestBase):
                     (1277, "1")]
         self.c.send(self.c.encrypted(text_of(11146, explicit)))
         self.assertEqual(dict(records_of(self.c.read_text())[2][0])[1019], "A123456789")
+        self.assert_clean()
+
+    def test_collateral_transfer_needs_the_second_login_and_stays_cancellable_until_settled(self):
+        def transfer(business, qty, ordinary="A123456789"):
+            return self.call(12150, [(1026, business), (1021, "3"), (1019, "E123456789"), (1036, "600000"),
+                                     (1040, qty), (1661, ordinary)])
+
+        def held(account):
+            book = self.control(cmd="book", account=account)["book"]
+            return {p["code"]: p["quantity"] for p in book["positions"]}.get("600000", 0)
+
+        self.assertEqual(self.failure_of(transfer("1", "500")), ("-80", "请先登录普通账户"))
+        self.collateral_login()
+        cases = [("1", "500000", None, ("-81", "可划转数量不足")),
+                 ("1", "500", "0123456789", ("-52", "普通股东账号错误")),
+                 ("1", "500", None, None), ("2", "200", None, None)]
+        numbers = []
+        for business, qty, ordinary, refusal in cases:
+            reply = transfer(business, qty, ordinary or "A123456789")
+            if refusal:
+                self.assertEqual(self.failure_of(reply), refusal, (business, qty))
+            else:
+                numbers.append(single_of(reply)[1042])
+        def cancel(number):
+            return self.call(12182, [(1212, "1"), (1036, "600000"), (1037, ""), (1026, "1"), (1042, number),
+                                     (1019, "E123456789"), (1003, "1"), (1021, "3"), (1800, number)])
+
+        self.assertEqual((held("10001000"), held("20001000")), (1700, 2300))
+        total, _, rows, _ = records_of(self.call(12180, [(1206, "0"), (1277, "14"), (1036, ""), (1214, "")]))
+        self.assertEqual((total, [dict(r)[1042] for r in rows]), (2, numbers[::-1]))
+        # Cancelling the transfer in moves the shares back; a settled one stays.
+        self.assertEqual(single_of(cancel(numbers[0]))[1208], "撤单请求已提交")
+        self.assertEqual((held("10001000"), held("20001000")), (2200, 1800))
+        self.assertEqual(self.failure_of(cancel(numbers[0]))[0], "-62")
+        self.assertEqual(self.control(cmd="settle_transfers", account="20001000")["settled"], 1)
+        self.assertEqual(self.failure_of(cancel(numbers[1]))[0], "-62")
+        history = records_of(self.call(12466, [(1022, "20240301"), (1023, "20240315"), (1206, "0"),
+                                               (1277, "14")], layout="joined"))
+        self.assertEqual([(dict(r)[1042], dict(r)[1043]) for r in history[2]],
+                         [(numbers[1], "已成"), (numbers[0], "已撤")])
+        # A new trading login forgets the second one.
+        self.login(self.ACCOUNT, self.KIND)
+        self.assertEqual(self.failure_of(transfer("1", "100"))[0], "-80")
         self.assert_clean()
 
     def test_margin_lists(self):
@@ -1161,6 +1281,9 @@ class LifecycleTest(unittest.TestCase):
 
 # A sample plan number names no plan.
 CatalogueOverPeerTest.REFUSED[12084] = "-61"
+# The fund functions with state: no fund, order, company or listed fund of the sample's code "0".
+CatalogueOverPeerTest.REFUSED.update({11900: "-81", 11902: "-61", 11904: "-81", 11914: "-81", 11918: "-93",
+                                      12008: "-61", 12018: "-51", 12082: "-85", 12342: "-51", 12424: "-51"})
 
 
 class FundPlanCancelTest(CatalogueTestBase):

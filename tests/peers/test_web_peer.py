@@ -74,6 +74,14 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         stats = self.control(cmd="stats")
         self.assertIn("/tingyu/kf/index.html", stats["paths"])
 
+    def test_econtract_documents(self):
+        status, kind, body = self.get("/wap/econtract/D042.html")
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        self.assertIn("<title>报价回购协议风险提示</title>", body.decode("utf-8"))
+        self.assertIn("朔衡证券电子协议", self.get("/wap/econtract/agreement.html")[2].decode("utf-8"))
+        self.assertEqual(self.get("/wap/econtract/P012.html")[0], 200)
+        self.assertIn("/wap/econtract/P012.html", self.control(cmd="stats")["paths"])
+
     def test_leaves_when_stdin_closes(self):
         peer_testkit.check_exits_when_stdin_closes(self, "web_peer.py", "http")
 

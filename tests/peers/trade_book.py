@@ -162,6 +162,10 @@ WARRANTS = (
     ("031005", "华启JTP1", "0.312", "4.20", 3000),
 )
 
+# Vote codes of the shareholders' meetings: code, name, market.
+VOTES = (("738000", "浦发投票", "SH"), ("738036", "招行投票", "SH"), ("360002", "万科投票", "SZ"),
+         ("360333", "美的投票", "SZ"))
+
 # Option contracts on 510050: code, name (also 2290), call or put (2288: 1 call, 2 put), strike, latest.
 OPTIONS = tuple(
     ("1000%04d" % (4001 + i), "50ETF%s3月%d" % ("购" if i % 2 == 0 else "沽", 2500 + 100 * (i // 2)),
@@ -206,6 +210,8 @@ def make_securities(holdings_rows):
         out[code] = Security(code, name, "SH" if code.startswith("5") else "SZ", "warrant", value,
                              _prev(value, 1).quantize(MILLI), places=3,
                              extra={"strike": Decimal(strike), "position": position})
+    for code, name, market in VOTES:
+        out[code] = Security(code, name, market, "vote", Decimal("1.00"), Decimal("1.00"), lot=1)
     for i, (code, name, side, strike, latest) in enumerate(OPTIONS):
         out[code] = Security(code, name, "OPT", "option", latest, _prev(latest, i).quantize(Decimal("0.0001")),
                              places=4, lot=1, extra={"side": side, "strike": strike})
@@ -299,6 +305,7 @@ class Book:
         self.transfers = []                         # today's bank transfers: (bank name, direction, amount, number)
         self.cancelled_fund = set()                 # contract numbers of the money-fund orders cancelled (12348)
         self.cancelled_plans = set()                # numbers (1042) of the fixed-amount fund plans cancelled (12084)
+        self.votes = []                             # online votes (12246): (code, account, 1041, 1040) as sent
 
     @property
     def available(self):
@@ -342,8 +349,12 @@ class Market:
     def __init__(self, holdings_rows=len(HOLDINGS)):
         self.holdings_rows = holdings_rows
         self.securities = make_securities(holdings_rows)
+        import trade_fund
+        trade_fund.add_securities(self.securities)
         self.books = {}
         self.credits = {}
+        self.fund_books = {}
+        self.funds_listed = None
         self.fill_rule = "marketable"
         self.next_contract = 100001
         self.next_deal = 1
@@ -407,6 +418,22 @@ class Market:
             self.credits[account.account] = state
         return state
 
+    def fund_catalogue(self):
+        """The open-end funds (trade_fund.Fund), shared by the accounts."""
+        import trade_fund
+        if self.funds_listed is None:
+            self.funds_listed = trade_fund.make_funds()
+        return self.funds_listed
+
+    def funds(self, account):
+        """The fund state of an account (trade_fund.FundBook), made on first use."""
+        import trade_fund
+        state = self.fund_books.get(account.account)
+        if state is None:
+            state = trade_fund.FundBook(self, account)
+            self.fund_books[account.account] = state
+        return state
+
     # --- time and numbers -----------------------------------------------------
 
     def _tick(self):
@@ -451,7 +478,7 @@ class Market:
         """
         book = self.book(account)
         sec = self.security(code)
-        if _system(sec) != system or sec.kind in ("newshare", "warrant"):
+        if _system(sec) != system or sec.kind in ("newshare", "warrant", "vote"):
             raise Refused(-51, TEXT_NO_SECURITY)
         if system != "hk" and (shareholder != book.shareholder_of(sec.market_code) or
                                (market_code and market_code != sec.market_code)):
@@ -622,9 +649,13 @@ class Market:
             "deals": [{"number": d.number, "contract": d.order.contract, "code": d.order.security.code,
                        "price": d.order.security.fmt(d.price), "quantity": d.quantity} for d in book.deals],
             "warrants": dict(book.warrants),
+            "votes": [{"code": c, "account": a, "price": p, "quantity": q} for c, a, p, q in book.votes],
             "contracts": [{"contract": c.number, "kind": c.kind, "code": c.security.code, "owed": c.owed_text,
                            "closed": c.closed} for state in self.credits.values() if state.book is book
                           for c in state.contracts],
+            "transfers": [{"number": t.number, "business": t.business, "code": t.security.code,
+                           "quantity": t.quantity, "state": t.state} for state in self.credits.values()
+                          if state.book is book for t in state.transfers],
         }
 
 

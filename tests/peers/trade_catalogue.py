@@ -8,6 +8,7 @@ Field specs are texts of tokens in wire order:
     1206:n      digits                  1022:d   empty or a date yyyymmdd
     6017:n?     empty or digits
     1041:p      a decimal above 0       1041:p?  empty or a decimal
+    1041:p_     empty or a decimal above 0
     1040:q      a whole number above 0  1036:!   not empty
     1026=0|1    one of the values       1030     any text (also empty)
 
@@ -73,6 +74,7 @@ RULES = {
     "d": lambda v: v == "" or _is_date(v),
     "p": lambda v: re.fullmatch(r"\d+(\.\d+)?", v) is not None and Decimal(v) > 0,
     "p?": lambda v: v == "" or re.fullmatch(r"\d+(\.\d+)?", v) is not None,
+    "p_": lambda v: v == "" or (re.fullmatch(r"\d+(\.\d+)?", v) is not None and Decimal(v) > 0),
 }
 
 

@@ -9,6 +9,12 @@ financing debt; a buy to return (4) buys shares and its fill returns
 borrowed ones. Cash repayment (5) and securities repayment (6) settle debt
 at once. Each settles the contract named in 1221 (or the contracts listed
 in 1990), else the oldest of its kind first.
+
+Collateral transfers (12150) move shares between the customer's ordinary
+account (known from the session's second login, 12234) and the credit
+account at once; a transfer stays cancellable (12182 moves the shares back)
+until the control port settles it. 12180 lists the cancellable ones, 12466
+every transfer of the day.
 """
 
 from dataclasses import dataclass
@@ -26,9 +32,49 @@ TEXT_OVER_SHORT_DEBT = "还券数量大于负债数量"
 TEXT_NO_CONTRACT = "合约不存在"
 TEXT_NO_DEBT = "没有需要偿还的负债"
 TEXT_BAD_AMOUNT = "还款金额无效"
+TEXT_NO_SECOND_LOGIN = "请先登录普通账户"
+TEXT_NO_TRANSFERABLE = "可划转数量不足"
+TEXT_BAD_ORDINARY = "普通股东账号错误"
+TEXT_NO_TRANSFER = "划转委托不存在"
+TEXT_NOT_CANCELLABLE_TRANSFER = "该划转已不能撤单"
 
 # The securities that may be sold short.
 SHORT_TARGETS = ("600000", "600036", "000001", "601398", "000002")
+
+
+@dataclass
+class Transfer:
+    number: str         # 1042
+    business: str       # 1026: 1 ordinary to credit, 2 credit to ordinary
+    security: object
+    quantity: int
+    shareholder: str    # 1019, the credit account's
+    ordinary: object    # the ordinary account's Book
+    time: str
+    state: str = "pending"     # pending, settled, cancelled
+
+    @property
+    def status(self):
+        return {"pending": "已报", "settled": "已成", "cancelled": "已撤"}[self.state]
+
+
+def _move(source, target, sec, qty):
+    """Moves qty sellable shares of sec from one book's position to the other's."""
+    pos = source.positions.get(sec.code)
+    if pos is None or pos.sellable < qty:
+        raise Refused(-81, TEXT_NO_TRANSFERABLE)
+    pos.quantity -= qty
+    pos.sellable -= qty
+    if pos.quantity == 0:
+        del source.positions[sec.code]
+    held = target.positions.get(sec.code)
+    if held is None:
+        from trade_book import Position
+        target.positions[sec.code] = Position(sec, qty, qty, pos.cost)
+    else:
+        held.cost = (held.cost * held.quantity + pos.cost * qty) / (held.quantity + qty)
+        held.quantity += qty
+        held.sellable += qty
 
 
 @dataclass
@@ -57,6 +103,7 @@ class Credit:
         self.financing_limit = Decimal("200000.00")
         self.short_limit = Decimal("100000.00")
         self.contracts = []
+        self.transfers = []
         self.next_number = 1
         # Seeded debt: one financing and one short contract from earlier days.
         for code, kind, qty, amount in (("600036", FINANCING, 300, Decimal("9774.00")),
@@ -193,6 +240,57 @@ class Credit:
         if pos.quantity == 0:
             del self.book.positions[code]
 
+    # --- collateral transfers ---------------------------------------------------------
+
+    def transfer(self, ordinary, business, sec, shareholder, ordinary_shareholder, qty, number, time):
+        """12150: moves qty of sec between the ordinary Book and the credit book at once."""
+        if ordinary is None:
+            raise Refused(-80, TEXT_NO_SECOND_LOGIN)
+        if shareholder != self.book.shareholder_of(sec.market_code):
+            raise Refused(-52, "股东账号错误")
+        if ordinary_shareholder and ordinary_shareholder != ordinary.shareholder_of(sec.market_code):
+            raise Refused(-52, TEXT_BAD_ORDINARY)
+        if business == "1":
+            _move(ordinary, self.book, sec, qty)
+        else:
+            _move(self.book, ordinary, sec, qty)
+        t = Transfer(number, business, sec, qty, shareholder, ordinary, time)
+        self.transfers.append(t)
+        return t
+
+    def cancel_transfer(self, number):
+        """12182: a pending transfer is undone."""
+        t = next((t for t in self.transfers if t.number == number), None)
+        if t is None:
+            raise Refused(-61, TEXT_NO_TRANSFER)
+        if t.state != "pending":
+            raise Refused(-62, TEXT_NOT_CANCELLABLE_TRANSFER)
+        if t.business == "1":
+            _move(self.book, t.ordinary, t.security, t.quantity)
+        else:
+            _move(t.ordinary, self.book, t.security, t.quantity)
+        t.state = "cancelled"
+
+    def settle_transfers(self):
+        """The day's pending transfers become final; the count settled."""
+        pending = [t for t in self.transfers if t.state == "pending"]
+        for t in pending:
+            t.state = "settled"
+        return len(pending)
+
+    def transfer_rows(self, only_pending=False):
+        rows = []
+        for t in reversed(self.transfers):
+            if only_pending and t.state != "pending":
+                continue
+            sec = t.security
+            rows.append({1036: sec.code, 1037: sec.name, 1026: t.business, 1040: str(t.quantity),
+                         1041: sec.fmt(sec.latest), 1043: t.status, 1042: t.number, 1039: t.time,
+                         1019: t.shareholder, 1021: sec.market_code, 1003: sec.exchange,
+                         1047: str(t.quantity if t.state == "settled" else 0), 1048: "0.00", 1800: t.number,
+                         1045: TRADE_DATE, 1214: "1" if t.state == "pending" else "0"})
+        return rows
+
     # --- 12124 ------------------------------------------------------------------------
 
     def amounts(self, business, sec, price_text_):
@@ -230,6 +328,15 @@ class Credit:
                          1080: money(c.amount), 1083: money(c.amount), 1042: c.number, 1028: "0",
                          1045: c.opened, 1019: self.book.shareholder_of(sec.market_code), 1021: sec.market_code})
         return rows
+
+
+def credit_transfers(only_pending=False):
+    """A list source: the session account's collateral transfers, newest first."""
+    def source(ctx):
+        rows = ctx.market.credit(ctx.account).transfer_rows(only_pending)
+        code = ctx.get(1036)
+        return [r for r in rows if r[1036] == code] if code else rows
+    return source
 
 
 def credit_contracts(kind, closed=False):

@@ -2,8 +2,7 @@
 quotes, transfers, permissions, the questionnaire and the collateral login.
 Each takes the request's Context and returns the reply fields."""
 
-import datetime
-
+import trade_fund as tf
 import trade_sources as src
 import tradewire as tw
 from trade_book import (NEW_SHARE_QUOTA, TEXT_NO_FUNDS, TEXT_NO_ORDER, TEXT_NO_SECURITY, TEXT_NOT_CANCELLABLE,
@@ -18,6 +17,12 @@ TEXT_BANK_PASSWORD = "请输入银行密码"
 TEXT_FUNDS_PASSWORD = "请输入资金密码"
 TEXT_NO_ACCOUNT = "资金账号不存在"
 TEXT_BAD_PASSWORD = "交易密码错误"
+TEXT_BAD_ACCOUNT = "股东账号不存在"
+TEXT_NO_PERMISSION = "权限代码不存在"
+TEXT_NO_AGREEMENT = "协议不存在"
+TEXT_NO_PRODUCT = "产品不存在"
+TEXT_NO_DOCUMENT = "协议文档不存在"
+TEXT_SIGNED = "您已签署，无需重复签署"
 
 # Password rules of the banks (1303 in, 1339 out, 1340 balance): which
 # passwords the operation needs.
@@ -41,7 +46,7 @@ def _one(*fields):
 
 def _levels(sec):
     """The five levels of a quote; none for a subscription code, which trades at its issue price only."""
-    if sec.kind == "newshare":
+    if sec.kind in ("newshare", "vote"):
         return []
     bids, asks = sec.levels()
     out = []
@@ -63,6 +68,14 @@ def _cancelled(ctx, system, contract="", serial=""):
     return _one((1208, TEXT_ACCEPTED))
 
 
+def _document_text(docs, ident):
+    """The text of a document read from the server (kind "0")."""
+    for name, doc_id, kind, _address in docs:
+        if doc_id == ident and kind == "0":
+            return src.document_text(name)
+    raise Failure(-85, TEXT_NO_DOCUMENT)
+
+
 def _security(ctx, code):
     sec = ctx.market.securities.get(code)
     if sec is None:
@@ -78,6 +91,8 @@ class CatalogueHandlers:
     def on_quote(self, ctx):
         """11103: one record of the quote slots; the price decimals (3801) follow the record list."""
         sec = _security(ctx, ctx.get(1036))
+        if sec.kind == "fund":
+            ctx.market.funds(ctx.account)           # the fund units join the book
         up, down = sec.limits()
         record = [("1021", sec.market_code), ("1003", sec.exchange), ("1181", sec.fmt(sec.latest)),
                   ("1178", sec.fmt(sec.prev_close)), ("1036", sec.code), ("1037", sec.name),
@@ -88,6 +103,8 @@ class CatalogueHandlers:
         """11111: 1061, the most that can be bought at the price (or sold, with 1026 = 1)."""
         sec = _security(ctx, ctx.get(1036))
         book = ctx.book
+        if ctx.get(1026) in ("70", "71"):
+            return _one((1061, self.split_merge_units(ctx)))
         if ctx.get(1026) == "1":
             pos = book.positions.get(sec.code)
             return _one((1061, str(pos.sellable if pos else 0)))
@@ -96,7 +113,12 @@ class CatalogueHandlers:
         return _one((1061, str(most)))
 
     def on_order(self, ctx):
-        """11117: the contract number; with a warning set, a first sending gets only the warning (1208)."""
+        """11117: the contract number; with a warning set, a first sending gets only the warning (1208).
+        1026 70 and 71 split and merge the structured fund; a buy or sell needs a price above 0."""
+        if ctx.get(1026) in ("70", "71"):
+            return self.split_merge(ctx)
+        if not ctx.get(1041):
+            raise Failure(-21, "字段1041格式错误")
         if self.data.order_warning is not None and ctx.has(1515) and ctx.get(1515) != "1":
             return _one((1208, self.data.order_warning))
         return _placed(ctx, "stock")
@@ -120,7 +142,7 @@ class CatalogueHandlers:
     def on_plan_cancel(self, ctx):
         """12085: a fund plan of the list (12086), named by its number (1042), is cancelled and leaves the list."""
         number = ctx.get(1042)
-        if number not in {row[1042] for row in src.fund_plans(ctx)}:
+        if number not in {row[1042] for row in tf.plans(ctx)}:
             raise Failure(-61, TEXT_NO_ORDER)
         ctx.book.cancelled_plans.add(number)
         return _one((1208, "定投计划已取消"))
@@ -177,6 +199,16 @@ class CatalogueHandlers:
                                                                  ctx.get(1041))
             return _one((1462, most), (1568, owed), (1078, money(book.available)), (1945, "0"),
                         (1077, money(book.balance)))
+        if ctx.account.kind == "margin" and business in ("7", "8"):
+            # Collateral transfers: the ordinary account's holding (7, in; after the second login) or the
+            # credit account's (8, out).
+            session = ctx.session
+            source = book if business == "8" else (
+                ctx.market.book(session.collateral) if session is not None and session.collateral else None)
+            pos = source.positions.get(ctx.get(1036)) if source is not None else None
+            most = str(pos.sellable if pos else 0)
+            return _one((1462, most), (1568, most), (1078, money(book.available)), (1945, "0"),
+                        (1077, money(book.balance)))
         if business == "43":
             sec = ctx.market.securities.get(ctx.get(1036))
             quota = NEW_SHARE_QUOTA.get(sec.market, 0) if sec is not None else 0
@@ -187,8 +219,10 @@ class CatalogueHandlers:
         most = 0
         if sec is not None:
             pos = book.positions.get(sec.code)
-            if business in ("1", "6", "8"):
+            if business in ("1", "6", "8", "33"):
                 most = pos.sellable if pos else 0
+            elif business == "42":
+                most = int(book.available)          # an ETF subscription's units cost 1.000 each
             else:
                 price = dec(ctx.get(1041)) or sec.latest
                 most = int(book.available / price) // sec.lot * sec.lot if price > 0 else 0
@@ -241,11 +275,86 @@ class CatalogueHandlers:
 
     # --- permissions, risk, customer ---------------------------------------------------
 
+    def on_permission_status(self, ctx):
+        """12477: the permission on each account (see trade_sources.permission_rows)."""
+        return tw.records([[(str(t), v) for t, v in row.items()]
+                           for row in src.permission_rows(ctx, ctx.get(1925))])
+
     def on_permission(self, ctx):
-        states = self.permissions(ctx.account)
+        """12479: "0" opens the permission on the account, "1" cancels it; the account must be one of the
+        customer's (of the named type), and the change must change something."""
+        code = ctx.get(1925)
+        if code not in {p[1] for p in src.PERMISSIONS}:
+            raise Failure(-71, TEXT_NO_PERMISSION)
+        accounts = src.permission_accounts(ctx) + [(ctx.account.type_code, ctx.account.account)]
+        if (ctx.get(1021), ctx.get(1019)) not in accounts:
+            raise Failure(-52, TEXT_BAD_ACCOUNT)
+        states = self.permission_states(ctx)
+        key = (code, ctx.get(1019))
         opening = ctx.get(1026) != "1"            # "1" cancels
-        states[ctx.get(1925)] = "1" if opening else "0"
+        if opening and states.get(key) == "1":
+            raise Failure(-72, "该权限已开通")
+        if not opening and states.get(key) != "1":
+            raise Failure(-73, "该权限尚未开通，无法注销")
+        states[key] = "1" if opening else "0"
         return _one((1208, "开通成功" if opening else "取消成功"))
+
+    # --- e-contracts --------------------------------------------------------------------
+
+    def on_agreement_text(self, ctx):
+        """12379: the text of a document of an agreement (1864, 1868)."""
+        for row, docs in src.agreement_list(ctx):
+            if row[1864] == ctx.get(1864):
+                return _one((1208, _document_text(docs, ctx.get(1868))))
+        raise Failure(-81, TEXT_NO_AGREEMENT)
+
+    def on_agreement_sign(self, ctx):
+        """12381: signs an agreement; the quote-repurchase one with a term and a range of its choices; the
+        accounts listed (1019, with their types in 1021) must be the customer's."""
+        row = next((r for r in src.agreements(ctx) if r[1864] == ctx.get(1864)), None)
+        if row is None:
+            raise Failure(-81, TEXT_NO_AGREEMENT)
+        if row[1863] == "1":
+            raise Failure(-82, TEXT_SIGNED)
+        if row[1862] == src.QUOTE_REPO_AGREEMENT and (ctx.get(6007) not in src.choice_keys(row[6007]) or
+                                                      ctx.get(6008) not in src.choice_keys(row[6008])):
+            raise Failure(-83, "请选择开户期限和资金范围")
+        accounts = [a for a in ctx.get(1019).split(",") if a]
+        kinds = [k for k in ctx.get(1021).split(",") if k]
+        if accounts and (len(kinds) != len(accounts) or
+                         any((k, a) not in ctx.book.shareholders for k, a in zip(kinds, accounts))):
+            raise Failure(-52, TEXT_BAD_ACCOUNT)
+        self.agreement_states(ctx.account)[row[1864]] = "1"
+        return _one((1208, "《%s》签署成功" % row[1862]))
+
+    def on_contract_text(self, ctx):
+        """12385: the text of a document of a product's contract (1090, 1868)."""
+        for row, docs in src.product_contract_list(ctx):
+            if row[1090] == ctx.get(1090):
+                return _one((1208, _document_text(docs, ctx.get(1868))))
+        raise Failure(-84, TEXT_NO_PRODUCT)
+
+    def on_contract_sign(self, ctx):
+        """12387: signs a product's electronic contract."""
+        row = next((r for r in src.product_contracts(ctx) if r[1090] == ctx.get(1090)), None)
+        if row is None or row[1115] != ctx.get(1115):
+            raise Failure(-84, TEXT_NO_PRODUCT)
+        if row[1863] == "1":
+            raise Failure(-82, TEXT_SIGNED)
+        self.contract_states(ctx.account)[row[1090]] = "1"
+        return _one((1208, "%s电子合同签署成功" % row[1091]))
+
+    def on_vote(self, ctx):
+        """12247: a vote on a vote code from the shareholder account of its market; the reply echoes the
+        price (the motion) and quantity (the choice) as they came."""
+        sec = ctx.market.securities.get(ctx.get(1036))
+        if sec is None or sec.kind != "vote":
+            raise Failure(-51, "该代码不是投票代码")
+        if ctx.get(1021) != sec.market_code or ctx.get(1019) not in [
+                acc for code, acc in ctx.book.shareholders if code == sec.market_code]:
+            raise Failure(-52, TEXT_BAD_ACCOUNT)
+        ctx.book.votes.append((sec.code, ctx.get(1019), ctx.get(1041), ctx.get(1040)))
+        return _one((1208, "投票已提交：%s 议案%s 表决%s" % (sec.name, ctx.get(1041) or "--", ctx.get(1040))))
 
     def on_board_status(self, ctx):
         key = (ctx.get(1820), ctx.get(1021))
@@ -275,8 +384,7 @@ class CatalogueHandlers:
 
     def on_risk_info(self, ctx):
         number, name = self.risk.get(ctx.account.account, ("3", "稳健型"))
-        valid = datetime.date(int(TRADE_DATE[:4]) + 2, int(TRADE_DATE[4:6]), int(TRADE_DATE[6:]))
-        return _one((1018, ctx.account.name), (1322, number), (1336, name), (1337, valid.strftime("%Y%m%d")),
+        return _one((1018, ctx.account.name), (1322, number), (1336, name), (1337, self.risk_expiry(ctx.account)),
                     (1351, "1"), (1580, "1"))
 
     def on_customer(self, ctx):
@@ -309,6 +417,26 @@ class CatalogueHandlers:
         return tw.records([[("1005", account.branch), ("1016", account.account), ("1019", acc), ("1021", code),
                             ("1030", account.password), ("1059", "%06d" % (31001 + k)), ("1394", "1")]
                            for k, (code, acc) in enumerate(account.shareholders)])
+
+    def on_collateral_transfer(self, ctx):
+        """12151: shares move between the ordinary account of the session's second login and the credit
+        account (1026 = 1 into the credit account, 2 out of it); the transfer's number."""
+        session = ctx.session
+        credit = ctx.market.credit(ctx.account)
+        ordinary = ctx.market.book(session.collateral) if session is not None and session.collateral else None
+        sec = _security(ctx, ctx.get(1036))
+        qty = ctx.get(1040)
+        if not qty.isdigit() or int(qty) <= 0:
+            raise Failure(-54, "委托数量无效")
+        number = str(ctx.market.take_contract())
+        credit.transfer(ordinary, ctx.get(1026), sec, ctx.get(1019), ctx.get(1661), int(qty), number,
+                        ctx.market._tick())
+        return _one((1042, number))
+
+    def on_transfer_cancel(self, ctx):
+        """12183: a pending collateral transfer (1042) is undone."""
+        ctx.market.credit(ctx.account).cancel_transfer(ctx.get(1042))
+        return _one((1208, TEXT_ACCEPTED))
 
     # --- options --------------------------------------------------------------------
 

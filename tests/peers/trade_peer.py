@@ -20,11 +20,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peerkit  # noqa: E402
 import trade_book  # noqa: E402
+import trade_fund  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
 from trade_book import Refused  # noqa: E402
+from trade_fund import FundHandlers  # noqa: E402
 from trade_catalogue import ROWS_LIMIT, TEXT_NO_SESSION, Context, Failure, check_request, page_of  # noqa: E402
 from trade_handlers import CatalogueHandlers  # noqa: E402
+import trade_sources as src  # noqa: E402
 from trade_sources import BANKS, TITLES  # noqa: E402
 from trade_table import CONFIGURABLE, FUNCTIONS  # noqa: E402
 
@@ -58,6 +61,9 @@ TEXT_UNSUPPORTED = "不支持的功能号%d"
 TEXT_EMPTY_PASSWORD = "新密码不能为空"
 TEXT_INTERNAL = "系统内部错误"
 
+# The site of the agreements' web documents (the information web peer in a local run).
+DOCUMENT_SITE = "https://info.shuoheng.example"
+
 
 # --- data set -------------------------------------------------------------
 
@@ -74,6 +80,7 @@ class Account:
     mobile: str
     type_code: str = "0"            # 1021 of the account itself: 资金帐户
     shareholders: list = field(default_factory=list)   # (1021 market code, 1019 account)
+    preferred: dict = field(default_factory=dict)       # 1019 account -> its 1394 ("1" when absent)
 
 
 def default_accounts():
@@ -131,6 +138,7 @@ DEFAULT_COLUMNS = OrderedDict((
     (12131, HOLDING_COLUMNS),
     (11165, [(1036, "证券代码"), (1037, "证券名称")]),
 ))
+DEFAULT_COLUMNS.update(trade_fund.COLUMNS)
 for _fn in FUNCTIONS.values():
     _columns = getattr(_fn.reply, "columns", None)
     if _fn.number + 1 in CONFIGURABLE and _columns and _fn.number + 1 not in DEFAULT_COLUMNS:
@@ -171,7 +179,12 @@ class DataSet:
         self.market = trade_book.Market()       # securities and the accounts' books
         self.rows = {}                          # function -> rows of its generated list
         self.order_warning = None               # 11116: text for a first sending, or None
-        self.permissions = {}                   # account -> {1925 code: "0" | "1"}
+        self.fund_message = None                # 11900: text for a first sending, or None
+        self.risk_expiry = {}                   # account -> expiry of its risk assessment (yyyymmdd)
+        self.permissions = {}                   # account -> {(1925 code, 1019 account): 1863 state}
+        self.agreements = {}                    # account -> {1864 agreement: 1863 state}, after signing
+        self.contracts = {}                     # account -> {1090 product: 1863 state}, after signing
+        self.document_site = DOCUMENT_SITE      # where the agreements' web documents lie
         self.boards = {}                        # account -> {(1820, 1021): "0" | "1"}
         self.risk = {}                          # account -> (1322, 1336) after answers
         self.bank_balances = {}                 # account -> {1186: Decimal}
@@ -353,12 +366,14 @@ def _column_numbers(text):
 # --- the peer ---------------------------------------------------------------
 
 
-class TradePeer(CatalogueHandlers, peerkit.PeerServer):
+class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
     def __init__(self, args):
         super().__init__((TRADE, HTTP), log, tw.whole_frame_prefix)
         self.lock = threading.RLock()           # data set and sessions
         self.stats = Stats()
+        self.document_site = args.document_site
         self.data = DataSet()
+        self.data.document_site = self.document_site
         self.sessions = OrderedDict()           # cookie -> Session
         self.exchanges = 0                      # key exchanges since start: cookies never repeat
         self.open = {}                          # socket -> Connection (TCP)
@@ -557,8 +572,16 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
     def market(self):
         return self.data.market
 
-    def permissions(self, account):
-        return self.data.permissions.setdefault(account.account, {"CYB": "1"})
+    def permission_states(self, ctx):
+        if ctx.account.account not in self.data.permissions:
+            self.data.permissions[ctx.account.account] = src.default_permission_states(ctx)
+        return self.data.permissions[ctx.account.account]
+
+    def agreement_states(self, account):
+        return self.data.agreements.setdefault(account.account, {})
+
+    def contract_states(self, account):
+        return self.data.contracts.setdefault(account.account, {})
 
     def boards(self, account):
         return self.data.boards.setdefault(account.account, {})
@@ -723,11 +746,22 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
         # first "1016=" must be the session's account.
         fields = tw.records([[("21010", value), ("1207", "01"), ("1005", account.branch),
                               ("1016", account.account), ("1021", account.type_code), ("1018", account.name),
-                              ("1017", account.account)] + list(LOGIN_VALUES)])
-        fields += tw.records([[("1019", acc), ("1020", account.name), ("1021", code), ("1394", "1")]
+                              ("1017", account.account)] + list(LOGIN_VALUES) + self._ordinary_of(account)])
+        fields += tw.records([[("1019", acc), ("1020", account.name), ("1021", code),
+                               ("1394", account.preferred.get(acc, "1"))]
                               for code, acc in account.shareholders])
         fields += tw.records(self._configuration(numbers))
         return fields
+
+    def _ordinary_of(self, account):
+        """A credit account's login names its customer's ordinary account (1755) and its type (1756), the
+        account of the collateral transfers' second login."""
+        if account.kind != "margin":
+            return []
+        for other in self.data.accounts.values():
+            if other.kind == "ordinary" and other.mobile == account.mobile:
+                return [("1755", other.account), ("1756", other.type_code)]
+        return []
 
     def on_13070(self, ctx):
         return [("1208", "设置成功")]
@@ -827,6 +861,7 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
     def reset_data(self):
         with self.lock:
             self.data = DataSet()
+            self.data.document_site = self.document_site
             self.sessions.clear()
             for conn, _ in self.open.values():
                 conn.session = None
@@ -843,6 +878,13 @@ class TradePeer(CatalogueHandlers, peerkit.PeerServer):
             return self.control_book(command)
         if name == "fill":
             return self.control_fill(command)
+        if name == "settle_transfers":
+            with self.lock:
+                return {"settled": self.market.credit(self._account(command)).settle_transfers()}
+        if name == "fund_book":
+            return self.control_fund_book(command)
+        if name == "fund_settle":
+            return self.control_fund_settle(command)
         return super().dispatch_control(command)
 
     def _account(self, command):
@@ -985,12 +1027,13 @@ def _parse_accounts(value):
             raise ValueError("account kind must be ordinary, margin or option")
         shareholders = item.get("shareholders", [])
         if not isinstance(shareholders, list) or not all(
-                isinstance(s, list) and len(s) == 2 and all(isinstance(x, str) for x in s) for s in shareholders):
-            raise ValueError('shareholders is a list of ["1021 code", "1019 account"]')
+                isinstance(s, list) and len(s) in (2, 3) and all(isinstance(x, str) for x in s) for s in shareholders):
+            raise ValueError('shareholders is a list of ["1021 code", "1019 account"] or with its 1394 flag third')
         out[item["account"]] = Account(
             item["account"], item["password"], _text(item.get("branch", "8001"), "branch"), kind,
             _text(item.get("name", "测试客户"), "name"), _text(item.get("mobile", DEFAULT_MOBILE), "mobile"),
-            _text(item.get("type", "0"), "type"), [tuple(s) for s in shareholders])
+            _text(item.get("type", "0"), "type"), [tuple(s[:2]) for s in shareholders],
+            {s[1]: s[2] for s in shareholders if len(s) == 3})
     return out
 
 
@@ -1106,15 +1149,29 @@ def _stage_set(data, command):
             if value is not None:
                 _text(value, "order_warning")
             staged.append(lambda v=value: setattr(data, "order_warning", v))
+        elif key == "fund_message":
+            if value is not None:
+                _text(value, "fund_message")
+            staged.append(lambda v=value: setattr(data, "fund_message", v))
+        elif key == "risk_expiry":
+            staged.append(lambda c=trade_fund.parse_risk_expiry(value): peerkit.apply_changes(data.risk_expiry, c))
         elif key == "fail":
             staged.append(lambda c=_parse_fail(value): peerkit.apply_changes(data.fail, c))
         elif key == "answers":
             staged.append(lambda c=_parse_answers(value): _apply_answers(data, c))
         elif key == "columns":
             staged.append(lambda c=_parse_columns(value): peerkit.apply_changes(data.columns, c))
+        elif key == "document_site":
+            staged.append(lambda v=_site(value): setattr(data, "document_site", v))
         else:
             raise ValueError("set: unknown key %r" % (key,))
     return staged
+
+
+def _site(value):
+    if not isinstance(value, str) or not re.fullmatch(r"https?://[^/\s]+", value):
+        raise ValueError("document_site is http(s)://host[:port]")
+    return value
 
 
 def _restart_market(data, holdings_rows):
@@ -1157,7 +1214,10 @@ def _parse_rows(value):
 
 
 def parse_args(argv):
-    return peerkit.parse_args(argv, "Loopback trading server for tests.", (TRADE, HTTP))
+    def more(parser):
+        parser.add_argument("--document-site", type=_site, default=DOCUMENT_SITE,
+                            help="http(s)://host[:port] of the agreements' web documents")
+    return peerkit.parse_args(argv, "Loopback trading server for tests.", (TRADE, HTTP), more)
 
 
 def main(argv=None):

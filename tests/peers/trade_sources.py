@@ -19,7 +19,7 @@ TITLES = {
     1049: "手续费", 1056: "起始配号", 1057: "配号数量", 1058: "配号日期", 1059: "对方席位", 1060: "股份余额",
     1061: "可卖数量", 1062: "成本价", 1064: "参考市值", 1065: "参考市值", 1077: "资金余额", 1078: "可用资金",
     1079: "冻结资金", 1080: "发生金额", 1081: "业务名称", 1083: "资金余额", 1087: "总资产", 1089: "基金公司",
-    1090: "基金代码", 1091: "基金名称", 1092: "基金份额", 1093: "金额", 1094: "基金净值", 1098: "分红方式",
+    1090: "基金代码", 1091: "基金名称", 1092: "基金份额", 1093: "金额", 1094: "基金净值", 1098: "可用份额",
     1111: "业务类型", 1112: "确认份额", 1114: "基金账号", 1115: "公司代码", 1123: "基金状态", 1181: "最新价",
     1186: "银行代码", 1187: "银行名称", 1191: "转账日期", 1192: "转账金额", 1193: "转账方向", 1195: "转账时间",
     1196: "转账状态", 1208: "说明", 1214: "可撤标志", 1221: "合约编号", 1248: "报价类型", 1255: "最低金额",
@@ -33,9 +33,10 @@ TITLES = {
     2355: "机构追加认购金额", 2363: "产品名称", 6002: "产品代码", 6003: "产品公司代码", 6017: "赞成数量",
     6018: "反对数量", 6019: "放弃数量", 6020: "公告编号", 6021: "议案编号", 6027: "价位", 6034: "行为代码",
     6035: "申报类型", 6036: "申报数量", 1738: "业务类型", 1174: "价格上限", 1175: "价格下限", 2296: "申购上限",
-    2297: "申购下限", 1285: "发行日期",
+    2297: "申购下限", 1285: "发行日期", 1095: "转入代码", 1096: "分红方式", 1583: "巨额赎回",
+    1397: "周期发送日", 1398: "定投方式",
     1303: "转入密码规则", 1339: "转出密码规则", 1340: "查询密码规则", 1354: "最低分", 1355: "最高分",
-    1862: "协议名称", 1864: "协议版本", 1865: "协议内容", 1866: "必签标志", 1867: "协议列表",
+    1862: "协议名称", 1864: "协议版本", 1865: "协议内容", 1866: "必签标志", 1867: "协议列表", 1871: "合同标志",
     6007: "开户期限", 6008: "资金范围",
 }
 
@@ -214,7 +215,7 @@ def _common(ctx, i, date):
         1060: str(qty), 1061: str(qty), 1062: money(amount / qty), 1064: money(amount), 1065: money(amount),
         1077: money(amount * 10), 1078: money(amount * 9), 1079: money(amount), 1080: money(amount),
         1081: ("证券买入", "证券卖出", "银行转存", "利息归本")[i % 4], 1083: money(Decimal(400000) + 1234 * i),
-        1087: money(amount * 12), 1092: "%d.00" % qty, 1093: money(amount), 1098: ("1", "4")[i % 2],
+        1087: money(amount * 12), 1092: "%d.00" % qty, 1093: money(amount), 1098: "%d.00" % qty,
         1111: ("认购", "申购", "赎回")[i % 3], 1112: "%d.00" % qty, 1181: money(amount / qty),
         1186: BANKS[i % 3][0], 1187: BANKS[i % 3][1], 1192: money(amount), 1193: str(i % 2),
         1196: ("成功", "处理中")[i % 2], 1208: "第%d笔记录" % (i + 1), 1214: str(i % 2), 1221: "R%s%04d" % (date, i),
@@ -265,11 +266,6 @@ def fund_orders(ctx):
     return rows
 
 
-def fund_plans(ctx):
-    """The fixed-amount fund plans (12086): the generated rows without those cancelled by 12084."""
-    return [row for row in generated("fund")(ctx) if row[1042] not in ctx.book.cancelled_plans]
-
-
 def fixed(make):
     """Rows make(ctx) builds; the control port's count cuts them short."""
     def source(ctx):
@@ -291,29 +287,128 @@ def fund_accounts(ctx):
              1415: "0"}]
 
 
+# --- e-contracts -------------------------------------------------------------------
+
+# The agreements the firm offers (12376): name, default signing state (1863: "0" not signed, "1" signed,
+# "2" cancelled) and whether signing names the shareholder accounts (1819 "1").
+AGREEMENTS = (("风险揭示书", "0", "0"), ("创业板交易协议", "1", "0"), ("融资融券合同", "2", "0"),
+              ("报价回购协议", "0", "0"), ("港股通交易协议", "0", "0"), ("电子签名约定书", "0", "1"),
+              ("基金电子合同", "1", "0"), ("期权交易协议", "0", "0"), ("退市整理板风险揭示", "2", "0"),
+              ("风险警示板协议", "0", "0"), ("理财产品协议", "0", "0"), ("新三板交易协议", "1", "0"),
+              ("科创板交易协议", "0", "0"), ("债券质押协议", "0", "0"), ("现金管理协议", "0", "0"),
+              ("约定购回协议", "0", "0"))
+QUOTE_REPO_AGREEMENT = "报价回购协议"
+# The quote-repurchase agreement's choices: an optional caption up to ";", then key:label pairs.
+TERM_CHOICES = "开户期限;1:一年,2:两年,3:三年"
+RANGE_CHOICES = "资金范围;1:10万以下,2:10万至50万,3:50万以上"
+DOCUMENT_SEPARATOR = "\x02"
+
+
+def choice_keys(text):
+    """The keys of a choices text (6007, 6008)."""
+    body = text.split(";", 1)[1] if ";" in text else text
+    return [pair.split(":", 1)[0] for pair in body.split(",") if ":" in pair]
+
+
+def documents(prefix, name, site):
+    """The documents of an agreement or a contract: (name, id, kind, address). The text (kind "0") comes
+    from the server and has no address; the web page (kind "1") lies on the document site."""
+    return [("《%s》" % name, "%s1" % prefix, "0", ""),
+            ("%s风险提示" % name, "%s2" % prefix, "1", "%s/wap/econtract/%s2.html" % (site.rstrip("/"), prefix)),
+            ("%s补充条款" % name, "%s3" % prefix, "0", "")]
+
+
+def document_set(docs):
+    """1867: every field followed by the separator, empty fields kept in place."""
+    return "".join(field + DOCUMENT_SEPARATOR for doc in docs for field in doc)
+
+
+def document_text(name):
+    return ("%s\n第一条 本协议由客户与朔衡证券签署。\n第二条 客户已充分了解相关风险。\n"
+            "第三条 本协议自签署之日起生效。" % name)
+
+
+def agreement_list(ctx):
+    """(record, documents) of every agreement, its state as the account's signing left it."""
+    states = ctx.peer.agreement_states(ctx.account)
+    out = []
+    for i, (name, state, lists) in enumerate(AGREEMENTS):
+        code = "V%02d" % (i + 1)
+        docs = documents("D%02d" % (i + 1), name, ctx.peer.data.document_site)
+        row = {1021: "3", 1043: "正常", 1800: "XY%s%04d" % (TRADE_DATE, i), 1819: lists, 1862: name,
+               1863: states.get(code, state), 1864: code, 1865: "本协议为%s，请仔细阅读以下文件后签署。" % name,
+               1866: "1", 1867: document_set(docs), 6007: "", 6008: ""}
+        if name == QUOTE_REPO_AGREEMENT:
+            row.update({6007: TERM_CHOICES, 6008: RANGE_CHOICES})
+        out.append((row, docs))
+    return out
+
+
 def agreements(ctx):
-    rows = []
-    names = ("风险揭示书", "创业板交易协议", "融资融券合同", "报价回购协议", "港股通交易协议", "电子签名约定书",
-             "基金电子合同", "期权交易协议", "退市整理板风险揭示", "风险警示板协议", "理财产品协议",
-             "新三板交易协议", "科创板交易协议", "债券质押协议", "现金管理协议", "约定购回协议")
-    for i, name in enumerate(names):
-        pieces = ["%s%d" % (name, k) for k in range(8)] if i % 3 else ["%s条款%d" % (name, k) for k in range(6)]
-        rows.append({1021: "3", 1043: "1" if i % 2 else "0", 1800: "XY%s%04d" % (TRADE_DATE, i), 1819: str(i % 2),
-                     1862: name, 1863: "XY%04d" % (i + 1), 1864: "V%02d" % (i + 1),
-                     1865: "本协议为%s，请仔细阅读。" % name, 1866: "1", 1867: "\x02".join(pieces),
-                     6007: "1年,2年,3年", 6008: "全部资金,部分资金"})
-    return rows
+    return [row for row, _docs in agreement_list(ctx)]
 
 
-PERMISSIONS = (("创业板", "CYB"), ("科创板", "KCB"), ("港股通", "HKT"), ("退市整理板", "TSZ"),
-               ("风险警示板", "FXJS"), ("债券质押回购", "ZQHG"), ("北交所", "BJS"))
+def product_contract_list(ctx):
+    """(record, documents) of the products whose electronic contract the customer signs (12382)."""
+    states = ctx.peer.contract_states(ctx.account)
+    out = []
+    for i in range(6):
+        code, name, co, _co_name, _nav = fund_at(i)
+        docs = documents("P%02d" % (i + 1), name, ctx.peer.data.document_site)
+        out.append(({1090: code, 1091: name, 1115: co, 1800: "HT%s%04d" % (TRADE_DATE, i),
+                     1863: states.get(code, "1" if i == 2 else "0"), 1871: "1",
+                     1865: "%s的电子合同，请阅读后签署。" % name, 1867: document_set(docs)}, docs))
+    return out
+
+
+def product_contracts(ctx):
+    return [row for row, _docs in product_contract_list(ctx)]
+
+
+# Trading permissions (12474): name, code, account scope (1819: "0" the funds account, "1" each shareholder
+# account) and the agreement text shown before a change (empty: none).
+PERMISSIONS = (("创业板", "CYB", "1", "《创业板投资风险揭示书》：本人已阅读并理解创业板的交易规则和投资风险。"),
+               ("科创板", "KCB", "1", "《科创板投资风险揭示书》：本人确认具备科创板投资的风险承受能力。"),
+               ("港股通", "HKT", "1", "《港股通交易风险揭示书》：本人了解港股通的交易、结算和汇率风险。"),
+               ("退市整理板", "TSZ", "1", "《退市整理期风险揭示书》：本人知悉退市整理期股票的风险。"),
+               ("风险警示板", "FXJS", "1", "《风险警示股票风险揭示书》：本人知悉风险警示股票的风险。"),
+               ("债券质押回购", "ZQHG", "0", "《债券质押式回购交易协议》：本人同意按协议进行回购交易。"),
+               ("北交所", "BJS", "1", ""))
+# The customer's account the client's code table does not know (1021 outside its types).
+OTHER_ACCOUNT_TYPE = "7"
+
+
+def permission_accounts(ctx):
+    """The accounts a permission is set on: the shareholder accounts and one of a type the client's
+    table lacks."""
+    return list(ctx.book.shareholders) + [(OTHER_ACCOUNT_TYPE, "T" + ctx.account.account)]
+
+
+def default_permission_states(ctx):
+    """Opened on the Shenzhen account for 创业板; 退市整理板 waits for review ("2") on the Shanghai one."""
+    return {("CYB", ctx.book.shareholder_of("2")): "1", ("TSZ", ctx.book.shareholder_of("3")): "2"}
 
 
 def permissions(ctx):
-    states = ctx.peer.permissions(ctx.account)
-    return [{1956: name, 1925: code, 1819: states.get(code, "0"), 1019: ctx.book.shareholder_of("3"),
-             1021: "3", 1208: "已开通" if states.get(code) == "1" else "未开通", 1863: "XY%04d" % (k + 1)}
-            for k, (name, code) in enumerate(PERMISSIONS)]
+    return [{1956: name, 1925: code, 1819: scope} for name, code, scope, _text in PERMISSIONS]
+
+
+def permission_rows(ctx, code):
+    """12477: the permission on each account of its scope, from the request's account lists; the funds
+    account for a request without them."""
+    entry = next((p for p in PERMISSIONS if p[1] == code), None)
+    if entry is None:
+        return []
+    states = ctx.peer.permission_states(ctx)
+    if ctx.get(1019):
+        known = dict((acc, kind) for kind, acc in permission_accounts(ctx))
+        listed = [acc for acc in ctx.get(1019).split(",") if acc]
+        accounts = [(known[acc], acc) for acc in listed if acc in known]
+        accounts += [(kind, acc) for kind, acc in permission_accounts(ctx) if acc not in listed]
+    else:
+        accounts = [(ctx.account.type_code, ctx.account.account)]
+    return [{1925: code, 1863: states.get((code, acc), "0"), 1208: entry[3], 1021: kind, 1019: acc}
+            for kind, acc in accounts]
 
 
 def questions(ctx, with_values):

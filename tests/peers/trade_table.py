@@ -8,9 +8,10 @@ road, the order book and the functions with state).
 
 from collections import OrderedDict
 
+import trade_fund as tf
 import trade_sources as src
 from trade_book import HK_STOCKS
-from trade_credit import FINANCING, SHORT, credit_contracts
+from trade_credit import FINANCING, SHORT, credit_contracts, credit_transfers
 from trade_catalogue import Fn, Handler, Paged, Records, Single
 
 PAGE = "1206:n 1277:n"
@@ -28,7 +29,6 @@ C_DELIVERY = "1045 1036 1037 1026 1046 1047 1048 1049 1083 1042 1019"
 C_HOLDINGS = "1036 1037 1060 1061 1062 1181 1064 1320 1019 1021"
 C_LUCKY = "1036 1037 1056 1057 1058"
 C_FUND_ORDERS = "1038 1090 1091 1111 1093 1282 1043 1042 1115 1114 1027 1283 1800"
-C_FUND_HOLD = "1090 1091 1092 1065 1094 1098 1123 1115 1114"
 C_OPT_CONTRACT = "2285 2290 2287 2288 2289 1181 1021"
 C_OPT_ORDERS = "2285 2290 1026 1040 1041 1043 1047 1046 1048 1042 1039 1019 1800 1036 1037"
 C_OPT_DEALS = "2285 2290 1026 1046 1047 1048 1027 1294 1042 1036 1037"
@@ -91,8 +91,9 @@ TABLE = [
     Fn(11110, "最大可买", ["1021 1019 1003 1036:! 1041:p? 1078 1247",
                            "1026 1021 1019 1003 1036:! 1041:p? 1078 1247"], Handler("on_max_quantity")),
     Fn(11114, "撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel"), layout="joined"),
-    Fn(11116, "委托下单", ["1026=0|1 1021 1019:! 1003 1036:! 1041:p 1029 1040:q",
-                           "1026=0|1 1021 1019:! 1003 1036:! 1041:p 1029 1040:q 1396 1515"], Handler("on_order")),
+    # 1026 70 and 71 split and merge a structured fund (no price); a buy or sell needs one (trade_handlers).
+    Fn(11116, "委托下单", ["1026=0|1|70|71 1021 1019:! 1003 1036:! 1041:p_ 1029 1040:q",
+                           "1026=0|1|70|71 1021 1019:! 1003 1036:! 1041:p_ 1029 1040:q 1396 1515"], Handler("on_order")),
 
     # --- stock account queries ---
     Fn(11132, "交易撤单", "1206:n 1277:n 1036 1026", Paged(src.book_orders("stock", True), C_CANCEL),
@@ -118,7 +119,7 @@ TABLE = [
                                                      "1036 1037 1026 1040 1041 1059 1347 1382 1018 1024 1027 "
                                                      "1248 1346 1348")),
     Fn(12084, "基金定时定额取消", "1115 1090 1038 1042:!", Handler("on_plan_cancel")),
-    Fn(12086, "基金定时定额查询", PAGE, Paged(src.fund_plans, "1090 1091 1093 1022 1023 1042 1115 1038"),
+    Fn(12086, "基金定时定额查询", PAGE, Paged(tf.plans, "1090 1091 1093 1022 1023 1042 1115 1038 1397 1398"),
        layout="any", optional=True),
     Fn(12344, "当日委托", "1036 1214 " + PAGE, Paged(src.fund_orders, C_FUND_ORDERS + " 1036 1037 1026 "
                                                                         "1039 1040 1041 1047 1048 1214"),
@@ -159,17 +160,16 @@ TABLE = [
     # --- e-contracts and NEEQ ---
     Fn(12376, "电子签约", PAGE + " 1026", Paged(src.fixed(src.agreements),
                                                 "1862 1863 1864 1043 1021 1800 1819 1865 1866 1867 6007 6008")),
-    Fn(12378, "签署协议", "1864 1868 1800", Single((1208, "协议签署成功"))),
-    Fn(12380, "签署账户协议", "1864 1026 1021 1019 6007 6008 1800", Single((1208, "协议签署成功"))),
-    Fn(12382, "协议列表", PAGE, Paged(src.fixed(src.agreements), "1862 1863 1864 1043 1800")),
-    Fn(12384, "产品合同查询", "1090 1115 1868 1800", Single((1208, "请阅读产品合同后签署"))),
-    Fn(12386, "产品合同签署", "1090 1115 1026 1800", Single((1208, "产品合同签署成功"))),
+    Fn(12378, "签署协议", "1864:! 1868:! 1800", Handler("on_agreement_text")),
+    Fn(12380, "签署账户协议", "1864:! 1026=0 1021 1019 6007 6008 1800", Handler("on_agreement_sign")),
+    Fn(12382, "协议列表", PAGE, Paged(src.fixed(src.product_contracts), "1090 1091 1115 1863 1871 1800 1865 1867")),
+    Fn(12384, "产品合同查询", "1090:! 1115 1868:! 1800", Handler("on_contract_text")),
+    Fn(12386, "产品合同签署", "1090:! 1115 1026=0 1800", Handler("on_contract_sign")),
     Fn(12436, "电子合同状态查询", "1090 " + PAGE, Paged(src.generated("fund"), "1090 1091 1115 1043 1045 1800"),
        layout="any", optional=True),
     Fn(12438, "电子合同流水", "1090 " + DATES + " " + PAGE, Paged(src.generated("fund"),
-                                                                 "1045 1090 1091 1026 1043 1800")),
-    Fn(12476, "权限状态", "1925 1021 1019", Records(src.fixed(src.permissions), "1019 1021 1208 1863 1925"),
-       layout="joined"),
+                                                                 "1045 1090 1091 1026 1043 1028 1800")),
+    Fn(12476, "权限状态", "1925:! 1021 1019", Handler("on_permission_status"), layout="joined"),
     Fn(12478, "开通权限", "1026 1021 1019 1925:!", Handler("on_permission")),
     Fn(12526, "股转委托", "1026:! 1021 1019:! 1036:! 1041:p? 1040:q 1059 2324 1347 2325 1024",
        Handler("on_contract_order")),
@@ -185,8 +185,8 @@ TABLE = [
     Fn(12134, "担保品买卖", "1026=0|1 1021 1019:! 1003 1036:! 1041:p 1040:q", Handler("on_credit_order")),
     Fn(12136, "信用撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel")),
     Fn(12150, "担保品划转", ["1026=1|2 1021 1019:! 1036:! 1040:q 1661",
-                             "1026=1|2 1021 1019:! 1036:! 1040:q 1661 1715"], Handler("on_contract_order")),
-    Fn(12182, "划转撤单", "1212 1036 1037 1026 1042 1019 1003 1021 1800", Single((1208, "撤单请求已提交"))),
+                             "1026=1|2 1021 1019:! 1036:! 1040:q 1661 1715"], Handler("on_collateral_transfer")),
+    Fn(12182, "划转撤单", "1212 1036 1037 1026 1042 1019 1003 1021 1800", Handler("on_transfer_cancel")),
     Fn(12230, "信用委托", "1026:! 1021 1019:! 1003 1036:! 1213 1029 1040:q", Handler("on_contract_order")),
     Fn(12232, "合约委托", "1026:! 1021 1019:! 1036:! 1213 1040:q 1221", Handler("on_contract_order")),
     Fn(12234, "普通账户登录", ["21010 1030 1207 1005 1016:! 1205 1203 1021 1019 1329 1330",
@@ -208,7 +208,7 @@ TABLE = [
     _margin(12148, "资金流水查询", DATES + " " + PAGE + " 1028", C_FLOW),
     _margin(12152, "担保品证券查询", PAGE + " 1036", "1036 1037 1062 1021 1028"),
     _margin(12154, "融券券源查询", PAGE + " 1036", "1036 1037 1060 1062 1021"),
-    _margin(12180, "担保品划转撤单", PAGE + " 1036 1214", C_CANCEL),
+    Fn(12180, "担保品划转撤单", PAGE + " 1036 1214", Paged(credit_transfers(True), C_CANCEL)),
     _margin(12224, "融资负债汇总", PAGE + " 1036"),
     _margin(12226, "融券负债汇总", PAGE + " 1036"),
     _margin(12242, "合同查询", PAGE, "1221 1022 1023 1475 1485 1028 1043"),
@@ -224,7 +224,7 @@ TABLE = [
     _margin(12416, "信用负债查询", PAGE),
     _margin(12422, "授信变更查询", DATES + " " + PAGE, "1045 1475 1485 1043 1042"),
     _margin(12452, "投票查询", PAGE + " 1036", "1036 1037 6020 6021 6017 6018 6019 1045"),
-    _margin(12466, "担保品划转流水查询", DATES + " " + PAGE, C_GENERIC, layout="joined"),
+    Fn(12466, "担保品划转流水查询", DATES + " " + PAGE, Paged(credit_transfers(), C_GENERIC), layout="joined"),
     _margin(12510, "配号查询", DATES + " " + PAGE, C_LUCKY),
     Fn(12514, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), BATCH_COLUMNS),
        layout="before"),
@@ -240,7 +240,7 @@ TABLE = [
     Fn(12076, "风险问卷", "1352 1353", Handler("on_questionnaire_values"), layout="after"),
     Fn(12184, "风险测评", "1352 1353 1350=0|1 1671=1|2", Handler("on_questionnaire"), layout="after"),
     Fn(12186, "提交答案", "1350=0|1 1671=1|2 1333:!", Handler("on_answers"), layout="after"),
-    Fn(12246, "网上投票", "1021 1019:! 1036:! 1041:p? 1040:q", Single((1208, "投票已提交"))),
+    Fn(12246, "网上投票", "1021 1019:! 1036:! 1041:p? 1040:q", Handler("on_vote")),
     Fn(12282, "风险信息查询", "1671=1|2", Handler("on_risk_info")),
     Fn(12332, "退市整理板", "1820=0|1 1021=2|3", Handler("on_board_status")),
     Fn(12334, "退市整理板开通", "1026 1021=2|3 1019:! 1820=0|1", Handler("on_board_open")),
@@ -251,40 +251,38 @@ TABLE = [
     Fn(11900, "基金委托", ["1088=0|1|2 1090:! 1093:p? 1092:p? 1097",
                            "1088=0|1|2 1090:! 1093:p? 1092:p? 1097 1096 1396 1515",
                            "1088=0|1|2 1090:! 1093:p? 1092:p? 1097 1396 1515 1583"],
-       Handler("on_contract_order")),
-    Fn(11902, "基金撤单", "1090 1042:! 1038 1092 1800", Single((1208, "基金撤单成功")), layout="joined"),
+       Handler("on_fund_order")),
+    Fn(11902, "基金撤单", "1090 1042:! 1038 1092 1800", Handler("on_fund_cancel_order"), layout="joined"),
     Fn(11904, "基金转换", ["1090:! 1095:! 1093 1092:p 1396 1515", "1090:! 1095:! 1093 1092:p 1396 1515 1583"],
-       Single((1208, "基金转换已受理"), (1396, "1")), layout="joined"),
-    Fn(11906, "份额明细", [PAGE, "1090 " + PAGE], Paged(src.generated("fund"), C_FUND_HOLD)),
-    Fn(11908, "委托查询", DATES + " " + PAGE + " 1214", Paged(src.generated("fund"), C_FUND_ORDERS)),
-    Fn(11912, "历史成交", DATES + " " + PAGE, Paged(src.generated("fund"), "1045 1090 1091 1111 1112 1027 1287")),
-    Fn(11914, "分红方式", "1090:! 1096=1|4", Single((1208, "分红方式设置成功")), layout="joined"),
+       Handler("on_fund_conversion"), layout="joined"),
+    Fn(11906, "份额明细", [PAGE, "1090 " + PAGE], Paged(tf.holdings, tf.HOLDING_TAGS)),
+    Fn(11908, "委托查询", DATES + " " + PAGE + " 1214", Paged(tf.orders, tf.ORDER_TAGS)),
+    Fn(11912, "历史成交", DATES + " " + PAGE, Paged(tf.deals, tf.DEAL_TAGS)),
+    Fn(11914, "分红方式", "1090:! 1096=1|4", Handler("on_fund_method"), layout="joined"),
     Fn(11916, "基金信息", ["1090 " + PAGE, "1090 " + PAGE + " 1321 1395", "1090 " + PAGE + " 1321 1395 1115 1412"],
-       Paged(src.generated("fund"), "1090 1091 1094 1089 1123 1115 1255 1256 1338")),
+       Paged(tf.fund_info, tf.FUND_INFO_TAGS)),
     Fn(11918, "基金开户", "1115:! 1031 1182 1185 1290 2002 1025 1293=0|1 1114 1018 1184 1183",
-       Handler("on_contract_order"), layout="joined"),
+       Handler("on_fund_open"), layout="joined"),
     Fn(11924, "基金公司", ["1011 " + PAGE, "1011 " + PAGE + " 1115"],
        Paged(src.fixed(lambda ctx: [{1115: c, 1089: n} for c, n in src.FUND_COMPANIES]), "1115 1089")),
-    Fn(11926, "基金账户", PAGE, Paged(src.fixed(lambda ctx: [
-        {1020: ctx.account.name, 1089: n, 1114: "F%08d" % (20001 + k), 1288: "正常", 1115: c}
-        for k, (c, n) in enumerate(src.FUND_COMPANIES)]), "1114 1089 1020 1288 1115")),
+    Fn(11926, "基金账户", PAGE, Paged(tf.fund_accounts, tf.ACCOUNT_TAGS)),
     Fn(12052, "客户资料", "", Handler("on_customer_data"), layout="both"),
     Fn(12078, "风险类型", "", Records(src.fixed(lambda ctx: [
         {1322: str(n), 1336: name, 1354: str(low), 1355: str(high)} for n, name, low, high in src.RISK_TYPES]),
         "1322 1336 1354 1355"), layout="after"),
 
     # --- fund queries, ETF and investment plans ---
-    Fn(12008, "撤单", "1800:!", Single((1208, "撤单成功")), layout="joined"),
-    Fn(12018, "场内基金委托", "1026:! 1021 1019:! 1003 1036:! 1041:p 1040:q", Handler("on_contract_order")),
+    Fn(12008, "撤单", "1800:!", Handler("on_fund_cancel_serial"), layout="joined"),
+    Fn(12018, "场内基金委托", "1026=0|1|2 1021 1019:! 1003 1036:! 1041:p? 1040:q", Handler("on_listed_fund_order")),
     Fn(12024, "中签查询", DATES + " " + PAGE, Paged(src.generated(), C_LUCKY + " 1041")),
     Fn(12082, "基金定时定额登记", ["1115 1090:! 1093:p " + DATES + " 1397 1398",
                                    "1115 1090:! 1093:p " + DATES + " 1397 1398 1396 1515 1255"],
-       Handler("on_contract_order")),
-    Fn(12342, "货币基金委托", "1026:! 1021 1019 1036:! 1040:q 1945", Handler("on_contract_order")),
+       Handler("on_fund_plan")),
+    Fn(12342, "货币基金委托", "1026=0|1|2 1021 1019 1036:! 1040:q 1945", Handler("on_money_fund_order")),
     Fn(12346, "历史委托查询", "1036 " + DATES + " " + PAGE, Paged(src.generated("fund"), C_FUND_ORDERS),
        layout="joined"),
     Fn(12374, "短期理财产品份额", PAGE, Paged(src.generated("product"), "6002 2363 1092 1065 1123")),
-    Fn(12424, "ETF申赎", "1906 1036:! 1026:! 1021 1019 1040:q", Handler("on_contract_order")),
+    Fn(12424, "ETF申赎", "1906 1036:! 1026=0|1|2 1021 1019 1040:q", Handler("on_etf_order")),
     Fn(12446, "货币基金委托", "1026:! 1021 1019 1036:! 1040:q", Handler("on_contract_order")),
     Fn(12520, "产品委托", PAGE + " 1090 1115", Paged(src.generated("product"), C_PRODUCT_ORDERS)),
     Fn(12556, "申购额度查询", "1021 1019 " + PAGE, Paged(src.generated(), "1021 1019 1462 1045")),

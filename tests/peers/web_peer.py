@@ -100,8 +100,12 @@ PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp",
 
 # Documents later screens add: path -> (content type, body bytes).
 DOCUMENTS = {}
+import web_econtract  # noqa: E402
 import web_forecast  # noqa: E402
+import web_service  # noqa: E402
 DOCUMENTS.update(web_forecast.DOCUMENTS)
+DOCUMENTS.update(web_econtract.DOCUMENTS)
+DOCUMENTS.update(web_service.DOCUMENTS)
 
 
 def page(path):

@@ -2,7 +2,13 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Touch.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 
@@ -279,6 +285,7 @@ void TableView::placeCell(TableViewCell* cell, const IndexPath& path)
         cell->setNeedsDisplay();
     }
     cell->setFrame(rect);
+    updateGrip(cell, path);
 }
 
 void TableView::tile()
@@ -564,4 +571,143 @@ void TableView::accessoryTapped(TableViewCell* cell)
     const IndexPath path = indexPathForCell(cell);
     if (path.isValid() && m_tableDelegate)
         m_tableDelegate->accessoryButtonTapped(*this, path);
+}
+
+// ----- moving rows
+
+// The reorder grip of a movable row: three lines at the row's right end.
+// It only draws; the cell follows a drag that begins over it.
+class TableReorderGrip : public View {
+public:
+    static constexpr qreal kWidth = 40;
+
+    static inline const QString kName = QStringLiteral("qnv-reorder-grip");
+
+    TableReorderGrip() : View(RectF())
+    {
+        setObjectName(kName);
+        setBackgroundColor(Qt::transparent);
+        setUserInteractionEnabled(false);
+    }
+
+    void drawRect(GraphicsContext& context, const RectF& rect) override
+    {
+        Q_UNUSED(rect);
+        const RectF b = bounds();
+        context.setFillColor(QColor(150, 150, 150));
+        for (int i = -1; i <= 1; ++i)
+            context.fillRect(RectF(b.width() / 2 - 9, b.height() / 2 + i * 5 - 1, 18, 2));
+    }
+};
+
+bool TableView::isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const
+{
+    if (!m_editing || !m_dataSource)
+        return false;
+    const IndexPath path = indexPathForCell(cell);
+    return path.isValid() && pointInCell.x() >= cell->bounds().width() - TableReorderGrip::kWidth
+        && m_dataSource->canMoveRow(const_cast<TableView&>(*this), path);
+}
+
+void TableView::setEditing(bool editing)
+{
+    if (m_editing == editing)
+        return;
+    m_editing = editing;
+    if (editing)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+    for (auto it = m_visible.constBegin(); it != m_visible.constEnd(); ++it) {
+        if (it.value())
+            updateGrip(it.value(), it.key());
+    }
+}
+
+void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
+{
+    // By name: the grip has no meta-object of its own.
+    auto* grip = cell->findChild<View*>(TableReorderGrip::kName, Qt::FindDirectChildrenOnly);
+    const bool movable = m_editing && m_dataSource && m_dataSource->canMoveRow(*this, indexPath);
+    if (!movable) {
+        if (grip)
+            grip->setHidden(true);
+        return;
+    }
+    if (!grip) {
+        grip = new TableReorderGrip();
+        cell->addSubview(grip);
+    }
+    const RectF b = cell->bounds();
+    grip->setFrame(RectF(b.width() - TableReorderGrip::kWidth, 0, TableReorderGrip::kWidth, b.height()));
+    grip->setHidden(false);
+    cell->bringSubviewToFront(grip);
+}
+
+void TableView::gripReleased(TableViewCell* cell, const PointF& pointInTable)
+{
+    const IndexPath from = indexPathForCell(cell);
+    IndexPath to = indexPathForRowAtPoint(pointInTable);
+    if (from.isValid() && !to.isValid() && numberOfRowsInSection(from.section) > 0) {
+        // Past the ends: the first or the last row of the section.
+        const RectF section = rectForSection(from.section);
+        to = IndexPath{from.section, pointInTable.y() < section.top() ? 0 : numberOfRowsInSection(from.section) - 1};
+    }
+    if (!from.isValid() || !to.isValid() || to.section != from.section || !moveRowAtIndexPath(from, to))
+        reloadData();
+}
+
+bool TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to)
+{
+    if (!m_dataSource || from.section != to.section || from.section < 0 || from.section >= numberOfSections()
+        || from.row < 0 || to.row < 0 || from.row >= numberOfRowsInSection(from.section)
+        || to.row >= numberOfRowsInSection(to.section) || !m_dataSource->canMoveRow(*this, from))
+        return false;
+    const QPointer<TableView> self = this;
+    if (from != to)
+        m_dataSource->moveRow(*this, from, to);
+    if (!self)
+        return true;
+    reloadData();
+    selectRow(to, false, ScrollPosition::None);
+    scrollToRowAtIndexPath(to, ScrollPosition::None, false);
+    return true;
+}
+
+bool TableView::handleMoveKey(int key, bool alt)
+{
+    const int sections = numberOfSections();
+    if (sections == 0)
+        return false;
+    const int step = key == Qt::Key_Up ? -1 : 1;
+    IndexPath current = indexPathForSelectedRow();
+    if (!current.isValid()) {
+        if (alt || numberOfRowsInSection(0) == 0)
+            return false;
+        selectRow(IndexPath{0, 0}, false, ScrollPosition::None);
+        return true;
+    }
+    const IndexPath next{current.section, current.row + step};
+    if (next.row < 0 || next.row >= numberOfRowsInSection(current.section))
+        return true;
+    if (alt)
+        return moveRowAtIndexPath(current, next) || true;
+    selectRow(next, false, ScrollPosition::None);
+    scrollToRowAtIndexPath(next, ScrollPosition::None, false);
+    return true;
+}
+
+bool TableView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_editing && isVisible() && window() && window()->isActiveWindow()
+        && QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
+            handleMoveKey(key->key(), mods == Qt::AltModifier);
+            return true;
+        }
+    }
+    return ScrollView::eventFilter(watched, event);
 }

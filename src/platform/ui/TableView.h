@@ -19,6 +19,12 @@
 // Rows the data source lets edit can be deleted by a leftward swipe, which
 // shows a delete button ("删除" unless the delegate names it); tapping it
 // calls commitEditingStyle. Inserting and deleting rows reloads the table.
+//
+// Moving rows: in editing mode, rows the data source lets move show a
+// reorder grip at their right end; dragging the grip and letting go over
+// another row moves the row there (moveRow, then a reload). From the
+// keyboard, while the table is shown, Up and Down walk the selected row
+// and Alt+Up / Alt+Down move it one place, the selection going along.
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -47,6 +53,14 @@ public:
         Q_UNUSED(table);
         Q_UNUSED(style);
         Q_UNUSED(indexPath);
+    }
+    virtual bool canMoveRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); return false; }
+    // The data source moves its row `from` to `to` (same section).
+    virtual void moveRow(TableView& table, const IndexPath& from, const IndexPath& to)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(from);
+        Q_UNUSED(to);
     }
 };
 
@@ -112,6 +126,14 @@ public:
     [[nodiscard]] View* tableFooterView() const;
     void setTableFooterView(View* view);
 
+    // Editing mode: movable rows show their reorder grip and the keyboard
+    // moves them.
+    [[nodiscard]] bool isEditing() const { return m_editing; }
+    void setEditing(bool editing);
+    // Moves a row as a drag would: asks the data source, reloads, and
+    // keeps the moved row selected. False when the move is refused.
+    bool moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
+
     void reloadData();
     void reloadRows(const QList<IndexPath>& indexPaths);
     void insertRows(const QList<IndexPath>& indexPaths);
@@ -140,6 +162,7 @@ public:
     void layoutSubviews() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contentOffsetDidChange() override;
     void frameDidChange(const RectF& oldFrame) override;
 
@@ -170,6 +193,11 @@ private:
     void accessoryTapped(TableViewCell* cell);
     void deleteTapped(TableViewCell* cell);
     void hideDeleteButton();
+    void updateGrip(TableViewCell* cell, const IndexPath& indexPath);
+    void gripReleased(TableViewCell* cell, const PointF& pointInTable);
+    // Whether a touch at the point begins a move of the cell's row.
+    [[nodiscard]] bool isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const;
+    bool handleMoveKey(int key, bool alt);
 
     Style m_style;
     TableViewDataSource* m_dataSource = nullptr;
@@ -179,6 +207,7 @@ private:
     QColor m_separatorColor = QColor(200, 199, 204);
     qreal m_separatorInset = 15;
     bool m_allowsSelection = true;
+    bool m_editing = false;
     bool m_loaded = false;
     bool m_tiling = false;
     QList<Section> m_sections;

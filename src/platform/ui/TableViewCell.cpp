@@ -377,6 +377,13 @@ void TableViewCell::touchesBegan(const TouchSet& touches, const TouchEvent& even
         return;
     m_touchStart = touches.first().locationInView(this);
     m_swiped = false;
+    m_reordering = m_table && m_table->isGripPoint(this, m_touchStart);
+    if (m_reordering) {
+        m_reorderStartFrame = frame();
+        if (View* parent = superview())
+            parent->bringSubviewToFront(this);
+        return;
+    }
     if (m_table)
         m_table->cellTouchBegan(this);
 }
@@ -386,6 +393,14 @@ void TableViewCell::touchesMoved(const TouchSet& touches, const TouchEvent& even
     Q_UNUSED(event);
     if (touches.isEmpty() || m_swiped)
         return;
+    if (m_reordering) {
+        // The row follows the finger up and down.
+        const PointF inParent = touches.first().locationInView(superview());
+        RectF lifted = m_reorderStartFrame;
+        lifted.moveTop(inParent.y() - m_touchStart.y());
+        setFrame(lifted);
+        return;
+    }
     const PointF now = touches.first().locationInView(this);
     const qreal dx = now.x() - m_touchStart.x();
     const qreal dy = now.y() - m_touchStart.y();
@@ -399,6 +414,12 @@ void TableViewCell::touchesMoved(const TouchSet& touches, const TouchEvent& even
 void TableViewCell::touchesEnded(const TouchSet& touches, const TouchEvent& event)
 {
     Q_UNUSED(event);
+    if (m_reordering) {
+        m_reordering = false;
+        if (m_table && !touches.isEmpty())
+            m_table->gripReleased(this, touches.first().locationInView(m_table));
+        return;
+    }
     if (m_table && !m_swiped && !touches.isEmpty())
         m_table->cellTapped(this, bounds().contains(touches.first().locationInView(this)));
     else if (m_table)
@@ -409,6 +430,11 @@ void TableViewCell::touchesCancelled(const TouchSet& touches, const TouchEvent& 
 {
     Q_UNUSED(touches);
     Q_UNUSED(event);
+    if (m_reordering) {
+        m_reordering = false;
+        setFrame(m_reorderStartFrame);
+        return;
+    }
     if (m_table)
         m_table->cellTouchCancelled(this);
 }

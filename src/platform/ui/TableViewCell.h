@@ -61,6 +61,7 @@ public:
     void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
     void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
+    [[nodiscard]] bool keepsDrags() const override { return m_reordering; }
 
 private:
     friend class TableView;
@@ -91,5 +92,7 @@ private:
     // The selection fill the drawing shows: 0 none, else the style + 1.
     int m_drawnLook = 0;
     bool m_swiped = false;
+    bool m_reordering = false;  // a drag that began over the reorder grip
+    RectF m_reorderStartFrame;
     PointF m_touchStart;
 };

@@ -239,6 +239,9 @@ protected:
         Q_UNUSED(inSubview);
         return false;
     }
+    // A view that follows a drag itself (a row's reorder grip): a touch
+    // that began in it is never taken over by a view around it.
+    [[nodiscard]] virtual bool keepsDrags() const { return false; }
     virtual void panBegan(const PointF& start, const PointF& now) { Q_UNUSED(start); Q_UNUSED(now); }
     virtual void panMoved(const PointF& now) { Q_UNUSED(now); }
     virtual void panEnded(const PointF& now, const PointF& velocity) { Q_UNUSED(now); Q_UNUSED(velocity); }

@@ -151,7 +151,10 @@ void TouchTracker::moved(int id, const QPointF& global, double timestamp)
         s_tracked.erase(it);
         return;
     }
-    for (View* v = target; v; v = v->superview()) {
+    bool keeps = false;
+    for (View* v = target; v && !keeps; v = v->superview())
+        keeps = v->keepsDrags();
+    for (View* v = target; v && !keeps; v = v->superview()) {
         const PointF start = toBounds(v, t.startGlobal);
         const PointF now = toBounds(v, global);
         if (v->shouldBeginPan(start, now, v != target)) {

@@ -162,9 +162,15 @@ TradeCatalogue* TradeCatalogue::Instance()
 TradeCatalogue::TradeCatalogue(TradeDataEngine& engine) : m_engine(engine)
 {
     install();
-    m_engine.addSessionClearer([] {
+    m_engine.addSessionClearer([this] {
         R11103.wipe();
         R12567.wipe();
+        // The second login belongs to this trading login: the next customer
+        // (or the next account) logs in to their own ordinary account.
+        for (ITEM12234& item : LIST12234)
+            item.wipePassword();
+        LIST12234.clear();
+        COUNT12234 = 0;
     });
 }
 

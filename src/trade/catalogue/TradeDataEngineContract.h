@@ -15,6 +15,11 @@ class TradeDataEngineContract {
     int TYPE12380 = 0;
     QString str12380No1208;                // 12381
     QList<WTTableList> LIST12382;          // 12383 (generic rows)
+    // The record a list hands to a signing page: its introduction (1865),
+    // document set (1867) and state (1863).
+    QString str1865;
+    QString str1867;
+    QString str1863;
     int COUNT12383 = 0;
     QString str12384No1208;                // 12385
     QString str12386No1208;                // 12387

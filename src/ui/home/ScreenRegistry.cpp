@@ -1,6 +1,7 @@
 #include "ui/home/ScreenRegistry.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 #include "ui/home/HomeLog.h"
 
 #include <QtCore/QHash>
@@ -81,4 +82,16 @@ void showNotAvailable(const QString& what)
     auto* alert = new AlertView(QStringLiteral("系统提示"), QStringLiteral("  该功能暂未开放"), nullptr,
                                 QStringLiteral("确定"));
     alert->show();
+}
+
+void pushColumnEditor(ViewController& from, int settingType)
+{
+    NavigationController* navigation = from.navigationController();
+    ViewController* editor = ScreenRegistry::create(ScreenClass::FieldsSettingController, QVariant(settingType));
+    if (!editor || !navigation) {
+        delete editor;
+        showNotAvailable(QStringLiteral("list column settings"));
+        return;
+    }
+    navigation->pushViewController(editor, true);
 }

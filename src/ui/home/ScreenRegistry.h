@@ -44,6 +44,7 @@ enum class ScreenClass {
     RecommondBySMSController,          // recommend a friend by a text message
     StkAddBatController,               // self-selected list editor (looked for on the stack only)
     BroPageHomeController,             // the home panel's embedded news page (a BrowserScreen)
+    FieldsSettingController,           // list-column editor; the column set (int: 0 ranking, 1 self-selected, 2 recent)
 };
 
 class ScreenRegistry {
@@ -82,3 +83,7 @@ public:
 // The plain alert of a feature whose screen is not in this build yet.
 // `what` goes to the log only.
 void showNotAvailable(const QString& what);
+
+// Pushes a new list-column editor of the column set over `from` (the
+// "not available" alert when none is registered).
+void pushColumnEditor(ViewController& from, int settingType);

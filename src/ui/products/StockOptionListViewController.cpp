@@ -207,7 +207,7 @@ void StockOptionListViewController::loadSelfView()
         if (openFieldsSetting)
             openFieldsSetting(2);
         else
-            showNotAvailable(QStringLiteral("list column settings"));
+            pushColumnEditor(*this, 2);
     });
     strip->addSubview(edit);
     m_editBtn = edit;

@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "market/net/ServerBalance.h"
 #include "net/ServerInfo.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -49,21 +50,37 @@ void SoftwareInfomation::loadData()
     const DataEngine* engine = DataEngine::Instance();
     const NetDataComm* comm = NetDataComm::Instance();
     m_listArray.clear();
-    m_listArray << QStringLiteral("当前行情服务器:") + swiServerText(comm->serverAddr, comm->serverPort);
+    m_rowRoles.clear();
+    const auto add = [this](RowRole role, const QString& text) {
+        m_rowRoles.append(role);
+        m_listArray.append(text);
+    };
+    const QString balancer = ServerBalance::Instance().managerServerAddr;
+    if (!balancer.isEmpty())
+        add(RowRole::Balancer, balancer);
+    add(RowRole::MarketServer, QStringLiteral("当前行情服务器:") + swiServerText(comm->serverAddr, comm->serverPort));
+    m_marketEntry = -1;
+    for (qsizetype i = 0; i < comm->serverAddrlist.size(); ++i) {
+        const ServerInfo& server = comm->serverAddrlist.at(i);
+        if (server.seraddress == comm->serverAddr && server.port == comm->serverPort) {
+            m_marketEntry = int(i);
+            break;
+        }
+    }
     if (engine->wtserverAddrlist.isEmpty()) {
-        m_listArray << QStringLiteral("当前委托服务器:");
+        add(RowRole::TradeServer, QStringLiteral("当前委托服务器:"));
     } else {
         for (const ServerInfo& server : engine->wtserverAddrlist)
-            m_listArray << QStringLiteral("当前委托服务器:%1:%2").arg(server.seraddress).arg(server.port);
+            add(RowRole::TradeServer, QStringLiteral("当前委托服务器:%1:%2").arg(server.seraddress).arg(server.port));
     }
     if (comm->mangeServerIndex >= 0 && comm->mangeServerIndex < comm->mangeServerArray.size()) {
         const ServerInfo& server = comm->mangeServerArray.at(comm->mangeServerIndex);
-        m_listArray << QStringLiteral("当前调度服务器:%1:%2").arg(server.seraddress).arg(server.port);
+        add(RowRole::ManageServer, QStringLiteral("当前调度服务器:%1:%2").arg(server.seraddress).arg(server.port));
     }
-    m_listArray << QStringLiteral("版本信息  :\t QNV Ver.%1").arg(engine->strCurVerNo);
-    m_listArray << QStringLiteral("平台标识  :\t %1").arg(QStringLiteral("iphone"));
-    m_listArray << QStringLiteral("券商标识  :\t %1").arg(engine->flag.toInt());
-    m_listArray << QStringLiteral("联网方式  :\t %1").arg(networkType());
+    add(RowRole::Version, QStringLiteral("版本信息  :\t QNV Ver.%1").arg(engine->strCurVerNo));
+    add(RowRole::Platform, QStringLiteral("平台标识  :\t %1").arg(QStringLiteral("iphone")));
+    add(RowRole::Broker, QStringLiteral("券商标识  :\t %1").arg(engine->flag.toInt()));
+    add(RowRole::Network, QStringLiteral("联网方式  :\t %1").arg(networkType()));
     if (m_listRowView)
         m_listRowView->reloadData();
 }
@@ -157,19 +174,24 @@ void SoftwareInfomation::didSelectRow(TableView& table, const IndexPath& indexPa
 
 void SoftwareInfomation::selectRow(int row)
 {
-    if (row < kFirstServerRow) {
-        m_curSelIndex = -1;
-        if (row == kTokenRow) {
-            auto* alert = new AlertView(QStringLiteral("Device Toketn"), DataEngine::Instance()->deviceToken, this,
-                                        QStringLiteral("确定"));
-            alert->setTag(kTokenAlertTag);
-            alert->show();
-        }
+    m_curSelIndex = -1;
+    const RowRole role = m_rowRoles.value(row, RowRole::Version);
+    if (row < 0 || row >= m_rowRoles.size())
+        return;
+    if (role == RowRole::Network) {
+        auto* alert = new AlertView(QStringLiteral("Device Toketn"), DataEngine::Instance()->deviceToken, this,
+                                    QStringLiteral("确定"));
+        alert->setTag(kTokenAlertTag);
+        alert->show();
         return;
     }
-    m_curSelIndex = row - kFirstServerRow;
+    if (role != RowRole::MarketServer || m_marketEntry < 0)
+        return;
+    m_curSelIndex = m_marketEntry;
     auto* alert = new AlertView(QStringLiteral("服务器信息设置"), QStringLiteral("\n\n\n"), this,
                                 QStringLiteral("保存"), {QStringLiteral("关闭")});
+    // "保存" stands in the cancel place: Escape answers "关闭".
+    alert->setCancelRoleIndex(1);
     alert->setTag(kEditorAlertTag);
     alert->show();
 }
@@ -182,7 +204,8 @@ void SoftwareInfomation::willPresentAlertView(AlertView& alert)
         auto* label = new Label(frame);
         label->setText(text);
         label->setFont(Fonts::boldSystemFont(15));
-        label->setTextColor(Qt::white);
+        // The alert is light here: dark text (white would not show).
+        label->setTextColor(Qt::black);
         label->setBackgroundColor(Qt::transparent);
         alert.addSubview(label);
     };
@@ -204,11 +227,6 @@ void SoftwareInfomation::willPresentAlertView(AlertView& alert)
 void SoftwareInfomation::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (alert.tag() == kEditorAlertTag) {
-        // The fields outlive the alert.
-        if (m_txtAddress)
-            m_txtAddress->removeFromSuperview();
-        if (m_txtPort)
-            m_txtPort->removeFromSuperview();
         if (index == 0)
             saveServerEdit();
     } else if (alert.tag() == kConfirmAlertTag && index == 0) {
@@ -216,8 +234,22 @@ void SoftwareInfomation::clickedButtonAtIndex(AlertView& alert, int index)
     }
 }
 
+void SoftwareInfomation::willDismissWithButtonIndex(AlertView& alert, int index)
+{
+    Q_UNUSED(index);
+    if (alert.tag() != kEditorAlertTag)
+        return;
+    // The fields outlive the alert, however it closes.
+    if (m_txtAddress)
+        m_txtAddress->removeFromSuperview();
+    if (m_txtPort)
+        m_txtPort->removeFromSuperview();
+}
+
 void SoftwareInfomation::saveServerEdit()
 {
+    if (m_curSelIndex < 0 || m_curSelIndex >= NetDataComm::Instance()->serverAddrlist.size())
+        return;
     const QString address = m_txtAddress ? m_txtAddress->text().trimmed() : QString();
     bool ok = false;
     const int port = m_txtPort ? m_txtPort->text().trimmed().toInt(&ok) : 0;
@@ -242,14 +274,14 @@ void SoftwareInfomation::applyServer(const QString& address, int port)
     if (!ServerInfo::isValidHost(address) || !ServerInfo::isValidPort(port))
         return;
     NetDataComm* comm = NetDataComm::Instance();
-    if (m_curSelIndex >= 0 && m_curSelIndex < comm->serverAddrlist.size()) {
-        ServerInfo server;
-        server.seraddress = address;
-        server.port = port;
-        comm->serverAddrlist.removeAt(m_curSelIndex);
-        comm->serverAddrlist.append(server);
-        NetDataComm::saveRankServerInfo(comm->serverAddrlist);
-    }
+    if (m_curSelIndex < 0 || m_curSelIndex >= comm->serverAddrlist.size())
+        return;
+    ServerInfo server;
+    server.seraddress = address;
+    server.port = port;
+    comm->serverAddrlist.removeAt(m_curSelIndex);
+    comm->serverAddrlist.append(server);
+    NetDataComm::saveRankServerInfo(comm->serverAddrlist);
     comm->serverAddr = address;
     comm->serverPort = port;
     // A server the user typed gets no saved password: the market login

@@ -5,10 +5,16 @@
 // the network type, shows the push token, and edits a market server's
 // address and port.
 //
+// Each row knows what it shows (its role) and, for the market server, the
+// entry of the connection's server list it stands for. Only the market
+// server's row opens the server editor, on that entry; "保存" without a
+// valid entry changes nothing. The network row shows the push token.
+//
 // A changed server is checked (host syntax, port 1-65535) and confirmed by
-// the user before it is used; it then shows as the current market server,
-// and the saved market password is forgotten, so no saved credential goes
-// to the new server before the user logs in again.
+// the user before it is used; it then replaces its entry of the saved list,
+// shows as the current market server, and the saved market password is
+// forgotten, so no saved credential goes to the new server before the user
+// logs in again.
 //
 // Made new for each opening. Main thread only.
 
@@ -28,8 +34,7 @@ public:
     static constexpr int kEditorAlertTag = 0;
     static constexpr int kTokenAlertTag = 1;
     static constexpr int kConfirmAlertTag = 2;
-    static constexpr int kTokenRow = 6;
-    static constexpr int kFirstServerRow = 10;
+    enum class RowRole { Balancer, MarketServer, TradeServer, ManageServer, Version, Platform, Broker, Network };
     static constexpr qreal kRowHeight = 30;
 
     SoftwareInfomation();
@@ -37,6 +42,8 @@ public:
 
     [[nodiscard]] const QStringList& listArray() const { return m_listArray; }
     [[nodiscard]] int curSelIndex() const { return m_curSelIndex; }
+    // The first row of a role; -1 when none shows.
+    [[nodiscard]] int rowOf(RowRole role) const { return int(m_rowRoles.indexOf(role)); }
     [[nodiscard]] TextField* txtAddress() const { return m_txtAddress.data(); }
     [[nodiscard]] TextField* txtPort() const { return m_txtPort.data(); }
 
@@ -61,6 +68,7 @@ public:
 
     void willPresentAlertView(AlertView& alert) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void willDismissWithButtonIndex(AlertView& alert, int index) override;
     bool shouldReturn(TextField& field) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
 
@@ -71,6 +79,8 @@ private:
     QPointer<TextField> m_txtAddress;
     QPointer<TextField> m_txtPort;
     QStringList m_listArray;
+    QList<RowRole> m_rowRoles;
+    int m_marketEntry = -1;  // the current market server's entry of the server list
     QString m_pendingAddress;
     int m_pendingPort = 0;
     int m_curSelIndex = -1;

@@ -32,6 +32,7 @@
 #include "ui/home/MarketScreenSetup.h"
 #include "ui/home/StockListConfigLookup.h"
 #include "ui/shell/ITEM_ROW.h"
+#include "ui/shell/ProcessingPrompt.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
@@ -179,7 +180,7 @@ public:
 
     // ----- self-selected synchronisation and alerts
     [[nodiscard]] int syncType() const { return m_syncType; }
-    [[nodiscard]] AlertView* alertSync() const { return m_alertSync.data(); }
+    [[nodiscard]] AlertView* alertSync() const { return m_syncPrompt.alert(); }
     void setAlertSyncSelf(const QString& title, const QString& message);
     void alertSyncTimeOut(Timer& timer);
     void alertSyncClose();
@@ -223,10 +224,7 @@ private:
     QPointer<Button> m_editBtn;
     QPointer<Button> m_aboutBtn;
     QStringList m_toolBarArray;
-    QPointer<AlertView> m_alertSync;
-    QPointer<ActivityIndicatorView> m_activityView;
-    std::unique_ptr<Timer> m_timerOut;
-    std::unique_ptr<Timer> m_closeTimer;
+    ProcessingPrompt m_syncPrompt;
     InstalledMenu m_installedMenu = InstalledMenu::Normal;
     int m_syncType = kSyncNone;
     int m_curSelBarIndex = 0;

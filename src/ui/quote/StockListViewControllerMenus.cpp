@@ -485,7 +485,7 @@ void StockListViewController::btnAction(int tag)
         if (openFieldsSetting)
             openFieldsSetting(settingType);
         else
-            showNotAvailable(QStringLiteral("list column settings"));
+            pushColumnEditor(*this, settingType);
     } else if (tag == kAboutBtnTag) {
         FunctionRouter::Instance().jumpToBrowser(*this, 13);
     }

@@ -23,7 +23,6 @@ DataEngine* slvsEngine()
 
 // Bytes of the mobile number and password as the trading side keeps them.
 constexpr int kSlvsMobileBytes = 100;
-constexpr qreal kSlvsSpinnerLift = 35;
 
 struct SlvsSyncItem {
     int syncType;
@@ -145,52 +144,24 @@ void StockListViewController::startSelfSync(int index)
 
 void StockListViewController::setAlertSyncSelf(const QString& title, const QString& message)
 {
-    if (m_alertSync)
-        m_alertSync->dismissWithClickedButtonIndex(0, false);
-    auto* alert = new AlertView(title, message, this, QString());
-    m_alertSync = alert;
-    alert->show();
-    QPointer<StockListViewController> self(this);
-    m_timerOut = Timer::scheduled(kSyncTimeoutSeconds, false, [self](Timer& timer) {
-        if (self)
-            self->alertSyncTimeOut(timer);
-    });
+    m_syncPrompt.open(title, message, this, {kSyncTimeoutSeconds, kSyncCloseSeconds},
+                      [this] { m_syncType = kSyncNone; });
 }
 
 void StockListViewController::willPresentAlertView(AlertView& alert)
 {
-    if (&alert != m_alertSync.data())
-        return;
-    if (m_activityView)
-        m_activityView->discard();
-    auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
-    const RectF bounds = alert.bounds();
-    spinner->setCenter(PointF(bounds.width() / 2, bounds.height() - kSlvsSpinnerLift));
-    spinner->setHidesWhenStopped(false);
-    alert.addSubview(spinner);
-    spinner->startAnimating();
-    m_activityView = spinner;
+    m_syncPrompt.willPresent(alert);
 }
 
 void StockListViewController::alertSyncTimeOut(Timer& timer)
 {
-    if (!m_alertSync || !m_alertSync->isAlertVisible() || &timer != m_timerOut.get())
-        return;
-    if (m_activityView)
-        m_activityView->stopAnimating();
-    m_alertSync->setMessage(QStringLiteral("操作已超时,请检查网络状态"));
-    QPointer<StockListViewController> self(this);
-    m_closeTimer = Timer::scheduled(kSyncCloseSeconds, false, [self](Timer&) {
-        if (self)
-            self->alertSyncClose();
-    });
+    m_syncPrompt.timedOut(timer);
 }
 
 void StockListViewController::alertSyncClose()
 {
     m_syncType = kSyncNone;
-    if (m_alertSync && m_alertSync->isAlertVisible())
-        m_alertSync->dismissWithClickedButtonIndex(0, true);
+    m_syncPrompt.close();
 }
 
 void StockListViewController::responseNameSelfSel(int kind)

@@ -10,6 +10,7 @@ namespace tradeslot {
 
 enum Slot : int {
     kTradeMenu = 0,                   // TradeMenu, the ordinary account's menu
+    kMobileVerification = 9,          // DHVerifed
     kQueryHost = 13,                  // CollectionQueriesController
     kHistoryHost = 16,                // HistoricalCommissionController
     kProtector = 17,                  // ProtectorController
@@ -34,6 +35,21 @@ enum Slot : int {
     kCollateralEntrust = 42,          // CollateralEntrustController
     kMoneyCenterMenu = 43,            // MoneyCenterMenu
     kFundQueries = 44,                // FundQueriesCOntroller
+    kPriceRepurchaseList = 49,        // WTPriceRepurchaseController
+    kAgreementSignList = 52,          // WTEContactSignView
+    kProductContractSign = 54,        // EContactSignView
+    kAgreementSign = 55,              // AgreemengSignController
+    kCallCenter = 60,                 // CallCentersMenu, the customer-service menu
+    kHelpLine = 61,                   // HelpLine
+    kChatSeatList = 62,               // IMComunicationList
+    kBranchSeatTalk = 63,             // YingyebuTalkItem
+    kHeadSeatTalk = 64,               // ZongbuTalkItem
+    kExpertTalk = 65,                 // ZongbuZhuanJiaTalkItem
+    kCustomerManagerTalk = 66,        // CustomManger
+    kHistoryTalkItem = 67,            // HistoryTalkItem
+    kAdviserTalk = 68,                // TouZiGuWenItem
+    kSystemMessages = 69,             // SystemMSGView
+    kESignMenu = 70,                  // TradeEContactMenu
     kAccountPass = 74,                // AccountPass
     kFundsPass = 88,                  // FundsPass
     kCollateralLogin = 92,            // CollateralTransferLogin
@@ -42,10 +58,17 @@ enum Slot : int {
     kCollateralHistory = 97,          // CollateralTransferHistoryController
     kLiabilitySummary = 98,           // MarginLiabilityCollection
     kDeliveryForm = 99,               // DeliveryForm
+    kPermissionSet = 107,             // TradePermissionSet
+    kSignStatus = 108,                // SignStatusQuery
     kCustomerVote = 109,              // CustomerVote
+    kCustomerInfo = 110,              // CustomerIF
     kNewShare = 111,                  // PurchaseNewStock
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
+    kEContractMenu = 115,             // EContractMenuController
+    kEContractFlow = 122,             // ElectronicContractsFlowController
+    kEContractFlowForm = 123,         // ElectronicContractsFlowForm
     kStockOptionMenu = 124,           // StockOptionMenu
+    kSecuritiesLock = 128,            // the securities lock and unlock form
     kCreditChange = 130,              // CreditchangesController
     kCreditChangeForm = 132,          // CreditchangesForm
     kCreditDebt = 137,                // MarginCreditDebtTableController

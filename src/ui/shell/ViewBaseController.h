@@ -249,10 +249,11 @@ public:
 
 protected:
     int m_orientation = 0;  // kept by subclasses that lay out for landscape
+    // One right-hand bar button of the title, calling rightBtnAction.
+    void showSingleRightButton(const QString& title);
 
 private:
     void setRightItem(BarButtonItem* item);
-    void showSingleRightButton(const QString& title);
     [[nodiscard]] static qreal screenHeight();
     [[nodiscard]] static qreal screenWidth();
     void requestMinuteGroup(const QString& code, int stkType, bool infoMineForMainIndex);

@@ -496,20 +496,45 @@ void WTListView::scrollViewDidEndDragging(ScrollView& view, bool willDecelerate)
     if (&view != m_LScrollV)
         return;
     const qreal y = view.contentOffset().y();
-    const qreal B = bottomHoldOffset();
-    if (y > B && !m_bottomLVA->isHidden()) {
-        moveTo(m_LScrollV, PointF(0, B));
+    if (y > bottomHoldOffset() && !m_bottomLVA->isHidden())
+        flipPage(true);
+    else if (y < -kPullHeight && !m_topLVA->isHidden())
+        flipPage(false);
+    else
+        m_FlipPageType = 0;
+}
+
+void WTListView::flipPage(bool down)
+{
+    if (down) {
+        moveTo(m_LScrollV, PointF(0, bottomHoldOffset()));
         m_bottomLVA->startRefreshAction();
         m_FlipPageType = 2;
         pageDown();
-    } else if (y < -kPullHeight && !m_topLVA->isHidden()) {
+    } else {
         moveTo(m_LScrollV, PointF(0, -kPullHeight));
         m_topLVA->startRefreshAction();
         m_FlipPageType = 1;
         pageUp();
-    } else {
-        m_FlipPageType = 0;
     }
+}
+
+bool WTListView::wheelScrolled(const PointF& delta)
+{
+    // The rows could not scroll further that way: the wheel pulls past the
+    // end as a drag does, one page per turn while none is loading.
+    if (delta.y() == 0 || m_FlipPageType == 1 || m_FlipPageType == 2)
+        return false;
+    const bool down = delta.y() > 0;
+    WTListViewAnimation* strip = down ? m_bottomLVA : m_topLVA;
+    if (strip->isHidden())
+        return false;
+    const qreal end = std::max<qreal>(0, m_LScrollV->contentSize().height() - m_LScrollV->frame().height());
+    const qreal y = m_LScrollV->contentOffset().y();
+    if (down ? y < end - 0.5 : y > 0.5)
+        return false;
+    flipPage(down);
+    return true;
 }
 
 void WTListView::scrollViewDidEndDecelerating(ScrollView& view)
@@ -639,6 +664,17 @@ void WTListView::tableViewRowTouchMoveAtIndexPath(WTMYUITableView& tableView, co
     Q_UNUSED(tableView);
     Q_UNUSED(indexPath);
     clearHighlights();
+}
+
+int WTListView::takeTouchedRow(WTMYUITableView& tableView, const IndexPath& indexPath)
+{
+    const int before = m_rowidx;
+    m_rowidx = -1;
+    WTListView::tableViewRowTouchEndAtIndexPath(tableView, indexPath);
+    if (m_rowidx >= 0)
+        return m_rowidx;
+    m_rowidx = before;
+    return -1;
 }
 
 void WTListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)

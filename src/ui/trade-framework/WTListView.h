@@ -73,6 +73,8 @@ public:
     // The previous / next page, with wrap-around, through requestListData.
     virtual void pageUp();
     virtual void pageDown();
+    // Holds the rows over the page strip of that end and asks for the page.
+    void flipPage(bool down);
     virtual void refresh(int start, int num)
     {
         Q_UNUSED(start);
@@ -123,6 +125,8 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void scrollViewDidScroll(ScrollView& view) override;
     void scrollViewDidEndDragging(ScrollView& view, bool willDecelerate) override;
+    // The desktop's wheel at either end of the rows turns the page.
+    bool wheelScrolled(const PointF& delta) override;
     void scrollViewDidEndDecelerating(ScrollView& view) override;
 
     // ----- row touches
@@ -170,6 +174,9 @@ public:
     [[nodiscard]] static QColor headerTextColor();
 
 protected:
+    // The base's touch end for a row; the row it selected, or -1 when the
+    // touch selected none (a page loading, no such row), m_rowidx kept.
+    int takeTouchedRow(WTMYUITableView& tableView, const IndexPath& indexPath);
     // The body's content height for the rows shown (step C of the layout).
     [[nodiscard]] int contentHeight() const;
     // The offset the body is held at while the next page loads.

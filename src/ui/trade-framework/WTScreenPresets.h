@@ -44,4 +44,8 @@ public:
     virtual void setSecuritiesCode(const QVariant& code) { Q_UNUSED(code); }
     virtual void setType(const QVariant& type) { Q_UNUSED(type); }
     virtual void setType2(const QVariant& type) { Q_UNUSED(type); }
+    // The trading permission a sign-status screen shows: its code and the
+    // accounts it is set on.
+    virtual void setStr1925(const QString& code) { Q_UNUSED(code); }
+    virtual void setStr1819(const QString& scope) { Q_UNUSED(scope); }
 };

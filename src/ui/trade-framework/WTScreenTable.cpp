@@ -135,7 +135,7 @@ constexpr WTScreenTable::SlotInfo kSlots[WTScreenTable::kSlotCount] = {
     {"NSBPriceTransactionViewController", Base::TableViewBase, S},          // 119
     {"NSBBarginTransactionViewController", Base::TableViewBase, S},         // 120
     {"NSBHBBarginTransactionViewController", Base::TableViewBase, S},       // 121
-    {"ElectronicContractsFlow", Base::ListView, S},                         // 122
+    {"ElectronicContractsFlowController", Base::ViewBase, S},               // 122
     {"ElectronicContractsFlowForm", Base::TableViewBase, S},                // 123
     {"StockOptionMenu", Base::TableViewBase, S},                            // 124
     {"StockOptionPositionViewController", Base::TableViewBase, S},          // 125
@@ -157,7 +157,6 @@ constexpr WTScreenTable::SlotInfo kSlots[WTScreenTable::kSlotCount] = {
 
 struct Registrations {
     QHash<int, WTScreenTable::ScreenFactory> screens;
-    QHash<int, WTScreenTable::ViewFactory> views;
     QHash<QString, WTScreenTable::ScreenFactory> pushed;
 };
 
@@ -195,30 +194,16 @@ bool WTScreenTable::needsSession(int slot)
 
 void WTScreenTable::registerScreen(int slot, ScreenFactory factory)
 {
-    if (!isSlot(slot) || slot == kViewSlot) {
+    if (!isSlot(slot)) {
         qCWarning(lcTradeUi) << "no screen slot" << slot;
         return;
     }
     registrations().screens.insert(slot, std::move(factory));
 }
 
-void WTScreenTable::registerView(int slot, ViewFactory factory)
-{
-    if (slot != kViewSlot) {
-        qCWarning(lcTradeUi) << "slot" << slot << "holds a screen, not a view";
-        return;
-    }
-    registrations().views.insert(slot, std::move(factory));
-}
-
 WTScreenTable::ScreenFactory WTScreenTable::screenFactory(int slot)
 {
     return registrations().screens.value(slot);
-}
-
-WTScreenTable::ViewFactory WTScreenTable::viewFactory(int slot)
-{
-    return registrations().views.value(slot);
 }
 
 void WTScreenTable::registerPushedScreen(const QString& className, ScreenFactory factory)

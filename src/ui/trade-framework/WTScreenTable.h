@@ -9,7 +9,6 @@
 // the function is not available (WTNotAvailableController); the issue that
 // builds the slot's screen registers it here, before the manager is first
 // used. Slot 0 (the main trading menu) is registered by this framework.
-// Slot 122 holds a list view, not a screen (registerView).
 //
 // Each slot also says whether its screen works only inside a trading
 // session: the manager shows the trading login instead of such a screen
@@ -22,14 +21,11 @@
 
 #include <functional>
 
-class View;
 class ViewController;
 
 class WTScreenTable {
 public:
     static constexpr int kSlotCount = 140;
-    // The slot that holds a list view.
-    static constexpr int kViewSlot = 122;
 
     // The base a slot's screen derives from.
     enum class Base {
@@ -39,7 +35,6 @@ public:
         PlainScreen,          // a plain view controller
         TableScreen,          // a plain table view controller
         MarketScreen,         // the market screen base
-        ListView,             // a drawn grid list (slot 122)
     };
 
     struct SlotInfo {
@@ -49,7 +44,6 @@ public:
     };
 
     using ScreenFactory = std::function<ViewController*()>;
-    using ViewFactory = std::function<View*()>;
 
     [[nodiscard]] static bool isSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
     // The slot's entry; slot 0's for a number outside the table.
@@ -59,10 +53,8 @@ public:
 
     // Hands in the screen of a slot (replacing an earlier registration).
     static void registerScreen(int slot, ScreenFactory factory);
-    static void registerView(int slot, ViewFactory factory);
     // The registered factory, or an empty one.
     [[nodiscard]] static ScreenFactory screenFactory(int slot);
-    [[nodiscard]] static ViewFactory viewFactory(int slot);
     // The screens the trading menus make afresh for each visit (the
     // HK-connect and bank-wealth lists ...), by class name. Without a
     // registration the stand-in is made, named after the class.

@@ -5,3 +5,12 @@ WTTradeState& WTTradeState::instance()
     static WTTradeState state;
     return state;
 }
+
+void WTTradeState::clearConversations()
+{
+    isIMMessageAlive = false;
+    isYYBMessageAlive = false;
+    isZBZXMessageAlive = false;
+    isCustomMessageAlive = false;
+    isTouZiGuWenMessageAlive = false;
+}

@@ -18,6 +18,8 @@ class WTTradeState {
 public:
     [[nodiscard]] static WTTradeState& instance();
     void reset() { *this = WTTradeState(); }
+    // The chat stay is over: every chat page starts empty on its next visit.
+    void clearConversations();
 
     int loginEnter = 0;
     bool isIMMessageAlive = false;

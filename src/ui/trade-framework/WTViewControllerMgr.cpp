@@ -12,7 +12,6 @@
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-framework/WTTradeState.h"
-#include "ui/trade-framework/WTViewBase.h"
 
 #include <QtCore/QVariantMap>
 
@@ -91,19 +90,12 @@ WTViewControllerMgr::~WTViewControllerMgr()
 {
     if (m_message)
         m_message->dismissWithClickedButtonIndex(0, false);
-    delete m_listView.data();
 }
 
 void WTViewControllerMgr::buildTable()
 {
     m_screens.reserve(WTScreenTable::kSlotCount);
     for (int slot = 0; slot < WTScreenTable::kSlotCount; ++slot) {
-        if (slot == WTScreenTable::kViewSlot) {
-            const WTScreenTable::ViewFactory make = WTScreenTable::viewFactory(slot);
-            m_listView = make ? make() : new WTViewBase(RectF(), nullptr);
-            m_screens.append(nullptr);
-            continue;
-        }
         const WTScreenTable::ScreenFactory make = WTScreenTable::screenFactory(slot);
         ViewController* screen = make ? make() : nullptr;
         if (!screen)
@@ -116,11 +108,6 @@ void WTViewControllerMgr::buildTable()
 ViewController* WTViewControllerMgr::screenAt(int slot) const
 {
     return WTScreenTable::isSlot(slot) ? m_screens.value(slot).data() : nullptr;
-}
-
-View* WTViewControllerMgr::viewAt(int slot) const
-{
-    return slot == WTScreenTable::kViewSlot ? m_listView.data() : nullptr;
 }
 
 AlertView* WTViewControllerMgr::message() const
@@ -161,10 +148,6 @@ void WTViewControllerMgr::switchCurView(int command, const QVariant& userInfo)
     }
     if (runSlotRule(command, userInfo))
         return;
-    if (command == WTScreenTable::kViewSlot) {
-        qCDebug(lcTradeUi) << "slot 122 holds a list view; nothing to show";
-        return;
-    }
     if (WTScreenTable::isSlot(command))
         push(command);
 }
@@ -206,12 +189,7 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
 
 void WTViewControllerMgr::idleTimeout()
 {
-    WTTradeState& state = WTTradeState::instance();
-    state.isIMMessageAlive = false;
-    state.isYYBMessageAlive = false;
-    state.isZBZXMessageAlive = false;
-    state.isCustomMessageAlive = false;
-    state.isTouZiGuWenMessageAlive = false;
+    WTTradeState::instance().clearConversations();
 
     const QList<AlertView*> shown = AlertView::visibleAlerts();
     if (!shown.isEmpty())
@@ -281,6 +259,14 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
         return true;
     case 52: case 54: case 55:
         preset([&](WTScreenPresets& p) { p.setSelectRow(arg); });
+        push(command);
+        return true;
+    case 108:
+        if (presets && present(arg)) {
+            const QVariantMap values = arg.toMap();
+            presets->setStr1925(values.value(QStringLiteral("1925")).toString());
+            presets->setStr1819(values.value(QStringLiteral("1819")).toString());
+        }
         push(command);
         return true;
     case 62:

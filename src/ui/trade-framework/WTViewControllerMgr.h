@@ -24,8 +24,7 @@
 //   not shown while no session exists; the login command (500) runs
 //   instead, so no request goes out with an empty session head;
 // - pushing a screen that is already on the stack pops back to it;
-// - keeping the first two screens of a shorter stack keeps what there is;
-// - the list view of slot 122 is never handed to the navigation stack.
+// - keeping the first two screens of a shorter stack keeps what there is.
 //
 // Main thread only. The screens are children of the manager.
 
@@ -39,7 +38,6 @@
 
 class AlertView;
 class NavigationController;
-class View;
 class WTScreenPresets;
 
 class WTViewControllerMgr : public QObject {
@@ -94,11 +92,9 @@ public:
     // Without animation.
     void popToRootView();
 
-    // The screen table: the screen of a slot (nullptr for slot 122 and
-    // numbers outside the table), the list view of slot 122, and a slot's
-    // presets (nullptr when its screen has none).
+    // The screen table: the screen of a slot (nullptr for numbers outside
+    // the table) and a slot's presets (nullptr when its screen has none).
     [[nodiscard]] ViewController* screenAt(int slot) const;
-    [[nodiscard]] View* viewAt(int slot) const;
     [[nodiscard]] WTScreenPresets* presetsAt(int slot) const;
     [[nodiscard]] int slotOf(const ViewController* screen) const;
 
@@ -153,6 +149,5 @@ private:
     void setStack(const QList<ViewController*>& screens);
 
     QList<QPointer<ViewController>> m_screens;
-    QPointer<View> m_listView;
     QPointer<AlertView> m_message;
 };

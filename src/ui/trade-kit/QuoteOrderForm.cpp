@@ -9,6 +9,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 #include <algorithm>
@@ -375,16 +376,7 @@ void QuoteOrderForm::responseC(int number, const QVariant& userobj)
 
 void QuoteOrderForm::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    if (!m_closeBtn || !m_closeBtn->isHidden())
-        return;
-    const RectF begin = userInfo.value(Keyboard::kFrameBeginKey).value<RectF>();
-    const RectF end = userInfo.value(Keyboard::kFrameEndKey).value<RectF>();
-    const RectF status = Application::shared().statusBarFrame();
-    const qreal statusHeight = std::min(status.width(), status.height());
-    const qreal y = std::floor(Screen::main().bounds().height()) - end.height() - statusHeight - 44 - 32;
-    m_closeBtn->setFrame(RectF(begin.x() + 4, y, 30, 30));
-    m_closeBtn->setHidden(false);
-    view()->bringSubviewToFront(m_closeBtn);
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void QuoteOrderForm::hideCloseKeyBoard(const QVariantMap& userInfo)

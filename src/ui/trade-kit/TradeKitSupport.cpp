@@ -53,6 +53,16 @@ QString fitGB18030(const QString& text, int maxBytes)
     return decoder.isValid() ? QString(decoder(fitGB18030Bytes(text, maxBytes))) : text.left(maxBytes);
 }
 
+bool isFormText(const QString& replacement)
+{
+    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
+    for (const QChar c : replacement) {
+        if (!chars.contains(c))
+            return false;
+    }
+    return true;
+}
+
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred)
 {
     auto* label = new Label(frame);

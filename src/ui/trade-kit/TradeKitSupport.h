@@ -36,6 +36,10 @@ namespace tradekit {
 // The same value back as text.
 [[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
 
+// Whether typed text may go into a form's code or quantity field: ASCII
+// letters, digits and '.' only.
+[[nodiscard]] bool isFormText(const QString& replacement);
+
 // A form label: white on clear, the system font of the size, shrinking to
 // fit; added to the parent.
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred = true);

@@ -223,15 +223,11 @@ QString WTStockListView::rowLines(const ListNormal& row) const
 
 void WTStockListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)
 {
-    const int before = m_rowidx;
-    m_rowidx = -1;
-    WTListView::tableViewRowTouchEndAtIndexPath(tableView, indexPath);
-    if (m_rowidx < 0) {
-        m_rowidx = before;
+    const int row = takeTouchedRow(tableView, indexPath);
+    if (row < 0)
         return;
-    }
-    m_selectRow = m_rowidx;
-    rowTouched(m_rowidx);
+    m_selectRow = row;
+    rowTouched(row);
 }
 
 void WTStockListView::rowTouched(int row)

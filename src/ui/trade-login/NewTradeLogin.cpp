@@ -1,6 +1,8 @@
 #include "ui/trade-login/NewTradeLogin.h"
 
+#include "chat/ChatEngine.h"
 #include "market/engine/DataEngine.h"
+#include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -14,6 +16,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 #include "trade/core/WTAccountManager.h"
+#include "ui/trade-framework/WTChatLogin.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginSupport.h"
@@ -28,6 +31,7 @@ constexpr int kRegionSlot = 90;
 constexpr qreal kRowHeight = 34;
 constexpr qreal kRowGap = 10;
 constexpr qreal kLabelWidth = 76;
+constexpr double kChatHeartSeconds = 35;
 
 // The login type of a kind: ordinary, margin, options.
 constexpr int kLoginTypes[] = {1, 10, 2};
@@ -48,6 +52,8 @@ NewTradeLogin::NewTradeLogin()
     setObjectName(QStringLiteral("NewTradeLogin"));
     setTitle(QStringLiteral("交易登录"));
 }
+
+NewTradeLogin::~NewTradeLogin() = default;
 
 QString NewTradeLogin::accountText() const
 {
@@ -230,6 +236,8 @@ void NewTradeLogin::kindChanged()
 void NewTradeLogin::item0pressed()
 {
     TradeDataEngine* engine = TradeDataEngine::Instance();
+    // A login the chat entry started (the chat then ends it with the chat).
+    ChatEngine::Instance()->isLoginTradeByIm = engine->TYPE_Login_90 == 1 && engine->isEnterIm;
     const QString account = accountText().trimmed();
     QString password = m_password->text();
     if (account.isEmpty()) {
@@ -324,6 +332,11 @@ void NewTradeLogin::responseError(int number, const QVariant& userobj)
         m_loginKind = -1;
         showMessage(TradeDataEngine::Instance()->Str21009);
     }
+}
+
+void NewTradeLogin::responseIM(const QVariant& userobj)
+{
+    wtchat::answerChatLogin(userobj, 0, kChatHeartSeconds, m_chatHeart);
 }
 
 void NewTradeLogin::onSelectForm(DropDownList& list, int row)

@@ -21,6 +21,13 @@
 //
 // Shown: the opening heartbeat once per session start (runheartflag).
 // Hidden: IsCustomerService is cleared.
+//
+// The chat: while TYPE_Login_90 is 0 the form answers the chat login of
+// the customer-service menu (it is on the trading observer list from its
+// creation): 90 starts its 35 s chat heartbeat and opens the seat list
+// (62); 100 shows "互动交流登陆失败，请重试". A login sent while the chat
+// entry is in progress with TYPE_Login_90 1 was started by the chat
+// (isLoginTradeByIm): leaving the chat ends that trading session too.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -32,6 +39,9 @@
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
+class Timer;
 
 class NewTradeLogin : public WTViewBaseController, public DropDownOperation, public LOGINDropDownListDelegate {
 public:
@@ -39,6 +49,7 @@ public:
     static const QString kFixedBranchName;  // "证券交易中心"
 
     NewTradeLogin();
+    ~NewTradeLogin() override;
 
     // The login button's action.
     void item0pressed();
@@ -65,6 +76,9 @@ public:
 
     void responseC(int number, const QVariant& userobj) override;
     void responseError(int number, const QVariant& userobj) override;
+    void responseIM(const QVariant& userobj) override;
+    // The chat heartbeat started by an accepted chat login (null: none).
+    [[nodiscard]] Timer* chatHeartTimer() const { return m_chatHeart.get(); }
 
     void onSelectForm(DropDownList& list, int row) override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
@@ -94,5 +108,6 @@ private:
     QString m_departmentCode;
     QString m_departmentName;
     int m_loginKind = -1;  // the kind of the login in progress; -1: none
+    std::unique_ptr<Timer> m_chatHeart;
     bool m_fresh = true;   // not on the stack since it was last filled
 };

@@ -20,6 +20,7 @@ constexpr MarginHistoryRow kMarginHistoryRows[] = {
     {5, u"历史成交查询"},
     {12, u"资金流水查询"},
     {14, u"负债变动流水"},
+    {CollateralTransferHistoryController::kTransferHistory, u"担保品划转流水查询"},
 };
 
 } // namespace
@@ -100,4 +101,12 @@ void MarginHistoryQueryController::viewWillDisappear(bool animated)
     WTDateBaseController::viewWillDisappear(animated);
     if (m_list)
         m_list->viewWillDisappear();
+}
+
+// ----- CollateralTransferHistoryController
+
+CollateralTransferHistoryController::CollateralTransferHistoryController()
+{
+    setObjectName(QStringLiteral("CollateralTransferHistoryController"));
+    MarginHistoryQueryController::setListType(kTransferHistory);
 }

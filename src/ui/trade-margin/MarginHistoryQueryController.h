@@ -2,7 +2,8 @@
 // MarginHistoryQueryController, slot 35: the date panel over one history
 // list of the credit account, by list type: 4 history orders (12144), 5
 // history deals (12146), 12 the funds flow (12148), 14 the debt changes
-// (12320). The list reads the two dates from this screen when it sends.
+// (12320); slot 97 (CollateralTransferHistoryController) 18 the collateral
+// transfers (12466). The list reads the two dates from this screen when it sends.
 //
 // Each appearance puts the dates back to the last 30 days and asks for
 // the first page; the confirm button asks for the first page of the
@@ -39,4 +40,12 @@ private:
     QPointer<WTMarginCollectionView> m_list;
     int m_type = 0;
     int m_pagecount = 0;
+};
+
+class CollateralTransferHistoryController : public MarginHistoryQueryController {
+public:
+    static constexpr int kTransferHistory = 18;
+    CollateralTransferHistoryController();
+    // One list only.
+    void setListType(const QVariant& type) override { Q_UNUSED(type); }
 };

@@ -11,12 +11,6 @@
 
 namespace {
 
-const QString& marginCodeChars()
-{
-    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-    return chars;
-}
-
 // The credit order form's businesses by list type.
 struct CreditKind {
     const char16_t* title;
@@ -146,11 +140,7 @@ bool MarginOrderForm::shouldChangeCharacters(TextField& field, int location, int
     Q_UNUSED(field);
     Q_UNUSED(location);
     Q_UNUSED(length);
-    for (const QChar c : replacement) {
-        if (!marginCodeChars().contains(c))
-            return false;
-    }
-    return true;
+    return tradekit::isFormText(replacement);
 }
 
 void MarginOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)

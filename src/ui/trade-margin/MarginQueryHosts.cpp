@@ -30,10 +30,13 @@ constexpr MarginHostRow kMarginHostRows[] = {
     {13, u"担保品划转撤单", u"担保品划转撤单"},
     {15, u"已了结融资负债订单", u"已了结融资负债订单"},
     {16, u"已了结融券负债订单", u"已了结融券负债订单"},
+    {19, u"融资负债汇总", u"融资负债汇总"},
+    {20, u"融券负债汇总", u"融券负债汇总"},
     {21, u"合同查询", u"合同查询"},
     {22, u"交割单查询", u"交割单"},
     {23, u"信用上限查询", u"信用上限查询"},
     {25, u"投票查询", u"投票查询"},
+    {28, u"信用负债查询", u"信用负债查询"},
 };
 
 const MarginHostRow* marginHostRow(int listType)
@@ -103,6 +106,29 @@ MarginQueriesController::MarginQueriesController()
 void MarginQueriesController::setListType(const QVariant& type)
 {
     m_listType = type.isValid() && !type.isNull() ? type.toInt() : 0;
+}
+
+// ----- MarginLiabilityCollection
+
+MarginLiabilityCollection::MarginLiabilityCollection()
+{
+    setObjectName(QStringLiteral("MarginLiabilityCollection"));
+    MarginQueriesController::setListType(kShortSummary);
+}
+
+void MarginLiabilityCollection::setListType(const QVariant& type)
+{
+    // 19 the financing summary; any other value the short one.
+    const bool financing = type.isValid() && !type.isNull() && type.toInt() == kFinancingSummary;
+    MarginQueriesController::setListType(financing ? kFinancingSummary : kShortSummary);
+}
+
+// ----- MarginCreditDebtTableController
+
+MarginCreditDebtTableController::MarginCreditDebtTableController()
+{
+    setObjectName(QStringLiteral("MarginCreditDebtTableController"));
+    MarginQueriesController::setListType(kCreditDebt);
 }
 
 void MarginQueriesController::showSelfView()

@@ -6,6 +6,10 @@
 //                             liabilities, contracts, delivery statements,
 //                             credit limits, votes); the title is the
 //                             list's name with the page and page count
+//   MarginLiabilityCollection slot 98: the financing (list type 19) or
+//                             short (any other) liability summary
+//   MarginCreditDebtTableController
+//                             slot 137, "信用负债查询" (show type 28)
 //   ContractQueriesMenu       slot 37, "合约查询": open and settled
 //                             financing and short contracts
 //   DutyMoneyTable            slot 96, "负债合约查询": the debt-contract
@@ -46,6 +50,22 @@ private:
     int m_listType = 0;
     int m_shownType = -1;
     int m_pagecount = 0;
+};
+
+class MarginLiabilityCollection : public MarginQueriesController {
+public:
+    static constexpr int kFinancingSummary = 19;
+    static constexpr int kShortSummary = 20;
+    MarginLiabilityCollection();
+    void setListType(const QVariant& type) override;
+};
+
+class MarginCreditDebtTableController : public MarginQueriesController {
+public:
+    static constexpr int kCreditDebt = 28;
+    MarginCreditDebtTableController();
+    // One list only.
+    void setListType(const QVariant& type) override { Q_UNUSED(type); }
 };
 
 class DutyMoneyTable : public WTViewBaseController, public StockListHost {

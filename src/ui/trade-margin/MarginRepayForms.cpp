@@ -96,12 +96,7 @@ bool RepayForm::shouldChangeCharacters(TextField& field, int location, int lengt
     Q_UNUSED(field);
     Q_UNUSED(location);
     Q_UNUSED(length);
-    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-    for (const QChar c : replacement) {
-        if (!chars.contains(c))
-            return false;
-    }
-    return true;
+    return tradekit::isFormText(replacement);
 }
 
 void RepayForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)

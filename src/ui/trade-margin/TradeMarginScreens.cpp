@@ -3,6 +3,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginHistoryQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
@@ -34,5 +35,11 @@ void registerTradeMarginScreens()
     marginScreen<ContractQueriesMenu>(kContractMenu);
     marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
     marginScreen<DutyMoneyTable>(kDebtContracts);
+    marginScreen<CollateralTransferLogin>(kCollateralLogin);
+    marginScreen<NewCollateralTransfer>(kCollateralTransfer);
+    marginScreen<CollateralEntrustController>(kCollateralEntrust);
+    marginScreen<CollateralTransferHistoryController>(kCollateralHistory);
+    marginScreen<MarginLiabilityCollection>(kLiabilitySummary);
+    marginScreen<MarginCreditDebtTableController>(kCreditDebt);
     tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
 }

@@ -19,12 +19,6 @@ constexpr int kEntrustOrderReply = 11117;
 // bytes of GB18030.
 QString g_entrustLastCode;
 
-const QString& entrustCodeChars()
-{
-    static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-    return chars;
-}
-
 } // namespace
 
 EntrustBuy::EntrustBuy() : QuoteOrderForm(kQuoteType, kMaxBuyType, kMaxSellType)
@@ -153,11 +147,7 @@ bool EntrustBuy::shouldChangeCharacters(TextField& field, int location, int leng
     Q_UNUSED(length);
     if (&field != m_tfStockCode.data())
         return true;
-    for (const QChar c : replacement) {
-        if (!entrustCodeChars().contains(c))
-            return false;
-    }
-    return true;
+    return tradekit::isFormText(replacement);
 }
 
 void EntrustBuy::askQuote(const QString& code)

@@ -86,9 +86,6 @@ void PurchaseNewStock::loadView()
     m_tx0->setDelegate(this);
     root->addSubview(m_tx0);
     setView(root);
-
-    if (!m_codeString.isEmpty())
-        setNewstockCode(m_codeString);
 }
 
 void PurchaseNewStock::viewWillAppear(bool animated)
@@ -98,6 +95,9 @@ void PurchaseNewStock::viewWillAppear(bool animated)
     if (tradekit::showShareholderAccounts(*m_tx0))
         m_mArray = TradeDataEngine::Instance()->GDYD1019;
     m_tx0->setCurrentRow(0);
+    // A code handed over is taken at every appearance, once.
+    if (!m_codeString.isEmpty())
+        setNewstockCode(std::exchange(m_codeString, QString()));
 }
 
 void PurchaseNewStock::viewDidDisappear(bool animated)

@@ -45,7 +45,10 @@ public:
 
     void setListType(const QVariant& type) override { m_listType = type.toInt(); }
     [[nodiscard]] int listType() const { return m_listType; }
+    // A code handed over (a subscription row of the fund query list): the
+    // form looks it up at its next appearance.
     void setCodeString(const QString& code) { m_codeString = code; }
+    void setCodeString1036(const QString& code) override { setCodeString(code); }
 
     void setNewstockCode(const QString& code);
     void requestAvailaleAmount();

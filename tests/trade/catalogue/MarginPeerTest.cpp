@@ -50,6 +50,10 @@ QString collateralLogin(const C& c, const Served& s)
 
 TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
 {
+    // Collateral transfers need the second login to the ordinary account.
+    runAll({{"12234 second login",
+             [](C& c) { return c.request12234("111111", "10001000", "0", "10001000", "-1", "", "1"); },
+             collateralLogin}});
     runAll({
         {"12124 maximum quantity",
          [](C& c) { return c.request12124("0", "3", kMarginShanghai, "600000", "10.30", "0", 4); }, kMaximum},

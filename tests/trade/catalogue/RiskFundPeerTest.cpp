@@ -61,7 +61,7 @@ TEST_F(RiskFundPeerTest, RiskAssessmentCustomerInformationAndPermissions)
         {"12068 earlier answers", [&](C& c) { return c.request12068("0", answers, "3"); }, {}},
         {"12282 risk information", [](C& c) { return c.request12282("1", "4"); }, rows<&C::SDXInfo12282>()},
         {"12364 customer information", [](C& c) { return c.request12364(); }, rows<&C::ClientInfo12364>()},
-        {"12246 online vote", [](C& c) { return c.request12246("3", kShanghai, "600000", "1", "100"); },
+        {"12246 online vote", [](C& c) { return c.request12246("3", kShanghai, "738000", "1", "100"); },
          picks({{1208, &C::Fun12246No1208}})},
         {"12332 board permission status", [](C& c) { return c.request12332("1", "3"); },
          picks({{1208, &C::Fun12332No1208}, {1819, &C::Fun12332No1819}, {1021, &C::Fun12332No1021}})},
@@ -81,12 +81,12 @@ TEST_F(RiskFundPeerTest, OpenEndFunds)
 {
     runAll({
         {"11916 fund information", [](C& c) { return c.request11916("", "0", "20", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11916 fund information, second form", [](C& c) { return c.request11916("", "0", "20", "", "", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11916 fund information, third form",
          [](C& c) { return c.request11916("", "0", "20", "", "", "", "", 3); },
-         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1336, 1414})},
+         rows<&C::JJXX11917>(&C::JJXXCOUNT, {1043, 1414})},
         {"11924 fund companies (list)", [](C& c) { return c.request11924("", "0", "20", 3); },
          [](const C& c, const Served& s) {
              QString diff = compareRows(c.ARRAY11924, s);

@@ -108,22 +108,29 @@ TEST_F(TransferContractPeerTest, EContractsAndNeeq)
         {"12376 agreements", [](C& c) { return c.request12376("0", "20", "", 4); }, agreements},
         {"12382 agreements, second list", [](C& c) { return c.request12382("0", "20"); },
          rows<&C::LIST12382>(&C::COUNT12383)},
-        {"12476 permission status", [](C& c) { return c.request12476("", "", ""); }, rows<&C::ARRAY12476>()},
+        {"12476 permission status", [](C& c) { return c.request12476("CYB", "", ""); }, rows<&C::ARRAY12476>()},
     });
     ASSERT_FALSE(catalogue->LIST12376.isEmpty());
     const WTTableList agreement = catalogue->LIST12376.first();
     EXPECT_FALSE(agreement.str1862.isEmpty());
     const QByteArray id = agreement.str1864.toUtf8();
     const QByteArray serial = agreement.str1800.toUtf8();
+    ASSERT_FALSE(agreement.list.isEmpty());
+    const QByteArray document = agreement.list.first().value(1).toUtf8();
+    ASSERT_FALSE(catalogue->LIST12382.isEmpty());
+    const ListNormal& product = catalogue->LIST12382.first();
+    const QByteArray productCode = WTRow::displayValue(product, u"1090").toUtf8();
+    const QByteArray company = WTRow::displayValue(product, u"1115").toUtf8();
 
     runAll({
-        {"12378 sign", [&](C& c) { return c.request12378(id, "1", serial, 4); }, picks({{1208, &C::str12378No1208}})},
+        {"12378 agreement text", [&](C& c) { return c.request12378(id, document, serial, 4); },
+         picks({{1208, &C::str12378No1208}})},
         {"12380 sign for an account",
          [&](C& c) { return c.request12380(id, "0", "3", kShanghai, "1", "1", serial, 4); },
          picks({{1208, &C::str12380No1208}})},
-        {"12384 product contract", [](C& c) { return c.request12384("000001", "01", "1", ""); },
+        {"12384 product contract", [&](C& c) { return c.request12384(productCode, company, "P011", ""); },
          picks({{1208, &C::str12384No1208}})},
-        {"12386 sign a product contract", [](C& c) { return c.request12386("000001", "01", "0", ""); },
+        {"12386 sign a product contract", [&](C& c) { return c.request12386(productCode, company, "0", ""); },
          picks({{1208, &C::str12386No1208}})},
         {"12436 e-contract status", [](C& c) { return c.request12436("", "0", "20"); },
          rows<&C::NSMU12436>(&C::COUNT12436)},

@@ -1,9 +1,12 @@
-// The diagnostics screen: its rows, and the market-server editor that
-// checks, confirms and applies a new server without carrying the saved
-// password over to it.
+// The diagnostics screen: its rows with one, several and no trading
+// server and with a balancer address, the token row wherever it stands,
+// and the market-server editor that opens on its own entry only, checks,
+// confirms and applies a new server without carrying the saved password
+// over to it.
 
 #include "QuoteTestSupport.h"
 
+#include "market/net/ServerBalance.h"
 #include "net/ServerInfo.h"
 #include "ui/quote/SoftwareInfomation.h"
 
@@ -74,9 +77,73 @@ TEST_F(DiagnosticsScreenTest, RowsNameTheServersAndTheBuild)
     EXPECT_TRUE(rows.at(6).startsWith(QStringLiteral("联网方式  :\t ")));
     hometest::saveScreenshot(render(), QStringLiteral("quote_diagnostics"));
 
-    screen->selectRow(SoftwareInfomation::kTokenRow);
+    screen->selectRow(6);
     ASSERT_NE(lastAlert(), nullptr);
     EXPECT_EQ(lastAlert()->title(), QStringLiteral("Device Toketn"));
+    closeAlerts();
+}
+
+TEST_F(DiagnosticsScreenTest, RowsFollowTheServersAndTheTokenRowIsFoundByItsRole)
+{
+    const struct {
+        int tradeServers;
+        QString balancer;
+        int rows;
+        int tokenRow;
+    } cases[] = {{0, QString(), 7, 6}, {3, QString(), 9, 8}, {1, QStringLiteral("10.9.9.9:12346"), 8, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tradeServers);
+        engine()->wtserverAddrlist.clear();
+        for (int i = 0; i < c.tradeServers; ++i)
+            engine()->wtserverAddrlist.append(server(QStringLiteral("10.0.0.%1").arg(i + 1), 8000));
+        ServerBalance::Instance().managerServerAddr = c.balancer;
+        screen->loadData();
+        ASSERT_EQ(screen->listArray().size(), c.rows);
+        EXPECT_EQ(screen->rowOf(SoftwareInfomation::RowRole::Network), c.tokenRow);
+        if (c.tradeServers == 0)
+            EXPECT_EQ(screen->listArray().at(1), QStringLiteral("当前委托服务器:"));
+        if (!c.balancer.isEmpty())
+            EXPECT_EQ(screen->listArray().first(), c.balancer);
+        // Only the network row shows the token; trading rows open nothing.
+        screen->selectRow(c.tokenRow);
+        ASSERT_NE(lastAlert(), nullptr);
+        EXPECT_EQ(lastAlert()->title(), QStringLiteral("Device Toketn"));
+        closeAlerts();
+        screen->selectRow(screen->rowOf(SoftwareInfomation::RowRole::TradeServer));
+        EXPECT_EQ(lastAlert(), nullptr);
+        EXPECT_EQ(screen->curSelIndex(), -1);
+    }
+    ServerBalance::Instance().managerServerAddr.clear();
+}
+
+TEST_F(DiagnosticsScreenTest, EditorOpensOnTheMarketServersEntryAndSavesNothingWithoutOne)
+{
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->serverAddrlist = {server(QStringLiteral("10.5.5.5"), 7100), server(QStringLiteral("127.0.0.1"), 7000)};
+    screen->loadData();
+    screen->selectRow(screen->rowOf(SoftwareInfomation::RowRole::MarketServer));
+    ASSERT_NE(lastAlert(), nullptr);
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("服务器信息设置"));
+    EXPECT_EQ(screen->curSelIndex(), 1);
+    EXPECT_EQ(screen->txtAddress()->text(), QStringLiteral("127.0.0.1"));
+    uitest::drain(10);
+    hometest::saveScreenshot(render(), QStringLiteral("quote_diagnostics_editor"));
+    closeAlerts();
+
+    // A current server outside the list: the row opens nothing, and a save
+    // without an entry changes nothing.
+    comm->serverAddrlist = {server(QStringLiteral("10.5.5.5"), 7100)};
+    screen->loadData();
+    screen->selectRow(screen->rowOf(SoftwareInfomation::RowRole::MarketServer));
+    EXPECT_EQ(lastAlert(), nullptr);
+    screen->txtAddress()->setText(QStringLiteral("10.6.6.6"));
+    screen->txtPort()->setText(QStringLiteral("7200"));
+    screen->saveServerEdit();
+    uitest::drain();
+    EXPECT_EQ(lastAlert(), nullptr);
+    screen->applyServer(QStringLiteral("10.6.6.6"), 7200);
+    EXPECT_EQ(comm->serverAddr, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(comm->serverAddrlist.size(), 1);
 }
 
 TEST_F(DiagnosticsScreenTest, ServerChangeIsCheckedConfirmedAndForgetsThePassword)
@@ -87,6 +154,9 @@ TEST_F(DiagnosticsScreenTest, ServerChangeIsCheckedConfirmedAndForgetsThePasswor
         QString address;
         QString port;
     };
+    screen->selectRow(screen->rowOf(SoftwareInfomation::RowRole::MarketServer));
+    ASSERT_EQ(screen->curSelIndex(), 0);
+    closeAlerts();
     for (const Bad& bad : {Bad{QStringLiteral("bad host!"), QStringLiteral("7001")},
                            Bad{QStringLiteral("10.1.1.1"), QStringLiteral("70000")},
                            Bad{QStringLiteral("10.1.1.1"), QStringLiteral("0")},

@@ -76,14 +76,11 @@ TEST_F(WTViewControllerMgrTest, TableHoldsEverySlotOnceWithRegisteredScreensAndS
         EXPECT_EQ(manager->screenAt(c.slot)->objectName(), QString::fromLatin1(c.name)) << c.slot;
     QSet<ViewController*> distinct;
     for (int slot = 0; slot < WTScreenTable::kSlotCount; ++slot) {
-        if (slot == WTScreenTable::kViewSlot)
-            continue;
         ASSERT_NE(manager->screenAt(slot), nullptr) << slot;
         distinct.insert(manager->screenAt(slot));
     }
-    EXPECT_EQ(distinct.size(), WTScreenTable::kSlotCount - 1);
-    EXPECT_EQ(manager->screenAt(WTScreenTable::kViewSlot), nullptr);
-    EXPECT_NE(manager->viewAt(WTScreenTable::kViewSlot), nullptr);
+    EXPECT_EQ(distinct.size(), WTScreenTable::kSlotCount);
+    EXPECT_EQ(manager->screenAt(122)->objectName(), QStringLiteral("ElectronicContractsFlowController"));
     EXPECT_EQ(manager->screenAt(140), nullptr);
     EXPECT_EQ(manager->screenAt(-1), nullptr);
 
@@ -166,9 +163,6 @@ TEST_F(WTViewControllerMgrTest, CommandsOutsideTheTableDoNothing)
         drain();
         EXPECT_EQ(stack(), QList<ViewController*>{root}) << command;
     }
-    // The list view of slot 122 never goes to the stack.
-    mgr()->switchCurView(WTScreenTable::kViewSlot);
-    EXPECT_EQ(stack(), QList<ViewController*>{root});
 }
 
 TEST_F(WTViewControllerMgrTest, RepaymentAndChatSeatCommandsTrimTheStack)

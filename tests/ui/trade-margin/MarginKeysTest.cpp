@@ -16,20 +16,7 @@ namespace {
 
 using namespace margintest;
 
-class MarginKeysTest : public MarginPeerTest {
-protected:
-    static QLineEdit* edited()
-    {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        return field ? field->lineEdit() : nullptr;
-    }
-    static void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget();
-        QTest::keyClick(target, Qt::Key(k), modifiers);
-        drain();
-    }
-};
+class MarginKeysTest : public MarginPeerTest {};
 
 TEST_F(MarginKeysTest, TabArrowsEnterAndEscapeOnTheCreditForm)
 {

@@ -127,6 +127,21 @@ protected:
         return catalogue->Fun12026No1042;
     }
 
+    // A collateral transfer of 100 shares into the credit account, after
+    // the second login: its number.
+    QString sendTransfer(const char* code)
+    {
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        if (catalogue->LIST12234.isEmpty()) {
+            catalogue->request12234("111111", "10001000", "0", "10001000", "-1", "", "1");
+            settle([&] { return !catalogue->LIST12234.isEmpty(); });
+        }
+        catalogue->Fun12150No1042.clear();
+        catalogue->request12150("1", "3", "E123456789", code, "100", "A123456789", replytype::kTransferIn);
+        settle([&] { return !catalogue->Fun12150No1042.isEmpty(); });
+        return catalogue->Fun12150No1042;
+    }
+
     MarginListHost* host = nullptr;
 };
 
@@ -143,6 +158,9 @@ TEST_F(MarginListTest, EachShowTypeAsksItsPageShowsItsColumnsPagesAndActs)
     fill(shortSale);
     ASSERT_FALSE(sendCredit("5", "", "", "", "9774.00", "").isEmpty());
     ASSERT_FALSE(sendCredit("6", "2", "0612345678", "000001", "", "500").isEmpty());
+    // Collateral transfers to cancel and to list.
+    ASSERT_FALSE(sendTransfer("600000").isEmpty());
+    ASSERT_FALSE(sendTransfer("601398").isEmpty());
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const QString deliveryStart = screen<DeliveryForm>(DeliveryForm::kSlot)->getStart();
 

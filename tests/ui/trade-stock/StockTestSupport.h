@@ -8,8 +8,13 @@
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 
+#include "platform/ui/Responder.h"
+
 #include "StockListCell.h"
 #include "../trade-login/TradeLoginTestSupport.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 namespace stocktest {
 
@@ -17,6 +22,19 @@ using namespace tradelogintest;
 
 class StockPeerTest : public TradeLoginPeerTest {
 protected:
+    // The line edit of the field being edited, if any.
+    static QLineEdit* edited()
+    {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        return field ? field->lineEdit() : nullptr;
+    }
+    // A key of the desktop keyboard: to the field being edited, else the window.
+    static void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = edited() ? static_cast<QWidget*>(edited()) : Screen::main().hostWidget();
+        QTest::keyClick(target, Qt::Key(k), modifiers);
+        drain();
+    }
     void SetUp() override
     {
         TradeLoginPeerTest::SetUp();

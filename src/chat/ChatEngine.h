@@ -1,0 +1,204 @@
+#pragma once
+// ChatEngine: the customer-service chat side of the trading engine. It keeps
+// the chat state that the service screens read and write, runs the chat's
+// HTTP services (authentication, seat state, history, system messages),
+// builds and queues the chat packets on its own connection (WTNetThread)
+// and turns what the chat server sends into chat events.
+//
+// The chat flags the rest of trading reads live on TradeDataEngine:
+// LoginOK (the chat server accepted the login), isEnterIm, TYPE_Login_90
+// and the seat-state addresses ZBOnLineUrl, YYBOnLineUrl, ZBZJOnLineUrl;
+// the pages' conversation flags live in WTTradeState. Chat events reach the
+// trading observers through TradeDataEngine's observer list (fireIM), as
+// a map {"cmd": 90 | 100 | 3840, "senderuin": number, "msg": text}.
+//
+// Threads: everything here runs on the main thread. The connection thread
+// only hands received bytes over; they are cut into packets here, and every
+// event is broadcast here, in arrival order. The HTTP services never block:
+// each takes a callback that runs on the main thread with the result, and
+// not at all when the engine is gone first.
+//
+// Chat requests (not the heartbeat) reset the trading session's idle count,
+// so chatting keeps the trading login alive.
+//
+// Outside input: packets and answers are checked for their shape before any
+// field is read (ChatPacket.h, ChatAnswers.h); seat-state addresses are
+// fetched only on the configured chat host; history pages must advance and
+// are capped at kMaxHistoryPages. Logs carry commands, sub-commands and
+// lengths only.
+//
+// Secrets: the chat password (from the authentication) is wiped when the
+// customer leaves the chat (endChat) and with the engine.
+
+#include "chat/ChatAnswers.h"
+#include "chat/ChatConfig.h"
+#include "chat/ChatPacket.h"
+#include "chat/WTNetThread.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
+
+class ChatEngine {
+public:
+    static ChatEngine* Instance();
+    [[nodiscard]] static ChatEngine* existingInstance();
+    // Tests: ends the connection and forgets the engine.
+    static void resetInstance();
+    ~ChatEngine();
+    ChatEngine(const ChatEngine&) = delete;
+    ChatEngine& operator=(const ChatEngine&) = delete;
+
+    // History pages asked for one history at most.
+    static constexpr int kMaxHistoryPages = 50;
+    // Packets waiting in the connection beyond which queued packets wait here.
+    static constexpr int kConnectionBacklog = 10;
+    // Chat event commands.
+    static constexpr int kEventLoginAccepted = 90;
+    static constexpr int kEventLoginRefused = 100;
+    static constexpr int kEventMessage = 3840;
+
+    // Where the chat goes (loaded when the engine is made; tests set it).
+    ChatConfig config;
+
+    // ----- chat state (read and written by the service screens)
+    QString uin;                    // own chat number (10 digits), from the authentication
+    QString strid;                  // login identifier
+    QStringList urllist;            // five address values of the authentication
+    QStringList brokers;            // personal advisers: chat number, role name, ...
+    QStringList urlArray;           // service seats: name, state address, ...
+    // The authentication result: "uin", "strid" (texts), "urllist",
+    // "brokers", "urlArray" (copies of the lists). The password is kept
+    // only in its own field.
+    QVariantMap IMMSG;
+    QString IMClientIP = QStringLiteral("0.0.0.0");  // local address when the login was accepted
+    // The trading login was started by the chat entry: leaving the chat
+    // ends that trading session too.
+    bool isLoginTradeByIm = false;
+    // The system-message page was opened since the unread count was taken.
+    bool isMessageRead = false;
+    QString WhichOne;               // the seat number of the last history request
+    QStringList ClientArray;        // history: header lines
+    QStringList ClientMessageArray; // history: message texts (as many)
+    QString sysMsgAnswer;           // the last answer of the system-message service
+    QList<QByteArray> IMrequestQueue;  // packets (prefix and packet) not yet handed to the connection
+
+    // The logged-in trading account (the session head's 1016), the
+    // customer's identifier at the chat server; empty without a session.
+    [[nodiscard]] QString loginuserid() const;
+    // 1 urllist, 2 brokers, 3 urlArray; empty otherwise.
+    [[nodiscard]] QStringList returnAutMSG(int kind) const;
+    [[nodiscard]] QVariantMap getIMMsg() const { return IMMSG; }
+    [[nodiscard]] QString getIMIP() const { return IMClientIP; }
+    [[nodiscard]] static bool isZuoXi(const QString& name) { return chat::isZuoXi(name); }
+    // The chat number of the last adviser pair with that role name; empty
+    // when "brokers" holds none.
+    [[nodiscard]] QString brokerNumber(const QString& role) const;
+
+    // ----- HTTP services (callbacks on the main thread)
+    // The authentication of the customer `id` (sent as "00" + id). true once
+    // the chat state holds the accepted answer; false (state unchanged) for
+    // a refusal, an answer of the wrong shape, no answer or no configured
+    // service. A newer request abandons an older one.
+    void requestIMAuthentication(const QString& id, std::function<void(bool)> done);
+    // The state of a seat from its state address (host, port, path and
+    // query, no scheme): "1", "0" or "-1" (also for no answer, or an address
+    // off the chat host). resetsIdle: the request counts as chat activity.
+    void requestOnline(const QString& address, std::function<void(const QString&)> done, bool resetsIdle = true);
+    // The whole history with a partner (chat number text) into ClientArray
+    // and ClientMessageArray (appended), page after page; WhichOne = seat.
+    // done runs once every page is read, or on the first failure.
+    void requestHistory(const QString& partner, const QString& seat, std::function<void()> done);
+    // The address of one history page.
+    [[nodiscard]] QUrl getURL(const QString& cuin, const QString& ownUin, int page) const;
+    // The system-message answer (kept in sysMsgAnswer); empty for none.
+    void requestSysMSG(std::function<void(const QString&)> done);
+
+    // ----- chat packets
+    // Each is queued as one buffer. false when it cannot be built (no chat
+    // number, over the packet limit) or queued.
+    bool requestIMLogin();
+    bool requestACKLonin();
+    // Only while the chat is logged in; does not reset the idle count.
+    bool requestIMHeart();
+    bool requestIMLogout();
+    bool requestACK();
+    bool requestRecvACK();
+
+    enum class SendResult {
+        Queued,        // on its way
+        NoMobile,      // no mobile number of the chosen saved user: refused
+        NoReceiver,    // the receiver is no chat number: refused
+        TooLong,       // text and mobile number do not fit a packet: refused
+        NotConnected,  // no link, or the chat is not logged in on it: not sent
+    };
+    // A message to the receiver (chat number as text), carrying the mobile
+    // number of the chosen saved mobile user (entrustIndex).
+    SendResult requestSendMSG(const QString& text, const QString& recvuin);
+
+    // Appends a packet to IMrequestQueue and hands what it can over.
+    bool sendIMRequest(QByteArray packet);
+    // Starts the connection when none runs, then hands queued packets to it
+    // while it holds no more than kConnectionBacklog; the rest waits for
+    // the next call (a packet leaving the connection makes one).
+    void doSendIMRequest();
+
+    // The connection's received bytes of a link, on the main thread: cut
+    // into packets and handled in order. Tests feed bytes through it too.
+    void IM_recvDataFunc(quint64 link, QByteArrayView bytes);
+    // The event of a message packet; nothing without a text.
+    [[nodiscard]] static std::optional<QVariantMap> processMSG(const chat::ServerPacket& packet);
+    // Broadcasts a chat event to the trading observers.
+    void fireResponse(const QVariantMap& event);
+
+    // The customer left the chat: the chat password is wiped (a new entry
+    // authenticates again).
+    void endChat();
+
+    [[nodiscard]] WTNetThread& connection() { return m_connection; }
+    // A link is up and the chat is logged in on it.
+    [[nodiscard]] bool isConnected() const;
+
+    // Durations tests may shorten.
+    struct Tunables {
+        int httpTimeoutMs = 15000;  // an HTTP service without an answer this long fails
+    };
+    Tunables tunables;
+
+private:
+    ChatEngine();
+
+    // Sends a GET; done gets the body (empty on failure) on the main thread.
+    void get(const QUrl& url, std::function<void(const QByteArray&)> done, QNetworkReply** slot = nullptr);
+    void historyPage(const QString& partner, const QString& label, int page, int pagesRead,
+                     std::function<void()> done);
+    void handlePacket(quint64 link, const QByteArray& packet);
+    void linkUp(quint64 link, const QString& localAddress);
+    void linkLost(quint64 link);
+    [[nodiscard]] std::optional<quint32> ownNumber() const;
+    [[nodiscard]] QString historyLabelOf(const QString& seat) const;
+    static void resetIdle();
+
+    std::unique_ptr<QObject> m_guard;        // main-thread context of posted calls
+    QNetworkAccessManager* m_nam = nullptr;  // child of m_guard
+    QNetworkReply* m_authReply = nullptr;    // the authentication in flight
+    QByteArray m_password;                   // chat password (secret)
+    WTNetThread m_connection;
+    chat::FrameReader m_reader;
+    quint64 m_readerLink = 0;     // the link m_reader's bytes belong to
+    quint64 m_upLink = 0;         // the link that came up last
+    QString m_localAddress;       // its local address
+    quint64 m_loginLink = 0;      // the link on which the chat login was accepted
+    bool m_relogin = false;       // a login was sent again on a new link
+};

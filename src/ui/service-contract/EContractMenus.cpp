@@ -1,0 +1,163 @@
+#include "ui/service-contract/EContractMenus.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/ReplyTypes.h"
+
+namespace {
+
+constexpr int kAgreementListReply = 12377;
+constexpr int kContractQueryListType = 11;
+constexpr int kProductContractListType = 17;
+const QString kNameTag = QStringLiteral("1862");
+const QString kStateTag = QStringLiteral("1863");
+
+} // namespace
+
+// ----- EContractMenuBase
+
+void EContractMenuBase::loadView()
+{
+    WTTableViewBaseController::loadView();
+    TableView* table = tableView();
+    table->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+}
+
+void EContractMenuBase::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    TableView* table = tableView();
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->reloadData();
+    table->setContentOffset(PointF(0, 0));
+}
+
+int EContractMenuBase::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(rowTitles().size());
+}
+
+qreal EContractMenuBase::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* EContractMenuBase::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("EContractCell");
+    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(identifier));
+    if (!cell) {
+        cell = new SubCell(RectF(0, 0, 320, kRowHeight), identifier);
+        cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+        cell->setLabelTextColor(colorWithRGBA(0, 0, 0));
+        cell->setLabelTextFont(Fonts::systemFont(16));
+        cell->contentView()->setBackgroundColor(colorWithRGBA(1, 1, 1));
+        // Across the whole row, under the accessory too.
+        auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
+        line->setBackgroundColor(colorWithWhite(0.7, 0.5));
+        cell->addSubview(line);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    cell->setLabelText(rowTitles().value(indexPath.row));
+    return cell;
+}
+
+void EContractMenuBase::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    didSelectRow(table, indexPath);
+}
+
+// ----- TradeEContactMenu
+
+TradeEContactMenu::TradeEContactMenu()
+{
+    setObjectName(QStringLiteral("TradeEContactMenu"));
+    setTitle(QStringLiteral("电子签约"));
+}
+
+void TradeEContactMenu::viewWillAppear(bool animated)
+{
+    EContractMenuBase::viewWillAppear(animated);
+    if (!TradeCatalogue::Instance()->request12376("0", "10", "", replytype::kAgreementsESignMenu))
+        econtract::showNotSent();
+}
+
+void TradeEContactMenu::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (number != kAgreementListReply || TradeCatalogue::Instance()->TYPE12376 != replytype::kAgreementsESignMenu)
+        return;
+    GetEContactList();
+}
+
+void TradeEContactMenu::GetEContactList()
+{
+    m_ECArray.clear();
+    for (const WTTableList& record : TradeCatalogue::Instance()->LIST12376)
+        m_ECArray.append(econtract::recordDict(record));
+    // A reply without records leaves no rows: a row always has its record.
+    m_currencyArray.clear();
+    for (const QMap<QString, QString>& record : std::as_const(m_ECArray))
+        m_currencyArray.append(record.value(kNameTag));
+    if (isViewLoaded())
+        tableView()->reloadData();
+}
+
+void TradeEContactMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    FundMenuEnter(indexPath.row);
+}
+
+void TradeEContactMenu::FundMenuEnter(int row)
+{
+    if (row < 0 || row >= m_ECArray.size())
+        return;
+    const QMap<QString, QString>& record = m_ECArray.at(row);
+    m_currentStrName = record.value(kNameTag);
+    const QString state = record.value(kStateTag);
+    if (state == u"0") {
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kAgreementSign, row);
+    } else if (state == u"1" || state == u"2") {
+        const QString text = m_currentStrName + (state == u"1" ? QStringLiteral("已签署！") : QStringLiteral("已取消！"));
+        auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
+        alert->show();
+    }
+}
+
+// ----- EContractMenuController
+
+EContractMenuController::EContractMenuController()
+    : m_contractMenuArray{QStringLiteral("电子合同签署"), QStringLiteral("电子合同签署查询")}
+{
+    setObjectName(QStringLiteral("EContractMenuController"));
+    setTitle(QStringLiteral("电子合同"));
+}
+
+void EContractMenuController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    EContractMenuEnter(m_contractMenuArray.value(indexPath.row));
+}
+
+void EContractMenuController::EContractMenuEnter(const QString& label)
+{
+    if (label == m_contractMenuArray.at(0))
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kPriceRepurchaseList, kProductContractListType);
+    else if (label == m_contractMenuArray.at(1))
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kQueryHost, kContractQueryListType);
+}

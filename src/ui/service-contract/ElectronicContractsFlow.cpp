@@ -1,0 +1,472 @@
+#include "ui/service-contract/ElectronicContractsFlow.h"
+
+#include "platform/Clock.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Gdip.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-framework/WTcustomerLabelCell.h"
+#include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+#include <QtCore/QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kJournalReply = 12439;
+constexpr int kJournalRequest = 12438;
+constexpr int kCellFontSize = 16;
+const QString kPageSizeText = QStringLiteral("10");
+
+const QTimeZone& shanghai()
+{
+    static const QTimeZone zone(QByteArrayLiteral("Asia/Shanghai"));
+    return zone;
+}
+
+QString journalDate(const QDateTime& moment)
+{
+    return moment.toTimeZone(shanghai()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(10).remove(u'-');
+}
+
+QDateTime pickerDate(const QString& yyyymmdd)
+{
+    const QDate day = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
+    return QDateTime(day, QTime(12, 0), shanghai());
+}
+
+ElectronicContractsFlowForm* journalForm()
+{
+    return dynamic_cast<ElectronicContractsFlowForm*>(
+        WTViewControllerMgr::Instance()->screenAt(tradeslot::kEContractFlowForm));
+}
+
+// A record's value in a column, by the code tables of the tags that hold codes.
+QString cellText(const QString& tag, const QString& value)
+{
+    const TradeHelper* helper = TradeHelper::Instance();
+    if (tag == u"1026")
+        return helper->getEntrustType(value);
+    if (tag == u"1028")
+        return helper->getCurrencyName(value);
+    if (tag == u"1214")
+        return helper->getCancelCode(value);
+    if (tag == u"1193")
+        return helper->getTransferName(value);
+    if (tag == u"1021")
+        return helper->getTradeTypeCode(value);
+    return value;
+}
+
+} // namespace
+
+// ----- ElectronicContractsFlowForm
+
+ElectronicContractsFlowForm::ElectronicContractsFlowForm()
+    : WTTableViewBaseController(TableView::Style::Grouped),
+      m_array{QStringLiteral("起始日期"), QStringLiteral("结束日期")}
+{
+    setObjectName(QStringLiteral("ElectronicContractsFlowForm"));
+}
+
+void ElectronicContractsFlowForm::setDates(const QString& start, const QString& end)
+{
+    const TradeHelper* helper = TradeHelper::Instance();
+    m_datearray = {start, end};
+    m_flagdatearray = {helper->flagDate(start), helper->flagDate(end)};
+}
+
+void ElectronicContractsFlowForm::loadView()
+{
+    WTTableViewBaseController::loadView();
+    setTitle(ElectronicContractsFlow::kTitle);
+    const TradeHelper* helper = TradeHelper::Instance();
+    setDates(helper->getBeginDate(), helper->getEndDate());
+
+    TableView* table = tableView();
+    table->setFrame(Screen::main().bounds());
+    table->setBackgroundColor(colorWithRGBA(0.093, 0.093, 0.093));
+    table->setScrollEnabled(false);
+    table->setRowHeight(kRowHeight);
+
+    auto* picker = new DatePicker(RectF(0, 140, 320, 216));
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    picker->setMaximumDate(Clock::currentDateTime());
+    picker->setBackgroundColor(colorWithWhite(0.7));
+    picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
+    table->addSubview(picker);
+    m_pickerView = picker;
+
+    auto* enter = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
+    enter->setTitle(QStringLiteral("查看"));
+    enter->setTitleColor(colorWithRGBA(0, 0, 0));
+    // The standard button draws no face of its own here: a light one keeps
+    // the black title readable on the form's dark ground.
+    enter->setBackgroundColor(colorWithWhite(0.9));
+    enter->setTag(0);
+    enter->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
+    table->addSubview(enter);
+    m_enterBtn = enter;
+    m_isFirst = true;
+}
+
+void ElectronicContractsFlowForm::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_nRowIndex = 0;
+    if (m_isFirst) {
+        const TradeHelper* helper = TradeHelper::Instance();
+        setDates(helper->getBeginDate(), helper->getEndDate());
+        m_pickerView->setMaximumDate(Clock::currentDateTime());
+        showDateOf(0);
+    }
+    tableView()->reloadData();
+}
+
+void ElectronicContractsFlowForm::showDateOf(int row)
+{
+    m_nRowIndex = row;
+    m_pickerView->setDate(pickerDate(m_datearray.value(row)));
+    m_isBegin = row == 0;
+    m_isEnd = row == 1;
+}
+
+int ElectronicContractsFlowForm::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_array.size());
+}
+
+qreal ElectronicContractsFlowForm::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* ElectronicContractsFlowForm::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    const QString identifier = QStringLiteral("JournalDateCell");
+    auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(identifier));
+    const qreal width = table.bounds().width();
+    if (!cell) {
+        cell = new WTcustomerLabelCell(RectF(0, 0, width, kRowHeight), identifier);
+        const QFont font = Fonts::boldSystemFont(17);
+        const qreal h = std::ceil(Fonts::xHeight(font) + Fonts::capHeight(font));
+        const qreal top = std::floor((kRowHeight - h) / 2);
+        cell->setLeftLabelFont(font);
+        cell->setRightLabelFont(font);
+        cell->setLeftLabelFrame(RectF(20, top, width * 0.4, h));
+        cell->setRightLabelFrame(RectF(160, top, width * 0.4, h));
+        cell->setAccessoryType(TableViewCell::AccessoryType::None);
+    }
+    cell->setLeftLabelText(m_array.value(indexPath.row));
+    cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
+    cell->setSelected(indexPath.row == m_nRowIndex);
+    return cell;
+}
+
+void ElectronicContractsFlowForm::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    if (indexPath.row < 0 || indexPath.row >= m_array.size())
+        return;
+    showDateOf(indexPath.row);
+    table.reloadData();
+}
+
+void ElectronicContractsFlowForm::changedDate()
+{
+    if (!m_isBegin && !m_isEnd) {
+        tableView()->reloadData();
+        return;
+    }
+    const QString date = journalDate(m_pickerView->date());
+    const qlonglong chosen = date.toLongLong();
+    const bool inOrder = m_isBegin ? getEnd().toLongLong() - chosen >= 0 : chosen - getStart().toLongLong() >= 0;
+    if (!inOrder) {
+        m_pickerView->setDate(pickerDate(m_isBegin ? getStart() : getEnd()));
+        auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
+        alert->show();
+        return;
+    }
+    if (m_isBegin)
+        setDates(date, getEnd());
+    else
+        setDates(getStart(), date);
+    tableView()->reloadData();
+}
+
+void ElectronicContractsFlowForm::iconAction()
+{
+    m_isBegin = false;
+    m_isEnd = false;
+    if (getStart().toLongLong() > getEnd().toLongLong()) {
+        tradekit::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
+        return;
+    }
+    WTViewControllerMgr::Instance()->switchCurView(tradeslot::kEContractFlow);
+}
+
+// ----- ElectronicContractsFlow
+
+const QString ElectronicContractsFlow::kTitle = QStringLiteral("电子合同流水查询");
+
+ElectronicContractsFlow::ElectronicContractsFlow(const RectF& frame, ViewController* controller)
+    : WTListViewBase(frame, controller)
+{
+    setObjectName(QStringLiteral("ElectronicContractsFlow"));
+}
+
+void ElectronicContractsFlow::setcolcount()
+{
+    LISTVIEW_COLCOUNT = 2;
+}
+
+void ElectronicContractsFlow::buildListHeader()
+{
+    const QStringList& titles = TradeDataEngine::Instance()->Headers12439;
+    if (titles.isEmpty())
+        return;
+    const QColor white = colorWithRGBA(1, 1, 1);
+    m_Fields.clear();
+    for (const QString& title : titles) {
+        auto field = std::make_shared<WT_FIELD>();
+        field->m_title = title;
+        field->m_cr = white;
+        field->m_width = 5 * kCellFontSize;
+        field->index = -1;
+        m_Fields.append(field);
+    }
+}
+
+void ElectronicContractsFlow::FillRows()
+{
+    m_rows.clear();
+    m_recordIndex.clear();
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const QList<ListNormal>& records = catalogue->NSMU12438;
+    if (records.isEmpty())
+        return;
+    m_stockcount = catalogue->COUNT12438;
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QStringList& titles = engine->Headers12439;
+    const QStringList& tags = engine->fields12439;
+    if (titles.isEmpty())
+        return;
+    for (qsizetype r = m_offsetpos; r < records.size(); ++r) {
+        const ListNormal& record = records.at(r);
+        if (record.WTHead.isEmpty())
+            continue;
+        const QMap<QString, QString> values = econtract::recordDict(record);
+        auto row = std::make_shared<WT_ITEM_ROW>(int(titles.size()));
+        for (qsizetype c = 0; c < titles.size(); ++c) {
+            WT_ITEM* item = row->item(int(c));
+            const QString tag = tags.value(c);
+            const auto found = values.constFind(tag);
+            item->m_title = found == values.constEnd() ? QStringLiteral("--") : cellText(tag, found.value());
+            item->m_cr = c == 0 ? tradekit::yellowColor() : colorWithRGBA(1, 1, 1);
+        }
+        m_rows.append(row);
+        m_recordIndex.append(int(r));
+    }
+}
+
+void ElectronicContractsFlow::drawList(GraphicsContext& context, const RectF& rect)
+{
+    if (m_rows.isEmpty()) {
+        const bool none = TradeCatalogue::Instance()->COUNT12438 == 0 && m_replyCame;
+        const qreal h = getRowHeight();
+        Gdip::drawStringInRect2(&context, false, kCellFontSize, true,
+                                none ? QStringLiteral("-无记录-") : QStringLiteral("读取中......"),
+                                RectF(rect.x(), rect.y(), rect.width(), h), TextAlignment::Center,
+                                colorWithRGBA(1, 1, 1));
+        return;
+    }
+    if (m_Fields.isEmpty())
+        return;
+    const qreal h = getRowHeight();
+    const qreal w1 = getonecolWidth();
+    const qreal wc = getcolWidth();
+    const int shown = std::min(int(m_rows.size()), getCanShowRowCount());
+    for (int i = 0; i < shown; ++i) {
+        const qreal top = rect.y() + i * h;
+        const WT_ITEM_ROW& row = *m_rows.at(i);
+        if (const WT_ITEM* first = row.item(0))
+            Gdip::drawStringInRect2(&context, false, kCellFontSize, true, first->m_title,
+                                    RectF(rect.x(), top, w1, h), TextAlignment::Left, first->m_cr);
+        for (int j = m_colindex + 1; j < visibleColumnEnd(); ++j) {
+            if (const WT_ITEM* item = row.item(j))
+                Gdip::drawStringInRect2(&context, false, kCellFontSize, true, item->m_title,
+                                        RectF(columnX(rect.x(), j), top, wc, h), TextAlignment::Right, item->m_cr);
+        }
+    }
+}
+
+QString ElectronicContractsFlow::titleText()
+{
+    return getTitle(TradeCatalogue::Instance()->COUNT12438, kTitle);
+}
+
+void ElectronicContractsFlow::pageDown()
+{
+    if (m_stockcount <= kPageSize)
+        return;
+    if (m_pos + kPageSize < m_stockcount)
+        requestListData(m_row, m_typeid, m_direct, m_pos + kPageSize, kPageSize);
+}
+
+void ElectronicContractsFlow::pageUp()
+{
+    if (m_stockcount <= kPageSize)
+        return;
+    if (m_pos - kPageSize < 0) {
+        m_pos = 0;
+        return;
+    }
+    requestListData(m_row, m_typeid, m_direct, m_pos - kPageSize, kPageSize);
+}
+
+void ElectronicContractsFlow::requestListData(int row, int typeId, int direction, int pos, int num)
+{
+    WTListViewBase::requestListData(row, typeId, direction, pos, num);
+    // Never before the first record nor past the last one.
+    const int last = std::max(0, m_stockcount - 1);
+    m_pos = std::clamp(pos, 0, last);
+    sendPage(m_pos);
+}
+
+void ElectronicContractsFlow::requestFirstPage()
+{
+    m_pos = 0;
+    sendPage(0);
+}
+
+void ElectronicContractsFlow::sendPage(int pos)
+{
+    const ElectronicContractsFlowForm* form = journalForm();
+    const QByteArray start = econtract::wire(form ? form->getStart() : QString());
+    const QByteArray end = econtract::wire(form ? form->getEnd() : QString());
+    if (!TradeCatalogue::Instance()->request12438("", start, end, QByteArray::number(pos), econtract::wire(kPageSizeText)))
+        econtract::showNotSent();
+}
+
+bool ElectronicContractsFlow::wheelScrolled(const PointF& delta)
+{
+    // A wheel notch (40 points) turns one page, like a swipe.
+    m_wheel += delta.y();
+    if (std::abs(m_wheel) < 40)
+        return true;
+    const bool down = m_wheel > 0;
+    m_wheel = 0;
+    if (down)
+        pageDown();
+    else
+        pageUp();
+    return true;
+}
+
+// ----- ElectronicContractsFlowController
+
+ElectronicContractsFlowController::ElectronicContractsFlowController()
+{
+    setObjectName(QStringLiteral("ElectronicContractsFlowController"));
+    setTitle(ElectronicContractsFlow::kTitle);
+}
+
+void ElectronicContractsFlowController::loadSelfView()
+{
+    const RectF screen = Screen::main().bounds();
+    auto* container = new View(RectF(0, 0, screen.width(), screen.height() - 64));
+    container->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    auto* list = new ElectronicContractsFlow(RectF(0, 0, screen.width(), screen.height() - 64), this);
+    list->attachOperation(this);
+    container->addSubview(list);
+    m_listRowView = list;
+    setView(container);
+}
+
+void ElectronicContractsFlowController::viewWillAppear(bool animated)
+{
+    WTViewBaseController::viewWillAppear(animated);
+    ElectronicContractsFlow* list = listRowView();
+    list->setReplyCame(false);
+    list->m_rows.clear();
+    list->m_rowidx = -1;
+    list->requestFirstPage();
+    TradeCatalogue::Instance()->NSMU12438.clear();
+    setTitle(list->titleText());
+    list->setNeedsDisplay();
+}
+
+void ElectronicContractsFlowController::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    if (ElectronicContractsFlow* list = listRowView()) {
+        list->m_pos = 0;
+        list->m_stockcount = 0;
+    }
+}
+
+void ElectronicContractsFlowController::viewDidDisappear(bool animated)
+{
+    WTViewBaseController::viewDidDisappear(animated);
+    if (ElectronicContractsFlow* list = listRowView()) {
+        list->m_rows.clear();
+        list->m_pos = 0;
+        list->m_stockcount = 0;
+        list->setNeedsDisplay();
+    }
+    TradeCatalogue::Instance()->COUNT12438 = 0;
+}
+
+void ElectronicContractsFlowController::onClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(userdata);
+    ElectronicContractsFlow* list = listRowView();
+    if (!list || sender != list)
+        return;
+    const QList<ListNormal>& records = TradeCatalogue::Instance()->NSMU12438;
+    const int index = list->recordIndexOfRow(list->m_rowidx);
+    if (index < 0 || index >= records.size())
+        return;
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QString text = tradekit::detailText(records.at(index), engine->fields12439, engine->Headers12439);
+    auto* alert = new AlertView(QStringLiteral("信息"), text, nullptr, QStringLiteral("返回"));
+    alert->show();
+}
+
+void ElectronicContractsFlowController::onDoubleClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(userdata);
+}
+
+void ElectronicContractsFlowController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    ElectronicContractsFlow* list = listRowView();
+    if (!list || !isviewupdate() || (number != kJournalRequest && number != kJournalReply))
+        return;
+    if (number == kJournalRequest)
+        econtract::showErrorText();
+    list->buildListHeader();
+    list->setListHeaderState(0, 0);
+    list->FillRows();
+    list->setReplyCame(true);
+    setTitle(list->titleText());
+    list->setNeedsDisplay();
+}

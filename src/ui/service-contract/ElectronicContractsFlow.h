@@ -1,0 +1,129 @@
+#pragma once
+// The e-contract journal (function 12438) between two dates:
+//
+//   ElectronicContractsFlowForm (123, "电子合同流水查询")  the start and end
+//       dates (the last 30 days on every appearance) on a date picker that
+//       refuses a start after the end; "查看" opens the journal
+//   ElectronicContractsFlowController (122)              the journal screen:
+//       it makes its list, asks for the first page on every appearance and
+//       shows "电子合同流水查询 <page> / <pages>" in its title; a row's tap
+//       shows the record's columns in an alert
+//   ElectronicContractsFlow                               the drawn list:
+//       the columns of the login's configuration for 12439 (first cell
+//       yellow, codes by name, "--" for a missing tag), ten records a page,
+//       "读取中......" until the reply, "-无记录-" for none
+//
+// Paging stays within the records: a swipe (or the wheel) pages by ten
+// while there is a page that way; a journal of ten or fewer does not page.
+// Records without any field are left out. The journal acts on 12438 and
+// 12439 only while it is on screen (the history host's list asks 12438 as
+// well).
+//
+// Main thread only.
+
+#include "platform/ui/DatePicker.h"
+#include "ui/trade-framework/WTListViewBase.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+
+class Button;
+
+class ElectronicContractsFlowForm : public WTTableViewBaseController {
+public:
+    static constexpr qreal kRowHeight = 60;
+
+    ElectronicContractsFlowForm();
+
+    [[nodiscard]] QString getStart() const { return m_datearray.value(0); }
+    [[nodiscard]] QString getEnd() const { return m_datearray.value(1); }
+    [[nodiscard]] const QStringList& flagdatearray() const { return m_flagdatearray; }
+    [[nodiscard]] int nRowIndex() const { return m_nRowIndex; }
+    [[nodiscard]] DatePicker* pickerView() const { return m_pickerView.data(); }
+    [[nodiscard]] Button* enterBtn() const { return m_enterBtn.data(); }
+    [[nodiscard]] bool isBegin() const { return m_isBegin; }
+    [[nodiscard]] bool isEnd() const { return m_isEnd; }
+
+    // The picker moved to a date.
+    void changedDate();
+    // "查看".
+    void iconAction();
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    int numberOfRows(TableView& table, int section) override;
+    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+private:
+    void setDates(const QString& start, const QString& end);
+    void showDateOf(int row);
+
+    QStringList m_array;
+    QStringList m_datearray;
+    QStringList m_flagdatearray;
+    int m_nRowIndex = 0;
+    bool m_isBegin = false;
+    bool m_isEnd = false;
+    bool m_isFirst = false;
+    QPointer<DatePicker> m_pickerView;
+    QPointer<Button> m_enterBtn;
+};
+
+class ElectronicContractsFlow : public WTListViewBase {
+public:
+    static constexpr int kPageSize = 10;
+    static const QString kTitle;  // "电子合同流水查询"
+
+    ElectronicContractsFlow(const RectF& frame, ViewController* controller);
+
+    // The record of the engine's page a row shows; -1 for none.
+    [[nodiscard]] int recordIndexOfRow(int row) const { return m_recordIndex.value(row, -1); }
+    // Whether a reply came since the journal was shown (bluckytable).
+    [[nodiscard]] bool replyCame() const { return m_replyCame; }
+    void setReplyCame(bool came) { m_replyCame = came; }
+    [[nodiscard]] int offsetpos() const { return m_offsetpos; }
+
+    // "电子合同流水查询 <page> / <pages>".
+    [[nodiscard]] QString titleText();
+    // The first page of the form's dates.
+    void requestFirstPage();
+
+    void setcolcount() override;
+    void buildListHeader() override;
+    void FillRows() override;
+    void drawList(GraphicsContext& context, const RectF& rect) override;
+    void pageDown() override;
+    void pageUp() override;
+    void requestListData(int row, int typeId, int direction, int pos, int num) override;
+    bool wheelScrolled(const PointF& delta) override;
+
+private:
+    void sendPage(int pos);
+
+    QList<int> m_recordIndex;
+    int m_offsetpos = 0;
+    bool m_replyCame = false;
+    qreal m_wheel = 0;
+};
+
+class ElectronicContractsFlowController : public WTViewBaseController {
+public:
+    ElectronicContractsFlowController();
+
+    [[nodiscard]] ElectronicContractsFlow* listRowView() const { return m_listRowView.data(); }
+
+    void loadSelfView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void onClicked(View* sender, const QVariant& userdata) override;
+    void onDoubleClicked(View* sender, const QVariant& userdata) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+private:
+    QPointer<ElectronicContractsFlow> m_listRowView;
+};

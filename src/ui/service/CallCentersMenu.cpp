@@ -1,0 +1,291 @@
+#include "ui/service/CallCentersMenu.h"
+
+#include "chat/ChatEngine.h"
+#include "market/engine/DataEngine.h"
+#include "platform/Bundle.h"
+#include "platform/Timer.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableViewCell.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeSessionBuffers.h"
+#include "ui/home/UrlPolicy.h"
+#include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/WTChatLogin.h"
+#include "ui/trade-framework/WTLoginRoute.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+
+namespace {
+
+const QString kChat = QStringLiteral("互动交流");
+const QString kHotline = QStringLiteral("服务热线");
+const QString kRiskNotice = QStringLiteral("风险提示");
+constexpr qreal kRowHeight = 41;
+constexpr int kBrowserScreen = 8;  // the market side's embedded browser (table entry)
+
+// The fixed pages: row title -> key of QNVServicePages.
+const std::pair<const char16_t*, const char*> kPages[] = {
+    {u"公司业务", "business"}, {u"使用说明", "guide"},       {u"关于", "about"},
+    {u"营业部信息", "branches"}, {u"快捷键说明", "shortcuts"},
+};
+
+void alert(const QString& title, const QString& message, AlertViewDelegate* delegate = nullptr, int tag = 0)
+{
+    auto* view = new AlertView(title, message, delegate, QStringLiteral("确定"));
+    if (tag)
+        view->setTag(tag);
+    view->show();
+}
+
+} // namespace
+
+CallCentersMenu::CallCentersMenu()
+{
+    setObjectName(QStringLiteral("CallCentersMenu"));
+    setTitle(QStringLiteral("客服中心"));
+}
+
+CallCentersMenu::~CallCentersMenu()
+{
+    if (m_hearsMarket)
+        DataEngine::Instance()->observer->deatchObserver(this);
+    if (m_msgASTOCK)
+        m_msgASTOCK->setDelegate(nullptr);
+}
+
+QUrl CallCentersMenu::pageUrl(const QString& title)
+{
+    for (const auto& [row, key] : kPages) {
+        if (title != QStringView(row))
+            continue;
+        const QString path = Bundle::mainBundle()
+                                 .infoValue(QStringLiteral("QNVServicePages"))
+                                 .toMap()
+                                 .value(QString::fromLatin1(key))
+                                 .toString();
+        if (path.isEmpty())
+            return QUrl();
+        const QStringList segments = path.split(u'/', Qt::SkipEmptyParts);
+        return UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kInfoWebURLKey), segments);
+    }
+    return QUrl();
+}
+
+void CallCentersMenu::loadView()
+{
+    WTTableViewBaseController::loadView();
+    setTitle(QStringLiteral("客服中心"));
+    m_array = {kChat, kHotline, QStringLiteral("公司业务"), QStringLiteral("使用说明"), QStringLiteral("关于"),
+               kRiskNotice, QStringLiteral("营业部信息"), QStringLiteral("快捷键说明")};
+}
+
+void CallCentersMenu::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    DataEngine::Instance()->observer->attachObserver(this);
+    m_hearsMarket = true;
+    TableView* table = tableView();
+    table->setSeparatorColor(Qt::transparent);
+    table->setBackgroundColor(Qt::white);
+    table->reloadData();
+    table->setContentOffset(PointF(0, 0));
+}
+
+void CallCentersMenu::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    DataEngine::Instance()->observer->deatchObserver(this);
+    m_hearsMarket = false;
+}
+
+// ----- table
+
+int CallCentersMenu::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_array.size());
+}
+
+qreal CallCentersMenu::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* CallCentersMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell) {
+        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+        auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
+        line->setBackgroundColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 0.5f));
+        cell->addSubview(line);
+        cell->setLabelTextColor(Qt::black);
+        cell->setLabelTextFont(Fonts::systemFont(16));
+        cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+        cell->contentView()->setBackgroundColor(Qt::white);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    }
+    cell->setLabelText(m_array.value(indexPath.row));
+    return cell;
+}
+
+void CallCentersMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    CallCenterMenuEnter(indexPath);
+}
+
+void CallCentersMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    CallCenterMenuEnter(indexPath);
+}
+
+void CallCentersMenu::CallCenterMenuEnter(const IndexPath& indexPath)
+{
+    const QString title = m_array.value(indexPath.row);
+    if (title == kChat)
+        startChat();
+    else if (title == kHotline)
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kHelpLine);
+    else if (title == kRiskNotice)
+        riskNotice();
+    else if (!title.isEmpty())
+        openPage(title);
+}
+
+void CallCentersMenu::openPage(const QString& title)
+{
+    const QUrl url = pageUrl(title);
+    if (!url.isValid())
+        return;
+    IMarketScreenManager* market = IMarketScreenManager::instance();
+    if (!market)
+        return;
+    market->switchCurView(kBrowserScreen, QVariant());
+    market->loadBrowserPage(url, title, QString());
+}
+
+// ----- the chat
+
+void CallCentersMenu::startChat()
+{
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    ChatEngine* chat = ChatEngine::Instance();
+    trade->isEnterIm = true;
+    const bool session = hasTradeSession();
+    if (session && trade->IS_MARGIN) {
+        m_msgASTOCK = new AlertView(QStringLiteral("提示"), QStringLiteral("请您切换委托系统"), this,
+                                    QStringLiteral("取消"), {QStringLiteral("确定")});
+        m_msgASTOCK->show();
+        return;
+    }
+    if (!session) {
+        trade->InitSockServerList(DataEngine::Instance()->wtserverAddrlist);
+        trade->IS_ASTOCK = true;
+        trade->IS_MONEY = false;
+        trade->IS_MARGIN = false;
+        const int index = trade->entrustIndex;
+        const bool known = index >= 0 && index < trade->MobileAccountArray.size();
+        const QString mobile = known ? trade->MobileAccountArray.at(index).mobile : QString();
+        const QString password = known ? trade->MobileAccountArray.at(index).password : QString();
+        trade->TYPE_Login_90 = 1;
+        if (!mobile.isEmpty() && !password.isEmpty()) {
+            WTLoginRoute::sendD();
+        } else if (NavigationController* navigation = WTNavigation::navigationController()) {
+            if (ViewController* verification = WTViewControllerMgr::Instance()->screenAt(tradeslot::kMobileVerification))
+                navigation->pushViewController(verification, true);
+        }
+        return;
+    }
+    if (trade->LoginOK) {
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kChatSeatList, QVariant(1));
+        return;
+    }
+    const QString id = chat->loginuserid();
+    if (id.isEmpty())
+        return;
+    QPointer<CallCentersMenu> self(this);
+    chat->requestIMAuthentication(id, [self](bool accepted) {
+        if (!self)
+            return;
+        if (!accepted) {
+            alert(QStringLiteral("提示信息"), QStringLiteral("认证未能通过，请检查账号是否存在。。。"));
+            return;
+        }
+        ChatEngine::Instance()->requestIMLogin();
+    });
+}
+
+void CallCentersMenu::clickedButtonAtIndex(AlertView& alertView, int index)
+{
+    if (&alertView != m_msgASTOCK.data() || index != 1)
+        return;
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    trade->IS_ASTOCK = true;
+    trade->IS_MARGIN = false;
+    trade->IS_MONEY = false;
+    trade->IS_OPTIONAL = false;
+    trade->LoginOK = false;
+    // logout wipes the session head and every session buffer (R11155,
+    // R11103, PARAM11925, TRADE_ACCOUNT among them); the modes stay.
+    trade->logout();
+    trade->runheartflag = false;
+    WTLoginRoute::sendD();
+}
+
+void CallCentersMenu::responseIM(const QVariant& userobj)
+{
+    wtchat::answerChatLogin(userobj, 1, kHeartbeatSeconds, m_heartTimer);
+}
+
+void CallCentersMenu::TimeCounter()
+{
+    wtchat::startChatHeartbeat(kHeartbeatSeconds, m_heartTimer);
+}
+
+void CallCentersMenu::getResults()
+{
+    if (!wtchat::chatHeartbeatTick() && m_heartTimer)
+        m_heartTimer->invalidate();
+}
+
+// ----- the risk notice
+
+void CallCentersMenu::riskNotice()
+{
+    DataEngine* market = DataEngine::Instance();
+    if (!market->uiTextString.isEmpty()) {
+        const QStringList pieces = DataEngine::parseWMLData(market->uiTextString);
+        alert(kRiskNotice, pieces.value(1), this);
+        return;
+    }
+    market->isRisktipBegin = false;
+    market->requestUITextInfo(0, 0, 0);
+}
+
+void CallCentersMenu::responseUITextInfo(int kind)
+{
+    DataEngine* market = DataEngine::Instance();
+    if (market->uiTextString.isEmpty())
+        return;
+    const QStringList pieces = DataEngine::parseWMLData(market->uiTextString);
+    QString title;
+    const QString message = pieces.value(1);
+    if (kind != 0) {
+        market->alertTipContents = message;
+        title = kRiskNotice;
+    } else {
+        title = pieces.value(0);
+    }
+    if (!title.isEmpty() && !message.isEmpty())
+        alert(title, message, market->isRisktipBegin ? this : nullptr, kRiskNoticeTag);
+}

@@ -1,0 +1,140 @@
+#include "ui/service/HistoryTalkItem.h"
+
+#include "chat/ChatEngine.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+const QString kHistoryCellId = QStringLiteral("Cell");
+const QString kHeader = QStringLiteral("NO");
+const QString kMessage = QStringLiteral("YES");
+
+} // namespace
+
+HistoryTalkItem::HistoryTalkItem()
+{
+    setObjectName(QStringLiteral("HistoryTalkItem"));
+}
+
+void HistoryTalkItem::loadSelfView()
+{
+    auto* page = new View(RectF(0, 0, 320, 390));
+    page->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.8f));
+    page->setAutoresizesSubviews(true);
+    page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_table = new TableView(RectF(0, 0, 320, 390), TableView::Style::Plain);
+    m_table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
+    m_table->setBackgroundColor(Qt::transparent);
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_table->setSeparatorInset(EdgeInsets());
+    m_table->setAllowsSelection(false);
+    m_table->setDataSource(this);
+    m_table->setTableDelegate(this);
+    page->addSubview(m_table);
+    setView(page);
+}
+
+void HistoryTalkItem::viewWillAppear(bool animated)
+{
+    WTViewBaseController::viewWillAppear(animated);
+    SetHistoryTalkView();
+    updateTitle();
+}
+
+void HistoryTalkItem::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    ChatEngine* chat = ChatEngine::Instance();
+    chat->ClientArray.clear();
+    chat->ClientMessageArray.clear();
+    if (m_table)
+        m_table->reloadData();
+}
+
+void HistoryTalkItem::SetHistoryTalkView()
+{
+    const ChatEngine* chat = ChatEngine::Instance();
+    m_messageArray.clear();
+    m_isMessageArray.clear();
+    for (qsizetype i = 0; i < chat->ClientArray.size(); ++i) {
+        m_messageArray << chat->ClientArray.at(i) << chat->ClientMessageArray.value(i);
+        m_isMessageArray << kHeader << kMessage;
+    }
+    if (m_table)
+        m_table->reloadData();
+}
+
+void HistoryTalkItem::updateTitle()
+{
+    const ChatEngine* chat = ChatEngine::Instance();
+    const QString& which = chat->WhichOne;
+    QString title;
+    if (which == u"1000")
+        title = QStringLiteral("总部坐席历史记录");
+    else if (which == u"1002")
+        title = QStringLiteral("营业部坐席历史记录");
+    else if (which == u"1001")
+        title = QStringLiteral("总部专家历史记录");
+    for (qsizetype i = 0; i + 1 < chat->brokers.size(); i += 2) {
+        if (!which.isEmpty() && chat->brokers.at(i) == which && !chat->brokers.at(i + 1).isEmpty()) {
+            title = chat->brokers.at(i + 1) + QStringLiteral("历史记录");
+            break;
+        }
+    }
+    if (!title.isEmpty())
+        setTitle(title);
+}
+
+qreal HistoryTalkItem::rowHeight(const QString& text)
+{
+    if (text.isEmpty())
+        return 30;
+    const qreal h = TextDrawing::sizeOfText(text, Fonts::systemFont(19), SizeF(320, 1000), LineBreakMode::WordWrap)
+                        .height();
+    const int a = int(h);
+    if (a <= 24)
+        return a + 5;
+    if (a < 66)
+        return h;
+    return a - 8;
+}
+
+int HistoryTalkItem::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_messageArray.size());
+}
+
+qreal HistoryTalkItem::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    return rowHeight(m_messageArray.value(indexPath.row));
+}
+
+TableViewCell* HistoryTalkItem::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = table.dequeueReusableCell(kHistoryCellId);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Subtitle, kHistoryCellId);
+        cell->setBackgroundColor(Qt::transparent);
+        cell->contentView()->setBackgroundColor(Qt::transparent);
+    }
+    Label* label = cell->textLabel();
+    label->setNumberOfLines(0);
+    label->setLineBreakMode(LineBreakMode::WordWrap);
+    const QString& text = m_messageArray.at(indexPath.row);
+    if (m_isMessageArray.value(indexPath.row) == kMessage) {
+        label->setFont(Fonts::fontWithName(QStringLiteral("HelveticaNeue"), 17));
+        label->setTextColor(QColor::fromRgbF(0, 0, 0.5f, 0.7f));
+        label->setText(QStringLiteral("  ") + text);
+    } else {
+        label->setFont(Fonts::fontWithName(QStringLiteral("HelveticaNeue"), 19));
+        label->setTextColor(Qt::black);
+        label->setText(text);
+    }
+    return cell;
+}

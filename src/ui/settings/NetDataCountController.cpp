@@ -1,0 +1,169 @@
+#include "ui/settings/NetDataCountController.h"
+
+#include "market/engine/DataEngine.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace {
+
+int ndcKilobytes(double value)
+{
+    return int(value + 0.5);
+}
+
+} // namespace
+
+NetDataCountController::NetDataCountController() = default;
+
+QStringList NetDataCountController::sectionTexts(int section)
+{
+    DataEngine* engine = DataEngine::Instance();
+    NetDataCount& counts = engine->netdata;
+    double day = 0;
+    double month = 0;
+    double all = 0;
+    if (section == 0) {
+        quint32 sent = engine->wifi_sendDataTotal.exchange(0);
+        quint32 received = engine->wifi_recvDataTotal.exchange(0);
+        counts.countWifiNetData(sent, received);
+        day = counts.day_wifi_netdata;
+        month = counts.month_wifi_netdata;
+        all = counts.all_wifi_netdata;
+    } else {
+        quint32 sent = engine->notwifi_sendDataTotal.exchange(0);
+        quint32 received = engine->notwifi_recvDataTotal.exchange(0);
+        counts.countNotWifiNetData(sent, received);
+        day = counts.day_notwifi_netdata;
+        month = counts.month_notwifi_netdata;
+        all = counts.all_notwifi_netdata;
+    }
+    return {QStringLiteral("本日流量:%1 KB").arg(ndcKilobytes(day)),
+            QStringLiteral("本月流量:%1 KB\n").arg(ndcKilobytes(month)),
+            QStringLiteral("流量总计:%1 KB\n").arg(ndcKilobytes(all))};
+}
+
+void NetDataCountController::loadSelfView()
+{
+    const RectF bounds = Screen::main().bounds();
+    const qreal s = TitleView::statusBarThickness();
+    View* root = view();
+    root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
+    root->setBackgroundColor(Qt::black);
+    setTitle(QStringLiteral("流量统计"));
+    titleV()->setTitleText(QStringLiteral("流量统计"), QString());
+    QPointer<NetDataCountController> self(this);
+    navigationItem()->setRightBarButtonItem(
+        loadNavBarItem({QStringLiteral("清空数据")}, {0}, SizeF(80, 32), [self](Button&) {
+            if (self)
+                self->done();
+        }));
+    auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setSeparatorInset(EdgeInsets());
+    table->setAllowsSelection(false);
+    root->addSubview(table);
+    m_menuview = table;
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, bounds.height() - 84 - s, bounds.width(), 40));
+        root->addSubview(bar);
+    }
+    loadToolbar2();
+}
+
+void NetDataCountController::viewWillAppear(bool animated)
+{
+    if (m_menuview)
+        m_menuview->reloadData();
+    ViewBaseController::viewWillAppear(animated);
+}
+
+void NetDataCountController::responseUpdate(Timer& timer)
+{
+    DataEngine* engine = DataEngine::Instance();
+    if (&timer == engine->updatetimer(8) && isviewupdate())
+        engine->netdatasave();
+}
+
+void NetDataCountController::done()
+{
+    if (m_msg)
+        return;
+    auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("您确定要清空数据？"), this,
+                                QStringLiteral("取消"), {QStringLiteral("确定")});
+    m_msg = alert;
+    alert->show();
+}
+
+void NetDataCountController::cleartNetData()
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->clearAllNetData();
+    engine->netdatasave();
+}
+
+void NetDataCountController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_msg.data())
+        return;
+    m_msg = nullptr;
+    if (index == 1) {
+        cleartNetData();
+        if (m_menuview)
+            m_menuview->reloadData();
+    }
+}
+
+int NetDataCountController::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return 2;
+}
+
+int NetDataCountController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return 1;
+}
+
+QString NetDataCountController::titleForHeader(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    return section == 0 ? QStringLiteral("WIFI流量统计") : QStringLiteral("SIM卡流量统计");
+}
+
+qreal NetDataCountController::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* NetDataCountController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        for (int tag = 1; tag <= 3; ++tag) {
+            auto* label = new Label(RectF(0, 5 + (tag - 1) * 35, 280, 35));
+            label->setTag(tag);
+            label->setTextAlignment(TextAlignment::Center);
+            label->setTextColor(Qt::black);
+            label->setFont(Fonts::systemFont(15));
+            label->setBackgroundColor(Qt::transparent);
+            label->setNumberOfLines(0);
+            cell->contentView()->addSubview(label);
+        }
+    }
+    const QStringList texts = sectionTexts(indexPath.section);
+    for (int tag = 1; tag <= 3; ++tag) {
+        if (auto* label = dynamic_cast<Label*>(cell->contentView()->viewWithTag(tag)))
+            label->setText(texts.value(tag - 1));
+    }
+    return cell;
+}

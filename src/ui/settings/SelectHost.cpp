@@ -1,0 +1,145 @@
+#include "ui/settings/SelectHost.h"
+
+#include "market/engine/DataEngine.h"
+#include "market/net/NetDataComm.h"
+#include "platform/Bundle.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "ui/charts/IndexBarView.h"
+
+namespace {
+
+const QColor kShBackground = QColor::fromRgbF(0.102f, 0.102f, 0.102f);
+// Other builds' site names come from the information dictionary
+// (broker code -> list of names), ahead of the built-in entries.
+const QString kShSiteNamesKey = QStringLiteral("QNVSiteNames");
+
+struct ShSites {
+    const char16_t* code;
+    std::initializer_list<const char16_t*> names;
+};
+
+const ShSites kShBuiltInSites[] = {
+    {u"8866", {u"主站1", u"主站2"}},
+};
+
+} // namespace
+
+QStringList SelectHost::siteNamesForBroker(const QString& brokerCode)
+{
+    const QVariantMap configured = Bundle::mainBundle().infoValue(kShSiteNamesKey).toMap();
+    if (configured.contains(brokerCode))
+        return configured.value(brokerCode).toStringList();
+    for (const ShSites& entry : kShBuiltInSites) {
+        if (brokerCode == QString::fromUtf16(entry.code)) {
+            QStringList names;
+            for (const char16_t* name : entry.names)
+                names.append(QString::fromUtf16(name));
+            return names;
+        }
+    }
+    return {};
+}
+
+SelectHost::SelectHost()
+{
+    m_nameArray = siteNamesForBroker(DataEngine::Instance()->flag);
+    if (m_nameArray.isEmpty()) {
+        const qsizetype servers = NetDataComm::Instance()->mangeServerArray.size();
+        for (qsizetype i = 0; i < servers; ++i)
+            m_nameArray.append(QStringLiteral("站点%1").arg(i));
+    }
+    bool ok = false;
+    const int stored = DataEngine::Instance()->SelectHostid.toInt(&ok);
+    m_nameRowIndex = ok && stored >= 1 && stored < m_nameArray.size() ? stored : 0;
+}
+
+void SelectHost::loadSelfView()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    const qreal w = frame.width();
+    const qreal h = frame.height();
+    View* root = view();
+    root->setFrame(RectF(0, 0, w, h));
+    root->setBackgroundColor(kShBackground);
+
+    auto* picker = new PickerView(RectF(0, 65, w, 40 + 4 * PickerView::kRowHeight));
+    picker->setBackgroundColor(Qt::white);
+    picker->setShowsSelectionIndicator(true);
+    picker->setDataSource(this);
+    picker->setDelegate(this);
+    root->addSubview(picker);
+    m_pickerView = picker;
+
+    auto* strip = new View(RectF(0, h - 84 - 27, w, 27));
+    strip->setBackgroundColor(Qt::black);
+    auto* separator = new ImageView(RectF(0, 0, w, 27));
+    separator->setImage(Image::named(QStringLiteral("seperator.png")));
+    strip->addSubview(separator);
+    auto* selfSel = new Button(Button::Type::Custom, RectF(w - 51, 0, 51, 27));
+    selfSel->setImage(Image::named(QStringLiteral("zx_H20.png")));
+    selfSel->setTag(1);
+    selfSel->addTarget(Control::TouchUpInside, [this](Control&) { doChangeSelfSelView(); });
+    strip->addSubview(selfSel);
+    root->addSubview(strip);
+    root->addSubview(new IndexBarView(RectF(10, h - 84 - 27, w - 61, 27), this));
+
+    setTitle(QStringLiteral("服务器选择"));
+    titleV()->setTitleText(QStringLiteral("服务器选择"), QString());
+    showNavRightBtn();
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, h - 84, w, 40));
+        root->addSubview(bar);
+    }
+    loadToolbar2();
+}
+
+void SelectHost::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    if (m_pickerView) {
+        m_pickerView->reloadAllComponents();
+        if (!m_nameArray.isEmpty())
+            m_pickerView->selectRow(m_nameRowIndex, 0, false);
+    }
+}
+
+int SelectHost::numberOfComponents(PickerView& picker)
+{
+    Q_UNUSED(picker);
+    return 1;
+}
+
+int SelectHost::numberOfRows(PickerView& picker, int component)
+{
+    Q_UNUSED(picker);
+    return component == 0 ? int(m_nameArray.size()) : 1;
+}
+
+QString SelectHost::titleForRow(PickerView& picker, int row, int component)
+{
+    Q_UNUSED(picker);
+    return component == 0 ? m_nameArray.value(row) : QString();
+}
+
+qreal SelectHost::widthForComponent(PickerView& picker, int component)
+{
+    Q_UNUSED(picker);
+    return component == 0 ? 300 : 110;
+}
+
+void SelectHost::didSelectRow(PickerView& picker, int row, int component)
+{
+    Q_UNUSED(picker);
+    if (component == 0)
+        m_nameRowIndex = row;
+    DataEngine* engine = DataEngine::Instance();
+    engine->SelectHostid = QString::number(row);
+    engine->saveUserData();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setInteger(2, kSelectHostFlagKey);
+    defaults.synchronize();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The answer to the chat login of the customer-service menu, which two
+// screens share: the menu itself acts while the chat was entered logged out
+// of trading (TYPE_Login_90 1), the trading login form while it was entered
+// inside a session (TYPE_Login_90 0). Each calls answerChatLogin() from its
+// responseIM with its own TYPE_Login_90 value and heartbeat interval.
+//
+//   90 (accepted), while the chat entry is in progress: the chat heartbeat
+//      starts (every `heartbeatSeconds` while LoginOK is set; the first tick
+//      after it is cleared stops the timer) and the seat list (62) opens;
+//   100 (refused), while the entry is in progress and the chat is not
+//      logged in: "互动交流登陆失败，请重试".
+//
+// Main thread only.
+
+#include <QtCore/QVariant>
+
+#include <memory>
+
+class Timer;
+
+namespace wtchat {
+
+void answerChatLogin(const QVariant& event, int typeLogin90, double heartbeatSeconds, std::unique_ptr<Timer>& heart);
+// Starts (or restarts) the chat heartbeat in `heart`.
+void startChatHeartbeat(double heartbeatSeconds, std::unique_ptr<Timer>& heart);
+// One heartbeat tick: the heartbeat while the chat is logged in; otherwise
+// the timer stops. True while it beats.
+bool chatHeartbeatTick();
+
+} // namespace wtchat

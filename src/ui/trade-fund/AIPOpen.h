@@ -1,0 +1,126 @@
+#pragma once
+// AIPOpen: trading slot 104, "基金定时定额登记": the registration of a
+// fixed-amount investment plan (12082).
+//
+// The customer names the fund by its code (looked up, 11916) or by a fund
+// company and one of its funds (the lists of 11924 and 11916 by company),
+// an investment mode of the login (its codes 1398 and day hints 1397), the
+// cycle day, the dates and the amount. On appearance the form asks for the
+// available funds (11104), then, while it holds none, the companies
+// (11924), then the funds of the first company. A fund row fills the code,
+// the name, the company and the company code together; picking another
+// company empties the fund and its company code until a fund of that
+// company is chosen, so an order never carries the fund of one company
+// under another company's code.
+//
+// The first sending asks the server to check the fund against the
+// customer (1396 "1", 1515 "0"); a warning in the answer ("风险提示") is
+// confirmed by sending again with 1396 "0" and 1515 "1". Lists and dates
+// are chosen on wheels in a sheet (确定, 取消; Escape cancels).
+//
+// Main thread only.
+
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/PickerView.h"
+#include "ui/trade-fund/FundForm.h"
+
+struct ListNormal;
+
+class AIPOpen : public FundForm, public ActionSheetDelegate, public PickerViewDataSource, public PickerViewDelegate {
+public:
+    static constexpr int kSlot = 104;
+
+    // The wheels: the list of a field or a date.
+    enum class Wheel { Company = 0, FundName = 1, Mode = 2, StartDate = 3, EndDate = 4 };
+
+    AIPOpen();
+
+    [[nodiscard]] TextField* fundCode() const { return m_fundCode; }
+    [[nodiscard]] TextField* fundCompany() const { return m_fundCompany; }
+    [[nodiscard]] const QString& fundCompanyCode() const { return m_fundCompanyCode; }
+    [[nodiscard]] TextField* fundName() const { return m_fundName; }
+    [[nodiscard]] TextField* aipType() const { return m_AIPType; }
+    [[nodiscard]] const QString& aipTypeCode() const { return m_AIPTypeCode; }
+    [[nodiscard]] TextField* cycleDay() const { return m_cycleDay; }
+    [[nodiscard]] TextField* startDate() const { return m_startDate; }
+    [[nodiscard]] TextField* endDate() const { return m_endDate; }
+    [[nodiscard]] TextField* aipAmount() const { return m_AIPAmount; }
+    [[nodiscard]] Label* availableAmount() const { return m_availableAmount; }
+    [[nodiscard]] Button* detailButton() const { return m_btnDetail; }
+    [[nodiscard]] const QStringList& companyNames() const { return m_companyNameArray; }
+    [[nodiscard]] const QStringList& fundNames() const { return m_fundNameArray; }
+    [[nodiscard]] ActionSheet* sheet() const { return m_sheet.data(); }
+    [[nodiscard]] AlertView* warningAlert() const { return m_JJWarningAlert.data(); }
+    [[nodiscard]] AlertView* fundInfoAlert() const { return m_Promsg.data(); }
+
+    // Opens the wheel of a field, on the row of the field's text.
+    void openWheel(Wheel wheel);
+    // The wheel's 确定 (the pending row, or the date).
+    void confirmWheel();
+    // The pending row of a list wheel (the customer turned it).
+    void selectWheelRow(int row) { m_selectrow = row; }
+    // The fund information alert.
+    void detailAction();
+
+    void iconAction() override;
+    void setClear();
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    bool shouldBeginEditing(TextField& field) override;
+    void clickedButtonAtIndex(ActionSheet& sheet, int index) override;
+    using FundForm::clickedButtonAtIndex;
+
+    int numberOfComponents(PickerView& picker) override;
+    int numberOfRows(PickerView& picker, int component) override;
+    QString titleForRow(PickerView& picker, int row, int component) override;
+    void didSelectRow(PickerView& picker, int row, int component) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void resultClosed() override {}
+    void otherAlertTapped(AlertView& alert, int index) override;
+
+private:
+    TextField* addPlanField(View* parent, const QString& caption, qreal x, qreal y);
+    void fillFundList(bool fillForm);
+    void fillForm(int row);
+    bool sendPlan(bool confirmed);
+    void stopEditing();
+
+    QPointer<ScrollView> m_mainView;
+    QPointer<TextField> m_fundCode;
+    QPointer<TextField> m_fundCompany;
+    QPointer<TextField> m_fundName;
+    QPointer<TextField> m_AIPType;
+    QPointer<TextField> m_cycleDay;
+    QPointer<TextField> m_startDate;
+    QPointer<TextField> m_endDate;
+    QPointer<TextField> m_AIPAmount;
+    QPointer<Label> m_availableAmount;
+    QPointer<Button> m_btnDetail;
+    QPointer<ActionSheet> m_sheet;
+    QPointer<PickerView> m_pickerView;
+    QPointer<DatePicker> m_datePickerView;
+    QPointer<AlertView> m_JJWarningAlert;
+    QPointer<AlertView> m_Promsg;
+    QString m_fundCompanyCode;
+    QString m_AIPTypeCode;
+    QStringList m_companyNameArray;
+    QStringList m_companyCodeArray;
+    QList<ListNormal> m_fundArray;
+    QStringList m_fundNameArray;
+    QStringList m_mArray;
+    int m_selectedDateRow = -1;
+    int m_selectrow = 0;
+    Wheel m_wheel = Wheel::Company;
+    QString m_strBeginDate;
+    QString m_strEndDate;
+    QString m_tempCode;
+    QString m_tempAmount;
+    QString m_tempCycle;
+};

@@ -1,0 +1,260 @@
+#pragma once
+// The fund forms that order through a shareholder account:
+//
+//   ListedFundForm     slots 76, 77, 78 ("场内认购", "场内申购", "场内赎回"):
+//                      a listed fund's subscription, purchase (amount) or
+//                      redemption (shares), 12018
+//   IHBFundEntrustRG   slot 72: a money-market fund's purchase (view type
+//                      0) or subscription (1), 12342
+//   IHBFundEntrustSH   slot 73: a money-market fund's redemption, 12342
+//   EtfFundAtone       slot 105: an ETF's subscription, creation or
+//                      redemption, ordinary (list types 0 to 2) or
+//                      money-market (3, 4), 12424 with its limit (12124)
+//   FundMergedSplits   slot 101: a structured fund's split (list type 70)
+//                      or merge (71), 11116 with the units available (11110)
+//
+// A complete code asks for the security's quote (11102), which picks the
+// shareholder account of the fund's market (the one flagged "1", else the
+// first of that market, else the first; without flags the first of that
+// market, else the choice stays) and then asks for the available funds
+// (11104), the shares held (11146) or the limit. The order carries the
+// account chosen in the account list (picked by the quote or by the
+// customer) with that account's own market type; a form whose chosen row
+// has no account refuses the order with an alert. The quote's 1003 value
+// goes with the order of the quote it came with and is cleared with the
+// form.
+//
+// Main thread only.
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/trade-fund/FundForm.h"
+
+
+class AccountFundForm : public FundForm {
+public:
+    [[nodiscard]] EntrustDropDownList* accountList() const { return m_accounts; }
+    // The chosen row of the login's account lists; -1 when it indexes no
+    // account of both lists.
+    [[nodiscard]] int accountRow() const;
+
+protected:
+    AccountFundForm(const QString& name, const QString& title);
+
+    // The account list at (x, y) with its caption.
+    EntrustDropDownList* addAccountList(View* parent, const QString& caption, const RectF& frame,
+                                        const RectF& captionFrame);
+    // The login's accounts, the first one chosen; false when there are none.
+    bool fillAccounts();
+    // The account for a quote of market type `market` (the flags rule);
+    // false when the login's lists are empty (the quote is not followed).
+    bool chooseQuoteAccount(const QString& market);
+    // The order's account and market type; false (and the alert) when the
+    // chosen row has no account.
+    bool orderAccount(QByteArray& account, QByteArray& market) const;
+    // The chosen account's text (the list's field).
+    [[nodiscard]] QString accountText() const;
+
+    QPointer<EntrustDropDownList> m_accounts;
+};
+
+class ListedFundForm : public AccountFundForm {
+public:
+    // kind: 0 subscription (76), 1 purchase (77), 2 redemption (78).
+    explicit ListedFundForm(int kind);
+
+    [[nodiscard]] TextField* codeField() const { return m_tx1; }
+    [[nodiscard]] TextField* amountField() const { return m_tx2; }
+    [[nodiscard]] TextField* valueField() const { return m_tx3; }
+    [[nodiscard]] TextField* nameField() const { return m_tx4; }
+    [[nodiscard]] const QString& quote1003() const { return m_1003; }
+
+    void iconAction() override;
+    void setClear();
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+
+private:
+    void stopEditing();
+    void askForValue();
+
+    int m_kind;
+    QPointer<TextField> m_tx1;
+    QPointer<TextField> m_tx2;
+    QPointer<TextField> m_tx3;
+    QPointer<TextField> m_tx4;
+    QString m_1003;
+};
+
+class IFundEntrustRG : public ListedFundForm {
+public:
+    static constexpr int kSlot = 76;
+    IFundEntrustRG() : ListedFundForm(0) {}
+};
+
+class IFundEntrustSG : public ListedFundForm {
+public:
+    static constexpr int kSlot = 77;
+    IFundEntrustSG() : ListedFundForm(1) {}
+};
+
+class IFundAtone : public ListedFundForm {
+public:
+    static constexpr int kSlot = 78;
+    IFundAtone() : ListedFundForm(2) {}
+};
+
+// 72 and 73.
+class MoneyFundForm : public AccountFundForm {
+public:
+    [[nodiscard]] TextField* codeField() const { return m_tx1; }
+    [[nodiscard]] TextField* nameField() const { return m_tx4; }
+    [[nodiscard]] TextField* valueField() const { return m_tx3; }
+    [[nodiscard]] TextField* amountField() const { return m_tx2; }
+    [[nodiscard]] Label* amountCaption() const { return m_ts2; }
+
+    void iconAction() override;
+    void setClear();
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+protected:
+    MoneyFundForm(const QString& name, bool redemption);
+
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void resultClosed() override {}
+    // The kind's texts: title, amount caption, button, 1026; empty for none.
+    virtual void applyKind() = 0;
+
+    bool m_redemption;
+    QString m_business;        // 1026
+    QString m_amountCaption;
+    bool m_prefixCheck = true;
+    QPointer<TextField> m_tx1;
+    QPointer<TextField> m_tx2;
+    QPointer<TextField> m_tx3;
+    QPointer<TextField> m_tx4;
+    QPointer<Label> m_ts2;
+
+private:
+    void stopEditing();
+};
+
+class IHBFundEntrustRG : public MoneyFundForm {
+public:
+    static constexpr int kSlot = 72;
+
+    IHBFundEntrustRG();
+    void setViewtype(const QVariant& type) override { m_viewtype = type; }
+    [[nodiscard]] int kind() const { return m_kind; }
+
+protected:
+    void applyKind() override;
+
+private:
+    QVariant m_viewtype;
+    int m_kind = 0;
+};
+
+class IHBFundEntrustSH : public MoneyFundForm {
+public:
+    static constexpr int kSlot = 73;
+
+    IHBFundEntrustSH();
+
+protected:
+    void applyKind() override;
+};
+
+class EtfFundAtone : public AccountFundForm {
+public:
+    static constexpr int kSlot = 105;
+
+    EtfFundAtone();
+
+    void setListType(const QVariant& type) override { m_listTypeValue = type; }
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] TextField* codeField() const { return m_tfStockCode; }
+    [[nodiscard]] Label* nameLabel() const { return m_lbStockName; }
+    [[nodiscard]] TextField* fundsField() const { return m_tfAvailbaleFunds; }
+    [[nodiscard]] TextField* limitField() const { return m_tfAtonelimit; }
+    [[nodiscard]] TextField* unitsField() const { return m_tfAtoneFunds; }
+    [[nodiscard]] Label* limitCaption() const { return m_limitLabel; }
+    [[nodiscard]] Label* unitsCaption() const { return m_unitsLabel; }
+    [[nodiscard]] ScrollView* subview() const { return m_subview; }
+
+    void iconAction() override;
+    void setClear();
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void didBeginEditing(TextField& field) override;
+    bool shouldReturn(TextField& field) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+
+private:
+    void stopEditing();
+
+    QVariant m_listTypeValue;
+    int m_listType = 0;
+    QPointer<ScrollView> m_subview;
+    QPointer<TextField> m_tfStockCode;
+    QPointer<Label> m_lbStockName;
+    QPointer<TextField> m_tfAvailbaleFunds;
+    QPointer<TextField> m_tfAtonelimit;
+    QPointer<TextField> m_tfAtoneFunds;
+    QPointer<Label> m_limitLabel;
+    QPointer<Label> m_unitsLabel;
+};
+
+class FundMergedSplits : public FundForm {
+public:
+    static constexpr int kSlot = 101;
+
+    FundMergedSplits();
+
+    void setListType(const QVariant& type) override { m_listTypeValue = type; }
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] TextField* codeField() const { return m_jjdm; }
+    [[nodiscard]] TextField* nameField() const { return m_jjmc; }
+    [[nodiscard]] TextField* unitsAvailableField() const { return m_kyfe; }
+    [[nodiscard]] TextField* unitsField() const { return m_czfe; }
+    [[nodiscard]] Label* unitsCaption() const { return m_ts4; }
+    [[nodiscard]] const QString& chosenAccount() const { return m_account; }
+    [[nodiscard]] const QString& chosenMarket() const { return m_market; }
+
+    void iconAction() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void resultClosed() override {}
+
+private:
+    void stopEditing();
+
+    QVariant m_listTypeValue;
+    int m_listType = 70;
+    QPointer<TextField> m_jjdm;
+    QPointer<TextField> m_jjmc;
+    QPointer<TextField> m_kyfe;
+    QPointer<TextField> m_czfe;
+    QPointer<Label> m_ts4;
+    // The account, market type and 1003 of the last quote.
+    QString m_account;
+    QString m_market;
+    QString m_1003;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// What the fund forms read and check alike: the fund information of the
+// last 11917 reply, the shares of the last 11906 reply summed as exact
+// decimals, the request arguments, the typing rules and the texts of the
+// fund orders' road.
+//
+// Stateless readers of the engines; main thread only.
+
+#include "ui/trade-kit/OrderSubmission.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+class TextField;
+
+namespace fundform {
+
+// A fund code is complete at six characters.
+inline constexpr int kCodeLength = 6;
+// The result time-out of a fund order (s).
+inline constexpr double kResultSeconds = 15.0;
+
+// The waiting, time-out and sent-but-unconfirmed texts of the fund orders,
+// which send the customer to the order query.
+[[nodiscard]] const tradekit::OrderTexts& orderTexts();
+
+// A value as the fund requests take it: GB18030 of at most 19 bytes, cut
+// between characters.
+[[nodiscard]] QByteArray argument(const QString& text);
+
+// Typing: an inserted text of the code characters (ASCII letters, digits,
+// ".") alone; an amount or share text of digits with at most one decimal
+// point after a digit (the empty text too).
+[[nodiscard]] bool codeCharacters(const QString& inserted);
+[[nodiscard]] bool amountText(const QString& text);
+// A whole decimal of an amount field as sent: digits, and a point followed
+// by digits when there is one.
+[[nodiscard]] bool completeAmount(const QString& text);
+
+// The code rule of the fund forms on a change of the code field: a text
+// of other than six characters clears what depends on the code (clear);
+// six or more while editing close the keyboard and keep the first six,
+// which are returned to be looked up (a null text otherwise).
+QString codeEdited(TextField* field, const std::function<void()>& clear);
+
+// The first check of a code and its amount (or shares) that fails, as the
+// alert's text: the form's missing-value text, or the code's length;
+// empty when both pass.
+[[nodiscard]] QString checkCodeAndValue(const QString& code, const QString& value, const QString& missing);
+
+// The fund of the last 11917 reply. With configured columns the first
+// record is read (nullopt when there is none): each column gives the value
+// of its tag to the first kind it names (tag or title: name 1091 "基金名称",
+// net value 1094 "基金净值", status 1123 "基金状态", company 1089 "基金公司"),
+// a later column replacing an earlier one. Without them the engine's typed
+// values. A missing value is an empty text.
+struct FundInfo {
+    QString name;
+    QString nav;
+    QString status;
+    QString company;
+};
+[[nodiscard]] std::optional<FundInfo> fundInfo();
+
+// The shares of the last 11906 reply (tag 1098 of every record, all its
+// positions, from the rows' tag lists or, without a configuration, their
+// typed values) as exact decimals with two places; "0" when the reply has
+// no record.
+[[nodiscard]] QString heldShares();
+
+// A decimal amount of millionths as text with `places` decimals, rounded
+// half away from zero.
+[[nodiscard]] QString decimalText(qint64 micros, int places);
+
+} // namespace fundform

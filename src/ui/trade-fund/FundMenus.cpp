@@ -1,0 +1,442 @@
+#include "ui/trade-fund/FundMenus.h"
+
+#include "market/engine/DataEngine.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/AccordionMenu.h"
+#include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+#ifndef QNV_FUND_MENU_VARIANTS
+#define QNV_FUND_MENU_VARIANTS ""
+#endif
+
+namespace {
+
+using namespace tradeslot;
+
+constexpr int kFundCompanySlot = 58;
+constexpr int kQuestionnaireSlot = 80;
+
+// The labels of the open-end fund menu that open a screen directly.
+constexpr FundMenuRow kFundMenuRoutes[] = {
+    {u"基金信息", kFundQueries, 0},
+    {u"基金赎回", 47},
+    {u"基金定时定额投资", 102},
+    {u"场内基金", 75},
+    {u"分红方式", 48},
+    {u"基金撤单", kFundQueries, 3},
+    {u"委托查询", kFundQueries, 6},
+    {u"历史成交", kFundQueries, 7},
+    {u"份额明细", kFundQueries, 4},
+    {u"短期理财产品份额", kFundQueries, 16},
+    {u"基金账户", kFundQueries, 5},
+    {u"基金账户查询", kFundQueries, 5},
+    {u"基金合并", 101, 71},
+    {u"基金拆分", 101, 70},
+};
+
+constexpr FundMenuRow kIFundRoutes[] = {
+    {u"场内认购", 76},
+    {u"场内申购", 77},
+    {u"场内赎回", 78},
+};
+
+constexpr FundMenuRow kHBFundRoutes[] = {
+    {u"货币基金申购", 72, 0},
+    {u"货币基金赎回", 73},
+    {u"当日委托查询", kQueryHost, 8},
+    {u"历史委托查询", kFundQueries, 13},
+    {u"撤单", kQueryHost, 9},
+};
+
+constexpr FundMenuRow kAIPRoutes[] = {
+    {u"基金定时定额登记", 104},
+    {u"基金定时定额取消", kQueryHost, 15},
+    {u"基金定时定额查询", kQueryHost, 14},
+};
+
+constexpr FundMenuRow kETFRoutes[] = {
+    {u"ETF网上认购", 105, 0},
+    {u"ETF申购", 105, 1},
+    {u"ETF赎回", 105, 2},
+    {u"当日委托查询", kQueryHost, 13},
+    {u"历史委托查询", kHistoryHost, 7},
+};
+
+QStringList labelsOf(std::span<const FundMenuRow> rows)
+{
+    QStringList labels;
+    for (const FundMenuRow& row : rows)
+        labels.append(QString::fromUtf16(row.label));
+    return labels;
+}
+
+void openSlot(int slot, int listType)
+{
+    WTViewControllerMgr::Instance()->switchCurView(slot, listType < 0 ? QVariant() : QVariant(listType));
+}
+
+} // namespace
+
+// ----- FundLabelMenu
+
+FundLabelMenu::FundLabelMenu(const QString& name, const QString& title, std::span<const FundMenuRow> routes,
+                             bool accessory)
+    : m_menuTitle(title), m_routes(routes), m_accessory(accessory)
+{
+    setObjectName(name);
+}
+
+QStringList FundLabelMenu::buildRows() const
+{
+    return labelsOf(m_routes);
+}
+
+void FundLabelMenu::loadView()
+{
+    WTTableViewBaseController::loadView();
+    setTitle(m_menuTitle);
+    m_rows = buildRows();
+}
+
+void FundLabelMenu::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    TableView* table = tableView();
+    if (!table)
+        return;
+    table->setTableDelegate(this);
+    table->setDataSource(this);
+    table->setSeparatorColor(clearColor());
+    table->setBackgroundColor(Qt::white);
+    table->reloadData();
+    table->setContentOffset(PointF(0, 0));
+}
+
+int FundLabelMenu::numberOfSections(TableView& table)
+{
+    Q_UNUSED(table);
+    return 1;
+}
+
+int FundLabelMenu::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    return section == 0 ? int(m_rows.size()) : 0;
+}
+
+qreal FundLabelMenu::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return AccordionMenu::kRowHeight;
+}
+
+TableViewCell* FundLabelMenu::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = AccordionMenu::labelCell(table, m_rows.value(indexPath.row));
+    if (!m_accessory)
+        cell->setAccessoryType(TableViewCell::AccessoryType::None);
+    return cell;
+}
+
+void FundLabelMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    rowTapped(indexPath.row);
+}
+
+void FundLabelMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    rowTapped(indexPath.row);
+}
+
+void FundLabelMenu::FundMenuEnter(const QString& label)
+{
+    for (const FundMenuRow& row : m_routes) {
+        if (label == QStringView(row.label)) {
+            openSlot(row.slot, row.listType);
+            return;
+        }
+    }
+}
+
+// ----- FundMenu
+
+FundMenu::FundMenu() : FundLabelMenu(QStringLiteral("FundMenu"), QStringLiteral("开放基金"), kFundMenuRoutes, false)
+{
+}
+
+QString& FundMenu::variantMapping()
+{
+    static QString mapping = QStringLiteral(QNV_FUND_MENU_VARIANTS);
+    return mapping;
+}
+
+FundMenu::Variant FundMenu::variantOf(const QString& firmCode, const QString& mapping)
+{
+    static const QList<std::pair<QString, Variant>> names = {
+        {QStringLiteral("A"), Variant::A}, {QStringLiteral("B"), Variant::B}, {QStringLiteral("C"), Variant::C},
+        {QStringLiteral("D"), Variant::D}, {QStringLiteral("E"), Variant::E}, {QStringLiteral("F"), Variant::F},
+        {QStringLiteral("G"), Variant::G}, {QStringLiteral("H"), Variant::H}, {QStringLiteral("I"), Variant::I},
+        {QStringLiteral("J"), Variant::J}, {QStringLiteral("agreement"), Variant::Agreement}};
+    if (firmCode.isEmpty())
+        return Variant::Standard;
+    for (const QString& entry : mapping.split(u',', Qt::SkipEmptyParts)) {
+        const QString code = entry.section(u'=', 0, 0).trimmed();
+        const QString name = entry.section(u'=', 1).trimmed();
+        if (code != firmCode)
+            continue;
+        for (const auto& [letter, variant] : names) {
+            if (letter == name)
+                return variant;
+        }
+    }
+    return Variant::Standard;
+}
+
+QStringList FundMenu::rowsOf(Variant variant)
+{
+    const QStringList head{QStringLiteral("基金信息"), QStringLiteral("基金认购"), QStringLiteral("基金申购"),
+                           QStringLiteral("基金赎回")};
+    const auto with = [&head](std::initializer_list<const char16_t*> rest) {
+        QStringList rows = head;
+        for (const char16_t* label : rest)
+            rows.append(QString::fromUtf16(label));
+        return rows;
+    };
+    switch (variant) {
+    case Variant::A:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金账户查询"});
+    case Variant::B:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金开户",
+                     u"基金账户查询", u"基金风险承受能力测评", u"风险级别查询"});
+    case Variant::C:
+        return with({u"基金定时定额投资", u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式",
+                     u"基金转换", u"基金账户查询", u"风险级别查询"});
+    case Variant::D:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"短期理财产品份额", u"分红方式",
+                     u"基金转换", u"基金开户"});
+    case Variant::E:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金账户查询",
+                     u"基金风险承受能力测评", u"风险级别查询"});
+    case Variant::F:
+        return with({u"场内基金", u"分红方式", u"基金转换", u"基金撤单", u"委托查询", u"历史成交", u"份额明细",
+                     u"基金开户", u"基金账户", u"基金风险承受能力测评", u"风险信息查询"});
+    case Variant::G:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金合并",
+                     u"基金拆分", u"基金开户", u"基金账户查询"});
+    case Variant::H:
+        return with({u"分红方式", u"基金转换", u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"基金开户",
+                     u"基金账户"});
+    case Variant::I:
+        return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金拆分",
+                     u"基金合并", u"基金开户", u"基金账户查询", u"基金风险承受能力测评", u"风险信息查询"});
+    case Variant::J:
+        return with({u"分红方式", u"基金转换", u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"基金账户"});
+    case Variant::Standard:
+    case Variant::Agreement:
+        break;
+    }
+    return with({u"基金撤单", u"委托查询", u"历史成交", u"份额明细", u"分红方式", u"基金转换", u"基金开户",
+                 u"基金账户查询"});
+}
+
+QStringList FundMenu::buildRows() const
+{
+    return rowsOf(variantOf(DataEngine::Instance()->flag, variantMapping()));
+}
+
+QString FundMenu::brokerName()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->entrustIndex >= 0 && engine->entrustIndex < engine->MobileAccountArray.size())
+        return engine->MobileAccountArray.at(engine->entrustIndex).qsname;
+    return QString();
+}
+
+void FundMenu::FundMenuEnter(const QString& label)
+{
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (label == QStringLiteral("基金认购")) {
+        gate(45);
+    } else if (label == QStringLiteral("基金申购")) {
+        gate(46);
+    } else if (label == QStringLiteral("基金转换")) {
+        gate(57);
+    } else if (label == QStringLiteral("基金开户")) {
+        if (variantOf(DataEngine::Instance()->flag, variantMapping()) == Variant::Agreement)
+            startAlert();
+        else
+            requestCompanies();
+    } else if (label == QStringLiteral("基金风险承受能力测评")) {
+        showRiskTestNotice();
+    } else if (label == QStringLiteral("风险信息查询") || label == QStringLiteral("风险级别查询")) {
+        catalogue->request12282("2", QByteArray::number(replytype::kRiskFundMenu));
+    } else {
+        FundLabelMenu::FundMenuEnter(label);
+    }
+}
+
+void FundMenu::gate(int slot)
+{
+    if (TradeDataEngine::Instance()->Fun11101No1580 != QLatin1String("1")) {
+        showGateAlert();
+        return;
+    }
+    // Taken: whether it is still valid comes with the risk level.
+    m_gatedSlot = slot;
+    if (!TradeCatalogue::Instance()->request12282("2", QByteArray::number(replytype::kRiskFundGate))) {
+        m_gatedSlot = -1;
+        openSlot(slot, -1);
+    }
+}
+
+void FundMenu::showGateAlert()
+{
+    if (m_fxcpAlert)
+        m_fxcpAlert->dismissWithClickedButtonIndex(0, false);
+    m_fxcpAlert = new AlertView(QStringLiteral("提示信息"),
+                                QStringLiteral("您尚未进行风险测评，请先进行风险测评才能进行基金认购、申购、转换业务。"),
+                                nullptr, QStringLiteral("确定"));
+    m_fxcpAlert->show();
+}
+
+void FundMenu::requestCompanies()
+{
+    auto* waiting = new AlertView(QStringLiteral("选择基金公司"), QStringLiteral("  读取中......"), this,
+                                  QStringLiteral("返回"));
+    setMessage(waiting);
+    waiting->show();
+    TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesFundMenu);
+}
+
+void FundMenu::startAlert()
+{
+    const QString broker = brokerName();
+    const QString text =
+        QStringLiteral("　　选“同意”，视同您同意签署本协议，选“取消”，放弃签署。\n")
+        + QStringLiteral("　  凡使用您账号和密码办理的开放式基金帐户业务均视为您本人办理有效行为，由此产生的后果由您本人承担。\n")
+        + QStringLiteral("　  您必须如实填写相关资料。\n") + QStringLiteral("    ") + broker
+        + QStringLiteral("是您申请代理开放式基金交易的机构，负责将您的数据传送至相关基金公司，但最终开户状态由基金公司及其登记机构负责。\n")
+        + QStringLiteral("　  对如下原因造成的后果，") + broker
+        + QStringLiteral("不承担任何责任：1、您未完整、真实、准确地填妥各项申请内容，或未付上所需要的全部资料；2、因不符合证券投资基金契约和招募说明书规定的条件，而使各类申请无效；3、由于基金公司的过失，造成损害结果的发生；其他非")
+        + broker + QStringLiteral("过失造成的后果，如突发性通讯、设备、自然灾害等不可抗力因素。\n")
+        + QStringLiteral("    ") + broker
+        + QStringLiteral("慎重提示您：1、基金以往业绩不代表基金未来业绩，基金管理人不负责基金盈亏，也不保证最低收益，请您详细了解基金契约、招募说明书等法律文件，了解并自愿承担证券投资风险。2、")
+        + broker + QStringLiteral("对您投资基金的业绩不承担任何担保和其他连带责任。\n") + QStringLiteral("　  本协议为")
+        + broker + QStringLiteral("与您签署的证券交易开户文件的一部分，本协议未尽事宜受您签署的系列证券开户文件共同约束。");
+    m_newalert = new AlertView(QStringLiteral("风险提示协议"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_newalert->show();
+}
+
+void FundMenu::showRiskTestNotice()
+{
+    const QString text = QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国")
+        + brokerName() + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
+    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_jjcpalert->show();
+}
+
+void FundMenu::showRiskInfoMsg_Tovik()
+{
+    m_riskInfo = new AlertView(QStringLiteral("风险信息查询"), TradeMenu::riskInfoMessage(), nullptr,
+                               QStringLiteral("确定"));
+    m_riskInfo->show();
+}
+
+void FundMenu::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_newalert.data()) {
+        if (index == 1)
+            requestCompanies();
+    } else if (&alert == m_jjcpalert.data()) {
+        if (index == 1) {
+            TradeCatalogue::Instance()->request12184("0", "50", "0", "2",
+                                                     QByteArray::number(replytype::kRiskFundMenu));
+        }
+    } else if (&alert == message()) {
+        // "返回" on the waiting alert only closes it.
+        setMessage(nullptr);
+    }
+}
+
+void FundMenu::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11925:
+        if (catalogue->TYPE11924 != replytype::kCompaniesFundMenu || !isviewupdate())
+            return;
+        if (AlertView* waiting = message()) {
+            setMessage(nullptr);
+            waiting->dismissWithClickedButtonIndex(0, false);
+        }
+        openSlot(kFundCompanySlot, -1);
+        return;
+    case 12185:
+        if (catalogue->TYPE12184 == replytype::kRiskFundMenu && isviewupdate())
+            openSlot(kQuestionnaireSlot, -1);
+        return;
+    case 12184:
+        if (catalogue->TYPE12184 == replytype::kRiskFundMenu)
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    case 12283:
+        if (catalogue->TYPE12282 == replytype::kRiskFundMenu && isviewupdate()) {
+            showRiskInfoMsg_Tovik();
+        } else if (catalogue->TYPE12282 == replytype::kRiskFundGate && m_gatedSlot >= 0) {
+            const int slot = std::exchange(m_gatedSlot, -1);
+            // An assessment past its expiry counts as none.
+            const QList<SDXInfoList>& records = catalogue->SDXInfo12282;
+            const QString expiry = records.isEmpty() ? QString() : records.first().str1337;
+            const bool expired =
+                !expiry.isEmpty() && TradeDataEngine::Instance()->str1215.toLongLong() > expiry.toLongLong();
+            if (!isviewupdate())
+                return;
+            if (expired)
+                showGateAlert();
+            else
+                openSlot(slot, -1);
+        }
+        return;
+    case 12282:
+        if (catalogue->TYPE12282 == replytype::kRiskFundGate && m_gatedSlot >= 0) {
+            // The level is not known: the order forms' server decides.
+            const int slot = std::exchange(m_gatedSlot, -1);
+            if (isviewupdate())
+                openSlot(slot, -1);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- the small menus
+
+IFundMenu::IFundMenu() : FundLabelMenu(QStringLiteral("IFundMenu"), QStringLiteral("场内基金"), kIFundRoutes) {}
+
+HBFundMenu::HBFundMenu() : FundLabelMenu(QStringLiteral("HBFundMenu"), QStringLiteral("货币基金"), kHBFundRoutes) {}
+
+void HBFundMenu::FundMenuEnter(const QString& label)
+{
+    // The subscription entry of the layouts that list one.
+    if (label == QStringLiteral("货币基金认购"))
+        openSlot(72, 1);
+    else
+        FundLabelMenu::FundMenuEnter(label);
+}
+
+AIPMenu::AIPMenu() : FundLabelMenu(QStringLiteral("AIPMenu"), QStringLiteral("基金定时定额投资"), kAIPRoutes) {}
+
+ETFMenu::ETFMenu() : FundLabelMenu(QStringLiteral("ETFMenu"), QStringLiteral("ETF申赎"), kETFRoutes) {}

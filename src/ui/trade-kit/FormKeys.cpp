@@ -1,0 +1,45 @@
+#include "ui/trade-kit/FormKeys.h"
+
+#include "platform/ui/PopupWindow.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+
+namespace tradekit {
+
+FormKeys::FormKeys(std::function<void()> submit) : m_submit(std::move(submit)) {}
+
+FormKeys::~FormKeys()
+{
+    setActive(false);
+}
+
+void FormKeys::setActive(bool active)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (active == m_active || !app)
+        return;
+    m_active = active;
+    if (active)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
+}
+
+bool FormKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !PopupWindow::openPopups().isEmpty())
+        return QObject::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit)
+        return false;
+    // In a field Return ends the editing (the field's own key).
+    if (dynamic_cast<TextField*>(Responder::firstResponder()))
+        return false;
+    m_submit();
+    return true;
+}
+
+} // namespace tradekit

@@ -1,0 +1,34 @@
+#pragma once
+// FormKeys: Return or Enter on an order form while no field is being
+// edited presses the form's submit action, as the phone's button would (in
+// a field Return only ends the editing). Keys meant for an open pop-up (an
+// alert, a sheet) are left to the pop-up; Tab and Escape are the fields'
+// and the lists' own keys.
+//
+// The form calls setActive(true) when it appears and setActive(false) when
+// it goes; the keys are read through an application event filter only in
+// between. Main thread only.
+
+#include <QtCore/QObject>
+
+#include <functional>
+
+namespace tradekit {
+
+class FormKeys : public QObject {
+public:
+    // submit: the form's submit button's action.
+    explicit FormKeys(std::function<void()> submit);
+    ~FormKeys() override;
+
+    void setActive(bool active);
+    [[nodiscard]] bool isActive() const { return m_active; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> m_submit;
+    bool m_active = false;
+};
+
+} // namespace tradekit

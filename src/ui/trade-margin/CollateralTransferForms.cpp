@@ -1,0 +1,758 @@
+#include "ui/trade-margin/CollateralTransferForms.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeRows.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace {
+
+constexpr int kTransferCodeLength = 6;
+// Direction rows of the transfer form.
+constexpr int kCreditToOrdinary = 0;
+constexpr int kOrdinaryToCredit = 1;
+
+QByteArray transferArgument(const QString& text)
+{
+    return tradekit::fitGB18030Bytes(text, 19);
+}
+
+TextField* transferField(View* parent, const RectF& frame, TextFieldDelegate* delegate)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextAlignment(TextAlignment::Center);
+    field->setAdjustsFontSizeToFitWidth(true);
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setDelegate(delegate);
+    parent->addSubview(field);
+    return field;
+}
+
+EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropDownListDelegate* delegate)
+{
+    auto* list = new EntrustDropDownList(frame);
+    list->textField()->setPlaceholder(QStringLiteral("请选择"));
+    list->setDelegate(delegate);
+    parent->addSubview(list);
+    return list;
+}
+
+// The result of the form's transfer, once: the refusal's text or the
+// contract number in the success alert (kept in okmsg).
+void transferResult(tradekit::OrderSubmission& submission, bool success, QPointer<AlertView>& okmsg,
+                    AlertViewDelegate* delegate)
+{
+    if (!submission.settle())
+        return;
+    if (!success) {
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    }
+    okmsg = new AlertView(QStringLiteral("提示信息"),
+                          tradekit::successText(TradeCatalogue::Instance()->Fun12150No1042), delegate,
+                          QStringLiteral("返回"));
+    okmsg->show();
+}
+
+// The success alert's button leaves the form (while on top); the waiting
+// alert's stops the wait.
+void transferAlertTapped(AlertView& alert, ViewController& form, const QPointer<AlertView>& okmsg,
+                         tradekit::OrderSubmission& submission)
+{
+    if (&alert == okmsg.data())
+        tradekit::leaveIfOnTop(form);
+    else if (submission.isWaitingAlert(alert) && submission.isPending())
+        submission.giveUp();
+}
+
+} // namespace
+
+// ----- CollateralTransferLogin
+
+CollateralTransferLogin::CollateralTransferLogin()
+{
+    setObjectName(QStringLiteral("CollateralTransferLogin"));
+}
+
+void CollateralTransferLogin::setViewType(const QVariant& type)
+{
+    if (type.isValid() && !type.isNull())
+        m_viewType = type.toInt();
+}
+
+void CollateralTransferLogin::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->addSubview(new WT_BG(bounds));
+    auto* container = new View(bounds);
+    root->addSubview(container);
+    auto caption = [container](const QString& text, qreal y) {
+        Label* label = tradekit::makeLabel(container, text, RectF(5, y, 110, 40), 15);
+        label->setBackgroundColor(colorWithRGBA(0, 0, 0));
+        return label;
+    };
+    auto field = [this, container](qreal y) {
+        auto* f = new TextField(RectF(115, y, 190, 40));
+        f->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        f->setTextColor(colorWithRGBA(0, 0, 0));
+        f->setTextAlignment(TextAlignment::Center);
+        f->setAdjustsFontSizeToFitWidth(true);
+        f->setKeyboardType(KeyboardType::NumberPad);
+        f->setDelegate(this);
+        container->addSubview(f);
+        return f;
+    };
+    m_ts0 = caption(QStringLiteral("客     户     号:"), 20);
+    m_txAccount = field(20);
+    m_txAccount->setClearsOnBeginEditing(true);
+    m_txAccount->setEnabled(false);
+    m_ts1 = caption(QStringLiteral("普通交易密码："), 80);
+    m_txPassword = field(80);
+    m_txPassword->setSecureTextEntry(true);
+    m_btn1 = tradekit::makeButton(container, QStringLiteral("确定"), RectF(100, 160, 120, 30));
+    m_btn1->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
+    setView(root);
+}
+
+void CollateralTransferLogin::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    m_txAccount->setText(engine->str1755);
+    m_accountType = engine->str1756;
+    if (engine->IS_MARGIN) {
+        setTitle(QStringLiteral("担保品划转"));
+        m_ts0->setText(QStringLiteral("客     户    号:"));
+        m_ts1->setText(QStringLiteral("普通交易密码:"));
+        m_btn1->setTitle(QStringLiteral("确定"));
+    } else if (engine->IS_STOCKOPTION) {
+        setTitle(m_viewType == 0 ? QStringLiteral("证券锁定")
+                 : m_viewType == 1 ? QStringLiteral("证券解锁")
+                                   : QString());
+        m_ts0->setText(QStringLiteral("普通账号:"));
+        m_ts1->setText(QStringLiteral("交易密码:"));
+        m_btn1->setTitle(QStringLiteral("确 认"));
+    }
+}
+
+void CollateralTransferLogin::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_txPassword->resignFirstResponder();
+    m_txAccount->setText(QString());
+    m_txPassword->setText(QString());
+    m_accountType.clear();
+}
+
+bool CollateralTransferLogin::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void CollateralTransferLogin::submit()
+{
+    m_txPassword->resignFirstResponder();
+    const QByteArray account = tradekit::fitGB18030Bytes(m_txAccount->text(), 100);
+    QByteArray password = tradekit::fitGB18030Bytes(m_txPassword->text(), 100);
+    const bool sent = TradeCatalogue::Instance()->request12234(
+        password, account, tradekit::fitGB18030Bytes(m_accountType, 20), account, "-1", "", "1");
+    password.fill('\0');
+    if (!sent)
+        return;
+    m_waiting = true;
+    auto* waiting = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  正在验证，请稍后......"), this,
+                                  QStringLiteral("返回"));
+    setMessage(waiting);
+    waiting->show();
+}
+
+void CollateralTransferLogin::closeWaiting()
+{
+    if (AlertView* waiting = message()) {
+        setMessage(nullptr);
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+void CollateralTransferLogin::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    Q_UNUSED(alert);
+    Q_UNUSED(index);
+    // "返回" on the waiting alert only closes it; the login stays outstanding.
+}
+
+void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if ((number != 12234 && number != 12235) || !m_waiting)
+        return;
+    m_waiting = false;
+    closeWaiting();
+    if (number == 12234) {
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    }
+    // The transfers speak for the ordinary account with the password typed here.
+    const QString password = m_txPassword->text();
+    for (ITEM12234& item : TradeCatalogue::Instance()->LIST12234)
+        item.str1030 = password;
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
+    const int viewType = m_viewType;
+    manager->popView(false);
+    if (engine->IS_MARGIN)
+        manager->switchCurView(tradeslot::kCollateralTransfer, 0);
+    else if (engine->IS_STOCKOPTION && (viewType == 0 || viewType == 1))
+        manager->switchCurView(tradeslot::kSecuritiesLock, viewType);
+}
+
+// ----- NewCollateralTransfer
+
+NewCollateralTransfer::NewCollateralTransfer() : m_submission(*this, this, 15.0)
+{
+    setObjectName(QStringLiteral("NewCollateralTransfer"));
+}
+
+bool NewCollateralTransfer::isTwoAccountMode()
+{
+    const QString& flag = TradeDataEngine::Instance()->str1831;
+    return flag.isEmpty() || flag == QLatin1String("1");
+}
+
+void NewCollateralTransfer::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    m_loginBG = new LoginBG(RectF(5, 5, 310, 300));
+    root->addSubview(m_loginBG);
+    for (const qreal y : {55, 105, 155, 205, 255}) {
+        auto* line = new View(RectF(5, y, 300, 1));
+        line->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5, 0.5));
+        root->addSubview(line);
+    }
+    tradekit::makeLabel(root, QStringLiteral("划转方向"), RectF(10, 10, 80, 40), 15);
+    tradekit::makeLabel(root, QStringLiteral("信用股东"), RectF(10, 60, 80, 40), 15);
+    m_accountLb = tradekit::makeLabel(root, QStringLiteral("普通股东"), RectF(10, 110, 80, 40), 15);
+
+    m_moveView = new View(RectF(0, 160, bounds.width(), 140));
+    root->addSubview(m_moveView);
+    tradekit::makeLabel(m_moveView, QStringLiteral("代    码"), RectF(10, 0, 80, 40), 15);
+    m_codeTextField = transferField(m_moveView, RectF(100, 0, 120, 40), this);
+    m_codeTextField->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
+    m_nameLabel = tradekit::makeLabel(m_moveView, QString(), RectF(220, 0, 80, 40), 14);
+    m_availableLb = tradekit::makeLabel(m_moveView, QStringLiteral("可转出"), RectF(10, 50, 80, 40), 15);
+    m_availableLabel = tradekit::makeLabel(m_moveView, QString(), RectF(100, 50, 200, 40), 15);
+    m_availableLabel->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5));
+    m_availableLabel->layer().setCornerRadius(4);
+    tradekit::makeLabel(m_moveView, QStringLiteral("数    量"), RectF(10, 100, 80, 40), 15);
+    m_amountTextField = transferField(m_moveView, RectF(100, 100, 200, 40), this);
+
+    m_submitBtn = tradekit::makeButton(root, QStringLiteral("确定"), RectF(100, 320, 120, 40));
+    m_submitBtn->addTarget(Control::TouchDown, [this](Control&) { submit(); });
+    m_submission.setButton(m_submitBtn);
+
+    // Last, bottom to top: an open list lies over the rows below it.
+    m_accountDownList = transferList(root, RectF(100, 110, 200, 40), this);
+    m_accountDownList->textField()->setEnabled(false);
+    m_marginAccountDownList = transferList(root, RectF(100, 60, 200, 40), this);
+    m_directionDownList = transferList(root, RectF(100, 10, 200, 40), this);
+    m_directionDownList->setList({QStringLiteral("信用转普通"), QStringLiteral("普通转信用")});
+    setTitle(QStringLiteral("担保品划转"));
+    setView(root);
+}
+
+void NewCollateralTransfer::setDirection(int row)
+{
+    m_directionDownList->setCurrentRow(row);
+    m_directionDownList->textField()->setText(row == kOrdinaryToCredit ? QStringLiteral("普通转信用")
+                                                                       : QStringLiteral("信用转普通"));
+    m_direction = row == kOrdinaryToCredit ? 0 : 1;
+    m_availableLb->setText(m_direction == 0 ? QStringLiteral("可转入") : QStringLiteral("可转出"));
+}
+
+void NewCollateralTransfer::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    const bool twoAccounts = isTwoAccountMode();
+    m_moveView->setFrame(RectF(0, twoAccounts ? 160 : 110, m_moveView->frame().width(), 140));
+    m_loginBG->setFrame(RectF(5, 5, 310, twoAccounts ? 300 : 250));
+    m_accountLb->setHidden(!twoAccounts);
+    m_accountDownList->setHidden(!twoAccounts);
+
+    m_selectRowCommonUser = 0;
+    m_accountArray.clear();
+    setDirection(kCreditToOrdinary);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    m_marginAccountDownList->setList({});
+    m_marginAccountDownList->textField()->setText(QString());
+    if (engine->GDYD1019.isEmpty())
+        return;
+    m_marginAccountDownList->setList(engine->GDYD1019All);
+    m_marginAccountDownList->setCurrentRow(0);
+    m_marginAccountDownList->textField()->setText(engine->GDYD1019All.value(0));
+    if (!twoAccounts)
+        return;
+    for (const ITEM12234& item : TradeCatalogue::Instance()->LIST12234)
+        m_accountArray.append(item.str1019);
+    m_accountDownList->setList(m_accountArray);
+    m_accountDownList->setCurrentRow(0);
+    m_accountDownList->textField()->setText(m_accountArray.value(0));
+}
+
+void NewCollateralTransfer::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    for (TextField* field : {m_codeTextField.data(), m_amountTextField.data()})
+        field->resignFirstResponder();
+    for (EntrustDropDownList* list :
+         {m_directionDownList.data(), m_marginAccountDownList.data(), m_accountDownList.data()})
+        list->setShowList(false);
+}
+
+void NewCollateralTransfer::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    m_marginAccountDownList->setCurrentRow(0);
+    m_selectRowCommonUser = 0;
+    setClear();
+}
+
+void NewCollateralTransfer::setClear()
+{
+    m_str1036.clear();
+    m_nameLabel->setText(QString());
+    m_codeTextField->setText(QString());
+    m_amountTextField->setText(QString());
+    m_availableLabel->setText(QString());
+}
+
+bool NewCollateralTransfer::shouldChangeCharacters(TextField& field, int location, int length,
+                                                   const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    return tradekit::isFormText(replacement);
+}
+
+void NewCollateralTransfer::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    if (&list == m_directionDownList.data()) {
+        setClear();
+        setDirection(indexPath.row);
+    } else if (&list == m_accountDownList.data()) {
+        m_selectRowCommonUser = indexPath.row;
+    }
+}
+
+int NewCollateralTransfer::creditRow() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_marginAccountDownList->getSelectedRow();
+    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
+}
+
+void NewCollateralTransfer::codeChanged()
+{
+    const entrust::CodeEdit edit = entrust::codeEdit(m_codeTextField->text(), m_codeTextField->isEditing(),
+                                                     kTransferCodeLength, kTransferCodeLength);
+    if (edit.clear) {
+        m_nameLabel->setText(QString());
+        m_availableLabel->setText(QString());
+        m_amountTextField->setText(QString());
+    }
+    if (!edit.lookUp)
+        return;
+    m_codeTextField->resignFirstResponder();
+    m_codeTextField->setText(edit.code);
+    m_str1036 = edit.code;
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
+                                             replytype::kQuoteTransferForm);
+}
+
+void NewCollateralTransfer::quoteArrived()
+{
+    // A quote of another code (typed over since) is not this form's.
+    if (tradekit::quoteText(1036) != m_str1036)
+        return;
+    m_availableLabel->setText(QString());
+    m_nameLabel->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    const QString market = tradekit::quoteText(1021);
+    const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
+                                           market, m_marginAccountDownList->getSelectedRow(),
+                                           engine->GDYD1019.size());
+    if (row >= 0) {
+        m_marginAccountDownList->setCurrentRow(row);
+        m_marginAccountDownList->textField()->setText(engine->GDYD1019All.value(row, engine->GDYD1019.value(row)));
+    }
+    if (!isTwoAccountMode())
+        return;
+    const QList<ITEM12234>& ordinary = TradeCatalogue::Instance()->LIST12234;
+    if (!ordinary.isEmpty()) {
+        int chosen = -1;
+        int firstOfMarket = -1;
+        for (int i = 0; i < ordinary.size() && chosen < 0; ++i) {
+            if (ordinary.at(i).str1021 != market)
+                continue;
+            if (ordinary.at(i).str1394.isEmpty() || ordinary.at(i).str1394 == QLatin1String("1"))
+                chosen = i;
+            else if (firstOfMarket < 0)
+                firstOfMarket = i;
+        }
+        m_selectRowCommonUser = chosen >= 0 ? chosen : (firstOfMarket >= 0 ? firstOfMarket : 0);
+        m_accountDownList->setCurrentRow(m_selectRowCommonUser);
+        m_accountDownList->textField()->setText(m_accountArray.value(m_selectRowCommonUser));
+    }
+    askTransferable();
+}
+
+void NewCollateralTransfer::askTransferable()
+{
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QByteArray code = transferArgument(m_str1036);
+    if (m_direction == 1) {
+        const int row = creditRow();
+        if (row >= 0)
+            catalogue->request12130("0", "1", code, transferArgument(engine->GDYD1019.value(row)),
+                                    replytype::kCreditHoldingsTransfer);
+        return;
+    }
+    if (catalogue->LIST12234.isEmpty())
+        return;
+    const ITEM12234& head = catalogue->LIST12234.first();
+    catalogue->request11146(transferArgument(head.str1005), transferArgument(head.str1016),
+                            transferArgument(head.str1030), transferArgument(m_accountDownList->textField()->text()),
+                            code, "0", "1", replytype::kHoldingsCollateralTransfer);
+}
+
+void NewCollateralTransfer::submit()
+{
+    if (m_submission.isPending())
+        return;
+    m_codeTextField->resignFirstResponder();
+    m_amountTextField->resignFirstResponder();
+    const QString code = m_codeTextField->text();
+    QString failed;
+    if (code.isEmpty())
+        failed = QStringLiteral("  股票代码必须填写。");
+    else if (m_amountTextField->text().isEmpty())
+        failed = QStringLiteral("  买入数量必须填写。");
+    else if (code.size() != kTransferCodeLength)
+        failed = QStringLiteral("  股票代码须为完整 6 位。");
+    else if (creditRow() < 0)
+        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    const bool out = m_direction == 1;
+    QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), m_marginAccountDownList->textField()->text()},
+                                             {QStringLiteral("股票名称"), m_nameLabel->text()},
+                                             {QStringLiteral("股票代码"), code},
+                                             {out ? QStringLiteral("转出数量") : QStringLiteral("转入数量"),
+                                              m_amountTextField->text()}};
+    tradekit::showOrderConfirmation(m_AlertMsg, this,
+                                    out ? QStringLiteral("担保品转出确认信息") : QStringLiteral("担保品转入确认信息"),
+                                    tradekit::orderConfirmationText(lines));
+}
+
+void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        if (index != 1 || m_submission.isPending())
+            return;
+        const int row = creditRow();
+        if (row < 0)
+            return;
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        const bool out = m_direction == 1;
+        const QByteArray ordinary =
+            isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
+        m_submission.begin();
+        m_submission.sent(TradeCatalogue::Instance()->request12150(
+            out ? "2" : "1", transferArgument(engine->GDYD1021.value(row)),
+            transferArgument(engine->GDYD1019.value(row)), transferArgument(m_codeTextField->text()),
+            transferArgument(m_amountTextField->text()), ordinary,
+            out ? replytype::kTransferOut : replytype::kTransferIn));
+        setClear();
+        return;
+    }
+    transferAlertTapped(alert, *this, m_okmsg, m_submission);
+}
+
+void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == replytype::kQuoteTransferForm && isviewupdate())
+            quoteArrived();
+        return;
+    case 12131:
+        if (catalogue->TYPE12130 == replytype::kCreditHoldingsTransfer && isviewupdate())
+            m_availableLabel->setText(
+                catalogue->NSMU12130.isEmpty() ? QString() : WTRow::valueOfTag(catalogue->NSMU12130.first(), u"1061"));
+        return;
+    case 11147:
+        if (catalogue->TYPE11146 != replytype::kHoldingsCollateralTransfer || !isviewupdate())
+            return;
+        if (!TradeDataEngine::Instance()->Headers11147.isEmpty()) {
+            m_availableLabel->setText(
+                catalogue->CGMX11146.isEmpty() ? QString() : WTRow::valueOfTag(catalogue->CGMX11146.first(), u"1061"));
+        } else {
+            const QString value = catalogue->GFCX1061;
+            m_availableLabel->setText(value.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                                     : value);
+        }
+        return;
+    case 11146:
+        if (catalogue->TYPE11146 == replytype::kHoldingsCollateralTransfer && isviewupdate())
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    case 12150:
+    case 12151:
+        if (catalogue->TYPE12150 == replytype::kTransferIn || catalogue->TYPE12150 == replytype::kTransferOut)
+            transferResult(m_submission, number == 12151, m_okmsg, this);
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- CollateralEntrustController
+
+CollateralEntrustController::CollateralEntrustController() : m_submission(*this, this, 15.0)
+{
+    setObjectName(QStringLiteral("CollateralEntrustController"));
+}
+
+void CollateralEntrustController::setListType(const QVariant& type)
+{
+    m_listType = type.isValid() && !type.isNull() ? type.toInt() : 0;
+}
+
+void CollateralEntrustController::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->addSubview(new WT_BG(bounds));
+    auto* container = new View(bounds);
+    root->addSubview(container);
+    auto field = [this, container](const RectF& frame, bool editable) {
+        TextField* f = transferField(container, frame, this);
+        f->setEnabled(editable);
+        return f;
+    };
+    tradekit::makeLabel(container, QStringLiteral("划转方向"), RectF(5, 10, 80, 30), 15);
+    m_tx0 = field(RectF(90, 10, 190, 30), false);
+    tradekit::makeLabel(container, QStringLiteral("信用股东"), RectF(5, 50, 80, 30), 15);
+    tradekit::makeLabel(container, QStringLiteral("证券代码"), RectF(10, 90, 65, 30), 15);
+    m_tx3 = field(RectF(90, 90, 90, 30), true);
+    m_tx3->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
+    m_lbStockName = tradekit::makeLabel(container, QString(), RectF(180, 90, 110, 30), 15);
+    m_lb3 = tradekit::makeLabel(container, QStringLiteral("可  转  入"), RectF(10, 130, 65, 30), 15);
+    m_tx4 = field(RectF(90, 130, 190, 30), false);
+    tradekit::makeLabel(container, QStringLiteral("数      量"), RectF(10, 170, 65, 30), 15);
+    m_tx5 = field(RectF(90, 170, 190, 30), true);
+    m_confirmBtn = tradekit::makeButton(container, QStringLiteral("确定"), RectF(140, 220, 80, 40));
+    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_confirmBtn);
+    // Last: open, the list lies over the rows below it.
+    m_tx1 = transferList(container, RectF(90, 50, 190, 30), this);
+    setView(root);
+}
+
+void CollateralEntrustController::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_tx1->setCurrentRow(0);
+    m_direction = m_listType == 1 ? 1 : 0;
+    m_tx0->setText(m_direction == 0 ? QStringLiteral("普通转信用") : QStringLiteral("信用转普通"));
+    setTitle(m_direction == 0 ? QStringLiteral("担保品转入") : QStringLiteral("担保品转出"));
+    m_lb3->setText(m_direction == 0 ? QStringLiteral("可  转  入") : QStringLiteral("可  转  出"));
+    if (!tradekit::showShareholderAccounts(*m_tx1))
+        return;
+    setClear();
+}
+
+void CollateralEntrustController::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_tx1->setShowList(false);
+    for (TextField* field : {m_tx3.data(), m_tx4.data(), m_tx5.data()})
+        field->resignFirstResponder();
+}
+
+void CollateralEntrustController::setClear()
+{
+    m_quotedCode.clear();
+    m_tx3->setText(QString());
+    m_tx4->setText(QString());
+    m_tx5->setText(QString());
+    m_lbStockName->setText(QString());
+}
+
+bool CollateralEntrustController::shouldChangeCharacters(TextField& field, int location, int length,
+                                                         const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    return tradekit::isFormText(replacement);
+}
+
+bool CollateralEntrustController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void CollateralEntrustController::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list,
+                                                                      const IndexPath& indexPath)
+{
+    Q_UNUSED(indexPath);
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+int CollateralEntrustController::accountRow() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_tx1->getSelectedRow();
+    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
+}
+
+void CollateralEntrustController::stopEditing()
+{
+    const entrust::CodeEdit edit =
+        entrust::codeEdit(m_tx3->text(), m_tx3->isEditing(), kTransferCodeLength, kTransferCodeLength);
+    if (edit.clear) {
+        m_lbStockName->setText(QString());
+        m_quotedCode.clear();
+    }
+    if (!edit.lookUp)
+        return;
+    m_tx3->resignFirstResponder();
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
+                                             replytype::kQuoteCollateralTransfer);
+}
+
+void CollateralEntrustController::quoteArrived()
+{
+    const QString code = tradekit::quoteText(1036);
+    if (code != m_tx3->text())
+        return;
+    m_quotedCode = code;
+    m_lbStockName->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    // The first account of the quote's market (flagged "1" when the login
+    // flags accounts); without one the choice stays.
+    const QString market = tradekit::quoteText(1021);
+    for (int i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        if (engine->GDYD1021.at(i) != market)
+            continue;
+        if (!engine->GDYD1394.isEmpty() && engine->GDYD1394.value(i) != QLatin1String("1"))
+            continue;
+        m_tx1->setCurrentRow(i);
+        m_tx1->textField()->setText(engine->GDYD1019.at(i));
+        break;
+    }
+    TradeCatalogue::Instance()->request12124(
+        m_direction == 0 ? "7" : "8", transferArgument(market), transferArgument(m_tx1->textField()->text()),
+        transferArgument(code), "", "0",
+        m_direction == 0 ? replytype::kAmountCollateralIn : replytype::kAmountCollateralOut);
+}
+
+void CollateralEntrustController::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString code = m_tx3->text();
+    QString failed;
+    if (code.isEmpty())
+        failed = QStringLiteral("  股票代码必须填写。");
+    else if (m_tx5->text().isEmpty())
+        failed = m_direction == 0 ? QStringLiteral("  买入数量必须填写。") : QStringLiteral("  卖出数量必须填写。");
+    else if (code.size() != kTransferCodeLength)
+        failed = QStringLiteral("  股票代码须为完整 6 位。");
+    else if (code != m_quotedCode)
+        failed = QStringLiteral("  证券代码尚无行情，请稍后再试。");
+    else if (accountRow() < 0)
+        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    QList<std::pair<QString, QString>> lines{
+        {QStringLiteral("股东账号"), m_tx1->textField()->text()},
+        {QStringLiteral("股票名称"), m_lbStockName->text()},
+        {QStringLiteral("股票代码"), code},
+        {m_direction == 0 ? QStringLiteral("转入数量") : QStringLiteral("转出数量"), m_tx5->text()}};
+    tradekit::showOrderConfirmation(
+        m_AlertMsg, this, m_direction == 0 ? QStringLiteral("担保品转入确认信息") : QStringLiteral("担保品转出确认信息"),
+        tradekit::orderConfirmationText(lines));
+}
+
+void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        const int row = accountRow();
+        if (index != 1 || m_submission.isPending() || row < 0)
+            return;
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        m_submission.begin();
+        // The market type of the account the transfer names.
+        m_submission.sent(TradeCatalogue::Instance()->request12150(
+            m_direction == 0 ? "1" : "2", transferArgument(engine->GDYD1021.value(row)),
+            transferArgument(m_tx1->textField()->text()), transferArgument(m_tx3->text()),
+            transferArgument(m_tx5->text()), "",
+            m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut));
+        setClear();
+        return;
+    }
+    transferAlertTapped(alert, *this, m_okmsg, m_submission);
+}
+
+void CollateralEntrustController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        if (catalogue->SearchHQType == replytype::kQuoteCollateralTransfer && isviewupdate())
+            quoteArrived();
+        return;
+    case 12125:
+        if (catalogue->type12124 == replytype::kAmountCollateralIn ||
+            catalogue->type12124 == replytype::kAmountCollateralOut)
+            m_tx4->setText(catalogue->Fun12124No1462);
+        return;
+    case 12150:
+    case 12151:
+        if (catalogue->TYPE12150 == replytype::kTransferEntrustIn ||
+            catalogue->TYPE12150 == replytype::kTransferEntrustOut)
+            transferResult(m_submission, number == 12151, m_okmsg, this);
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The collateral transfer between the customer's ordinary account and the
+// credit account:
+//
+//   CollateralTransferLogin  slot 92: the second login with the ordinary
+//                            account's trading password (12234), asked once
+//                            per trading login; on success it gives way to
+//                            the transfer form (93), or in option mode to
+//                            the securities lock form (128) with its list
+//                            type
+//   NewCollateralTransfer    slot 93, "担保品划转": direction, credit and
+//                            ordinary shareholder accounts, code (quoted,
+//                            11102), the transferable quantity of this code
+//                            and account (12130 from the credit account,
+//                            11146 under the second login's head from the
+//                            ordinary one), the quantity, the transfer 12150
+//
+//   CollateralEntrustController
+//                            slot 42, "担保品转入" (list type 0) or
+//                            "担保品转出" (1): the credit shareholder account,
+//                            the code (quoted, 11102), the maximum (12124,
+//                            business 7 or 8), the quantity, the transfer
+//                            12150; the ordinary account is the server's
+//                            (the one of the second login)
+//
+// What the second login leaves (LIST12234 with the password typed) belongs
+// to the trading login and goes at logout. One transfer at a time; its
+// result shows once, wherever the customer is; the success alert's button
+// pops the form only while it is on top.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/OrderSubmission.h"
+
+#include <QtCore/QPointer>
+
+class CollateralTransferLogin : public WTTableViewBaseController, public AlertViewDelegate {
+public:
+    CollateralTransferLogin();
+
+    void setViewType(const QVariant& type) override;
+    [[nodiscard]] int viewType() const { return m_viewType; }
+    [[nodiscard]] TextField* txAccount() const { return m_txAccount; }
+    [[nodiscard]] TextField* txPassword() const { return m_txPassword; }
+    [[nodiscard]] Button* btn1() const { return m_btn1; }
+    [[nodiscard]] bool isWaiting() const { return m_waiting; }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldReturn(TextField& field) override;
+
+    void submit();
+
+private:
+    void closeWaiting();
+
+    QPointer<TextField> m_txAccount;
+    QPointer<TextField> m_txPassword;
+    QPointer<Label> m_ts0;
+    QPointer<Label> m_ts1;
+    QPointer<Button> m_btn1;
+    QString m_accountType;
+    int m_viewType = 0;
+    bool m_waiting = false;
+};
+
+class NewCollateralTransfer : public WTTableViewBaseController,
+                              public AlertViewDelegate,
+                              public EntrustDropDownListDelegate {
+public:
+    NewCollateralTransfer();
+
+    [[nodiscard]] EntrustDropDownList* directionList() const { return m_directionDownList; }
+    [[nodiscard]] EntrustDropDownList* marginAccountList() const { return m_marginAccountDownList; }
+    [[nodiscard]] EntrustDropDownList* accountList() const { return m_accountDownList; }
+    [[nodiscard]] TextField* codeField() const { return m_codeTextField; }
+    [[nodiscard]] Label* nameLabel() const { return m_nameLabel; }
+    [[nodiscard]] Label* availableCaption() const { return m_availableLb; }
+    [[nodiscard]] Label* availableLabel() const { return m_availableLabel; }
+    [[nodiscard]] TextField* amountField() const { return m_amountTextField; }
+    [[nodiscard]] Button* submitButton() const { return m_submitBtn; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    // 1: credit to ordinary, 0: ordinary to credit.
+    [[nodiscard]] int direction() const { return m_direction; }
+    [[nodiscard]] static bool isTwoAccountMode();
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+
+    void submit();
+
+private:
+    void codeChanged();
+    void quoteArrived();
+    void askTransferable();
+    void setClear();
+    void setDirection(int row);
+    [[nodiscard]] int creditRow() const;
+
+    tradekit::OrderSubmission m_submission;
+    QPointer<EntrustDropDownList> m_directionDownList;
+    QPointer<EntrustDropDownList> m_marginAccountDownList;
+    QPointer<EntrustDropDownList> m_accountDownList;
+    QPointer<TextField> m_codeTextField;
+    QPointer<Label> m_nameLabel;
+    QPointer<Label> m_accountLb;
+    QPointer<Label> m_availableLb;
+    QPointer<Label> m_availableLabel;
+    QPointer<TextField> m_amountTextField;
+    QPointer<Button> m_submitBtn;
+    QPointer<View> m_moveView;
+    QPointer<View> m_loginBG;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    QString m_str1036;
+    QStringList m_accountArray;
+    int m_direction = 1;
+    int m_selectRowCommonUser = 0;
+};
+
+class CollateralEntrustController : public WTTableViewBaseController,
+                                    public AlertViewDelegate,
+                                    public EntrustDropDownListDelegate {
+public:
+    CollateralEntrustController();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] TextField* tx0() const { return m_tx0; }
+    [[nodiscard]] EntrustDropDownList* tx1() const { return m_tx1; }
+    [[nodiscard]] TextField* tx3() const { return m_tx3; }
+    [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
+    [[nodiscard]] Label* lb3() const { return m_lb3; }
+    [[nodiscard]] TextField* tx4() const { return m_tx4; }
+    [[nodiscard]] TextField* tx5() const { return m_tx5; }
+    [[nodiscard]] Button* confirmButton() const { return m_confirmBtn; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+
+    void iconAction();
+
+private:
+    void stopEditing();
+    void quoteArrived();
+    void setClear();
+    [[nodiscard]] int accountRow() const;
+
+    tradekit::OrderSubmission m_submission;
+    QPointer<TextField> m_tx0;
+    QPointer<EntrustDropDownList> m_tx1;
+    QPointer<TextField> m_tx3;
+    QPointer<Label> m_lbStockName;
+    QPointer<Label> m_lb3;
+    QPointer<TextField> m_tx4;
+    QPointer<TextField> m_tx5;
+    QPointer<Button> m_confirmBtn;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    // The code of the last quote of this form: only a quoted code is sent.
+    QString m_quotedCode;
+    int m_listType = 0;
+    int m_direction = 0;
+};

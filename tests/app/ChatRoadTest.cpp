@@ -1,0 +1,189 @@
+// The chat road in the assembled application, against the peers as
+// scripts/run.sh starts them (the chat peer among them): a user, only by
+// clicks and keys, goes from the home screen's 客户服务 icon to 互动交流,
+// which starts the trading login first (mobile verification by SMS code,
+// then the account login); back on the home screen the same way again
+// into the chat's seat list, 总部坐席, types a question and presses Return,
+// sees the seat's answer, reads the history, goes back and leaves the chat
+// with 退出, which also ends the trading login made for it.
+
+#include "TradeRoadSupport.h"
+
+#include "chat/ChatEngine.h"
+#include "ui/home/QnvMainScreenController.h"
+#include "ui/service/HistoryTalkItem.h"
+#include "ui/service/IMComunicationList.h"
+#include "ui/service/IMTalkItem.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-login/NewTradeLogin.h"
+#include "ui/trade-login/VerificationScreens.h"
+#include "trade/core/TradeSessionBuffers.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtGui/QInputMethodEvent>
+
+using namespace roadtest;
+
+namespace {
+
+constexpr int kServiceIcon = 1037;
+const char* const kChatVariables[] = {"QNV_CHAT_HOST", "QNV_CHAT_PORT", "QNV_CHAT_LOGIN_URL", "QNV_CHAT_HISTORY_URL",
+                                      "QNV_SYSMSG_URL"};
+
+class ChatRoadTest : public TradeRoadFixture {
+protected:
+    PeerProcess chatPeer;
+
+    void SetUp() override
+    {
+        road = QStringLiteral("app_chat_road");
+        ChatEngine::resetInstance();
+        TradeRoadFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"))) << qPrintable(chatPeer.errorString());
+        const QByteArray http = "http://127.0.0.1:" + QByteArray::number(chatPeer.port(QStringLiteral("http")));
+        qputenv("QNV_CHAT_HOST", "127.0.0.1");
+        qputenv("QNV_CHAT_PORT", QByteArray::number(chatPeer.port(QStringLiteral("chat"))));
+        for (const char* name : {"QNV_CHAT_LOGIN_URL", "QNV_CHAT_HISTORY_URL", "QNV_SYSMSG_URL"})
+            qputenv(name, http);
+    }
+    void TearDown() override
+    {
+        TradeRoadFixture::TearDown();
+        ChatEngine::resetInstance();
+        for (const char* name : kChatVariables)
+            qunsetenv(name);
+        chatPeer.stop();
+    }
+
+    // The home screen's icon, scrolled into view with the wheel.
+    void clickHomeIcon(QnvMainScreenController* home, int tag)
+    {
+        ASSERT_TRUE(waitForTop(home)) << topName();
+        Button* icon = nullptr;
+        for (Button* button : home->iconButtons()) {
+            if (button->tag() == tag)
+                icon = button;
+        }
+        ASSERT_NE(icon, nullptr) << "no home icon " << tag;
+        for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
+            wheel(home->mScrollView(), -120);
+        click(icon);
+    }
+    // Chinese comes from the input method, as one committed string.
+    void typeChinese(TextField* field, const QString& text)
+    {
+        click(field);
+        ASSERT_EQ(Responder::firstResponder(), field) << "the click did not start editing";
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(editedField(), &event);
+        uitest::drain();
+    }
+    void clickRow(TableView* table, int row)
+    {
+        ASSERT_NE(table, nullptr);
+        uitest::drain();
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath{0, row});
+        ASSERT_NE(cell, nullptr) << "row " << row << " not shown";
+        click(cell);
+    }
+    QList<QJsonObject> peerMessages()
+    {
+        QList<QJsonObject> out;
+        const QJsonObject stats = chatPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        for (const QJsonValue& v : stats.value(QStringLiteral("packets")).toArray()) {
+            if (v.toObject().value(QStringLiteral("command")).toInt() == 3840)
+                out.append(v.toObject());
+        }
+        return out;
+    }
+};
+
+TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
+{
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
+    clickAlert(d->bulletinAlert(), 0);
+    ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+
+    // 客户服务 → 客服中心 → 互动交流: no trading login and no verified
+    // mobile number yet, so the SMS-code verification first.
+    clickHomeIcon(home, kServiceIcon);
+    auto* menu = dynamic_cast<WTTableViewBaseController*>(slot(tradeslot::kCallCenter));
+    ASSERT_TRUE(waitForTop(menu)) << topName();
+    shot("service_menu");
+    clickRow(menu->tableView(), 0);
+    auto* verify = dynamic_cast<MobileFormScreen*>(slot(tradeslot::kMobileVerification));
+    ASSERT_TRUE(waitForTop(verify)) << topName();
+    type(verify->mobileField(), QStringLiteral("13800000000"));
+    click(verify->getButton());
+    ASSERT_TRUE(settle([&] { return verify->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
+    type(verify->secondField(), QStringLiteral("6688"));
+    pressEnter();
+    shot("sms_verification");
+    click(verify->confirmButton());
+
+    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    type(login->accountList()->textField(), QStringLiteral("10001000"));
+    type(login->passwordField(), QStringLiteral("111111"));
+    pressEnter();
+    click(login->loginButton());
+    ASSERT_TRUE(waitForTop(slot(tradeslot::kTradeMenu))) << topName();
+    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
+
+    // Back home, and the same way into the chat, now inside the session.
+    back();
+    clickHomeIcon(home, kServiceIcon);
+    ASSERT_TRUE(waitForTop(menu)) << topName();
+    clickRow(menu->tableView(), 0);
+    auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
+    ASSERT_TRUE(waitForTop(seats)) << topName();
+    ASSERT_TRUE(settle([&] { return seats->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
+    shot("seat_list");
+
+    // 总部坐席: a question typed, Return sends it, the seat's answer shows.
+    clickRow(seats->tableView(), 0);
+    auto* page = dynamic_cast<IMTalkItem*>(slot(tradeslot::kHeadSeatTalk));
+    ASSERT_TRUE(waitForTop(page)) << topName();
+    typeChinese(page->msginput(), QStringLiteral("今天几点收盘？"));
+    pressEnter();
+    ASSERT_TRUE(settle([&] {
+        const auto& rows = page->chatArray();
+        return !rows.empty() && rows.back().text == QStringLiteral("已收到：今天几点收盘？");
+    }));
+    EXPECT_EQ(peerMessages().value(0).value(QStringLiteral("receiver")).toInt(), 1000);
+    EXPECT_TRUE(page->msginput()->text().isEmpty());
+    shot("chat_page");
+
+    // The history, then back to the seat list.
+    click(page->historybutton());
+    auto* history = dynamic_cast<HistoryTalkItem*>(slot(tradeslot::kHistoryTalkItem));
+    ASSERT_TRUE(waitForTop(history)) << topName();
+    EXPECT_EQ(history->title(), QStringLiteral("总部坐席历史记录"));
+    EXPECT_FALSE(history->messageArray().isEmpty());
+    shot("history");
+    back();
+    ASSERT_TRUE(waitForTop(page)) << topName();
+    back();
+    ASSERT_TRUE(waitForTop(seats)) << topName();
+
+    // 退出 and 确定: the chat ends, and with it the trading login made for it.
+    clickRow(seats->tableView(), int(seats->array().indexOf(QStringLiteral("退出"))));
+    AlertView* confirm = waitForAlert(QStringLiteral("退出互动交流"));
+    ASSERT_NE(confirm, nullptr);
+    shot("leave");
+    clickAlert(confirm, 1);
+    ASSERT_TRUE(waitForTop(home)) << topName();
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    EXPECT_FALSE(trade->LoginOK);
+    EXPECT_FALSE(trade->isEnterIm);
+    EXPECT_FALSE(hasTradeSession());
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The chat engine against the loopback chat peer: authentication and its
+// refusals, the chat login, messages both ways in every way the peer writes
+// them, history over pages, system messages, seat states, the connection
+// dropped and restored, refused sends and the idle counter.
+
+#include "ChatTestSupport.h"
+
+#include "chat/ChatPacket.h"
+
+using namespace chattest;
+
+TEST_F(ChatPeerTest, AuthenticatesLogsInAndTalksWithASeat)
+{
+    logIn();
+    EXPECT_EQ(engine->uin, kUin);
+    EXPECT_EQ(engine->strid, QStringLiteral("im") + kUin);
+    EXPECT_EQ(engine->returnAutMSG(3).size(), 6);
+    EXPECT_EQ(engine->brokerNumber(QStringLiteral("客户经理")), QStringLiteral("2000000001"));
+    EXPECT_FALSE(engine->IMMSG.contains(QStringLiteral("password")));
+    EXPECT_TRUE(trade->LoginOK);
+    EXPECT_EQ(engine->IMClientIP, QStringLiteral("127.0.0.1"));
+
+    // The authentication's query, each value as the server reads it.
+    const QJsonObject query = requests(QStringLiteral("/login.do")).value(0).value(QStringLiteral("query")).toObject();
+    EXPECT_EQ(query.value(QStringLiteral("type")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(query.value(QStringLiteral("strid")).toString(), QStringLiteral("00") + kAccount);
+    EXPECT_EQ(query.value(QStringLiteral("password")).toString(), QStringLiteral("482"));
+    EXPECT_EQ(query.value(QStringLiteral("client")).toString(), QStringLiteral("phone"));
+    // The accepted login was acknowledged once.
+    ASSERT_TRUE(wait([&] { return packets(chat::kCmdAck).size() == 1; }));
+
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("你好[/smile]"), QStringLiteral("1000")),
+              ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().size() == 1; }));
+    const QVariantMap reply = recorder.ofCommand(ChatEngine::kEventMessage).first();
+    EXPECT_EQ(reply.value(QStringLiteral("senderuin")).toULongLong(), 1000u);
+    EXPECT_EQ(reply.value(QStringLiteral("msg")).toString(), QStringLiteral("已收到：你好[/smile]"));
+    const QJsonObject sent = packets(chat::kCmdMessage).value(0);
+    // The chosen saved user's number (entrustIndex 1), not entry 0's.
+    EXPECT_EQ(sent.value(QStringLiteral("mobile")).toString(), QStringLiteral("13800000000"));
+    EXPECT_EQ(sent.value(QStringLiteral("from")).toDouble(), kUin.toDouble());
+    EXPECT_EQ(sent.value(QStringLiteral("ip")).toString(), QStringLiteral("127.0.0.1"));
+
+    // A second acceptance while logged in raises nothing.
+    engine->IM_recvDataFunc(engine->connection().linkNumber(),
+                            QByteArray::fromHex("1400") + chat::scrambled(QByteArray::fromHex(
+                                "72100100000000000100" "5a00" "0000" "0400" "00000000")));
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLoginAccepted).size(), 1);
+
+    EXPECT_TRUE(engine->requestIMLogout());
+    ASSERT_TRUE(wait([&] { return packets(chat::kCmdLogout).size() == 1; }));
+}
+
+TEST_F(ChatPeerTest, RefusedOrMalformedAuthenticationLeavesTheStateAlone)
+{
+    ASSERT_TRUE(authenticate());
+    const QStringList seats = engine->urlArray;
+    for (const char* mode : {"refused", "not_token", "short", "malformed", "bad_seat", "not_found"}) {
+        set(QJsonObject{{QStringLiteral("auth"), QString::fromLatin1(mode)}});
+        EXPECT_FALSE(authenticate()) << mode;
+        EXPECT_EQ(engine->uin, kUin) << mode;
+        EXPECT_EQ(engine->urlArray, seats) << mode;
+    }
+    // No service configured: refused without a request.
+    engine->config.loginBase = QUrl();
+    EXPECT_FALSE(authenticate());
+}
+
+TEST_F(ChatPeerTest, RefusedChatLoginRaisesItsEvent)
+{
+    set(QJsonObject{{QStringLiteral("login"), QStringLiteral("refuse")}});
+    ASSERT_TRUE(authenticate());
+    ASSERT_TRUE(engine->requestIMLogin());
+    ASSERT_TRUE(wait([&] { return !recorder.ofCommand(ChatEngine::kEventLoginRefused).isEmpty(); }));
+    EXPECT_FALSE(trade->LoginOK);
+    EXPECT_TRUE(recorder.ofCommand(ChatEngine::kEventLoginAccepted).isEmpty());
+}
+
+TEST_F(ChatPeerTest, MessagesArriveInOrderHoweverThePeerWritesThem)
+{
+    logIn();
+    const QJsonObject writes[] = {
+        {{QStringLiteral("write"), QStringLiteral("whole")}},
+        {{QStringLiteral("write"), QStringLiteral("split")}, {QStringLiteral("piece"), 1}},
+        {{QStringLiteral("write"), QStringLiteral("split")}, {QStringLiteral("split_at"), QJsonArray{1, 2, 3, 30}}},
+        {{QStringLiteral("write"), QStringLiteral("split")}, {QStringLiteral("piece"), 7}},
+        {{QStringLiteral("write"), QStringLiteral("together")}},
+    };
+    for (const QJsonObject& write : writes) {
+        recorder.events.clear();
+        set(write);
+        push(QStringLiteral("1001"), QStringLiteral("行情"), 4);
+        ASSERT_TRUE(wait([&] { return recorder.texts().size() == 4; })) << recorder.texts().join(u',').toStdString();
+        EXPECT_EQ(recorder.texts(), (QStringList{QStringLiteral("行情 1"), QStringLiteral("行情 2"),
+                                                 QStringLiteral("行情 3"), QStringLiteral("行情 4")}));
+        EXPECT_EQ(recorder.events.first().value(QStringLiteral("senderuin")).toULongLong(), 1001u);
+    }
+    // A text in GB18030 reads the same.
+    recorder.events.clear();
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("push")},
+                        {QStringLiteral("from"), QStringLiteral("1002")},
+                        {QStringLiteral("text"), QStringLiteral("营业部通知")},
+                        {QStringLiteral("charset"), QStringLiteral("gb18030")}});
+    ASSERT_TRUE(wait([&] { return recorder.texts() == QStringList{QStringLiteral("营业部通知")}; }));
+}
+
+TEST_F(ChatPeerTest, HistoryIsReadOverPagesAndStopsWhenPagesDoNotAdvance)
+{
+    logIn();
+    set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 3}, {QStringLiteral("per_page"), 2}}}});
+    bool done = false;
+    engine->requestHistory(QStringLiteral("1000"), QStringLiteral("1000"), [&] { done = true; });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_EQ(engine->WhichOne, QStringLiteral("1000"));
+    ASSERT_EQ(engine->ClientArray.size(), 6);
+    EXPECT_EQ(engine->ClientMessageArray.size(), 6);
+    EXPECT_EQ(engine->ClientArray.first(), QStringLiteral("总部坐席:2024-06-03 10:00:00"));
+    EXPECT_EQ(engine->ClientArray.at(1), QStringLiteral("我:2024-06-03 10:00:01"));
+    EXPECT_EQ(engine->ClientMessageArray.last(), QStringLiteral("历史消息5"));
+    QList<QJsonObject> asked = requests(QStringLiteral("/mobilehistory/gethistory.do"));
+    ASSERT_EQ(asked.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+        const QJsonObject query = asked.at(page).value(QStringLiteral("query")).toObject();
+        EXPECT_EQ(query.value(QStringLiteral("page")).toString(), QString::number(page));
+        EXPECT_EQ(query.value(QStringLiteral("cuin")).toString(), QStringLiteral("1000"));
+        EXPECT_EQ(query.value(QStringLiteral("uin")).toString(), kUin);
+    }
+
+    // A next page that never moves on is asked once more at most.
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("reset")}});
+    set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 3}, {QStringLiteral("per_page"), 1},
+                                                           {QStringLiteral("stuck"), true}}}});
+    done = false;
+    engine->requestHistory(QStringLiteral("2000000001"), QStringLiteral("2000000001"), [&] { done = true; });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_EQ(requests(QStringLiteral("/mobilehistory/gethistory.do")).size(), 2);
+    // Appended to what was there; an adviser's entries carry its role.
+    ASSERT_EQ(engine->ClientArray.size(), 8);
+    EXPECT_EQ(engine->ClientArray.at(6).left(5), QStringLiteral("客户经理:"));
+
+    // Many pages: capped.
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("reset")}});
+    set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 200}, {QStringLiteral("per_page"), 0}}}});
+    done = false;
+    engine->requestHistory(QStringLiteral("1001"), QStringLiteral("1001"), [&] { done = true; });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_EQ(requests(QStringLiteral("/mobilehistory/gethistory.do")).size(), ChatEngine::kMaxHistoryPages);
+}
+
+TEST_F(ChatPeerTest, SystemMessagesAndSeatStatesComeFromTheirServices)
+{
+    ASSERT_TRUE(authenticate());
+    for (const QJsonValue& count : {QJsonValue(0), QJsonValue(QStringLiteral("none")), QJsonValue(12)}) {
+        set(QJsonObject{{QStringLiteral("sysmsg"), count}});
+        std::optional<QString> answer;
+        engine->requestSysMSG([&](const QString& a) { answer = a; });
+        ASSERT_TRUE(wait([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, engine->sysMsgAnswer);
+        const std::optional<QList<chat::SystemMessage>> read = chat::readSystemMessages(*answer);
+        EXPECT_EQ(read ? read->size() : -1, count.isString() ? -1 : count.toInt());
+    }
+    const QJsonObject query = requests(QStringLiteral("/SysMsg/SysMsg.do")).value(0).value(QStringLiteral("query")).toObject();
+    EXPECT_EQ(query.value(QStringLiteral("uin")).toString(), QStringLiteral("10000"));
+    EXPECT_EQ(query.value(QStringLiteral("MsgID")).toString(), QStringLiteral("2"));
+
+    set(QJsonObject{{QStringLiteral("seats"), QJsonObject{{QStringLiteral("1000"), QStringLiteral("1")},
+                                                          {QStringLiteral("1002"), QStringLiteral("not kefu")}}}});
+    const auto state = [&](const QString& address) {
+        std::optional<QString> got;
+        engine->requestOnline(address, [&](const QString& s) { got = s; });
+        EXPECT_TRUE(wait([&] { return got.has_value(); }));
+        return got.value_or(QString());
+    };
+    EXPECT_EQ(state(engine->urlArray.at(1)), QStringLiteral("1"));
+    EXPECT_EQ(state(engine->urlArray.at(3)), QStringLiteral("-1"));
+    // Addresses off the configured chat host are not asked.
+    const qsizetype before = requests(QStringLiteral("/kefu/state.do")).size();
+    const QString port = QString::number(peer.port(QStringLiteral("http")));
+    for (const QString& address : {QStringLiteral("localhost:") + port + QStringLiteral("/kefu/state.do?seat=1000"),
+                                   QStringLiteral("u:p@127.0.0.1:") + port + QStringLiteral("/kefu/state.do"),
+                                   QStringLiteral("127.0.0.1.evil.example/x"), QString()})
+        EXPECT_EQ(state(address), QStringLiteral("-1")) << address.toStdString();
+    EXPECT_EQ(requests(QStringLiteral("/kefu/state.do")).size(), before);
+}
+
+TEST_F(ChatPeerTest, ADroppedConnectionComesBackLoggedIn)
+{
+    logIn();
+    const quint64 firstLink = engine->connection().linkNumber();
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    // Logged in again on a new link, without a second login event.
+    ASSERT_TRUE(wait([&] {
+        return engine->connection().linkNumber() > firstLink && engine->isConnected();
+    }));
+    EXPECT_EQ(stats().value(QStringLiteral("logins")).toArray().size(), 2);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLoginAccepted).size(), 1);
+    push(QStringLiteral("1000"), QStringLiteral("回来了"));
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("回来了")); }));
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("收到"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：收到")); }));
+}
+
+TEST_F(ChatPeerTest, SendsThatCannotGoAreRefusedOrReportedUnsent)
+{
+    ASSERT_TRUE(authenticate());
+    // Not logged in yet: no link to carry it.
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("早"), QStringLiteral("1000")), ChatEngine::SendResult::NotConnected);
+    logIn();
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("早"), QStringLiteral("总部")), ChatEngine::SendResult::NoReceiver);
+    EXPECT_EQ(engine->requestSendMSG(QString(460, u'a'), QStringLiteral("1000")), ChatEngine::SendResult::TooLong);
+    trade->MobileAccountArray[1].mobile.clear();
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("早"), QStringLiteral("1000")), ChatEngine::SendResult::NoMobile);
+    trade->entrustIndex = 5;
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("早"), QStringLiteral("1000")), ChatEngine::SendResult::NoMobile);
+    EXPECT_TRUE(packets(chat::kCmdMessage).isEmpty());
+}
+
+TEST_F(ChatPeerTest, ChatRequestsResetTheIdleCountButTheHeartbeatDoesNot)
+{
+    logIn();
+    trade->setprotecttime(100);
+    EXPECT_TRUE(engine->requestIMHeart());
+    EXPECT_EQ(trade->protecttime(), 100);
+    ASSERT_TRUE(wait([&] { return stats().value(QStringLiteral("heartbeats")).toInt() == 1; }));
+    bool answered = false;
+    engine->requestOnline(engine->urlArray.at(1), [&](const QString&) { answered = true; });
+    EXPECT_EQ(trade->protecttime(), 0);
+    ASSERT_TRUE(wait([&] { return answered; }));
+    trade->setprotecttime(100);
+    engine->requestOnline(engine->urlArray.at(1), [&](const QString&) {}, false);
+    EXPECT_EQ(trade->protecttime(), 100);
+    trade->LoginOK = false;
+    EXPECT_FALSE(engine->requestIMHeart());
+}

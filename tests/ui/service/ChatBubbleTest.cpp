@@ -1,0 +1,112 @@
+// The bubble layout: pieces and tokens, line breaks at 150 points, the
+// emoticon table, grapheme clusters, and where the bubble and its content
+// stand in a row.
+
+#include "ui/service/ChatBubble.h"
+
+#include "platform/ui/ImageView.h"
+
+#include "../../platform/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace chatbubble;
+
+namespace {
+
+class ChatBubbleTest : public uitest::ScreenTest {};
+
+QStringList pieces(const QString& text)
+{
+    QStringList out;
+    getImageRange(text, out);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ChatBubbleTest, TextsAreCutIntoPlainPiecesAndTokens)
+{
+    const struct {
+        const char16_t* text;
+        QStringList pieces;
+    } cases[] = {
+        {u"[/abc]", {QStringLiteral("[/abc]"), QString()}},
+        {u"x[/", {QStringLiteral("x[/")}},
+        {u"a]b[/c]", {QStringLiteral("a]b"), QStringLiteral("[/c]"), QString()}},
+        {u"你好[/smile]再见", {QStringLiteral("你好"), QStringLiteral("[/smile]"), QStringLiteral("再见")}},
+        {u"", {QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pieces(QString::fromUtf16(c.text)), c.pieces) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST_F(ChatBubbleTest, LinesBreakAtOneHundredFiftyPoints)
+{
+    // One emoticon: 18 x 0, a bubble 36 high.
+    std::unique_ptr<BubbleContentView> one(assembleMessageAtIndex(QStringLiteral("[/smile]"), true));
+    EXPECT_EQ(one->measuredSize(), SizeF(18, 0));
+    ASSERT_EQ(one->items().size(), 1);
+    EXPECT_FALSE(one->items().first().image.isNull());
+    EXPECT_EQ(one->items().first().frame, RectF(0, 0, 18, 18));
+
+    // A name outside the table shows its text, one item per character.
+    std::unique_ptr<BubbleContentView> unknown(assembleMessageAtIndex(QStringLiteral("[/abc]"), true));
+    ASSERT_EQ(unknown->items().size(), 6);
+    EXPECT_EQ(unknown->items().first().text, QStringLiteral("["));
+
+    // Nine emoticons reach 162 points: the tenth starts a second line.
+    std::unique_ptr<BubbleContentView> two(assembleMessageAtIndex(QStringLiteral("[/ok]").repeated(10), true));
+    EXPECT_EQ(two->measuredSize(), SizeF(150, 18));
+    EXPECT_EQ(two->items().at(9).frame.topLeft(), PointF(0, 18));
+    std::unique_ptr<BubbleContentView> three(assembleMessageAtIndex(QStringLiteral("[/ok]").repeated(20), true));
+    EXPECT_EQ(three->measuredSize(), SizeF(150, 36));
+    // Every item lies inside the view that draws it.
+    for (const BubbleItem& item : three->items())
+        EXPECT_TRUE(three->bounds().contains(item.frame));
+
+    std::unique_ptr<BubbleContentView> empty(assembleMessageAtIndex(QString(), false));
+    EXPECT_EQ(empty->measuredSize(), SizeF(0, 0));
+}
+
+TEST_F(ChatBubbleTest, GraphemeClustersStayWhole)
+{
+    // A surrogate pair, a letter with a combining accent, a flag of two
+    // regional indicators: three items, none split.
+    const QString text = QStringLiteral("😀") + QStringLiteral("e\u0301") + QStringLiteral("🇨🇳");
+    std::unique_ptr<BubbleContentView> content(assembleMessageAtIndex(text, true));
+    ASSERT_EQ(content->items().size(), 3);
+    EXPECT_EQ(content->items().at(0).text, QStringLiteral("😀"));
+    EXPECT_EQ(content->items().at(1).text, QStringLiteral("e\u0301"));
+    EXPECT_EQ(content->items().at(2).text, QStringLiteral("🇨🇳"));
+}
+
+TEST_F(ChatBubbleTest, OwnBubblesStandRightAndPartnersLeft)
+{
+    std::unique_ptr<BubbleHolderView> own(bubbleView(QStringLiteral("[/smile][/smile]"), true));
+    // W = 36: the bubble image 60 wide, its right edge 5 points from 320;
+    // laid out 36 high, with room for the whole bubble image.
+    EXPECT_EQ(own->layoutHeight(), 36);
+    EXPECT_EQ(own->frame(), RectF(315 - 60, 0, 36 + 74, 39));
+    ASSERT_EQ(own->subviews().size(), 2);
+    EXPECT_EQ(own->subviews().at(0)->frame(), RectF(0, 9, 60, 30));
+    EXPECT_EQ(own->subviews().at(1)->frame().topLeft(), PointF(13, 15));
+    EXPECT_FALSE(static_cast<ImageView*>(own->subviews().at(0))->image().isNull());
+
+    std::unique_ptr<BubbleHolderView> other(bubbleView(QString(), false));
+    EXPECT_EQ(other->layoutHeight(), 36);
+    EXPECT_EQ(other->frame(), RectF(0, 0, 74, 39));
+    EXPECT_EQ(other->subviews().at(0)->frame(), RectF(5, 9, 24, 30));
+    EXPECT_EQ(other->subviews().at(1)->frame().topLeft(), PointF(13, 14));
+}
+
+TEST_F(ChatBubbleTest, OnlyTheTableNamesImages)
+{
+    EXPECT_EQ(emoticonImage(QStringLiteral("smile")), QStringLiteral("im_smile.png"));
+    EXPECT_TRUE(emoticonImage(QStringLiteral("abc")).isEmpty());
+    EXPECT_TRUE(emoticonImage(QStringLiteral("../smile")).isEmpty());
+    for (const Emoticon& e : emoticons())
+        EXPECT_FALSE(Image::named(QString::fromLatin1(e.image)).isNull()) << e.image;
+}

@@ -1,0 +1,127 @@
+// Fund account opening and investment plans against the trading peer: the
+// company list leads to the opening form filled with the customer's data,
+// whose Chinese address and e-mail go out whole and open the account; a
+// plan registered by fund code (a fund above the customer's risk level
+// after the server's warning) appears in the peer's plans and the plan
+// query lists it.
+
+#include "FundTestSupport.h"
+
+namespace {
+
+using namespace fundtest;
+
+class FundAccountPlanPeerTest : public FundPeerTest {};
+
+TEST_F(FundAccountPlanPeerTest, OpeningAnAccountAtACompanyWithoutOne)
+{
+    logInFunds();
+    fundMenu()->FundMenuEnter(QStringLiteral("基金开户"));
+    auto* companies = screen<FundCompanyTable>(FundCompanyTable::kSlot);
+    ASSERT_TRUE(waitForTop(companies));
+    ASSERT_TRUE(settle([&] { return companies->companies().contains(QStringLiteral("广联基金")); }));
+    shot(QStringLiteral("companies_58"));
+    companies->CompanyMenuEnter(int(companies->companies().indexOf(QStringLiteral("广联基金"))));
+    auto* form = screen<FundOpenForm>(FundOpenForm::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    // The customer's data arrive and close the reading alert.
+    ASSERT_TRUE(settle([&] { return !form->mobileField()->text().isEmpty(); }));
+    ASSERT_TRUE(settle([&] { return companies->readingAlert() == nullptr; }));
+    EXPECT_EQ(form->companyField()->text(), QStringLiteral("广联基金"));
+    EXPECT_EQ(form->openKind(), 0);
+    // A Chinese address and an e-mail with "@" are taken whole.
+    form->addressField()->setText(QString());
+    typeInto(form->addressField(), QStringLiteral("上海市浦东新区世纪大道100号环球金融中心"));
+    form->emailField()->setText(QString());
+    typeInto(form->emailField(), QStringLiteral("zhang.wei+fund@example.com.cn"));
+    EXPECT_EQ(form->emailField()->text(), QStringLiteral("zhang.wei+fund@example.com.cn"));
+    // The postcode takes digits only.
+    form->postcodeField()->setText(QString());
+    typeInto(form->postcodeField(), QStringLiteral("20a0120"));
+    EXPECT_EQ(form->postcodeField()->text(), QStringLiteral("200120"));
+    shot(QStringLiteral("opening_59"));
+    form->iconAction();
+    if (form->alertMsg())
+        tap(form->alertMsg(), 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  开户请求提交成功。合同号为：")));
+    const QJsonObject sent = lastRequest(11918);
+    EXPECT_EQ(fieldOf(sent, "1115"), QStringLiteral("04"));
+    bool opened = false;
+    for (const QJsonValue& o : fundBook().value(QStringLiteral("opened")).toArray()) {
+        const QJsonObject open = o.toObject();
+        if (open.value(QStringLiteral("company")).toString() == QStringLiteral("04")) {
+            opened = true;
+            EXPECT_EQ(open.value(QStringLiteral("address")).toString(),
+                      QStringLiteral("上海市浦东新区世纪大道100号环球金融中心"));
+            EXPECT_EQ(open.value(QStringLiteral("email")).toString(), QStringLiteral("zhang.wei+fund@example.com.cn"));
+        }
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(fundBook().value(QStringLiteral("accounts")).toObject().value(QStringLiteral("04")).toArray().isEmpty());
+}
+
+TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)
+{
+    logIn();
+    mgr()->switchCurView(AIPMenu::kSlot);
+    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
+    ASSERT_TRUE(waitForTop(menu));
+    menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
+    auto* form = screen<AIPOpen>(AIPOpen::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_TRUE(settle([&] { return !form->companyNames().isEmpty(); }));
+    const int plansBefore = int(fundBook().value(QStringLiteral("plans")).toArray().size());
+
+    for (const QString& code : {kOpenFund, kRiskyFund}) {
+        SCOPED_TRACE(code.toStdString());
+        typeInto(form->fundCode(), code);
+        ASSERT_TRUE(settle([&] { return !form->fundName()->text().isEmpty(); }));
+        EXPECT_FALSE(form->fundCompany()->text().isEmpty());
+        form->openWheel(AIPOpen::Wheel::Mode);
+        form->selectWheelRow(0);
+        form->confirmWheel();
+        dismissAll();
+        typeInto(form->cycleDay(), QStringLiteral("8"));
+        typeInto(form->aipAmount(), QStringLiteral("500"));
+        if (code == kOpenFund) {
+            // The amount's editing scrolled the rows up: back to the top, as a drag would.
+            auto* rows = dynamic_cast<ScrollView*>(form->fundCode()->superview());
+            ASSERT_NE(rows, nullptr);
+            rows->setContentOffset(PointF(0, 0), false);
+            shot(QStringLiteral("plan_104"));
+        }
+        form->iconAction();
+        ASSERT_NE(form->alertMsg(), nullptr);
+        EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("定投金额：500")));
+        tap(form->alertMsg(), 1);
+        if (code == kRiskyFund) {
+            ASSERT_TRUE(settle([&] { return form->warningAlert() != nullptr; }));
+            EXPECT_EQ(fieldOf(lastRequest(12082), "1515"), QStringLiteral("0"));
+            tap(form->warningAlert(), 1);
+        }
+        ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。委托号为：")));
+        dismissAll();
+    }
+    const QJsonArray plans = fundBook().value(QStringLiteral("plans")).toArray();
+    EXPECT_EQ(plans.size(), plansBefore + 2);
+    // The plan query of the menu lists them.
+    mgr()->switchCurView(AIPMenu::kSlot);
+    ASSERT_TRUE(waitForTop(menu));
+    const int asked = requestCount(12086);
+    menu->FundMenuEnter(QStringLiteral("基金定时定额查询"));
+    ASSERT_TRUE(settle([&] { return requestCount(12086) > asked; }));
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
+    for (qsizetype i = plansBefore; i < plans.size(); ++i) {
+        const QString contract = plans.at(i).toObject().value(QStringLiteral("1042")).toString();
+        ASSERT_FALSE(contract.isEmpty());
+        bool listed = false;
+        for (int row = 0; row < host->listView()->rows().size(); ++row)
+            listed = listed || cell(host->listView(), row, "1042") == contract;
+        EXPECT_TRUE(listed) << contract.toStdString();
+    }
+    shot(QStringLiteral("plan_query"));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The fund orders that go through a shareholder account, against the
+// loopback trading peer's stock book: the listed fund, money-market fund
+// and ETF forms and the structured fund's split and merge, each opened
+// from its menu row, ordered through the confirmation to the contract
+// number, after which the peer's book holds the order and the units moved
+// the right way; bad input sends nothing.
+
+#include "FundTestSupport.h"
+
+#include <functional>
+
+namespace {
+
+using namespace fundtest;
+
+class FundExchangePeerTest : public FundPeerTest {
+protected:
+    // The units of a code in the peer's stock book (0 when none).
+    qint64 units(const QString& code)
+    {
+        const QJsonObject b = book();
+        for (const QJsonValue& p : b.value(QStringLiteral("positions")).toArray()) {
+            if (p.toObject().value(QStringLiteral("code")).toString() == code)
+                return p.toObject().value(QStringLiteral("quantity")).toVariant().toLongLong();
+        }
+        return 0;
+    }
+    QJsonObject stockOrder(const QString& contract)
+    {
+        const QJsonObject b = book();
+        for (const QJsonValue& o : b.value(QStringLiteral("orders")).toArray()) {
+            if (o.toObject().value(QStringLiteral("contract")).toString() == contract)
+                return o.toObject();
+        }
+        return {};
+    }
+    // A menu's row, then the form of a slot on top.
+    template <class Form>
+    Form* openFrom(int menuSlot, const QString& row, int formSlot)
+    {
+        mgr()->switchCurView(menuSlot);
+        auto* menu = screen<FundLabelMenu>(menuSlot);
+        if (!waitForTop(menu))
+            return nullptr;
+        menu->FundMenuEnter(row);
+        auto* form = screen<Form>(formSlot);
+        return waitForTop(form) ? form : nullptr;
+    }
+};
+
+// One order form's road: its fields, the code and quantity typed, what
+// shows once the code is known, the code whose units move and which way.
+struct ExchangeCase {
+    const char* name;
+    int menuSlot;
+    const char16_t* row;
+    int formSlot;
+    QString code;
+    QString quantity;
+    QString title;
+    QString moved;
+    int direction;  // +1 more units, -1 fewer, 0 the order rests
+};
+
+TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShowsIt)
+{
+    logIn();
+    const QList<ExchangeCase> cases = {
+        {"listed_subscription_76", IFundMenu::kSlot, u"场内认购", IFundEntrustRG::kSlot, QStringLiteral("501001"),
+         QStringLiteral("1000"), QStringLiteral("场内认购"), QStringLiteral("501001"), 0},
+        {"listed_purchase_77", IFundMenu::kSlot, u"场内申购", IFundEntrustSG::kSlot, QStringLiteral("510050"),
+         QStringLiteral("1000"), QStringLiteral("场内申购"), QStringLiteral("510050"), +1},
+        {"listed_redemption_78", IFundMenu::kSlot, u"场内赎回", IFundAtone::kSlot, QStringLiteral("161725"),
+         QStringLiteral("1000"), QStringLiteral("场内赎回"), QStringLiteral("161725"), -1},
+        {"money_purchase_72", HBFundMenu::kSlot, u"货币基金申购", IHBFundEntrustRG::kSlot, QStringLiteral("511990"),
+         QStringLiteral("1000"), QStringLiteral("货币基金申购"), QStringLiteral("511990"), +1},
+        {"money_redemption_73", HBFundMenu::kSlot, u"货币基金赎回", IHBFundEntrustSH::kSlot, QStringLiteral("511990"),
+         QStringLiteral("100"), QStringLiteral("货币基金赎回"), QStringLiteral("511990"), -1},
+        {"etf_creation_105", ETFMenu::kSlot, u"ETF申购", EtfFundAtone::kSlot, QStringLiteral("510050"),
+         QStringLiteral("900000"), QStringLiteral("ETF申购"), QStringLiteral("510050"), +1},
+        {"etf_redemption_105", ETFMenu::kSlot, u"ETF赎回", EtfFundAtone::kSlot, QStringLiteral("510050"),
+         QStringLiteral("10000"), QStringLiteral("ETF赎回"), QStringLiteral("510050"), -1},
+        {"split_101", FundMenu::kSlot, u"基金拆分", FundMergedSplits::kSlot, QStringLiteral("502048"),
+         QStringLiteral("4000"), QStringLiteral("基金拆分"), QStringLiteral("502048"), -1},
+        {"merge_101", FundMenu::kSlot, u"基金合并", FundMergedSplits::kSlot, QStringLiteral("502048"),
+         QStringLiteral("2000"), QStringLiteral("基金合并"), QStringLiteral("502048"), +1},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* form = openFrom<FundForm>(c.menuSlot, QString::fromUtf16(c.row), c.formSlot);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->title(), c.title);
+        // The code field, the quantity field and what fills once the code is known.
+        TextField* code = nullptr;
+        TextField* quantity = nullptr;
+        TextField* ready = nullptr;
+        if (auto* listed = dynamic_cast<ListedFundForm*>(form)) {
+            code = listed->codeField(), quantity = listed->amountField(), ready = listed->valueField();
+        } else if (auto* money = dynamic_cast<MoneyFundForm*>(form)) {
+            code = money->codeField(), quantity = money->amountField(), ready = money->valueField();
+        } else if (auto* etf = dynamic_cast<EtfFundAtone*>(form)) {
+            code = etf->codeField(), quantity = etf->unitsField(), ready = etf->limitField();
+        } else if (auto* split = dynamic_cast<FundMergedSplits*>(form)) {
+            code = split->codeField(), quantity = split->unitsField(), ready = split->unitsAvailableField();
+        }
+        ASSERT_NE(code, nullptr);
+        typeInto(code, c.code);
+        ASSERT_TRUE(settle([&] { return !ready->text().isEmpty(); }));
+        const qint64 before = units(c.moved);
+        typeInto(quantity, c.quantity);
+        shot(QString::fromLatin1(c.name));
+        form->iconAction();
+        ASSERT_NE(form->alertMsg(), nullptr);
+        EXPECT_TRUE(form->alertMsg()->message().contains(c.quantity)) << form->alertMsg()->message().toStdString();
+        tap(form->alertMsg(), 1);
+        ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+        const QString contract = shownContract();
+        ASSERT_FALSE(contract.isEmpty());
+        EXPECT_EQ(stockOrder(contract).value(QStringLiteral("code")).toString(), c.code);
+        const qint64 after = units(c.moved);
+        if (c.direction > 0)
+            EXPECT_GT(after, before);
+        else if (c.direction < 0)
+            EXPECT_LT(after, before);
+        else
+            EXPECT_EQ(after, before);
+        dismissAll();
+        drain();
+    }
+}
+
+TEST_F(FundExchangePeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
+{
+    logIn();
+    // More units than held: the stock book's text.
+    auto* money = openFrom<IHBFundEntrustSH>(HBFundMenu::kSlot, QStringLiteral("货币基金赎回"), IHBFundEntrustSH::kSlot);
+    ASSERT_NE(money, nullptr);
+    typeInto(money->codeField(), QStringLiteral("511990"));
+    ASSERT_TRUE(settle([&] { return !money->valueField()->text().isEmpty(); }));
+    typeInto(money->amountField(), QStringLiteral("301"));
+    money->iconAction();
+    tap(money->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return !money->isOrderPending(); }));
+    EXPECT_NE(alertWith(QStringLiteral("可卖数量不足")), nullptr);
+    dismissAll();
+
+    // An odd number of units to split: the server's text.
+    auto* split = openFrom<FundMergedSplits>(FundMenu::kSlot, QStringLiteral("基金拆分"), FundMergedSplits::kSlot);
+    ASSERT_NE(split, nullptr);
+    typeInto(split->codeField(), QStringLiteral("502048"));
+    ASSERT_TRUE(settle([&] { return !split->unitsAvailableField()->text().isEmpty(); }));
+    typeInto(split->unitsField(), QStringLiteral("3"));
+    split->iconAction();
+    tap(split->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return !split->isOrderPending(); }));
+    EXPECT_NE(alertWith(QStringLiteral("拆分合并份额须为2的整数倍")), nullptr);
+    dismissAll();
+
+    // Bad input: the form's text, no confirmation, nothing sent.
+    const int sent = requestCount(11116);
+    struct Bad {
+        QString code;
+        QString units;
+        QString text;
+    };
+    for (const Bad& bad : {Bad{QString(), QStringLiteral("100"), QStringLiteral("  基金代码必须填写。")},
+                           Bad{QStringLiteral("50204"), QStringLiteral("100"), QStringLiteral("  基金代码须为完整 6 位。")},
+                           Bad{QStringLiteral("502048"), QString(), QStringLiteral("  交易份额必须填写。")}}) {
+        split->codeField()->setText(bad.code);
+        split->unitsField()->setText(bad.units);
+        split->iconAction();
+        EXPECT_NE(alertWith(bad.text), nullptr) << bad.text.toStdString();
+        EXPECT_EQ(alertTitled(QStringLiteral("确认信息")), nullptr);
+        dismissAll();
+    }
+    EXPECT_EQ(requestCount(11116), sent);
+}
+
+} // namespace

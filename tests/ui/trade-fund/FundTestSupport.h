@@ -1,0 +1,151 @@
+#pragma once
+// The fixture of the fund tests: the stock tests' fixture (trading peer,
+// logged-in road) with the fund screens registered, and helpers that type
+// into the fund forms, read the fund list's cells and the peer's fund
+// state and request counts.
+
+#include "ui/trade-fund/AIPOpen.h"
+#include "ui/trade-fund/ExchangeFundForms.h"
+#include "ui/trade-fund/FundAccountScreens.h"
+#include "ui/trade-fund/FundMenus.h"
+#include "ui/trade-fund/FundQueries.h"
+#include "ui/trade-fund/OpenEndFundForms.h"
+#include "ui/trade-fund/TradeFundScreens.h"
+
+#include "../trade-stock/StockTestSupport.h"
+
+#include <QtCore/QJsonArray>
+
+namespace fundtest {
+
+using namespace stocktest;
+
+// Funds of the peer (trade_fund.py): an open fund the customer holds, one
+// above the customer's risk level, one in its offering, a closed one, one
+// of a company without a fund account, the conversion's in fund.
+inline const QString kOpenFund = QStringLiteral("110001");
+inline const QString kRiskyFund = QStringLiteral("110008");
+inline const QString kOfferingFund = QStringLiteral("110015");
+inline const QString kOpenFund2 = QStringLiteral("110029");
+inline const QString kClosedFund = QStringLiteral("110036");
+inline const QString kInFund = QStringLiteral("110050");
+inline const QString kNoAccountFund = QStringLiteral("110092");
+inline const QString kAccount = QStringLiteral("10001000");
+
+class FundPeerTest : public StockPeerTest {
+protected:
+    void SetUp() override
+    {
+        StockPeerTest::SetUp();
+        registerTradeFundScreens();
+    }
+
+    void logInFunds()
+    {
+        logIn();
+        if (HasFatalFailure())
+            return;
+        mgr()->switchCurView(FundMenu::kSlot);
+        ASSERT_TRUE(waitForTop(mgr()->screenAt(FundMenu::kSlot)));
+    }
+    FundMenu* fundMenu() { return screen<FundMenu>(FundMenu::kSlot); }
+    // Opens a screen (with its list type) and waits for it on top.
+    template <class Screen>
+    Screen* open(int slot, const QVariant& listType = QVariant())
+    {
+        mgr()->switchCurView(slot, listType);
+        auto* shown = screen<Screen>(slot);
+        return waitForTop(shown) ? shown : nullptr;
+    }
+    // Types into a field as the customer does (editing, then the keys).
+    static void typeInto(TextField* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->becomeFirstResponder();
+        for (const QChar c : text)
+            field->insertText(QString(c));
+        drain();
+    }
+    static void press(Button* button)
+    {
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+    }
+    QJsonObject fundBook()
+    {
+        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fund_book")},
+                                   {QStringLiteral("account"), kAccount}})
+            .value(QStringLiteral("funds"))
+            .toObject();
+    }
+    QJsonObject fundOrder(const QString& contract)
+    {
+        for (const QJsonValue& order : fundBook().value(QStringLiteral("orders")).toArray()) {
+            if (order.toObject().value(QStringLiteral("contract")).toString() == contract)
+                return order.toObject();
+        }
+        return {};
+    }
+    int requestCount(int function)
+    {
+        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
+    }
+    // The contract number of the success alert on screen.
+    static QString shownContract()
+    {
+        AlertView* done = alertStarting(QStringLiteral("  委托请求提交成功。合同号为："));
+        return done ? done->message().section(u'：', 1) : QString();
+    }
+    // The fund query screen with a list type, once its first page is in.
+    WTFundCollectionView* openFundList(int listType)
+    {
+        mgr()->switchCurView(FundQueriesCOntroller::kSlot, listType);
+        auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
+        if (!waitForTop(host))
+            return nullptr;
+        if (!settle([&] { return host->listRowView() && !host->listRowView()->isAwaitingReply(); }))
+            return nullptr;
+        return host->listRowView();
+    }
+    // The text of a fund list row in the column of a tag.
+    static QString fundCell(WTFundCollectionView* list, int row, const char* tag)
+    {
+        const int column = int(list->columnTags().indexOf(QLatin1String(tag)));
+        if (column < 0 || row >= list->rows().size())
+            return QString();
+        WTITEM* item = list->rows().at(row)->item(column);
+        return item ? item->m_title : QString();
+    }
+    static int rowWith(WTFundCollectionView* list, const char* tag, const QString& value)
+    {
+        for (int i = 0; i < list->rows().size(); ++i) {
+            if (fundCell(list, i, tag) == value)
+                return i;
+        }
+        return -1;
+    }
+    static void tapFundRow(WTFundCollectionView* list, int row)
+    {
+        list->tableViewRowTouchEndAtIndexPath(*list->lTableV(), IndexPath{0, row});
+        drain();
+    }
+    // The navigation bar's back button.
+    void back()
+    {
+        const ViewController* before = top();
+        navigation->popViewController(false);
+        settle([&] { return top() != before; });
+    }
+    // The screen as the customer sees it once the keyboard is closed.
+    void shot(const QString& name)
+    {
+        if (auto* form = dynamic_cast<FundForm*>(top()))
+            form->closeAction();
+        drain();
+        saveScreenshot(navigation->view(), QStringLiteral("trade_fund_") + name);
+    }
+};
+
+} // namespace fundtest
