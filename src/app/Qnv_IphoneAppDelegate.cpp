@@ -31,6 +31,7 @@
 #include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
+#include "ui/trade-repurchase/TradeRepurchaseScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -154,6 +155,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeLoginScreens();
     registerTradeStockScreens();
     registerTradeMarginScreens();
+    registerTradeRepurchaseScreens();
     registerServiceContractScreens();
     registerTradeFundScreens();
     registerServiceScreens();

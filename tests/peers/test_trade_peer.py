@@ -726,6 +726,7 @@ class CatalogueOverPeerTest(CatalogueTestBase):
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
                12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
                11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52",
+               12094: "-67", 12100: "-66", 12526: "-63",
                12150: "-51", 12182: "-61",
                12378: "-81", 12380: "-81", 12384: "-84", 12386: "-84", 12246: "-51"}
 
@@ -842,6 +843,75 @@ class StatefulFunctionsTest(CatalogueTestBase):
             self.assertEqual(self.failure_of(self.call(11122, fields))[1], failure)
         banks = records_of(self.call(11130, [], layout="both"))
         self.assertEqual([dict(r)[1187] for r in banks[2]], ["工商银行", "建设银行", "招商银行"])
+
+    def test_pooling_and_allocation_move_money_between_the_fund_accounts(self):
+        def accounts():
+            rows = records_of(self.call(12092, [], layout="joined"))[2]
+            return {dict(r)[1017]: (dict(r)[1028], dict(r)[1078], dict(r)[1415]) for r in rows}
+
+        main = self.account
+        self.assertEqual(accounts(), {main: ("0", "482960.00", "1"), main + "01": ("0", "12000.00", "0"),
+                                      main + "02": ("0", "3500.50", "0"), main + "03": ("1", "800.00", "0")})
+        move = [(1405, main + "01"), (1406, main + "02"), (1192, "2000.25"), (1028, "0"), (1031, "")]
+        self.assertEqual(single_of(self.call(12094, move, layout="joined")), {1208: "资金调拨成功"})
+        self.assertEqual((accounts()[main + "01"][1], accounts()[main + "02"][1]), ("9999.75", "5500.75"))
+        for fields, failure in (
+                ([(1405, main + "01"), (1406, main + "01"), (1192, "1"), (1028, "0"), (1031, "")], "转出账号与转入账号不能相同"),
+                ([(1405, main + "01"), (1406, main + "03"), (1192, "1"), (1028, "0"), (1031, "")], "币种不符"),
+                ([(1405, main + "01"), (1406, main), (1192, "99999"), (1028, "0"), (1031, "")], "可用资金不足"),
+                ([(1405, "F1"), (1406, main), (1192, "1"), (1028, "0"), (1031, "")], "资金账号不存在")):
+            with self.subTest(failure=failure):
+                self.assertEqual(self.failure_of(self.call(12094, fields, layout="joined"))[1], failure)
+        pooled = single_of(self.call(12100, [(1406, main), (1028, "0"), (1031, "")], layout="joined"))
+        self.assertEqual(pooled, {1208: "资金归集成功，归集金额15500.50"})
+        self.assertEqual(accounts(), {main: ("0", "498460.50", "1"), main + "01": ("0", "0.00", "0"),
+                                      main + "02": ("0", "0.00", "0"), main + "03": ("1", "800.00", "0")})
+        flow = [dict(r) for r in records_of(self.call(12098, [(1028, "0"), (1206, "0"), (1277, "14")],
+                                                      layout="joined"))[2]]
+        self.assertEqual([(r[1405], r[1406], r[1192]) for r in flow[:3]],
+                         [(main + "02", main, "5500.75"), (main + "01", main, "9999.75"),
+                          (main + "01", main + "02", "2000.25")])
+
+    def test_neeq_orders_declarations_and_cancels(self):
+        def declarations(code="", business=""):
+            fields = [(1206, "0"), (1277, "14"), (1036, code), (1026, business), (1347, "")]
+            return [dict(r) for r in records_of(self.call(12518, fields))[2]]
+
+        def order(business, code, price, qty, seat="", holder="", agreement=""):
+            return self.call(12526, [(1026, business), (1021, "2"), (1019, "0123456789"), (1036, code),
+                                     (1041, price), (1040, qty), (1059, seat), (2324, holder), (1347, agreement),
+                                     (2325, ""), (1024, "")])
+
+        self.assertEqual([(r[1347], r[1040]) for r in declarations("430017", "90")], [("300001", "3000")])
+        limit = single_of(order("81", "430017", "4.90", "200"))[1042]
+        fixed = single_of(order("84", "430017", "5.30", "100"))[1042]
+        confirmed = single_of(order("85", "430017", "5.08", "1000", agreement="300001"))[1042]
+        self.assertEqual(declarations("430017", "90")[0][1040], "2000")
+        mutual = single_of(order("87", "430017", "5.00", "300", "002188", "0899001234", "880001"))[1042]
+        for fields, failure in (
+                (("85", "430017", "5.08", "100", "", "", "399999"), "成交约定号不存在"),
+                (("85", "430017", "5.10", "100", "", "", "300001"), "委托价格与申报价格不符"),
+                (("87", "830799", "12.30", "1000", "002188", "0899005678", "880002"), "成交约定号不存在"),
+                (("88", "830799", "12.30", "1000", "002188", "0000000000", "880002"), "对方席位或对方股东号不符"),
+                (("81", "830799", "12.30", "100"), "委托数量须为1000的整数倍"),
+                (("81", "430017", "5.005", "100"), "委托价格不符合最小价格变动单位"),
+                (("81", "600000", "10.30", "100"), "证券代码不存在"),
+                (("87", "430017", "5.00", "300", "002188", "0899001234", "880001"), "成交约定号不存在")):
+            with self.subTest(failure=failure):
+                self.assertEqual(self.failure_of(order(*fields))[1], failure)
+        rows = [dict(r) for r in records_of(self.call(12598, [(1206, "0"), (1277, "14"), (1214, "0"), (1036, ""),
+                                                             (1026, ""), (1042, "")]))[2]]
+        self.assertEqual([(r[1042], r[1026], r[1043]) for r in rows],
+                         [(mutual, "87", "全部成交"), (confirmed, "85", "全部成交"), (fixed, "84", "已报"),
+                          (limit, "81", "已报")])
+        open_rows = [dict(r) for r in records_of(self.call(12600, [(1206, "0"), (1277, "14"), (1036, ""),
+                                                                  (1026, ""), (1042, "")]))[2]]
+        self.assertEqual([r[1042] for r in open_rows], [fixed, limit])
+        self.assertEqual(single_of(self.call(12602, [(1800, open_rows[1][1800])])), {1208: "撤单请求已提交"})
+        self.assertEqual(self.failure_of(self.call(12602, [(1800, open_rows[1][1800])]))[1], "该委托不能撤单")
+        maximum = single_of(self.call(12124, [(1026, "45"), (1021, "2"), (1019, "0123456789"), (1036, "430017"),
+                                              (1041, "5.10"), (1028, "0")]))
+        self.assertEqual(maximum[1462], "4900")
 
     def test_permissions_and_boards(self):
         def scope(code):

@@ -19,8 +19,9 @@ FILL_RULES = ("marketable", "none", "all")
 CENT = Decimal("0.01")
 MILLI = Decimal("0.001")
 
-# 1021 of a market; 1003 as the quote gives it (0 SZ, 1 SH, as in 13074).
-MARKETS = {"SH": ("3", "1"), "SZ": ("2", "0"), "HK": ("17", "2"), "OPT": ("3", "1")}
+# 1021 of a market; 1003 as the quote gives it (0 SZ, 1 SH, as in 13074). NEEQ shares (NQ) trade with the
+# Shenzhen shareholder account.
+MARKETS = {"SH": ("3", "1"), "SZ": ("2", "0"), "HK": ("17", "2"), "OPT": ("3", "1"), "NQ": ("2", "0")}
 
 # Texts of the book's refusals (21009).
 TEXT_NO_SECURITY = "证券代码不存在"
@@ -37,6 +38,16 @@ TEXT_OVER_QUOTA = "申购数量超过可申购额度"
 TEXT_NOT_NEW_SHARE = "该代码不是申购代码"
 TEXT_NOT_WARRANT = "该代码不是权证"
 TEXT_NO_WARRANTS = "可行权数量不足"
+TEXT_PRICE_GRID = "委托价格不符合最小价格变动单位"
+TEXT_NO_AGREEMENT = "成交约定号不存在"
+TEXT_AGREEMENT_PRICE = "委托价格与申报价格不符"
+TEXT_AGREEMENT_QUANTITY = "委托数量超过申报数量"
+TEXT_COUNTERPARTY = "对方席位或对方股东号不符"
+TEXT_NEEQ_BUSINESS = "业务类别错误"
+TEXT_SAME_ACCOUNT = "转出账号与转入账号不能相同"
+TEXT_CURRENCY = "币种不符"
+TEXT_NO_FUND_ACCOUNT = "资金账号不存在"
+TEXT_BAD_AMOUNT = "转账金额无效"
 
 STATUS_OPEN = "已报"
 STATUS_PART = "部分成交"
@@ -186,6 +197,39 @@ HK_STOCKS = (
 )
 HK_POSITIONS = (("00700", 200, "352.400"), ("00941", 1000, "68.800"), ("01810", 2000, "15.200"))
 
+# NEEQ shares: code, name, latest, previous close, price decimals (3801), lot.
+NEEQ_STOCKS = (
+    ("430017", "朔衡股份", "5.10", "5.02", 2, 100),
+    ("830799", "华启科技", "12.35", "12.60", 2, 1000),
+    ("870123", "科睿新材", "3.268", "3.250", 3, 100),
+    ("820015", "广联优1", "101.250", "101.250", 3, 100),
+)
+NEEQ_POSITIONS = (("430017", 5000, "4.850"), ("830799", 20000, "11.900"))
+
+# NEEQ business codes (1026 of 12526) and what each is: limit (81, 82), fixed price (83, 84), deal
+# confirmation against a fixed-price declaration (85, 86) and mutual report (87, 88); odd ones buy.
+NEEQ_BUSINESS = {"81": "limit", "82": "limit", "83": "fixed", "84": "fixed", "85": "confirm", "86": "confirm",
+                 "87": "mutual", "88": "mutual"}
+# The fixed-price declarations of other customers (12518): code, business (90: a sale the customer buys
+# from with 85; 89: a purchase the customer sells into with 86), quantity, price, agreement number (1347),
+# seat (1059).
+NEEQ_DECLARATIONS = (
+    ("430017", "90", 3000, "5.08", "300001", "002101"),
+    ("430017", "89", 2000, "5.05", "300002", "002102"),
+    ("830799", "90", 10000, "12.30", "300003", "002103"),
+    ("870123", "90", 500, "3.260", "300004", "002104"),
+)
+# The mutual reports agreed with a counterparty (87 buy, 88 sell): agreement number (1347), code, business,
+# the counterparty's seat (1059) and shareholder account (2324).
+NEEQ_MUTUAL = (
+    ("880001", "430017", "87", "002188", "0899001234"),
+    ("880002", "830799", "88", "002188", "0899005678"),
+)
+
+# The fund accounts of a customer besides the main one (the trading account): suffix, currency (1028), bank
+# name (1187) and balance.
+FUND_ACCOUNTS = (("01", "0", "建设银行", "12000.00"), ("02", "0", "招商银行", "3500.50"), ("03", "1", "工商银行", "800.00"))
+
 
 def _prev(latest, index):
     """A previous close near the latest price, from the row index (rises and falls in turn)."""
@@ -218,6 +262,8 @@ def make_securities(holdings_rows):
     for i, (code, name, latest) in enumerate(HK_STOCKS):
         value = Decimal(latest)
         out[code] = Security(code, name, "HK", "hk", value, _prev(value, i).quantize(MILLI), places=3)
+    for code, name, latest, prev, places, lot in NEEQ_STOCKS:
+        out[code] = Security(code, name, "NQ", "neeq", Decimal(latest), Decimal(prev), places=places, lot=lot)
     return out
 
 
@@ -259,6 +305,7 @@ class Order:
     opening_sell: bool = False
     credit: str = ""            # 12026's business (1 to 4) of a credit order
     credit_contract: str = ""   # the contract (1221) it repays
+    agreement: str = ""         # 1347 of a NEEQ deal confirmation or mutual report
     filled: int = 0
     fill_amount: Decimal = Decimal(0)
     cancelled: int = 0
@@ -278,6 +325,26 @@ class Order:
     @property
     def is_open(self):
         return self.cancellable and self.remaining > 0
+
+
+@dataclass
+class FundAccount:
+    """A fund account of the customer besides the main one (whose money is the book's)."""
+    number: str                 # 1017
+    currency: str               # 1028
+    bank: str                   # 1187
+    balance: Decimal
+
+
+@dataclass
+class Declaration:
+    """A fixed-price NEEQ declaration that a deal confirmation takes from (12518)."""
+    security: "Security"
+    business: str               # 1026: 90 or 89
+    quantity: int               # what is left
+    price: Decimal
+    agreement: str              # 1347
+    seat: str                   # 1059
 
 
 @dataclass
@@ -305,6 +372,8 @@ class Book:
         self.transfers = []                         # today's bank transfers: (bank name, direction, amount, number)
         self.cancelled_fund = set()                 # contract numbers of the money-fund orders cancelled (12348)
         self.cancelled_plans = set()                # numbers (1042) of the fixed-amount fund plans cancelled (12084)
+        self.fund_accounts = []                     # FundAccount, besides the main one (the account itself)
+        self.fund_moves = []                        # today's pooling and allocation: (time, out, in, amount, currency)
         self.votes = []                             # online votes (12246): (code, account, 1041, 1040) as sent
 
     @property
@@ -336,7 +405,7 @@ class Book:
 
 
 def _system(security):
-    return {"option": "option", "hk": "hk"}.get(security.kind, "stock")
+    return {"option": "option", "hk": "hk", "neeq": "neeq"}.get(security.kind, "stock")
 
 
 def _multiplier(security):
@@ -353,6 +422,10 @@ class Market:
         trade_fund.add_securities(self.securities)
         self.books = {}
         self.credits = {}
+        self.declarations = [Declaration(self.securities[code], business, qty, Decimal(price), agreement, seat)
+                             for code, business, qty, price, agreement, seat in NEEQ_DECLARATIONS]
+        self.mutual = {agreement: (code, business, seat, holder)
+                       for agreement, code, business, seat, holder in NEEQ_MUTUAL}
         self.fund_books = {}
         self.funds_listed = None
         self.fill_rule = "marketable"
@@ -374,6 +447,8 @@ class Market:
         balances = {"ordinary": "500000.00", "margin": "300000.00", "option": "200000.00"}
         book = Book(account.account, account.kind, account.shareholders,
                     balances.get(account.kind, "100000.00"))
+        book.fund_accounts = [FundAccount(account.account + suffix, currency, bank, Decimal(balance))
+                              for suffix, currency, bank, balance in FUND_ACCOUNTS]
         if account.kind == "option":
             for code, qty, cost in OPTION_POSITIONS:
                 sec = self.securities[code]
@@ -382,7 +457,7 @@ class Market:
         for code, _n, _m, qty, sellable, cost, _latest in stock_holdings(self.holdings_rows):
             book.positions[code] = Position(self.securities[code], qty, sellable, Decimal(cost))
         if account.kind == "ordinary":
-            for code, qty, cost in HK_POSITIONS:
+            for code, qty, cost in HK_POSITIONS + NEEQ_POSITIONS:
                 book.positions[code] = Position(self.securities[code], qty, qty, Decimal(cost))
             book.warrants = {code: position for code, _n, _l, _s, position in WARRANTS}
         # Today before the peer started: filled, part-filled and cancelled
@@ -550,6 +625,138 @@ class Market:
         return self._new_order(book, "stock", "12", True, sec, shareholder, sec.extra["strike"], qty,
                                cancellable=False)
 
+    def place_neeq(self, account, business, code, shareholder, price_text_, qty_text, seat="", holder="",
+                   agreement=""):
+        """A NEEQ order (12526) by its business code. Limit orders fill by the rule; fixed-price ones wait; a
+        deal confirmation takes from the declaration of its agreement number and a mutual report must name
+        the counterparty of its agreement; both fill at once. -> Order."""
+        kind = NEEQ_BUSINESS.get(business)
+        if kind is None:
+            raise Refused(-63, TEXT_NEEQ_BUSINESS)
+        book = self.book(account)
+        sec = self.security(code)
+        if sec.kind != "neeq":
+            raise Refused(-51, TEXT_NO_SECURITY)
+        if shareholder != book.shareholder_of(sec.market_code):
+            raise Refused(-52, TEXT_BAD_SHAREHOLDER)
+        price = dec(price_text_)
+        if price is None or price <= 0:
+            raise Refused(-53, TEXT_BAD_PRICE)
+        if price != price.quantize(sec.step()):
+            raise Refused(-53, TEXT_PRICE_GRID)
+        qty = _quantity(qty_text)
+        if qty % sec.lot:
+            raise Refused(-54, TEXT_LOT % sec.lot)
+        buy = int(business) % 2 == 1
+        declaration = None
+        if kind == "confirm":
+            wanted = "90" if buy else "89"
+            declaration = next((d for d in self.declarations if d.agreement == agreement and d.security is sec
+                                and d.business == wanted and d.quantity > 0), None)
+            if declaration is None:
+                raise Refused(-64, TEXT_NO_AGREEMENT)
+            if price != declaration.price:
+                raise Refused(-53, TEXT_AGREEMENT_PRICE)
+            if qty > declaration.quantity:
+                raise Refused(-54, TEXT_AGREEMENT_QUANTITY)
+        elif kind == "mutual":
+            report = self.mutual.get(agreement)
+            if report is None or report[0] != sec.code or report[1] != business:
+                raise Refused(-64, TEXT_NO_AGREEMENT)
+            if (seat, holder) != report[2:]:
+                raise Refused(-65, TEXT_COUNTERPARTY)
+        pos = book.positions.get(code)
+        cost = price * qty
+        if buy and cost > book.available:
+            raise Refused(-55, TEXT_NO_FUNDS)
+        if not buy and (pos is None or pos.sellable < qty):
+            raise Refused(-56, TEXT_NO_SHARES)
+        order = self._new_order(book, "neeq", business, buy, sec, shareholder, price, qty)
+        order.agreement = agreement
+        if buy:
+            book.frozen += cost
+        else:
+            pos.sellable -= qty
+        if kind == "confirm":
+            declaration.quantity -= qty
+            self._deal(book, order, price, qty)
+        elif kind == "mutual":
+            del self.mutual[agreement]
+            self._deal(book, order, price, qty)
+        elif kind == "limit":
+            self._apply_rule(book, order)
+        return order
+
+    def neeq_declarations(self):
+        return [d for d in self.declarations if d.quantity > 0]
+
+    # --- fund accounts ----------------------------------------------------------
+
+    def fund_account_rows(self, account):
+        """The customer's fund accounts (12093): the main one (the book's money, flagged 1415 = 1) first."""
+        return self.fund_account_rows_of(self.book(account))
+
+    @staticmethod
+    def fund_account_rows_of(book):
+        rows = [{1017: book.account, 1028: "0", 1078: money(book.available), 1079: money(book.available),
+                 1187: "工商银行", 1415: "1"}]
+        rows += [{1017: f.number, 1028: f.currency, 1078: money(f.balance), 1079: money(f.balance), 1187: f.bank,
+                  1415: "0"} for f in book.fund_accounts]
+        return rows
+
+    def _fund_balance(self, book, number):
+        """(currency, balance, move(amount)) of one of the book's fund accounts."""
+        if number == book.account:
+            def move(amount):
+                book.balance += amount
+            return "0", book.available, move
+        for f in book.fund_accounts:
+            if f.number == number:
+                def move(amount, f=f):
+                    f.balance += amount
+                return f.currency, f.balance, move
+        raise Refused(-66, TEXT_NO_FUND_ACCOUNT)
+
+    def _record_move(self, book, out, into, amount, currency):
+        book.fund_moves.append((self._tick(), out, into, amount, currency))
+
+    def allocate(self, account, out, into, amount_text, currency):
+        """Moves an amount from one fund account of the customer to another of the same currency (12094)."""
+        book = self.book(account)
+        if out == into:
+            raise Refused(-67, TEXT_SAME_ACCOUNT)
+        out_currency, available, take = self._fund_balance(book, out)
+        in_currency, _balance, give = self._fund_balance(book, into)
+        if out_currency != in_currency or currency != out_currency:
+            raise Refused(-68, TEXT_CURRENCY)
+        amount = dec(amount_text)
+        if amount is None or amount <= 0 or amount != amount.quantize(CENT):
+            raise Refused(-69, TEXT_BAD_AMOUNT)
+        if amount > available:
+            raise Refused(-55, TEXT_NO_FUNDS)
+        take(-amount)
+        give(amount)
+        self._record_move(book, out, into, amount, currency)
+
+    def pool(self, account, into, currency):
+        """Gathers the money of every other fund account of the currency into one (12100). -> the sum moved."""
+        book = self.book(account)
+        target_currency, _balance, give = self._fund_balance(book, into)
+        if target_currency != currency:
+            raise Refused(-68, TEXT_CURRENCY)
+        moved = Decimal(0)
+        for number in [book.account] + [f.number for f in book.fund_accounts]:
+            if number == into:
+                continue
+            source_currency, available, take = self._fund_balance(book, number)
+            if source_currency != currency or available <= 0:
+                continue
+            take(-available)
+            give(available)
+            moved += available
+            self._record_move(book, number, into, available, currency)
+        return moved
+
     def find_order(self, account, system, contract="", serial=""):
         book = self.book(account)
         for order in book.orders:
@@ -649,6 +856,8 @@ class Market:
             "deals": [{"number": d.number, "contract": d.order.contract, "code": d.order.security.code,
                        "price": d.order.security.fmt(d.price), "quantity": d.quantity} for d in book.deals],
             "warrants": dict(book.warrants),
+            "fund_accounts": [{"account": r[1017], "currency": r[1028], "balance": r[1078]}
+                              for r in self.fund_account_rows_of(book)],
             "votes": [{"code": c, "account": a, "price": p, "quantity": q} for c, a, p, q in book.votes],
             "contracts": [{"contract": c.number, "kind": c.kind, "code": c.security.code, "owed": c.owed_text,
                            "closed": c.closed} for state in self.credits.values() if state.book is book

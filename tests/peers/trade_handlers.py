@@ -39,6 +39,10 @@ OPTION_OPENING_SELLS = ("3", "5")   # 卖出开仓, 备兑开仓: no position ne
 
 BOARD_NAMES = {"0": "退市整理板", "1": "风险警示板"}
 
+# The maximum-quantity businesses of the NEEQ forms (12124): 44 / 45 limit, 46 / 47 fixed price, 48 / 49 deal
+# confirmation; buy / sell.
+NEEQ_MAXIMUM = ("44", "45", "46", "47", "48", "49")
+
 
 def _one(*fields):
     return tw.records([[(str(t), v) for t, v in fields]])
@@ -190,10 +194,22 @@ class CatalogueHandlers:
         return _one((1042, str(ctx.market.take_contract())))
 
     def on_12124(self, ctx):
-        """12125: available amounts. Business 43: the new-share subscription quantity and quota; on the credit
-        account the businesses of the credit orders and repayments."""
+        """12125: available amounts. Business 43: the new-share subscription quantity and quota; 44 to 49 the
+        NEEQ orders (the even ones buy, by lot); on the credit account the businesses of the credit orders and
+        repayments."""
         book = ctx.book
         business = ctx.get(1026)
+        if business in NEEQ_MAXIMUM:
+            sec = ctx.market.securities.get(ctx.get(1036))
+            most = 0
+            if sec is not None and sec.kind == "neeq":
+                pos = book.positions.get(sec.code)
+                if int(business) % 2:
+                    most = pos.sellable if pos else 0
+                else:
+                    price = dec(ctx.get(1041)) or sec.latest
+                    most = int(book.available / price) // sec.lot * sec.lot if price > 0 else 0
+            return _one((1462, str(most)), (1078, money(book.available)))
         if ctx.account.kind == "margin" and business in ("1", "2", "3", "4", "5", "6"):
             most, owed = ctx.market.credit(ctx.account).amounts(business, ctx.market.securities.get(ctx.get(1036)),
                                                                  ctx.get(1041))
@@ -229,6 +245,22 @@ class CatalogueHandlers:
         return _one((1462, str(most)), (1568, str(most)), (1078, money(book.available)), (1945, "0"),
                     (1077, money(book.balance)))
 
+    # --- NEEQ -------------------------------------------------------------------------
+
+    def on_neeq_order(self, ctx):
+        """12527: a NEEQ order into the account's book; its contract number."""
+        order = ctx.market.place_neeq(ctx.account, ctx.get(1026), ctx.get(1036), ctx.get(1019), ctx.get(1041),
+                                      ctx.get(1040), ctx.get(1059), ctx.get(2324), ctx.get(1347))
+        return _one((1042, order.contract))
+
+    def on_neeq_cancel(self, ctx):
+        """12603: the NEEQ order of the serial (1800) is cancelled; a serial of no NEEQ order is a bank-wealth
+        product's, whose cancels the peer only acknowledges."""
+        serial = ctx.get(1800)
+        if any(o.system == "neeq" and o.serial == serial for o in ctx.book.orders):
+            return _cancelled(ctx, "neeq", serial=serial)
+        return _one((1208, "撤单成功"))
+
     # --- transfers ------------------------------------------------------------------
 
     def _bank(self, ctx, operation):
@@ -260,6 +292,16 @@ class CatalogueHandlers:
             book.balance -= amount
         book.transfers.append((name, direction, amount, ctx.market.take_contract()))
         return _one((1208, TEXT_TRANSFERRED))
+
+    def on_allocate(self, ctx):
+        """12095: money moves between two of the customer's fund accounts."""
+        ctx.market.allocate(ctx.account, ctx.get(1405), ctx.get(1406), ctx.get(1192), ctx.get(1028))
+        return _one((1208, "资金调拨成功"))
+
+    def on_pool(self, ctx):
+        """12101: the other fund accounts' money of the currency gathers in the target account."""
+        moved = ctx.market.pool(ctx.account, ctx.get(1406), ctx.get(1028))
+        return _one((1208, "资金归集成功，归集金额%s" % money(moved)))
 
     def on_bank_balance(self, ctx):
         code, _name = self._bank(ctx, 2)

@@ -111,7 +111,7 @@ def order_row(ctx, o):
                 1041: sec.fmt(o.price), 1042: o.contract, 1043: o.status,
                 1046: sec.fmt(o.fill_amount / o.filled) if o.filled else sec.fmt(0), 1047: str(o.filled),
                 1048: money(o.fill_amount * _mult(sec)), 1800: o.serial, 1045: TRADE_DATE, 1022: TRADE_DATE,
-                1214: "1" if o.is_open else "0", 1027: "", 1038: o.time})
+                1214: "1" if o.is_open else "0", 1027: "", 1038: o.time, 1347: o.agreement})
     return row
 
 
@@ -275,16 +275,33 @@ def fixed(make):
 
 
 def banks(ctx):
-    return [{1186: code, 1187: name, 1303: rule_in, 1339: rule_out, 1340: rule_balance, 1028: "0"}
-            for code, name, rule_in, rule_out, rule_balance in BANKS]
+    return [{1186: code, 1187: name, 1303: rule_in, 1339: rule_out, 1340: rule_balance, 1028: "0",
+             1017: ctx.account.account} for code, name, rule_in, rule_out, rule_balance in BANKS]
 
 
 def fund_accounts(ctx):
-    book = ctx.book
-    return [{1017: ctx.account.account, 1028: "0", 1078: money(book.available), 1079: money(book.frozen),
-             1187: BANKS[0][1], 1415: "1"},
-            {1017: ctx.account.account + "01", 1028: "0", 1078: "12000.00", 1079: "0.00", 1187: BANKS[1][1],
-             1415: "0"}]
+    return ctx.market.fund_account_rows(ctx.account)
+
+
+def fund_moves(ctx):
+    """The pooling and allocation flow (12098 today's, 12096 the history): today's moves, newest first, then
+    the generated rows."""
+    rows = [{1045: TRADE_DATE, 1195: time, 1405: out, 1406: into, 1192: money(amount), 1028: currency,
+             1196: "成功"} for time, out, into, amount, currency in reversed(ctx.book.fund_moves)]
+    return rows + generated()(ctx)
+
+
+def neeq_declarations(ctx):
+    """The fixed-price declarations left (12518), only those of the code, business code and agreement number
+    the request names."""
+    rows = []
+    for d in ctx.market.neeq_declarations():
+        sec = d.security
+        rows.append({1036: sec.code, 1037: sec.name, 1026: d.business, 1040: str(d.quantity),
+                     1041: sec.fmt(d.price), 1347: d.agreement, 1059: d.seat, 1021: sec.market_code})
+    for tag in (1036, 1026, 1347):
+        rows = _by_code(rows, ctx, tag)
+    return rows
 
 
 # --- e-contracts -------------------------------------------------------------------

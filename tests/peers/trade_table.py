@@ -41,6 +41,7 @@ C_GENERIC = "1045 1036 1037 1026 1040 1041 1048 1042 1043 1800"
 C_PRODUCT = "6002 2363 6003 2352 2353 2354 2355 1028"
 C_PRODUCT_ORDERS = "6002 2363 1026 1040 1041 1043 1042 1039 1800 1036 1037 1047 1048"
 C_REPO = "1036 1037 1684 1040 1041 1048 1042 1022 1023 1221 1800"
+C_NEEQ = "1036 1037 1026 1040 1041 1043 1047 1046 1042 1039 1019 1347 1800"
 
 
 def _margin(number, title, fields, columns=C_CREDIT, domain="stock", layout="before", shape=Paged):
@@ -142,20 +143,20 @@ TABLE = [
        Paged(Handler("transfer_rows"), "1191 1195 1187 1193 1192 1196 1028 1042 1083 1274"), layout="any",
        optional=True),
     Fn(11126, "银行余额", "1186:! 1031 1189 1028", Handler("on_bank_balance"), layout="any"),
-    Fn(11130, "银行列表", "", Records(src.fixed(src.banks), "1186 1187 1303 1339 1340 1028"), layout="any"),
+    Fn(11130, "银行列表", "", Records(src.fixed(src.banks), "1186 1187 1303 1339 1340 1028 1017"), layout="any"),
     Fn(12632, "银证转账", "1193=0|1 1186:! 1031 1189 1192:p 1028 2315", Handler("on_transfer")),
     Fn(12634, "转账查询", "1186 " + DATES + " " + PAGE + " 1028 2315",
        Paged(Handler("transfer_rows"), "1191 1195 1187 1193 1192 1196 1028 1042 1083 1274")),
     Fn(12636, "银行余额", "1186:! 1031 1189 1028 2315", Handler("on_bank_balance"), layout="joined"),
-    Fn(12638, "银行列表", "2315", Records(src.fixed(src.banks), "1186 1187 1303 1339 1340 1028")),
+    Fn(12638, "银行列表", "2315", Records(src.fixed(src.banks), "1186 1187 1303 1339 1340 1028 1017")),
     Fn(12092, "资金账号明细", "", Records(src.fixed(src.fund_accounts), "1017 1028 1078 1079 1187 1415"),
        layout="joined"),
-    Fn(12094, "资金调拨", "1405:! 1406:! 1192:p 1028 1031", Single((1208, "资金调拨成功")), layout="joined"),
-    Fn(12096, "历史调拨流水", "1028 " + DATES + " " + PAGE, Paged(src.generated(), "1045 1405 1406 1192 1028 1196"),
+    Fn(12094, "资金调拨", "1405:! 1406:! 1192:p 1028 1031", Handler("on_allocate"), layout="joined"),
+    Fn(12096, "历史调拨流水", "1028 " + DATES + " " + PAGE,
+       Paged(src.fund_moves, "1045 1405 1406 1192 1028 1196"), layout="joined"),
+    Fn(12098, "当日调拨流水", "1028 " + PAGE, Paged(src.fund_moves, "1195 1405 1406 1192 1028 1196"),
        layout="joined"),
-    Fn(12098, "当日调拨流水", "1028 " + PAGE, Paged(src.generated(), "1195 1405 1406 1192 1028 1196"),
-       layout="joined"),
-    Fn(12100, "资金归集", "1406:! 1028 1031", Single((1208, "资金归集成功")), layout="joined"),
+    Fn(12100, "资金归集", "1406:! 1028 1031", Handler("on_pool"), layout="joined"),
 
     # --- e-contracts and NEEQ ---
     Fn(12376, "电子签约", PAGE + " 1026", Paged(src.fixed(src.agreements),
@@ -172,9 +173,9 @@ TABLE = [
     Fn(12476, "权限状态", "1925:! 1021 1019", Handler("on_permission_status"), layout="joined"),
     Fn(12478, "开通权限", "1026 1021 1019 1925:!", Handler("on_permission")),
     Fn(12526, "股转委托", "1026:! 1021 1019:! 1036:! 1041:p? 1040:q 1059 2324 1347 2325 1024",
-       Handler("on_contract_order")),
-    Fn(12598, "股转委托查询", PAGE + " 1214 1036 1026 1042", Paged(src.generated(), C_GENERIC)),
-    Fn(12600, "股转撤单查询", PAGE + " 1036 1026 1042", Paged(src.generated(), C_GENERIC)),
+       Handler("on_neeq_order")),
+    Fn(12598, "股转委托查询", PAGE + " 1214 1036 1026 1042", Paged(src.book_orders("neeq"), C_NEEQ)),
+    Fn(12600, "股转撤单查询", PAGE + " 1036 1026 1042", Paged(src.book_orders("neeq", True), C_NEEQ)),
 
     # --- margin orders and repayments ---
     Fn(12124, "可用数量", ["1026:! 1021 1019 1036 1041:p? 1028",
@@ -230,7 +231,8 @@ TABLE = [
        layout="before"),
     Fn(12516, "新股组合申购", "", Records(src.fixed(lambda ctx: _new_share_rows(ctx)), BATCH_COLUMNS),
        layout="before"),
-    _margin(12518, "定价申报行情", PAGE + " 1036 1026 1347", "1036 1037 1026 1040 1041 1347 1059"),
+    Fn(12518, "定价申报行情", PAGE + " 1036 1026 1347", Paged(src.neeq_declarations, "1036 1037 1026 1040 1041 1347 1059"),
+       "before"),
     _margin(12522, "中签查询", DATES + " " + PAGE, C_LUCKY),
     _margin(12558, "新股委托查询", "1021 1019 " + PAGE, C_GENERIC),
     Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1045")),
@@ -362,7 +364,7 @@ TABLE = [
        Paged(src.generated("option"), C_OPT_HIST + " 1048 1027")),
 
     # --- OTC and bank-wealth products (2315 = 2) ---
-    Fn(12602, "撤单", "1800:!", Single((1208, "撤单成功"))),
+    Fn(12602, "撤单", "1800:!", Handler("on_neeq_cancel")),
     Fn(12604, "产品列表", "6002 " + PAGE + " 1217 1036 1026 2315=2",
        Handler("on_products", C_PRODUCT + " 1036 1037 1026")),
     Fn(12606, "银行理财认购", "1026:! 6002:! 6003 1040:p 1945 1396 2315=2", Handler("on_contract_order")),

@@ -29,7 +29,9 @@ const ReplySpec kTransferReplies[] = {
     paged(11125, listOf<&C::ZZCX11124>(), &C::ZZCXCOUNT, RowMode::ConfiguredOrTyped),
     single(11127, Reset::Empty, {{1194, &C::YHYE1194}}),
     special<&C::ExplanFix11131String>(11131),
-    paged(12635, listOf<&C::ZZCX12634>(), &C::ZZCX12635COUNT, RowMode::ConfiguredOrTyped),
+    // Generic too: the option login configures no columns of its own for
+    // it, and its list shows the records under those of 11125.
+    paged(12635, listOf<&C::ZZCX12634>(), &C::ZZCX12635COUNT, RowMode::Both),
     records(12093, listOf<&C::ZJDB12093>(), &C::COUNT12093, RowMode::Both),
     single(12095, Reset::Null, {{1208, &C::ZJDB1208}}),
     paged(12097, listOf<&C::LSZJ12097>(), &C::COUNT12097, RowMode::Generic),

@@ -10,7 +10,9 @@ namespace tradeslot {
 
 enum Slot : int {
     kTradeMenu = 0,                   // TradeMenu, the ordinary account's menu
+    kTransferMenu = 1,                // TransferMenuController
     kMobileVerification = 9,          // DHVerifed
+    kBankTransfer = 11,               // BankTransferController
     kQueryHost = 13,                  // CollectionQueriesController
     kHistoryHost = 16,                // HistoricalCommissionController
     kProtector = 17,                  // ProtectorController
@@ -63,6 +65,10 @@ enum Slot : int {
     kCustomerVote = 109,              // CustomerVote
     kCustomerInfo = 110,              // CustomerIF
     kNewShare = 111,                  // PurchaseNewStock
+    kNeeqMenu = 118,                  // NewSanBanMenuViewController
+    kNeeqOrder = 119,                 // NSBPriceTransactionViewController
+    kNeeqDealConfirm = 120,           // NSBBarginTransactionViewController
+    kNeeqMutualReport = 121,          // NSBHBBarginTransactionViewController
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
     kEContractMenu = 115,             // EContractMenuController
     kEContractFlow = 122,             // ElectronicContractsFlowController

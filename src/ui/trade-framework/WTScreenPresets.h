@@ -44,6 +44,12 @@ public:
     virtual void setSecuritiesCode(const QVariant& code) { Q_UNUSED(code); }
     virtual void setType(const QVariant& type) { Q_UNUSED(type); }
     virtual void setType2(const QVariant& type) { Q_UNUSED(type); }
+    // The NEEQ deal confirmation: the declaration it answers (code, price,
+    // quantity and agreement number; "" clears them).
+    virtual void setCodeFromPreviousView(const QString& code) { Q_UNUSED(code); }
+    virtual void setPrice1041String(const QString& price) { Q_UNUSED(price); }
+    virtual void setNumber1040String(const QString& quantity) { Q_UNUSED(quantity); }
+    virtual void setAppointNumber1347String(const QString& agreement) { Q_UNUSED(agreement); }
     // The trading permission a sign-status screen shows: its code and the
     // accounts it is set on.
     virtual void setStr1925(const QString& code) { Q_UNUSED(code); }

@@ -1,8 +1,6 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
-#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -11,9 +9,6 @@
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -87,17 +82,22 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     const qreal q = layout.quoteY;
-    tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12);
-    m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12);
-    m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12);
-    m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false);
-    tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12);
-    m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false);
+    const QList<Label*> quoteRow = {
+        tradekit::makeLabel(root, QStringLiteral("最新:"), RectF(5, q, 35, 25), 12),
+        m_tfNewPrice = tradekit::makeLabel(root, QString(), RectF(40, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("昨收:"), RectF(85, q, 35, 25), 12),
+        m_tflastClose = tradekit::makeLabel(root, QString(), RectF(120, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("涨停:"), RectF(165, q, 35, 25), 12),
+        m_tfheighPrice = tradekit::makeLabel(root, QString(), RectF(200, q, 45, 25), 12, false),
+        tradekit::makeLabel(root, QStringLiteral("跌停:"), RectF(245, q, 35, 25), 12),
+        m_tflowPrice = tradekit::makeLabel(root, QString(), RectF(280, q, 45, 25), 12, false),
+    };
+    for (Label* label : quoteRow)
+        label->setHidden(!layout.quoteRow);
 
     m_fiveBuySell = new FiveBuySell(RectF(5, layout.panelY, 310, layout.panelHeight));
     m_fiveBuySell->setDelegate(this);
+    m_fiveBuySell->setHidden(!layout.panel);
     root->addSubview(m_fiveBuySell);
     return root;
 }
@@ -201,9 +201,7 @@ void QuoteOrderForm::onQuote()
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
     m_market = tradekit::quoteText(1021);
-    m_setcolor = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000
-                     ? tradekit::upColor()
-                     : tradekit::downColor();
+    m_setcolor = priceColor(latest, previousClose);
     const QString proposed = proposeFromQuote(latest, previousClose);
     m_lbStockName->setText(tradekit::quoteText(1037));
     if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
@@ -230,6 +228,12 @@ void QuoteOrderForm::onQuote()
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
         m_tfStockCode->setText(entered);
     requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
+}
+
+QColor QuoteOrderForm::priceColor(const QString& latest, const QString& previousClose) const
+{
+    return entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000 ? tradekit::upColor()
+                                                                                           : tradekit::downColor();
 }
 
 QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const

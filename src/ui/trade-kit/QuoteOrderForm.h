@@ -94,6 +94,9 @@ protected:
         qreal panelY = 250;
         qreal panelHeight = 160;
         qreal backgroundHeight = 215;
+        // Forms without the quote row or the panel build them hidden.
+        bool quoteRow = true;
+        bool panel = true;
     };
 
     QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType);
@@ -128,6 +131,8 @@ protected:
     virtual void quoteArrived() {}
     // The price the quote proposes (text as quoted).
     [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
+    // The colour of the latest price and the levels.
+    [[nodiscard]] virtual QColor priceColor(const QString& latest, const QString& previousClose) const;
     // Asks for the maximum once the quote is shown (the code, its account).
     virtual void requestMaximum(const QString& code);
     // The order's reply type (TYPE12072) this form waits for.

@@ -45,12 +45,16 @@ inline constexpr int kQuoteSplitMerge = 8;
 inline constexpr int kQuoteMoneyFundPurchase = 9;
 inline constexpr int kQuoteMoneyFundRedemption = 10;
 inline constexpr int kQuoteEtf = 31;
+inline constexpr int kQuoteNeeqDealConfirm = 36;
+inline constexpr int kQuoteNeeqMutual = 37;
+inline constexpr int kQuoteNeeqOrder = 38;
 inline constexpr int kQuoteVote = 41;
 static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
                                 kQuoteSecuritiesRepay, kQuoteTransferForm, kQuoteNewShare, kQuoteListedRedemption,
                                 kQuoteListedPurchase, kQuoteListedSubscription, kQuoteSplitMerge,
-                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteVote}),
+                                kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteVote,
+                                kQuoteNeeqDealConfirm, kQuoteNeeqMutual, kQuoteNeeqOrder}),
               "two screens share a quote type");
 
 // 11104, the funds (TYPE11104).
@@ -62,8 +66,10 @@ inline constexpr int kFundsPlan = 6;
 inline constexpr int kFundsAssetQuery = 12;
 inline constexpr int kFundsMoneyFund = 14;
 inline constexpr int kFundsStockList = 20;
+inline constexpr int kFundsBankTransfer = 11;  // the bank transfer's look at the funds of a transfer out
 static_assert(detail::distinct({kFundsFundSubscription, kFundsFundPurchase, kFundsListedSubscription,
-                                kFundsListedPurchase, kFundsPlan, kFundsAssetQuery, kFundsMoneyFund, kFundsStockList}),
+                                kFundsListedPurchase, kFundsPlan, kFundsAssetQuery, kFundsMoneyFund, kFundsStockList,
+                                kFundsBankTransfer}),
               "two screens share an 11104 type");
 
 // 11110, the maximum buyable quantity (TYPE11110).
@@ -98,8 +104,11 @@ inline constexpr int kAmountCreditOrder = 15;
 inline constexpr int kAmountCollateralIn = 17;
 inline constexpr int kAmountCollateralOut = 18;
 inline constexpr int kAmountEtf = 20;
+inline constexpr int kAmountNeeqOrder = 0;
+inline constexpr int kAmountNeeqDealConfirm = 4;
 static_assert(detail::distinct({kAmountNewShare, kAmountSecuritiesRepay, kAmountCashRepay, kAmountCreditOrder,
-                                kAmountCollateralIn, kAmountCollateralOut, kAmountEtf}),
+                                kAmountCollateralIn, kAmountCollateralOut, kAmountEtf, kAmountNeeqOrder,
+                                kAmountNeeqDealConfirm}),
               "two screens share a 12124 type");
 
 // 12026, the credit order (TYPE12026).
@@ -132,6 +141,12 @@ static_assert(detail::distinct({kTransferEntrustIn, kTransferEntrustOut, kTransf
 inline constexpr int kTransferDealConfirm = 1;
 inline constexpr int kTransferIntention = 2;
 static_assert(detail::distinct({kTransferDealConfirm, kTransferIntention}), "two screens share a 12072 type");
+
+// 12526, the NEEQ order (TYPE12526).
+inline constexpr int kNeeqOrder = 0;
+inline constexpr int kNeeqDealConfirm = 4;
+inline constexpr int kNeeqMutual = 6;
+static_assert(detail::distinct({kNeeqOrder, kNeeqDealConfirm, kNeeqMutual}), "two screens share a 12526 type");
 
 // 11906, the fund holdings (TYPE11906).
 inline constexpr int kFundHoldingsList = 0;

@@ -53,6 +53,20 @@ QString fitGB18030(const QString& text, int maxBytes)
     return decoder.isValid() ? QString(decoder(fitGB18030Bytes(text, maxBytes))) : text.left(maxBytes);
 }
 
+QByteArray fitUtf8Bytes(const QString& text, int maxBytes)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray bytes = text.mid(i, step).toUtf8();
+        if (out.size() + bytes.size() > maxBytes)
+            break;
+        out += bytes;
+        i += step;
+    }
+    return out;
+}
+
 bool isFormText(const QString& replacement)
 {
     static const QString chars = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");

@@ -35,7 +35,8 @@ namespace tradekit {
 [[nodiscard]] QByteArray fitGB18030Bytes(const QString& text, int maxBytes);
 // The same value back as text.
 [[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
-
+// The value as UTF-8 cut to at most maxBytes, never inside a character.
+[[nodiscard]] QByteArray fitUtf8Bytes(const QString& text, int maxBytes);
 // Whether typed text may go into a form's code or quantity field: ASCII
 // letters, digits and '.' only.
 [[nodiscard]] bool isFormText(const QString& replacement);

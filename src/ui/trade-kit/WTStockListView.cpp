@@ -33,24 +33,26 @@ bool WTStockListView::showsJoinedRows() const
     return pair && !pair.fields->isEmpty();
 }
 
-QStringList WTStockListView::columnTags() const
+std::pair<QStringList, QStringList> WTStockListView::shownColumns() const
 {
     if (!m_kind)
         return {};
     const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
-    const TradeColumnConfig::ConstColumnPair pair =
+    TradeColumnConfig::ConstColumnPair pair =
         showsJoinedRows() ? engine->reconfigPair(m_kind->reply) : engine->columnPair(m_kind->reply);
-    return pair ? *pair.fields : QStringList();
+    if ((!pair || pair.fields->isEmpty()) && m_kind->columnReply != 0)
+        pair = engine->columnPair(m_kind->columnReply);
+    return pair ? std::pair{*pair.fields, *pair.headers} : std::pair<QStringList, QStringList>{};
+}
+
+QStringList WTStockListView::columnTags() const
+{
+    return shownColumns().first;
 }
 
 QStringList WTStockListView::columnTitles() const
 {
-    if (!m_kind)
-        return {};
-    const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
-    const TradeColumnConfig::ConstColumnPair pair =
-        showsJoinedRows() ? engine->reconfigPair(m_kind->reply) : engine->columnPair(m_kind->reply);
-    return pair ? *pair.headers : QStringList();
+    return shownColumns().second;
 }
 
 void WTStockListView::buildListHeader()
@@ -216,8 +218,10 @@ QString WTStockListView::rowLines(const ListNormal& row) const
 {
     if (!m_kind)
         return QString();
-    const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(m_kind->reply);
+    const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
+    TradeColumnConfig::ConstColumnPair pair = engine->columnPair(m_kind->reply);
+    if ((!pair || pair.fields->isEmpty()) && m_kind->columnReply != 0)
+        pair = engine->columnPair(m_kind->columnReply);
     return pair ? tradekit::detailText(row, *pair.fields, *pair.headers) : QString();
 }
 
@@ -246,7 +250,7 @@ void WTStockListView::rowTouched(int row)
             receiver->onClicked(this, QVariant(row));
         return;
     case StockRowAction::Detail:
-        m_rowAlert = new AlertView(m_kind->detailTitle, rowLines(*record), this, QStringLiteral("返回"));
+        m_rowAlert = new AlertView(m_kind->detailTitle, rowLines(*record), this, m_kind->detailButton);
         m_rowAlert->show();
         return;
     case StockRowAction::HoldingSell:
@@ -300,8 +304,8 @@ void WTStockListView::askToCancel(const ListNormal& row)
 {
     if (!m_kind->cancel)
         return;
-    m_Canclemsg = new AlertView(m_kind->cancel->title, rowLines(row), this, QStringLiteral("返回"),
-                                {QStringLiteral("确定")});
+    m_Canclemsg = new AlertView(m_kind->cancel->title, rowLines(row), this, m_kind->cancel->keepButton,
+                                {m_kind->cancel->cancelButton});
     m_Canclemsg->show();
 }
 
@@ -335,8 +339,9 @@ bool WTStockListView::takeCancelReply(int number)
     if (number == cancel->reply) {
         if (cancel->refreshAtOnce)
             requestListData(0, getCanShowRowCount());
-        m_CDMsg = new AlertView(cancel->resultTitle, cancel->message(*TradeCatalogue::Instance()), this,
-                                QStringLiteral("返回"));
+        const QString text = cancel->message(*TradeCatalogue::Instance());
+        m_CDMsg = new AlertView(cancel->resultTitle, text.isEmpty() ? cancel->plainSuccess : text, this,
+                                cancel->resultButton);
         m_CDMsg->show();
     } else {
         showErrorAlert();

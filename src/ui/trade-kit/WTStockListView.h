@@ -66,6 +66,12 @@ struct StockRowCancel {
     // page at once (else when that alert is closed).
     QString resultTitle = QStringLiteral("提示信息");
     bool refreshAtOnce = false;
+    // The confirmation's buttons (index 1 cancels the row), the answer's
+    // button, and what the answer shows when the server sent no text.
+    QString keepButton = QStringLiteral("返回");
+    QString cancelButton = QStringLiteral("确定");
+    QString resultButton = QStringLiteral("返回");
+    QString plainSuccess = QString();
 };
 
 // One list of the query and history hosts: its request, reply, rows and row tap.
@@ -87,6 +93,11 @@ struct StockListKind {
     int detailCut = 0;
     // The order form a HoldingSell row's "卖出" opens (with 1).
     int sellSlot = 0;
+    // The button of the Detail alert.
+    QString detailButton = QStringLiteral("返回");
+    // The reply whose column configuration the list shows when the login
+    // configured none for its own (0: none).
+    int columnReply = 0;
 };
 
 // A host that gives its lists more than a page (dates, a code ...).
@@ -153,6 +164,8 @@ protected:
 
 private:
     [[nodiscard]] QList<const ListNormal*> shownRows() const;
+    // The column configuration shown (the joined rows' when they show).
+    [[nodiscard]] std::pair<QStringList, QStringList> shownColumns() const;
     void askToCancel(const ListNormal& row);
     void sendCancel();
     // A reply of the cancel; false for any other number.

@@ -6,7 +6,6 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
@@ -203,65 +202,6 @@ void DutyMoneyTable::viewDidDisappear(bool animated)
 }
 
 // ----- the label menus
-
-MarginLabelMenu::MarginLabelMenu(const QString& title, const QStringList& rows)
-    : WTTableViewBaseController(TableView::Style::Plain), m_menuTitle(title), m_array(rows)
-{
-}
-
-void MarginLabelMenu::loadView()
-{
-    WTTableViewBaseController::loadView();
-    setTitle(m_menuTitle);
-}
-
-void MarginLabelMenu::viewWillAppear(bool animated)
-{
-    WTTableViewBaseController::viewWillAppear(animated);
-    if (TableView* table = tableView()) {
-        table->setTableDelegate(this);
-        table->setDataSource(this);
-        table->setSeparatorColor(clearColor());
-        table->setBackgroundColor(Qt::white);
-        table->reloadData();
-    }
-}
-
-int MarginLabelMenu::numberOfSections(TableView& table)
-{
-    Q_UNUSED(table);
-    return 1;
-}
-
-int MarginLabelMenu::numberOfRows(TableView& table, int section)
-{
-    Q_UNUSED(table);
-    return section == 0 ? int(m_array.size()) : 0;
-}
-
-qreal MarginLabelMenu::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return AccordionMenu::kRowHeight;
-}
-
-TableViewCell* MarginLabelMenu::cellForRow(TableView& table, const IndexPath& indexPath)
-{
-    return AccordionMenu::labelCell(table, m_array.value(indexPath.row));
-}
-
-void MarginLabelMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    if (indexPath.row >= 0 && indexPath.row < m_array.size())
-        contractMenuEnter(m_array.at(indexPath.row));
-}
-
-void MarginLabelMenu::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)
-{
-    didSelectRow(table, indexPath);
-}
 
 bool marginClosedContractsByDate();
 

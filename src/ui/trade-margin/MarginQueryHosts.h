@@ -24,6 +24,7 @@
 
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/LabelMenuController.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include <QtCore/QPointer>
@@ -88,27 +89,15 @@ private:
 };
 
 // A one-section menu of labels (the contract and collateral-transfer menus).
-class MarginLabelMenu : public WTTableViewBaseController {
+class MarginLabelMenu : public LabelMenuController {
 public:
-    [[nodiscard]] const QStringList& array() const { return m_array; }
+    [[nodiscard]] const QStringList& array() const { return labels(); }
     // The label's action.
     virtual void contractMenuEnter(const QString& label) = 0;
-
-    void loadView() override;
-    void viewWillAppear(bool animated) override;
-    int numberOfSections(TableView& table) override;
-    int numberOfRows(TableView& table, int section) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
-    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
-    void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;
+    void menuEnter(const QString& label) override { contractMenuEnter(label); }
 
 protected:
-    MarginLabelMenu(const QString& title, const QStringList& rows);
-
-private:
-    QString m_menuTitle;
-    QStringList m_array;
+    MarginLabelMenu(const QString& title, const QStringList& rows) : LabelMenuController(title, rows) {}
 };
 
 class ContractQueriesMenu : public MarginLabelMenu {

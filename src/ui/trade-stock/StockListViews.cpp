@@ -58,16 +58,7 @@ QByteArray stockListText(const QString& text)
 // The value as UTF-8 cut to at most maxBytes on a character boundary.
 QByteArray stockListUtf8(const QString& text, int maxBytes)
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = text.mid(i, step).toUtf8();
-        if (out.size() + bytes.size() > maxBytes)
-            break;
-        out += bytes;
-        i += step;
-    }
-    return out;
+    return tradekit::fitUtf8Bytes(text, maxBytes);
 }
 
 // A row's value of a tag as the 20-byte field of a request (99 for 1800).
@@ -353,6 +344,18 @@ const StockListKind* stockListKind(int showType)
 
 const StockListKind* stockDateListKind(int showType)
 {
+    // After a login for the stock-option account the transfer records are
+    // that account's (12634).
+    static const StockListKind optionTransfers = {
+        3, 12635, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
+        [](Cat& c, const Req& r) {
+            return c.request12634(stockListText(r.bankid), stockListText(r.begin), stockListText(r.end),
+                                  stockListNumber(r.start), stockListNumber(r.num), stockListText(r.moneyid), "1");
+        },
+        QNV_STOCK_ROWS(ZZCX12634), QNV_STOCK_TOTAL(ZZCX12635COUNT), nullptr, nullptr, 0, 0, QStringLiteral("返回"),
+        11125};
+    if (showType == 3 && DataEngine::Instance()->currentTransactionType == 2)
+        return &optionTransfers;
     return stockListFind(stockDateListTable(), showType);
 }
 

@@ -15,6 +15,14 @@ constexpr StockMenuRow kStockTransferRows[] = {
     {u"意向行情查询", CollectionQueriesController::kSlot, CollectionQueriesController::kIntentionQuotes},
 };
 
+QStringList stockMenuTitles(std::span<const StockMenuRow> rows)
+{
+    QStringList titles;
+    for (const StockMenuRow& row : rows)
+        titles.append(QString::fromUtf16(row.title));
+    return titles;
+}
+
 } // namespace
 
 StockSlotMenu::StockSlotMenu(const QString& title, std::span<const StockMenuRow> rows)
@@ -26,10 +34,7 @@ void StockSlotMenu::loadView()
 {
     MenuTableController::loadView();
     setTitle(m_menuTitle);
-    QStringList titles;
-    for (const StockMenuRow& row : m_rows)
-        titles.append(QString::fromUtf16(row.title));
-    setArray(titles);
+    setArray(stockMenuTitles(m_rows));
 }
 
 void StockSlotMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
@@ -41,7 +46,17 @@ void StockSlotMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
     WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
 }
 
-StockTransfer::StockTransfer() : StockSlotMenu(QStringLiteral("股份报价转让"), kStockTransferRows)
+StockTransfer::StockTransfer() : LabelMenuController(QStringLiteral("股份报价转让"), stockMenuTitles(kStockTransferRows))
 {
     setObjectName(QStringLiteral("StockTransfer"));
+}
+
+void StockTransfer::menuEnter(const QString& label)
+{
+    for (const StockMenuRow& row : kStockTransferRows) {
+        if (label == QStringView(row.title)) {
+            WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
+            return;
+        }
+    }
 }

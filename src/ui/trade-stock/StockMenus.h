@@ -6,11 +6,14 @@
 //   StockTransfer   screen 25, "股份报价转让": the intention and fixed-price
 //                   orders (screen 26, list types 1 to 4), the deal
 //                   confirmations (screen 27, list types 5 and 6) and the
-//                   intention-quote list (the query host, list type 6)
+//                   intention-quote list (the query host, list type 6);
+//                   a menu of plain labels, each opening its row's screen
+//                   by the label's text
 //
 // Main thread only.
 
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/LabelMenuController.h"
 
 #include <span>
 
@@ -33,9 +36,10 @@ private:
     std::span<const StockMenuRow> m_rows;
 };
 
-class StockTransfer : public StockSlotMenu {
+class StockTransfer : public LabelMenuController {
 public:
     static constexpr int kSlot = 25;
 
     StockTransfer();
+    void menuEnter(const QString& label) override;
 };

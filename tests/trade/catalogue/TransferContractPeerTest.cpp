@@ -140,7 +140,7 @@ TEST_F(TransferContractPeerTest, EContractsAndNeeq)
          picks({{1208, &C::Fun12478No1208}})},
         {"12526 NEEQ order",
          [](C& c) {
-             return c.request12526("85", "6", "0234567890", "430017", "5.10", "1000", "", "", "", "", "", 1);
+             return c.request12526("81", "2", kShenzhen, "430017", "4.90", "100", "", "", "", "", "", 1);
          },
          picks({{1042, &C::NSBTrade1042}})},
         {"12598 NEEQ orders", [](C& c) { return c.request12598("0", "20", "", "", "", ""); },

@@ -360,6 +360,9 @@ TEST_F(ChatScreensTest, ChattingKeepsTheTradingLoginAliveUntilTheIdleTimeOut)
     // saved one).
     PROTECTOR::setMinutes("1");
     IMTalkItem* page = openPage(list, QStringLiteral("客户经理"));
+    // From here the clock moves only as the test says: waiting for the
+    // peer's answers must not add to the silence being counted.
+    clockRuns = false;
     send(page, QStringLiteral("你好"));
     ASSERT_TRUE(settle([&] { return page->chatArray().size() == 3; }));
     ASSERT_TRUE(trade->isIdleCheckRunning());

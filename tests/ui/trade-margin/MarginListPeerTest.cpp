@@ -83,7 +83,7 @@ const ListCase kListCases[] = {
     {23, 12352, {}, Act::None},
     {24, 12370, {}, Act::Contract, "信息"},
     {25, 12452, {{"1036", ""}}, Act::None},
-    {26, 12518, {{"1036", "600000"}, {"1026", ""}, {"1347", ""}}, Act::Operation},
+    {26, 12518, {{"1036", "430017"}, {"1026", ""}, {"1347", ""}}, Act::Operation},
     {28, 12416, {}, Act::None},
     {29, 12516, {}, Act::Batch},
     {30, 12514, {}, Act::Batch},
@@ -170,7 +170,7 @@ TEST_F(MarginListTest, EachShowTypeAsksItsPageShowsItsColumnsPagesAndActs)
         ASSERT_NE(kind, nullptr);
         WTMarginCollectionView* list = showList(c.showType);
         if (c.showType == 26)
-            list->setSearchCode(QStringLiteral("600000"));
+            list->setSearchCode(QStringLiteral("430017"));
         const int sentBefore = requestCount(c.request);
         list->requestListData(0, list->getCanShowRowCount());
         ASSERT_TRUE(waitForList(list));

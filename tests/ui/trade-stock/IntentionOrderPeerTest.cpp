@@ -125,8 +125,8 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
     mgr()->switchCurView(StockTransfer::kSlot);
     auto* menu = screen<StockTransfer>(StockTransfer::kSlot);
     ASSERT_TRUE(waitForTop(menu));
-    EXPECT_EQ(menu->array().size(), 7);
-    menu->didSelectRow(*menu->otherview(), IndexPath{0, 2});
+    EXPECT_EQ(menu->labels().size(), 7);
+    menu->didSelectRow(*menu->tableView(), IndexPath{0, 2});
     ASSERT_TRUE(waitForTop(intention()));
     IntentionEntrustBuy* form = intention();
     EXPECT_EQ(form->listType(), 3);

@@ -481,11 +481,11 @@ TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
     auto* transfer = screen<StockTransfer>(StockTransfer::kSlot);
     ASSERT_NE(transfer, nullptr);
     ASSERT_TRUE(waitForTop(transfer));
-    ASSERT_EQ(transfer->array().size(), 7);
-    EXPECT_EQ(transfer->array().last(), QStringLiteral("意向行情查询"));
+    ASSERT_EQ(transfer->labels().size(), 7);
+    EXPECT_EQ(transfer->labels().last(), QStringLiteral("意向行情查询"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_share_transfer_menu"));
 
-    transfer->didSelectRow(*transfer->otherview(), IndexPath{0, 6});
+    transfer->didSelectRow(*transfer->tableView(), IndexPath{0, 6});
     auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
     ASSERT_TRUE(waitForTop(host));
     ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));

@@ -1,0 +1,325 @@
+#include "ui/trade-repurchase/NeeqOrderForm.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+NeeqOrderForm::NeeqOrderForm(int quoteType, int maximumType, int orderType)
+    : QuoteOrderForm(quoteType, -1, -1), m_maximumType(maximumType), m_orderType(orderType)
+{
+}
+
+NeeqOrderForm::~NeeqOrderForm() = default;
+
+void NeeqOrderForm::finishForm(View* root, qreal accountY)
+{
+    addCloseButton(root);
+    addAccountList(root, accountY);
+    m_tfStockCode->setDelegate(this);
+    setView(root);
+    QPointer<NeeqOrderForm> self(this);
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(BarButtonItem::SystemItem::Refresh, [self](BarButtonItem&) {
+        if (self)
+            self->refreshQuote();
+    }));
+}
+
+// ----- accounts
+
+int NeeqOrderForm::selectrow() const
+{
+    return m_accountDownList ? m_accountDownList->getSelectedRow() : 0;
+}
+
+bool NeeqOrderForm::hasAccount() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    return entrust::isAccountRow(selectrow(), {engine->GDYD1019.size(), engine->GDYD1021.size()});
+}
+
+QString NeeqOrderForm::orderAccount() const
+{
+    return TradeDataEngine::Instance()->GDYD1019.value(selectrow());
+}
+
+QString NeeqOrderForm::orderMarket() const
+{
+    return TradeDataEngine::Instance()->GDYD1021.value(selectrow());
+}
+
+void NeeqOrderForm::showAccounts()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty())
+        return;
+    QStringList rows;
+    for (qsizetype i = 0; i < engine->GDYD1021.size(); ++i)
+        rows.append(QStringLiteral("%1 %2").arg(TradeHelper::Instance()->getTradeTypeName(engine->GDYD1021.at(i)),
+                                                engine->GDYD1019.value(i)));
+    m_accountDownList->setList(rows);
+    m_accountDownList->textField()->setText(rows.value(0));
+    m_accountDownList->setCurrentRow(0);
+}
+
+bool NeeqOrderForm::chooseQuoteAccount(const QString& market)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return false;
+    const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
+                                           market, selectrow(), engine->GDYD1019.size());
+    if (row < 0)
+        return false;
+    m_accountDownList->textField()->setText(m_accountDownList->list().value(row));
+    m_accountDownList->setCurrentRow(row);
+    return true;
+}
+
+void NeeqOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    list.setCurrentRow(indexPath.row);
+    QuoteOrderForm::dropdownListDidSelectRowAtIndexPath(list, indexPath);
+}
+
+// ----- appearance
+
+void NeeqOrderForm::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
+    setClear();
+    m_accountDownList->setCurrentRow(0);
+    if (m_listType.isValid() && applyListType(m_listType.toInt()))
+        m_type = m_listType.toInt();
+    m_lbStockName->setText(QString());
+    showAccounts();
+    for (PriceTextField* field : {m_tfPrice.data(), m_tfNumber.data()}) {
+        field->setCurValue(0);
+        field->textField()->setText(QString());
+    }
+}
+
+void NeeqOrderForm::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
+    if (m_AlertMsg)
+        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
+    m_accountDownList->setShowList(false);
+    stopQuoteTimer();
+    closeAction();
+    view()->endEditing(true);
+}
+
+void NeeqOrderForm::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    enteredCode().clear();
+    m_tfStockCode->setText(QString());
+    clearEntries();
+    codeCleared();
+}
+
+void NeeqOrderForm::willResignActive()
+{
+    const bool shown = isviewupdate();
+    WTTableViewBaseController::willResignActive();
+    if (!shown)
+        return;
+    // The alerts go without their actions; a result still comes when the
+    // reply does.
+    if (AlertView* waiting = message()) {
+        setMessage(nullptr);
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+    if (m_okmsg)
+        m_okmsg->dismissWithClickedButtonIndex(0, false);
+}
+
+// ----- code and quote
+
+bool NeeqOrderForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
+{
+    if (&field == m_tfStockCode.data())
+        return tradekit::isFormText(replacement);
+    return QuoteOrderForm::shouldChangeCharacters(field, location, length, replacement);
+}
+
+void NeeqOrderForm::askQuote(const QString& code)
+{
+    if (!isQuoteTimerRunning()) {
+        QPointer<NeeqOrderForm> self(this);
+        m_quoteTimer = Timer::scheduled(kQuoteRetrySeconds, true, [self](Timer&) {
+            if (self)
+                self->requestQuote(self->m_tfStockCode->text());
+        });
+    }
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->setIncrement(code.startsWith(QLatin1String("83")) ? 1000 : 100);
+    requestQuote(code);
+}
+
+void NeeqOrderForm::refreshQuote()
+{
+    if (!m_tfStockCode->text().isEmpty())
+        requestQuote(m_tfStockCode->text());
+}
+
+void NeeqOrderForm::stopQuoteTimer()
+{
+    if (m_quoteTimer)
+        m_quoteTimer->invalidate();
+    m_quoteTimer.reset();
+}
+
+void NeeqOrderForm::codeCleared()
+{
+    stopQuoteTimer();
+}
+
+void NeeqOrderForm::quoteArrived()
+{
+    stopQuoteTimer();
+}
+
+QColor NeeqOrderForm::priceColor(const QString& latest, const QString& previousClose) const
+{
+    return entrust::decimalMicros(latest) > entrust::decimalMicros(previousClose) ? tradekit::upColor()
+                                                                                 : tradekit::downColor();
+}
+
+// ----- maximum
+
+void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, const QString& code,
+                                const QString& price)
+{
+    if (maximumBusiness().isEmpty() || !hasAccount())
+        return;
+    m_maximumAwaiting = TradeCatalogue::Instance()->request12124(maximumBusiness(), argument(market), argument(account),
+                                                                 argument(code), argument(price), "0", m_maximumType);
+}
+
+void NeeqOrderForm::requestMaximum(const QString& code)
+{
+    quoteShown();
+    const QString shown = m_tfAvailbaleAmount->text();
+    if (shown.isEmpty() || shown == QLatin1String("-"))
+        sendMaximum(m_market, orderAccount(), code, m_tfPrice->textField()->text());
+}
+
+void NeeqOrderForm::requestAvailaleAmount()
+{
+    sendMaximum(orderMarket(), orderAccount(), m_tfStockCode->text(), m_tfPrice->textField()->text());
+}
+
+// ----- the order
+
+QString NeeqOrderForm::checkEntries() const
+{
+    return entrust::checkOrder(m_tfStockCode->text(), m_tfPrice->textField()->text(), m_tfNumber->textField()->text());
+}
+
+QString NeeqOrderForm::confirmationTitle() const
+{
+    return isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息");
+}
+
+QString NeeqOrderForm::confirmationMessage() const
+{
+    const QString price = m_tfPrice->textField()->text();
+    const QString quantity = m_tfNumber->textField()->text();
+    const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
+                                                 m_tfheighPrice->text(), m_tflowPrice->text());
+    return entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
+                                     m_tfStockCode->text(), quantity, price, warning);
+}
+
+void NeeqOrderForm::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString failed = checkEntries();
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    if (!hasAccount()) {
+        tradekit::showNotice(QStringLiteral("  没有股东账号不能交易。"));
+        return;
+    }
+    tradekit::showOrderConfirmation(m_AlertMsg, this, confirmationTitle(), confirmationMessage());
+}
+
+bool NeeqOrderForm::sendOrder()
+{
+    if (!hasAccount())
+        return false;
+    return TradeCatalogue::Instance()->request12526(
+        orderBusiness(), argument(orderMarket()), argument(orderAccount()), argument(m_tfStockCode->text()),
+        argument(m_tfPrice->textField()->text()), argument(m_tfNumber->textField()->text()), argument(seat()),
+        argument(counterparty()), argument(agreement()), "", "", m_orderType);
+}
+
+void NeeqOrderForm::popWhenOnTop()
+{
+    tradekit::leaveIfOnTop(*this);
+}
+
+void NeeqOrderForm::showModeMenuWhenOnTop()
+{
+    NavigationController* navigation = WTNavigation::navigationController();
+    if (navigation && navigation->topViewController() == this)
+        WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
+}
+
+void NeeqOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_okmsg.data()) {
+        succeeded();
+        return;
+    }
+    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
+        m_submission.giveUp();
+        return;
+    }
+    QuoteOrderForm::clickedButtonAtIndex(alert, index);
+}
+
+void NeeqOrderForm::responseC(int number, const QVariant& userobj)
+{
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 11103:
+        QuoteOrderForm::responseC(number, userobj);
+        return;
+    case 12124:
+    case 12125:
+        if (!m_maximumAwaiting || catalogue->type12124 != m_maximumType)
+            return;
+        m_maximumAwaiting = false;
+        if (!isviewupdate())
+            return;
+        m_tfAvailbaleAmount->setText(number == 12125 && !catalogue->Fun12124No1462.isEmpty()
+                                         ? catalogue->Fun12124No1462
+                                         : QStringLiteral("-"));
+        maximumArrived();
+        return;
+    case 12526:
+        if (catalogue->TYPE12526 == m_orderType && m_submission.settle())
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    case 12527:
+        if (catalogue->TYPE12526 == m_orderType && m_submission.settle())
+            showSuccess(catalogue->NSBTrade1042);
+        return;
+    default:
+        return;
+    }
+}
