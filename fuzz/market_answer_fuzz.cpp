@@ -6,15 +6,13 @@
 // sequence), the rest is the body. The engine keeps its state between
 // inputs, so merges and continuation pages meet earlier answers.
 //
-// Built by scripts/fuzz.sh (target "answers"), not by CI.
+// Built by scripts/fuzz.sh (target "answers"); CI replays its seeds.
 
 #include "market/engine/DataEngine.h"
 #include "market/net/MarketPacket.h"
 #include "util/WireCodec.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QLoggingCategory>
-#include <QtCore/QTemporaryDir>
+#include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,19 +30,7 @@ constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
 
 DataEngine* engine()
 {
-    static int argc = 1;
-    static char name[] = "market_answer_fuzz";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    static QTemporaryDir* documents = [] {
-        auto* dir = new QTemporaryDir;
-        qputenv("QNV_DOCUMENTS_DIR", dir->path().toUtf8());
-        qputenv("QNV_MANAGE_SERVERS", QByteArray());
-        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false\n*.info=false"));
-        return dir;
-    }();
-    Q_UNUSED(app);
-    Q_UNUSED(documents);
+    fuzzsupport::application<QCoreApplication>("market_answer_fuzz");
     return DataEngine::Instance();
 }
 

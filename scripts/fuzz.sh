@@ -1,78 +1,126 @@
 #!/usr/bin/env bash
 # Builds and runs a libFuzzer target with AddressSanitizer and
-# UndefinedBehaviorSanitizer:
-#   market  the market framing and the compressed minute/K-line expanders
-#           (fuzz/market_frame_fuzz.cpp)
-#   trade   the trading frame reader, envelope and reply decoders, and the
-#           function catalogue's reply parsers behind the engine's
-#           dispatcher (fuzz/trade_frame_fuzz.cpp; built with CMake and clang)
-#   answers every market answer parser through the engine's dispatcher
-#           (fuzz/market_answer_fuzz.cpp; built with CMake and clang)
+# UndefinedBehaviorSanitizer. One target per parser of outside bytes
+# (fuzz/CMakeLists.txt):
+#   market    the market framing and the compressed minute/K-line expanders
+#   answers   every market answer parser through the engine's dispatcher
+#   trade     the trading frame reader, envelope and reply decoders, and the
+#             function catalogue's reply parsers behind the engine's dispatcher
+#   plist     the documents folder's property lists (PlistStore::fromData)
+#   speech    the speech recognition service's answer
+#   ticker    the news ticker's XML document
+#   webjson   the information site's JSON documents (stock-list
+#             configuration, HK risk tips, forecast list, chart and detail)
+#   url       outside web addresses through UrlPolicy
+#   channel   the local channel's frames, push payloads and URL-scheme
+#             addresses through the application delegate
+# (the binaries' own names, such as market_frame_fuzz, work too)
 #
-# usage: scripts/fuzz.sh [market|trade|answers] [seconds]   (default: market, 600)
-#        scripts/fuzz.sh [seconds]                  (the market target)
-# Output under build-fuzz/ (QNV_FUZZ_DIR overrides; the trade target uses its
-# trade/ subfolder): the binary, the seed corpus written by the target's
-# seed maker, the growing corpus, and crash inputs in artifacts/. Extra
-# libFuzzer flags can be given in QNV_FUZZ_FLAGS.
-# Not part of CI or the main CMake build.
+# usage: scripts/fuzz.sh [target] [seconds]   (default: market, 600)
+#        scripts/fuzz.sh [seconds]            (the market target)
+#        scripts/fuzz.sh all [seconds]        (every target in turn, each that long)
+#        scripts/fuzz.sh --build-only         (builds every target)
+# Output under build-fuzz/ (QNV_FUZZ_DIR overrides): one CMake build with
+# clang (build/), and per target a folder with the seed corpus (the
+# committed fuzz/seeds/<binary>/ and what its seed maker writes), the growing
+# corpus and crash inputs in artifacts/. Extra libFuzzer flags can be given
+# in QNV_FUZZ_FLAGS, build jobs in QNV_FUZZ_JOBS (default 3).
+# CI builds the same targets as seed replays with the normal build (no
+# clang, no fuzzing); this script is not part of CI.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+out=${QNV_FUZZ_DIR:-$root/build-fuzz}
+cxx=${CXX_FUZZ:-clang++}
+
+binary_of() {
+  case "$1" in
+    market) echo market_frame_fuzz ;;
+    answers) echo market_answer_fuzz ;;
+    trade) echo trade_frame_fuzz ;;
+    plist) echo plist_fuzz ;;
+    speech) echo speech_answer_fuzz ;;
+    ticker) echo news_ticker_fuzz ;;
+    webjson) echo web_json_fuzz ;;
+    url) echo url_policy_fuzz ;;
+    channel) echo local_channel_fuzz ;;
+    *_fuzz) echo "$1" ;;
+    *) return 1 ;;
+  esac
+}
+seeder_of() {
+  case "$1" in
+    market_frame_fuzz) echo make_seeds ;;
+    market_answer_fuzz) echo make_answer_seeds ;;
+    trade_frame_fuzz) echo make_trade_seeds ;;
+  esac
+}
+max_len_of() {
+  case "$1" in
+    market_answer_fuzz) echo 16384 ;;
+    local_channel_fuzz | web_json_fuzz | news_ticker_fuzz | plist_fuzz) echo 65536 ;;
+    *) echo 8192 ;;
+  esac
+}
+all="market_frame_fuzz market_answer_fuzz trade_frame_fuzz plist_fuzz speech_answer_fuzz news_ticker_fuzz web_json_fuzz url_policy_fuzz local_channel_fuzz"
+
+configure() {
+  # Every library instrumented for the fuzzer; the views need the UI build.
+  # Unity batches, as CI builds: a third of the compile time.
+  CCACHE_DISABLE=1 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" -DQNV_UNITY=ON \
+    -DQNV_SANITIZE=ON -DQNV_FUZZ=ON -DQNV_BUILD_UI=ON -DQNV_BUILD_BENCH=OFF >/dev/null
+}
+
+if [ "${1:-}" = --build-only ]; then
+  configure
+  # The targets below the view layer first: they can run while the rest builds.
+  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target market_frame_fuzz market_answer_fuzz \
+    trade_frame_fuzz plist_fuzz speech_answer_fuzz make_seeds make_answer_seeds make_trade_seeds
+  # shellcheck disable=SC2086
+  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target $all
+  exit 0
+fi
+
+if [ "${1:-}" = all ]; then
+  # Each target in a process of its own; a finding stops the round.
+  for binary in $all; do
+    bash "$0" "$binary" "${2:-600}" || exit 1
+  done
+  exit 0
+fi
+
 target=market
 if [ $# -gt 0 ]; then
   case "$1" in
-    market|trade|answers) target=$1; shift ;;
-    *[!0-9]*) echo "usage: $0 [market|trade|answers] [seconds]" >&2; exit 2 ;;
+    *[!0-9]*)
+      if ! binary=$(binary_of "$1"); then
+        echo "usage: $0 [all|market|answers|trade|plist|speech|ticker|webjson|url|channel] [seconds]" >&2
+        exit 2
+      fi
+      target=$1; shift ;;
   esac
 fi
 seconds=${1:-600}
-out=${QNV_FUZZ_DIR:-$root/build-fuzz}
-[ "$target" = trade ] && out="$out/trade"
-[ "$target" = answers ] && out="$out/answers"
-cxx=${CXX_FUZZ:-clang++}
-mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
+binary=$(binary_of "$target")
+seeder=$(seeder_of "$binary")
+work="$out/$binary"
+mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 
-if [ "$target" = answers ] || [ "$target" = trade ]; then
-  # The engines, built by CMake with clang and the sanitizers, every
-  # library instrumented for the fuzzer.
-  if [ "$target" = answers ]; then
-    binary=market_answer_fuzz seeder=make_answer_seeds max_len=16384
-  else
-    binary=trade_frame_fuzz seeder=make_trade_seeds max_len=8192
-  fi
-  CCACHE_DISABLE=1 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1" \
-    -DQNV_SANITIZE=ON -DQNV_FUZZ=ON -DQNV_BUILD_UI=OFF -DQNV_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target "$binary" "$seeder"
-  "$out/build/fuzz/$seeder" "$out/seeds"
-  echo "fuzz.sh: running $target for ${seconds}s"
-  # shellcheck disable=SC2086
-  exec "$out/build/fuzz/$binary" -max_total_time="$seconds" -max_len="$max_len" \
-    -use_value_profile=1 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
-    ${QNV_FUZZ_FLAGS:-} "$out/corpus" "$out/seeds"
+configure
+cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target "$binary" ${seeder:+"$seeder"}
+seeds=("$work/seeds")
+if [ -n "$seeder" ]; then
+  "$out/build/fuzz/$seeder" "$work/seeds"
+fi
+if [ -d "$root/fuzz/seeds/$binary" ]; then
+  seeds+=("$root/fuzz/seeds/$binary")
 fi
 
-read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Core)"
-read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"
-common=(-std=c++20 -g -O1 -fPIC -Wall -Wextra -I"$root/src"
-        -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_CAST_FROM_BYTEARRAY
-        "${qt_cflags[@]}")
-
-binary=market_frame_fuzz
-sources=("$root/src/market/net/MarketPacket.cpp"
-         "$root/src/market/net/qnvbitstream.cpp"
-         "$root/src/util/WireCodec.cpp")
-seed_maker="$root/fuzz/make_seeds.cpp"
-
-echo "fuzz.sh: building $out/$binary"
-"$cxx" "${common[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$root/fuzz/$binary.cpp" "${sources[@]}" "${qt_libs[@]}" -o "$out/$binary"
-"$cxx" "${common[@]}" "$seed_maker" "${qt_libs[@]}" -o "$out/make_seeds"
-"$out/make_seeds" "$out/seeds"
-
-echo "fuzz.sh: running $target for ${seconds}s"
+echo "fuzz.sh: running $binary for ${seconds}s"
+export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}
 # shellcheck disable=SC2086
-exec "$out/$binary" -max_total_time="$seconds" -max_len=8192 -use_value_profile=1 \
-  -print_final_stats=1 -artifact_prefix="$out/artifacts/" ${QNV_FUZZ_FLAGS:-} \
-  "$out/corpus" "$out/seeds"
+exec "$out/build/fuzz/$binary" -max_total_time="$seconds" -max_len="$(max_len_of "$binary")" \
+  -use_value_profile=1 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+  ${QNV_FUZZ_FLAGS:-} "$work/corpus" "${seeds[@]}"

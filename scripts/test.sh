@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: first the normal build, then the
 # non-UI libraries' tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# The fuzz targets are part of both builds as seed replays (fuzz/CMakeLists.txt:
+# a link each and a few hundred inputs), so a target that stops building or
+# fails on its seeds shows here; fuzzing itself is scripts/fuzz.sh's, with clang.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 

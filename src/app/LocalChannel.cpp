@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "platform/RunLoop.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QUrl>
@@ -34,6 +35,12 @@ LocalChannel::LocalChannel(QObject* parent) : QObject(parent)
 
 LocalChannel::~LocalChannel()
 {
+    close();
+}
+
+void LocalChannel::close()
+{
+    // Closing a listening server removes its socket file.
     if (m_server)
         m_server->close();
 }
@@ -73,7 +80,12 @@ bool LocalChannel::listen(const QString& name)
         qCWarning(lcApp) << "local channel: cannot listen:" << m_server->errorString();
         return false;
     }
-    connect(m_server, &QLocalServer::newConnection, this, &LocalChannel::onNewConnection);
+    connect(m_server, &QLocalServer::newConnection, this, &LocalChannel::onNewConnection, Qt::UniqueConnection);
+    // The quit (the window closed, or a termination signal made a quit)
+    // takes the socket file with it before anything is torn down, so no
+    // later step of the shutdown can leave it behind.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &LocalChannel::close, Qt::UniqueConnection);
     return true;
 }
 

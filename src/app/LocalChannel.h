@@ -53,9 +53,11 @@ public:
 
     // Listens on the name; a stale socket left by a crashed instance is
     // removed first. False when another instance answers on it or the
-    // socket cannot be made.
+    // socket cannot be made. The socket file is removed again by close(),
+    // when the application quits its event loop and with the channel.
     bool listen(const QString& name);
     [[nodiscard]] bool isListening() const;
+    void close();
     // Every good message, on the main thread.
     std::function<void(const Message&)> onMessage;
 

@@ -9,6 +9,8 @@
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
 #include "platform/IdleTimer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PlistStore.h"
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -112,8 +114,9 @@ Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
         NavController->setDelegate(nullptr);
     delete m_underView.data();
     delete customUpgradeAlterView.data();
+    NotificationCenter::defaultCenter().removeObservers(this, PlistStore::kSaveFailedNotification);
     for (const QPointer<AlertView>& alert : {m_bulletinAlert, m_pushAlert, m_networkAlert, m_tradeNetworkAlert,
-                                            m_refusedUrlAlert}) {
+                                            m_refusedUrlAlert, m_saveFailedAlert}) {
         if (alert)
             alert->setDelegate(nullptr);
     }
@@ -165,6 +168,8 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     serverTypeIndex = -1;
 
     readLaunchPush(launchOptions);
+    NotificationCenter::defaultCenter().addObserver(
+        PlistStore::kSaveFailedNotification, [this](const Notification&) { showSaveFailedAlert(); }, this);
 
     // There is no platform push service: messages arrive over the local
     // channel (see LocalChannel), so registering asks nothing of anyone.

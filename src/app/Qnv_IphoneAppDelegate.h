@@ -225,6 +225,8 @@ public:
     [[nodiscard]] AlertView* pushAlert() const { return m_pushAlert.data(); }
     [[nodiscard]] AlertView* networkAlert() const { return m_networkAlert.data(); }
     [[nodiscard]] AlertView* tradeNetworkAlert() const { return m_tradeNetworkAlert.data(); }
+    // The note that saves are failing (a full disk), shown once while they do.
+    [[nodiscard]] AlertView* saveFailedAlert() const { return m_saveFailedAlert.data(); }
 
 private:
     // start-up
@@ -246,6 +248,7 @@ private:
     // announcements
     void openDownloadAddress();
     void closePicker();
+    void showSaveFailedAlert();
     // lifecycle
     void wipeTradingSession();
     [[nodiscard]] static bool isMarketScreen(const ViewController* controller);
@@ -264,6 +267,7 @@ private:
     QPointer<AlertView> m_networkAlert;
     QPointer<AlertView> m_tradeNetworkAlert;
     QPointer<AlertView> m_refusedUrlAlert;
+    QPointer<AlertView> m_saveFailedAlert;
     // Hands the network alert's button to the market connection.
     class NetworkAlertDelegate : public AlertViewDelegate {
     public:

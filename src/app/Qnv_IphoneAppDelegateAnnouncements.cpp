@@ -224,6 +224,17 @@ void Qnv_IphoneAppDelegate::openDownloadAddress()
     m_refusedUrlAlert->show();
 }
 
+void Qnv_IphoneAppDelegate::showSaveFailedAlert()
+{
+    // Not modal: the user goes on, and what was not saved is written with
+    // the next save that finds room. Saves say so once while they fail.
+    if (m_saveFailedAlert)
+        return;
+    m_saveFailedAlert = new AlertView(QStringLiteral("提示"), QStringLiteral("存储空间不足，部分设置未能保存"), nullptr,
+                                      QStringLiteral("确定"));
+    m_saveFailedAlert->show();
+}
+
 // --- management-server picker -------------------------------------------------------------
 
 void Qnv_IphoneAppDelegate::showMangeServerList()

@@ -1,6 +1,7 @@
 #include "net/AysncSock.h"
 
 #include "net/Backoff.h"
+#include "platform/SecureMemory.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -86,7 +87,8 @@ QByteArray hostForRequest(const QString& host)
 
 void wipe(QByteArray& secret)
 {
-    secret.fill('\0');
+    if (!secret.isEmpty() && secret.isDetached())
+        SecureMemory::wipe(secret.data(), size_t(secret.size()));
     secret.clear();
 }
 
@@ -98,6 +100,7 @@ struct ThreadParams {
     int connRepCount = 5;
     int aliveTimeout = 400;
     int passWaitMs = 1000;
+    bool drawnFromList = false;  // one of several servers of the list
 };
 
 // One running network thread: where it connects and its send ring.
@@ -159,6 +162,9 @@ struct AysncSock::Private {
     }
 
     void setProxyInfoLocked();
+    // Indexes of the entries to draw from: those not failing, or all when
+    // every one is. Needs m_listMutex held; takes m_mutexNetAsk.
+    std::vector<size_t> drawableLocked() const;
 
     class NetThread;
 };
@@ -282,8 +288,18 @@ void AysncSock::Private::NetThread::run()
     m_buffer.resize(AysncSock::kRecvBufferSize);
     while (!stopping()) {
         if (m_sock < 0) {
+            // A server of a longer list that failed before gets one attempt
+            // (after its back-off delay): the owner then moves on to another
+            // server, or asks for a new list, instead of waiting out a whole
+            // phase of ever longer delays.
+            int attempts = p.connRepCount;
+            if (p.drawnFromList) {
+                std::lock_guard lock(d.m_mutexNetAsk);
+                if (d.pacingLocked(p.address, p.port).linkDown)
+                    attempts = 1;
+            }
             QByteArray early;
-            for (int attempt = 0; attempt < p.connRepCount && m_sock < 0 && waitForTurn(); ++attempt) {
+            for (int attempt = 0; attempt < attempts && m_sock < 0 && waitForTurn(); ++attempt) {
                 m_sock = connectServer(early);
                 if (m_sock < 0 && !stopping())
                     noteFailure("no connection");
@@ -299,6 +315,7 @@ void AysncSock::Private::NetThread::run()
                 m_silentCloses = 0;
                 noteSuccess();
                 p.callback(early.constData(), int(early.size()));
+                wipe(early);
             }
         }
         if (pass() == Step::End)
@@ -316,12 +333,17 @@ void AysncSock::Private::NetThread::run()
     }
 
     closeConnection();
+    SecureMemory::wipe(m_buffer.data(), m_buffer.size());
     m_buffer = {};
-    m_inHand.clear();
+    wipe(m_inHand);
     // Releasing the record and clearing the status in one locked step means a
     // new InitialInstance never sees a half-ended thread. Nothing of the
     // object is touched after this.
     std::lock_guard lock(d.m_mutexNetAsk);
+    if (d.m_netAskData) {
+        for (QByteArray& buffer : d.m_netAskData->ring)
+            wipe(buffer);
+    }
     d.m_netAskData.reset();
     d.m_proxyInfo.reset();
     d.m_bThreadStatus = false;
@@ -352,6 +374,9 @@ auto AysncSock::Private::NetThread::receiveStep() -> Step
         m_silentCloses = 0;
         noteSuccess();
         p.callback(m_buffer.data(), int(n));
+        // The owner has its copy; what came may be a reply carrying a password.
+        SecureMemory::wipe(m_buffer.data(), size_t(n));
+        SecureMemory::scrubStack();
         return Step::Go;
     }
     if (n == 0) {
@@ -386,7 +411,7 @@ void AysncSock::Private::NetThread::sendStep()
     // A buffer that has not started to go out is stale once newer requests
     // pile up behind it.
     if (!m_inHand.isEmpty() && m_sentOffset == 0 && waiting >= kDropUnsentAt)
-        m_inHand.clear();
+        wipe(m_inHand);
     if (m_inHand.isEmpty()) {
         if (!rec || rec->count == 0)
             return;
@@ -402,7 +427,7 @@ void AysncSock::Private::NetThread::sendStep()
     if (n >= 0) {
         m_sentOffset += n;
         if (m_sentOffset >= m_inHand.size()) {
-            m_inHand.clear();
+            wipe(m_inHand);
             m_sentOffset = 0;
         }
         return;
@@ -559,6 +584,7 @@ int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, Q
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
         if (n > 0) {
             reply.append(chunk, n);
+            SecureMemory::wipe(chunk, size_t(n));
             headEnd = reply.indexOf("\r\n\r\n");
             if (headEnd < 0 && reply.size() > kProxyReplyMax)
                 failed = true;
@@ -572,6 +598,7 @@ int AysncSock::Private::NetThread::connectThroughProxy(const ProxyInfo& proxy, Q
     }
     if (!failed && (reply.startsWith("HTTP/1.0 200") || reply.startsWith("HTTP/1.1 200"))) {
         early = reply.mid(headEnd + 4);
+        wipe(reply);
         return fd;
     }
     if (failed) {
@@ -629,22 +656,39 @@ void AysncSock::clearServerInfo()
     d->m_serverInfoList.clear();
 }
 
+std::vector<size_t> AysncSock::Private::drawableLocked() const
+{
+    std::vector<size_t> working;
+    std::vector<size_t> all;
+    std::lock_guard lock(m_mutexNetAsk);
+    for (size_t i = 0; i < m_serverInfoList.size(); ++i) {
+        all.push_back(i);
+        const ServerEntry& entry = m_serverInfoList[i];
+        const auto it = m_pacing.find(entry.address + u':' + QString::number(entry.port));
+        if (it == m_pacing.end() || !it->second.linkDown)
+            working.push_back(i);
+    }
+    return working.empty() ? all : working;
+}
+
 int AysncSock::getCurSerInfoIndex() const
 {
     std::lock_guard lock(d->m_listMutex);
-    if (d->m_serverInfoList.empty())
+    const std::vector<size_t> drawable = d->drawableLocked();
+    if (drawable.empty())
         return -1;
-    std::uniform_int_distribution<int> pick(0, int(d->m_serverInfoList.size()) - 1);
-    return pick(d->m_random);
+    std::uniform_int_distribution<size_t> pick(0, drawable.size() - 1);
+    return int(drawable[pick(d->m_random)]);
 }
 
 std::optional<AysncSock::ServerEntry> AysncSock::getRandomServerAddr() const
 {
     std::lock_guard lock(d->m_listMutex);
-    if (d->m_serverInfoList.empty())
+    const std::vector<size_t> drawable = d->drawableLocked();
+    if (drawable.empty())
         return std::nullopt;
-    std::uniform_int_distribution<size_t> pick(0, d->m_serverInfoList.size() - 1);
-    return d->m_serverInfoList[pick(d->m_random)];
+    std::uniform_int_distribution<size_t> pick(0, drawable.size() - 1);
+    return d->m_serverInfoList[drawable[pick(d->m_random)]];
 }
 
 int AysncSock::changeConnTimes(const QString& address, quint16 port)
@@ -683,6 +727,7 @@ bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback p
             return false;
         params.address = entry->address;
         params.port = entry->port;
+        params.drawnFromList = serverList().size() > 1;
     }
     params.callback = std::move(pFunc);
     params.connTimeout = m_nNetConnTimeout;
@@ -739,7 +784,7 @@ bool AysncSock::sendNetAsk(QByteArrayView data)
         return false;
     if (rec->count == kRingSize) {
         // The newest request wins: the oldest waiting one is dropped.
-        rec->ring[rec->head] = QByteArray();
+        wipe(rec->ring[rec->head]);
         rec->head = (rec->head + 1) % kRingSize;
         --rec->count;
     }
@@ -762,7 +807,7 @@ void AysncSock::CancleNetData()
     if (!rec)
         return;
     for (QByteArray& buffer : rec->ring)
-        buffer = QByteArray();
+        wipe(buffer);
     rec->count = 0;
     rec->head = 0;
 }

@@ -20,6 +20,10 @@
 // The thread sleeps in poll() on its socket and on an eventfd: a queued
 // buffer and EndInstance wake it, so a request goes out at once.
 //
+// What passes through (trading requests and replies may carry passwords)
+// is wiped once it has gone: the receive buffer after each callback, a
+// buffer once sent or dropped, the ring when cancelled or released.
+//
 // Threads: every public operation is called from the owner's thread and
 // returns at once; only the network thread blocks. The callback runs on the
 // network thread: the owner hands data over to its own thread itself.
@@ -74,7 +78,11 @@ public:
     // Server list. Addresses are host names or IPv4 texts of any length.
     bool addServerInfo(const QString& address, quint16 port);  // false when 24 entries exist
     void clearServerInfo();
-    int getCurSerInfoIndex() const;  // uniform random index; -1 when empty
+    // Random draws are uniform among the entries whose link is not failing
+    // (never tried, or working again since); only when every entry is
+    // failing among all of them. So a server that failed is not drawn again
+    // while another one is untried.
+    int getCurSerInfoIndex() const;  // random index; -1 when empty
     // The entry at a random index; nothing when the list is empty.
     std::optional<ServerEntry> getRandomServerAddr() const;
     // Counts one failure of that entry; removes it after m_nMaxConnTimes
@@ -86,6 +94,8 @@ public:
     // random list entry (fails on an empty list); with isAuto true the given
     // address is used and the thread ends when the peer closes or a receive
     // fails. Fails while a previous thread is still running or ending.
+    // A connect phase makes m_nNetConnRepCount attempts, or one when the
+    // server was drawn from a list of several and its link is failing.
     bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;

@@ -1,6 +1,7 @@
 #include "platform/Documents.h"
 
 #include "platform/PlatformLog.h"
+#include "platform/PrivateFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QMutex>
@@ -9,6 +10,15 @@
 namespace {
 QMutex g_rootMutex;
 QString g_root;  // guarded by g_rootMutex
+
+// Makes the folder (0700) and takes what an older version left readable to
+// others private.
+void prepareRoot(const QString& root)
+{
+    PrivateFiles::makeFolder(root);
+    if (const int changed = PrivateFiles::tighten(root))
+        qCInfo(lcDocuments) << "made" << changed << "entries of the documents folder private";
+}
 } // namespace
 
 QString Documents::root()
@@ -19,7 +29,7 @@ QString Documents::root()
         g_root = !fromEnv.isEmpty()
             ? fromEnv
             : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Documents");
-        QDir().mkpath(g_root);
+        prepareRoot(g_root);
     }
     return g_root;
 }
@@ -29,7 +39,7 @@ void Documents::setRoot(const QString& path)
     QMutexLocker lock(&g_rootMutex);
     g_root = path;
     if (!g_root.isEmpty())
-        QDir().mkpath(g_root);
+        prepareRoot(g_root);
 }
 
 QString Documents::filePath(const QString& name)

@@ -2,7 +2,9 @@
 // The application's documents folder. Its root comes from, in order: a path
 // set with setRoot() (the --documents command-line option), the environment
 // variable QNV_DOCUMENTS_DIR, or "Documents" under the user's application
-// data folder. The folder is created on first use.
+// data folder. The folder is created on first use, private to the user
+// (0700); what it already holds is made private then (folders 0700, files
+// 0600), as every file saved in it is.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

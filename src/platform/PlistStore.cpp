@@ -1,6 +1,9 @@
 #include "platform/PlistStore.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/PlatformLog.h"
+#include "platform/PrivateFiles.h"
+#include "platform/RunLoop.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
@@ -10,19 +13,25 @@
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QXmlStreamReader>
 
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <limits>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,13 +194,19 @@ bool isWellFormedPlistXml(const QByteArray& input, QString* why)
 {
     // Property-list writers (libplist, and the phone platform before it) put
     // control characters of strings into the XML as raw bytes, which XML 1.0
-    // forbids. libplist reads them back; for the structure check they are
+    // forbids, and so are the non-characters U+FFFE and U+FFFF (EF BF BE,
+    // EF BF BF). libplist reads them back; for the structure check they are
     // plain text, so they stand in as spaces here.
     QByteArray data = input;
-    for (char& byte : data) {
-        const auto b = uchar(byte);
-        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            byte = ' ';
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const auto b = uchar(data[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            data[i] = ' ';
+        } else if (b == 0xEF && i + 2 < data.size() && uchar(data[i + 1]) == 0xBF
+                   && (uchar(data[i + 2]) == 0xBE || uchar(data[i + 2]) == 0xBF)) {
+            data[i] = data[i + 1] = data[i + 2] = ' ';
+            i += 2;
+        }
     }
     enum class Kind { Plist, Dict, Array, Key, Scalar };
     struct Frame {
@@ -414,6 +429,27 @@ PlistPtr fromVariant(const QVariant& value, int depth)
 } // namespace
 
 namespace {
+// libplist's binary reader keeps a UTF-16 key that holds U+0000 whole, and
+// its key accessor then stops the process on an assertion. Only a damaged
+// or foreign file has such a key (our writer cannot make one, and the XML
+// reader ends a key at U+0000); its XML form shows it.
+bool hasKeyHoldingNul(plist_t root)
+{
+    const QByteArray xml = nodeToXml(root);
+    if (!xml.contains('\0'))
+        return false;
+    static const QByteArray open = QByteArrayLiteral("<key>");
+    static const QByteArray close = QByteArrayLiteral("</key>");
+    for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, at)) {
+        at += open.size();
+        const qsizetype end = xml.indexOf(close, at);
+        if (end < 0 || QByteArrayView(xml).sliced(at, end - at).contains('\0'))
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 std::optional<QVariant> parse(const QByteArray& data, QString* why)
 {
     if (data.isEmpty()) {
@@ -427,7 +463,8 @@ std::optional<QVariant> parse(const QByteArray& data, QString* why)
     const auto length = static_cast<uint32_t>(data.size());
     plist_t root = nullptr;
     const CNumericLocale cLocale;
-    if (plist_is_binary(data.constData(), length)) {
+    const bool binary = plist_is_binary(data.constData(), length) != 0;
+    if (binary) {
         plist_from_bin(data.constData(), length, &root);
     } else {
         if (!isWellFormedPlistXml(data, why))
@@ -437,6 +474,10 @@ std::optional<QVariant> parse(const QByteArray& data, QString* why)
     PlistPtr owner(root);
     if (!root) {
         *why = QStringLiteral("not a property list");
+        return std::nullopt;
+    }
+    if (binary && hasKeyHoldingNul(root)) {
+        *why = QStringLiteral("a key holding U+0000");
         return std::nullopt;
     }
     auto value = toVariant(root, 0);
@@ -483,6 +524,10 @@ struct PendingWrite {
 QMutex g_pendingMutex;
 QHash<QString, PendingWrite> g_pending;  // guarded by g_pendingMutex
 bool g_quitHooked = false;               // guarded by g_pendingMutex
+// Files whose last write failed (logged once until one succeeds), and
+// whether the user has been told since every save last went through.
+QSet<QString> g_failing;                 // guarded by g_pendingMutex
+bool g_failureReported = false;          // guarded by g_pendingMutex
 
 QString pendingKey(const QString& path)
 {
@@ -515,28 +560,93 @@ void dropPending(const QString& path)
     g_pending.remove(pendingKey(path));
 }
 
-// Writes the bytes whole or not at all (atomically: the old file stays).
-// QSaveFile buffers small writes and its commit() does not look at how the
-// final flush went, so the flush is checked here first: without that, a
-// full disk turned a small file into an empty one and reported success.
+// A write failed: one warning per file until it is written, and the
+// notification once while saves keep failing.
+void noteWriteFailed(const QString& path, const char* what, int error)
+{
+    bool tell = false;
+    {
+        QMutexLocker lock(&g_pendingMutex);
+        const QString key = pendingKey(path);
+        if (!g_failing.contains(key)) {
+            g_failing.insert(key);
+            qCWarning(lcPlist) << "cannot" << what << path << ":" << std::strerror(error)
+                               << "; kept in memory and written again later";
+        }
+        tell = !g_failureReported;
+        g_failureReported = true;
+    }
+    if (tell)
+        runOnMain([path] {
+            NotificationCenter::defaultCenter().postNotificationName(
+                PlistStore::kSaveFailedNotification, {{QStringLiteral("path"), path}});
+        });
+}
+
+void noteWritten(const QString& path)
+{
+    QMutexLocker lock(&g_pendingMutex);
+    if (g_failing.remove(pendingKey(path)))
+        qCInfo(lcPlist) << "written again:" << path;
+    if (g_failing.isEmpty() && g_pending.isEmpty())
+        g_failureReported = false;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Writes the bytes whole or not at all. Atomically: into a temporary file
+// of our own name (PlistStore::kTemporaryMark, made private) next to the
+// target, flushed to the disk and renamed over it, so a crash or a full
+// disk leaves the old file whole. Without it the same is tried, and when no
+// temporary file can be made there the target is overwritten in place. The
+// file is private to the user either way.
 bool writeBytes(const QString& path, const QByteArray& bytes, bool atomically)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    file.setDirectWriteFallback(!atomically);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
+    const QString folder = QFileInfo(path).absolutePath();
+    PrivateFiles::makeFolder(folder);
+    QByteArray temporary = QFile::encodeName(path) + PlistStore::kTemporaryMark + "XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
+    if (fd >= 0) {
+        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+        const int error = errno;
+        if (::close(fd) == 0 && written && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
+            noteWritten(path);
+            return true;
+        }
+        const int failure = written ? errno : error;
+        ::unlink(temporary.constData());
+        noteWriteFailed(path, "write", failure);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        qCWarning(lcPlist) << "cannot write" << path << file.errorString();
-        file.cancelWriting();
+    if (atomically) {
+        noteWriteFailed(path, "make a temporary file for", errno);
         return false;
     }
-    if (!file.commit()) {
-        qCWarning(lcPlist) << "cannot replace" << path << file.errorString();
+    const QByteArray target = QFile::encodeName(path);
+    const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (direct < 0) {
+        noteWriteFailed(path, "write", errno);
         return false;
     }
+    const bool written = ::fchmod(direct, 0600) == 0 && writeAll(direct, bytes) && ::fsync(direct) == 0;
+    const int error = errno;
+    if (::close(direct) != 0 || !written) {
+        noteWriteFailed(path, "write", written ? errno : error);
+        return false;
+    }
+    noteWritten(path);
     return true;
 }
 
@@ -605,7 +715,7 @@ bool PlistStore::retryPendingWrites()
             g_pending.insert(it.key(), *it);
     }
     if (!all)
-        qCWarning(lcPlist) << "unsaved property lists are still waiting for their files";
+        qCDebug(lcPlist) << "unsaved property lists are still waiting for their files";
     return all;
 }
 
@@ -616,8 +726,10 @@ bool PlistStore::hasPendingWrite(const QString& path)
 
 void PlistStore::removeStaleTemporaryFiles(const QString& folder)
 {
-    static const QRegularExpression temporary(
-        QStringLiteral("^.+\\.(plist|stk|qnv|ad)\\.[A-Za-z0-9]{6}$"));
+    // Only the names our own saves give their temporary files: no file of
+    // the user's that merely looks like one.
+    static const QRegularExpression temporary(QStringLiteral("^.+%1[A-Za-z0-9]{6}$")
+                                                  .arg(QRegularExpression::escape(QLatin1String(kTemporaryMark))));
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (!temporary.match(name).hasMatch())

@@ -21,7 +21,13 @@
 // A save that cannot be written whole (a full disk, a file-size limit) keeps
 // the old file and returns false. Its value is not lost: readFile of that
 // path answers with it, and it is written again before the next writeFile
-// of any file, by retryPendingWrites() and when the application quits.
+// of any file, by retryPendingWrites() and when the application quits. A
+// file that cannot be written is logged once until it is written again, and
+// kSaveFailedNotification is posted (on the main thread) once while saves
+// keep failing: again only after every waiting save went through.
+//
+// Files are written private to the user (0600), in folders made private
+// (0700) when a save creates them.
 //
 // Thread safety: every function is reentrant; two threads must not write the
 // same file at once.
@@ -35,6 +41,12 @@
 class PlistStore {
 public:
     PlistStore() = delete;
+
+    // Posted when saves start failing; userInfo "path": the first file.
+    static inline const QString kSaveFailedNotification = QStringLiteral("QNVSaveFailedNotification");
+    // A save writes "<file>" + kTemporaryMark + six letters or digits, then
+    // renames it over the file.
+    static constexpr char kTemporaryMark[] = ".qnvsave-";
 
     [[nodiscard]] static std::optional<QVariant> fromData(const QByteArray& data);
     // XML form; an empty array when the value holds a type a plist cannot carry.
@@ -55,8 +67,8 @@ public:
     static bool retryPendingWrites();
     [[nodiscard]] static bool hasPendingWrite(const QString& path);
     // Removes what a save killed half-way leaves in the folder: the
-    // temporary files "<name>.XXXXXX" next to our property lists (.plist,
-    // .stk, .qnv, .ad). Call it at start-up, before anything is saved.
+    // temporary files "<name>.qnvsave-XXXXXX" our saves make. Call it at
+    // start-up, before anything is saved.
     static void removeStaleTemporaryFiles(const QString& folder);
 
     // Whether a value read from a property list is an integer or a real

@@ -67,6 +67,19 @@ void RequestOperation::reportError(const SpeakError* error)
         m_delegate->requestError(error);
 }
 
+RequestOperation::Answer RequestOperation::readAnswer(const QByteArray& body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    Answer answer;
+    answer.isObject = doc.isObject() && !doc.object().isEmpty();
+    if (!answer.isObject)
+        return answer;
+    const QJsonArray hypotheses = doc.object().value(QLatin1String("hypotheses")).toArray();
+    if (!hypotheses.isEmpty())
+        answer.utterance = hypotheses.first().toObject().value(QLatin1String("utterance")).toString();
+    return answer;
+}
+
 void RequestOperation::onFinished()
 {
     QNetworkReply* reply = httpRequest.data();
@@ -90,15 +103,12 @@ void RequestOperation::onFinished()
         reportError(&error);
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
-    if (!doc.isObject() || doc.object().isEmpty()) {
+    const Answer answer = readAnswer(reply->readAll());
+    if (!answer.isObject) {
         reportError(nullptr);
         return;
     }
-    const QJsonArray hypotheses = doc.object().value(QLatin1String("hypotheses")).toArray();
-    const QString utterance = hypotheses.isEmpty()
-        ? QString()
-        : hypotheses.first().toObject().value(QLatin1String("utterance")).toString();
+    const QString utterance = answer.utterance;
     if (utterance.isEmpty()) {
         const SpeakError error = SpeakError::make(200, kNoResultText);
         reportError(&error);

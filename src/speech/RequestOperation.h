@@ -48,6 +48,15 @@ public:
     // Aborts a request in flight; nothing is reported afterwards.
     void requestCancel();
 
+    // What a 200 answer's body says: the first hypothesis's utterance
+    // (empty when there is none), or that the body is no JSON object or an
+    // empty one.
+    struct Answer {
+        bool isObject = false;
+        QString utterance;
+    };
+    [[nodiscard]] static Answer readAnswer(const QByteArray& body);
+
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
     [[nodiscard]] bool isFinished() const { return m_finished; }
     [[nodiscard]] int type() const { return m_type; }

@@ -15,6 +15,8 @@
 #include "platform/ui/Window.h"
 #include "util/Util.h"
 
+#include "platform/PlatformTestUtil.h"
+
 #include <QtCore/QThread>
 
 using namespace apptest;
@@ -313,4 +315,44 @@ TEST_F(AnnouncementsTest, ScreenshotOfTheUpgradePromptOverTheLaunchScreen)
     std::printf("screenshot: %s\n", qPrintable(path));
     const RectF panel = delegate->customUpgradeAlterView->myView->frame();
     EXPECT_EQ(shot.pixelColor(int(panel.x()) + 5, int(panel.y() + panel.height() / 2)), QColor(237, 237, 237));
+}
+
+// A full disk: the saves fail again and again, and the user is told once,
+// with a note that stays out of the way, until everything is saved; the
+// next failure after that tells again.
+TEST_F(AnnouncementsTest, FailingSavesAreReportedOnceWithoutBlocking)
+{
+    launch();
+    uitest::drain();
+    const QList<AlertView*> before = AlertView::visibleAlerts();
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    {
+        platformtest::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        for (int i = 0; i < 5; ++i) {
+            defaults.setObject(QStringLiteral("value"), QString(200, u'k') + QString::number(i));
+            EXPECT_FALSE(defaults.synchronize());
+            EXPECT_FALSE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("selfselfile.stk")),
+                                               QVariantList{QString(300, u'S')}, true));
+            uitest::drain();
+        }
+    }
+    AlertView* note = delegate->saveFailedAlert();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->message(), QStringLiteral("存储空间不足，部分设置未能保存"));
+    EXPECT_EQ(AlertView::visibleAlerts().size(), before.size() + 1) << "one note for every failed save";
+    tapButton(note->buttonAtIndex(0));
+    uitest::drain();
+    EXPECT_EQ(delegate->saveFailedAlert(), nullptr);
+
+    EXPECT_TRUE(defaults.synchronize()) << "room again: everything waiting is written";
+    EXPECT_FALSE(PlistStore::hasPendingWrite(Util::getFilePath(QStringLiteral("selfselfile.stk"))));
+    {
+        platformtest::FileSizeLimit full(16);
+        EXPECT_FALSE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("selfselfile.stk")),
+                                           QVariantList{QString(300, u'T')}, true));
+        uitest::drain();
+    }
+    EXPECT_NE(delegate->saveFailedAlert(), nullptr) << "a new failure tells again";
+    EXPECT_TRUE(PlistStore::retryPendingWrites());
 }

@@ -322,6 +322,27 @@ TEST_F(LaunchPeerTest, ResetStormIsPacedAndTheLaunchFinishesAfterIt)
     EXPECT_TRUE(waitUntil([&] { return !d->bInit(); }, kBackoffCapMs + kMarginMs)) << "stage " << d->progFlag();
 }
 
+// Every server closes its connection after each answer: each close costs a
+// reconnect, and what was sent on the closed connection goes out again on
+// the next one. The start-up time-outs are an hour here, so a request left
+// to them would keep the launch from finishing.
+TEST_F(LaunchPeerTest, ServerClosingAfterEachAnswerCostsReconnectsNotTimeouts)
+{
+    NetDataComm::Tunables& tunables = NetDataComm::Instance()->tunables;
+    tunables.sockTimeoutNoList = 3600;
+    tunables.sockTimeoutStartup = 3600;
+    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("close_after")},
+                                         {QStringLiteral("count"), 1}}));
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 60000)) << "stuck at stage " << d->progFlag();
+    EXPECT_EQ(d->progFlag(), 10);
+    const QJsonObject ports = marketPeer.control(command("stats")).value(QStringLiteral("ports")).toObject();
+    const int connections = ports.value(QStringLiteral("manage")).toObject().value(QStringLiteral("connections")).toInt()
+        + ports.value(QStringLiteral("market")).toObject().value(QStringLiteral("connections")).toInt();
+    RecordProperty("connections", connections);
+    EXPECT_GE(connections, 3) << "one answer per connection";
+}
+
 // Launched, the market server goes away (every connection dropped and
 // refused) and comes back: the next request reaches it again within the
 // longest back-off delay.

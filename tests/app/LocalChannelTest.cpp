@@ -11,8 +11,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtCore/QThread>
 #include <QtCore/QtEndian>
 #include <QtNetwork/QLocalSocket>
@@ -182,6 +185,23 @@ TEST(LocalChannelTest, StalledConnectionIsDropped)
     EXPECT_TRUE(received.isEmpty());
 
     EXPECT_EQ(forwardFromAnotherThread(name, received), LocalChannel::Forwarded::Delivered);
+}
+
+// The normal quit (the window closed, or a termination signal turned into a
+// quit) takes the socket file away as the event loop ends, before the
+// channel object or anything else is torn down.
+TEST(LocalChannelTest, QuitRemovesTheSocketFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("channel"));
+    LocalChannel channel;
+    ASSERT_TRUE(channel.listen(name));
+    ASSERT_TRUE(QFileInfo::exists(name));
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    EXPECT_FALSE(QFileInfo::exists(name));
+    EXPECT_FALSE(channel.isListening());
+    EXPECT_FALSE(LocalChannel::isRunning(name));
 }
 
 TEST(LocalChannelTest, SecondInvocationOfTheProgramHandsOverPushAndUrl)

@@ -402,6 +402,8 @@ TEST(UrlPolicyTest, HandedOverAddressesAreLoggedWithoutUserInfoOrQueryValues)
         {QStringLiteral("shqnv://8866?a=1&b=#top"), QStringLiteral("shqnv://8866?a=***&b=***#top")},
         {QStringLiteral("shqnv://8866/path@not-user"), QStringLiteral("shqnv://8866/path@not-user")},
         {QStringLiteral("https://u@info.shuoheng.example"), QStringLiteral("https://***@info.shuoheng.example")},
+        // Without a scheme, the authority after a leading "//".
+        {QStringLiteral("//alice:pw@info.shuoheng.example/a:pw@b"), QStringLiteral("//***@info.shuoheng.example/a:pw@b")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UrlPolicy::redactedForLog(c.given), c.logged) << qPrintable(c.given);

@@ -1,6 +1,6 @@
 // The qnv program against the loopback peers, ended by SIGTERM as a desktop
 // logout or shutdown ends it: the self-selected change its user made just
-// before is on disk afterwards. The program runs on Qt's VNC platform, so
+// before is on disk afterwards, and the local channel's socket is gone. The program runs on Qt's VNC platform, so
 // the test sees its window and taps it as the user would.
 
 #include "VncClient.h"
@@ -117,10 +117,13 @@ TEST(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
     // Web pages stay on this machine: a port where nothing answers.
     for (const char* site : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
         env.insert(QString::fromLatin1(site), QStringLiteral("http://127.0.0.1:9"));
-    env.insert(QStringLiteral("QNV_CHANNEL"),
-               QStringLiteral("qnv-quit-test-%1-%2")
-                   .arg(QCoreApplication::applicationPid())
-                   .arg(QRandomGenerator::global()->generate()));
+    const QString channel = QStringLiteral("qnv-quit-test-%1-%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QRandomGenerator::global()->generate());
+    env.insert(QStringLiteral("QNV_CHANNEL"), channel);
+    // The local channel's socket file (a name without a folder lives in the
+    // temporary folder).
+    const QString channelSocket = QDir(QDir::tempPath()).filePath(channel);
 
     // Launched by a push message that opens 浦发银行's minute chart.
     QProcess app;
@@ -147,10 +150,12 @@ TEST(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
         << "the tap on 加自选 was not taken";
 
     const QString selfSelected = QDir(documents.path()).filePath(QStringLiteral("selfselfile.stk"));
+    ASSERT_TRUE(QFile::exists(channelSocket));
     ASSERT_EQ(::kill(pid_t(app.processId()), SIGTERM), 0);
     ASSERT_TRUE(app.waitForFinished(kHangMs));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "killed by the signal, nothing saved";
     EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(channelSocket)) << "the local channel's socket was left behind";
     EXPECT_EQ(savedCodes(selfSelected),
               (QStringList{QStringLiteral("SH600000"), QStringLiteral("SH000001"), QStringLiteral("SZ399001")}));
 }

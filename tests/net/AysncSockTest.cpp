@@ -704,6 +704,46 @@ TEST_F(AysncSockTest, ServerListLimitsFailureCountingAndRandomPick)
         EXPECT_GT(seen[i], 100) << "index " << i << " picked " << seen[i] << " times of 600";
 }
 
+// A server that failed is not drawn again while another listed one has not
+// failed: the next thread goes to the live one, every time. Once the dead
+// one failed, a later phase on it (every entry failing) makes one attempt.
+TEST_F(AysncSockTest, FailedServerIsNotDrawnWhileAnotherHasNotFailed)
+{
+    sock.m_fBackoffFirst = 0.01;
+    sock.m_nNetConnRepCount = 5;
+    const quint16 dead = unusedPort();
+    ASSERT_TRUE(sock.addServerInfo(kLoopback, dead));
+    ASSERT_TRUE(sock.InitialInstance(QString(), 0, rec.callback(), false));
+    ASSERT_TRUE(rec.waitForStatuses(1));
+    ASSERT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
+
+    TestServer live;
+    ASSERT_TRUE(live.ok());
+    ASSERT_TRUE(sock.addServerInfo(kLoopback, live.port()));
+    for (int i = 0; i < 40; ++i) {
+        const auto drawn = sock.getRandomServerAddr();
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->port, live.port()) << "draw " << i;
+        ASSERT_EQ(sock.serverList().at(size_t(sock.getCurSerInfoIndex())).port, live.port()) << "draw " << i;
+    }
+    ASSERT_TRUE(sock.InitialInstance(QString(), 0, rec.callback(), false));
+    EXPECT_EQ(sock.getserverPort(), live.port());
+    EXPECT_GE(live.accept(), 0);
+    sock.EndInstance();
+    ASSERT_TRUE(eventually([&] { return sock.getServerAddr().isNull(); }));
+
+    // Every entry failing (the dead one twice): a thread still starts, and
+    // its phase makes one attempt: with five, the second would wait out a
+    // back-off delay far beyond the test's patience.
+    sock.clearServerInfo();
+    sock.addServerInfo(kLoopback, dead);
+    sock.addServerInfo(kLoopback, dead);
+    sock.m_fBackoffFirst = 3600;
+    sock.m_fBackoffCap = 3600;
+    ASSERT_TRUE(sock.InitialInstance(QString(), 0, rec.callback(), false));
+    EXPECT_TRUE(rec.waitForStatuses(2)) << "status 1 after one attempt";
+}
+
 // ---- HTTP proxy -----------------------------------------------------------
 
 // A fake proxy shows the request byte for byte and answers in two pieces, the

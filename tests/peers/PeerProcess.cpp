@@ -107,6 +107,11 @@ QStringList PeerProcess::errorCounts()
 
 QJsonObject PeerProcess::control(const QJsonObject& command)
 {
+    return control(QJsonDocument(command).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject PeerProcess::control(const QByteArray& commandLine)
+{
     const int controlPort = port(QStringLiteral("control"));
     if (!isRunning() || controlPort <= 0) {
         m_error = QStringLiteral("peer not running");
@@ -119,7 +124,7 @@ QJsonObject PeerProcess::control(const QJsonObject& command)
         qCWarning(lcPeer).noquote() << m_error;
         return {};
     }
-    socket.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
+    socket.write(commandLine + '\n');
     const QDeadlineTimer deadline(kControlTimeoutMs);
     while (!socket.canReadLine()) {
         if (deadline.hasExpired() || socket.state() != QAbstractSocket::ConnectedState) {

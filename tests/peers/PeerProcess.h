@@ -43,6 +43,9 @@ public:
     // object, which carries "ok". An empty object when the peer cannot be
     // reached or its reply is not a JSON object within a minute.
     QJsonObject control(const QJsonObject& command);
+    // The same with the command as its JSON text (one line), for a test
+    // that must choose how the text spells its values.
+    QJsonObject control(const QByteArray& commandLine);
     // The peer's error counters (its "stats" reply's "errors") that are not
     // zero, as "name=count".
     QStringList errorCounts();

@@ -2,6 +2,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/Documents.h"
+#include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
 
 #include "PlatformTestUtil.h"
@@ -12,6 +13,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +44,56 @@ TEST(Documents, CommandLineOptionSetsTheRoot)
         EXPECT_EQ(Documents::root(), c.expectedRoot) << c.args.join(u' ').toStdString();
     }
     EXPECT_TRUE(QDir(target).exists()) << "the folder is created";
+    Documents::setRoot(original);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(07777);
+}
+
+// The documents hold the mobile number, the fund account and the device id:
+// a new folder is 0700 and every file saved in it 0600, whatever the umask;
+// what an older version left readable to others is made private when the
+// folder is first used.
+TEST(Documents, FolderAndFilesArePrivateToTheUser)
+{
+    const QString original = Documents::root();
+    const mode_t oldMask = ::umask(022);
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("new/Documents"));
+    Documents::setRoot(fresh);
+    EXPECT_EQ(modeOf(fresh), mode_t(0700));
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("new"))), mode_t(0700)) << "folders made on the way too";
+    ASSERT_TRUE(PlistStore::writeFile(Documents::filePath(QStringLiteral("user.plist")),
+                                      QVariantMap{{QStringLiteral("Phone"), QStringLiteral("13800000000")}}, true));
+    EXPECT_EQ(modeOf(Documents::filePath(QStringLiteral("user.plist"))), mode_t(0600));
+    ASSERT_TRUE(PlistStore::writeFile(Documents::filePath(QStringLiteral("direct.qnv")), QVariantList{1}, false));
+    EXPECT_EQ(modeOf(Documents::filePath(QStringLiteral("direct.qnv"))), mode_t(0600));
+    const QString nested = Documents::filePath(QStringLiteral("sub/QSList.stk"));
+    ASSERT_TRUE(PlistStore::writeFile(nested, QVariantList{2}, true));
+    EXPECT_EQ(modeOf(Documents::filePath(QStringLiteral("sub"))), mode_t(0700));
+
+    // An older version's folder: 0755 with 0644 files and a 0755 subfolder.
+    const QString old = dir.filePath(QStringLiteral("old"));
+    ASSERT_TRUE(QDir().mkpath(old + QStringLiteral("/sub")));
+    for (const QString& name : {QStringLiteral("user.plist"), QStringLiteral("sub/selfselfile.stk")}) {
+        QFile file(old + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml");
+    }
+    ::chmod(QFile::encodeName(old).constData(), 0755);
+    ::chmod(QFile::encodeName(old + QStringLiteral("/sub")).constData(), 0755);
+    ::chmod(QFile::encodeName(old + QStringLiteral("/user.plist")).constData(), 0644);
+    ::chmod(QFile::encodeName(old + QStringLiteral("/sub/selfselfile.stk")).constData(), 0664);
+    Documents::setRoot(old);
+    EXPECT_EQ(modeOf(old), mode_t(0700));
+    EXPECT_EQ(modeOf(old + QStringLiteral("/sub")), mode_t(0700));
+    EXPECT_EQ(modeOf(old + QStringLiteral("/user.plist")), mode_t(0600));
+    EXPECT_EQ(modeOf(old + QStringLiteral("/sub/selfselfile.stk")), mode_t(0600));
+
+    ::umask(oldMask);
     Documents::setRoot(original);
 }
 

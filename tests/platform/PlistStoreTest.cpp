@@ -1,6 +1,7 @@
 // Property-list files: our writer and reader against each other, against
 // libplist's own tool and against Python's independent plistlib.
 
+#include "platform/NotificationCenter.h"
 #include "platform/PlistStore.h"
 
 #include "PlatformTestUtil.h"
@@ -18,6 +19,10 @@
 #include <clocale>
 #include <string>
 #include <limits>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,7 +135,10 @@ TEST(PlistStore, StringsWithControlCharactersReadBack)
 {
     QTemporaryDir dir;
     const QString path = tempPath(dir, "control.plist");
-    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(u'\t');
+    // U+FFFE and U+FFFF, which XML forbids as well, as a fuzzed binary file
+    // read them in: the file written could not be read again.
+    const QString text = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0x1F) + QChar(u'\t')
+        + QChar(0xFFFF) + QChar(0xFFFE) + QStringLiteral("c");
     const QVariantMap value{{QStringLiteral("Pwd"), text}};
     ASSERT_TRUE(PlistStore::writeFile(path, value, true));
     const auto back = PlistStore::readFile(path);
@@ -256,6 +264,11 @@ TEST(PlistStore, MalformedInputReadsAsNothing)
         {"root is not plist", QByteArray("<dict><key>a</key><string>x</string></dict>")},
         {"too deep", "<plist>" + QByteArray("<array>").repeated(300) + QByteArray("</array>").repeated(300)
                          + "</plist>"},
+        // A binary dict whose UTF-16 key is "a", U+0000, "b": libplist aborts
+        // the process when such a key is read.
+        {"binary key holding U+0000",
+         QByteArray::fromHex("62706c6973743030d10102630061000000625178080b1200000000000001010000000000000003"
+                             "00000000000000000000000000000014")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(PlistStore::fromData(c.data).has_value()) << c.what;
@@ -396,13 +409,104 @@ TEST(PlistStore, RetryWritesWhatWaitsAndANewerSaveWins)
     EXPECT_EQ(PlistStore::fromData(fileBytes(path))->toList(), QVariantList{QStringLiteral("newer")});
 }
 
+// Collects the property-list warnings for one scope.
+class PlistWarnings {
+public:
+    PlistWarnings()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && QByteArray(context.category) == "qnv.platform.plist")
+                s_lines.append(text);
+        });
+    }
+    ~PlistWarnings() { qInstallMessageHandler(m_previous); }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A full disk: every save retries every waiting file, but each file is
+// logged once until it is written, and the user is told once until every
+// save went through; a later failure tells again.
+TEST(PlistStore, FailedSavesAreReportedOnceAndLoggedOncePerFile)
+{
+    QTemporaryDir dir;
+    int told = 0;
+    NotificationCenter::defaultCenter().addObserver(PlistStore::kSaveFailedNotification,
+                                                    [&](const Notification&) { ++told; }, &told);
+    const QString user = tempPath(dir, "user.plist");
+    const QString fields = tempPath(dir, "FieldSettings.plist");
+    {
+        PlistWarnings warnings;
+        platformtest::FileSizeLimit full(16);
+        ASSERT_TRUE(full.active());
+        for (int round = 0; round < 20; ++round) {
+            EXPECT_FALSE(PlistStore::writeFile(user, listOfAbout(500), true));
+            EXPECT_FALSE(PlistStore::writeFile(fields, listOfAbout(500), true));
+            EXPECT_FALSE(PlistStore::retryPendingWrites());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(warnings.lines().size(), 2) << warnings.lines().join(u'\n').toStdString();
+        EXPECT_EQ(told, 1);
+    }
+    ASSERT_TRUE(PlistStore::writeFile(tempPath(dir, "third.plist"), QVariantList{1}, true));
+    EXPECT_FALSE(PlistStore::hasPendingWrite(user));
+    {
+        PlistWarnings warnings;
+        platformtest::FileSizeLimit full(16);
+        EXPECT_FALSE(PlistStore::writeFile(user, listOfAbout(500), true));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(warnings.lines().size(), 1);
+        EXPECT_EQ(told, 2) << "a new failure after everything was saved";
+    }
+    EXPECT_TRUE(PlistStore::retryPendingWrites());
+    NotificationCenter::defaultCenter().removeObservers(&told);
+}
+
+// A process killed at any moment of its saves leaves the file whole (the
+// old value or the new one) and at most a temporary file that the next
+// start's clean-up takes away.
+TEST(PlistStore, KillDuringSavesNeverTearsTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = tempPath(dir, "selfselfile.stk");
+    const QVariantList small = {QStringLiteral("SH600000")};
+    const QVariantList large = listOfAbout(200 * 1024);
+    ASSERT_TRUE(PlistStore::writeFile(path, small, true));
+    for (int kill = 0; kill < 25; ++kill) {
+        SCOPED_TRACE(kill);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                PlistStore::writeFile(path, i % 2 ? small : large, true);
+        }
+        ::usleep(useconds_t(2000 + 1700 * kill));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::optional<QVariant> read = PlistStore::fromData(fileBytes(path));
+        ASSERT_TRUE(read) << "the file is whole";
+        EXPECT_TRUE(read->toList() == small || read->toList() == large);
+        PlistStore::removeStaleTemporaryFiles(dir.path());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("selfselfile.stk")});
+    }
+}
+
+// Only the temporary names our saves make are taken for leftovers: a file
+// of the user's beside ours stays, whatever it looks like.
 TEST(PlistStore, StaleTemporaryFilesOfAKilledSaveAreRemoved)
 {
     QTemporaryDir dir;
-    const QStringList stale = {QStringLiteral("user.plist.a1B2c3"), QStringLiteral("QSList.stk.XyZ789"),
-                               QStringLiteral("KELBRAqsname.qnv.Qq0000")};
+    const QStringList stale = {QStringLiteral("user.plist.qnvsave-a1B2c3"), QStringLiteral("QSList.stk.qnvsave-XyZ789"),
+                               QStringLiteral("KELBRAqsname.qnv.qnvsave-Qq0000")};
     const QStringList kept = {QStringLiteral("user.plist"), QStringLiteral("notes.txt.a1B2c3"),
-                              QStringLiteral("user.plist.a1B2"), QStringLiteral("user.plist.bak")};
+                              QStringLiteral("user.plist.a1B2"), QStringLiteral("user.plist.bak"),
+                              QStringLiteral("user.plist.backup1"), QStringLiteral("user.plist.backup"),
+                              QStringLiteral("user.plist.a1B2c3"), QStringLiteral("user.plist.qnvsave-a1B2")};
     for (const QString& name : stale + kept) {
         QFile file(dir.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

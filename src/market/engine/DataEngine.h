@@ -110,6 +110,9 @@ public:
     // --- answers (DataEngineDispatch.cpp) ----------------------------------------
     // One run of whole packets from the connection; main thread.
     void procResponse(QByteArrayView block) override;
+    // The types of the answer catalogue, the universal packets and the
+    // empty no-data answer (type 0).
+    bool takesAnswerType(quint16 type) const override;
 
     // --- deferred requests, groups and the usage log ---------------------------
     void addRequestPackage(int type);

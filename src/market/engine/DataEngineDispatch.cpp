@@ -11,6 +11,8 @@
 #include "market/net/NetDataComm.h"
 #include "platform/RunLoop.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 
 namespace {
@@ -271,6 +273,25 @@ void routeUniversal(DataEngine& e, const Answer& a)
         e.parserUniversalCommData(a.body, a.type);
 }
 
+// The types whose last answer was dropped as stale; a fresh one takes its
+// type out again. Main thread.
+QSet<quint16>& staleTypes()
+{
+    static QSet<quint16> types;
+    return types;
+}
+
+// One log line per type while its answers keep coming stale: a server or a
+// connection that lost step with the sequence shows in the log.
+void noteStale(const Answer& a)
+{
+    if (staleTypes().contains(a.type))
+        return;
+    staleTypes().insert(a.type);
+    qCInfo(lcDataEngine) << "answer" << a.type << "of sequence" << market::PacketTag::sequenceOf(a.tag)
+                         << "dropped: not the current request's (logged once until one matches)";
+}
+
 void routeKnown(DataEngine& e, const Route& r, const Answer& a, bool fresh)
 {
     if (r.pending == Pending::First)
@@ -287,10 +308,12 @@ void routeKnown(DataEngine& e, const Route& r, const Answer& a, bool fresh)
         return;
     }
     if (r.stale != Stale::Accepted && !fresh) {
+        noteStale(a);
         if (r.stale == Stale::CallbackOnly && r.fire)
             r.fire(e, a);
         return;
     }
+    staleTypes().remove(a.type);
     if (toWrapper) {
         r.wrapper(e, a);
         return;
@@ -327,6 +350,11 @@ void routeAnswer(DataEngine& e, const Answer& a, int currentSequence)
 } // namespace
 
 static_assert(routesSorted(), "the answer catalogue must stay sorted by type");
+
+bool DataEngine::takesAnswerType(quint16 type) const
+{
+    return type == 0 || findRoute(type) || (type >= kUniversalFirst && type <= kUniversalLast);
+}
 
 void DataEngine::procResponse(QByteArrayView block)
 {

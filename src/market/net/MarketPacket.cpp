@@ -81,7 +81,7 @@ qint8 PacketTag::builderSpecTag()
     return m_ctag;
 }
 
-FrameCount countWholePackets(QByteArrayView buffered)
+FrameCount countWholePackets(QByteArrayView buffered, AnswerTypeFilter knownType, const void* context)
 {
     FrameCount result;
     const qsizetype size = buffered.size();
@@ -95,6 +95,12 @@ FrameCount countWholePackets(QByteArrayView buffered)
             break;
         if (header->totalSize() > kMaxBufferedBytes) {
             result.invalid = true;
+            result.why = "a packet length past the buffer limit";
+            break;
+        }
+        if (knownType && !knownType(context, header->type)) {
+            result.invalid = true;
+            result.why = "a packet type no answer has";
             break;
         }
         if (p + header->totalSize() > size)

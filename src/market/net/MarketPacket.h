@@ -84,13 +84,24 @@ private:
 // Framing outcome for the front of a receive buffer.
 struct FrameCount {
     qsizetype bytes = 0;   // bytes of whole packets at the front (0: need more)
-    bool invalid = false;  // the next packet announces more than kMaxBufferedBytes
+    // The packet after those cannot be framed: it announces more than
+    // kMaxBufferedBytes, or a type the receiver does not take. The stream
+    // is corrupt from there on (why says which).
+    bool invalid = false;
+    const char* why = nullptr;
 };
+
+// Whether the receiver takes answers of a packet type.
+using AnswerTypeFilter = bool (*)(const void* context, quint16 type);
 
 // Counts the bytes of whole packets at the front of buffered. After a packet
 // the walk goes on only while at least as many bytes remain as that packet's
 // header had, so a short packet behind a long-header one waits for the next pass.
-[[nodiscard]] FrameCount countWholePackets(QByteArrayView buffered);
+// With a filter, a header whose type it refuses makes the rest invalid: the
+// framing has slipped (a garbled stream), and waiting for the body a random
+// length announces would swallow every answer after it.
+[[nodiscard]] FrameCount countWholePackets(QByteArrayView buffered, AnswerTypeFilter knownType = nullptr,
+                                           const void* context = nullptr);
 
 struct PacketView {
     PacketHeader header;

@@ -1,6 +1,7 @@
 #include "market/net/NetDataComm.h"
 
 #include "market/net/IMarketApplication.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProxySettings.h"
 #include "platform/Reachability.h"
@@ -10,6 +11,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutexLocker>
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
@@ -47,6 +49,22 @@ bool isFailureStatus(int code)
 {
     return code == AysncSock::kStatusConnectFailed || code == AysncSock::kStatusIdleTimeout
         || code == AysncSock::kStatusProxyFailed || code == AysncSock::kStatusIoError;
+}
+
+// Units kept for sending again after the server closes the connection; more
+// than this are never waiting for answers at once.
+constexpr qsizetype kMaxInFlightUnits = 16;
+
+bool isPrefixPacket(quint16 type)
+{
+    return type == market::kTypeSession || type == market::kTypeServerTime;
+}
+
+// The framing's check of each packet type against the engine.
+bool sinkTakesType(const void* context, quint16 type)
+{
+    const auto* sink = static_cast<const IMarketAnswerSink*>(context);
+    return !sink || sink->takesAnswerType(type);
 }
 
 } // namespace
@@ -241,9 +259,16 @@ void NetDataComm::tryStartSocket()
 {
     ++m_connectAttempt;
     const bool isAuto = iptype == 1;
-    // Bytes still buffered belong to the connection being replaced.
-    emptyRcvBuffer();
-    const auto callback = [this](const char* data, int length) { recvDataFunc(data, length); };
+    // Bytes still buffered, and whatever the old thread still delivers,
+    // belong to the connection being replaced; so do its units in flight.
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        m_rcvdBytes.clear();
+        generation = ++m_rcvGeneration;
+    }
+    m_inFlight.clear();
+    const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
     if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
         m_connecting = false;
         finishSockSend(true);
@@ -274,6 +299,7 @@ void NetDataComm::finishSockSend(bool connected)
             const DataBlock unit = requestQueue.takeFirst();
             if (unit.packetType() > 0) {
                 if (aysncSock->sendNetAsk(unit.data)) {
+                    noteSentUnit(unit);
                     if (IMarketAnswerSink* sink = m_sink.load())
                         sink->appendSendData(quint32(unit.length()));
                 }
@@ -309,18 +335,44 @@ void NetDataComm::timerouttimer(quint64 serial)
 
 void NetDataComm::recvDataFunc(const char* data, int length)
 {
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        generation = m_rcvGeneration;
+    }
+    receive(generation, data, length);
+}
+
+void NetDataComm::receive(quint64 generation, const char* data, int length)
+{
     // Network thread: touch nothing but the receive buffer and the atomics here.
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        if (generation != m_rcvGeneration)
+            return;  // a connection given up on
+        if (!data) {
+            m_rcvdBytes.clear();
+        } else if (length > 0) {
+            if (m_rcvdBytes.size() + length > market::kMaxBufferedBytes) {
+                m_rcvdBytes.clear();
+                m_bufferOverflowed = true;
+            } else {
+                m_rcvdBytes.append(data, length);
+            }
+            m_pendingBytes += length;
+        } else {
+            // The server closed the connection. Whole packets still wait for
+            // the main thread; a packet the close cut short never completes,
+            // and the next connection's bytes must not be read as its rest.
+            m_rcvdBytes.truncate(market::countWholePackets(m_rcvdBytes).bytes);
+            m_peerClosed = true;
+        }
+    }
     if (!data) {
-        emptyRcvBuffer();
         m_pendingStatus = length;
         if (!m_statusPosted.exchange(true))
             runOnMain([this] { takeStatus(); }, this);
         return;
-    }
-    if (length > 0) {
-        if (!appendReceived(QByteArrayView(data, length)))
-            m_bufferOverflowed = true;
-        m_pendingBytes += length;
     }
     if (!m_dataPosted.exchange(true))
         runOnMain([this] { takeReceived(); }, this);
@@ -339,14 +391,16 @@ void NetDataComm::takeReceived()
 {
     m_dataPosted = false;
     const qint64 bytes = m_pendingBytes.exchange(0);
-    if (m_bufferOverflowed.exchange(false)) {
-        qCWarning(lcNetDataComm) << "receive buffer would pass" << market::kMaxBufferedBytes
-                                 << "bytes; emptied, next send opens a new connection";
-        isCreatNewSockCtx = true;
-    }
-    doProcResponse();
-    if (bytes >= 1)
+    if (m_bufferOverflowed.exchange(false))
+        resetStream("the receive buffer would pass its limit");
+    else
+        doProcResponse();
+    if (bytes >= 1) {
+        m_bytesSinceClose = true;
         noteReceived(bytes);
+    }
+    if (m_peerClosed.exchange(false))
+        handlePeerClose();
 }
 
 bool NetDataComm::appendReceived(QByteArrayView bytes)
@@ -362,6 +416,7 @@ bool NetDataComm::appendReceived(QByteArrayView bytes)
 
 void NetDataComm::noteReceived(qint64 bytes)
 {
+    m_lastBytesAt = Clock::now();
     if (IMarketAnswerSink* sink = m_sink.load())
         sink->appendRecvData(quint32(bytes));
     requestFailureCount = 0;
@@ -394,7 +449,7 @@ void NetDataComm::doProcResponse()
     market::FrameCount count;
     {
         QMutexLocker lock(&m_rcvMutex);
-        count = market::countWholePackets(m_rcvdBytes);
+        count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
     }
     if (count.bytes > 0) {
         parserData();
@@ -403,7 +458,7 @@ void NetDataComm::doProcResponse()
         if (IMarketApplication* app = marketApplication())
             app->dismissNetworkAlert();
     } else if (count.invalid) {
-        parserData();  // empties the buffer and asks for a new connection
+        parserData();  // drops the stream and asks for a new connection
     }
 }
 
@@ -413,27 +468,133 @@ void NetDataComm::parserData()
         QByteArray block;
         {
             QMutexLocker lock(&m_rcvMutex);
-            const market::FrameCount count = market::countWholePackets(m_rcvdBytes);
+            const market::FrameCount count = market::countWholePackets(m_rcvdBytes, sinkTakesType, m_sink.load());
             if (count.bytes > 0) {
                 block = m_rcvdBytes.left(count.bytes);
                 m_rcvdBytes.remove(0, count.bytes);
             } else if (count.invalid) {
-                // A length that can never fit the buffer: the stream is corrupt
-                // and waiting would only fill the buffer to its limit.
-                m_rcvdBytes.clear();
+                // A length that can never fit the buffer, or a type no answer
+                // has: the stream is corrupt, and waiting would only swallow
+                // the answers that follow.
                 lock.unlock();
-                qCWarning(lcNetDataComm) << "corrupt packet length in the market stream; buffer emptied";
-                isCreatNewSockCtx = true;
+                resetStream(count.why);
                 return;
             } else {
                 return;
             }
         }
+        m_streamGarbled = false;
         // The block is cut off before the engine sees it, so the engine may
         // clear or refill the buffer from inside the call.
         if (IMarketAnswerSink* sink = m_sink.load())
             sink->procResponse(block);
     }
+}
+
+void NetDataComm::resetStream(const char* why)
+{
+    // One warning when the stream goes bad; while every new connection
+    // brings garbage again, the drops are only debug lines.
+    if (!m_streamGarbled)
+        qCWarning(lcNetDataComm) << "market stream garbled:" << why
+                                 << "; dropping the connection and the requests sent on it";
+    else
+        qCDebug(lcNetDataComm) << "market stream garbled again:" << why;
+    m_streamGarbled = true;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        m_rcvdBytes.clear();
+        ++m_rcvGeneration;
+    }
+    m_bufferOverflowed = false;
+    m_peerClosed = false;
+    m_inFlight.clear();
+    isCreatNewSockCtx = true;
+    if (httpMode()) {
+        if (m_myReadStream) {
+            removeQueuedUnit(m_httpUnitSerial);
+            closeReadStream();
+        }
+    } else {
+        // What the server still sends on this connection continues the
+        // garbled stream: it goes now, not at the next request.
+        aysncSock->EndInstance();
+    }
+    // Their answers went with the stream. Left pending they would keep the
+    // link busy until they expired, and keep a static-quote request that is
+    // asked again meanwhile from taking a new sequence.
+    requestObserver.removeIf([](const auto& entry) { return entry->reqId > 0 && entry->reqId <= 9999; });
+    sendMsgStatus(kResponseNotification);
+}
+
+bool NetDataComm::isPending(int type) const
+{
+    for (const auto& entry : requestObserver) {
+        if (entry->reqId == type)
+            return true;
+    }
+    return false;
+}
+
+void NetDataComm::noteSentUnit(const DataBlock& unit)
+{
+    if (iptype == 1)
+        return;
+    // Units none of whose requests is still pending are answered.
+    m_inFlight.removeIf([this](const DataBlock& sent) {
+        for (const market::PacketView& packet : market::splitPackets(sent.data).packets) {
+            if (!isPrefixPacket(packet.header.type) && isPending(packet.header.type))
+                return false;
+        }
+        return true;
+    });
+    m_inFlight.append(unit);
+    while (m_inFlight.size() > kMaxInFlightUnits)
+        m_inFlight.removeFirst();
+}
+
+void NetDataComm::handlePeerClose()
+{
+    QList<DataBlock> sent = std::exchange(m_inFlight, {});
+    // A server that keeps closing without answering at all gets no more
+    // than a few rounds of the same requests; one that answers something on
+    // each connection always gets the rest again.
+    m_barrenCloses = m_bytesSinceClose ? 0 : m_barrenCloses + 1;
+    m_bytesSinceClose = false;
+    // In the trading side's server-list mode every request has a connection
+    // of its own, which the server closes once it has answered.
+    if (iptype == 1 || httpMode() || m_barrenCloses > tunables.maxResends)
+        return;
+    // Newest first: a type asked for again later goes out once, as asked last.
+    QSet<quint16> taken;
+    QList<DataBlock> again;
+    for (auto it = sent.crbegin(); it != sent.crend(); ++it) {
+        QByteArray requests;
+        QByteArray session;
+        for (const market::PacketView& packet : market::splitPackets(it->data).packets) {
+            const quint16 type = packet.header.type;
+            if (type == market::kTypeSession) {
+                session = packet.packet.toByteArray();
+            } else if (isPending(type) && !taken.contains(type)) {
+                taken.insert(type);
+                requests.append(packet.packet.data(), packet.packet.size());
+            }
+        }
+        if (requests.isEmpty())
+            continue;
+        // The session packet stays in front of the requests that need it. An
+        // unasked server-time packet is left out: it would be answered first
+        // again by a server that answers once per connection.
+        again.prepend(DataBlock{session + requests, m_nextUnitSerial++});
+    }
+    if (again.isEmpty())
+        return;
+    qCInfo(lcNetDataComm) << "server closed the connection;" << again.size()
+                          << "units without their answers go out again";
+    for (auto it = again.crbegin(); it != again.crend(); ++it)
+        requestQueue.prepend(*it);
+    for (qsizetype i = 0; i < again.size(); ++i)
+        doSendRequest();
 }
 
 void NetDataComm::handleSocketStatus(int code)
@@ -505,6 +666,7 @@ void NetDataComm::clearRequestQueue(bool /*unused*/)
     aysncSock->CancleNetData();
     requestQueue.clear();
     requestObserver.clear();
+    m_inFlight.clear();
     closeReadStream();
     sendMsgStatus(kResponseNotification);
 }

@@ -91,6 +91,14 @@ public:
     // during the call only. The sink may send requests or clear the queue
     // from inside the call.
     virtual void procResponse(QByteArrayView block) = 0;
+    // Main thread. Whether answers of that type can come at all. A packet of
+    // another type in the received stream means the framing has slipped (the
+    // stream is garbled): the connection drops it and opens a new one.
+    virtual bool takesAnswerType(quint16 type) const
+    {
+        Q_UNUSED(type);
+        return true;
+    }
     // Traffic counters (bytes). The market connection calls them on the main
     // thread; the trading connection calls the engine's from its own thread,
     // so implementations must be thread-safe.
@@ -121,6 +129,12 @@ public:
         double httpTimeoutStartup = 20;
         double initialRequestDelay = 0.5;     // after an HTTP fall-back to the management servers
         int jsonTimeoutMs = 30000;            // HTTP JSON inactivity time-out
+        // A packet cut short that gets no further byte for this long will
+        // not be completed: the stream is dropped and reopened.
+        double stalledPacketTimeout = 10;
+        // Closes in a row without a byte received after which what was sent
+        // is no longer sent again.
+        int maxResends = 2;
     };
     Tunables tunables;
 
@@ -155,7 +169,8 @@ public:
     void doSendRequest();
     void sendRequestBySock();
     void sendRequestByHttp();
-    // Socket-client callback, network thread: (bytes, n >= 0) or (nullptr, status).
+    // Socket-client callback, network thread: (bytes, n > 0), (bytes, 0) when
+    // the server closed the connection, or (nullptr, status).
     void recvDataFunc(const char* data, int length);
     // Frames the receive buffer and hands whole packets on.
     void doProcResponse();
@@ -260,7 +275,19 @@ private:
     bool bInit() const;
 
     // socket
+    void receive(quint64 generation, const char* data, int length);
     void tryStartSocket();
+    // The stream cannot be framed any more (a corrupt length, a packet type
+    // no answer has, a packet that stopped half-way, an overflow): the
+    // connection is dropped with what it still delivers, and the requests
+    // sent on it no longer count as pending, so the next ones go out anew
+    // on a new connection and their answers match again.
+    void resetStream(const char* why);
+    // The server closed the connection: what was sent on it and is still
+    // unanswered goes out again on the next one.
+    void handlePeerClose();
+    bool isPending(int type) const;
+    void noteSentUnit(const DataBlock& unit);
     void finishSockSend(bool connected);
     void handleSocketStatus(int code);
     void emptyRcvBuffer();
@@ -298,7 +325,16 @@ private:
     std::atomic<IMarketAnswerSink*> m_sink{nullptr};
 
     mutable QMutex m_rcvMutex;
-    QByteArray m_rcvdBytes;  // guarded by m_rcvMutex
+    QByteArray m_rcvdBytes;      // guarded by m_rcvMutex
+    // Counts the connections whose bytes are wanted: a callback of an older
+    // one is dropped (guarded by m_rcvMutex).
+    quint64 m_rcvGeneration = 0;
+    double m_lastBytesAt = 0;    // Clock::now() when bytes were last taken in (main thread)
+    bool m_streamGarbled = false;  // dropped as garbled since the last good packet
+    // Units sent on the socket whose answers may still come, oldest first.
+    QList<DataBlock> m_inFlight;
+    bool m_bytesSinceClose = false;  // bytes came since the server last closed
+    int m_barrenCloses = 0;          // closes in a row without a byte between them
 
     // What the network thread has for the main thread. At most one event of
     // each kind waits in the main thread's queue: a later status replaces
@@ -309,6 +345,7 @@ private:
     std::atomic<bool> m_dataPosted{false};
     std::atomic<qint64> m_pendingBytes{0};
     std::atomic<bool> m_bufferOverflowed{false};
+    std::atomic<bool> m_peerClosed{false};
     void takeReceived();
     void takeStatus();
 

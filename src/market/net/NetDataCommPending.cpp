@@ -68,6 +68,13 @@ bool NetDataComm::isTimerListeningValid() const
 
 void NetDataComm::timerListening(Timer& timer)
 {
-    if (timer.isValid())
-        clearRequestObserver(-1);
+    if (!timer.isValid())
+        return;
+    // Whole packets leave the buffer as soon as they are in: what stays is
+    // a packet cut short. One that gets no further byte for long was cut by
+    // a garbled stream whose announced length is still plausible.
+    if (m_lastBytesAt > 0 && Clock::now() - m_lastBytesAt >= tunables.stalledPacketTimeout
+        && rcvBufferSize() > 0)
+        resetStream("a packet cut short stopped arriving");
+    clearRequestObserver(-1);
 }

@@ -6,7 +6,10 @@
 #include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "util/WireCodec.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <openssl/crypto.h>
 
@@ -42,7 +45,9 @@ QByteArrayView zeroTerminated(QByteArrayView bytes, qsizetype width)
 
 FrameOutcome TradeDataEngine::procResponse(QByteArrayView frame, const QVariant& userdata)
 {
-    const OpenedFrame opened = openFrame(frame);
+    OpenedFrame opened = openFrame(frame);
+    // A plain payload is the reply text itself, which may carry a password.
+    const auto wipePayload = qScopeGuard([&opened] { secureWipe(opened.payload); });
     switch (opened.status) {
     case FrameStatus::Ok:
         break;

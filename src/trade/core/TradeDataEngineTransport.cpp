@@ -6,9 +6,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ProxySettings.h"
 #include "platform/RunLoop.h"
+#include "platform/SecureMemory.h"
 #include "trade/core/ITradeApplication.h"
 #include "trade/core/TradeFrame.h"
 #include "trade/core/TradeLog.h"
+#include "trade/core/TradeSessionBuffers.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -126,7 +128,7 @@ void TradeDataEngine::tryStartSocket()
     {
         // Bytes still buffered belong to the connection being replaced.
         QMutexLocker lock(&m_rcvMutex);
-        m_rcvdBytes.clear();
+        secureWipe(m_rcvdBytes);
         generation = ++m_rcvGeneration;
     }
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
@@ -212,11 +214,12 @@ void TradeDataEngine::receive(quint64 generation, const char* data, int length)
         QMutexLocker lock(&m_rcvMutex);
         if (generation != m_rcvGeneration)
             return;  // a connection that was reset
+        // Reply texts may carry a password: the buffer wipes what it lets go.
         if (m_rcvdBytes.size() + length > kMaxBufferedBytes) {
-            m_rcvdBytes.clear();
+            secureWipe(m_rcvdBytes);
             m_overflowed = true;
         } else {
-            m_rcvdBytes.append(data, length);
+            appendWiping(m_rcvdBytes, QByteArrayView(data, length));
         }
     }
     if (m_dataPosted.exchange(true))
@@ -239,8 +242,7 @@ void TradeDataEngine::dropPartialFrame(quint64 generation)
         return;
     // Whole frames not yet handled stay: they are good replies.
     const FrameScan scan = scanFrames(m_rcvdBytes);
-    if (scan.bytes < m_rcvdBytes.size())
-        m_rcvdBytes.truncate(scan.bytes);
+    truncateWiping(m_rcvdBytes, scan.bytes);
 }
 
 qsizetype TradeDataEngine::rcvBufferSize() const
@@ -257,15 +259,15 @@ void TradeDataEngine::WT_parserData()
         QMutexLocker lock(&m_rcvMutex);
         const FrameScan scan = scanFrames(m_rcvdBytes);
         run = m_rcvdBytes.first(scan.bytes);
-        if (scan.invalid)
-            m_rcvdBytes.clear();
-        else
-            m_rcvdBytes.remove(0, scan.bytes);
+        dropFrontWiping(m_rcvdBytes, scan.invalid ? m_rcvdBytes.size() : scan.bytes);
         corrupt = scan.invalid;
     }
     if (run.isEmpty() && !corrupt)
         return;
     const bool kept = handleFrames(run, QVariant());
+    secureWipe(run);
+    // The replies' texts went through registers that calls spill below us.
+    SecureMemory::scrubStack();
     if (!run.isEmpty())
         NotificationCenter::defaultCenter().postNotificationName(WT_kResponseNotification);
     if (corrupt || !kept) {
@@ -315,7 +317,7 @@ void TradeDataEngine::resetConnection(const char* why, bool socket)
     if (socket && aysncSock) {
         {
             QMutexLocker lock(&m_rcvMutex);
-            m_rcvdBytes.clear();
+            secureWipe(m_rcvdBytes);
             ++m_rcvGeneration;
         }
         if (const int lost = aysncSock->getAskNum())
@@ -400,7 +402,7 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
         qCWarning(lcTradeEngine) << "trading HTTP POST failed:" << reply->error() << status.toInt();
         return;
     }
-    const QByteArray body = reply->readAll();
+    QByteArray body = reply->readAll();
     if (ITradeApplication* app = tradeApplication())
         app->appendRecvData(quint32(body.size()));
     QVariant userdata;
@@ -422,6 +424,8 @@ void TradeDataEngine::onHttpFinished(QNetworkReply* reply)
             if (ITradeApplication* app = tradeApplication())
                 app->dismissTradeNetworkAlert();
         }
+        secureWipe(body);
+        SecureMemory::scrubStack();
     }
     doSendRequest();
 }

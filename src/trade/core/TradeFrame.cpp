@@ -1,11 +1,16 @@
 #include "trade/core/TradeFrame.h"
 
 #include "crypto/Crypto.h"
+#include "trade/core/TradeSessionBuffers.h"
 #include "util/WireCodec.h"
+
+#include <QtCore/QScopeGuard>
 
 #include <zlib.h>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 namespace trade {
 
@@ -156,12 +161,41 @@ OpenedFrame openFrame(QByteArrayView frame)
     return out;
 }
 
+namespace {
+
+// zlib's allocations (its window holds the last 32 KB of the inflated
+// text, which may carry a password) are wiped before they are freed.
+voidpf wipingAlloc(voidpf, uInt items, uInt size)
+{
+    const size_t bytes = size_t(items) * size;
+    auto* block = static_cast<unsigned char*>(std::malloc(bytes + sizeof(size_t)));
+    if (!block)
+        return Z_NULL;
+    std::memcpy(block, &bytes, sizeof bytes);
+    return block + sizeof(size_t);
+}
+
+void wipingFree(voidpf, voidpf address)
+{
+    if (!address)
+        return;
+    auto* block = static_cast<unsigned char*>(address) - sizeof(size_t);
+    size_t bytes = 0;
+    std::memcpy(&bytes, block, sizeof bytes);
+    secureWipe(address, qsizetype(bytes));
+    std::free(block);
+}
+
+} // namespace
+
 InflateStatus inflateExact(QByteArrayView compressed, qsizetype expectedSize, QByteArray* out)
 {
     out->clear();
     if (expectedSize <= 0 || expectedSize > INT_MAX || compressed.size() > INT_MAX)
         return InflateStatus::SizeMismatch;
     z_stream zs{};
+    zs.zalloc = wipingAlloc;
+    zs.zfree = wipingFree;
     if (inflateInit(&zs) != Z_OK)
         return InflateStatus::DataError;
     // One byte of room past the expected size tells "longer than declared"
@@ -174,11 +208,14 @@ InflateStatus inflateExact(QByteArrayView compressed, qsizetype expectedSize, QB
     const int rc = inflate(&zs, Z_FINISH);
     const qsizetype produced = qsizetype(zs.total_out);
     inflateEnd(&zs);
+    // What a failed inflation produced goes with the buffer.
+    auto wipeBuffer = qScopeGuard([&buffer] { secureWipe(buffer); });
     if (rc == Z_STREAM_END) {
         if (produced != expectedSize)
             return InflateStatus::SizeMismatch;
-        buffer.truncate(produced);
+        truncateWiping(buffer, produced);
         *out = std::move(buffer);
+        wipeBuffer.dismiss();
         return InflateStatus::Ok;
     }
     // The output room ran out: the stream expands past the declared size.

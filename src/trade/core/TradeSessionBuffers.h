@@ -41,6 +41,14 @@ void secureWipe(QByteArray& bytes);
 // The same for a text's storage.
 void secureWipe(QString& text);
 
+// A receive buffer whose bytes leave no copy behind: appending never lets go
+// of storage without wiping it (no reallocation leaves the old bytes in
+// freed memory), and dropping the front wipes every byte it held.
+void appendWiping(QByteArray& buffer, QByteArrayView bytes);
+void dropFrontWiping(QByteArray& buffer, qsizetype n);
+// Cuts the buffer to n bytes, wiping what is cut off.
+void truncateWiping(QByteArray& buffer, qsizetype n);
+
 // A fixed-size, zero-terminated text area, as the session buffers are laid
 // out. Not copyable: a secret lives in one place.
 template <qsizetype N>

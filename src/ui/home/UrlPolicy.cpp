@@ -123,9 +123,14 @@ QString redactedForLog(const QString& urlText)
     if (question >= 0)
         text.truncate(question);
 
-    const qsizetype scheme = text.indexOf(QStringLiteral("://"));
-    if (scheme >= 0) {
-        const qsizetype start = scheme + 3;
+    // The authority follows "scheme://", or "//" at the start of an address
+    // that takes its scheme from the page.
+    qsizetype start = -1;
+    if (text.startsWith(QStringLiteral("//")))
+        start = 2;
+    else if (const qsizetype scheme = text.indexOf(QStringLiteral("://")); scheme >= 0)
+        start = scheme + 3;
+    if (start >= 0) {
         qsizetype end = text.indexOf(u'/', start);
         if (end < 0)
             end = text.size();

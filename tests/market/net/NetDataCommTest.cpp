@@ -221,17 +221,22 @@ TEST_F(NetDataCommTest, OnlyWholePacketsReachTheEngineInOneBlockPerBatch)
     EXPECT_EQ(app.dismissals, 2);
 }
 
-TEST_F(NetDataCommTest, PeerCloseWithEmptyChunkChangesNothing)
+// The server closed the connection: the whole packets before the close are
+// handed on, the one it cut short is dropped (the next connection's bytes
+// are no rest of it), and no failure is counted.
+TEST_F(NetDataCommTest, PeerCloseDropsOnlyThePacketItCutShort)
 {
     NetDataComm* nc = comm();
     nc->requestMaxFailCount = 10;
-    const QByteArray half = answerPacket(2939, 20).left(12);
-    nc->recvDataFunc(half.constData(), int(half.size()));
-    nc->recvDataFunc(half.constData(), 0);
+    const QByteArray bytes = answerPacket(2940, 5) + answerPacket(2939, 20).left(12);
+    nc->recvDataFunc(bytes.constData(), int(bytes.size()));
+    nc->recvDataFunc(bytes.constData(), 0);
     processEvents();
-    EXPECT_EQ(nc->rcvBufferSize(), 12);
-    EXPECT_EQ(sink.received, 12u);
+    EXPECT_EQ(sink.types(), QList<int>{2940});
+    EXPECT_EQ(nc->rcvBufferSize(), 0);
+    EXPECT_EQ(sink.received, quint32(bytes.size()));
     EXPECT_EQ(app.removeManageServerListCalls, 1);
+    EXPECT_EQ(nc->nNetWorkStatus, 0);
 }
 
 TEST_F(NetDataCommTest, BufferPastItsLimitIsEmptiedAndAsksForANewConnection)
@@ -284,6 +289,52 @@ TEST_F(NetDataCommTest, ImpossibleLengthEmptiesTheBufferAfterTheWholePacketsBefo
     processEvents();
     EXPECT_EQ(nc->rcvBufferSize(), 0);
     EXPECT_TRUE(nc->isCreatNewSockCtx);
+}
+
+// A garbled stream: a header whose type no answer has, or a packet cut short
+// that gets no further byte, cannot be framed. The packets before it are
+// handed on; the rest of the stream, the connection and the requests sent on
+// it go, so the next requests are sent anew and their answers match again.
+TEST_F(NetDataCommTest, GarbledStreamDropsTheConnectionAndItsPendingRequests)
+{
+    struct Case {
+        const char* name;
+        QByteArray tail;     // what follows a whole 2939 answer
+        double quietFor;     // seconds without a byte after it
+        bool reset;
+    } cases[] = {
+        {"a type no answer has", answerPacket(4321, 30), 0, true},
+        {"a packet cut short, silent past the limit", answerPacket(2940, 40).left(20), 12, true},
+        {"a packet cut short, silent below the limit", answerPacket(2940, 40).left(20), 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        NetDataComm* nc = comm();
+        sink.blocks.clear();
+        sink.refusedTypes = {4321};
+        nc->clearRequestQueue();
+        nc->addRequestObserver(RequestData::make(2207));
+        nc->addRequestObserver(RequestData::make(2940));
+        nc->isCreatNewSockCtx = false;
+        nc->InitTimer();
+        const QByteArray stream = answerPacket(2939, 3) + c.tail;
+        nc->recvDataFunc(stream.constData(), int(stream.size()));
+        processEvents();
+        clock.advance(c.quietFor + 0.1);
+        EXPECT_EQ(sink.types(), QList<int>{2939});
+        EXPECT_EQ(nc->isCreatNewSockCtx, c.reset);
+        EXPECT_EQ(nc->rcvBufferSize(), c.reset ? 0 : c.tail.size());
+        EXPECT_EQ(nc->requestObserver.size(), c.reset ? 0 : 2) << "the requests sent on the stream";
+        nc->InvalidTimer();
+
+        // The next connection's answers are framed again.
+        nc->clearRcvBufferSize(int(nc->rcvBufferSize()));
+        const QByteArray next = answerPacket(2207, 4);
+        nc->recvDataFunc(next.constData(), int(next.size()));
+        processEvents();
+        EXPECT_EQ(sink.types(), (QList<int>{2939, 2207}));
+    }
 }
 
 TEST_F(NetDataCommTest, ClearRcvBufferSizeRemovesOnlyWhatIsThere)

@@ -56,6 +56,8 @@ public:
     std::atomic<quint64> sent{0};
     std::atomic<quint64> received{0};
     std::function<void(QByteArrayView)> onBlock;
+    // Packet types the engine has no answer for (the framing's check).
+    QList<quint16> refusedTypes;
 
     void procResponse(QByteArrayView block) override
     {
@@ -63,6 +65,7 @@ public:
         if (onBlock)
             onBlock(block);
     }
+    bool takesAnswerType(quint16 type) const override { return !refusedTypes.contains(type); }
     void appendSendData(quint32 bytes) override { sent += bytes; }
     void appendRecvData(quint32 bytes) override { received += bytes; }
 

@@ -19,6 +19,16 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QScopeGuard>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace trade;
 using namespace tradetest;
@@ -276,6 +286,99 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
     EXPECT_EQ(lastRequest(11146).value(QStringLiteral("answer")).toString(), QStringLiteral("reply"));
     const QString sentText = lastRequest(11146).value(QStringLiteral("text")).toString();
     EXPECT_TRUE(sentText.contains(QStringLiteral("\u0001" "1552=1\u0001"))) << sentText.toStdString();
+}
+
+// How often the text's UTF-8 bytes stand in this process's writable memory
+// (the heap, anonymous mappings, thread stacks), freed memory included,
+// leaving out the search's own copy, which it wipes. Read through /proc/self/mem into a buffer of
+// its own, so a sanitizer never sees a read of freed memory.
+int occurrencesInMemory(const QString& text)
+{
+    QByteArray needle = text.toUtf8();
+    const auto wipeNeedle = qScopeGuard([&needle] { secureWipe(needle); });
+    constexpr size_t kChunk = 1 << 20;
+    constexpr quintptr kLargestRegion = quintptr(256) << 20;  // reservations of sanitizers and the like
+    void* buffer = ::mmap(nullptr, kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const int mem = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (buffer == MAP_FAILED || mem < 0)
+        return -1;
+    const auto bufferStart = reinterpret_cast<quintptr>(buffer);
+    const auto needleStart = reinterpret_cast<quintptr>(needle.constData());
+    const size_t overlap = size_t(needle.size()) - 1;
+    int found = 0;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, path;
+        fields >> range >> perms >> offset >> device >> inode;
+        std::getline(fields, path);
+        if (perms.size() < 2 || perms[0] != 'r' || perms[1] != 'w' || path.find("/dev/") != std::string::npos
+            || path.find("[v") != std::string::npos)
+            continue;
+        const quintptr start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
+        const quintptr end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
+        if (start == bufferStart || end - start > kLargestRegion)
+            continue;
+        for (quintptr at = start; at < end;) {
+            const size_t want = size_t(std::min<quintptr>(kChunk, end - at));
+            const ssize_t got = ::pread(mem, buffer, want, off_t(at));
+            if (got <= 0)
+                break;
+            const char* base = static_cast<const char*>(buffer);
+            for (const char* p = base; (p = static_cast<const char*>(
+                                            ::memmem(p, size_t(got) - size_t(p - base), needle.constData(),
+                                                     size_t(needle.size()))));
+                 ++p) {
+                if (at + quintptr(p - base) != needleStart)
+                    ++found;
+            }
+            if (size_t(got) < want || at + want >= end)
+                break;
+            at += want - overlap;
+        }
+    }
+    ::close(mem);
+    ::munmap(buffer, kChunk);
+    return found;
+}
+
+// A text as JSON escapes only ("\\u0041..."): a command that carries a
+// secret without its bytes standing in this process.
+QByteArray jsonEscaped(const QString& text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    return out;
+}
+
+// The plain texts of the verification replies pass through the socket's
+// receive buffer, the connection's buffer, the frame and the reply text:
+// after logout none of them holds a communication password any more, in
+// live or freed memory. (The peer is given the secrets as JSON escapes and
+// the engine keeps texts as UTF-16, so their UTF-8 form, the replies' wire
+// form, stands nowhere in this process but where the replies put it.)
+TEST_F(TradeSessionPeerTest, LogoutLeavesNoReplyTextWithAPasswordInMemory)
+{
+    const QString handedOut = QStringLiteral("Kz7305Qw-handed-out");
+    const QString ofTheMobile = QStringLiteral("Rv8416Yp-of-the-mobile");
+    const QByteArray command = "{\"cmd\":\"set\",\"mobiles\":{\"" + kPeerMobile + "\":\"" + jsonEscaped(ofTheMobile)
+        + "\"},\"answers\":{\"13028\":\"8=QNV1.0\\u000121004=13029\\u00019001=" + jsonEscaped(handedOut)
+        + "\\u0001\"}}";
+    ASSERT_TRUE(peer.control(command).value(QStringLiteral("ok")).toBool());
+    ASSERT_TRUE(exchange([&] { return engine->request13028(kPeerMobile, "1"); }, QStringLiteral("C:13029")));
+    ASSERT_TRUE(exchange([&] { return engine->request13064("1"); }, QStringLiteral("C:13065")));
+    ASSERT_TRUE(engine->NSS13029 == handedOut);
+    ASSERT_TRUE(engine->STR13065 == ofTheMobile);
+    // The scan finds a copy that is there.
+    QByteArray probe = ofTheMobile.toUtf8();
+    ASSERT_GT(occurrencesInMemory(ofTheMobile), 0);
+    secureWipe(probe);
+
+    engine->logout();
+    EXPECT_EQ(occurrencesInMemory(handedOut), 0) << "13029's text";
+    EXPECT_EQ(occurrencesInMemory(ofTheMobile), 0) << "13065's text";
 }
 
 // The communication passwords the verification replies hand out (13029's

@@ -402,4 +402,71 @@ TEST_F(DetailPeerTest, AttentionScreenFromTheMenuFillsAndMergesOnTimer3)
     EXPECT_EQ(packets(2960) + packets(2962), after);
 }
 
+// The market server sends garbage in place of its answers for a while (the
+// stream's framing slips onto random headers) while the detail screen and a
+// list refresh on their timers: once the garbage stops and the garbled
+// connection is dropped, the next refresh's answers come through. Before, a
+// random header's length swallowed every answer after it and the screens
+// stayed empty for good.
+TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
+{
+    class Lists : public DataEngineOberverInterface {
+    public:
+        void responseList(int) override { ++answers; }
+        int answers = 0;
+    } lists;
+    engine()->observer->attachObserver(&lists, false);
+    const auto listRefresh = [] { DataEngine::Instance()->requestStockList(0, 0, 1, 0, 0, 10); };
+    const auto marketAnswers = [&] {
+        return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("answers")).toInt();
+    };
+    StkDetailInfoViewController* d = openLive(kStock);
+    listRefresh();
+    ASSERT_TRUE(waitFor([&] { return engine()->securitydynamiclist && lists.answers > 0; }));
+    ASSERT_TRUE(settle());
+    engine()->InitTimer();
+    NetDataComm::Instance()->InitTimer();
+    d->saveCurDistance();
+
+    market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("garbage")}});
+    // Twenty refreshes of garbage, each waited for at the peer.
+    for (int refresh = 0; refresh < 20; ++refresh) {
+        const int before = marketAnswers();
+        clock->advance(engine()->t2 + 0.1);
+        listRefresh();
+        ASSERT_TRUE(waitFor([&] { return marketAnswers() > before; })) << "refresh " << refresh;
+    }
+    market.control({{QStringLiteral("cmd"), QStringLiteral("fault")}, {QStringLiteral("mode"), QStringLiteral("none")}});
+    // The garbled connection is dropped with the requests sent on it: at
+    // once for a header no answer can have, after the stall limit for one
+    // that announced a plausible packet the garbage then cut short.
+    ASSERT_TRUE(waitFor([] {
+        NetDataComm* comm = NetDataComm::Instance();
+        return comm->rcvBufferSize() == 0 && comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty()
+            && !comm->isbusy;
+    }));
+
+    // One refresh. The clock then moves only while no connection is open
+    // (the start attempts of a new one are spaced on it), and by less than
+    // a refresh period in all, so no further tick may help.
+    engine()->securitydynamiclist.reset();
+    const int listsBefore = lists.answers;
+    clock->advance(engine()->t2 + 0.1);
+    listRefresh();
+    double moved = 0;
+    EXPECT_TRUE(qnvtest::waitUntil([&] {
+        if (engine()->securitydynamiclist && lists.answers > listsBefore)
+            return true;
+        NetDataComm* comm = NetDataComm::Instance();
+        if (!comm->aysncSock->getThreadStatus() && moved < engine()->t2 - 0.5) {
+            clock->advance(comm->tunables.connectRetryDelay);
+            moved += comm->tunables.connectRetryDelay;
+        }
+        return false;
+    })) << "the detail screen's quote and the list came back";
+
+    engine()->observer->deatchObserver(&lists);
+}
+
 } // namespace

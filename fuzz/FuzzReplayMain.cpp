@@ -1,0 +1,69 @@
+// The main() of a fuzz target built without libFuzzer: runs
+// LLVMFuzzerTestOneInput once over every file given, and over every file
+// inside each folder given (sorted, not recursive). The normal build makes
+// every target this way and runs it over its seeds as a test, so a target
+// that no longer builds, or that fails on its own seeds, shows at once;
+// scripts/fuzz.sh builds the real fuzzers with clang.
+//
+// usage: <target> <file or folder>...   Exit status 0 when every input ran.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+bool runFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        return false;
+    }
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A copy of exactly the input's size, so that the sanitizers see a read
+    // past its end as libFuzzer would.
+    std::vector<uint8_t> input(bytes.begin(), bytes.end());
+    LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <file or folder>...\n", argv[0]);
+        return 2;
+    }
+    int inputs = 0;
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::filesystem::path path(argv[i]);
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            std::vector<std::filesystem::path> files;
+            for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+            }
+            std::sort(files.begin(), files.end());
+            for (const auto& file : files) {
+                ok = runFile(file) && ok;
+                ++inputs;
+            }
+        } else {
+            ok = runFile(path) && ok;
+            ++inputs;
+        }
+    }
+    std::printf("%s: %d inputs ran\n", argv[0], inputs);
+    return ok && inputs > 0 ? 0 : 1;
+}

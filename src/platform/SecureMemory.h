@@ -1,0 +1,21 @@
+#pragma once
+// Wiping memory that held a secret (a password, a session key, a reply
+// text that carries one), in ways the compiler may not drop.
+//
+// Thread-safe; every function works on the caller's own memory.
+
+#include <cstddef>
+
+namespace SecureMemory {
+
+// Overwrites the bytes with zeros.
+void wipe(void* data, std::size_t size);
+
+// Overwrites the stack below the caller's frame (16 KB). Copies of bytes
+// go through the vector registers, and calls that save those registers (the
+// dynamic linker resolving a symbol for the first time, a signal) spill
+// them onto the stack, where they stay after every buffer was wiped. Call
+// it once a secret's bytes were handled, from the frame that handed them on.
+void scrubStack();
+
+} // namespace SecureMemory
