@@ -116,6 +116,10 @@ void FundAccountForm::viewWillAppear(bool animated)
     m_password->setSecureTextEntry(m_passwordAsked);
     m_password->setEnabled(m_passwordAsked);
     m_password->setText(m_passwordAsked ? QString() : QStringLiteral("无需填写"));
+    // The last visit's accounts and amounts may be stale (a pooling moved
+    // the money): nothing is shown or sent from them until the new answer.
+    m_accounts.clear();
+    showAccounts();
     m_awaitingAccounts = TradeCatalogue::Instance()->request12092(QByteArray::number(m_accountsType));
 }
 
