@@ -434,6 +434,8 @@ private:
 TEST(PlistStore, FailedSavesAreReportedOnceAndLoggedOncePerFile)
 {
     QTemporaryDir dir;
+    // Notices that earlier failures posted to the main thread land first.
+    QCoreApplication::processEvents();
     int told = 0;
     NotificationCenter::defaultCenter().addObserver(PlistStore::kSaveFailedNotification,
                                                     [&](const Notification&) { ++told; }, &told);
