@@ -38,13 +38,18 @@ protected:
     // heartbeat and the rest keep to their times.
     void goElsewhere(ViewController* form)
     {
+        auto* host = dynamic_cast<CollectionQueriesController*>(mgr()->screenAt(CollectionQueriesController::kSlot));
+        ASSERT_NE(host, nullptr);
+        const QPointer<WTStockListView> before = host->listView();
         mgr()->switchCurView(CollectionQueriesController::kSlot, 0);
+        // Until the list of the screen shown has asked its page: that
+        // request takes the held reply along.
         ASSERT_TRUE(waitUntil(
             [&] {
                 if (m_clock)
                     m_clock->advance(0.05);
                 drain();
-                return top() != form && top() != nullptr;
+                return top() != form && top() == host && host->listView() && host->listView() != before;
             },
             kWaitMs));
     }
