@@ -31,7 +31,11 @@ QString displayValue(const ListNormal& row, QStringView tag)
     const qsizetype i = indexOfTag(row, tag);
     if (i < 0)
         return QStringLiteral("--");
-    const QString& value = row.WTField.at(i);
+    return codedValue(tag, row.WTField.at(i));
+}
+
+QString codedValue(QStringView tag, const QString& value)
+{
     const TradeHelper* helper = TradeHelper::Instance();
     if (tag == u"1026")
         return helper->getEntrustType(value);

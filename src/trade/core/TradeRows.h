@@ -142,6 +142,9 @@ concept HasTypedFields = requires(Row row, const QString& value) { row.setTypedF
 // Appends one field to the generic lists.
 void appendField(ListNormal& row, const QString& tag, const QString& value);
 
+// A value of a tag that holds a code (1026, 1028, 1214, 1193, 1021) by its
+// code table's name; any other value as it is.
+[[nodiscard]] QString codedValue(QStringView tag, const QString& value);
 // A list cell as the trading lists show it: the value of the tag, "--" when
 // the row lacks it; codes of 1026, 1028, 1214, 1193 and 1021 by name
 // (TradeHelper).

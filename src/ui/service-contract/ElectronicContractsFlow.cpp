@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeRows.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/service-contract/ServiceContractSupport.h"
@@ -54,22 +55,6 @@ ElectronicContractsFlowForm* journalForm()
         WTViewControllerMgr::Instance()->screenAt(tradeslot::kEContractFlowForm));
 }
 
-// A record's value in a column, by the code tables of the tags that hold codes.
-QString cellText(const QString& tag, const QString& value)
-{
-    const TradeHelper* helper = TradeHelper::Instance();
-    if (tag == u"1026")
-        return helper->getEntrustType(value);
-    if (tag == u"1028")
-        return helper->getCurrencyName(value);
-    if (tag == u"1214")
-        return helper->getCancelCode(value);
-    if (tag == u"1193")
-        return helper->getTransferName(value);
-    if (tag == u"1021")
-        return helper->getTradeTypeCode(value);
-    return value;
-}
 
 } // namespace
 
@@ -277,7 +262,7 @@ void ElectronicContractsFlow::FillRows()
             WT_ITEM* item = row->item(int(c));
             const QString tag = tags.value(c);
             const auto found = values.constFind(tag);
-            item->m_title = found == values.constEnd() ? QStringLiteral("--") : cellText(tag, found.value());
+            item->m_title = found == values.constEnd() ? QStringLiteral("--") : WTRow::codedValue(tag, found.value());
             item->m_cr = c == 0 ? tradekit::yellowColor() : colorWithRGBA(1, 1, 1);
         }
         m_rows.append(row);
