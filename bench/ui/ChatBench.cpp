@@ -32,23 +32,14 @@
 #include <QtCore/QJsonObject>
 #include <QtNetwork/QTcpSocket>
 
+#include "BenchWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-bool chatBenchWait(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // A head-office seat page on screen in a window of its own.
 struct ChatBenchPage {
@@ -102,8 +93,8 @@ void BM_ChatMessageToBubbleShown(benchmark::State& state)
     chat->config.loginBase = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(peer.port(QStringLiteral("http"))));
     std::optional<bool> accepted;
     chat->requestIMAuthentication(QStringLiteral("10001000"), [&](bool ok) { accepted = ok; });
-    if (!chatBenchWait([&] { return accepted.has_value(); }) || !*accepted || !chat->requestIMLogin()
-        || !chatBenchWait([&] { return chat->isConnected(); })) {
+    if (!bench::waitFor([&] { return accepted.has_value(); }) || !*accepted || !chat->requestIMLogin()
+        || !bench::waitFor([&] { return chat->isConnected(); })) {
         state.SkipWithError("no chat login");
         return;
     }
@@ -127,7 +118,7 @@ void BM_ChatMessageToBubbleShown(benchmark::State& state)
         const size_t rows = screen.page->chatArray().size() + 1;
         control.write(push);
         control.flush();
-        if (!chatBenchWait([&] { return screen.lastBubbleDrawn(rows); })) {
+        if (!bench::waitFor([&] { return screen.lastBubbleDrawn(rows); })) {
             state.SkipWithError("no bubble");
             break;
         }

@@ -29,22 +29,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 
+#include "BenchWait.h"
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
 namespace {
-
-bool orderBenchWait(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
 
 // The ordinary (10001000) or the credit (20001000) account.
 bool orderBenchLogIn(TradeDataEngine& engine, quint16 port, bool margin)
@@ -63,12 +54,12 @@ bool orderBenchLogIn(TradeDataEngine& engine, quint16 port, bool margin)
     TRADE_ACCOUNT.setText(0, 10, "0");
     TRADE_ACCOUNT.setText(10, 70, account);
     engine.requestD("broker", 0, "13800000000", 1);
-    if (!orderBenchWait([&] { return engine.Judgekey != 0; }) || engine.Judgekey != 1)
+    if (!bench::waitFor([&] { return engine.Judgekey != 0; }) || engine.Judgekey != 1)
         return false;
     if (!engine.request11100("111111", "8001", account, "10", "13800000000", "0", account, "-1", "-1", "", "1",
                              "02:00:00:00:00:01", margin ? 10 : 1))
         return false;
-    return orderBenchWait([&] { return !engine.GDYD1019.isEmpty(); });
+    return bench::waitFor([&] { return !engine.GDYD1019.isEmpty(); });
 }
 
 void orderBenchRun(benchmark::State& state, bool margin, const std::function<QuoteOrderForm*()>& makeForm)
@@ -98,7 +89,7 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
     QCoreApplication::processEvents();
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("600000"));
-    if (!orderBenchWait([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); })) {
+    if (!bench::waitFor([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); })) {
         state.SkipWithError("no quote");
         return;
     }
@@ -122,7 +113,7 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
         state.ResumeTiming();
 
         confirm->buttonAtIndex(1)->sendActionsForControlEvents(Control::TouchUpInside);
-        const bool shown = orderBenchWait([&] {
+        const bool shown = bench::waitFor([&] {
             AlertView* ok = form->okmsg();
             return ok && ok != before && AlertView::visibleAlerts().contains(ok);
         });
