@@ -32,6 +32,7 @@
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-repurchase/TradeRepurchaseScreens.h"
+#include "ui/trade-wealth/TradeWealthScreens.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 #include "util/Util.h"
 
@@ -156,6 +157,7 @@ bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantM
     registerTradeStockScreens();
     registerTradeMarginScreens();
     registerTradeRepurchaseScreens();
+    registerTradeWealthScreens();
     registerServiceContractScreens();
     registerTradeFundScreens();
     registerServiceScreens();

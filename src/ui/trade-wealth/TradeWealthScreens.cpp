@@ -1,0 +1,5 @@
+#include "ui/trade-wealth/TradeWealthScreens.h"
+
+void registerTradeWealthScreens()
+{
+}
