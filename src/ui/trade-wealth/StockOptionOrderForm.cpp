@@ -93,9 +93,9 @@ void StockOptionPositionViewController::loadView()
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
     root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
-    root->addSubview(new LoginBG(RectF(5, 5, 310, 215)));
+    root->addSubview(new LoginBG(RectF(5, 5, 310, 219)));
 
-    m_tfContractCode = new TextField(RectF(10, 12, 155, 28));
+    m_tfContractCode = new TextField(RectF(10, 12, 150, 28));
     m_tfContractCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfContractCode->setKeyboardType(KeyboardType::NumberPad);
     m_tfContractCode->setFont(Fonts::systemFont(14));
@@ -106,16 +106,16 @@ void StockOptionPositionViewController::loadView()
     m_tfContractCode->setDelegate(this);
     m_tfContractCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     root->addSubview(m_tfContractCode);
-    m_findBtn = new Button(Button::Type::Custom, RectF(137, 12, 28, 28));
+    m_findBtn = new Button(Button::Type::Custom, RectF(132, 12, 28, 28));
     m_findBtn->setImage(Image::named(QStringLiteral("searchTF.png")));
     m_findBtn->addTarget(Control::TouchUpInside, [this](Control&) { jumpToFindOptionsView(); });
     root->addSubview(m_findBtn);
 
-    m_lbContractName = tradekit::makeLabel(root, QString(), RectF(10, 46, 155, 28), 14);
+    m_lbContractName = tradekit::makeLabel(root, QString(), RectF(10, 46, 150, 28), 14);
     m_lbContractName->setBackgroundColor(colorWithRGBA(0.6, 0.6, 0.6, 1));
     m_lbContractName->layer().setCornerRadius(6);
 
-    m_tfPrice = new PriceTextField(RectF(10, 114, 155, 28));
+    m_tfPrice = new PriceTextField(RectF(10, 114, 150, 28));
     m_tfPrice->setDigit(2);
     m_tfPrice->setIncrement(0.01f);
     m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
@@ -124,9 +124,9 @@ void StockOptionPositionViewController::loadView()
     root->addSubview(m_tfPrice);
 
     m_lbAvailPositionNumberTitle = tradekit::makeLabel(root, QStringLiteral("可开仓量"), RectF(10, 148, 70, 28), 14);
-    m_lbAvailPositionNumber = tradekit::makeLabel(root, QString(), RectF(80, 148, 85, 28), 14, false);
+    m_lbAvailPositionNumber = tradekit::makeLabel(root, QString(), RectF(80, 148, 80, 28), 14, false);
 
-    m_tfNumber = new PriceTextField(RectF(10, 182, 155, 28));
+    m_tfNumber = new PriceTextField(RectF(10, 182, 150, 28));
     m_tfNumber->setDigit(0);
     m_tfNumber->setIncrement(1);
     m_tfNumber->setCurValue(0);
@@ -135,21 +135,21 @@ void StockOptionPositionViewController::loadView()
     m_tfNumber->setDelegate(this);
     root->addSubview(m_tfNumber);
 
-    m_fiveBuySell = new NewFiveBuySell(RectF(170, 10, 140, 205));
+    m_fiveBuySell = new NewFiveBuySell(RectF(164, 9, 148, 211));
     m_fiveBuySell->setDelegate(this);
     root->addSubview(m_fiveBuySell);
 
-    m_confirmBtn = tradekit::makeButton(root, QStringLiteral("确认"), RectF(60, 226, 80, 30));
+    m_confirmBtn = tradekit::makeButton(root, QStringLiteral("确认"), RectF(60, 230, 80, 30));
     m_confirmBtn->setTag(0);
     m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_confirmBtn);
-    m_clearBtn = tradekit::makeButton(root, QStringLiteral("重置"), RectF(180, 226, 80, 30));
+    m_clearBtn = tradekit::makeButton(root, QStringLiteral("重置"), RectF(180, 230, 80, 30));
     m_clearBtn->setTag(1);
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { clearAction(); });
-    m_listTop = 262;
+    m_listTop = 266;
 
     // Last: open, the list lies over the rows below it.
-    m_tradeTypeDownList = new EntrustDropDownList(RectF(10, 80, 155, 28));
+    m_tradeTypeDownList = new EntrustDropDownList(RectF(10, 80, 150, 28));
     m_tradeTypeDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_tradeTypeDownList->textField()->setFont(Fonts::systemFont(12));
     m_tradeTypeDownList->setDelegate(this);
