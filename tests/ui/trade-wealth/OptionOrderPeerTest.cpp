@@ -64,6 +64,12 @@ TEST_F(OptionOrderTest, MenuOpensItsSectionsAndRoutesItsRows)
     ASSERT_NE(exit, nullptr);
     tap(exit, 0);
     EXPECT_EQ(top(), menu);
+    // 确定 ends the session on the client through the one logout.
+    toggleSection(5);
+    exit = alertTitled(QStringLiteral("退出委托"));
+    ASSERT_NE(exit, nullptr);
+    tap(exit, 1);
+    EXPECT_TRUE(settle([&] { return !trade->hasSessionKey() && top() == navigation->viewControllers().first(); }));
 }
 
 TEST_F(OptionOrderTest, EveryKindPlacesALimitAndAMarketOrder)
@@ -260,6 +266,11 @@ TEST_F(OptionOrderTest, ChecksSendNothingAndRefusalsShowTheServerText)
     openOrder(QStringLiteral("买入开仓"));
     StockOptionPositionViewController* form = orderForm();
     const int sent = ordersSent();
+    // Return outside a field presses 确认; Escape closes the alert.
+    key(Qt::Key_Return);
+    ASSERT_NE(alertWith(QStringLiteral("  合约编码必须填写。")), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(alertWith(QStringLiteral("  合约编码必须填写。")), nullptr);
     struct Check {
         const char16_t* code;
         const char16_t* price;
