@@ -91,6 +91,15 @@ def _ordinary(ctx, required=True):
     return book
 
 
+def _customer_ordinary(ctx):
+    """The book of the ordinary account of the session's customer (the one the login names in 1755)."""
+    for account in ctx.peer.data.accounts.values():
+        if account.kind == "ordinary" and account.mobile == ctx.account.mobile:
+            ctx.market.funds(account)
+            return ctx.market.book(account)
+    return None
+
+
 def _underlying(ctx, code):
     if code != OPTION_UNDERLYING[0]:
         raise Failure(-51, TEXT_NOT_UNDERLYING)
@@ -218,11 +227,11 @@ def lock(ctx):
 
 
 def lockable(ctx):
-    """12586's rows: 1026 = 1, the ordinary account's underlying that can be locked (none without the
-    second login); otherwise the locked shares and what is free of them."""
+    """12586's rows: 1026 = 1, the ordinary account's underlying that can be locked (the second login's
+    account, else the customer's ordinary account); otherwise the locked shares and what is free of them."""
     rows = []
     if ctx.get(1026) == "1":
-        ordinary = _ordinary(ctx, required=False)
+        ordinary = _ordinary(ctx, required=False) or _customer_ordinary(ctx)
         pos = ordinary.positions.get(OPTION_UNDERLYING[0]) if ordinary is not None else None
         if pos is not None and pos.quantity > 0:
             rows.append((pos.security, pos.quantity, pos.sellable))

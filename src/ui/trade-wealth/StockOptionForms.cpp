@@ -460,7 +460,7 @@ bool StockOptionLockDetailController::sendOrder()
     return TradeCatalogue::Instance()->request12582(
         m_viewType == 1 ? "2" : "1", plainFormFirst(engine->GDYD1021), plainFormFirst(engine->GDYD1019),
         stockoption::argument(m_codeField->text()), stockoption::argument(m_tfNumber->textField()->text()),
-        stockoption::linkedAccount(true), stockoption::linkedAccount(false));
+        stockListLinkedAccount(true), stockListLinkedAccount(false));
 }
 
 void StockOptionLockDetailController::responseC(int number, const QVariant& userobj)
@@ -475,7 +475,7 @@ void StockOptionLockDetailController::responseC(int number, const QVariant& user
         m_nameLabel->setText(tradekit::quoteText(1037));
         catalogue->request12570(m_viewType == 1 ? "9" : "8", plainFormFirst(engine->GDYD1021),
                                 plainFormFirst(engine->GDYD1019), "", "", "", stockoption::argument(m_codeField->text()),
-                                stockoption::linkedAccount(true), stockoption::linkedAccount(false), "1",
+                                stockListLinkedAccount(true), stockListLinkedAccount(false), "1",
                                 replytype::kOptionMaxLock);
         return;
     case 12571:

@@ -61,15 +61,6 @@ QString lockableCode(int row)
     return optionListValue(TradeCatalogue::Instance()->NSMU12586, 12587, row, u"2287");
 }
 
-QByteArray linkedAccount(bool shareholder)
-{
-    const QString& flag = TradeDataEngine::Instance()->str1831;
-    const QList<ITEM12234>& linked = TradeCatalogue::Instance()->LIST12234;
-    if ((!flag.isEmpty() && flag != QLatin1String("1")) || linked.isEmpty())
-        return QByteArray();
-    return tradekit::fitGB18030Bytes(shareholder ? linked.first().str1019 : linked.first().str1016, 31);
-}
-
 void dropList(QPointer<WTStockListView>& list)
 {
     if (!list)

@@ -3,8 +3,7 @@
 // user defaults (read by the option lists when they ask for a page), the
 // fitting of a value into a request's 20-byte field, the contract quote's
 // fields, the colour of a price against the previous close, the codes of
-// a touched list row, the ordinary account linked by the second login, and
-// the dropping of a screen's list.
+// a touched list row and the dropping of a screen's list.
 //
 // Main thread only.
 
@@ -41,12 +40,6 @@ inline const QString kFilter12568Side = QStringLiteral("GGQQString12568_2288");
 // The security (2287) of the lockable-securities row at `row` (12587),
 // when the login configured that column; empty otherwise.
 [[nodiscard]] QString lockableCode(int row);
-
-// The ordinary account of the second login (12234) the lock requests
-// name: its shareholder account (1755) or account (2321), as request
-// fields of 31 bytes. Empty when the login's tag 1831 says the option
-// account speaks for itself, or when there has been no second login.
-[[nodiscard]] QByteArray linkedAccount(bool shareholder);
 
 // Takes a screen's list off the trading observers and off the screen.
 void dropList(QPointer<WTStockListView>& list);

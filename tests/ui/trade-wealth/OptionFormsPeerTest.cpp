@@ -183,6 +183,11 @@ TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
     drain();
     logInOptions();
     EXPECT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    // A login whose tag 1831 is not 1: the option account speaks for itself.
+    trade->str1831 = QStringLiteral("2");
+    EXPECT_EQ(openLock(QStringLiteral("证券锁定")), form);
+    ASSERT_TRUE(settle([&] { return !form->listRowView()->isAwaitingReply(); }));
+    EXPECT_TRUE(fieldOf(lastRequest(12586), "2321").isEmpty());
 }
 
 TEST_F(OptionFormsTest, AssetsShowTheFundsThenThePositions)
