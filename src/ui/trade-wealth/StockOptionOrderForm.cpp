@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr int kOrderFormSearchSlot = 129;
-constexpr int kOrderFormPositionList = 19;
-constexpr int kOrderFormLockedList = 21;
+constexpr int kOptionOrderFormSearchSlot = 129;
+constexpr int kOptionOrderFormPositionList = 19;
+constexpr int kOptionOrderFormLockedList = 21;
 
 // One kind of order: its title, the available-quantity title, the
 // direction (1026), whether it searches contracts and its list.
-struct OrderFormKind {
+struct OptionOrderKind {
     const char16_t* title;
     const char16_t* availableTitle;
     const char* direction;
@@ -37,31 +37,31 @@ struct OrderFormKind {
     int filter2286;  // GGQQString2286 written on appearance; -1 none
 };
 
-const OrderFormKind kOrderFormKinds[] = {
+const OptionOrderKind kOptionOrderKinds[] = {
     {u"买入开仓", u"可开仓量", "1", true, 0, -1},
     {u"卖出开仓", u"可开仓量", "3", true, 0, -1},
-    {u"卖出平仓", u"可平仓量", "4", false, kOrderFormPositionList, 0},
-    {u"买入平仓", u"可平仓量", "2", false, kOrderFormPositionList, 1},
-    {u"备兑开仓", u"可平仓量", "5", true, kOrderFormLockedList, -1},
-    {u"备兑平仓", u"可平仓量", "6", false, kOrderFormPositionList, 2},
+    {u"卖出平仓", u"可平仓量", "4", false, kOptionOrderFormPositionList, 0},
+    {u"买入平仓", u"可平仓量", "2", false, kOptionOrderFormPositionList, 1},
+    {u"备兑开仓", u"可平仓量", "5", true, kOptionOrderFormLockedList, -1},
+    {u"备兑平仓", u"可平仓量", "6", false, kOptionOrderFormPositionList, 2},
 };
 
-const OrderFormKind* orderFormKind(int flag)
+const OptionOrderKind* optionOrderKind(int flag)
 {
-    return flag >= 0 && flag < int(std::size(kOrderFormKinds)) ? &kOrderFormKinds[flag] : nullptr;
+    return flag >= 0 && flag < int(std::size(kOptionOrderKinds)) ? &kOptionOrderKinds[flag] : nullptr;
 }
 
 // Per order-type row: the code sent (2314 or 1213) and the maximum's 1213.
-constexpr int kOrderFormTypeCodes[] = {0, 1, 3, 1, 2};
-constexpr const char* kOrderFormMaxTypes[] = {"4", "5", "3", "1", "2"};
+constexpr int kOptionOrderFormTypeCodes[] = {0, 1, 3, 1, 2};
+constexpr const char* kOptionOrderFormMaxTypes[] = {"4", "5", "3", "1", "2"};
 
-const QString kOrderFormMarketText = QStringLiteral("市价委托");
+const QString kOptionOrderFormMarketText = QStringLiteral("市价委托");
 
 // The level tags of the contract quote: prices and volumes, 1 to 5.
-constexpr int kOrderFormBidPrices[] = {1156, 1157, 1158, 1160, 1161};
-constexpr int kOrderFormBidVolumes[] = {1151, 1152, 1153, 1154, 1155};
-constexpr int kOrderFormAskPrices[] = {1167, 1168, 1169, 1170, 1171};
-constexpr int kOrderFormAskVolumes[] = {1162, 1163, 1164, 1165, 1166};
+constexpr int kOptionOrderFormBidPrices[] = {1156, 1157, 1158, 1160, 1161};
+constexpr int kOptionOrderFormBidVolumes[] = {1151, 1152, 1153, 1154, 1155};
+constexpr int kOptionOrderFormAskPrices[] = {1167, 1168, 1169, 1170, 1171};
+constexpr int kOptionOrderFormAskVolumes[] = {1162, 1163, 1164, 1165, 1166};
 
 } // namespace
 
@@ -174,7 +174,7 @@ void StockOptionPositionViewController::viewWillAppear(bool animated)
     setClear(true);
     m_tradeTypeDownList->setShowList(false);
     m_viewTypeFlag = m_viewType.toInt();
-    const OrderFormKind* kind = orderFormKind(m_viewTypeFlag);
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (kind) {
         setTitle(QString::fromUtf16(kind->title));
@@ -190,8 +190,8 @@ void StockOptionPositionViewController::viewWillAppear(bool animated)
     if (!m_codeString2285.isEmpty()) {
         m_tfContractCode->setText(m_codeString2285);
         requestByCode(m_codeString2285);
-        if (list == kOrderFormLockedList) {
-            makeList(kOrderFormLockedList);
+        if (list == kOptionOrderFormLockedList) {
+            makeList(kOptionOrderFormLockedList);
             m_listRowView->reloadTableData();
         } else if (list) {
             makeList(list);
@@ -204,7 +204,7 @@ void StockOptionPositionViewController::viewWillAppear(bool animated)
         dropList();
         return;
     }
-    if (list == kOrderFormLockedList) {
+    if (list == kOptionOrderFormLockedList) {
         defaults.setInteger(2, stockoption::kFilter1026);
         defaults.synchronize();
     }
@@ -277,7 +277,7 @@ void StockOptionPositionViewController::setTradeTypeList()
 void StockOptionPositionViewController::matchTradeTypeNumber()
 {
     const int row = m_tradeTypeDownList->getSelectedRow();
-    m_tradeTypeSelectNumber = row >= 0 && row < int(std::size(kOrderFormTypeCodes)) ? kOrderFormTypeCodes[row] : 0;
+    m_tradeTypeSelectNumber = row >= 0 && row < int(std::size(kOptionOrderFormTypeCodes)) ? kOptionOrderFormTypeCodes[row] : 0;
 }
 
 bool StockOptionPositionViewController::isMarketRow() const
@@ -293,7 +293,7 @@ bool StockOptionPositionViewController::isOpeningKind() const
 void StockOptionPositionViewController::setStatusOfPrice()
 {
     const bool market = isMarketRow();
-    m_tfPrice->textField()->setText(market ? kOrderFormMarketText : QString());
+    m_tfPrice->textField()->setText(market ? kOptionOrderFormMarketText : QString());
     m_tfPrice->textField()->setEnabled(!market);
     m_tfPrice->setAlpha(market ? 0.6 : 1.0);
     m_tfPrice->setBtnStatus(!market);
@@ -367,7 +367,7 @@ void StockOptionPositionViewController::refreshMarketInfo()
 
 void StockOptionPositionViewController::jumpToFindOptionsView()
 {
-    WTViewControllerMgr::Instance()->switchCurView(kOrderFormSearchSlot, m_viewTypeFlag);
+    WTViewControllerMgr::Instance()->switchCurView(kOptionOrderFormSearchSlot, m_viewTypeFlag);
 }
 
 void StockOptionPositionViewController::quoteArrived()
@@ -384,10 +384,10 @@ void StockOptionPositionViewController::quoteArrived()
     m_tfPrice->setCurValue(proposed.toFloat());
     m_tfPrice->textField()->setText(proposed);
     for (int i = 0; i < 5; ++i) {
-        m_fiveBuySell->setBuyPrice(i + 1, quoteField(kOrderFormBidPrices[i]));
-        m_fiveBuySell->setBuyVolume(i + 1, quoteField(kOrderFormBidVolumes[i]));
-        m_fiveBuySell->setSellPrice(i + 1, quoteField(kOrderFormAskPrices[i]));
-        m_fiveBuySell->setSellVolume(i + 1, quoteField(kOrderFormAskVolumes[i]));
+        m_fiveBuySell->setBuyPrice(i + 1, quoteField(kOptionOrderFormBidPrices[i]));
+        m_fiveBuySell->setBuyVolume(i + 1, quoteField(kOptionOrderFormBidVolumes[i]));
+        m_fiveBuySell->setSellPrice(i + 1, quoteField(kOptionOrderFormAskPrices[i]));
+        m_fiveBuySell->setSellVolume(i + 1, quoteField(kOptionOrderFormAskVolumes[i]));
         m_fiveBuySell->setBuyColor(i + 1, m_setcolor);
         m_fiveBuySell->setSellColor(i + 1, m_setcolor);
     }
@@ -396,7 +396,7 @@ void StockOptionPositionViewController::quoteArrived()
 
 void StockOptionPositionViewController::requestNum12570()
 {
-    const OrderFormKind* kind = orderFormKind(m_viewTypeFlag);
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const int row = m_tradeTypeDownList->getSelectedRow();
     // The price field of a market row before any quote holds the word, not a price.
@@ -404,8 +404,8 @@ void StockOptionPositionViewController::requestNum12570()
     TradeCatalogue::Instance()->request12570(
         kind ? kind->direction : "", stockoption::argument(engine->GDYD1021.value(0)),
         stockoption::argument(engine->GDYD1019.value(0)), stockoption::argument(m_tfContractCode->text()),
-        price == kOrderFormMarketText ? QByteArray() : stockoption::argument(price),
-        row >= 0 && row < int(std::size(kOrderFormMaxTypes)) ? kOrderFormMaxTypes[row] : "", "", "", "", "1",
+        price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
+        row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "", "", "", "", "1",
         replytype::kOptionMaxOrder);
 }
 
@@ -463,7 +463,7 @@ void StockOptionPositionViewController::iconAction()
         return;
     }
     // A market order goes out without a price: the line names its kind.
-    const QString price = isMarketRow() ? kOrderFormMarketText : m_tfPrice->textField()->text();
+    const QString price = isMarketRow() ? kOptionOrderFormMarketText : m_tfPrice->textField()->text();
     const QString text = QStringLiteral("合约编码：%1\n合约名称：%2\n委托价格：%3\n委托数量：%4\n委托属性：%5\n\n   是否交易？\n")
                              .arg(code, m_lbContractName->text(), price, m_tfNumber->textField()->text(),
                                   m_tradeTypeDownList->textField()->text());
@@ -484,7 +484,7 @@ void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, i
     }
     if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
         return;
-    const OrderFormKind* kind = orderFormKind(m_viewTypeFlag);
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const QByteArray direction = kind ? kind->direction : "";
     const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
