@@ -346,4 +346,39 @@ TEST_F(OptionOrderTest, AnOrderIsCancelledFromTheOptionList)
     EXPECT_TRUE(settle([&] { return orderNamed(contract).value(QStringLiteral("cancelled")).toInt() == 2; }));
 }
 
+TEST_F(OptionOrderTest, APickedContractStaysAndALateResultStillShows)
+{
+    logInOptions();
+    // The covered opening redraws its list for a contract handed back, without asking again.
+    openOrder(QStringLiteral("备兑开仓"));
+    ASSERT_TRUE(settle([&] { return orderForm()->listRowView() && !orderForm()->listRowView()->isAwaitingReply(); }));
+    const int lockLists = requestCount(12586);
+    orderForm()->findBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForTop(search()));
+    ASSERT_TRUE(waitForListPage(search()->listRowView()));
+    const QString picked = WTRow::valueOfTag(*search()->listRowView()->engineRow(0), u"2285");
+    tapRow(search()->listRowView(), 0);
+    ASSERT_TRUE(waitForTop(orderForm()));
+    EXPECT_EQ(orderForm()->tfContractCode()->text(), picked);
+    EXPECT_EQ(orderForm()->listRowView()->showType(), 21);
+    ASSERT_TRUE(settle([&] { return !orderForm()->lbContractName()->text().isEmpty(); }));
+    EXPECT_EQ(requestCount(12586), lockLists);
+
+    // The customer stops waiting: told the order went out; its result still shows.
+    openOrder(QStringLiteral("买入开仓"));
+    typeContract(kCall);
+    StockOptionPositionViewController* form = orderForm();
+    form->tfNumber()->textField()->setText(QStringLiteral("1"));
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    holdNextReply();
+    tap(form->alertMsg(), 1);
+    ASSERT_NE(form->message(), nullptr);
+    tap(form->message(), 0);
+    EXPECT_TRUE(waitForAlert(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")));
+    dismissAll();
+    stopHolding();
+    form->refreshMarketInfo();
+    EXPECT_FALSE(awaitContract().isEmpty());
+}
+
 } // namespace
