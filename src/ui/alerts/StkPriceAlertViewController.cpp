@@ -24,6 +24,8 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 const QString kCellId = QStringLiteral("Cell");
@@ -271,6 +273,8 @@ void StkPriceAlertViewController::segAction(int segment)
     if (segment == m_dspType || segment < kTabCurrent || segment > kTabPublic)
         return;
     m_dspType = segment;
+    if (m_segCtrl)
+        m_segCtrl->setSelectedSegmentIndex(segment);
     if (segment == kTabCurrent) {
         RequestCurrentAlertList();
         m_priceAlertTbl->reloadData();
@@ -420,7 +424,14 @@ qreal StkPriceAlertViewController::currentAlertRowHeight(const STKPriceAlertItem
     const DspText text = getDspTextArray(item);
     if (text.left.isEmpty())
         return kMinAlertRowHeight;
-    return qMax(kMinAlertRowHeight, kAlertLineHeight * text.leftLines);
+    return qMax(kMinAlertRowHeight, alertLineHeight() * text.leftLines);
+}
+
+qreal StkPriceAlertViewController::alertLineHeight()
+{
+    // 20 points held a line of the phone's 14-point font; the desktop's
+    // CJK font needs a little more, and the rows grow with it.
+    return qMax(kAlertLineHeight, std::ceil(Fonts::lineHeight(Fonts::systemFont(kDefaultFontSize))));
 }
 
 // ----- message targets

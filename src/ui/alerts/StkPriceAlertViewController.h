@@ -62,6 +62,7 @@ public:
     static constexpr int kDeleteAllTag = 20;
     // Rows asked for per message page (only the first page is asked for).
     static constexpr int kPageSize = 30;
+    static constexpr int kDefaultFontSize = 14;
 
     // The row text of one current alert: the two columns, and their line
     // counts (the right column padded with line breaks to the left's).
@@ -104,8 +105,12 @@ public:
     [[nodiscard]] static QString getDspTitle(int condition);
     [[nodiscard]] static QString getDspUnit(int condition);
     [[nodiscard]] static DspText getDspTextArray(const STKPriceAlertItem& item);
-    // The row height of an alert on tab 0.
+    // The row height of an alert on tab 0: a line per condition of the left
+    // column, at least 40.
     [[nodiscard]] static qreal currentAlertRowHeight(const STKPriceAlertItem& item);
+    // The height of one such line (20, or the row font's line height when
+    // that is more).
+    [[nodiscard]] static qreal alertLineHeight();
 
     // ----- message targets
     // A message's security code when it is one ("SH600000": two letters,
@@ -150,7 +155,7 @@ private:
     void confirmDeleteAll();
 
     int m_dspType = kTabCurrent;
-    int m_fontSize = 14;
+    int m_fontSize = kDefaultFontSize;
     QPointer<SegmentedControl> m_segCtrl;
     QPointer<TableView> m_priceAlertTbl;
     std::optional<QList<STKPriceAlertItem>> m_historyArray;

@@ -67,6 +67,12 @@ protected:
         Q_UNUSED(editor);
         return lastAlert();
     }
+    // A tap on the segment of the tab.
+    static void selectTab(StkPriceAlertViewController* centre, int tab)
+    {
+        centre->segCtrl()->setSelectedSegmentIndex(tab);
+        centre->segCtrl()->sendActionsForControlEvents(Control::ValueChanged);
+    }
     QJsonObject lastPushData(int subType)
     {
         return lastPush(subType).value(QStringLiteral("data")).toObject();
@@ -185,7 +191,7 @@ TEST_F(AlertCentrePeerTest, MessageTabsSplitByKindAndOpenTheirTargets)
     ASSERT_TRUE(centre);
     TableView* table = centre->priceAlertTbl();
 
-    ASSERT_TRUE(pushRoundTrip([&] { centre->segAction(1); }));
+    ASSERT_TRUE(pushRoundTrip([&] { selectTab(centre, 1); }));
     EXPECT_EQ(lastPushData(302).value(QStringLiteral("num")).toInt(), 30);
     ASSERT_TRUE(centre->historyArray() && centre->infoMineArray());
     EXPECT_EQ(centre->historyArray()->size(), 2);
@@ -204,7 +210,7 @@ TEST_F(AlertCentrePeerTest, MessageTabsSplitByKindAndOpenTheirTargets)
     EXPECT_EQ(lastRequest(2939).value(QStringLiteral("code")).toString(), QStringLiteral("SH600000"));
     ASSERT_TRUE(settleConnection());
     navigation()->popToViewController(centre, false);
-    uitest::drain();
+    closeAlerts();  // the detail screen is not in this test's build
 
     // An information-mine notice opens the security's information page.
     centre->didSelectRow(*table, {1, 0});
@@ -221,7 +227,7 @@ TEST_F(AlertCentrePeerTest, MessageTabsSplitByKindAndOpenTheirTargets)
     navigation()->popToViewController(centre, false);
     uitest::drain();
 
-    ASSERT_TRUE(pushRoundTrip([&] { centre->segAction(2); }));
+    ASSERT_TRUE(pushRoundTrip([&] { selectTab(centre, 2); }));
     ASSERT_TRUE(centre->publicMsg() && centre->activeMsg());
     EXPECT_EQ(centre->publicMsg()->size(), 2);
     EXPECT_EQ(centre->activeMsg()->size(), 2);
@@ -287,6 +293,15 @@ TEST_F(AlertCentrePeerTest, AFailedSaveLeavesTheListAndItsFileAsTheyWere)
     auto* editor = topAs<stkPriceAlertSettingController>();
     ASSERT_TRUE(editor);
     ASSERT_TRUE(settleConnection());
+    // The switches below: once, the notice on (the peer's alert).
+    editor->settingsTV()->scrollToRowAtIndexPath({4, 0}, TableView::ScrollPosition::Bottom, false);
+    uitest::drain();
+    auto* validity = dynamic_cast<priceAlertSettingCell2*>(editor->settingsTV()->cellForRowAtIndexPath({2, 3}));
+    auto* mine = dynamic_cast<priceAlertSettingCell2*>(editor->settingsTV()->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(validity && mine);
+    EXPECT_EQ(validity->switchBtn->shownText(), QStringLiteral("永久")) << "the peer's alert is permanent";
+    EXPECT_EQ(mine->switchBtn->shownText(), QStringLiteral("打开"));
+    shot(QStringLiteral("alerts_editor_switches"));
     typeInto(editor, 0, QStringLiteral("99"));
     logIn(kUser, QStringLiteral("wrong"));
     AlertView* refused = save(editor, 1);

@@ -5,6 +5,8 @@
 
 #include "AlertsTestSupport.h"
 
+#include "platform/ui/Fonts.h"
+
 #include <QtGui/QKeyEvent>
 
 using namespace alertstest;
@@ -207,15 +209,18 @@ TEST_F(AlertInputTest, CurrentAlertRowsByCondition)
         QString right;
         qreal height;
     };
+    // Three lines take three line heights, fewer at least 40.
+    const qreal three = 3 * StkPriceAlertViewController::alertLineHeight();
+    const qreal two = qMax<qreal>(40, 2 * StkPriceAlertViewController::alertLineHeight());
     const Case cases[] = {
         {"nothing set, notice off", alert(-1, -1, -1, -1, -1, 0), QString(), QString(), 40},
         {"all five and the notice", alert(1.5f, 10.5f, 9.8f, 5, 3, 1),
          QStringLiteral("日换手率：1.50%\n股价低于：9.800\n日跌幅度：3.00%\n"),
-         QStringLiteral("股价高于：10.500\n日涨幅度：5.00%\n每日信息地雷\n"), 60},
+         QStringLiteral("股价高于：10.500\n日涨幅度：5.00%\n每日信息地雷\n"), three},
         {"turnover and fall only", alert(2, -1, -1, -1, 0, 0), QStringLiteral("日换手率：2.00%\n"),
          QStringLiteral("日跌幅度：0.00%\n"), 40},
         {"three shown: the right column is padded", alert(-1, 12, -1, 4, -1, 1),
-         QStringLiteral("股价高于：12.000\n每日信息地雷\n"), QStringLiteral("日涨幅度：4.00%\n\n"), 40},
+         QStringLiteral("股价高于：12.000\n每日信息地雷\n"), QStringLiteral("日涨幅度：4.00%\n\n"), two},
         {"only the notice", alert(-1, -1, -1, -1, -1, 1), QStringLiteral("每日信息地雷\n"), QStringLiteral("\n"), 40},
     };
     for (const Case& c : cases) {
@@ -224,6 +229,7 @@ TEST_F(AlertInputTest, CurrentAlertRowsByCondition)
         EXPECT_EQ(text.left, c.left);
         EXPECT_EQ(text.right, c.right);
         EXPECT_EQ(StkPriceAlertViewController::currentAlertRowHeight(c.item), c.height);
+        EXPECT_GE(StkPriceAlertViewController::alertLineHeight(), 20);
     }
 
     // On screen: the grey prompt of an alert without conditions, the columns
@@ -240,7 +246,13 @@ TEST_F(AlertInputTest, CurrentAlertRowsByCondition)
     auto* empty = dynamic_cast<StkPriceAlertCell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->lText1()->textColor(), QColor(Qt::gray));
-    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), 60);
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), three);
+    EXPECT_EQ(empty->lText1()->textRectForBounds(empty->lText1()->bounds()).height(),
+              Fonts::lineHeight(Fonts::systemFont(14))) << "one line";
+    auto* full = dynamic_cast<StkPriceAlertCell*>(table->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->lText1()->textRectForBounds(full->lText1()->bounds()).height(),
+              3 * Fonts::lineHeight(Fonts::systemFont(14))) << "every line shows";
     EXPECT_EQ(rowTexts(centre, {1, 0}).value(0), cases[1].left.chopped(1));
     EXPECT_EQ(centre->titleForHeader(*table, 1), QStringLiteral("平安银行(SZ000001)"));
 }
