@@ -52,7 +52,7 @@ PriceAlertTextSwitch::PriceAlertTextSwitch(const QString& onText, const QString&
     : Switch(RectF()), m_onText(onText), m_offText(offText), m_label(new Label(RectF()))
 {
     m_label->setBackgroundColor(clearColor());
-    m_label->setFont(Fonts::boldSystemFont(10));
+    m_label->setFont(Fonts::boldSystemFont(9));
     m_label->setTextAlignment(TextAlignment::Center);
     m_label->setUserInteractionEnabled(false);
     addSubview(m_label);
@@ -68,7 +68,7 @@ QString PriceAlertTextSwitch::shownText() const
 void PriceAlertTextSwitch::updateText()
 {
     // The text stands on the side the knob leaves free.
-    const qreal free = kWidth - kHeight;
+    const qreal free = kWidth - kHeight - 2;
     m_label->setFrame(isOn() ? RectF(3, 0, free, kHeight) : RectF(kWidth - free - 3, 0, free, kHeight));
     m_label->setTextColor(isOn() ? Qt::white : Qt::darkGray);
     m_label->setText(shownText());
