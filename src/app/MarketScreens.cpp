@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/account/AccountScreens.h"
+#include "ui/branches/BranchScreens.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/forecast/ForecastScreens.h"
@@ -68,6 +69,7 @@ void registerMarketScreens()
     registerProductsScreens();
     registerAccountScreens();
     registerSettingsScreens();
+    registerBranchScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 
