@@ -357,6 +357,7 @@ TEST_F(BranchPeerTest, TheCounterFormChecksInOrderAndShowsTheBookingId)
     }
 
     // City, branch and date in the bottom panel.
+    closeAlerts();
     form->pickerViewSelect(AppointOpenAccountFormBase::kCityTag);
     uitest::drain();
     EXPECT_TRUE(form->pickerActionView()->isShown());
@@ -426,6 +427,7 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
     type(form->nameTextField(), QStringLiteral("王五"));
     type(form->phoneTextField(), QStringLiteral("13800000000"));
     EXPECT_EQ(submit(form), QStringLiteral("  家庭住址必须填写。"));
+    closeAlerts();
     type(form->addressTextField(), QStringLiteral("上海市浦东新区\"1\"号"));
     pick(form, AppointOpenAccountFormBase::kCityTag, 1);
     ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 1; }));
