@@ -66,7 +66,19 @@ protected:
     ViewController* top() const { return delegate->NavController->topViewController(); }
     void click(View* view) { road::click(finger, view); }
     View* onTop(const QString& text) { return road::findText(top()->view(), text); }
-    View* navButton(const QString& title) { return road::findText(delegate->NavController->navigationBar(), title); }
+    // The table row showing a text (labels let clicks through to their row).
+    View* row(const QString& text)
+    {
+        View* view = onTop(text);
+        while (view && !dynamic_cast<TableViewCell*>(view))
+            view = view->superview();
+        return view;
+    }
+    void back()
+    {
+        click(delegate->NavController->navigationBar()->backButton());
+        uitest::drain();
+    }
     void shot(const char* step)
     {
         uitest::drain(10);
@@ -118,9 +130,9 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
     windowMenu(QStringLiteral("服务中心"));
     ASSERT_TRUE(settle([&] { return dynamic_cast<ServiceCenterViewController*>(top()) != nullptr; }));
     shot("service_centre");
-    click(onTop(QStringLiteral("营业部查询")));
+    click(row(QStringLiteral("营业部查询")));
     ASSERT_TRUE(settle([&] { return onTop(QStringLiteral("我附近的营业部")) != nullptr; }));
-    click(onTop(QStringLiteral("我附近的营业部")));
+    click(row(QStringLiteral("我附近的营业部")));
     SearchDepartmentNearby* nearby = nullptr;
     ASSERT_TRUE(settle([&] {
         nearby = dynamic_cast<SearchDepartmentNearby*>(top());
@@ -129,14 +141,14 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
     shot("nearby");
 
     // A branch on the map, and back.
-    click(onTop(QStringLiteral("上海陆家嘴营业部")));
+    click(row(QStringLiteral("上海陆家嘴营业部")));
     ASSERT_TRUE(settle([&] { return dynamic_cast<MapViewController*>(top()) != nullptr; }));
     auto* map = dynamic_cast<MapViewController*>(top());
     EXPECT_EQ(map->screenTitle(), QStringLiteral("上海陆家嘴营业部"));
     ASSERT_TRUE(map->myMapView()->selectedAnnotation());
     EXPECT_EQ(map->myMapView()->selectedAnnotation()->title(), QStringLiteral("上海陆家嘴营业部"));
     shot("map");
-    click(navButton(QStringLiteral("返回")));
+    back();
     ASSERT_TRUE(settle([&] { return top() == nearby; }));
 
     // The call button of that row: the confirmation names the number.
@@ -153,12 +165,12 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
     EXPECT_EQ(Application::shared().confirmedCalls(), QStringList{QStringLiteral("021-50101234")});
 
     // Back to the service centre: 预约开户 -> 预约柜台开户.
-    click(navButton(QStringLiteral("返回")));
-    click(navButton(QStringLiteral("返回")));
+    back();
+    back();
     ASSERT_TRUE(settle([&] { return dynamic_cast<ServiceCenterViewController*>(top()) != nullptr; }));
-    click(onTop(QStringLiteral("预约开户")));
+    click(row(QStringLiteral("预约开户")));
     ASSERT_TRUE(settle([&] { return onTop(QStringLiteral("预约柜台开户")) != nullptr; }));
-    click(onTop(QStringLiteral("预约柜台开户")));
+    click(row(QStringLiteral("预约柜台开户")));
     AppointOpenAccountCounterDetailController* form = nullptr;
     ASSERT_TRUE(settle([&] {
         form = dynamic_cast<AppointOpenAccountCounterDetailController*>(top());
@@ -166,7 +178,7 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
     }));
 
     // The fields from the keyboard: Tab walks them.
-    road::type(finger, form->nameTextField(), QStringLiteral("赵六"));
+    road::type(finger, form->nameTextField(), QStringLiteral("Zhao Liu"));
     QTest::keyClick(road::editedField(), Qt::Key_Tab);
     uitest::drain();
     ASSERT_EQ(Responder::firstResponder(), form->phoneTextField());
