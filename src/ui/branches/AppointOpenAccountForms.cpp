@@ -101,8 +101,8 @@ void AppointOpenAccountFormBase::loadView()
         if (self)
             self->cancelSelected();
     });
-    auto* space = new BarButtonItem(BarButtonItem::SystemItem::FixedSpace);
-    space->setWidth(w - 110);
+    // "确定" at the right edge whatever the bar's margins.
+    auto* space = new BarButtonItem(BarButtonItem::SystemItem::FlexibleSpace);
     m_okBar = new BarButtonItem(QStringLiteral("确定"), BarButtonItem::Style::Bordered, [self](BarButtonItem&) {
         if (self)
             self->confirmSelected();

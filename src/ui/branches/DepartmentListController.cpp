@@ -76,7 +76,7 @@ void DepartmentListController::buildList(View* root)
     m_noDepartmentsLabel = label;
     if (Toolbar* bar = toolbar2()) {
         bar->setFrame(RectF(0, h - 84 - TitleView::statusBarThickness(), w, 40));
-        root->addSubview(bar);
+        view()->addSubview(bar);
     }
     loadToolbar2();
     loadMenuItem();
