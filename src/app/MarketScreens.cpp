@@ -18,6 +18,7 @@
 #include "ui/settings/SettingsScreens.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-margin/TradeMarginScreens.h"
 
 void prepareMarketScreens()
 {
@@ -68,6 +69,7 @@ void registerMarketScreens()
     registerProductsScreens();
     registerAccountScreens();
     registerSettingsScreens();
+    registerMarginMarketScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

@@ -17,6 +17,7 @@
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
+#include "ui/trade-margin/MarginMoneyCenter.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
 #include "ui/trade-margin/MarginRepayForms.h"
@@ -27,6 +28,8 @@ namespace {
 
 const QString kMarginRoadAccount = QStringLiteral("20001000");
 const QString kMarginRoadCode = QStringLiteral("600000");
+// The home screen's wealth-centre icon (function 1036).
+constexpr int kWealthCentreIcon = 1036;
 const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class MarginRoadTest : public TradeRoadFixture {
@@ -293,6 +296,24 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_GE(row, 0);
     EXPECT_EQ(stocktest::listCell(holdings, row, "1060"), QStringLiteral("2500"));
     shot("collateral_assets");
+
+    // Home's wealth-centre icon: the credit account's new-share centre.
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    for (int i = 0; i < 6 && top() != home; ++i) {
+        back();
+        uitest::drain();
+    }
+    ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home, kWealthCentreIcon));
+    auto* centreMenu = dynamic_cast<MarginMoneyCenterMenu*>(slot(tradeslot::kMarginMoneyCenterMenu));
+    ASSERT_TRUE(waitForTop(centreMenu)) << topName();
+    shot("money_center_menu");
+    clickMenuRow(centreMenu, QStringLiteral("申购新股"));
+    auto* centre = dynamic_cast<MarginMoneyCenterController*>(slot(tradeslot::kMarginMoneyCenter));
+    WTStockListView* shares = waitForList(centre, [centre] { return centre ? centre->listView() : nullptr; });
+    ASSERT_NE(shares, nullptr) << topName();
+    EXPECT_FALSE(shares->rows().isEmpty());
+    EXPECT_TRUE(centre->title().startsWith(QStringLiteral("申购新股 1 / ")));
+    shot("money_center_new_shares");
 }
 
 } // namespace
