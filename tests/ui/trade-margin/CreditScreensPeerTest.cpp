@@ -259,7 +259,7 @@ TEST_F(CreditScreensTest, SearchesFindOneCodeOrSayThereIsNone)
     auto* targets = screen<UnderlyingSecuritiesMenu>(tradeslot::kUnderlyingMenu);
     backToMenu();
     openFromMenu(QStringLiteral("标的证券查询"), targets);
-    EXPECT_EQ(targets->array(), (QStringList{QStringLiteral("可融资标的"), QStringLiteral("可融券标的")}));
+    EXPECT_EQ(targets->labels(), (QStringList{QStringLiteral("可融资标的"), QStringLiteral("可融券标的")}));
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_targets_menu"));
     const struct {
         const char* row;
