@@ -20,6 +20,7 @@
 #include "ui/settings/SettingsScreens.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-margin/TradeMarginScreens.h"
 
 void prepareMarketScreens()
 {
@@ -71,6 +72,7 @@ void registerMarketScreens()
     registerAccountScreens();
     registerSettingsScreens();
     registerBranchScreens();
+    registerMarginMarketScreens();
     registerAlertsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }

@@ -96,7 +96,7 @@ HOTLINE_VARIANTS = {
 
 # Where the placeholder pages live (prefixes of the information, community,
 # payment and partner sites the application is pointed at).
-PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp", "/tanyu/", "/tingyu/",
+PAGE_PREFIXES = ("/wap/", "/lwbk/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp", "/tanyu/", "/tingyu/",
                  "/lanwan/", "/zxsp.index")
 
 # Documents later screens add: path -> (content type, body bytes).
