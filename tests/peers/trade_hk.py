@@ -91,7 +91,7 @@ def vote_information():
     rows = []
     for i, (code, name, _latest) in enumerate(HK_STOCKS):
         for motion in (1, 2):
-            rows.append({1036: code, 1037: name, 6020: "GG%05d" % (i + 1), 6021: str(motion),
+            rows.append({1036: code, 1037: name, 6020: "2024%04d" % (i + 1), 6021: str(motion),
                          1045: TRADE_DATE, 1022: TRADE_DATE, 1023: "20240329"})
     return rows
 
@@ -101,7 +101,7 @@ def action_information(kinds):
     rows = []
     for i, (code, name, _latest) in enumerate(HK_STOCKS):
         kind = kinds[i % len(kinds)]
-        rows.append({1036: code, 1037: name, 6034: "XW%04d" % (i + 1), 1738: kind, 6035: "申报",
+        rows.append({1036: code, 1037: name, 6034: "88%04d" % (i + 1), 1738: kind, 6035: "申报",
                      1045: TRADE_DATE, 1022: TRADE_DATE, 1023: "20240329"})
     return rows
 

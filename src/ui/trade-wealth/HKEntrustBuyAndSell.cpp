@@ -140,8 +140,8 @@ void HKEntrustBuyAndSell::loadView()
     m_moneyLab->setTextColor(QColor(Qt::black));
     m_moneyLab->setBackgroundColor(clearColor());
     m_moneyLab->setTextAlignment(TextAlignment::Right);
+    m_moneyLab->setText(QStringLiteral("￥0.00"));
     root->addSubview(m_moneyLab);
-    showAmount(false);
 
     m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, y(5), 65, 30), 15);
     m_tfNumber = new PriceTextField(RectF(80, y(5), 180, 30));
