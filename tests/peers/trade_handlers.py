@@ -194,11 +194,14 @@ class CatalogueHandlers:
         return _one((1042, str(ctx.market.take_contract())))
 
     def on_12124(self, ctx):
-        """12125: available amounts. Business 43: the new-share subscription quantity and quota; 44 to 49 the
+        """12125: available amounts. Business 43: the new-share subscription quantity and quota; 54 / 55 HK
+        connect (trade_hk); 44 to 49 the
         NEEQ orders (the even ones buy, by lot); on the credit account the businesses of the credit orders and
         repayments."""
         book = ctx.book
         business = ctx.get(1026)
+        if business in ("54", "55"):
+            return self.hk_maximum(ctx)
         if business in NEEQ_MAXIMUM:
             sec = ctx.market.securities.get(ctx.get(1036))
             most = 0

@@ -68,12 +68,18 @@ def _steps():
     return [(Decimal(r[1175]), Decimal(r[1174]), Decimal(r[6027])) for r in src.price_steps(None)]
 
 
-def on_step(price):
-    """Whether the price lies on the step of the first band that holds it."""
+def step_of(price):
+    """The step of the first band that holds the price; None outside every band."""
     for low, high, step in _steps():
         if low <= price <= high:
-            return price % step == 0
-    return False
+            return step
+    return None
+
+
+def on_step(price):
+    """Whether the price lies on the step of the first band that holds it."""
+    step = step_of(price)
+    return step is not None and price % step == 0
 
 
 def _state(peer):
@@ -172,9 +178,27 @@ class HKHandlers:
     def on_hk_cancel(self, ctx):
         return _cancelled(ctx, "hk", serial=ctx.get(1800))
 
+    def hk_maximum(self, ctx):
+        """12125 of an HK buy (54): whole lots the yuan funds pay for at the buying rate; of a sell (55): the
+        sellable shares."""
+        sec = ctx.market.securities.get(ctx.get(1036))
+        most = 0
+        if sec is not None and sec.kind == "hk":
+            if ctx.get(1026) == "55":
+                pos = ctx.book.positions.get(sec.code)
+                most = pos.sellable if pos else 0
+            else:
+                price = dec(ctx.get(1041)) or sec.latest
+                lot = lot_of(sec.code)
+                most = int(ctx.book.available / (price * Decimal(BUY_RATE))) // lot * lot if price > 0 else 0
+        return tw.records([[("1462", str(most)), ("1078", money(ctx.book.available))]])
+
     def on_hk_quote(self, ctx):
         sec = self._hk_security(ctx)
-        bids, asks = sec.levels()
+        # The levels one step of the price's band apart.
+        step = step_of(sec.latest) or sec.step()
+        bids = [(sec.latest - step * k, 100 * (10 + 7 * k)) for k in range(1, 6)]
+        asks = [(sec.latest + step * k, 100 * (8 + 5 * k)) for k in range(1, 6)]
         quota = _state(self)["quota"]
         return tw.records([[("1036", sec.code), ("1037", sec.name), ("1021", "17"), ("1181", sec.fmt(sec.latest)),
                             ("1178", sec.fmt(sec.prev_close)), ("1156", sec.fmt(bids[0][0])),

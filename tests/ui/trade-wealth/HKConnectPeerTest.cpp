@@ -239,7 +239,7 @@ TEST_F(HKConnectPeerTest, ASellDecliningTheRiskWarningPlacesNothingAndRefusalsSh
     ASSERT_TRUE(quoteOf(form, QStringLiteral("00941")));
     EXPECT_EQ(form->tfPrice()->textField()->text(), form->HKdataDic().value(QStringLiteral("1156")));  // bid 1
     EXPECT_EQ(form->infoView()->hdkLab()->text(), QStringLiteral("0.8650"));
-    EXPECT_FALSE(form->tfAvailbaleAmount()->text().isEmpty());
+    EXPECT_EQ(form->tfAvailbaleAmount()->text(), QStringLiteral("1000"));  // the holding
     EXPECT_EQ(fieldOf(lastRequest(12124), "1026"), QStringLiteral("55"));
     fill(form, QStringLiteral("71.300"), QStringLiteral("500"));
     shoot(QStringLiteral("trade_wealth_hk_sell"));
@@ -385,20 +385,17 @@ TEST_F(HKConnectPeerTest, EveryListShowsThePeersRows)
         int type;
         const char* shot;
     };
-    const Listed lists[] = {{"当日委托", 3, "orders"}, {"当日成交", 2, "deals"}, {"投票申报结果", 7, "vote_results"},
-                            {"公司行为申报结果", 8, "action_results"}};
+    const Listed lists[] = {{"当日委托", 3, "orders"}, {"当日成交", 2, "deals"}};
     for (const Listed& l : lists) {
         SCOPED_TRACE(l.label);
         auto* screen = openPushed<WTHKStocksListController>(QString::fromUtf8(l.label));
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->listType(), l.type);
         EXPECT_TRUE(screen->title().startsWith(QString::fromUtf8(l.label)));
-        if (l.type == 3 || l.type == 2)
-            EXPECT_GE(rowOf(screen->listView(), "1042", contract), 0);
+        EXPECT_GE(rowOf(screen->listView(), "1042", contract), 0);
         shoot(QStringLiteral("trade_wealth_hk_%1").arg(QLatin1String(l.shot)));
         backToMenu();
     }
-    EXPECT_EQ(fieldOf(lastRequest(12776), "1019"), kHKAccount);
 
     const Listed dated[] = {{"历史委托", 4, "history_orders"}, {"历史成交", 5, "history_deals"}, {"交割单", 6, "delivery"}};
     for (const Listed& l : dated) {
@@ -467,6 +464,7 @@ TEST_F(HKConnectPeerTest, BothDeclarationsFromTheirInformationListsAreRecorded)
     EXPECT_EQ(company->actionCode()->text(), action);
     EXPECT_TRUE(company->businessType()->textField()->text().startsWith(QStringLiteral("H6")));
     type(company->declarationAccount(), QStringLiteral("500"));
+    company->tradeView()->setContentOffset(PointF(0, 0));
     shoot(QStringLiteral("trade_wealth_hk_action_form"));
     company->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_NE(company->alertMsg(), nullptr);
@@ -517,6 +515,7 @@ TEST_F(HKConnectPeerTest, BothDeclarationsFromTheirInformationListsAreRecorded)
     type(vote->agreeAmount(), QStringLiteral("100"));
     type(vote->opposeAmount(), QStringLiteral("0"));
     type(vote->giveUpAmount(), QStringLiteral("0"));
+    vote->tradeView()->setContentOffset(PointF(0, 0));
     shoot(QStringLiteral("trade_wealth_hk_vote_form"));
     vote->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
     tap(vote->alertMsg(), 1);
@@ -530,10 +529,13 @@ TEST_F(HKConnectPeerTest, BothDeclarationsFromTheirInformationListsAreRecorded)
     auto* results = openPushed<WTHKStocksListController>(QStringLiteral("投票申报结果"));
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(rowOf(results->listView(), "6020", announcement), 0);
+    EXPECT_EQ(fieldOf(lastRequest(12774), "1019"), kHKAccount);  // the first of market 17
+    shoot(QStringLiteral("trade_wealth_hk_vote_results"));
     backToMenu();
     results = openPushed<WTHKStocksListController>(QStringLiteral("公司行为申报结果"));
     ASSERT_NE(results, nullptr);
     EXPECT_GE(rowOf(results->listView(), "6034", action), 0);
+    shoot(QStringLiteral("trade_wealth_hk_action_results"));
 }
 
 } // namespace
