@@ -539,3 +539,32 @@ TEST_F(HKConnectPeerTest, BothDeclarationsFromTheirInformationListsAreRecorded)
 }
 
 } // namespace
+
+namespace {
+
+// What the detail screen's quick-trade entries of an HK-connect code ask of
+// the trading entry (the detail tests check the asking): the form with the
+// code, and the cancel list.
+TEST_F(HKConnectPeerTest, TheDetailScreensEntriesOpenTheFormWithTheCodeAndTheCancelList)
+{
+    logInHK();
+    entry.switchTradeView({tradeslot::kHKConnectOrder, QStringLiteral("00700"), false, 1});
+    auto* form = dynamic_cast<HKEntrustBuyAndSell*>(mgr()->screenAt(tradeslot::kHKConnectOrder));
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->title(), QStringLiteral("委托卖出"));
+    EXPECT_EQ(form->tfStockCode()->text(), QStringLiteral("00700"));
+    ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("腾讯控股"); }));
+    // The preset serves one appearance.
+    backToMenu();
+    form = openForm(QStringLiteral("委托买入"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
+    backToMenu();
+
+    entry.pushHKConnectList(*menu(), 0);
+    WTHKStocksListController* list = nullptr;
+    ASSERT_TRUE(settle([&] { return (list = dynamic_cast<WTHKStocksListController*>(top())); }));
+    EXPECT_EQ(list->listType(), 0);
+}
+
+} // namespace
