@@ -6,6 +6,10 @@
 #include "ui/trade-wealth/HKDeclarations.h"
 #include "ui/trade-wealth/HKEntrustBuyAndSell.h"
 #include "ui/trade-wealth/HKStockLists.h"
+#include "ui/trade-wealth/StockOptionForms.h"
+#include "ui/trade-wealth/StockOptionMenu.h"
+#include "ui/trade-wealth/StockOptionOrderForm.h"
+#include "ui/trade-wealth/StockOptionQueries.h"
 
 namespace {
 
@@ -31,5 +35,16 @@ void registerHKConnectScreens()
 
 void registerTradeWealthScreens()
 {
+    // Stock options.
+    WTScreenTable::registerScreen(StockOptionMenu::kSlot, [] { return new StockOptionMenu(); });
+    WTScreenTable::registerScreen(StockOptionPositionViewController::kSlot,
+                                  [] { return new StockOptionPositionViewController(); });
+    WTScreenTable::registerScreen(StockOptionAssetQueryController::kSlot,
+                                  [] { return new StockOptionAssetQueryController(); });
+    WTScreenTable::registerScreen(StockOptionExerciseController::kSlot,
+                                  [] { return new StockOptionExerciseController(); });
+    WTScreenTable::registerScreen(StockOptionLockDetailController::kSlot,
+                                  [] { return new StockOptionLockDetailController(); });
+    WTScreenTable::registerScreen(StockOptionFindController::kSlot, [] { return new StockOptionFindController(); });
     registerHKConnectScreens();
 }
