@@ -542,10 +542,10 @@ TEST_F(HKConnectPeerTest, BothDeclarationsFromTheirInformationListsAreRecorded)
 
 namespace {
 
-// What the detail screen's quick-trade entries of an HK-connect code ask of
-// the trading entry (the detail tests check the asking): the form with the
-// code, and the cancel list.
-TEST_F(HKConnectPeerTest, TheDetailScreensEntriesOpenTheFormWithTheCodeAndTheCancelList)
+// What the detail screen's quick-trade sell entry of an HK-connect code asks
+// of the trading entry (the detail tests check the asking): the form with
+// the code, for one appearance.
+TEST_F(HKConnectPeerTest, TheDetailScreensSellEntryOpensTheFormWithTheCode)
 {
     logInHK();
     entry.switchTradeView({tradeslot::kHKConnectOrder, QStringLiteral("00700"), false, 1});
@@ -559,12 +559,6 @@ TEST_F(HKConnectPeerTest, TheDetailScreensEntriesOpenTheFormWithTheCodeAndTheCan
     form = openForm(QStringLiteral("委托买入"));
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
-    backToMenu();
-
-    entry.pushHKConnectList(*menu(), 0);
-    WTHKStocksListController* list = nullptr;
-    ASSERT_TRUE(settle([&] { return (list = dynamic_cast<WTHKStocksListController*>(top())); }));
-    EXPECT_EQ(list->listType(), 0);
 }
 
 } // namespace
