@@ -86,7 +86,8 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
     AlertView* confirm = form->alertMsg();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->title(), QStringLiteral("委托确认"));
-    EXPECT_TRUE(confirm->message().startsWith(QStringLiteral("证券代码：00700\n证券名称：腾讯控股\n委托价格：368.000\n")));
+    EXPECT_TRUE(confirm->message().startsWith(
+        QStringLiteral("证券代码：00700\n证券名称：腾讯控股\n委托价格：368.000\n买入数量：100\n")));
     shot("hk_confirmation");
     clickAlert(confirm, 1);
 

@@ -462,10 +462,10 @@ void HKEntrustBuyAndSell::showAmount(bool keepWithoutRate)
 void HKEntrustBuyAndSell::priceTextField(PriceTextField& field, int updown)
 {
     Q_UNUSED(updown);
+    // An empty field stays empty: a 0 written into it would be typed after.
     for (PriceTextField* entry : {m_tfNumber.data(), m_tfPrice.data()}) {
-        if (entry->curValue() <= 0) {
+        if (!entry->textField()->text().isEmpty() && entry->curValue() <= 0)
             entry->setcurValue(0);
-        }
     }
     if (&field == m_tfPrice.data()) {
         setMinChangePrice();
