@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/account/AccountScreens.h"
+#include "ui/branches/BranchScreens.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/forecast/ForecastScreens.h"
@@ -69,6 +70,7 @@ void registerMarketScreens()
     registerProductsScreens();
     registerAccountScreens();
     registerSettingsScreens();
+    registerBranchScreens();
     registerAlertsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
