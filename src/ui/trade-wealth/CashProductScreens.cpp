@@ -115,6 +115,8 @@ QString contractPageTitle(const QString& name, int total, int pos, int pageRows)
 CashContractListView::CashContractListView(const RectF& frame, ViewController* controller, int pageRows)
     : WTStockListView(frame, controller, &cashContractKind()), m_pageRows(pageRows)
 {
+    if (auto* receiver = dynamic_cast<WTViewOperation*>(controller))
+        attachOperation(receiver);
 }
 
 void CashContractListView::pageDown()
@@ -497,6 +499,15 @@ QString CashContractForm::recordValue(int row, QStringView tag)
 {
     const QList<const ListNormal*> rows = records();
     return row >= 0 && row < rows.size() ? cashValue(*rows.at(row), tag) : QString();
+}
+
+void CashContractForm::loadSelfView()
+{
+    const RectF app = Screen::main().applicationFrame();
+    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
+    root->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    buildForm(root);
+    setView(root);
 }
 
 void CashContractForm::showSelfView()

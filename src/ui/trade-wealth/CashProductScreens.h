@@ -160,6 +160,7 @@ public:
     // The submit button.
     virtual void item0pressed() = 0;
 
+    void loadSelfView() override;
     void showSelfView() override;
     void viewDidDisappear(bool animated) override;
 

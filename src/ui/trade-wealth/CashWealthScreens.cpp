@@ -2,6 +2,7 @@
 
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-wealth/BankWealthLists.h"
+#include "ui/trade-wealth/BankWealthSubscribe.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
 #include "ui/trade-wealth/CashProductScreens.h"
 
@@ -27,4 +28,6 @@ void registerCashWealthScreens()
                                         [] { return new WTMultiFinancialListController(); });
     WTScreenTable::registerPushedScreen(WTMultiFinanceDateController::kClassName,
                                         [] { return new WTMultiFinanceDateController(); });
+    WTScreenTable::registerPushedScreen(DJRProductSubscribeViewController::kClassName,
+                                        [] { return new DJRProductSubscribeViewController(); });
 }
