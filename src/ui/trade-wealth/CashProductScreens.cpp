@@ -202,13 +202,15 @@ void CashRegister::viewWillDisappear(bool animated)
 
 void CashRegister::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
+    if (m_closeBtn && isviewupdate())
+        tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void CashRegister::hideCloseKeyBoard(const QVariantMap& userInfo)
 {
     Q_UNUSED(userInfo);
-    m_closeBtn->setHidden(true);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
 }
 
 void CashRegister::fillProducts()
