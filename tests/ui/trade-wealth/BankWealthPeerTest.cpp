@@ -102,15 +102,18 @@ TEST_F(BankWealthPeerTest, SubscriptionFromTheListLeavesSharesAndAnOrderThatCanc
     ASSERT_NE(shares, nullptr);
     ASSERT_EQ(shares->rows().size(), 1);
     EXPECT_EQ(cell(shares, 0, "1092"), QStringLiteral("12000.00"));
+    shot(QStringLiteral("trade_wealth_bank_list_shares"));
     WTMultiFinancialListView* orders = openList(QStringLiteral("当日委托"), QStringLiteral("澜金理财"));
     ASSERT_NE(orders, nullptr);
     EXPECT_EQ(rowWith(orders, "1042", contract), 0);
+    shot(QStringLiteral("trade_wealth_bank_list_orders"));
 
     WTMultiFinancialListView* cancellable = openList(QStringLiteral("银行理财撤单"), QString());
     ASSERT_NE(cancellable, nullptr);
     ASSERT_EQ(rowWith(cancellable, "1042", contract), 0);
     tapRow(cancellable, 0);
     ASSERT_NE(cancellable->canclemsg(), nullptr);
+    shot(QStringLiteral("trade_wealth_bank_list_cancel"), cancellable->canclemsg());
     tap(cancellable->canclemsg(), 1);
     ASSERT_TRUE(settle([&] { return cancellable->cdMsg() != nullptr; }));
     EXPECT_EQ(cancellable->cdMsg()->message(), QStringLiteral("撤单成功，合同号：") + contract);
@@ -180,9 +183,9 @@ TEST_F(BankWealthPeerTest, EveryListTypeAsksItsFunctionAndShowsItsRows)
         const char* shot;
     };
     const ListCase cases[] = {
-        {u"银行理财撤单", u"", 0, 12616, "1026", "2", false, "trade_wealth_bank_list_cancel"},
-        {u"份额查询", u"", 1, 12610, "2315", "2", false, "trade_wealth_bank_list_shares"},
-        {u"当日委托", u"澜金理财", 2, 12614, "1026", "2", false, "trade_wealth_bank_list_orders"},
+        {u"银行理财撤单", u"", 0, 12616, "1026", "2", false, nullptr},
+        {u"份额查询", u"", 1, 12610, "2315", "2", false, nullptr},
+        {u"当日委托", u"澜金理财", 2, 12614, "1026", "2", false, nullptr},
         {u"当日成交", u"澜金理财", 3, 12624, "1217", "1", true, "trade_wealth_bank_list_deals"},
         {u"历史委托", u"澜金理财", 4, 12618, "2315", "2", true, "trade_wealth_bank_list_history_orders"},
         {u"历史成交", u"澜金理财", 5, 12626, "1026", "", true, "trade_wealth_bank_list_history_deals"},
@@ -202,7 +205,8 @@ TEST_F(BankWealthPeerTest, EveryListTypeAsksItsFunctionAndShowsItsRows)
             EXPECT_TRUE(fieldOf(request, "1090").isEmpty() && !request.isEmpty());
         if (c.listType >= 4)
             EXPECT_EQ(fieldOf(request, "1022").size(), 8) << label.toStdString();
-        shot(QString::fromLatin1(c.shot));
+        if (c.shot)
+            shot(QString::fromLatin1(c.shot));
     }
 }
 
