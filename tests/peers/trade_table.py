@@ -9,6 +9,7 @@ road, the order book and the functions with state).
 from collections import OrderedDict
 
 import trade_fund as tf
+import trade_repurchase
 import trade_sources as src
 from trade_book import HK_STOCKS
 from trade_credit import FINANCING, SHORT, credit_contracts, credit_transfers
@@ -445,6 +446,7 @@ def _new_share_rows(ctx):
     return out
 
 
+TABLE = trade_repurchase.override(TABLE)
 FUNCTIONS = OrderedDict((fn.number, fn) for fn in TABLE)
 assert len(FUNCTIONS) == len(TABLE), "a function is listed twice"
 
