@@ -6,10 +6,10 @@ date followed by 0x02, as 12318 sends them). A customer holds at most one
 contract per product: 12296 makes it (an opening sends no reserved amount,
 a registration sends one), 12300 lists the contracts, 12304 sets a
 contract's status (1026: 0 normal, 1 suspended), 12306 cancels it and 12308
-sets its reserved amount. Contracts are named by their number (1042), serial
+sets its reserved amount with its date (1598). Contracts are named by their number (1042), serial
 (1800) and product (1090), and each must match. Withdrawal reservations
 (12312, 1026: 0 new, 1 change of amount, 2 cancel) need a contract of the
-product and a date the product offers; 12314 lists them.
+product and a date the product offers; 12314 lists them, 12316 cancels one.
 
 Bank-wealth products (12604, 2315 = 2): four products with minimum and
 additional amounts for individuals (2352, 2353) and institutions (2354,
@@ -75,6 +75,8 @@ class Contract:
     reserved: str = ""  # 1737
     share: str = "0.00"  # 1098
     date: str = TRADE_DATE
+    reserve_date: str = ""  # 1598, of the reserved amount
+    withdrawal: str = ""    # 1023, the withdrawal date a status change names
 
 
 @dataclass
@@ -185,13 +187,15 @@ def _contract(ctx):
 def cash_contracts(ctx):
     rows = [[(1042, c.number), (1090, c.product[0]), (1091, c.product[1]), (1026, c.status),
              (1043, STATUS_NAMES[c.status]), (1737, c.reserved), (1098, c.share), (1089, c.product[3]),
-             (1022, c.date), (1800, c.serial)] for c in _state(ctx).contracts]
+             (1022, c.date), (1800, c.serial), (1598, c.reserve_date), (1023, c.withdrawal), (1115, c.product[2])]
+            for c in _state(ctx).contracts]
     return _paged(rows, ctx)
 
 
 def cash_status(ctx):
     contract = _contract(ctx)
     contract.status = ctx.get(1026)
+    contract.withdrawal = ctx.get(1023)
     return _one((1208, "合约状态已修改为%s，合同号：%s" % (STATUS_NAMES[contract.status], contract.number)))
 
 
@@ -206,6 +210,7 @@ def cash_cancel(ctx):
 def cash_reserved(ctx):
     contract = _contract(ctx)
     contract.reserved = money(_amount(ctx.get(1737), allow_zero=True))
+    contract.reserve_date = ctx.get(1598)
     return _one((1208, "保留金额已设置为%s元" % contract.reserved))
 
 
@@ -245,8 +250,18 @@ def withdrawal(ctx):
 
 def withdrawals(ctx):
     rows = [[(1287, r.date), (1192, r.amount), (1090, r.product[0]), (1091, r.product[1]), (1043, "已预约"),
-             (1800, r.serial)] for r in _state(ctx).reservations]
+             (1800, r.serial), (1115, r.product[2])] for r in _state(ctx).reservations]
     return _paged(rows, ctx)
+
+
+def withdrawal_cancel(ctx):
+    """12317: the reservation of the serial and product is cancelled."""
+    state = _state(ctx)
+    for reservation in state.reservations:
+        if reservation.serial == ctx.get(1800) and reservation.product[0] == ctx.get(1090):
+            state.reservations.remove(reservation)
+            return _one((1208, "预约取款已撤销"))
+    raise Failure(-77, TEXT_NO_RESERVATION)
 
 
 # --- bank-wealth products --------------------------------------------------------------
@@ -353,6 +368,7 @@ TABLE = [
     Fn(12308, "资金保留额度设置", "1042 1598 1737:p 1800 1090", _Direct(cash_reserved, None)),
     Fn(12312, "预约取款", "1192:p? 1287:d 1800 1090 1026=0|1|2 1186", _Direct(withdrawal, None)),
     Fn(12314, "预约取款查询", PAGE, _Direct(withdrawals, "1287 1192 1090 1091 1043 1800")),
+    Fn(12316, "预约取款撤销", "1090:! 1115 1800", _Direct(withdrawal_cancel, None), layout="joined"),
     Fn(12318, "取款日期", PAGE, _Direct(withdrawal_products, "1090 1091 1287")),
     Fn(12602, "撤单", "1800:!", _Direct(wealth_cancel, None)),
     Fn(12604, "产品列表", "6002 " + PAGE + " 1217 1036 1026 2315=2",

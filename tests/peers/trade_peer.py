@@ -21,7 +21,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peerkit  # noqa: E402
 import trade_book  # noqa: E402
 import trade_cash  # noqa: E402
+import trade_credit  # noqa: E402
 import trade_fund  # noqa: E402
+import trade_repurchase  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
 from trade_book import Refused  # noqa: E402
@@ -141,6 +143,8 @@ DEFAULT_COLUMNS = OrderedDict((
     (11165, [(1036, "证券代码"), (1037, "证券名称")]),
 ))
 DEFAULT_COLUMNS.update(trade_fund.COLUMNS)
+DEFAULT_COLUMNS.update(trade_credit.COLUMNS)
+DEFAULT_COLUMNS.update(trade_repurchase.COLUMNS)
 DEFAULT_COLUMNS.update(trade_cash.COLUMNS)
 for _fn in FUNCTIONS.values():
     _columns = getattr(_fn.reply, "columns", None)
@@ -884,6 +888,10 @@ class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
         if name == "settle_transfers":
             with self.lock:
                 return {"settled": self.market.credit(self._account(command)).settle_transfers()}
+        if name == "approve_limits":
+            with self.lock:
+                credit = self.market.credit(self._account(command))
+                return {"approved": credit.approve_limits(command.get("number", ""))}
         if name == "fund_book":
             return self.control_fund_book(command)
         if name == "fund_settle":
