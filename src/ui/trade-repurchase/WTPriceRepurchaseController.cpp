@@ -13,6 +13,7 @@
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
@@ -177,6 +178,7 @@ void WTPriceRepurchaseController::showSelfView()
     m_tx3 = nullptr;
     m_tx4 = nullptr;
     m_confirm = nullptr;
+    m_withdrawal = nullptr;
     TradeHelper* helper = TradeHelper::Instance();
     RectF listFrame(0, 0, width, height);
     switch (variant->strip) {
@@ -208,6 +210,11 @@ void WTPriceRepurchaseController::showSelfView()
         break;
     default:
         break;
+    }
+    if (m_listType == kWithdrawalList) {
+        m_withdrawal = tradekit::makeButton(panel, QStringLiteral("新增预约取款"), QRectF(100, 8, 120, 34));
+        m_withdrawal->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+        listFrame = RectF(0, 50, width, height - 50);
     }
     if (m_listType == 21)
         m_beginDate = m_endDate = TradeDataEngine::Instance()->str1215;
@@ -500,6 +507,10 @@ void WTPriceRepurchaseController::dropdownListDidSelectRowAtIndexPath(EntrustDro
 
 void WTPriceRepurchaseController::iconAction()
 {
+    if (m_shownType == kWithdrawalList) {
+        WTViewControllerMgr::Instance()->switchCurView(kNewWithdrawalSlot);
+        return;
+    }
     if (m_shownType != kReservedAmount && m_shownType != kContractChange)
         return;
     if (m_lockint == 0 || m_submission.isPending())

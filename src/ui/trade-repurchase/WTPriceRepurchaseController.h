@@ -49,6 +49,9 @@ public:
     // Where the list's row actions go.
     static constexpr int kNewOrderSlot = 50;
     static constexpr int kWithdrawalAmountSlot = 56;
+    // The new reserved withdrawal, which the reservation list's button opens.
+    static constexpr int kNewWithdrawalSlot = 53;
+    static constexpr int kWithdrawalList = 14;
     // The product forms.
     static constexpr int kReservedAmount = 12;
     static constexpr int kContractChange = 13;
@@ -86,6 +89,8 @@ public:
     [[nodiscard]] TextField* formDateField() const { return m_tx3.data(); }
     [[nodiscard]] EntrustDropDownList* stateList() const { return m_tx4.data(); }
     [[nodiscard]] Button* confirmButton() const { return m_confirm.data(); }
+    // The reservation list's "新增预约取款" (list type 14 only).
+    [[nodiscard]] Button* withdrawalButton() const { return m_withdrawal.data(); }
     [[nodiscard]] const QStringList& mArray() const { return m_codes; }
     [[nodiscard]] const QStringList& NameArray() const { return m_names; }
     // 0 not loaded, 1 loaded with products, 2 loaded and empty.
@@ -137,6 +142,7 @@ private:
     QPointer<TextField> m_tx3;
     QPointer<EntrustDropDownList> m_tx4;
     QPointer<Button> m_confirm;
+    QPointer<Button> m_withdrawal;
     QPointer<AlertView> m_confirmAlert;
     QPointer<AlertView> m_okmsg;
     tradekit::OrderSubmission m_submission;

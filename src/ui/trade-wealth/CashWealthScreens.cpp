@@ -5,6 +5,7 @@
 #include "ui/trade-wealth/BankWealthSubscribe.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
 #include "ui/trade-wealth/CashProductScreens.h"
+#include "ui/trade-wealth/CashWithdrawalForms.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ void registerCashWealthScreens()
     cashWealthScreen<CqtStatusMainten>(CqtStatusMainten::kSlot);
     cashWealthScreen<CashInfomationTable>(CashInfomationTable::kSlot);
     cashWealthScreen<CashCancelMonthContract>(CashCancelMonthContract::kSlot);
+    cashWealthScreen<WTAddNewOrderMoney>(WTAddNewOrderMoney::kSlot);
+    cashWealthScreen<WTModifyMoneyAmount>(WTModifyMoneyAmount::kSlot);
     WTScreenTable::registerPushedScreen(WTMultiFinancialListController::kClassName,
                                         [] { return new WTMultiFinancialListController(); });
     WTScreenTable::registerPushedScreen(WTMultiFinanceDateController::kClassName,

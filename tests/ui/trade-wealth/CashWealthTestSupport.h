@@ -6,6 +6,7 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-repurchase/TradeRepurchaseScreens.h"
 #include "ui/trade-wealth/BankWealthLists.h"
 #include "ui/trade-wealth/BankWealthSubscribe.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         StockPeerTest::SetUp();
+        registerTradeRepurchaseScreens();
         registerTradeWealthScreens();
     }
 
