@@ -365,7 +365,7 @@ TABLE = [
     Fn(12300, "汀兰盈合约", PAGE, _Direct(cash_contracts, "1042 1090 1091 1043 1737 1098 1089 1022 1800")),
     Fn(12304, "修改汀兰盈", "1042 1026=0|1 1023:d 1737:p? 1800 1090", _Direct(cash_status, None)),
     Fn(12306, "取消汀兰盈", "1042 1800 1090", _Direct(cash_cancel, None)),
-    Fn(12308, "资金保留额度设置", "1042 1598 1737:p 1800 1090", _Direct(cash_reserved, None)),
+    Fn(12308, "资金保留额度设置", "1042 1598 1737:p? 1800 1090", _Direct(cash_reserved, None)),
     Fn(12312, "预约取款", "1192:p? 1287:d 1800 1090 1026=0|1|2 1186", _Direct(withdrawal, None)),
     Fn(12314, "预约取款查询", PAGE, _Direct(withdrawals, "1287 1192 1090 1091 1043 1800")),
     Fn(12316, "预约取款撤销", "1090:! 1115 1800", _Direct(withdrawal_cancel, None), layout="joined"),
