@@ -109,6 +109,7 @@ public:
     [[nodiscard]] TextField* dateField() const { return m_dateField.data(); }
     [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
     [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
+    [[nodiscard]] Button* submitButton() const { return m_button.data(); }
     [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
     [[nodiscard]] AlertView* AlertMsg() const { return m_alertMsg.data(); }
     [[nodiscard]] bool isPending() const { return m_submission.isPending(); }
