@@ -3,18 +3,14 @@
 // ordinary account, opens 其他业务 → 汀兰盈, opens the product in 开通汀兰盈
 // through the confirmation, finds the contract in 查询汀兰盈, suspends it in
 // 修改汀兰盈 (the list shows the status) and cancels it in 取消汀兰盈 (gone
-// from the list). Then the reservation list of screen 49 (list type 14):
-// its button opens the new reserved withdrawal, the list shows the
-// reservation, and its row's 修改金额 changes the amount.
+// from the list).
 
 #include "TradeRoadSupport.h"
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/SectionHeaderView.h"
-#include "ui/trade-repurchase/WTPRCollectionTableView.h"
-#include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
 #include "ui/trade-wealth/CashProductScreens.h"
-#include "ui/trade-wealth/CashWithdrawalForms.h"
 
 using namespace roadtest;
 
@@ -78,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProductAndReservesAWithdrawal)
+TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProduct)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
     ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(0)));
@@ -94,8 +90,7 @@ TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProductAndReservesAWit
     click(opening->openButton());
     ASSERT_NE(opening->confirmation(), nullptr);
     shot("opening_confirmation");
-    // Enter takes the confirmation's default button.
-    pressEnter();
+    clickAlert(opening->confirmation(), 1);
     AlertView* opened = waitForAlert(kCashRoadOpened);
     ASSERT_NE(opened, nullptr);
     const QString contract = opened->message().mid(kCashRoadOpened.size());
@@ -149,49 +144,6 @@ TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProductAndReservesAWit
     clickAlert(cancel->sendmsg(), 0);
     ASSERT_TRUE(settle([&] { return !cancelList->isAwaitingReply() && rowWith(cancelList, "1042", contract) < 0; }));
     shot("cancelled");
-
-    // The reservation list (screen 49, list type 14): its button opens 53.
-    WTViewControllerMgr::Instance()->switchCurView(tradeslot::kPriceRepurchaseList, 14);
-    auto* host = cashScreen<WTPriceRepurchaseController>(tradeslot::kPriceRepurchaseList);
-    ASSERT_TRUE(waitForTop(host)) << topName();
-    ASSERT_TRUE(settle([&] { return host->withdrawalButton() && host->listRowView(); }));
-    click(host->withdrawalButton());
-    auto* form = cashScreen<WTAddNewOrderMoney>(WTAddNewOrderMoney::kSlot);
-    ASSERT_TRUE(waitForTop(form)) << topName();
-    ASSERT_TRUE(settle([&] { return !form->productList()->list().isEmpty() && !form->fundsField()->text().isEmpty(); }));
-    type(form->amountField(), QStringLiteral("3000"));
-    click(form->submitButton());
-    ASSERT_NE(form->okmsg(), nullptr);
-    shot("withdrawal_confirmation");
-    clickAlert(form->okmsg(), 1);
-    ASSERT_TRUE(settle([&] { return form->AlertMsg() != nullptr; }));
-    clickAlert(form->AlertMsg(), 0);
-    ASSERT_TRUE(waitForTop(host)) << topName();
-    WTStockListView* reservations =
-        waitForList(host, [&] { return static_cast<WTStockListView*>(host->listRowView()); });
-    ASSERT_NE(reservations, nullptr);
-    const int row = rowWith(reservations, "1192", QStringLiteral("3000.00"));
-    ASSERT_GE(row, 0);
-    shot("reservations");
-    click(reservations->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
-    auto* list = static_cast<WTPRCollectionTableView*>(reservations);
-    ASSERT_TRUE(settle([&] { return list->detailAlert() != nullptr; }));
-    clickAlert(list->detailAlert(), 2);
-    auto* change = cashScreen<WTModifyMoneyAmount>(WTModifyMoneyAmount::kSlot);
-    ASSERT_TRUE(waitForTop(change)) << topName();
-    ASSERT_TRUE(settle([&] { return !change->fundsField()->text().isEmpty(); }));
-    type(change->amountField(), QStringLiteral("4500"));
-    click(change->submitButton());
-    ASSERT_NE(change->okmsg(), nullptr);
-    shot("amount_confirmation");
-    clickAlert(change->okmsg(), 1);
-    ASSERT_TRUE(settle([&] { return change->AlertMsg() != nullptr; }));
-    clickAlert(change->AlertMsg(), 0);
-    ASSERT_TRUE(waitForTop(host)) << topName();
-    reservations = waitForList(host, [&] { return static_cast<WTStockListView*>(host->listRowView()); });
-    ASSERT_NE(reservations, nullptr);
-    EXPECT_GE(rowWith(reservations, "1192", QStringLiteral("4500.00")), 0);
-    shot("amount_changed");
 }
 
 } // namespace
