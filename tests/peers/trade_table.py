@@ -6,6 +6,7 @@ record), Single (one record) or Handler (a method of the peer: the login
 road, the order book and the functions with state).
 """
 
+import datetime
 from collections import OrderedDict
 
 import trade_fund as tf
@@ -238,7 +239,7 @@ TABLE = [
        "before"),
     _margin(12522, "中签查询", DATES + " " + PAGE, C_LUCKY),
     _margin(12558, "新股委托查询", "1021 1019 " + PAGE, C_GENERIC),
-    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1045")),
+    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 9018 1041 1462 9017 1021")),
 
     # --- risk assessment, customer information and permissions ---
     Fn(12068, "问卷答案", "1334 1333 1322", Single((1208, "提交成功")), layout="after"),
@@ -438,12 +439,16 @@ TABLE = [
 
 
 def _new_share_rows(ctx):
+    """The new shares open for subscription; their subscription days (9018) lie around today, the first today."""
     out = []
-    for sec in (s for s in ctx.market.securities.values() if s.kind == "newshare"):
+    today = datetime.date.today()
+    for i, sec in enumerate(s for s in ctx.market.securities.values() if s.kind == "newshare"):
         most = str(ctx.market.subscribable(sec))
+        day = today + datetime.timedelta(days=i)
         out.append({1036: sec.code, 1037: sec.name, 1041: sec.fmt(sec.latest), 1462: most,
                     1021: sec.market_code, 1019: ctx.book.shareholder_of(sec.market_code), 1045: "20240315",
-                    2296: most, 2297: str(sec.lot), 1285: "20240315"})
+                    2296: most, 2297: str(sec.lot), 1285: "20240315", 9017: sec.code,
+                    9018: day.strftime("%Y-%m-%d")})
     return out
 
 
