@@ -1510,3 +1510,11 @@ class QuotationAndBatchOrdersTest(CatalogueTestBase):
 
 if __name__ == "__main__":
     unittest.main()
+
+# The cash-management and bank-wealth functions with state: no product, contract or reservation of the
+# sample's values.
+CatalogueOverPeerTest.REFUSED.update({12296: "-71", 12304: "-75", 12306: "-75", 12308: "-75", 12312: "-71",
+                                      12316: "-77", 12606: "-71", 12612: "-71"})
+# The quote-repurchase functions with state: no product or contract of the sample's values.
+CatalogueOverPeerTest.REFUSED.update({12192: "-131", 12196: "-135", 12200: "-135", 12204: "-135", 12250: "-135",
+                                      12288: "-135", 12404: "-135", 12408: "-139"})

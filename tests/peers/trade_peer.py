@@ -20,8 +20,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peerkit  # noqa: E402
 import trade_book  # noqa: E402
+import trade_cash  # noqa: E402
 import trade_credit  # noqa: E402
 import trade_fund  # noqa: E402
+import trade_repurchase  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
 from trade_book import Refused  # noqa: E402
@@ -32,6 +34,7 @@ from trade_hk import HKHandlers  # noqa: E402
 import trade_sources as src  # noqa: E402
 from trade_sources import BANKS, TITLES  # noqa: E402
 from trade_table import CONFIGURABLE, FUNCTIONS  # noqa: E402
+FUNCTIONS.update(trade_cash.FUNCTIONS)
 
 log = logging.getLogger("trade_peer")
 
@@ -142,6 +145,8 @@ DEFAULT_COLUMNS = OrderedDict((
 ))
 DEFAULT_COLUMNS.update(trade_fund.COLUMNS)
 DEFAULT_COLUMNS.update(trade_credit.COLUMNS)
+DEFAULT_COLUMNS.update(trade_repurchase.COLUMNS)
+DEFAULT_COLUMNS.update(trade_cash.COLUMNS)
 for _fn in FUNCTIONS.values():
     _columns = getattr(_fn.reply, "columns", None)
     if _fn.number + 1 in CONFIGURABLE and _columns and _fn.number + 1 not in DEFAULT_COLUMNS:

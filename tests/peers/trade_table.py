@@ -11,6 +11,7 @@ from collections import OrderedDict
 
 import trade_fund as tf
 import trade_option as opt
+import trade_repurchase
 import trade_sources as src
 from trade_book import HK_STOCKS
 from trade_credit import (APPLICATION_TAGS, FINANCING, LIMIT_TAGS, SHORT, STATEMENT_TAGS, credit_applications,
@@ -451,6 +452,7 @@ def _new_share_rows(ctx):
     return out
 
 
+TABLE = trade_repurchase.override(TABLE)
 FUNCTIONS = OrderedDict((fn.number, fn) for fn in TABLE)
 assert len(FUNCTIONS) == len(TABLE), "a function is listed twice"
 

@@ -38,6 +38,8 @@ enum Slot : int {
     kMoneyCenterMenu = 43,            // MoneyCenterMenu
     kFundQueries = 44,                // FundQueriesCOntroller
     kPriceRepurchaseList = 49,        // WTPriceRepurchaseController
+    kNewReservedWithdrawal = 53,      // WTAddNewOrderMoney
+    kReservedAmountChange = 56,       // WTModifyMoneyAmount
     kAgreementSignList = 52,          // WTEContactSignView
     kProductContractSign = 54,        // EContactSignView
     kAgreementSign = 55,              // AgreemengSignController
@@ -56,6 +58,8 @@ enum Slot : int {
     kFundsPass = 88,                  // FundsPass
     kCollateralLogin = 92,            // CollateralTransferLogin
     kCollateralTransfer = 93,         // NewCollateralTransfer
+    kCashProductMenu = 94,            // CashInvestmentMenu
+    kCashRegister = 95,               // CashRegister
     kDebtContracts = 96,              // DutyMoneyTable
     kCollateralHistory = 97,          // CollateralTransferHistoryController
     kLiabilitySummary = 98,           // MarginLiabilityCollection
@@ -80,6 +84,10 @@ enum Slot : int {
     kCreditChange = 130,              // CreditchangesController
     kCreditChangeList = 131,          // CreditchangesTableController
     kCreditChangeForm = 132,          // CreditchangesForm
+    kCashOpening = 133,               // CqtKaiTong
+    kCashContractStatus = 134,        // CqtStatusMainten
+    kCashContractInfo = 135,          // CashInfomationTable
+    kCashContractCancel = 136,        // CashCancelMonthContract
     kCreditDebt = 137,                // MarginCreditDebtTableController
     kNewShareBatch = 138,             // NewShareBatchViewController
     kHKConnectOrder = 139,            // the HK-connect order form

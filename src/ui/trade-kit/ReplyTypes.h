@@ -79,9 +79,11 @@ inline constexpr int kFundsAssetQuery = 12;
 inline constexpr int kFundsMoneyFund = 14;
 inline constexpr int kFundsStockList = 20;
 inline constexpr int kFundsBankTransfer = 11;  // the bank transfer's look at the funds of a transfer out
+inline constexpr int kFundsCashProducts = 21;  // the cash-product registration and new reserved withdrawal
+inline constexpr int kFundsReservedAmount = 13;  // the change of a reserved withdrawal's amount
 static_assert(detail::distinct({kFundsFundSubscription, kFundsFundPurchase, kFundsListedSubscription,
                                 kFundsListedPurchase, kFundsPlan, kFundsAssetQuery, kFundsMoneyFund, kFundsStockList,
-                                kFundsBankTransfer}),
+                                kFundsBankTransfer, kFundsCashProducts, kFundsReservedAmount}),
               "two screens share an 11104 type");
 
 // 11110, the maximum buyable quantity (TYPE11110).

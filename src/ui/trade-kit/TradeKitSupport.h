@@ -79,6 +79,12 @@ void clearFiveLevels(FiveBuySellPanel& panel, const QColor& priceColor);
 // no owner).
 void clearAtLogout(QObject* owner, std::function<void()> fn);
 
+// The broker name of the current saved mobile user; empty without one.
+[[nodiscard]] QString brokerName();
+// The fund-account agency agreement of the broker ("风险提示协议"), which
+// the fund and cash-product menus show before fund-account opening.
+[[nodiscard]] QString fundAgencyAgreementText(const QString& broker);
+
 // A result alert's button: the screen leaves the trading navigation stack,
 // only while it is on top (a late result leaves the customer where they are).
 void leaveIfOnTop(ViewController& screen);

@@ -9,8 +9,10 @@
 #include "ui/trade-repurchase/NSBHBBarginTransactionViewController.h"
 #include "ui/trade-repurchase/NSBPriceTransactionViewController.h"
 #include "ui/trade-repurchase/NewSanBanMenuViewController.h"
+#include "ui/trade-repurchase/RepurchaseOrderScreens.h"
 #include "ui/trade-repurchase/TransferMenuController.h"
 #include "ui/trade-repurchase/WTNewSanBanListController.h"
+#include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
 namespace {
 
@@ -34,6 +36,9 @@ void registerTradeRepurchaseScreens()
     repurchaseScreen<NSBPriceTransactionViewController>(kNeeqOrder);
     repurchaseScreen<NSBBarginTransactionViewController>(kNeeqDealConfirm);
     repurchaseScreen<NSBHBBarginTransactionViewController>(kNeeqMutualReport);
+    repurchaseScreen<WTPriceRepurchaseController>(kPriceRepurchaseList);
+    repurchaseScreen<PriceRepurchase>(PriceRepurchase::kSlot);
+    repurchaseScreen<RepurchaseMenu>(RepurchaseMenu::kSlot);
     WTScreenTable::registerPushedScreen(WTNewSanBanListController::kClassName,
                                         [] { return new WTNewSanBanListController(); });
 }

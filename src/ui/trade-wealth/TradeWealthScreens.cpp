@@ -6,6 +6,7 @@
 #include "ui/trade-wealth/HKDeclarations.h"
 #include "ui/trade-wealth/HKEntrustBuyAndSell.h"
 #include "ui/trade-wealth/HKStockLists.h"
+#include "ui/trade-wealth/CashWealthScreens.h"
 #include "ui/trade-wealth/StockOptionForms.h"
 #include "ui/trade-wealth/StockOptionMenu.h"
 #include "ui/trade-wealth/StockOptionOrderForm.h"
@@ -47,4 +48,6 @@ void registerTradeWealthScreens()
                                   [] { return new StockOptionLockDetailController(); });
     WTScreenTable::registerScreen(StockOptionFindController::kSlot, [] { return new StockOptionFindController(); });
     registerHKConnectScreens();
+    // Cash-management and bank-wealth products.
+    registerCashWealthScreens();
 }

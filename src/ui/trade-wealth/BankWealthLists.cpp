@@ -1,0 +1,311 @@
+#include "ui/trade-wealth/BankWealthLists.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-stock/StockQueryHosts.h"
+
+namespace {
+
+using BwCat = TradeCatalogue;
+using BwReq = StockListRequest;
+
+template <class Row>
+QList<const ListNormal*> bankWealthRowsOf(const QList<Row>& rows)
+{
+    QList<const ListNormal*> out;
+    out.reserve(rows.size());
+    for (const Row& row : rows)
+        out.append(&row);
+    return out;
+}
+
+#define QNV_BANK_WEALTH_ROWS(list) [](const BwCat& c) { return bankWealthRowsOf(c.list); }
+
+QByteArray bwNumber(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray bwDate(const QString& date)
+{
+    return date.toLatin1();
+}
+
+const StockRowCancel kBankWealthCancel = {
+    .title = QStringLiteral("详细信息"),
+    .reply = 12603,
+    .send = [](BwCat& c, const ListNormal& row) {
+        return c.request12602(tradekit::fitUtf8Bytes(WTRow::valueOfTag(row, u"1800"), 99));
+    },
+    .message = [](const BwCat& c) { return c.Fun12602No1208; },
+    .resultTitle = QStringLiteral("提示信息"),
+    .refreshAtOnce = false,
+    .keepButton = QStringLiteral("取消"),
+    .cancelButton = QStringLiteral("撤单"),
+    .resultButton = QStringLiteral("确定"),
+    .plainSuccess = QStringLiteral("撤单请求已提交"),
+};
+
+const QList<StockListKind>& bankWealthListTable()
+{
+    static const QList<StockListKind> table = {
+        {
+            .showType = 0,
+            .reply = 12617,
+            .title = QStringLiteral("银行理财撤单"),
+            .action = StockRowAction::Cancel,
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12616(bwNumber(r.start), bwNumber(r.num), "", "2");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(JYCD12616),
+            .total = [](const BwCat& c) { return c.JYCDCOUNT; },
+            .cancel = &kBankWealthCancel,
+        },
+        {
+            .showType = 1,
+            .reply = 12611,
+            .title = QStringLiteral("份额查询"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12610("-1", bwNumber(r.start), bwNumber(r.num), 0);
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(FECX12610),
+            .total = [](const BwCat& c) { return c.COUNT12610; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 2,
+            .reply = 12615,
+            .title = QStringLiteral("当日委托"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12614(bwNumber(r.start), bwNumber(r.num), "", "2");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(DRWT12614),
+            .total = [](const BwCat& c) { return c.COUNT12614; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 3,
+            .reply = 12625,
+            .title = QStringLiteral("当日成交"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12624(bwNumber(r.start), bwNumber(r.num), "1", "", "2");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(DRCJ12624),
+            .total = [](const BwCat& c) { return c.COUNT12624; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 4,
+            .reply = 12619,
+            .title = QStringLiteral("历史委托"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12618(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num));
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(LSWT12618),
+            .total = [](const BwCat& c) { return c.LSWTCOUNT; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 5,
+            .reply = 12627,
+            .title = QStringLiteral("历史成交"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12626(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num), "1", "",
+                                      "");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(LSCJ12626),
+            .total = [](const BwCat& c) { return c.COUNT12626; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 6,
+            .reply = 12621,
+            .title = QStringLiteral("交割单"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12620(bwNumber(r.start), bwNumber(r.num), bwDate(r.begin), bwDate(r.end), "0");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(JGD12620),
+            .total = [](const BwCat& c) { return c.COUNT12620; },
+            .detailButton = QStringLiteral("确定"),
+        },
+        {
+            .showType = 7,
+            .reply = 12605,
+            .title = QStringLiteral("银行理财认购"),
+            .action = StockRowAction::Operation,
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12604("", bwNumber(r.start), bwNumber(r.num), "1", "", "2", 2);
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(DRC12604),
+            .total = [](const BwCat& c) { return c.COUNT12604; },
+        },
+        {
+            .showType = 8,
+            .reply = 12727,
+            .title = QStringLiteral("资金冻结明细"),
+            .action = StockRowAction::Detail,
+            .detailTitle = QStringLiteral("详细信息"),
+            .request = [](BwCat& c, const BwReq& r) {
+                return c.request12726(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num), "0");
+            },
+            .rows = QNV_BANK_WEALTH_ROWS(NSMU12726),
+            .total = [](const BwCat& c) { return c.COUNT12726; },
+            .detailButton = QStringLiteral("确定"),
+        },
+    };
+    return table;
+}
+
+} // namespace
+
+const StockListKind* bankWealthListKind(int listType)
+{
+    for (const StockListKind& kind : bankWealthListTable()) {
+        if (kind.showType == listType)
+            return &kind;
+    }
+    return nullptr;
+}
+
+WTMultiFinancialListView::WTMultiFinancialListView(const RectF& frame, ViewController* controller, int listType)
+    : WTStockListView(frame, controller, bankWealthListKind(listType))
+{
+}
+
+// ----- WTMultiFinancialListController
+
+const QString WTMultiFinancialListController::kClassName = QStringLiteral("WTMultiFinancialListController");
+
+WTMultiFinancialListController::WTMultiFinancialListController()
+{
+    setObjectName(kClassName);
+}
+
+WTMultiFinancialListController::~WTMultiFinancialListController()
+{
+    ViewControllerHUD::destroyHUD(*this);
+}
+
+void WTMultiFinancialListController::setListType(const QVariant& type)
+{
+    if (type.isValid() && !type.isNull())
+        m_listType = type.toInt();
+}
+
+void WTMultiFinancialListController::loadSelfView()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
+    container->setBackgroundColor(clearColor());
+    setView(container);
+    if (const StockListKind* kind = bankWealthListKind(m_listType); kind && m_listType <= 3) {
+        m_list = new WTMultiFinancialListView(container->bounds(), this, m_listType);
+        container->addSubview(m_list);
+        setTitle(kind->title);
+    }
+    ViewControllerHUD::initHUD(*this);
+}
+
+void WTMultiFinancialListController::showSelfView()
+{
+    if (!m_list)
+        return;
+    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
+    m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void WTMultiFinancialListController::setViewTitleV(int total, int page)
+{
+    if (m_list && m_list->kind())
+        setTitle(stockListTitle(m_list->kind()->title, total, page));
+}
+
+void WTMultiFinancialListController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    if (isviewupdate())
+        ViewControllerHUD::hideHudDefault(*this);
+}
+
+// ----- WTMultiFinanceDateController
+
+const QString WTMultiFinanceDateController::kClassName = QStringLiteral("WTMultiFinanceDateController");
+
+WTMultiFinanceDateController::WTMultiFinanceDateController()
+{
+    setObjectName(kClassName);
+    setListType(4);
+}
+
+WTMultiFinanceDateController::~WTMultiFinanceDateController()
+{
+    ViewControllerHUD::destroyHUD(*this);
+}
+
+void WTMultiFinanceDateController::fillRequest(StockListRequest& request) const
+{
+    request.begin = getBeginDate();
+    request.end = getEndDate();
+}
+
+void WTMultiFinanceDateController::loadSelfView()
+{
+    WTDateBaseController::loadSelfView();
+    const StockListKind* kind = bankWealthListKind(listType());
+    if (kind && listType() >= 4 && listType() != 7) {
+        const RectF frame = Screen::main().applicationFrame();
+        m_list = new WTMultiFinancialListView(RectF(0, 90, frame.width(), frame.height() - 44 - 90), this,
+                                              listType());
+        view()->insertSubview(m_list, 0);
+        setTitle(kind->title);
+    }
+    ViewControllerHUD::initHUD(*this);
+}
+
+void WTMultiFinanceDateController::showSelfView()
+{
+    queryData();
+}
+
+void WTMultiFinanceDateController::queryData()
+{
+    if (!m_list)
+        return;
+    m_list->clearViewData();
+    // Without both dates nothing is asked.
+    if (getBeginDate().isEmpty() || getEndDate().isEmpty())
+        return;
+    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
+    m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void WTMultiFinanceDateController::setViewTitleV(int total, int page)
+{
+    if (m_list && m_list->kind())
+        setTitle(stockListTitle(m_list->kind()->title, total, page));
+}
+
+void WTMultiFinanceDateController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    if (isviewupdate())
+        ViewControllerHUD::hideHudDefault(*this);
+}

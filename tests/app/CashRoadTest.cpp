@@ -1,0 +1,149 @@
+// The cash-product road in the assembled application: from the home
+// screen's 交易 item a user, only by clicks and keys, logs in to the
+// ordinary account, opens 其他业务 → 汀兰盈, opens the product in 开通汀兰盈
+// through the confirmation, finds the contract in 查询汀兰盈, suspends it in
+// 修改汀兰盈 (the list shows the status) and cancels it in 取消汀兰盈 (gone
+// from the list).
+
+#include "TradeRoadSupport.h"
+
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/SectionHeaderView.h"
+#include "ui/trade-wealth/CashInvestmentMenu.h"
+#include "ui/trade-wealth/CashProductScreens.h"
+
+using namespace roadtest;
+
+namespace {
+
+const QString kCashRoadOpened = QStringLiteral("  澈泉通开通请求提交成功。合同号为：");
+
+class CashRoadTest : public TradeRoadFixture {
+protected:
+    void SetUp() override
+    {
+        road = QStringLiteral("app_cash_road");
+        TradeRoadFixture::SetUp();
+    }
+    ViewController* cashMenu() { return slot(CashInvestmentMenu::kSlot); }
+    template <class Screen>
+    Screen* cashScreen(int number)
+    {
+        return dynamic_cast<Screen*>(slot(number));
+    }
+    // 其他业务 opened (when closed), then its 汀兰盈 row.
+    void openCashMenu()
+    {
+        ViewController* menu = slot(0);
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        View* title = findText(menu->view(), QStringLiteral("其他业务"));
+        for (int turn = 0; turn < 20 && (!title || !visibleOnScreen(title)); ++turn) {
+            wheel(menu->view(), -120);
+            title = findText(menu->view(), QStringLiteral("其他业务"));
+        }
+        View* header = title;
+        while (header && !dynamic_cast<SectionHeaderView*>(header))
+            header = header->superview();
+        ASSERT_NE(header, nullptr) << "no section 其他业务";
+        if (!static_cast<SectionHeaderView*>(header)->opened())
+            click(header);
+        clickMenuRow(menu, QStringLiteral("汀兰盈"));
+        ASSERT_TRUE(waitForTop(cashMenu())) << topName();
+        shot("cash_menu");
+    }
+    // A drop-down's row by a click on its arrow and then on the row.
+    void choose(DropDownListBase* list, int row)
+    {
+        ASSERT_NE(list, nullptr);
+        click(list->dropDownBtn());
+        ASSERT_TRUE(settle([&] { return list->showList() && list->listView(); }));
+        uitest::drain();
+        click(list->listView()->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    void clickListRow(WTStockListView* list, const char* tag, const QString& value)
+    {
+        ASSERT_NE(list, nullptr);
+        const int row = rowWith(list, tag, value);
+        ASSERT_GE(row, 0) << "no row with " << tag << " " << qPrintable(value);
+        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    void backToCashMenu()
+    {
+        back();
+        ASSERT_TRUE(waitForTop(cashMenu())) << topName();
+    }
+};
+
+TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProduct)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), slot(0)));
+    ASSERT_NO_FATAL_FAILURE(openCashMenu());
+
+    // 开通汀兰盈: the first product, through the confirmation.
+    clickMenuRow(cashMenu(), QStringLiteral("开通汀兰盈"));
+    auto* opening = cashScreen<CqtKaiTong>(CqtKaiTong::kSlot);
+    ASSERT_TRUE(waitForTop(opening)) << topName();
+    ASSERT_TRUE(settle([&] { return opening->productList()->list().size() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(choose(opening->productList(), 0));
+    EXPECT_EQ(opening->nameField()->text(), QStringLiteral("汀兰盈1号"));
+    click(opening->openButton());
+    ASSERT_NE(opening->confirmation(), nullptr);
+    shot("opening_confirmation");
+    clickAlert(opening->confirmation(), 1);
+    AlertView* opened = waitForAlert(kCashRoadOpened);
+    ASSERT_NE(opened, nullptr);
+    const QString contract = opened->message().mid(kCashRoadOpened.size());
+    shot("opened");
+    clickAlert(opened, 0);
+    ASSERT_NO_FATAL_FAILURE(backToCashMenu());
+
+    // 查询汀兰盈 lists it.
+    clickMenuRow(cashMenu(), QStringLiteral("查询汀兰盈"));
+    auto* info = cashScreen<CashInfomationTable>(CashInfomationTable::kSlot);
+    WTStockListView* contracts = waitForList(info, [&] { return info->listRowView(); });
+    ASSERT_NE(contracts, nullptr);
+    EXPECT_GE(rowWith(contracts, "1042", contract), 0);
+    shot("contracts");
+    ASSERT_NO_FATAL_FAILURE(backToCashMenu());
+
+    // 修改汀兰盈 suspends it; the list shows the status.
+    clickMenuRow(cashMenu(), QStringLiteral("修改汀兰盈"));
+    auto* status = cashScreen<CqtStatusMainten>(CqtStatusMainten::kSlot);
+    WTStockListView* statusList = waitForList(status, [&] { return status->listView(); });
+    ASSERT_NE(statusList, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickListRow(statusList, "1042", contract));
+    EXPECT_EQ(status->codeList()->textField()->text(), QStringLiteral("880001"));
+    ASSERT_NO_FATAL_FAILURE(choose(status->statusList(), 1));
+    EXPECT_EQ(status->statusList()->textField()->text(), QStringLiteral("暂停"));
+    click(status->submitButton());
+    ASSERT_NE(status->confirmation(), nullptr);
+    clickAlert(status->confirmation(), 1);
+    AlertView* changed = waitForAlert(QStringLiteral("合约状态已修改为暂停"));
+    ASSERT_NE(changed, nullptr);
+    clickAlert(changed, 0);
+    ASSERT_TRUE(settle([&] {
+        const int row = rowWith(statusList, "1042", contract);
+        return !statusList->isAwaitingReply() && row >= 0 &&
+               stocktest::listCell(statusList, row, "1043") == QStringLiteral("暂停");
+    }));
+    shot("suspended");
+    ASSERT_NO_FATAL_FAILURE(backToCashMenu());
+
+    // 取消汀兰盈 cancels it; the list no longer shows it.
+    clickMenuRow(cashMenu(), QStringLiteral("取消汀兰盈"));
+    auto* cancel = cashScreen<CashCancelMonthContract>(CashCancelMonthContract::kSlot);
+    WTStockListView* cancelList = waitForList(cancel, [&] { return cancel->listView(); });
+    ASSERT_NE(cancelList, nullptr);
+    ASSERT_NO_FATAL_FAILURE(clickListRow(cancelList, "1042", contract));
+    click(cancel->submitButton());
+    ASSERT_NE(cancel->confirmation(), nullptr);
+    shot("cancel_confirmation");
+    clickAlert(cancel->confirmation(), 1);
+    ASSERT_TRUE(settle([&] { return cancel->sendmsg() != nullptr; }));
+    clickAlert(cancel->sendmsg(), 0);
+    ASSERT_TRUE(settle([&] { return !cancelList->isAwaitingReply() && rowWith(cancelList, "1042", contract) < 0; }));
+    shot("cancelled");
+}
+
+} // namespace
