@@ -246,6 +246,13 @@ protected:
         }
         ASSERT_NE(tradeItem, nullptr);
         click(bar->viewForItem(tradeItem));
+        logInAfterEntry(kind, account, menu);
+    }
+
+    // After an entry into trading without a mobile user: the mobile
+    // verification and the account login of a kind up to the menu.
+    void logInAfterEntry(int kind, const QString& account, ViewController* menu)
+    {
         auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
         ASSERT_TRUE(waitForTop(verify)) << topName();
         type(verify->mobileField(), QStringLiteral("13800000000"));

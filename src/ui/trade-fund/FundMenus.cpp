@@ -319,10 +319,10 @@ void FundMenu::requestCompanies()
     TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesFundMenu);
 }
 
-void FundMenu::startAlert()
+QString FundMenu::agreementText()
 {
     const QString broker = brokerName();
-    const QString text =
+    return
         QStringLiteral("　　选“同意”，视同您同意签署本协议，选“取消”，放弃签署。\n")
         + QStringLiteral("　  凡使用您账号和密码办理的开放式基金帐户业务均视为您本人办理有效行为，由此产生的后果由您本人承担。\n")
         + QStringLiteral("　  您必须如实填写相关资料。\n") + QStringLiteral("    ") + broker
@@ -334,15 +334,25 @@ void FundMenu::startAlert()
         + QStringLiteral("慎重提示您：1、基金以往业绩不代表基金未来业绩，基金管理人不负责基金盈亏，也不保证最低收益，请您详细了解基金契约、招募说明书等法律文件，了解并自愿承担证券投资风险。2、")
         + broker + QStringLiteral("对您投资基金的业绩不承担任何担保和其他连带责任。\n") + QStringLiteral("　  本协议为")
         + broker + QStringLiteral("与您签署的证券交易开户文件的一部分，本协议未尽事宜受您签署的系列证券开户文件共同约束。");
-    m_newalert = new AlertView(QStringLiteral("风险提示协议"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+}
+
+QString FundMenu::riskTestText()
+{
+    return QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国")
+        + brokerName() + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
+}
+
+void FundMenu::startAlert()
+{
+    m_newalert = new AlertView(QStringLiteral("风险提示协议"), agreementText(), this, QStringLiteral("取消"),
+                               {QStringLiteral("同意")});
     m_newalert->show();
 }
 
 void FundMenu::showRiskTestNotice()
 {
-    const QString text = QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国")
-        + brokerName() + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
-    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), riskTestText(), this, QStringLiteral("取消"),
+                                {QStringLiteral("同意")});
     m_jjcpalert->show();
 }
 
