@@ -432,7 +432,13 @@ void WTBackPurchaseController::showSelfView()
     panel->addSubview(list);
     if (m_listType != 0)
         m_picker = repurchase::makePicker(panel, this);
-    setView(panel);
+    // The panel replaces the previous appearance's inside the screen's view.
+    if (m_mainView && m_mainView != panel) {
+        m_mainView->removeFromSuperview();
+        m_mainView->deleteLater();
+    }
+    m_mainView = panel;
+    view()->addSubview(panel);
 }
 
 void WTBackPurchaseController::openPicker(int which)

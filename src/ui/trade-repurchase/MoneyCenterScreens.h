@@ -107,6 +107,7 @@ public:
     void getSelectedDate(CustomDatePicker& picker, const QString& date) override;
 
 private:
+    QPointer<View> m_mainView;
     QPointer<WTBPCollectionTableView> m_list;
     QPointer<TextField> m_beginField;
     QPointer<TextField> m_endField;

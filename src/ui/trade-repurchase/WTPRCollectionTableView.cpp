@@ -263,6 +263,11 @@ void WTPRCollectionTableView::requestListData(int start, int num)
     const bool tipHidden = tips()->isHidden();
     const bool waitingHidden = waitingView()->isHidden();
     WTStockListView::requestListData(start, num);
+    // A list that shows nothing waits for nothing.
+    if (isEmptyType()) {
+        m_awaiting = false;
+        waitingView()->setHidden(true);
+    }
     if (quiet) {
         tips()->setHidden(tipHidden);
         waitingView()->setHidden(waitingHidden);

@@ -185,7 +185,6 @@ void WTPriceRepurchaseController::showSelfView()
     m_states.clear();
     m_lockint = 0;
     m_selectedProductRow = 0;
-    m_mainView = panel;
     if (variant->strip >= 0) {
         auto* list = new WTPRCollectionTableView(listFrame, this, m_listType);
         m_list = list;
@@ -202,7 +201,13 @@ void WTPriceRepurchaseController::showSelfView()
     }
     if (m_picker)
         panel->bringSubviewToFront(m_picker);
-    setView(panel);
+    // The panel replaces the previous appearance's inside the screen's view.
+    if (m_mainView && m_mainView != panel) {
+        m_mainView->removeFromSuperview();
+        m_mainView->deleteLater();
+    }
+    m_mainView = panel;
+    view()->addSubview(panel);
 }
 
 void WTPriceRepurchaseController::buildDateRow(View* panel, const QString& caption)
@@ -491,7 +496,8 @@ void WTPriceRepurchaseController::submit()
     } else {
         m_pendingForm = 12304;
         const QByteArray state = QByteArray::number(m_tx4 ? std::max(0, m_tx4->selectedRow()) : 0);
-        ok = catalogue->request12304(contract, state, date, "", serial, code);
+        // The builder takes the serial and the code before the date and the (empty) amount.
+        ok = catalogue->request12304(contract, state, serial, code, date, "");
     }
     m_submission.sent(ok);
     if (!ok)

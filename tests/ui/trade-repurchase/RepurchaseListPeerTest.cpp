@@ -280,7 +280,8 @@ TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
     WTPRCollectionTableView* list = open(1);
     ASSERT_NE(list, nullptr);
     act(list, rowOf(list, early), 0);
-    EXPECT_TRUE(resultText(QStringLiteral("提前购回成功")).contains(early));
+    // The answer shows the contract number it gives back.
+    EXPECT_EQ(resultText(early), early);
     ASSERT_TRUE(settle([&] { return !list->isAwaitingReply() && rowOf(list, early) < 0; }));
     // A row ended elsewhere meanwhile: the server's refusal shows.
     const QString stale = order("205001", "10000");

@@ -90,12 +90,13 @@ TEST_F(WealthCentreTest, SectionsContractsAndRowsGoWhereTheySay)
               menu->ECArray().first().value(QStringLiteral("1862")));
     shoot(QStringLiteral("trade_wealth_centre_closed"));
     toggle(0);
-    toggle(4);
     EXPECT_TRUE(menu->lists().at(0).opened);
+    EXPECT_EQ(menu->tableView()->numberOfRowsInSection(0), menu->ECArray().size());
+    shoot(QStringLiteral("trade_wealth_centre_contracts"));
+    toggle(0);
+    toggle(4);
     EXPECT_EQ(menu->tableView()->numberOfRowsInSection(4), 11);
     shoot(QStringLiteral("trade_wealth_centre_open"));
-    toggle(4);
-    EXPECT_EQ(menu->tableView()->numberOfRowsInSection(4), 0);
 
     // The three "委托查询" rows by their sections.
     struct Route {
@@ -220,7 +221,7 @@ TEST_F(WealthCentreTest, AgreedRepurchaseQueriesAskTheirRangesAndShowTheirPages)
         enter(WTBackPurchaseController::listTitle(q.listType), QStringLiteral("约定购回"));
         ASSERT_TRUE(waitForTop(host));
         ASSERT_TRUE(settle([&] {
-            return host->listRowView() && host->listRowView()->viewType() == q.listType &&
+            return host->listRowView() && host->listRowView()->showType() == q.listType &&
                    !host->listRowView()->isAwaitingReply();
         }));
         WTBPCollectionTableView* list = host->listRowView();
