@@ -253,8 +253,11 @@ protected:
     // verification and the account login of a kind up to the menu.
     void logInAfterEntry(int kind, const QString& account, ViewController* menu)
     {
-        auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
-        ASSERT_TRUE(waitForTop(verify)) << topName();
+        // The verification the entry asks for (the trading item's or the
+        // wealth centre's).
+        MobileFormScreen* verify = nullptr;
+        ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; }))
+            << topName();
         type(verify->mobileField(), QStringLiteral("13800000000"));
         type(verify->secondField(), QStringLiteral("123456"));
         pressEnter();

@@ -24,6 +24,7 @@
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -51,6 +52,8 @@ public:
     void loadListData() override;
     void menuEnter(const QString& rowText, const QString& sectionName) override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
@@ -62,7 +65,12 @@ private:
     void openPage(const QString& row);
     void showRiskInfo();
 
+    // The arrows over the headers and the open sections' rows.
+    [[nodiscard]] std::pair<int, int> keyItem(int index) const;
+    [[nodiscard]] int keyItems() const;
+
     QList<QHash<QString, QString>> m_contracts;
+    repurchase::RowKeys m_keys;
     QPointer<AlertView> m_newalert;
     QPointer<AlertView> m_jjcpalert;
 };
@@ -107,6 +115,7 @@ public:
     void getSelectedDate(CustomDatePicker& picker, const QString& date) override;
 
 private:
+    repurchase::RowKeys m_keys;
     QPointer<View> m_mainView;
     QPointer<WTBPCollectionTableView> m_list;
     QPointer<TextField> m_beginField;

@@ -54,7 +54,9 @@ const PRVariant* prVariant(int listType)
 } // namespace
 
 WTPriceRepurchaseController::WTPriceRepurchaseController()
-    : m_submission(*this, this, kResultTimeoutSeconds)
+    : m_submission(*this, this, kResultTimeoutSeconds),
+      m_keys(repurchase::listKeys([this] { return m_list.data(); },
+                                  [this] { return m_picker && m_picker->isShown(); }))
 {
     setObjectName(QStringLiteral("WTPriceRepurchaseController"));
 }
@@ -119,6 +121,7 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
 
 void WTPriceRepurchaseController::showSelfView()
 {
+    m_keys.setActive(true);
     m_picking = 0;
     m_pagecount = 0;
     const int height = int(Screen::main().bounds().height() - kPRNavigation);
@@ -302,6 +305,7 @@ void WTPriceRepurchaseController::btnAction()
 void WTPriceRepurchaseController::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     m_codes.clear();
     m_names.clear();
     m_contracts.clear();

@@ -250,6 +250,45 @@ TEST_F(WealthCentreTest, AgreedRepurchaseQueriesAskTheirRangesAndShowTheirPages)
     EXPECT_EQ(fieldOf(lastRequest(12390), "1022"), QStringLiteral("20991231"));
 }
 
+TEST_F(WealthCentreTest, ArrowsAndEnterWalkTheMenusAndTheListRows)
+{
+    // The centre: the first header, Enter opens its section.
+    ASSERT_NE(openCentre(), nullptr);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(centre()->lists().at(0).opened);
+    key(Qt::Key_Return);
+    EXPECT_FALSE(centre()->lists().at(0).opened);
+
+    // The repurchase menu: the third row opens list type 3.
+    mgr()->switchCurView(RepurchaseMenu::kSlot);
+    auto* menu = waitForScreen<RepurchaseMenu>(RepurchaseMenu::kSlot);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(menu->tableView()->indexPathForSelectedRow().row, 2);
+    key(Qt::Key_Return);
+    auto* host = waitForScreen<WTPriceRepurchaseController>(tradeslot::kPriceRepurchaseList);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->listType(), 3);
+
+    // A product row of list type 0 opens its detail; Escape closes it.
+    mgr()->popView(false);
+    ASSERT_TRUE(waitForTop(menu));
+    menu->menuEnter(QStringLiteral("新开回购"));
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(settle([&] {
+        return host->listRowView() && host->listRowView()->viewType() == 0 && !host->listRowView()->rows().isEmpty();
+    }));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_NE(host->listRowView()->detailAlert(), nullptr);
+    EXPECT_TRUE(host->listRowView()->detailAlert()->message().contains(QStringLiteral("205014")));
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+}
+
 TEST_F(WealthCentreTest, ScreenshotsOfTheQuoteRepurchaseScreens)
 {
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
