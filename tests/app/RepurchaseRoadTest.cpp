@@ -129,7 +129,8 @@ TEST_F(RepurchaseRoadTest, BuyFollowAndEndAContractEarly)
     EXPECT_EQ(early->detailAlert()->title(), QStringLiteral("提前购回确认"));
     shot("early_confirm");
     clickAlert(early->detailAlert(), 0);
-    AlertView* ended = waitForAlert(QStringLiteral("提前购回成功"));
+    // The answer names the contract it ended.
+    AlertView* ended = waitForAlert(contract);
     ASSERT_NE(ended, nullptr);
     clickAlert(ended, 0);
     ASSERT_TRUE(settle([&] { return !early->isAwaitingReply() && rowWith(early, "1221", contract) < 0; }));

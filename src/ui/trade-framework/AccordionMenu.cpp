@@ -47,6 +47,12 @@ void AccordionMenu::appendRows(int section, const QStringList& rows)
     m_lists[section].showSub = true;
 }
 
+void AccordionMenu::setSectionOpened(int section, bool opened)
+{
+    if (section >= 0 && section < m_lists.size())
+        m_lists[section].opened = opened;
+}
+
 void AccordionMenu::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);

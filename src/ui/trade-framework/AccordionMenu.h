@@ -86,6 +86,8 @@ protected:
     // Adds rows known only at run time to a section, which shows its arrow
     // even without rows.
     void appendRows(int section, const QStringList& rows);
+    // Opens or closes a section without animation (the table is not reloaded).
+    void setSectionOpened(int section, bool opened);
     // Whether a section is open after a login.
     [[nodiscard]] virtual bool opensAfterLogin(int section) const = 0;
 

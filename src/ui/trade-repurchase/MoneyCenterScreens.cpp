@@ -323,8 +323,16 @@ void MoneyCenterMenu::responseC(int number, const QVariant& userobj)
                 contract.insert(record.WTHead.at(i), record.WTField.at(i));
             m_contracts.append(contract);
         }
-        loadListData();
-        // The rows shown are the rebuilt sections' (none is read past its end).
+        {
+            // The sections the customer opened stay open over the rebuild,
+            // and the table shows the rebuilt rows (none is read past its end).
+            QList<bool> opened;
+            for (const TradeMenuCell& section : lists())
+                opened.append(section.opened);
+            loadListData();
+            for (int i = 0; i < opened.size(); ++i)
+                setSectionOpened(i, opened.at(i));
+        }
         if (TableView* table = tableView())
             table->reloadData();
         return;
