@@ -578,7 +578,7 @@ class CatalogueRequestTest(unittest.TestCase):
             (12202, [E] + HEAD + [(1206, "0"), (1277, "14"), (1036, "")], 0, False),
             (12202, [E] + HEAD + [(1206, "0"), (1277, "14"), (1022, "20240101"), (1023, "20240301"),
                                   (1036, "")], 1, False),
-            (12582, [E] + HEAD + [(1026, "0"), (1021, "3"), (1019, "A1"), (2287, "510050"), (1040, "10"),
+            (12582, [E] + HEAD + [(1026, "1"), (1021, "3"), (1019, "A1"), (2287, "510050"), (1040, "10"),
                                   (1755, ""), (2321, ""), (2315, "1")], 0, True),   # 12582 has no 2315
             (12350, [(21010, "S1"), (1205, "10"), (1207, "01"), (1203, "13800000000"), (1005, "8001"),
                      (1016, "10001000"), (1030, "111111"), (1036, ""), (1552, "1"), (1206, "0"), (1277, "14")],
@@ -725,7 +725,7 @@ class CatalogueOverPeerTest(CatalogueTestBase):
     # Functions whose sample request the book refuses (no such order, code or money).
     REFUSED = {11114: "-61", 12136: "-61", 12348: "-61", 12564: "-61", 12652: "-61", 12020: "-51", 12026: "-51", 12508: "-51",
                12512: "-51", 12560: "-51", 12584: "-51", 12650: "-51", 11116: "-51", 12134: "-51",
-               12562: "-51", 12566: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
+               12562: "-51", 12566: "-51", 12582: "-51", 12670: "-51", 12674: "-51", 12772: "-51", 11102: "-51",
                11110: "-51", 12478: None, 11122: None, 11126: None, 12632: None, 12636: None, 12334: "-52",
                12094: "-67", 12100: "-66", 12526: "-63",
                12150: "-51", 12182: "-61",
@@ -1324,6 +1324,57 @@ class OptionAndHkOrdersTest(CatalogueTestBase):
         held = [dict(r)[1037] for r in records_of(self.call(12654, [(1026, "1"), (1206, "0"), (1277, "14"),
                                                                     (2315, "3")]))[2]]
         self.assertEqual(held, ["腾讯控股", "中国移动", "小米集团"])
+
+
+class OptionDeskTest(CatalogueTestBase):
+    """Locking the underlying through the second login, covered orders, maxima and the exercise."""
+
+    ACCOUNT, KIND = "30001000", 2
+
+    def maximum(self, kind, contract="", underlying=""):
+        return single_of(self.call(12570, [(1026, kind), (1021, "3"), (1019, "A123456789"), (2285, contract),
+                                           (1041, ""), (1213, ""), (2287, underlying), (1755, ""), (2321, ""),
+                                           (2315, "1")]))[1462]
+
+    def lock(self, kind, qty):
+        return self.call(12582, [(1026, kind), (1021, "3"), (1019, "A123456789"), (2287, "510050"),
+                                 (1040, qty), (1755, ""), (2321, "")])
+
+    def covered_open(self, qty):
+        return self.call(12584, [(1026, "5"), (1021, "3"), (1019, "A123456789"), (2285, "10004003"),
+                                 (1040, qty), (1213, "3"), (2315, "1")])
+
+    def test_locks_through_the_second_login_and_covers(self):
+        self.assertEqual(self.failure_of(self.lock("1", "10000")), ("-70", "请先登录普通账户"))
+        self.assertEqual(self.failure_of(self.covered_open("1"))[1], "备兑锁定证券不足，请先锁定标的证券")
+        fields = [(21010, self.session), (1030, "111111"), (1207, "01"), (1005, "8001"), (1016, "10001000"),
+                  (1205, "10"), (1203, "13800000000"), (1021, "1"), (1019, "10001000"), (1329, ""), (1330, "1")]
+        self.c.send(self.c.encrypted(text_of(12234, fields)))
+        self.c.read_text()
+        self.assertEqual(self.maximum("8", underlying="510050"), "20000")
+        self.assertIn(1042, single_of(self.lock("1", "20000")))
+        self.assertEqual(self.failure_of(self.lock("1", "100"))[1], "可锁定数量不足")
+        self.assertEqual((self.maximum("9", underlying="510050"), self.maximum("5", "10004003")), ("20000", "2"))
+        self.assertIn(1042, single_of(self.covered_open("1")))
+        self.assertEqual((self.maximum("9", underlying="510050"), self.maximum("6", "10004003")), ("10000", "1"))
+        self.assertEqual(self.failure_of(self.lock("2", "10001"))[1], "可解锁数量不足")
+        locked = records_of(self.call(12586, [(1021, "3"), (1019, "A123456789"), (1755, ""), (2321, ""),
+                                              (2287, ""), (1026, "2"), (1206, "0"), (1277, "14"), (2315, "1")]))
+        self.assertEqual({k: v for k, v in locked[2][0] if k in (2287, 1060, 1061)},
+                         {2287: "510050", 1060: "20000", 1061: "10000"})
+        self.assertIn(1042, single_of(self.lock("2", "10000")))
+        self.assertEqual(self.maximum("8", underlying="510050"), "10000")
+
+    def test_exercise_takes_from_the_long_position(self):
+        exercise = [(1019, "A123456789"), (1021, "3"), (2285, "10004001"), (1041, "2.5000"), (1040, "4"),
+                    (2315, "1")]
+        self.assertEqual(self.maximum("7", "10004001"), "10")
+        self.assertIn(1042, single_of(self.call(12562, exercise)))
+        self.assertEqual(self.maximum("7", "10004001"), "6")
+        exercise[4] = (1040, "7")
+        self.assertEqual(self.failure_of(self.call(12562, exercise))[1], "可行权数量不足")
+        self.assertEqual(self.maximum("2", "10004001"), "0")
+        self.assert_clean()
 
 
 class LoginRoadTest(SharedPeer, unittest.TestCase):

@@ -758,9 +758,9 @@ class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
         return fields
 
     def _ordinary_of(self, account):
-        """A credit account's login names its customer's ordinary account (1755) and its type (1756), the
-        account of the collateral transfers' second login."""
-        if account.kind != "margin":
+        """A credit or option account's login names its customer's ordinary account (1755) and its type
+        (1756), the account of the second login (collateral transfers, locking the underlying)."""
+        if account.kind not in ("margin", "option"):
             return []
         for other in self.data.accounts.values():
             if other.kind == "ordinary" and other.mobile == account.mobile:

@@ -9,6 +9,7 @@ road, the order book and the functions with state).
 from collections import OrderedDict
 
 import trade_fund as tf
+import trade_option as opt
 import trade_repurchase
 import trade_sources as src
 from trade_book import HK_STOCKS
@@ -341,12 +342,12 @@ TABLE = [
     Fn(12318, "取款日期", PAGE, Paged(src.generated("product"), "1287 1090 1091")),
 
     # --- stock options (2315 = 1) ---
-    Fn(12560, "期权委托", "1026=1|2|3|4|5|6 1021 1019:! 2285:! 1041:p 1040:q 2314 2315=1", Handler("on_option_order")),
-    Fn(12562, "行权", "1019:! 1021 2285:! 1041:p? 1040:q 2315=1", Handler("on_contract_order")),
+    Fn(12560, "期权委托", "1026=1|2|3|4|5|6 1021 1019:! 2285:! 1041:p 1040:q 2314 2315=1", opt.order),
+    Fn(12562, "行权", "1019:! 1021 2285:! 1041:p? 1040:q 2315=1", opt.exercise),
     Fn(12564, "期权撤单", "1800:! 2315=1", Handler("on_option_cancel")),
     Fn(12566, "合约行情", "2285:! 1021 2315=1", Handler("on_option_quote")),
     Fn(12568, "合约列表", "2285 2287 2288 2315=1 " + PAGE, Handler("on_option_contracts", C_OPT_CONTRACT)),
-    Fn(12570, "期权可用数量", "1026:! 1021 1019 2285 1041:p? 1213 2287 1755 2321 2315=1", Handler("on_option_max")),
+    Fn(12570, "期权可用数量", "1026:! 1021 1019 2285 1041:p? 1213 2287 1755 2321 2315=1", opt.maximum),
     Fn(12572, "当日委托", PAGE + " 2285 2287 1026 1214 1042 2315=1",
        Paged(src.book_orders("option", code_tag=2285), C_OPT_ORDERS)),
     Fn(12574, "撤单", "2285 2287 1026 1042 " + PAGE + " 2315=1",
@@ -355,11 +356,10 @@ TABLE = [
        Paged(src.book_deals("option", code_tag=2285), C_OPT_DEALS)),
     Fn(12578, "期权资金", "1028 2315=1", Records(src.book_funds, "1028 1077 1078 1474 1642 1834")),
     Fn(12580, "持仓", "2285 2286 " + PAGE + " 2315=1", Paged(src.book_positions("option", code_tag=2285), C_OPT_POS)),
-    Fn(12582, "证券锁定解锁", "1026=0|1 1021 1019:! 2287:! 1040:q 1755 2321", Handler("on_contract_order")),
-    Fn(12584, "期权市价委托", "1026=1|2|3|4|5|6 1021 1019:! 2285:! 1040:q 1213 2315=1", Handler("on_option_order")),
+    Fn(12582, "证券锁定解锁", "1026=1|2 1021 1019:! 2287:! 1040:q 1755 2321", opt.lock),
+    Fn(12584, "期权市价委托", "1026=1|2|3|4|5|6 1021 1019:! 2285:! 1040:q 1213 2315=1", opt.order),
     Fn(12586, "可锁定证券", "1021 1019 1755 2321 2287 1026 " + PAGE + " 2315=1",
-       Paged(src.fixed(lambda ctx: [{1037: "50ETF", 2287: "510050", 1060: "30000", 1061: "20000", 1021: "3",
-                                     1019: ctx.book.shareholder_of("3")}]), "1037 2287 1060 1061 1021 1019")),
+       Paged(opt.lockable, "1037 2287 1060 1061 1021 1019")),
     Fn(12588, "历史委托", DATES + " 2285 2287 1026 1042 " + PAGE + " 2315=1",
        Paged(src.generated("option"), C_OPT_HIST)),
     Fn(12590, "历史成交", DATES + " 2285 2287 1026 1042 " + PAGE + " 2315=1",

@@ -49,13 +49,25 @@ inline constexpr int kQuoteNeeqDealConfirm = 36;
 inline constexpr int kQuoteNeeqMutual = 37;
 inline constexpr int kQuoteNeeqOrder = 38;
 inline constexpr int kQuoteVote = 41;
-static_assert(detail::distinct({kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
+inline constexpr int kQuoteSecuritiesLock = 35;
+static_assert(detail::distinct({kQuoteSecuritiesLock, kQuoteStockOrder, kQuoteWarrant, kQuoteIntention, kQuoteDealConfirm,
                                 kQuoteCollateralOrder, kQuoteCreditOrder, kQuoteCollateralTransfer,
                                 kQuoteSecuritiesRepay, kQuoteTransferForm, kQuoteNewShare, kQuoteListedRedemption,
                                 kQuoteListedPurchase, kQuoteListedSubscription, kQuoteSplitMerge,
                                 kQuoteMoneyFundPurchase, kQuoteMoneyFundRedemption, kQuoteEtf, kQuoteVote,
                                 kQuoteNeeqDealConfirm, kQuoteNeeqMutual, kQuoteNeeqOrder}),
               "two screens share a quote type");
+
+// 12566 and 12570, the stock-option contract quote and maximum (TYPE12566,
+// TYPE12570).
+inline constexpr int kOptionQuoteExercise = 0;
+inline constexpr int kOptionQuoteOrder = 1;
+static_assert(detail::distinct({kOptionQuoteExercise, kOptionQuoteOrder}), "two screens share a 12566 type");
+inline constexpr int kOptionMaxLock = 0;
+inline constexpr int kOptionMaxExercise = 1;
+inline constexpr int kOptionMaxOrder = 2;
+static_assert(detail::distinct({kOptionMaxLock, kOptionMaxExercise, kOptionMaxOrder}),
+              "two screens share a 12570 type");
 
 // 11104, the funds (TYPE11104).
 inline constexpr int kFundsFundSubscription = 1;

@@ -96,10 +96,8 @@ QByteArray stockListFirst(const QStringList& values)
 // 12586 names the account of the collateral login (12234), when there is one.
 QByteArray stockListCollateral(const Cat& c, bool account)
 {
-    if (c.LIST12234.isEmpty())
-        return QByteArray();
-    const ITEM12234& first = c.LIST12234.first();
-    return stockListText(account ? first.str1019 : first.str1016);
+    Q_UNUSED(c);
+    return stockListLinkedAccount(account);
 }
 
 const StockRowCancel kStockCancel11114 = {
@@ -357,6 +355,16 @@ const StockListKind* stockDateListKind(int showType)
     if (showType == 3 && DataEngine::Instance()->currentTransactionType == 2)
         return &optionTransfers;
     return stockListFind(stockDateListTable(), showType);
+}
+
+QByteArray stockListLinkedAccount(bool shareholder)
+{
+    // Tag 1831 of the login other than 1: the option account speaks for itself.
+    const QString& flag = TradeDataEngine::Instance()->str1831;
+    const QList<ITEM12234>& linked = TradeCatalogue::Instance()->LIST12234;
+    if ((!flag.isEmpty() && flag != QLatin1String("1")) || linked.isEmpty())
+        return QByteArray();
+    return tradekit::fitGB18030Bytes(shareholder ? linked.first().str1019 : linked.first().str1016, 31);
 }
 
 QList<int> stockListTypes()

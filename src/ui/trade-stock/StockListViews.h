@@ -45,6 +45,11 @@
 [[nodiscard]] const StockListKind* stockListKind(int showType);
 [[nodiscard]] const StockListKind* stockDateListKind(int showType);
 [[nodiscard]] QList<int> stockListTypes();
+// The ordinary account of this trading login's second login (12234) that
+// the option account's lock requests name: its shareholder account (1755)
+// or account (2321), 31 bytes. Empty when the login's tag 1831 says the
+// option account speaks for itself, or without a second login.
+[[nodiscard]] QByteArray stockListLinkedAccount(bool shareholder);
 [[nodiscard]] QList<int> stockDateListTypes();
 
 class WTTableView11132 : public WTStockListView {

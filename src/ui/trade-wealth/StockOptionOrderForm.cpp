@@ -1,0 +1,568 @@
+#include "ui/trade-wealth/StockOptionOrderForm.h"
+
+#include "platform/UserDefaults.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/catalogue/TradeQuoteRecords.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-stock/StockListViews.h"
+#include "ui/trade-wealth/StockOptionSupport.h"
+
+namespace {
+
+constexpr int kOptionOrderFormSearchSlot = 129;
+constexpr int kOptionOrderFormPositionList = 19;
+constexpr int kOptionOrderFormLockedList = 21;
+
+// One kind of order: its title, the available-quantity title, the
+// direction (1026), whether it searches contracts and its list.
+struct OptionOrderKind {
+    const char16_t* title;
+    const char16_t* availableTitle;
+    const char* direction;
+    bool search;
+    int list;        // 0 none
+    int filter2286;  // GGQQString2286 written on appearance; -1 none
+};
+
+const OptionOrderKind kOptionOrderKinds[] = {
+    {u"买入开仓", u"可开仓量", "1", true, 0, -1},
+    {u"卖出开仓", u"可开仓量", "3", true, 0, -1},
+    {u"卖出平仓", u"可平仓量", "4", false, kOptionOrderFormPositionList, 0},
+    {u"买入平仓", u"可平仓量", "2", false, kOptionOrderFormPositionList, 1},
+    {u"备兑开仓", u"可平仓量", "5", true, kOptionOrderFormLockedList, -1},
+    {u"备兑平仓", u"可平仓量", "6", false, kOptionOrderFormPositionList, 2},
+};
+
+const OptionOrderKind* optionOrderKind(int flag)
+{
+    return flag >= 0 && flag < int(std::size(kOptionOrderKinds)) ? &kOptionOrderKinds[flag] : nullptr;
+}
+
+// Per order-type row: the code sent (2314 or 1213) and the maximum's 1213.
+constexpr int kOptionOrderFormTypeCodes[] = {0, 1, 3, 1, 2};
+constexpr const char* kOptionOrderFormMaxTypes[] = {"4", "5", "3", "1", "2"};
+
+const QString kOptionOrderFormMarketText = QStringLiteral("市价委托");
+
+// The level tags of the contract quote: prices and volumes, 1 to 5.
+constexpr int kOptionOrderFormBidPrices[] = {1156, 1157, 1158, 1160, 1161};
+constexpr int kOptionOrderFormBidVolumes[] = {1151, 1152, 1153, 1154, 1155};
+constexpr int kOptionOrderFormAskPrices[] = {1167, 1168, 1169, 1170, 1171};
+constexpr int kOptionOrderFormAskVolumes[] = {1162, 1163, 1164, 1165, 1166};
+
+} // namespace
+
+StockOptionPositionViewController::StockOptionPositionViewController()
+    : m_submission(*this, this, 0), m_keys([this] { iconAction(); }), m_setcolor(Qt::white)
+{
+    setObjectName(QStringLiteral("StockOptionPositionViewController"));
+}
+
+StockOptionPositionViewController::~StockOptionPositionViewController() = default;
+
+const QStringList& StockOptionPositionViewController::tradeTypeArray()
+{
+    static const QStringList labels = {QStringLiteral("限价委托"), QStringLiteral("限价即时全部成交否则撤单"),
+                                       QStringLiteral("市价及时全部成交否则撤单"),
+                                       QStringLiteral("市价及时成交剩余撤单"), QStringLiteral("市价剩余转限价")};
+    return labels;
+}
+
+void StockOptionPositionViewController::setViewType(const QVariant& type)
+{
+    m_viewType = type;
+}
+
+// ----- layout
+
+void StockOptionPositionViewController::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->addSubview(new LoginBG(RectF(5, 5, 310, 219)));
+
+    m_tfContractCode = new TextField(RectF(10, 12, 150, 28));
+    m_tfContractCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    m_tfContractCode->setKeyboardType(KeyboardType::NumberPad);
+    m_tfContractCode->setFont(Fonts::systemFont(14));
+    m_tfContractCode->setTextAlignment(TextAlignment::Left);
+    m_tfContractCode->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tfContractCode->setAdjustsFontSizeToFitWidth(true);
+    m_tfContractCode->setPlaceholder(QStringLiteral("请输入(搜索)合约编码"));
+    m_tfContractCode->setDelegate(this);
+    m_tfContractCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
+    root->addSubview(m_tfContractCode);
+    m_findBtn = new Button(Button::Type::Custom, RectF(132, 12, 28, 28));
+    m_findBtn->setImage(Image::named(QStringLiteral("searchTF.png")));
+    m_findBtn->addTarget(Control::TouchUpInside, [this](Control&) { jumpToFindOptionsView(); });
+    root->addSubview(m_findBtn);
+
+    m_lbContractName = tradekit::makeLabel(root, QString(), RectF(10, 46, 150, 28), 14);
+    m_lbContractName->setBackgroundColor(colorWithRGBA(0.6, 0.6, 0.6, 1));
+    m_lbContractName->layer().setCornerRadius(6);
+
+    m_tfPrice = new PriceTextField(RectF(10, 114, 150, 28));
+    m_tfPrice->setDigit(2);
+    m_tfPrice->setIncrement(0.01f);
+    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    m_tfPrice->textField()->setPlaceholder(QStringLiteral("委托价格"));
+    m_tfPrice->setDelegate(this);
+    root->addSubview(m_tfPrice);
+
+    m_lbAvailPositionNumberTitle = tradekit::makeLabel(root, QStringLiteral("可开仓量"), RectF(10, 148, 70, 28), 14);
+    m_lbAvailPositionNumber = tradekit::makeLabel(root, QString(), RectF(80, 148, 80, 28), 14, false);
+
+    m_tfNumber = new PriceTextField(RectF(10, 182, 150, 28));
+    m_tfNumber->setDigit(0);
+    m_tfNumber->setIncrement(1);
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    m_tfNumber->textField()->setPlaceholder(QStringLiteral("委托数量"));
+    m_tfNumber->setDelegate(this);
+    root->addSubview(m_tfNumber);
+
+    m_fiveBuySell = new NewFiveBuySell(RectF(164, 9, 148, 211));
+    m_fiveBuySell->setDelegate(this);
+    root->addSubview(m_fiveBuySell);
+
+    m_confirmBtn = tradekit::makeButton(root, QStringLiteral("确认"), RectF(60, 230, 80, 30));
+    m_confirmBtn->setTag(0);
+    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_confirmBtn);
+    m_clearBtn = tradekit::makeButton(root, QStringLiteral("重置"), RectF(180, 230, 80, 30));
+    m_clearBtn->setTag(1);
+    m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { clearAction(); });
+    m_listTop = 266;
+
+    // Last: open, the list lies over the rows below it.
+    m_tradeTypeDownList = new EntrustDropDownList(RectF(10, 80, 150, 28));
+    m_tradeTypeDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_tradeTypeDownList->textField()->setFont(Fonts::systemFont(12));
+    m_tradeTypeDownList->setDelegate(this);
+    root->addSubview(m_tradeTypeDownList);
+    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+    setView(root);
+
+    QPointer<StockOptionPositionViewController> self(this);
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(BarButtonItem::SystemItem::Refresh, [self](BarButtonItem&) {
+        if (self)
+            self->refreshMarketInfo();
+    }));
+}
+
+// ----- appearance
+
+void StockOptionPositionViewController::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
+    setClear(true);
+    m_tradeTypeDownList->setShowList(false);
+    m_viewTypeFlag = m_viewType.toInt();
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    if (kind) {
+        setTitle(QString::fromUtf16(kind->title));
+        m_lbAvailPositionNumberTitle->setText(QString::fromUtf16(kind->availableTitle));
+        m_findBtn->setHidden(!kind->search);
+        if (kind->filter2286 >= 0)
+            defaults.setInteger(kind->filter2286, stockoption::kFilter2286);
+        defaults.synchronize();
+    }
+    setTradeTypeList();
+
+    const int list = kind ? kind->list : 0;
+    if (!m_codeString2285.isEmpty()) {
+        m_tfContractCode->setText(m_codeString2285);
+        requestByCode(m_codeString2285);
+        if (list == kOptionOrderFormLockedList) {
+            makeList(kOptionOrderFormLockedList);
+            m_listRowView->reloadTableData();
+        } else if (list) {
+            makeList(list);
+        } else {
+            dropList();
+        }
+        return;
+    }
+    if (!list) {
+        dropList();
+        return;
+    }
+    if (list == kOptionOrderFormLockedList) {
+        defaults.setInteger(2, stockoption::kFilter1026);
+        defaults.synchronize();
+    }
+    makeList(list);
+    m_listRowView->requestListData(0, m_listRowView->getCanShowRowCount());
+}
+
+void StockOptionPositionViewController::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
+    if (m_listRowView)
+        m_listRowView->viewWillDisappear();
+    m_tfContractCode->resignFirstResponder();
+    m_tfPrice->textField()->resignFirstResponder();
+    m_tfNumber->textField()->resignFirstResponder();
+    m_tradeTypeDownList->setShowList(false);
+    setClear(true);
+}
+
+void StockOptionPositionViewController::makeList(int listType)
+{
+    dropList();
+    const RectF bounds = Screen::main().bounds();
+    WTStockListView* list =
+        makeStockListView(RectF(0, m_listTop, bounds.width(), bounds.height() - 64 - m_listTop), this, listType);
+    list->attachOperation(this);
+    list->setIsDetailIfotype(true);
+    list->reset();
+    list->clearViewData();
+    list->buildListHeader();
+    view()->addSubview(list);
+    m_listRowView = list;
+    view()->bringSubviewToFront(m_tradeTypeDownList);
+}
+
+void StockOptionPositionViewController::dropList()
+{
+    stockoption::dropList(m_listRowView);
+}
+
+// ----- the form's state
+
+void StockOptionPositionViewController::setClear(bool withCode)
+{
+    if (withCode)
+        m_tfContractCode->setText(QString());
+    m_tfPrice->setCurValue(0);
+    m_tfPrice->textField()->setText(QString());
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setText(QString());
+    m_lbContractName->setText(QString());
+    m_lbAvailPositionNumber->setText(QString());
+    m_tradeTypeDownList->setCurrentRow(0);
+    m_tradeTypeDownList->textField()->setText(tradeTypeArray().first());
+    matchTradeTypeNumber();
+    setStatusOfPrice();
+    tradekit::clearFiveLevels(*m_fiveBuySell, m_setcolor);
+}
+
+void StockOptionPositionViewController::setTradeTypeList()
+{
+    m_tradeTypeDownList->setCurrentRow(0);
+    m_tradeTypeDownList->setList(tradeTypeArray());
+    m_tradeTypeDownList->textField()->setText(tradeTypeArray().first());
+    matchTradeTypeNumber();
+    setStatusOfPrice();
+}
+
+void StockOptionPositionViewController::matchTradeTypeNumber()
+{
+    const int row = m_tradeTypeDownList->getSelectedRow();
+    m_tradeTypeSelectNumber = row >= 0 && row < int(std::size(kOptionOrderFormTypeCodes)) ? kOptionOrderFormTypeCodes[row] : 0;
+}
+
+bool StockOptionPositionViewController::isMarketRow() const
+{
+    return m_tradeTypeDownList->getSelectedRow() >= 2;
+}
+
+bool StockOptionPositionViewController::isOpeningKind() const
+{
+    return m_viewTypeFlag == 0 || m_viewTypeFlag == 1 || m_viewTypeFlag == 4;
+}
+
+void StockOptionPositionViewController::setStatusOfPrice()
+{
+    const bool market = isMarketRow();
+    m_tfPrice->textField()->setText(market ? kOptionOrderFormMarketText : QString());
+    m_tfPrice->textField()->setEnabled(!market);
+    m_tfPrice->setAlpha(market ? 0.6 : 1.0);
+    m_tfPrice->setBtnStatus(!market);
+}
+
+void StockOptionPositionViewController::chooseTradeType(int row)
+{
+    if (row < 0 || row >= tradeTypeArray().size())
+        return;
+    m_tradeTypeDownList->setCurrentRow(row);
+    m_tradeTypeDownList->textField()->setText(tradeTypeArray().at(row));
+    matchTradeTypeNumber();
+    setStatusOfPrice();
+}
+
+void StockOptionPositionViewController::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list,
+                                                                            const IndexPath& indexPath)
+{
+    Q_UNUSED(list);
+    chooseTradeType(indexPath.row);
+}
+
+// ----- contract and quote
+
+bool StockOptionPositionViewController::shouldChangeCharacters(TextField& field, int location, int length,
+                                                               const QString& replacement)
+{
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    return &field != m_tfContractCode.data() || tradekit::isFormText(replacement);
+}
+
+bool StockOptionPositionViewController::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+void StockOptionPositionViewController::stopEditing()
+{
+    const QString text = m_tfContractCode->text();
+    if (text.isEmpty())
+        return;
+    const entrust::CodeEdit edit = entrust::codeEdit(text, m_tfContractCode->isEditing(), kCodeLength, kCodeLength);
+    if (edit.clear)
+        setClear(false);
+    if (!edit.lookUp)
+        return;
+    m_tfContractCode->resignFirstResponder();
+    if (edit.code != text)
+        m_tfContractCode->setText(edit.code);
+    requestByCode(edit.code);
+}
+
+void StockOptionPositionViewController::requestByCode(const QString& code)
+{
+    if (code.isEmpty())
+        return;
+    m_tfContractCode->setText(code);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    TradeCatalogue::Instance()->request12566(tradekit::fitGB18030Bytes(code, 9),
+                                             stockoption::argument(engine->GDYD1021.value(0)), "1",
+                                             replytype::kOptionQuoteOrder);
+}
+
+void StockOptionPositionViewController::refreshMarketInfo()
+{
+    if (m_tfContractCode->text().size() == kCodeLength)
+        requestByCode(m_tfContractCode->text());
+}
+
+void StockOptionPositionViewController::jumpToFindOptionsView()
+{
+    WTViewControllerMgr::Instance()->switchCurView(kOptionOrderFormSearchSlot, m_viewTypeFlag);
+}
+
+void StockOptionPositionViewController::quoteArrived()
+{
+    using stockoption::quoteField;
+    m_lbContractName->setText(quoteField(1037));
+    const QString last = quoteField(1181);
+    const QString previous = quoteField(1178);
+    m_setcolor = stockoption::changeColor(last, previous);
+    const QString proposed =
+        entrust::proposedPrice(!isOpeningKind(), quoteField(1167), quoteField(1156), last, previous);
+    m_tfPrice->setDigit(4);
+    m_tfPrice->setIncrement(0.0001f);
+    m_tfPrice->setCurValue(proposed.toFloat());
+    m_tfPrice->textField()->setText(proposed);
+    for (int i = 0; i < 5; ++i) {
+        m_fiveBuySell->setBuyPrice(i + 1, quoteField(kOptionOrderFormBidPrices[i]));
+        m_fiveBuySell->setBuyVolume(i + 1, quoteField(kOptionOrderFormBidVolumes[i]));
+        m_fiveBuySell->setSellPrice(i + 1, quoteField(kOptionOrderFormAskPrices[i]));
+        m_fiveBuySell->setSellVolume(i + 1, quoteField(kOptionOrderFormAskVolumes[i]));
+        m_fiveBuySell->setBuyColor(i + 1, m_setcolor);
+        m_fiveBuySell->setSellColor(i + 1, m_setcolor);
+    }
+    requestNum12570();
+}
+
+void StockOptionPositionViewController::requestNum12570()
+{
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_tradeTypeDownList->getSelectedRow();
+    // The price field of a market row before any quote holds the word, not a price.
+    const QString price = m_tfPrice->textField()->text();
+    TradeCatalogue::Instance()->request12570(
+        kind ? kind->direction : "", stockoption::argument(engine->GDYD1021.value(0)),
+        stockoption::argument(engine->GDYD1019.value(0)), stockoption::argument(m_tfContractCode->text()),
+        price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
+        row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "", "", "", "", "1",
+        replytype::kOptionMaxOrder);
+}
+
+void StockOptionPositionViewController::priceTextField(PriceTextField& field, int updown)
+{
+    Q_UNUSED(updown);
+    if (&field == m_tfPrice.data() && isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
+        requestNum12570();
+}
+
+void StockOptionPositionViewController::setValue(FiveBuySellPanel& panel, const QString& price)
+{
+    Q_UNUSED(panel);
+    m_tfPrice->setCurValue(price.toFloat());
+    m_tfPrice->textField()->setText(price);
+    if (isOpeningKind() && m_tfContractCode->text().size() == kCodeLength)
+        requestNum12570();
+}
+
+void StockOptionPositionViewController::onClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(userdata);
+    if (m_viewTypeFlag == 4 || !m_listRowView)
+        return;
+    const QString code = stockoption::positionCode(m_listRowView->selectRow());
+    if (!code.isEmpty())
+        requestByCode(code);
+}
+
+void StockOptionPositionViewController::onDoubleClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(userdata);
+}
+
+// ----- the order
+
+void StockOptionPositionViewController::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString code = m_tfContractCode->text();
+    QString failed;
+    if (code.isEmpty())
+        failed = QStringLiteral("  合约编码必须填写。");
+    else if (m_tfPrice->textField()->text().isEmpty())
+        failed = QStringLiteral("  价格必须填写。");
+    else if (m_tfNumber->textField()->text().isEmpty())
+        failed = QStringLiteral("  数量必须填写。");
+    else if (code.size() != kCodeLength)
+        failed = QStringLiteral("  股票代码须为完整 8 位。");
+    if (!failed.isEmpty()) {
+        tradekit::showNotice(failed);
+        return;
+    }
+    // A market order goes out without a price: the line names its kind.
+    const QString price = isMarketRow() ? kOptionOrderFormMarketText : m_tfPrice->textField()->text();
+    const QString text = QStringLiteral("合约编码：%1\n合约名称：%2\n委托价格：%3\n委托数量：%4\n委托属性：%5\n\n   是否交易？\n")
+                             .arg(code, m_lbContractName->text(), price, m_tfNumber->textField()->text(),
+                                  m_tradeTypeDownList->textField()->text());
+    m_AlertMsg = new AlertView(QStringLiteral("交易确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
+    m_AlertMsg->show();
+}
+
+void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_okmsg.data()) {
+        tradekit::leaveIfOnTop(*this);
+        return;
+    }
+    if (m_submission.isWaitingAlert(alert)) {
+        if (m_submission.isPending())
+            m_submission.giveUp();
+        return;
+    }
+    if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
+        return;
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QByteArray direction = kind ? kind->direction : "";
+    const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
+    const QByteArray account = stockoption::argument(engine->GDYD1019.value(0));
+    const QByteArray code = stockoption::argument(m_tfContractCode->text());
+    const QByteArray quantity = stockoption::argument(m_tfNumber->textField()->text());
+    const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
+    m_submission.begin();
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (isMarketRow()) {
+        m_submission.sent(catalogue->request12584(direction, market, account, code, quantity, type, "1"));
+    } else {
+        m_submission.sent(catalogue->request12560(direction, market, account, code,
+                                                  stockoption::argument(m_tfPrice->textField()->text()), quantity,
+                                                  type, "1"));
+    }
+}
+
+void StockOptionPositionViewController::showSuccess(const QString& contract)
+{
+    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
+    m_okmsg->show();
+}
+
+void StockOptionPositionViewController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 12567:
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && isviewupdate())
+            quoteArrived();
+        return;
+    case 12566:
+        if (catalogue->TYPE12566 == replytype::kOptionQuoteOrder && isviewupdate())
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    case 12571:
+    case 12570:
+        if (catalogue->TYPE12570 != replytype::kOptionMaxOrder)
+            return;
+        m_lbAvailPositionNumber->setText(number == 12570 || catalogue->Fun12570No1462.isEmpty()
+                                             ? QStringLiteral("-")
+                                             : catalogue->Fun12570No1462);
+        return;
+    case 12561:
+    case 12585:
+        if (m_submission.settle())
+            showSuccess(number == 12561 ? catalogue->Fun12560No1042 : catalogue->Fun12584No1042);
+        return;
+    case 12560:
+    case 12584:
+        if (m_submission.settle())
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- keyboard close button
+
+void StockOptionPositionViewController::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
+}
+
+void StockOptionPositionViewController::hideCloseKeyBoard(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
+}
+
+void StockOptionPositionViewController::closeAction()
+{
+    m_closeBtn->setHidden(true);
+    m_tfContractCode->resignFirstResponder();
+    m_tfPrice->textField()->resignFirstResponder();
+    m_tfNumber->textField()->resignFirstResponder();
+}

@@ -1,0 +1,143 @@
+#pragma once
+// StockOptionPositionViewController, slot 125: one stock-option order of
+// six kinds (view type 0 buy to open "买入开仓", 1 sell to open, 2 sell to
+// close, 3 buy to close, 4 covered open, 5 covered close).
+//
+// The customer types an 8-character contract code (or picks one in the
+// contract search, slot 129, which hands it back through
+// setCodeString2285, or taps a position in the list under the form); the
+// form asks the contract's quote (12566), shows its name and five levels,
+// proposes a price (ask 1 for the opening kinds, bid 1 for the closing
+// ones, else the latest, else the previous close) and asks the maximum
+// (12570). A limit row of the order type sends 12560 with the price, a
+// market row 12584 without one; the market rows' confirmation names the
+// market order kind in place of a price, since none is sent.
+//
+// The price rows are red above the previous close, green below it and
+// white at it (exact decimals). The closing kinds list the positions
+// (list type 19, GGQQString2286 = 0, 1 or 2), the covered opening the
+// locked securities (type 21, GGQQString1026 = 2).
+//
+// A contract handed in stays until the option menu clears it: returning
+// to the form by a pop quotes it again. One order at a time; its result
+// shows once, and the success alert's button pops the form while it is
+// on top.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/OrderSubmission.h"
+
+#include <QtCore/QPointer>
+
+class WTStockListView;
+
+class StockOptionPositionViewController : public WTTableViewBaseController,
+                                          public AlertViewDelegate,
+                                          public EntrustDropDownListDelegate,
+                                          public PriceTextFieldDelegate,
+                                          public FiveBuySellDelegate,
+                                          public WTViewOperation {
+public:
+    static constexpr int kSlot = 125;
+    static constexpr int kCodeLength = 8;
+
+    StockOptionPositionViewController();
+    ~StockOptionPositionViewController() override;
+
+    void setViewType(const QVariant& type) override;
+    void setCodeString2285(const QString& code) { m_codeString2285 = code; }
+    [[nodiscard]] const QString& codeString2285() const { return m_codeString2285; }
+    [[nodiscard]] int viewTypeFlag() const { return m_viewTypeFlag; }
+
+    [[nodiscard]] TextField* tfContractCode() const { return m_tfContractCode; }
+    [[nodiscard]] Button* findBtn() const { return m_findBtn; }
+    [[nodiscard]] Label* lbContractName() const { return m_lbContractName; }
+    [[nodiscard]] EntrustDropDownList* tradeTypeDownList() const { return m_tradeTypeDownList; }
+    [[nodiscard]] PriceTextField* tfPrice() const { return m_tfPrice; }
+    [[nodiscard]] Label* lbAvailPositionNumberTitle() const { return m_lbAvailPositionNumberTitle; }
+    [[nodiscard]] Label* lbAvailPositionNumber() const { return m_lbAvailPositionNumber; }
+    [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
+    [[nodiscard]] NewFiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
+    [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
+    [[nodiscard]] Button* confirmBtn() const { return m_confirmBtn; }
+    [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
+    [[nodiscard]] int tradeTypeSelectNumber() const { return m_tradeTypeSelectNumber; }
+    [[nodiscard]] QColor setcolor() const { return m_setcolor; }
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    // The five order-type labels, in the drop-down's order.
+    [[nodiscard]] static const QStringList& tradeTypeArray();
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    void priceTextField(PriceTextField& field, int updown) override;
+    void setValue(FiveBuySellPanel& panel, const QString& price) override;
+    void onClicked(View* sender, const QVariant& userdata) override;
+    void onDoubleClicked(View* sender, const QVariant& userdata) override;
+    void showCloseKeyBoard(const QVariantMap& userInfo) override;
+    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
+
+    void requestByCode(const QString& code);
+    void requestNum12570();
+    void setClear(bool withCode);
+    void refreshMarketInfo();
+    void jumpToFindOptionsView();
+    void iconAction();
+    void clearAction() { setClear(true); }
+    void closeAction();
+    // The chosen order-type row (0 to 4), as the drop-down's choice.
+    void chooseTradeType(int row);
+
+private:
+    void stopEditing();
+    void quoteArrived();
+    void setTradeTypeList();
+    void matchTradeTypeNumber();
+    void setStatusOfPrice();
+    [[nodiscard]] bool isOpeningKind() const;
+    [[nodiscard]] bool isMarketRow() const;
+    void makeList(int listType);
+    void dropList();
+    void showSuccess(const QString& contract);
+
+    tradekit::OrderSubmission m_submission;
+    tradekit::FormKeys m_keys;
+    QVariant m_viewType;
+    int m_viewTypeFlag = 0;
+    QString m_codeString2285;
+    QPointer<TextField> m_tfContractCode;
+    QPointer<Button> m_findBtn;
+    QPointer<Label> m_lbContractName;
+    QPointer<EntrustDropDownList> m_tradeTypeDownList;
+    QPointer<PriceTextField> m_tfPrice;
+    QPointer<Label> m_lbAvailPositionNumberTitle;
+    QPointer<Label> m_lbAvailPositionNumber;
+    QPointer<PriceTextField> m_tfNumber;
+    QPointer<NewFiveBuySell> m_fiveBuySell;
+    QPointer<WTStockListView> m_listRowView;
+    QPointer<Button> m_confirmBtn;
+    QPointer<Button> m_clearBtn;
+    QPointer<Button> m_closeBtn;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    QColor m_setcolor;
+    qreal m_listTop = 0;
+    int m_tradeTypeSelectNumber = 0;
+};

@@ -1,0 +1,74 @@
+#include "ui/trade-wealth/StockOptionSupport.h"
+
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/catalogue/TradeQuoteRecords.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-kit/WTStockListView.h"
+
+namespace stockoption {
+
+namespace {
+
+// The value of `tag` in row `row` of an option list, when the login
+// configured that column for its reply.
+template <class Row>
+QString optionListValue(const QList<Row>& rows, int reply, int row, QStringView tag)
+{
+    if (row < 0 || row >= rows.size())
+        return QString();
+    const TradeColumnConfig::ConstColumnPair pair =
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(reply);
+    if (!pair || !pair.fields->contains(tag.toString()))
+        return QString();
+    return WTRow::valueOfTag(rows.at(row), tag);
+}
+
+} // namespace
+
+QByteArray argument(const QString& text)
+{
+    return tradekit::fitGB18030Bytes(text, 19);
+}
+
+QString quoteField(int tag)
+{
+    const qsizetype field = trade::r12567FieldOfTag(tag);
+    return field ? trade::r12567Text(field) : QString();
+}
+
+QColor changeColor(const QString& last, const QString& previous)
+{
+    if (last.trimmed().isEmpty() || previous.trimmed().isEmpty())
+        return Qt::white;
+    const qint64 difference = entrust::decimalMicros(last) - entrust::decimalMicros(previous);
+    if (difference > 0)
+        return tradekit::upColor();
+    if (difference < 0)
+        return tradekit::downColor();
+    return Qt::white;
+}
+
+QString positionCode(int row)
+{
+    return optionListValue(TradeCatalogue::Instance()->CGMX12580, 12581, row, u"2285");
+}
+
+QString lockableCode(int row)
+{
+    return optionListValue(TradeCatalogue::Instance()->NSMU12586, 12587, row, u"2287");
+}
+
+void dropList(QPointer<WTStockListView>& list)
+{
+    if (!list)
+        return;
+    list->viewWillDisappear();
+    list->removeFromSuperview();
+    delete list.data();
+    list = nullptr;
+}
+
+} // namespace stockoption

@@ -1,0 +1,223 @@
+// The stock-option exercise (127), lock and unlock (128) and assets (126)
+// screens against the trading peer: each road to its contract number and
+// the later query that shows the change, the second login that locking
+// needs once per trading login, the checks that send nothing and the
+// server's refusals; screenshots of each screen.
+
+#include "OptionTestSupport.h"
+
+namespace {
+
+using namespace optiontest;
+
+const QString kUnderlying = QStringLiteral("510050");
+
+class OptionFormsTest : public OptionPeerTest {
+protected:
+    StockOptionLockDetailController* openLock(const QString& title)
+    {
+        ViewController* shown = enter(title);
+        return shown == lockForm() ? lockForm() : nullptr;
+    }
+    // Touches the list's first row and waits for the available quantity.
+    void pickFirstRow(StockOptionPlainForm* form)
+    {
+        ASSERT_TRUE(waitForListPage(form->listRowView()));
+        tapRow(form->listRowView(), 0);
+        ASSERT_TRUE(settle([&] { return !form->availableLabel()->text().isEmpty(); }));
+    }
+    // Fills the quantity and confirms; the contract number or the alert's text.
+    QString submitPlain(StockOptionPlainForm* form, const QString& quantity)
+    {
+        form->tfNumber()->textField()->setText(quantity);
+        form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        if (!form->alertMsg())
+            return QString();
+        tap(form->alertMsg(), 1);
+        settle([&] { return !form->isOrderPending(); });
+        return shownContract();
+    }
+};
+
+TEST_F(OptionFormsTest, ExerciseTakesThePositionAndRefusesMore)
+{
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("行权")), exerciseForm());
+    StockOptionExerciseController* form = exerciseForm();
+    EXPECT_EQ(form->title(), QStringLiteral("行权"));
+    ASSERT_TRUE(waitForListPage(form->listRowView()));
+    EXPECT_EQ(fieldOf(lastRequest(12580), "2286"), QStringLiteral("0"));
+    pickFirstRow(form);
+    EXPECT_EQ(form->tfContractCode()->text(), QStringLiteral("10004001"));
+    EXPECT_EQ(form->tfStockPrice()->text(), QStringLiteral("2.5000"));
+    EXPECT_EQ(form->lbOpenOptionNumValue()->text(), QStringLiteral("10"));
+    EXPECT_EQ(fieldOf(lastRequest(12570), "1026"), QStringLiteral("7"));
+
+    // Local checks, in order; nothing goes out.
+    const int sent = ordersSent();
+    struct Check {
+        const char16_t* code;
+        const char16_t* price;
+        const char16_t* quantity;
+        const char16_t* message;
+    };
+    for (const Check& c : {Check{u"", u"2.5", u"1", u"  合约代码必须填写。"},
+                           Check{u"10004001", u"", u"1", u"  委托价格必须填写。"},
+                           Check{u"10004001", u"2.5", u"", u"  委托数量必须填写。"},
+                           Check{u"1000400", u"2.5", u"1", u"  合约代码须为完整 8 位。"}}) {
+        form->tfContractCode()->setText(QString::fromUtf16(c.code));
+        form->tfStockPrice()->setText(QString::fromUtf16(c.price));
+        form->tfNumber()->textField()->setText(QString::fromUtf16(c.quantity));
+        form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        EXPECT_NE(alertWith(QString::fromUtf16(c.message)), nullptr) << QString::fromUtf16(c.message).toStdString();
+        dismissAll();
+    }
+    EXPECT_EQ(ordersSent(), sent);
+
+    // A pasted code of ten characters: its first eight are quoted.
+    form->tfContractCode()->setText(QString());
+    form->tfContractCode()->becomeFirstResponder();
+    form->tfContractCode()->insertText(QStringLiteral("1000400199"));
+    ASSERT_TRUE(settle([&] { return form->lbOpenOptionNumValue()->text() == QStringLiteral("10"); }));
+    EXPECT_EQ(form->str2285(), QStringLiteral("10004001"));
+    EXPECT_EQ(fieldOf(lastRequest(12566), "2285"), QStringLiteral("10004001"));
+
+    form->tfNumber()->textField()->setText(QStringLiteral("4"));
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_EQ(form->alertMsg()->title(), QStringLiteral("行权确认信息"));
+    EXPECT_TRUE(form->alertMsg()->message().startsWith(QStringLiteral("合约名称：50ETF购3月2500\n股票代码：10004001\n")));
+    saveScreenshotWithAlert(navigation->view(), form->alertMsg(), QStringLiteral("trade_option_exercise_confirm"));
+    tap(form->alertMsg(), 1);
+    const QString contract = awaitContract();
+    ASSERT_FALSE(contract.isEmpty());
+    EXPECT_EQ(held(kOptionAccount, QStringLiteral("10004001")), 6);
+    EXPECT_EQ(fieldOf(lastRequest(12562), "1041"), QStringLiteral("2.5000"));
+    tap(form->okmsg(), 0);
+    ASSERT_TRUE(waitForTop(optionMenu()));
+
+    // The list shows the change; more than is left is refused by the server.
+    ASSERT_EQ(enter(QStringLiteral("行权")), form);
+    pickFirstRow(form);
+    EXPECT_EQ(form->lbOpenOptionNumValue()->text(), QStringLiteral("6"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_option_exercise"));
+    EXPECT_TRUE(submitPlain(form, QStringLiteral("7")).isEmpty());
+    EXPECT_TRUE(waitForAlert(QStringLiteral("可行权数量不足")));
+}
+
+TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
+{
+    logInOptions();
+    // No second login yet: the ordinary account's login comes first.
+    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    EXPECT_EQ(secondLogin()->viewType(), 0);
+    logInOrdinary();
+    StockOptionLockDetailController* form = lockForm();
+    EXPECT_EQ(form->title(), QStringLiteral("证券锁定"));
+    EXPECT_EQ(form->lbAvailNumberTitle()->text(), QStringLiteral("可锁定数"));
+    EXPECT_EQ(fieldOf(lastRequest(12586), "1026"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(lastRequest(12586), "2321"), kOrdinaryAccount);
+    pickFirstRow(form);
+    EXPECT_EQ(form->tfStockCode()->text(), kUnderlying);
+    EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("50ETF"));
+    EXPECT_EQ(form->lbAvailNumber()->text(), QStringLiteral("20000"));
+    EXPECT_EQ(fieldOf(lastRequest(12570), "1026"), QStringLiteral("8"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_option_lock"));
+
+    const int sent = ordersSent();
+    struct Check {
+        const char16_t* code;
+        const char16_t* quantity;
+        const char16_t* message;
+    };
+    for (const Check& c : {Check{u"", u"100", u"  证券代码必须填写。"}, Check{u"510050", u"", u"锁定数量必须填写。"},
+                           Check{u"51005", u"100", u"  合约代码须为完整 6 位。"}}) {
+        form->tfStockCode()->setText(QString::fromUtf16(c.code));
+        form->tfNumber()->textField()->setText(QString::fromUtf16(c.quantity));
+        form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        EXPECT_NE(alertWith(QString::fromUtf16(c.message)), nullptr) << QString::fromUtf16(c.message).toStdString();
+        dismissAll();
+    }
+    EXPECT_EQ(ordersSent(), sent);
+    form->tfStockCode()->setText(kUnderlying);
+    EXPECT_TRUE(submitPlain(form, QStringLiteral("30000")).isEmpty());
+    EXPECT_TRUE(waitForAlert(QStringLiteral("可锁定数量不足")));
+    dismissAll();
+    ASSERT_FALSE(submitPlain(form, QStringLiteral("15000")).isEmpty());
+    const QJsonObject lock = lastRequest(12582);
+    EXPECT_EQ(fieldOf(lock, "1026"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(lock, "2321"), kOrdinaryAccount);
+    EXPECT_EQ(fieldOf(lock, "1755"), QStringLiteral("A123456789"));
+    EXPECT_EQ(held(kOrdinaryAccount, kUnderlying), 5000);
+    tap(form->okmsg(), 0);
+    ASSERT_TRUE(waitForTop(optionMenu()));
+
+    // The second login stands for this trading login: unlocking goes straight to the form.
+    ASSERT_EQ(openLock(QStringLiteral("证券解锁")), form);
+    EXPECT_EQ(form->title(), QStringLiteral("证券解锁"));
+    EXPECT_EQ(form->lbNumber()->text(), QStringLiteral("解锁数量"));
+    pickFirstRow(form);
+    EXPECT_EQ(form->lbAvailNumber()->text(), QStringLiteral("15000"));
+    EXPECT_EQ(fieldOf(lastRequest(12570), "1026"), QStringLiteral("9"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_option_unlock"));
+    form->tfNumber()->textField()->setText(QString());
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_NE(alertWith(QStringLiteral("解锁数量必须填写。")), nullptr);
+    dismissAll();
+    form->tfNumber()->textField()->setText(QStringLiteral("5000"));
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("委托数量：5000\n")));
+    tap(form->alertMsg(), 1);
+    ASSERT_FALSE(awaitContract().isEmpty());
+    EXPECT_EQ(fieldOf(lastRequest(12582), "1026"), QStringLiteral("2"));
+    EXPECT_EQ(held(kOrdinaryAccount, kUnderlying), 10000);
+    tap(form->okmsg(), 0);
+    ASSERT_TRUE(waitForTop(optionMenu()));
+    ASSERT_EQ(openLock(QStringLiteral("证券解锁")), form);
+    pickFirstRow(form);
+    EXPECT_EQ(form->lbAvailNumber()->text(), QStringLiteral("10000"));
+
+    // A new trading login makes its own second login.
+    trade->logout();
+    navigation->popToRootViewController(false);
+    drain();
+    logInOptions();
+    EXPECT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    // A login whose tag 1831 is not 1: the option account speaks for itself.
+    trade->str1831 = QStringLiteral("2");
+    EXPECT_EQ(openLock(QStringLiteral("证券锁定")), form);
+    ASSERT_TRUE(settle([&] { return !form->listRowView()->isAwaitingReply(); }));
+    EXPECT_TRUE(fieldOf(lastRequest(12586), "2321").isEmpty());
+}
+
+TEST_F(OptionFormsTest, AssetsShowTheFundsThenThePositions)
+{
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("期权资产持仓")), assets());
+    StockOptionAssetQueryController* screen = assets();
+    EXPECT_EQ(screen->title(), QStringLiteral("资产查询"));
+    ASSERT_TRUE(waitForListPage(screen->listRowView()));
+    EXPECT_EQ(fieldOf(lastRequest(12580), "2286"), QStringLiteral("0"));
+    EXPECT_EQ(screen->assetsData().value(QStringLiteral("1078")),
+              book(kOptionAccount).value(QStringLiteral("funds")).toObject().value(QStringLiteral("available")).toString());
+    const auto& items = screen->assetsTable()->items();
+    ASSERT_FALSE(items.isEmpty());
+    for (const auto& item : items)
+        EXPECT_NE(item->identifier(), QStringLiteral("1028"));
+    EXPECT_EQ(screen->listRowView()->rows().size(), 3);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_option_assets"));
+
+    tapRow(screen->listRowView(), 0);
+    ASSERT_NE(screen->detailAlert(), nullptr);
+    EXPECT_EQ(screen->detailAlert()->title(), QStringLiteral("详细信息"));
+    EXPECT_TRUE(screen->detailAlert()->message().contains(QStringLiteral("10004001")));
+    dismissAll();
+
+    // Shown again: the panel is rebuilt, not doubled.
+    const qsizetype count = items.size();
+    ASSERT_EQ(enter(QStringLiteral("期权资产持仓")), screen);
+    ASSERT_TRUE(waitForListPage(screen->listRowView()));
+    EXPECT_EQ(screen->assetsTable()->items().size(), count);
+}
+
+} // namespace
