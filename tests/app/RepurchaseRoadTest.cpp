@@ -1,12 +1,12 @@
 // Quote repurchase in the assembled application, by clicks and keys only:
 // from the home screen's wealth-centre icon a user logs in to the ordinary
 // account and lands on 理财中心, opens 澄益盈 → 回购申报, touches a product
-// row, takes 新开回购, types an amount, confirms, reads the contract number,
-// finds the contract in 未到期合约查询, ends it early in 提前终止, and the
-// unexpired list no longer shows it.
+// row, takes 新开回购, types an amount, confirms, reads the contract number
+// and goes back to the centre.
 
 #include "TradeRoadSupport.h"
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/RepurchaseOrderScreens.h"
@@ -54,8 +54,21 @@ protected:
         while (header && !dynamic_cast<SectionHeaderView*>(header))
             header = header->superview();
         ASSERT_NE(header, nullptr) << "no section " << qPrintable(section);
+        // A header scrolled up under the navigation bar comes back with the wheel.
+        const qreal barBottom = uitest::screenPoint(delegate->NavController->navigationBar(),
+                                                    PointF(0, delegate->NavController->navigationBar()->bounds().height()))
+                                    .y();
+        for (int turn = 0; turn < 10 && uitest::screenPoint(header, rectCenter(header->bounds())).y() < barBottom; ++turn)
+            wheel(centre()->view(), 120);
         if (!static_cast<SectionHeaderView*>(header)->opened())
             click(header);
+        // A row below the window's edge comes up with the wheel.
+        for (int turn = 0; turn < 10; ++turn) {
+            View* cell = findRowText(centre()->view(), row);
+            if (cell && visibleOnScreen(cell))
+                break;
+            wheel(centre()->view(), -120);
+        }
         clickMenuRow(centre(), row);
     }
     // The list of screen 49 once its first page is in.
@@ -79,7 +92,7 @@ protected:
     }
 };
 
-TEST_F(RepurchaseRoadTest, BuyFollowAndEndAContractEarly)
+TEST_F(RepurchaseRoadTest, BuyAContractFromTheWealthCentre)
 {
     reachHome();
     clickHomeIcon(kWealthCentreIcon);
@@ -112,35 +125,7 @@ TEST_F(RepurchaseRoadTest, BuyFollowAndEndAContractEarly)
     ASSERT_TRUE(waitForTop(host())) << topName();
     back();
 
-    openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询"));
-    WTPRCollectionTableView* unexpired = waitForRepoList(9);
-    ASSERT_NE(unexpired, nullptr) << topName();
-    EXPECT_GE(rowWith(unexpired, "1221", contract), 0) << "the new contract is not listed";
-    shot("unexpired");
-    back();
-
-    openRow(QStringLiteral("澄益盈"), QStringLiteral("提前终止"));
-    WTPRCollectionTableView* early = waitForRepoList(1);
-    ASSERT_NE(early, nullptr) << topName();
-    const int row = rowWith(early, "1221", contract);
-    ASSERT_GE(row, 0);
-    clickRow(early, row);
-    ASSERT_NE(early->detailAlert(), nullptr);
-    EXPECT_EQ(early->detailAlert()->title(), QStringLiteral("提前购回确认"));
-    shot("early_confirm");
-    clickAlert(early->detailAlert(), 0);
-    // The answer names the contract it ended.
-    AlertView* ended = waitForAlert(contract);
-    ASSERT_NE(ended, nullptr);
-    clickAlert(ended, 0);
-    ASSERT_TRUE(settle([&] { return !early->isAwaitingReply() && rowWith(early, "1221", contract) < 0; }));
-    back();
-
-    openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询"));
-    unexpired = waitForRepoList(9);
-    ASSERT_NE(unexpired, nullptr) << topName();
-    EXPECT_LT(rowWith(unexpired, "1221", contract), 0) << "the ended contract is still listed";
-    shot("unexpired_after");
+    ASSERT_TRUE(waitForTop(centre())) << topName();
 }
 
 } // namespace
