@@ -1,7 +1,6 @@
 // The trading grid lists on a page change: the paged list (WTListView) takes
 // a new page of 14 records in 10 columns (rows built, body laid out, both
-// tables reloaded, every cell label of the scrolled columns made afresh)
-// and is drawn; the drawn list (WTListViewBase) draws a screenful of 10
+// tables reloaded into the cells of the page before) and is drawn; the drawn list (WTListViewBase) draws a screenful of 10
 // rows. Reports microseconds per page.
 //
 // Registered with the UI bench executable, whose main() (ShellPaintBench.cpp)

@@ -16,12 +16,31 @@ struct CipherCtxFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
+// The cipher fetched from the default provider once: asking for it by its
+// legacy name on every call looks it up again each time (a locked table
+// search that costs more than decrypting a reply). Fetched ciphers live as
+// long as the process.
+const EVP_CIPHER* fetchedCipher(const char* name, const EVP_CIPHER* legacy)
+{
+    const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, name, nullptr);
+    return fetched ? fetched : legacy;
+}
+
 const EVP_CIPHER* ecbCipher(qsizetype keyLength)
 {
     switch (keyLength) {
-    case 16: return EVP_aes_128_ecb();
-    case 24: return EVP_aes_192_ecb();
-    case 32: return EVP_aes_256_ecb();
+    case 16: {
+        static const EVP_CIPHER* const cipher = fetchedCipher("AES-128-ECB", EVP_aes_128_ecb());
+        return cipher;
+    }
+    case 24: {
+        static const EVP_CIPHER* const cipher = fetchedCipher("AES-192-ECB", EVP_aes_192_ecb());
+        return cipher;
+    }
+    case 32: {
+        static const EVP_CIPHER* const cipher = fetchedCipher("AES-256-ECB", EVP_aes_256_ecb());
+        return cipher;
+    }
     default: return nullptr;
     }
 }

@@ -1,15 +1,13 @@
 #include "speech/AQRecorder.h"
 
+#include "platform/LazyModule.h"
+#include "speech/AudioInput.h"
 #include "speech/SpeechSettings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QtEndian>
-#include <QtMultimedia/QAudioDevice>
-#include <QtMultimedia/QAudioFormat>
-#include <QtMultimedia/QAudioSource>
-#include <QtMultimedia/QMediaDevices>
 
 #include <FLAC++/encoder.h>
 #include <FLAC++/metadata.h>
@@ -110,6 +108,20 @@ QByteArray recWavHeader(quint32 dataSize)
     return h;
 }
 
+// The audio input module, opened on the first microphone recording and
+// kept open.
+AudioInputFactory audioInputFactory()
+{
+    static LazyModule module(QStringLiteral("libqnv_audioinput.so"), "QNV_AUDIOINPUT_MODULE",
+#ifdef QNV_AUDIOINPUT_MODULE_PATH
+                             QStringLiteral(QNV_AUDIOINPUT_MODULE_PATH),
+#else
+                             QString(),
+#endif
+                             kAudioInputFactorySymbol);
+    return reinterpret_cast<AudioInputFactory>(module.entry());
+}
+
 float recPeak(const char* data, qint64 size)
 {
     int peak = 0;
@@ -125,15 +137,13 @@ CAXException::CAXException(const QString& operation, int status)
 {
 }
 
-AQRecorder::AQRecorder(const QString& folder) : m_folder(folder), m_context(std::make_unique<QObject>())
-{
-}
+AQRecorder::AQRecorder(const QString& folder) : m_folder(folder) {}
 
 AQRecorder::~AQRecorder()
 {
-    if (m_source)
-        m_source->stop();
-    m_source.reset();
+    if (m_input)
+        m_input->stop();
+    m_input.reset();
     closeRecordFile();
 }
 
@@ -177,11 +187,8 @@ bool AQRecorder::fail(const QString& message)
     m_error = message;
     qCWarning(lcRecorder).noquote() << message;
     m_running = false;
-    if (m_source) {
-        m_source->stop();
-        m_source.reset();
-    }
-    m_sourceDevice = nullptr;
+    if (m_input)
+        m_input->stop();
     closeRecordFile();
     removeOutputs();
     return false;
@@ -214,39 +221,29 @@ bool AQRecorder::StartRecord(const QString& fileName)
 
 bool AQRecorder::startMicrophone()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull())
-        return fail(QStringLiteral("no audio input device"));
-    QAudioFormat format;
-    format.setSampleRate(kRecSampleRate);
-    format.setChannelCount(kRecChannels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return fail(QStringLiteral("the audio input does not record 16 kHz stereo 16-bit PCM"));
-    if (!m_devices) {
-        m_devices = std::make_unique<QMediaDevices>();
-        QObject::connect(m_devices.get(), &QMediaDevices::audioInputsChanged, m_context.get(), [this] {
-            if (m_running && m_source && onRouteChange)
+    if (!m_input) {
+        const AudioInputFactory factory = audioInputFactory();
+        m_input.reset(factory ? factory(kAudioInputInterfaceVersion) : nullptr);
+        if (!m_input)
+            return fail(QStringLiteral("no audio input module"));
+        m_input->onInputsChanged = [this] {
+            if (m_running && onRouteChange)
                 onRouteChange();
-        });
+        };
+        m_input->onFailed = [this] {
+            if (m_running && onInterrupted)
+                onInterrupted();
+        };
+        m_input->onReadyRead = [this] {
+            const QByteArray data = m_input->readAll();
+            MyInputBufferHandler(data.constData(), data.size());
+        };
     }
-    m_source = std::make_unique<QAudioSource>(device, format);
-    m_source->setBufferSize(kNumberRecordBuffers * ComputeRecordBufferSize(m_recordFormat, kBufferSeconds));
     m_running = true;
-    m_sourceDevice = m_source->start();
-    if (!m_sourceDevice || m_source->error() != QAudio::NoError)
-        return fail(CAXException(QStringLiteral("AudioQueueStart failed"), int(m_source->error())).mOperation);
-    QObject::connect(m_source.get(), &QAudioSource::stateChanged, m_context.get(), [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && m_running && m_source && m_source->error() != QAudio::NoError
-            && onInterrupted)
-            onInterrupted();
-    });
-    QObject::connect(m_sourceDevice, &QIODevice::readyRead, m_context.get(), [this] {
-        if (!m_sourceDevice)
-            return;
-        const QByteArray data = m_sourceDevice->readAll();
-        MyInputBufferHandler(data.constData(), data.size());
-    });
+    QString why;
+    if (!m_input->start(kRecSampleRate, kRecChannels,
+                        kNumberRecordBuffers * ComputeRecordBufferSize(m_recordFormat, kBufferSeconds), &why))
+        return fail(why);
     return true;
 }
 
@@ -324,13 +321,8 @@ void AQRecorder::closeRecordFile()
 void AQRecorder::DiscardRecord()
 {
     m_running = false;
-    if (m_source) {
-        if (m_sourceDevice)
-            QObject::disconnect(m_sourceDevice, nullptr, m_context.get(), nullptr);
-        m_source->stop();
-        m_source.reset();
-    }
-    m_sourceDevice = nullptr;
+    if (m_input)
+        m_input->stop();
     closeRecordFile();
     if (!m_fileName.isEmpty())
         QFile::remove(pathOf(m_fileName));
@@ -343,17 +335,12 @@ bool AQRecorder::StopRecord()
     if (!m_running)
         return false;
     m_running = false;
-    if (m_source) {
+    if (m_input) {
         // What the device still holds belongs to the recording.
-        if (m_sourceDevice) {
-            const QByteArray rest = m_sourceDevice->readAll();
-            MyInputBufferHandler(rest.constData(), rest.size());
-            QObject::disconnect(m_sourceDevice, nullptr, m_context.get(), nullptr);
-        }
-        m_source->stop();
-        m_source.reset();
+        const QByteArray rest = m_input->readAll();
+        MyInputBufferHandler(rest.constData(), rest.size());
+        m_input->stop();
     }
-    m_sourceDevice = nullptr;
     closeRecordFile();
     const QString recordPath = pathOf(m_fileName);
     m_fileName.clear();

@@ -1,5 +1,6 @@
 #pragma once
-// AQRecorder: records the default audio input (Qt Multimedia) as 16 kHz,
+// AQRecorder: records the default audio input (the audio input module,
+// opened on the first microphone recording: AudioInput.h) as 16 kHz,
 // 2-channel, 16-bit PCM into a WAVE file of a given folder, and on stop
 // writes the canonical 44-byte-header copy and its FLAC encoding.
 //
@@ -20,11 +21,8 @@
 #include <functional>
 #include <memory>
 
-class QAudioSource;
+class AudioInput;
 class QFile;
-class QIODevice;
-class QMediaDevices;
-class QObject;
 
 // The stream description of the recording.
 struct AudioStreamBasicDescription {
@@ -105,10 +103,7 @@ private:
     QString m_fileName;
     AudioStreamBasicDescription m_recordFormat;
     std::unique_ptr<QFile> m_recordFile;
-    std::unique_ptr<QObject> m_context;
-    std::unique_ptr<QAudioSource> m_source;
-    std::unique_ptr<QMediaDevices> m_devices;
-    QIODevice* m_sourceDevice = nullptr;
+    std::unique_ptr<AudioInput> m_input;  // the microphone, made on its first recording
     qint64 m_recordPacket = 0;
     quint32 m_byteCount = 0;
     bool m_running = false;

@@ -194,11 +194,14 @@ class CatalogueHandlers:
         return _one((1042, str(ctx.market.take_contract())))
 
     def on_12124(self, ctx):
-        """12125: available amounts. Business 43: the new-share subscription quantity and quota; 44 to 49 the
+        """12125: available amounts. Business 43: the new-share subscription quantity and quota; 54 / 55 HK
+        connect (trade_hk); 44 to 49 the
         NEEQ orders (the even ones buy, by lot); on the credit account the businesses of the credit orders and
         repayments."""
         book = ctx.book
         business = ctx.get(1026)
+        if business in ("54", "55"):
+            return self.hk_maximum(ctx)
         if business in NEEQ_MAXIMUM:
             sec = ctx.market.securities.get(ctx.get(1036))
             most = 0
@@ -541,22 +544,3 @@ class CatalogueHandlers:
 
     def on_otc_order(self, ctx):
         return tw.paged(1, [[("1042", str(ctx.market.take_contract())), ("1208", "委托已受理")]])
-
-    # --- HK connect ---------------------------------------------------------------------
-
-    def on_hk_order(self, ctx):
-        return _placed(ctx, "hk")
-
-    def on_hk_cancel(self, ctx):
-        return _cancelled(ctx, "hk", serial=ctx.get(1800))
-
-    def on_hk_quote(self, ctx):
-        sec = _security(ctx, ctx.get(1036))
-        bids, asks = sec.levels()
-        return tw.records([[("1036", sec.code), ("1037", sec.name), ("1021", "17"), ("1181", sec.fmt(sec.latest)),
-                            ("1178", sec.fmt(sec.prev_close)), ("1156", sec.fmt(bids[0][0])),
-                            ("1167", sec.fmt(asks[0][0]))]])
-
-    def on_hk_declaration(self, ctx):
-        _security(ctx, ctx.get(1036))
-        return tw.records([[("1208", "申报成功"), ("1042", str(ctx.market.take_contract()))]])

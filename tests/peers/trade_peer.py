@@ -29,6 +29,7 @@ from trade_book import Refused  # noqa: E402
 from trade_fund import FundHandlers  # noqa: E402
 from trade_catalogue import ROWS_LIMIT, TEXT_NO_SESSION, Context, Failure, check_request, page_of  # noqa: E402
 from trade_handlers import CatalogueHandlers  # noqa: E402
+from trade_hk import HKHandlers  # noqa: E402
 import trade_sources as src  # noqa: E402
 from trade_sources import BANKS, TITLES  # noqa: E402
 from trade_table import CONFIGURABLE, FUNCTIONS  # noqa: E402
@@ -370,7 +371,7 @@ def _column_numbers(text):
 # --- the peer ---------------------------------------------------------------
 
 
-class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
+class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer):
     def __init__(self, args):
         super().__init__((TRADE, HTTP), log, tw.whole_frame_prefix)
         self.lock = threading.RLock()           # data set and sessions

@@ -6,6 +6,7 @@ record), Single (one record) or Handler (a method of the peer: the login
 road, the order book and the functions with state).
 """
 
+import datetime
 from collections import OrderedDict
 
 import trade_fund as tf
@@ -238,7 +239,7 @@ TABLE = [
        "before"),
     _margin(12522, "中签查询", DATES + " " + PAGE, C_LUCKY),
     _margin(12558, "新股委托查询", "1021 1019 " + PAGE, C_GENERIC),
-    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1045")),
+    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 9018 1041 1462 9017 1021")),
 
     # --- risk assessment, customer information and permissions ---
     Fn(12068, "问卷答案", "1334 1333 1322", Single((1208, "提交成功")), layout="after"),
@@ -417,33 +418,37 @@ TABLE = [
     Fn(12666, "资金股份", "1028 2315=3", Records(src.book_funds, "1028 1077 1078 1065 1087 1415")),
     Fn(12670, "港股行情", "1036:! 1021 2315=3", Handler("on_hk_quote")),
     Fn(12674, "投票申报", "1021 1019:! 1036:! 6020:! 6021:! 6017:n? 6018:n? 6019:n? 1800 2315=3",
-       Handler("on_hk_declaration")),
+       Handler("on_hk_vote")),
     Fn(12676, "交割单", DATES + " " + PAGE + " 2315=3", Paged(src.generated("hk"), C_DELIVERY)),
     Fn(12678, "价位表", "6028 2315=3", Records(src.fixed(src.price_steps), "1175 1174 6027")),
     Fn(12772, "公司行为申报", "1021 1019:! 1036:! 6034:! 1738=H63|H64|H65|H66 6035=0|1|2 6036:n? 1800 2315=3",
-       Handler("on_hk_declaration")),
+       Handler("on_hk_action")),
     Fn(12774, "投票申报结果", "1021 1019 1036 " + DATES + " " + PAGE + " 2315=3",
-       Paged(src.generated("hk"), "1045 1036 1037 6020 6021 6017 6018 6019 1043 1042")),
+       Handler("on_hk_vote_results", "1045 1036 1037 6020 6021 6017 6018 6019 1043 1042")),
     Fn(12776, "公司行为申报结果", "1021 1019 1036 " + DATES + " " + PAGE + " 2315=3",
-       Paged(src.generated("hk"), "1045 1036 1037 6034 1738 6035 6036 1043 1042")),
+       Handler("on_hk_action_results", "1045 1036 1037 6034 1738 6035 6036 1043 1042")),
     Fn(12778, "港股通标的", "1021 1036 " + PAGE + " 2315=3", Paged(src.generated("hk", len(HK_STOCKS)),
                                                                   "1036 1037 1021 1181")),
     Fn(12814, "投票信息", "1021 1019 1036 " + DATES + " " + PAGE + " 2315=3",
-       Paged(src.generated("hk"), "1036 1037 6020 6021 1045 1022 1023")),
+       Handler("on_hk_vote_information", "1036 1037 6020 6021 1045 1022 1023")),
     Fn(12816, "公司行为信息", "1021 1019 1036 " + DATES + " " + PAGE + " 2315=3",
-       Paged(src.generated("hk"), "1036 1037 6034 1738 6035 1045 1022 1023")),
+       Handler("on_hk_takeover_information", "1036 1037 6034 1738 6035 1045 1022 1023")),
     Fn(12818, "公司行为信息", "1021 1019 1036 " + DATES + " 1738 " + PAGE + " 2315=3",
-       Paged(src.generated("hk"), "1036 1037 6034 1738 6035 1045 1022 1023")),
+       Handler("on_hk_entitlement_information", "1036 1037 6034 1738 6035 1045 1022 1023")),
 ]
 
 
 def _new_share_rows(ctx):
+    """The new shares open for subscription; their subscription days (9018) lie around today, the first today."""
     out = []
-    for sec in (s for s in ctx.market.securities.values() if s.kind == "newshare"):
+    today = datetime.date.today()
+    for i, sec in enumerate(s for s in ctx.market.securities.values() if s.kind == "newshare"):
         most = str(ctx.market.subscribable(sec))
+        day = today + datetime.timedelta(days=i)
         out.append({1036: sec.code, 1037: sec.name, 1041: sec.fmt(sec.latest), 1462: most,
                     1021: sec.market_code, 1019: ctx.book.shareholder_of(sec.market_code), 1045: "20240315",
-                    2296: most, 2297: str(sec.lot), 1285: "20240315"})
+                    2296: most, 2297: str(sec.lot), 1285: "20240315", 9017: sec.code,
+                    9018: day.strftime("%Y-%m-%d")})
     return out
 
 

@@ -18,34 +18,54 @@ constexpr size_t kTagTextSlots = 509;
 // Fields a record usually has at most.
 constexpr qsizetype kRecordFields = 16;
 
-// Builds the records from fields in order; a field with tag 0 (no
+// Builds the records from fields in order into a list of records, reusing
+// the records, items and value strings already there: a reply of the same
+// shape as the one before it refills them in place. A field with tag 0 (no
 // decimal tag) yields no item.
 class ListBuilder {
 public:
-    ListBuilder() { m_current.Items.reserve(kRecordFields); }
+    explicit ListBuilder(QList<DataList>& lists) : m_lists(lists) {}
 
     // A field whose value is decoded only when it is kept.
     void addRaw(int tag, QByteArrayView value)
     {
         if (isControl(tag))
             return;
-        m_current.Items.insertTag(tag, decodeReplyText(value));
+        assignReplyText(current().Items.refillTag(tag, m_filled), value);
     }
     void add(int tag, QString&& value)
     {
         if (isControl(tag))
             return;
-        m_current.Items.insertTag(tag, std::move(value));
+        current().Items.refillTag(tag, m_filled) = std::move(value);
     }
 
-    QList<DataList> finish()
+    void finish()
     {
         if (!m_recordMode)
-            m_lists.append(std::move(m_current));
-        return std::move(m_lists);
+            closeRecord();
+        // Records of an earlier, longer reply, and the fields after the
+        // last record end, are not kept.
+        if (m_lists.size() > m_record)
+            m_lists.resize(m_record);
     }
 
 private:
+    DataList& current()
+    {
+        if (m_record == m_lists.size()) {
+            m_lists.emplace_back();
+            m_lists.back().Items.reserve(kRecordFields);
+        }
+        return m_lists[m_record];
+    }
+    void closeRecord()
+    {
+        current().Items.truncate(m_filled);
+        ++m_record;
+        m_filled = 0;
+    }
+
     // Handles the list-control tags (and tag 0); false for a field to keep.
     bool isControl(int tag)
     {
@@ -58,19 +78,17 @@ private:
             m_recordMode = true;
             return true;
         case kTagRecordEnd:
-            if (m_recordMode) {
-                m_lists.append(std::move(m_current));
-                m_current = DataList();
-                m_current.Items.reserve(kRecordFields);
-            }
+            if (m_recordMode)
+                closeRecord();
             return true;
         default:
             return false;
         }
     }
 
-    QList<DataList> m_lists;
-    DataList m_current;
+    QList<DataList>& m_lists;
+    qsizetype m_record = 0;  // the record being filled
+    qsizetype m_filled = 0;  // its distinct tags so far
     bool m_recordMode = false;
 };
 
@@ -145,6 +163,29 @@ void DataItems::insertTag(int tag, QString&& value)
     m_tags.append(tag);
 }
 
+QString& DataItems::refillTag(int tag, qsizetype& filled)
+{
+    for (qsizetype i = 0; i < filled; ++i) {
+        if (m_tags[i] == tag)
+            return m_items[i].itemValue;
+    }
+    if (filled < m_tags.size() && m_tags[filled] == tag)
+        return m_items[filled++].itemValue;
+    // Another shape from here on: the earlier items after the cursor go.
+    truncate(filled);
+    m_items.append(DataItem{tagText(tag), QString()});
+    m_tags.append(tag);
+    return m_items[filled++].itemValue;
+}
+
+void DataItems::truncate(qsizetype n)
+{
+    if (n >= m_items.size())
+        return;
+    m_items.resize(n);
+    m_tags.resize(n);
+}
+
 void DataItems::remove(QStringView key)
 {
     for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -171,9 +212,18 @@ bool DataItems::operator==(const DataItems& other) const
 
 QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
 {
-    ListBuilder builder;
-    if (data.isEmpty())
-        return builder.finish();
+    QList<DataList> lists;
+    decodeListsInto(lists, data);
+    return lists;
+}
+
+void DataDecoder::decodeListsInto(QList<DataList>& lists, QByteArrayView data)
+{
+    ListBuilder builder(lists);
+    if (data.isEmpty()) {
+        builder.finish();
+        return;
+    }
     const char* p = data.data();
     const char* end = p + data.size();
     if (const void* zero = std::memchr(p, '\0', size_t(data.size())))
@@ -202,18 +252,20 @@ QList<DataList> DataDecoder::decoderListsFromData(QByteArrayView data)
             builder.addRaw(int(tag), QByteArrayView(value, stop - value));
         p = stop + 1;
     }
-    return builder.finish();
+    builder.finish();
 }
 
 QList<DataList> DataDecoder::decoderListsFromString(const QString& text)
 {
-    ListBuilder builder;
+    QList<DataList> lists;
+    ListBuilder builder(lists);
     const QStringList fields = text.split(QChar(u'\x01'));
     for (const QString& field : fields) {
         if (std::optional<DataItem> item = decoderItemFromString(field))
             builder.add(item->itemKey.toInt(), std::move(item->itemValue));
     }
-    return builder.finish();
+    builder.finish();
+    return lists;
 }
 
 std::optional<DataItem> DataDecoder::decoderItemFromString(const QString& field)

@@ -61,6 +61,14 @@ public:
     void insert(const QString& key, DataItem&& item);
     // The same for a decimal tag and its text (tagText(tag)).
     void insertTag(int tag, QString&& value);
+    // Refilling a record in place, field by field: the value to overwrite
+    // for the tag. filled counts the distinct tags refilled so far: the
+    // item at that place when it has the tag (filled moves on), else an
+    // earlier item of the tag (a repeat), else a new empty item there, the
+    // items after it dropped.
+    QString& refillTag(int tag, qsizetype& filled);
+    // Keeps the first n items.
+    void truncate(qsizetype n);
     // Removes the key's item; its value is wiped first (it may be a secret).
     void remove(QStringView key);
     void reserve(qsizetype n) { m_items.reserve(n); }
@@ -101,6 +109,9 @@ public:
 
     // Text with 0x01 separators, up to its first zero byte (or its end).
     [[nodiscard]] static QList<DataList> decoderListsFromData(QByteArrayView data);
+    // The same into lists, whose records, items and strings are reused
+    // where the shape allows (a reply refilling the table of the one before).
+    static void decodeListsInto(QList<DataList>& lists, QByteArrayView data);
     // The same, already as text.
     [[nodiscard]] static QList<DataList> decoderListsFromString(const QString& text);
     // One field; nothing when it has no "=" or its tag is not a decimal

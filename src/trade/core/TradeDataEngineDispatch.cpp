@@ -85,10 +85,12 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
         m_extension->replyArriving(number);
 
     if (number > 0 && number % 2 == 1) {
-        DataTable table;
-        table.TableType = QString::number(number);
-        table.Lists = DataDecoder::decoderListsFromData(whole);
-        dataItemListDic.insert(table.TableType, std::move(table));
+        // The table of the reply before is refilled in place.
+        const QString key = QString::number(number);
+        DataTable& table = dataItemListDic[key];
+        if (table.TableType.isNull())
+            table.TableType = key;
+        DataDecoder::decodeListsInto(table.Lists, whole);
     }
 
     if (const std::optional<ReplyRoute> route = replyRoute(number)) {

@@ -1,6 +1,6 @@
 #include "trade/core/TradeSessionBuffers.h"
 
-#include <openssl/crypto.h>
+#include <cstring>
 
 #include <algorithm>
 
@@ -15,8 +15,10 @@ namespace trade {
 
 void secureWipe(void* data, qsizetype size)
 {
+    // glibc's explicit_bzero: a memset the compiler may not drop, at
+    // memset's speed (replies are wiped as soon as they are read).
     if (data && size > 0)
-        OPENSSL_cleanse(data, size_t(size));
+        explicit_bzero(data, size_t(size));
 }
 
 void secureWipe(QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include <QtCore/QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 
 namespace trade {
@@ -220,7 +221,26 @@ void PreProcessResponse(QByteArray& text)
 {
     const qsizetype zero = text.indexOf('\0');
     char* const begin = text.data();
-    std::replace(begin, begin + (zero < 0 ? text.size() : zero), kFieldSeparator, '\0');
+    const qsizetype n = zero < 0 ? text.size() : zero;
+    // Eight bytes at a time: a byte of x ^ 0x0101... is zero exactly where
+    // x holds a separator; those bytes are cleared.
+    constexpr quint64 kSeparators = 0x0101010101010101ULL;
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, begin + i, 8);
+        const quint64 t = x ^ kSeparators;
+        const quint64 separators = ~(((t & kLow7) + kLow7) | t | kLow7);  // 0x80 in each separator byte
+        if (separators != 0) {
+            x &= ~((separators >> 7) * 0xFF);
+            std::memcpy(begin + i, &x, 8);
+        }
+    }
+    for (; i < n; ++i) {
+        if (begin[i] == kFieldSeparator)
+            begin[i] = '\0';
+    }
 }
 
 std::optional<TagValue> splitTagValue(QByteArrayView field)
@@ -270,6 +290,24 @@ QString decodeReplyText(QByteArrayView bytes)
     if (!gb.isValid())
         return QString::fromUtf8(bytes);  // replacement characters, but never nothing
     return gb.decode(bytes);
+}
+
+void assignReplyText(QString& target, QByteArrayView bytes)
+{
+    const qsizetype n = bytes.size();
+    unsigned char high = 0;
+    for (const char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    if (n == 0 || (high & 0x80) != 0) {
+        target = decodeReplyText(bytes);
+        return;
+    }
+    // ASCII reads the same in UTF-8: widened in place (a string shared
+    // with a copy is detached by resize, the copy keeps its text).
+    target.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(target.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(bytes[i]);
 }
 
 QByteArray toGB18030(const QString& text)

@@ -133,6 +133,8 @@ struct TagValue {
 
 // Reply bytes as text: UTF-8 when they are valid UTF-8, otherwise GB18030.
 [[nodiscard]] QString decodeReplyText(QByteArrayView bytes);
+// The same into target, reusing its storage for a value in plain ASCII.
+void assignReplyText(QString& target, QByteArrayView bytes);
 // A text as GB18030 bytes, for request values.
 [[nodiscard]] QByteArray toGB18030(const QString& text);
 

@@ -572,7 +572,9 @@ TableViewCell* WTListView::cellForRow(TableView& table, const IndexPath& indexPa
 
 TableViewCell* WTListView::frozenCell(TableView& table, int row)
 {
-    auto* cell = dynamic_cast<leftLabelCell*>(table.dequeueReusableCell(kCellId));
+    // Asked for by the identifier the cell carries: a cell of the page
+    // before is taken back, not left in the queue while a new one is made.
+    auto* cell = dynamic_cast<leftLabelCell*>(table.dequeueReusableCell(leftLabelCell::cellIdentifier()));
     if (!cell)
         cell = new WTMYUITableViewCell<leftLabelCell>(RectF());
     if (m_isMulti) {

@@ -5,7 +5,7 @@
 
 template <class Part>
 SubjectDetailCell<Part>::SubjectDetailCell(const RectF& frame)
-    : TableViewCell(Style::Default, QStringLiteral("cell")), m_subject(new Part()), m_detail(new Part())
+    : TableViewCell(Style::Default, cellIdentifier()), m_subject(new Part()), m_detail(new Part())
 {
     if (!frame.isEmpty())
         setFrame(frame);

@@ -15,6 +15,9 @@
 template <class Part>
 class SubjectDetailCell : public TableViewCell {
 public:
+    // The reuse identifier every such cell carries.
+    [[nodiscard]] static QString cellIdentifier() { return QStringLiteral("cell"); }
+
     [[nodiscard]] Part* mLabelText() const { return m_subject; }
     [[nodiscard]] Part* mDetailText() const { return m_detail; }
 

@@ -90,6 +90,45 @@ TEST(DataDecoderTest, OneField)
     EXPECT_FALSE(DataDecoder::decoderItemFromString(QStringLiteral("1036")));
 }
 
+// A table refilled in place by replies of changing shapes holds, after
+// each, exactly what decoding that reply afresh gives, items in the same
+// order; a copy taken before a refill keeps its values.
+TEST(DataDecoderTest, RefillingInPlaceMatchesAFreshDecode)
+{
+    QByteArray gb = reply({"8=QNV1.0", "21004=11147", "21000=1", "21002=0"});
+    gb += "1037=" + trade::toGB18030(QStringLiteral("平安银行")) + "\x01" "1036=000001\x01" "21003=\x01";
+    const QByteArray replies[] = {
+        reply({"8=QNV1.0", "21004=11147", "21000=3", "21002=0", "1036=600000", "1037=浦发银行", "1060=2000",
+               "21003=", "21002=1", "1036=600036", "1037=招商银行", "1060=100", "21003=", "21002=2",
+               "1036=000001", "1037=平安银行", "1060=1500", "21003=", "21001="}),
+        // Longer and shorter values, fewer records, another tag order, a repeat.
+        reply({"8=QNV1.0", "21004=11147", "21000=2", "21002=0", "1036=600000123456", "1060=2", "1037=x",
+               "1060=3", "21003=", "21002=1", "1036=6", "21003=", "21001=", "77=after"}),
+        // An empty value and a new tag within the old order.
+        reply({"8=QNV1.0", "21004=11147", "21000=2", "21002=0", "1036=", "1037=浦发银行", "999=new", "1060=1",
+               "21003=", "21002=1", "1036=600036", "1037=招商银行", "1060=100", "21003=", "21001="}),
+        gb,
+        // No records at all: one record of every field.
+        reply({"8=QNV1.0", "21004=11147", "21008=-1", "21009=failed"}),
+        QByteArray(),
+        reply({"8=QNV1.0", "21004=11147", "21000=3", "21002=0", "1036=600000", "21003=", "21002=1",
+               "1036=600036", "21003=", "21002=2", "1036=000001", "21003=", "21001="}),
+    };
+    QList<DataList> table;
+    QList<DataList> previous;
+    for (const QByteArray& text : replies) {
+        SCOPED_TRACE(text.constData());
+        const QList<DataList> copy = table;  // shares the table's storage
+        DataDecoder::decodeListsInto(table, text);
+        const QList<DataList> fresh = DataDecoder::decoderListsFromData(text);
+        ASSERT_EQ(table.size(), fresh.size());
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(table[i].allItems(), fresh[i].allItems()) << "record " << i;
+        EXPECT_EQ(copy, previous);
+        previous = fresh;
+    }
+}
+
 TEST(DataTableTest, SetListsWithNothingKeepsTheLists)
 {
     DataTable table;

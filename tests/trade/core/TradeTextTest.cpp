@@ -74,6 +74,23 @@ TEST(TradeTextTest, PreProcessTurnsSeparatorsToZerosUpToTheFirstZero)
     QByteArray afterZero("a\x01" "b\0c\x01" "d", 7);
     PreProcessResponse(afterZero);
     EXPECT_EQ(afterZero, QByteArray("a\0b\0c\x01" "d", 7));
+
+    // Every other byte value stays, whatever its neighbours and its place
+    // in a run of eight.
+    QByteArray all;
+    QByteArray expected;
+    for (int round = 0; round < 3; ++round) {
+        for (int b = 1; b < 256; ++b) {
+            all += char(b);
+            expected += b == 1 ? '\0' : char(b);
+            if (b % (5 + round) == 0) {
+                all += '\x01';
+                expected += '\0';
+            }
+        }
+    }
+    PreProcessResponse(all);
+    EXPECT_EQ(all, expected);
 }
 
 TEST(TradeTextTest, SplitsAtTheFirstEqualsSign)

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
+#include "ui/trade-framework/leftLabelCell.h"
 
 #include "TradeUiTestSupport.h"
 
@@ -255,6 +256,26 @@ TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
             texts.append(label->text());
     }
     EXPECT_EQ(texts, (QStringList{QStringLiteral("r14c1"), QStringLiteral("r14c2")}));
+
+    // Both columns keep their cells from page to page, the frozen one too.
+    const auto cellsOf = [](WTMYUITableView* table) {
+        int cells = 0;
+        for (View* view : table->subviews())
+            cells += dynamic_cast<TableViewCell*>(view) ? 1 : 0;
+        return cells;
+    };
+    const int frozen = cellsOf(list->lTableV());
+    const int scrolled = cellsOf(list->rTableV());
+    for (int start : {0, 14, 0, 14}) {
+        list->answer(start);
+        list->lTableV()->layoutIfNeeded();
+        list->rTableV()->layoutIfNeeded();
+    }
+    EXPECT_EQ(cellsOf(list->lTableV()), frozen);
+    EXPECT_EQ(cellsOf(list->rTableV()), scrolled);
+    const auto* first = dynamic_cast<leftLabelCell*>(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, 0}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mLabelText()->text(), QStringLiteral("r14c0"));
 }
 
 TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)

@@ -1,11 +1,10 @@
 #include "platform/ui/web/WebView.h"
 
+#include "platform/LazyModule.h"
 #include "platform/ui/Application.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFileInfo>
-#include <QtCore/QLibrary>
 #include <QtCore/QLoggingCategory>
 
 #include <unistd.h>
@@ -32,56 +31,23 @@ public:
         static EngineModule module;
         return module;
     }
-    bool isLoaded() const { return m_factory != nullptr; }
+    bool isLoaded() const { return m_module.isLoaded(); }
     WebPageFactory factory()
     {
-        if (!m_tried) {
-            m_tried = true;
-            open();
-        }
-        return m_factory;
+        // The engine checks as it is loaded that OpenGL contexts are
+        // shared, which it needs; they are from then on.
+        return reinterpret_cast<WebPageFactory>(
+            m_module.entry([] { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }));
     }
 
 private:
-    // Where the module may be: QNV_WEBENGINE_MODULE, beside the executable,
-    // then where the build put it.
-    static QStringList candidates()
-    {
-        QStringList paths;
-        const QString named = qEnvironmentVariable("QNV_WEBENGINE_MODULE");
-        if (!named.isEmpty())
-            paths << named;
-        paths << QCoreApplication::applicationDirPath() + QStringLiteral("/libqnv_webengine.so");
+    LazyModule m_module{QStringLiteral("libqnv_webengine.so"), "QNV_WEBENGINE_MODULE",
 #ifdef QNV_WEBENGINE_MODULE_PATH
-        paths << QStringLiteral(QNV_WEBENGINE_MODULE_PATH);
+                        QStringLiteral(QNV_WEBENGINE_MODULE_PATH),
+#else
+                        QString(),
 #endif
-        return paths;
-    }
-
-    void open()
-    {
-        for (const QString& path : candidates()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            m_library.setFileName(path);
-            // The engine checks as it is loaded that OpenGL contexts are
-            // shared, which it needs; they are from now on.
-            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-            if (!m_library.load()) {
-                qCWarning(lcUiWeb) << "web engine module could not be opened:" << m_library.errorString();
-                continue;
-            }
-            m_factory = reinterpret_cast<WebPageFactory>(m_library.resolve(kWebPageFactorySymbol));
-            if (m_factory)
-                return;
-            qCWarning(lcUiWeb) << "web engine module without its entry point:" << path;
-        }
-        qCWarning(lcUiWeb) << "no web engine module; pages cannot be shown";
-    }
-
-    QLibrary m_library;
-    WebPageFactory m_factory = nullptr;
-    bool m_tried = false;
+                        kWebPageFactorySymbol};
 };
 
 } // namespace

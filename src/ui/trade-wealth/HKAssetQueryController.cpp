@@ -1,0 +1,142 @@
+#include "ui/trade-wealth/HKAssetQueryController.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-stock/StockListViews.h"
+
+const QString HKAssetQueryController::kClassName = QStringLiteral("HKAssetQueryController");
+
+HKAssetQueryController::HKAssetQueryController()
+{
+    setObjectName(kClassName);
+    setTitle(QStringLiteral("资金股份"));
+}
+
+void HKAssetQueryController::loadSelfView()
+{
+    const RectF app = Screen::main().applicationFrame();
+    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
+    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    m_AssetsTable = new WTAssetsTable(RectF(0, 0, app.width(), kPanelHeight));
+    m_AssetsTable->setAutoresizingMask(View::FlexibleWidth);
+    m_AssetsTable->setDataSource(this);
+    m_AssetsTable->currencySegmentCtrl()->setHidden(true);
+    root->addSubview(m_AssetsTable);
+    m_listRowView = new WTStockListView(RectF(0, kPanelHeight, app.width(), app.height() - kPanelHeight - 44 - 20),
+                                        this, stockListKind(25));
+    setBView(m_listRowView);
+    root->addSubview(m_listRowView);
+    setView(root);
+    QPointer<HKAssetQueryController> self(this);
+    navigationItem()->setRightBarButtonItem(new BarButtonItem(BarButtonItem::SystemItem::Refresh, [self](BarButtonItem&) {
+        if (self)
+            self->refreshAssetsTable();
+    }));
+}
+
+void HKAssetQueryController::createAssetsTableTitles()
+{
+    const TradeColumnConfig::ConstColumnPair pair =
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(12667);
+    if (!pair)
+        return;
+    for (int i = 0; i < pair.fields->size(); ++i) {
+        if (pair.fields->at(i) == QLatin1String("1028"))
+            continue;
+        auto* item = new WTAssetsItem(RectF(0, 0, 160, WTAssetsTable::kRowHeight));
+        item->setIdentifier(pair.fields->at(i));
+        item->setTitle(QStringLiteral("%1:").arg(pair.headers->value(i)));
+        m_AssetsTable->addItem(item);
+    }
+}
+
+void HKAssetQueryController::showSelfView()
+{
+    TradeDataEngine::Instance()->observer.attachObserver(m_listRowView);
+    m_listRowView->setListHeaderState(0, 0);
+    m_AssetsTable->removeAllAssetsItems();
+    createAssetsTableTitles();
+    m_listRowView->reset();
+    m_listRowView->clearViewData();
+    m_listRowView->buildListHeader();
+    refreshAssetsTable();
+}
+
+void HKAssetQueryController::refreshAssetsTable()
+{
+    m_awaitingAssets = TradeCatalogue::Instance()->request12666("0", "3");
+}
+
+QString HKAssetQueryController::assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier)
+{
+    Q_UNUSED(table);
+    const auto found = m_AssetsData.constFind(identifier);
+    return found == m_AssetsData.constEnd() ? QString() : found.value();
+}
+
+int HKAssetQueryController::shownRecord(const QList<QMap<QString, QString>>& records)
+{
+    int first = -1;
+    for (int i = 0; i < records.size(); ++i) {
+        if (records.at(i).value(QStringLiteral("1028")) != QLatin1String("0"))
+            continue;
+        if (records.at(i).value(QStringLiteral("1415")) == QLatin1String("1"))
+            return i;
+        if (first < 0)
+            first = i;
+    }
+    return first;
+}
+
+void HKAssetQueryController::assetsViewShowData(const QMap<QString, QString>* record)
+{
+    if (record) {
+        m_AssetsData = *record;
+    } else {
+        for (auto it = m_AssetsData.begin(); it != m_AssetsData.end(); ++it)
+            it.value() = QStringLiteral("--");
+    }
+    m_AssetsTable->reloadData();
+}
+
+void HKAssetQueryController::requestHoldings()
+{
+    m_listRowView->requestListData(0, m_listRowView->getCanShowRowCount());
+}
+
+void HKAssetQueryController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if ((number != 12667 && number != 12666) || !m_awaitingAssets)
+        return;
+    m_awaitingAssets = false;
+    if (!isviewupdate())
+        return;
+    if (number == 12666) {
+        requestHoldings();
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return;
+    }
+    QList<QMap<QString, QString>> records;
+    for (const ListNormal& row : TradeCatalogue::Instance()->NSMU12666)
+        records.append(TradeHelper::Instance()->getRowDict(&row));
+    const int shown = shownRecord(records);
+    m_AssetsTable->currencySegmentCtrl()->setSelectedSegmentIndex(0);
+    assetsViewShowData(shown >= 0 ? &records.at(shown) : nullptr);
+    requestHoldings();
+}
+
+void HKAssetQueryController::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    m_awaitingAssets = false;
+    assetsViewShowData(nullptr);
+    m_listRowView->viewWillDisappear();
+}

@@ -1,0 +1,741 @@
+#include "ui/trade-wealth/HKDeclarations.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/KeyboardButton.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-wealth/HKStockLists.h"
+#include "ui/trade-wealth/WTUIUtil.h"
+
+namespace {
+
+constexpr qreal kDeclarationRow = 40;
+constexpr qreal kDeclarationTop = 15;
+constexpr qreal kDeclarationScroll = 100;
+
+const QString kDeclarationMarket = QStringLiteral("17");
+
+QByteArray declarationValue(const QString& text)
+{
+    return tradekit::fitGB18030Bytes(text, 19);
+}
+
+constexpr const char16_t* kHKBusinessTypes[] = {u"H63- 公司收购", u"H64- 公开招股", u"H65- 供股行权",
+                                                u"H66- 红利现金选择权"};
+// Row, text and the code sent in 6035.
+struct HKDeclarationKind {
+    const char16_t* text;
+    const char* code;
+};
+constexpr HKDeclarationKind kHKDeclarationKinds[] = {{u"申报", "0"}, {u"查询", "2"}, {u"撤单", "1"}};
+constexpr int kHKQueryRow = 1;
+
+QStringList hkBusinessTexts()
+{
+    QStringList out;
+    for (const char16_t* text : kHKBusinessTypes)
+        out.append(QString::fromUtf16(text));
+    return out;
+}
+
+QStringList hkDeclarationTexts()
+{
+    QStringList out;
+    for (const HKDeclarationKind& kind : kHKDeclarationKinds)
+        out.append(QString::fromUtf16(kind.text));
+    return out;
+}
+
+EntrustDropDownList* hkDropDown(View* panel, qreal y, EntrustDropDownListDelegate* delegate)
+{
+    auto* list = new EntrustDropDownList(RectF(90, y, 210, 30));
+    list->textField()->setPlaceholder(QStringLiteral("请选择"));
+    list->setDelegate(delegate);
+    panel->addSubview(list);
+    return list;
+}
+
+void showRow(EntrustDropDownList* list, int row)
+{
+    list->textField()->setText(list->list().value(row));
+    list->setSelectedRow(row);
+}
+
+void enableField(TextField* field, bool enabled)
+{
+    field->setEnabled(enabled);
+    field->setAlpha(enabled ? 1.0 : 0.6);
+}
+
+} // namespace
+
+// ----- information lists
+
+HKDeclarationInfoController::HKDeclarationInfoController(const QString& className, const QString& title,
+                                                         int listType, const QList<std::pair<QString, int>>& segments)
+    : m_title(title), m_segments(segments), m_listType(listType)
+{
+    setObjectName(className);
+    setTitle(title);
+}
+
+HKDeclarationInfoController::~HKDeclarationInfoController()
+{
+    ViewControllerHUD::destroyHUD(*this);
+}
+
+void HKDeclarationInfoController::setListType(const QVariant& type)
+{
+    if (type.isValid() && !type.isNull())
+        m_listType = type.toInt();
+}
+
+void HKDeclarationInfoController::loadSelfView()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    auto* root = new View(RectF(0, 0, frame.width(), frame.height() - 44));
+    root->setBackgroundColor(QColor(Qt::black));
+    setView(root);
+    const qreal band = m_segments.isEmpty() ? 45 : 80;
+    root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
+    m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);
+    m_searchTextField->setPlaceholder(QStringLiteral("请输入港股代码"));
+    m_searchTextField->addTarget(Control::EditingChanged, [this](Control&) {
+        if (m_searchTextField->isEditing() && m_searchTextField->text().size() > 4)
+            m_searchTextField->resignFirstResponder();
+    });
+    root->addSubview(m_searchTextField);
+    m_searchButton = WTUIUtil::createButton(RectF(215, 7, 80, 31), QStringLiteral("查询"));
+    m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchData(); });
+    root->addSubview(m_searchButton);
+    if (!m_segments.isEmpty()) {
+        QStringList titles;
+        for (const auto& segment : m_segments)
+            titles.append(segment.first);
+        m_segmentedControl = new SegmentedControl(titles, RectF(20, 44, frame.width() - 40, 30));
+        m_segmentedControl->setSelectedSegmentIndex(0);
+        m_segmentedControl->addTarget(Control::ValueChanged, [this](Control&) {
+            changeBehaviorType(m_segmentedControl->selectedSegmentIndex());
+        });
+        root->addSubview(m_segmentedControl);
+    }
+    m_listView = new WTHKStocksListView(RectF(0, band, frame.width(), root->bounds().height() - band), this,
+                                        m_listType);
+    m_listView->attachOperation(this);
+    root->addSubview(m_listView);
+    ViewControllerHUD::initHUD(*this);
+    KeyboardButton::addCloseButtonToKeyboard(*this);
+}
+
+void HKDeclarationInfoController::askFirstPage()
+{
+    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
+    m_listView->requestListData(0, m_listView->getCanShowRowCount());
+}
+
+void HKDeclarationInfoController::showSelfView()
+{
+    m_searchTextField->setText(QString());
+    askFirstPage();
+}
+
+void HKDeclarationInfoController::changeBehaviorType(int segment)
+{
+    if (segment < 0 || segment >= m_segments.size())
+        return;
+    m_listType = m_segments.at(segment).second;
+    m_listView->setViewType(m_listType);
+    m_searchTextField->setText(QString());
+    m_listView->reset();
+    m_listView->clearViewData();
+    m_listView->buildListHeader();
+    askFirstPage();
+}
+
+void HKDeclarationInfoController::searchData()
+{
+    askFirstPage();
+}
+
+void HKDeclarationInfoController::fillRequest(StockListRequest& request) const
+{
+    const QString code = m_searchTextField ? m_searchTextField->text() : QString();
+    if (code.size() == HKDeclarationForm::kCodeLength)
+        request.code = code;
+}
+
+void HKDeclarationInfoController::setViewTitleV(int total, int page)
+{
+    Q_UNUSED(total);
+    Q_UNUSED(page);
+    setTitle(m_title);
+}
+
+void HKDeclarationInfoController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    if (isviewupdate())
+        ViewControllerHUD::hideHudDefault(*this);
+}
+
+void HKDeclarationInfoController::onClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    const ListNormal* row = m_listView ? m_listView->engineRow(userdata.toInt()) : nullptr;
+    if (!m_delegate || !row)
+        return;
+    m_delegate->upDateCompanyInfo(TradeHelper::Instance()->getRowDict(row));
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void HKDeclarationInfoController::onDoubleClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    Q_UNUSED(userdata);
+}
+
+const QString WTHKCompnayBehaviorInfoController::kClassName = QStringLiteral("WTHKCompnayBehaviorInfoController");
+
+WTHKCompnayBehaviorInfoController::WTHKCompnayBehaviorInfoController()
+    : HKDeclarationInfoController(kClassName, QStringLiteral("公司行为信息"), 11,
+                                  {{QStringLiteral("公司收购信息"), 11}, {QStringLiteral("公司权益信息"), 12}})
+{
+}
+
+const QString WTHKVoteInfoController::kClassName = QStringLiteral("WTHKVoteInfoController");
+
+WTHKVoteInfoController::WTHKVoteInfoController()
+    : HKDeclarationInfoController(kClassName, QStringLiteral("投票信息"), 9, {})
+{
+}
+
+// ----- HKDeclarationForm
+
+HKDeclarationForm::HKDeclarationForm(const QString& className, const QString& title, int lookUpType,
+                                     int declarationNumber)
+    : m_lookUpType(lookUpType), m_declarationNumber(declarationNumber), m_title(title)
+{
+    setObjectName(className);
+    setTitle(title);
+}
+
+HKDeclarationForm::~HKDeclarationForm() = default;
+
+void HKDeclarationForm::addCaption(View* panel, const QString& caption, qreal y)
+{
+    tradekit::makeLabel(panel, caption, RectF(10, y, 75, 30), 15);
+}
+
+TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin)
+{
+    addCaption(panel, caption, y);
+    TextField* field = WTUIUtil::createTextField(RectF(90, y, 210, 30), KeyboardType::NumberPad);
+    field->setClearsOnBeginEditing(clearsOnBegin);
+    field->setDelegate(this);
+    panel->addSubview(field);
+    m_ownFields.append(field);
+    return field;
+}
+
+void HKDeclarationForm::loadView()
+{
+    const RectF frame = Screen::main().applicationFrame();
+    m_tradeView = new ScrollView(RectF(0, 0, frame.width(), frame.height() - 44));
+    m_tradeView->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    m_tradeView->setContentSize(SizeF(320, 650));
+    View* panel = m_tradeView;
+    const auto y = [](int i) { return kDeclarationTop + kDeclarationRow * i; };
+    panel->addSubview(new LoginBG(RectF(5, 8, 310, y(10) - 5)));
+
+    addCaption(panel, QStringLiteral("股东账号"), y(0));
+    addCaption(panel, QStringLiteral("证券代码"), y(1));
+    m_tfStockCode = WTUIUtil::createTextField(RectF(90, y(1), 125, 30), KeyboardType::NumberPad);
+    m_tfStockCode->setDelegate(this);
+    m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
+        if (isviewupdate())
+            codeChanged();
+    });
+    panel->addSubview(m_tfStockCode);
+    m_searchButton = tradekit::makeButton(panel, QStringLiteral("查询"), RectF(225, y(1), 75, 30));
+    m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchAction(); });
+    addCaption(panel, QStringLiteral("证券名称"), y(2));
+    m_stockName = WTUIUtil::createTextField(RectF(90, y(2), 210, 30), KeyboardType::Default);
+    enableField(m_stockName, false);
+    panel->addSubview(m_stockName);
+
+    buildRows(panel, y(3), kDeclarationRow);
+
+    m_confirmButton = tradekit::makeButton(panel, QStringLiteral("确认"), RectF(50, y(9), 80, 30));
+    m_confirmButton->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_clearButton = tradekit::makeButton(panel, QStringLiteral("清空"), RectF(190, y(9), 80, 30));
+    m_clearButton->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
+
+    // The lists open over the rows below them: the account's last.
+    m_accountDownList = hkDropDown(panel, y(0), this);
+    m_closeBtn = tradekit::makeKeyboardCloseButton(panel);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+    setView(m_tradeView);
+}
+
+QList<TextField*> HKDeclarationForm::textFields() const
+{
+    QList<TextField*> out{m_tfStockCode, m_stockName};
+    for (const QPointer<TextField>& field : m_ownFields)
+        out.append(field);
+    return out;
+}
+
+void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty())
+        return;
+    TradeHelper* helper = TradeHelper::Instance();
+    QStringList entries;
+    m_accountRows.clear();
+    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        const QString type = engine->GDYD1021.at(i);
+        if (type.toInt() < 17)
+            continue;
+        if (!market.isEmpty() && type == market)
+            m_selectrow = int(entries.size());
+        entries.append(QStringLiteral("%1 %2").arg(
+            lookUpNames ? helper->getTradeTypeCodeNew(type) : helper->getTradeTypeName(type), engine->GDYD1019.at(i)));
+        m_accountRows.append(int(i));
+    }
+    if (entries.isEmpty())
+        return;
+    if (m_selectrow >= entries.size())
+        m_selectrow = 0;
+    m_accountDownList->setList(entries);
+    showRow(m_accountDownList, m_selectrow);
+}
+
+QString HKDeclarationForm::orderAccount() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_accountRows.value(m_selectrow, -1);
+    if (row >= 0 && row < engine->GDYD1019.size())
+        return engine->GDYD1019.at(row);
+    const qsizetype first = engine->GDYD1021.indexOf(kDeclarationMarket);
+    return first >= 0 ? engine->GDYD1019.value(first) : QString();
+}
+
+void HKDeclarationForm::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    TradeDataEngine::Instance()->observer.attachObserver(this);
+    showAccounts(false, QString());
+    rowsWillAppear();
+}
+
+void HKDeclarationForm::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    TradeDataEngine::Instance()->observer.deatchObserver(this);
+    m_accountDownList->setShowList(false);
+    m_tradeView->setContentOffset(PointF(0, 0), false);
+}
+
+void HKDeclarationForm::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    setClear();
+}
+
+void HKDeclarationForm::setClear()
+{
+    m_tfStockCode->setText(QString());
+    m_stockName->setText(QString());
+    clearRows();
+    for (TextField* field : textFields())
+        field->resignFirstResponder();
+}
+
+bool HKDeclarationForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    for (const QChar c : replacement) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+void HKDeclarationForm::didBeginEditing(TextField& field)
+{
+    m_tradeView->setContentOffset(PointF(0, scrollsUp(field) ? kDeclarationScroll : 0), true);
+}
+
+void HKDeclarationForm::codeChanged()
+{
+    const QString text = m_tfStockCode->text();
+    if (text.isEmpty())
+        return;
+    if (text.size() != kCodeLength) {
+        m_stockName->setText(QString());
+        codeIncomplete();
+    }
+    if (text.size() < kCodeLength || !m_tfStockCode->isEditing())
+        return;
+    m_tfStockCode->resignFirstResponder();
+    if (text.size() > kCodeLength)
+        m_tfStockCode->setText(text.left(kCodeLength));
+    sendLookUp(m_tfStockCode->text());
+}
+
+void HKDeclarationForm::sendLookUp(const QString& code)
+{
+    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), "17", "3", m_lookUpType);
+}
+
+void HKDeclarationForm::onLookUp()
+{
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    // A lookup without rows names no security: its name and market go.
+    m_HKdataDic = catalogue->NSMU12670.isEmpty() ? QMap<QString, QString>()
+                                                 : TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
+    m_stockName->setText(m_HKdataDic.value(QStringLiteral("1037")));
+    if (!m_HKdataDic.isEmpty())
+        showAccounts(true, m_HKdataDic.value(QStringLiteral("1021")));
+}
+
+void HKDeclarationForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    list.setSelectedRow(indexPath.row);
+    if (&list == m_accountDownList.data())
+        m_selectrow = indexPath.row;
+}
+
+void HKDeclarationForm::searchAction()
+{
+    HKDeclarationInfoController* info = makeInfoList();
+    info->setDelegate(this);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(info, true);
+    else
+        delete info;
+}
+
+void HKDeclarationForm::iconAction()
+{
+    TextField* focus = nullptr;
+    const QString failed = checkEntries(focus);
+    if (!failed.isEmpty()) {
+        if (focus)
+            focus->becomeFirstResponder();
+        tradekit::showNotice(failed);
+        return;
+    }
+    if (m_AlertMsg)
+        m_AlertMsg->dismissWithClickedButtonIndex(-1, false);
+    m_AlertMsg =
+        new AlertView(QStringLiteral("提示信息"), confirmationText(), this, QStringLiteral("返回"), {QStringLiteral("确定")});
+    m_AlertMsg->show();
+}
+
+void HKDeclarationForm::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_AlertMsg.data() || index != 1)
+        return;
+    sendDeclaration();
+    setClear();
+}
+
+void HKDeclarationForm::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (number == 12670 || number == 12671) {
+        if (catalogue->Type12670 != m_lookUpType)
+            return;
+        if (number == 12670)
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        else
+            onLookUp();
+        return;
+    }
+    if (number == m_declarationNumber) {
+        setClear();
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+    } else if (number == m_declarationNumber + 1) {
+        setClear();
+        const QList<ListNormal>& rows = declarationRows();
+        if (!rows.isEmpty())
+            tradekit::showNotice(tradekit::successText(WTRow::valueOfTag(rows.first(), u"1208")),
+                                 QStringLiteral("确定"));
+    }
+}
+
+void HKDeclarationForm::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
+}
+
+void HKDeclarationForm::hideCloseKeyBoard(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
+}
+
+void HKDeclarationForm::closeAction()
+{
+    m_closeBtn->setHidden(true);
+    for (TextField* field : textFields())
+        field->resignFirstResponder();
+    m_tradeView->setContentOffset(PointF(0, 0), true);
+}
+
+// ----- HKCompanyDeclarationViewController
+
+const QString HKCompanyDeclarationViewController::kClassName = QStringLiteral("HKCompanyDeclarationViewController");
+
+HKCompanyDeclarationViewController::HKCompanyDeclarationViewController()
+    : HKDeclarationForm(kClassName, QStringLiteral("公司行为申报"), kLookUpType, 12772)
+{
+}
+
+void HKCompanyDeclarationViewController::buildRows(View* panel, qreal y, qreal rowStep)
+{
+    addCaption(panel, QStringLiteral("业务类型"), y);
+    addCaption(panel, QStringLiteral("申报类型"), y + rowStep);
+    m_actionCode = addField(panel, QStringLiteral("行为代码"), y + rowStep * 2);
+    m_declarationAccount = addField(panel, QStringLiteral("申报数量"), y + rowStep * 3);
+    // Over the rows below them, the upper one last.
+    m_declarationType = hkDropDown(panel, y + rowStep, this);
+    m_businessType = hkDropDown(panel, y, this);
+}
+
+void HKCompanyDeclarationViewController::showBusinessType(int row)
+{
+    m_businessSelectrow = row;
+    showRow(m_businessType, row);
+}
+
+void HKCompanyDeclarationViewController::showDeclarationType(int row)
+{
+    m_declarationSelectrow = row;
+    showRow(m_declarationType, row);
+    const bool query = row == kHKQueryRow;
+    if (query)
+        m_declarationAccount->setText(QString());
+    enableField(m_declarationAccount, !query);
+}
+
+void HKCompanyDeclarationViewController::rowsWillAppear()
+{
+    m_businessType->setList(hkBusinessTexts());
+    showBusinessType(m_businessSelectrow);
+    m_declarationType->setList(hkDeclarationTexts());
+    showDeclarationType(0);
+}
+
+void HKCompanyDeclarationViewController::viewWillDisappear(bool animated)
+{
+    HKDeclarationForm::viewWillDisappear(animated);
+    m_businessType->setShowList(false);
+    m_declarationType->setShowList(false);
+    m_businessSelectrow = 0;
+    m_declarationSelectrow = 0;
+}
+
+void HKCompanyDeclarationViewController::clearRows()
+{
+    m_actionCode->setText(QString());
+    m_declarationAccount->setText(QString());
+    if (!m_businessType->list().isEmpty()) {
+        showBusinessType(0);
+        showDeclarationType(0);
+    }
+    enableField(m_declarationAccount, true);
+}
+
+void HKCompanyDeclarationViewController::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list,
+                                                                             const IndexPath& indexPath)
+{
+    HKDeclarationForm::dropdownListDidSelectRowAtIndexPath(list, indexPath);
+    if (&list == m_businessType.data())
+        m_businessSelectrow = indexPath.row;
+    else if (&list == m_declarationType.data())
+        showDeclarationType(indexPath.row);
+}
+
+bool HKCompanyDeclarationViewController::scrollsUp(const TextField& field) const
+{
+    return &field == m_actionCode.data() || &field == m_declarationAccount.data();
+}
+
+QString HKCompanyDeclarationViewController::checkEntries(TextField*& focus) const
+{
+    if (m_tfStockCode->text().size() != kCodeLength) {
+        focus = m_tfStockCode;
+        return QStringLiteral("  证券代码须为完整 5 位。");
+    }
+    if (m_businessType->textField()->text().isEmpty())
+        return QStringLiteral("  请选择业务类型。");
+    if (m_declarationType->textField()->text().isEmpty())
+        return QStringLiteral("  请选择申报类型。");
+    if (m_actionCode->text().isEmpty()) {
+        focus = m_actionCode;
+        return QStringLiteral("  行为代码不能为空。");
+    }
+    const bool query = m_declarationType->textField()->text() == QString::fromUtf16(kHKDeclarationKinds[kHKQueryRow].text);
+    if (!query && m_declarationAccount->text().toLongLong() == 0) {
+        focus = m_declarationAccount;
+        return QStringLiteral("  申报数量不能为0。");
+    }
+    return QString();
+}
+
+QString HKCompanyDeclarationViewController::confirmationText() const
+{
+    return QStringLiteral("证券代码：%1\n证券名称：%2\n业务类型：%3\n申报类型：%4\n公司行为代码：%5\n申报数量：%6\n\n   是否确认申报？\n")
+        .arg(m_tfStockCode->text(), m_stockName->text(), m_businessType->textField()->text(),
+             m_declarationType->textField()->text(), m_actionCode->text(), m_declarationAccount->text());
+}
+
+bool HKCompanyDeclarationViewController::sendDeclaration()
+{
+    const int kind = std::clamp(m_declarationSelectrow, 0, int(std::size(kHKDeclarationKinds)) - 1);
+    return TradeCatalogue::Instance()->request12772(
+        "17", declarationValue(orderAccount()), declarationValue(m_tfStockCode->text()),
+        declarationValue(m_actionCode->text()), declarationValue(m_businessType->textField()->text().left(3)),
+        kHKDeclarationKinds[kind].code, declarationValue(m_declarationAccount->text()), "", "3");
+}
+
+const QList<ListNormal>& HKCompanyDeclarationViewController::declarationRows() const
+{
+    return TradeCatalogue::Instance()->NSMU12772;
+}
+
+HKDeclarationInfoController* HKCompanyDeclarationViewController::makeInfoList()
+{
+    return new WTHKCompnayBehaviorInfoController();
+}
+
+void HKCompanyDeclarationViewController::upDateCompanyInfo(const QMap<QString, QString>& row)
+{
+    setClear();
+    m_tfStockCode->setText(row.value(QStringLiteral("1036")));
+    const QString business = row.value(QStringLiteral("1738"));
+    if (business.size() == 3) {
+        const QStringList texts = hkBusinessTexts();
+        for (int i = 0; i < texts.size(); ++i) {
+            if (texts.at(i).startsWith(business)) {
+                m_businessSelectrow = i;
+                break;
+            }
+        }
+    }
+    const int kind = int(hkDeclarationTexts().indexOf(row.value(QStringLiteral("6035"))));
+    m_declarationType->textField()->setText(row.value(QStringLiteral("6035")));
+    if (kind >= 0)
+        m_declarationSelectrow = kind;
+    m_actionCode->setText(row.value(QStringLiteral("6034")));
+    m_declarationAccount->setText(QString());
+    sendLookUp(m_tfStockCode->text());
+}
+
+// ----- HKVoteDeclarationViewController
+
+const QString HKVoteDeclarationViewController::kClassName = QStringLiteral("HKVoteDeclarationViewController");
+
+HKVoteDeclarationViewController::HKVoteDeclarationViewController()
+    : HKDeclarationForm(kClassName, QStringLiteral("投票申报"), kLookUpType, 12674)
+{
+}
+
+void HKVoteDeclarationViewController::buildRows(View* panel, qreal y, qreal rowStep)
+{
+    m_annouuncementID = addField(panel, QStringLiteral("公告编号"), y);
+    m_motionID = addField(panel, QStringLiteral("议案编号"), y + rowStep);
+    m_agreeAmount = addField(panel, QStringLiteral("赞成数量"), y + rowStep * 2);
+    m_opposeAmount = addField(panel, QStringLiteral("反对数量"), y + rowStep * 3);
+    m_giveUpAmount = addField(panel, QStringLiteral("放弃数量"), y + rowStep * 4);
+}
+
+void HKVoteDeclarationViewController::clearRows()
+{
+    for (const QPointer<TextField>& field : m_ownFields)
+        field->setText(QString());
+}
+
+bool HKVoteDeclarationViewController::scrollsUp(const TextField& field) const
+{
+    return &field == m_agreeAmount.data() || &field == m_opposeAmount.data() || &field == m_giveUpAmount.data();
+}
+
+QString HKVoteDeclarationViewController::checkEntries(TextField*& focus) const
+{
+    const std::pair<TextField*, const char16_t*> checks[] = {
+        {m_annouuncementID, u"  公告编号不能为空。"},
+        {m_agreeAmount, u"  赞成数量不能为空。"},
+        {m_opposeAmount, u"  反对数量不能为空。"},
+        {m_giveUpAmount, u"  放弃数量不能为空。"},
+    };
+    if (m_tfStockCode->text().size() != kCodeLength) {
+        focus = m_tfStockCode;
+        return QStringLiteral("  证券代码须为完整 5 位。");
+    }
+    for (const auto& [field, message] : checks) {
+        if (field->text().isEmpty()) {
+            focus = field;
+            return QString::fromUtf16(message);
+        }
+    }
+    return QString();
+}
+
+QString HKVoteDeclarationViewController::confirmationText() const
+{
+    return QStringLiteral("证券代码：%1\n证券名称：%2\n公告编号：%3\n议案编号：%4\n赞成数量：%5\n反对数量：%6\n放弃数量：%7\n\n   是否确认投票？\n")
+        .arg(m_tfStockCode->text(), m_stockName->text(), m_annouuncementID->text(), m_motionID->text(),
+             m_agreeAmount->text(), m_opposeAmount->text(), m_giveUpAmount->text());
+}
+
+bool HKVoteDeclarationViewController::sendDeclaration()
+{
+    return TradeCatalogue::Instance()->request12674(
+        "17", declarationValue(orderAccount()), declarationValue(m_tfStockCode->text()),
+        declarationValue(m_annouuncementID->text()), declarationValue(m_motionID->text()),
+        declarationValue(m_agreeAmount->text()), declarationValue(m_opposeAmount->text()),
+        declarationValue(m_giveUpAmount->text()), "", "3");
+}
+
+const QList<ListNormal>& HKVoteDeclarationViewController::declarationRows() const
+{
+    return TradeCatalogue::Instance()->NSMU12674;
+}
+
+HKDeclarationInfoController* HKVoteDeclarationViewController::makeInfoList()
+{
+    return new WTHKVoteInfoController();
+}
+
+void HKVoteDeclarationViewController::upDateCompanyInfo(const QMap<QString, QString>& row)
+{
+    setClear();
+    m_tfStockCode->setText(row.value(QStringLiteral("1036")));
+    // The announcement under 6020 and the motion under 6021, as the vote sends them.
+    m_annouuncementID->setText(row.value(QStringLiteral("6020")));
+    m_motionID->setText(row.value(QStringLiteral("6021")));
+    sendLookUp(m_tfStockCode->text());
+}

@@ -1,0 +1,263 @@
+#pragma once
+// The HK-connect declarations, made by the trading menu for each visit (pushed
+// screens):
+//
+//   HKCompanyDeclarationViewController  "公司行为申报": code (five digits, its
+//       name looked up with 12670 type 3), business type H63 to H66,
+//       declaration type 申报 / 查询 / 撤单 (0 / 2 / 1; 查询 has no
+//       quantity), action code and quantity; the confirmation sends 12772
+//   HKVoteDeclarationViewController     "投票申报": code (lookup type 2),
+//       announcement (6020), motion (6021) and the quantities for, against
+//       and abstaining (6017 to 6019); the confirmation sends 12674
+//
+// Both send the shareholder account chosen in their list (the first of
+// market 17 when none is chosen), clear themselves after sending and when
+// they disappear, and show the answer's number (tag 1208) or the refusal.
+// A lookup without rows clears the name and the market it chose. The
+// "查询" button beside the code opens the information list of the form
+// (WTHKCompnayBehaviorInfoController: 12816 takeovers and offers, 12818
+// rights and dividends; WTHKVoteInfoController: 12814), searched by a
+// five-digit code, whose tapped row fills the form and goes back.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTStockListView.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QPointer>
+
+struct ListNormal;
+class Button;
+class Label;
+class ScrollView;
+class SegmentedControl;
+class TextField;
+class WTHKStocksListView;
+
+// What an information list hands its form.
+class HKDeclarationInfoDelegate {
+public:
+    virtual ~HKDeclarationInfoDelegate() = default;
+    virtual void upDateCompanyInfo(const QMap<QString, QString>& row) = 0;
+};
+
+// The information lists' screen: a search band over a WTHKStocksListView.
+class HKDeclarationInfoController : public WTViewBaseController, public StockListHost {
+public:
+    ~HKDeclarationInfoController() override;
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    void setDelegate(HKDeclarationInfoDelegate* delegate) { m_delegate = delegate; }
+    [[nodiscard]] WTHKStocksListView* listView() const { return m_listView.data(); }
+    [[nodiscard]] TextField* searchTextField() const { return m_searchTextField; }
+    [[nodiscard]] Button* searchButton() const { return m_searchButton; }
+    [[nodiscard]] SegmentedControl* segmentedControl() const { return m_segmentedControl; }
+
+    void searchData();
+    void fillRequest(StockListRequest& request) const override;
+    void loadSelfView() override;
+    void showSelfView() override;
+    void setViewTitleV(int total, int page) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void onClicked(View* sender, const QVariant& userdata) override;
+    void onDoubleClicked(View* sender, const QVariant& userdata) override;
+
+protected:
+    // segments: the list types of the segments (none: no switch).
+    HKDeclarationInfoController(const QString& className, const QString& title, int listType,
+                                const QList<std::pair<QString, int>>& segments);
+
+private:
+    void changeBehaviorType(int segment);
+    void askFirstPage();
+
+    QString m_title;
+    QList<std::pair<QString, int>> m_segments;
+    QPointer<WTHKStocksListView> m_listView;
+    QPointer<TextField> m_searchTextField;
+    QPointer<Button> m_searchButton;
+    QPointer<SegmentedControl> m_segmentedControl;
+    HKDeclarationInfoDelegate* m_delegate = nullptr;
+    int m_listType;
+};
+
+class WTHKCompnayBehaviorInfoController : public HKDeclarationInfoController {
+public:
+    static const QString kClassName;
+    WTHKCompnayBehaviorInfoController();
+};
+
+class WTHKVoteInfoController : public HKDeclarationInfoController {
+public:
+    static const QString kClassName;
+    WTHKVoteInfoController();
+};
+
+// What the two declaration forms share.
+class HKDeclarationForm : public WTTableViewBaseController,
+                          public EntrustDropDownListDelegate,
+                          public AlertViewDelegate,
+                          public HKDeclarationInfoDelegate {
+public:
+    static constexpr int kCodeLength = 5;
+
+    ~HKDeclarationForm() override;
+
+    [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
+    [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
+    [[nodiscard]] TextField* stockName() const { return m_stockName; }
+    [[nodiscard]] Button* searchButton() const { return m_searchButton; }
+    [[nodiscard]] Button* confirmButton() const { return m_confirmButton; }
+    [[nodiscard]] Button* clearButton() const { return m_clearButton; }
+    [[nodiscard]] ScrollView* tradeView() const { return m_tradeView; }
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] const QMap<QString, QString>& HKdataDic() const { return m_HKdataDic; }
+    [[nodiscard]] int selectrow() const { return m_selectrow; }
+    // The account the declaration carries.
+    [[nodiscard]] QString orderAccount() const;
+
+    void iconAction();
+    void setClear();
+    void searchAction();
+
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void showCloseKeyBoard(const QVariantMap& userInfo) override;
+    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
+    void responseC(int number, const QVariant& userobj) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    void didBeginEditing(TextField& field) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+protected:
+    HKDeclarationForm(const QString& className, const QString& title, int lookUpType, int declarationNumber);
+
+    // A caption and a digits-only text field on the panel's next row.
+    TextField* addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin = true);
+    void addCaption(View* panel, const QString& caption, qreal y);
+    void sendLookUp(const QString& code);
+
+    // The form's own rows from y (one every rowStep), below the name.
+    virtual void buildRows(View* panel, qreal y, qreal rowStep) = 0;
+    // The first failed check's message (the field to focus in focus).
+    [[nodiscard]] virtual QString checkEntries(TextField*& focus) const = 0;
+    [[nodiscard]] virtual QString confirmationText() const = 0;
+    virtual bool sendDeclaration() = 0;
+    // Empties the form's own rows.
+    virtual void clearRows() = 0;
+    // The code became incomplete.
+    virtual void codeIncomplete() { clearRows(); }
+    // Whether editing the field scrolls the panel up.
+    [[nodiscard]] virtual bool scrollsUp(const TextField& field) const = 0;
+    virtual HKDeclarationInfoController* makeInfoList() = 0;
+    // The form's own lists are rebuilt on appearing.
+    virtual void rowsWillAppear() {}
+    // The rows of the declaration's answer.
+    [[nodiscard]] virtual const QList<ListNormal>& declarationRows() const = 0;
+
+    void showAccounts(bool lookUpNames, const QString& market);
+    void codeChanged();
+    void onLookUp();
+    void closeAction();
+    [[nodiscard]] QList<TextField*> textFields() const;
+
+    QPointer<ScrollView> m_tradeView;
+    QPointer<EntrustDropDownList> m_accountDownList;
+    QPointer<TextField> m_tfStockCode;
+    QPointer<TextField> m_stockName;
+    QPointer<Button> m_searchButton;
+    QPointer<Button> m_confirmButton;
+    QPointer<Button> m_clearButton;
+    QPointer<Button> m_closeBtn;
+    QPointer<AlertView> m_AlertMsg;
+    QList<QPointer<TextField>> m_ownFields;
+    QMap<QString, QString> m_HKdataDic;
+    QList<int> m_accountRows;
+    int m_selectrow = 0;
+    int m_lookUpType;
+    int m_declarationNumber;
+    QString m_title;
+};
+
+class HKCompanyDeclarationViewController : public HKDeclarationForm {
+public:
+    static const QString kClassName;
+    static constexpr int kLookUpType = 3;
+
+    HKCompanyDeclarationViewController();
+
+    [[nodiscard]] EntrustDropDownList* businessType() const { return m_businessType; }
+    [[nodiscard]] EntrustDropDownList* declarationType() const { return m_declarationType; }
+    [[nodiscard]] TextField* actionCode() const { return m_actionCode; }
+    [[nodiscard]] TextField* declarationAccount() const { return m_declarationAccount; }
+    [[nodiscard]] int businessSelectrow() const { return m_businessSelectrow; }
+    [[nodiscard]] int declarationSelectrow() const { return m_declarationSelectrow; }
+
+    void upDateCompanyInfo(const QMap<QString, QString>& row) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    void viewWillDisappear(bool animated) override;
+
+protected:
+    void buildRows(View* panel, qreal y, qreal rowStep) override;
+    [[nodiscard]] QString checkEntries(TextField*& focus) const override;
+    [[nodiscard]] QString confirmationText() const override;
+    bool sendDeclaration() override;
+    void clearRows() override;
+    [[nodiscard]] bool scrollsUp(const TextField& field) const override;
+    HKDeclarationInfoController* makeInfoList() override;
+    void rowsWillAppear() override;
+    [[nodiscard]] const QList<ListNormal>& declarationRows() const override;
+
+private:
+    void showDeclarationType(int row);
+    void showBusinessType(int row);
+
+    QPointer<EntrustDropDownList> m_businessType;
+    QPointer<EntrustDropDownList> m_declarationType;
+    QPointer<TextField> m_actionCode;
+    QPointer<TextField> m_declarationAccount;
+    int m_businessSelectrow = 0;
+    int m_declarationSelectrow = 0;
+};
+
+class HKVoteDeclarationViewController : public HKDeclarationForm {
+public:
+    static const QString kClassName;
+    static constexpr int kLookUpType = 2;
+
+    HKVoteDeclarationViewController();
+
+    [[nodiscard]] TextField* annouuncementID() const { return m_annouuncementID; }
+    [[nodiscard]] TextField* motionID() const { return m_motionID; }
+    [[nodiscard]] TextField* agreeAmount() const { return m_agreeAmount; }
+    [[nodiscard]] TextField* opposeAmount() const { return m_opposeAmount; }
+    [[nodiscard]] TextField* giveUpAmount() const { return m_giveUpAmount; }
+
+    void upDateCompanyInfo(const QMap<QString, QString>& row) override;
+
+protected:
+    void buildRows(View* panel, qreal y, qreal rowStep) override;
+    [[nodiscard]] QString checkEntries(TextField*& focus) const override;
+    [[nodiscard]] QString confirmationText() const override;
+    bool sendDeclaration() override;
+    void clearRows() override;
+    [[nodiscard]] bool scrollsUp(const TextField& field) const override;
+    HKDeclarationInfoController* makeInfoList() override;
+    [[nodiscard]] const QList<ListNormal>& declarationRows() const override;
+
+private:
+    QPointer<TextField> m_annouuncementID;
+    QPointer<TextField> m_motionID;
+    QPointer<TextField> m_agreeAmount;
+    QPointer<TextField> m_opposeAmount;
+    QPointer<TextField> m_giveUpAmount;
+};

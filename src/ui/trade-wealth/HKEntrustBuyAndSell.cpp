@@ -1,0 +1,653 @@
+#include "ui/trade-wealth/HKEntrustBuyAndSell.h"
+
+#include "platform/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace {
+
+// The side of the last appearance, for the whole process.
+int g_hkSide = 0;
+
+const QString kHKMarket = QStringLiteral("17");
+const QString kHKSystem = QStringLiteral("3");
+
+struct HKOrderType {
+    const char16_t* text;
+    const char* code;
+};
+constexpr HKOrderType kHKOrderTypes[] = {{u"竞价限价", "1"}, {u"增强限价", "2"}, {u"零股限价", "3"}};
+
+QByteArray hkArgument(const QString& text)
+{
+    return tradekit::fitGB18030Bytes(text, 19);
+}
+
+QStringList hkOrderTypes(bool sell)
+{
+    QStringList out;
+    for (const HKOrderType& type : kHKOrderTypes)
+        out.append(QString::fromUtf16(type.text));
+    if (!sell)
+        out.removeLast();
+    return out;
+}
+
+} // namespace
+
+HKEntrustBuyAndSell::HKEntrustBuyAndSell() : m_submission(*this, this, kResultSeconds)
+{
+    setObjectName(QStringLiteral("HKEntrustBuyAndSell"));
+}
+
+HKEntrustBuyAndSell::~HKEntrustBuyAndSell() = default;
+
+int HKEntrustBuyAndSell::side()
+{
+    return g_hkSide;
+}
+
+void HKEntrustBuyAndSell::setListType(const QVariant& type)
+{
+    m_listType = type;
+}
+
+QString HKEntrustBuyAndSell::orderTypeCode(const QString& text)
+{
+    for (const HKOrderType& type : kHKOrderTypes) {
+        if (text == QString::fromUtf16(type.text))
+            return QString::fromLatin1(type.code);
+    }
+    return QString();
+}
+
+QString HKEntrustBuyAndSell::yuanAmount(const QString& quantity, const QString& rate, const QString& price)
+{
+    // Millionths of each: the product is in 10^-18 yuan; rounded half up to cents.
+    const __int128 product = __int128(entrust::decimalMicros(quantity)) * entrust::decimalMicros(rate) *
+                             entrust::decimalMicros(price);
+    const __int128 unit = __int128(10'000'000'000'000'000LL);  // 10^16: 10^-18 to cents
+    __int128 cents = product / unit;
+    if (product % unit * 2 >= unit)
+        ++cents;
+    if (cents <= 0)
+        return QStringLiteral("￥0.00");
+    const qint64 whole = qint64(cents / 100);
+    return QStringLiteral("￥%1.%2").arg(whole).arg(qint64(cents % 100), 2, 10, QLatin1Char('0'));
+}
+
+// ----- building
+
+void HKEntrustBuyAndSell::loadView()
+{
+    auto* root = new View(Screen::main().bounds());
+    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    constexpr qreal rowY = 15;
+    constexpr qreal rowStep = 35;
+    const auto y = [](int i) { return rowY + rowStep * i; };
+    root->addSubview(new LoginBG(RectF(5, 10, 310, y(6) + 40)));
+
+    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, y(0), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, y(1), 65, 30), 15);
+    m_tfStockCode = new TextField(RectF(80, y(1), 110, 30));
+    m_tfStockCode->setTextAlignment(TextAlignment::Center);
+    m_tfStockCode->setTextColor(QColor(Qt::black));
+    m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
+    m_tfStockCode->setDelegate(this);
+    m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
+        if (isviewupdate())
+            codeChanged();
+    });
+    root->addSubview(m_tfStockCode);
+    m_lbStockName = tradekit::makeLabel(root, QString(), RectF(195, y(1), 115, 30), 15);
+
+    tradekit::makeLabel(root, QStringLiteral("委托方式"), RectF(10, y(2), 65, 30), 15);
+    tradekit::makeLabel(root, QStringLiteral("委托价格"), RectF(10, y(3), 65, 30), 15);
+    m_tfPrice = new PriceTextField(RectF(80, y(3), 180, 30));
+    m_tfPrice->setDigit(3);
+    m_tfPrice->setIncrement(0);
+    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    m_tfPrice->textField()->setTag(4);
+    m_tfPrice->setDelegate(this);
+    m_tfPrice->textField()->addTarget(Control::EditingChanged, [this](Control&) {
+        if (isviewupdate())
+            priceChanged();
+    });
+    root->addSubview(m_tfPrice);
+    Label* unit = tradekit::makeLabel(root, QStringLiteral("港币"), RectF(265, y(3), 45, 30), 15);
+    unit->setTextColor(colorWithWhite(0.7));
+
+    m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, y(4), 65, 30), 15);
+    m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, y(4), 100, 30), 15, false);
+    m_moneyLab = new Label(RectF(230, y(4), 80, 30));
+    m_moneyLab->setFont(Fonts::systemFont(14));
+    m_moneyLab->setTextColor(QColor(Qt::black));
+    m_moneyLab->setBackgroundColor(clearColor());
+    m_moneyLab->setTextAlignment(TextAlignment::Right);
+    m_moneyLab->setText(QStringLiteral("￥0.00"));
+    root->addSubview(m_moneyLab);
+
+    m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, y(5), 65, 30), 15);
+    m_tfNumber = new PriceTextField(RectF(80, y(5), 180, 30));
+    m_tfNumber->setDigit(0);
+    m_tfNumber->setIncrement(100);
+    m_tfNumber->setCurValue(0);
+    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    m_tfNumber->setDelegate(this);
+    m_tfNumber->textField()->addTarget(Control::EditingChanged, [this](Control&) {
+        if (isviewupdate() && m_tfStockCode->text().size() == kCodeLength)
+            showAmount(false);
+    });
+    root->addSubview(m_tfNumber);
+
+    m_EntrustBtn = tradekit::makeButton(root, QStringLiteral("买入"), RectF(50, y(6), 80, 30));
+    m_EntrustBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_EntrustBtn);
+    m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(190, y(6), 80, 30));
+    m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
+
+    m_infoView = new HKStocksInfo(RectF(5, y(7) + 20, 310, 120));
+    m_infoView->setDelegate(this);
+    root->addSubview(m_infoView);
+
+    // The lists open over the rows below them.
+    m_typeDownList = new EntrustDropDownList(RectF(80, y(2), 220, 30));
+    m_typeDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_typeDownList->setDelegate(this);
+    root->addSubview(m_typeDownList);
+    m_accountDownList = new EntrustDropDownList(RectF(80, y(0), 220, 30));
+    m_accountDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
+    m_accountDownList->setDelegate(this);
+    root->addSubview(m_accountDownList);
+
+    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+    setView(root);
+}
+
+// ----- appearance
+
+void HKEntrustBuyAndSell::applySide()
+{
+    const bool sell = isSell();
+    setTitle(sell ? QStringLiteral("委托卖出") : QStringLiteral("委托买入"));
+    m_lbAvailbaleAmount->setText(sell ? QStringLiteral("可卖数量") : QStringLiteral("可买数量"));
+    m_lbNumber->setText(sell ? QStringLiteral("卖出数量") : QStringLiteral("买入数量"));
+    m_EntrustBtn->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
+    const QStringList types = hkOrderTypes(sell);
+    m_typeDownList->setList(types);
+    m_typeDownList->textField()->setText(types.value(1));
+    m_typeDownList->setSelectedRow(1);
+}
+
+void HKEntrustBuyAndSell::showAccounts(const QString& market)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    QStringList entries;
+    m_accountRows.clear();
+    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        if (engine->GDYD1021.at(i).toInt() <= 16)
+            continue;
+        if (!market.isEmpty() && engine->GDYD1021.at(i) == market)
+            m_selectrow = int(entries.size());
+        entries.append(QStringLiteral("%1 %2").arg(TradeHelper::Instance()->getTradeTypeName(engine->GDYD1021.at(i)),
+                                                   engine->GDYD1019.at(i)));
+        m_accountRows.append(int(i));
+    }
+    if (entries.isEmpty())
+        return;
+    if (m_selectrow >= entries.size())
+        m_selectrow = 0;
+    m_accountDownList->setList(entries);
+    m_accountDownList->textField()->setText(entries.value(m_selectrow));
+    m_accountDownList->setSelectedRow(m_selectrow);
+}
+
+QString HKEntrustBuyAndSell::orderAccount() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_accountRows.value(m_selectrow, -1);
+    if (row >= 0 && row < engine->GDYD1019.size())
+        return engine->GDYD1019.at(row);
+    const qsizetype first = engine->GDYD1021.indexOf(kHKMarket);
+    return first >= 0 ? engine->GDYD1019.value(first) : QString();
+}
+
+void HKEntrustBuyAndSell::viewWillAppear(bool animated)
+{
+    WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
+    m_riskNumber = 1;
+    if (m_listType.isValid() && !m_listType.isNull())
+        g_hkSide = m_listType.toInt() == 1 ? 1 : 0;
+    applySide();
+    m_lbStockName->setText(QString());
+    m_selectrow = 0;
+    showAccounts(QString());
+    for (PriceTextField* field : {m_tfPrice.data(), m_tfNumber.data()}) {
+        field->setCurValue(0);
+        field->textField()->setText(QString());
+    }
+    m_tfPrice->setIncrement(0);
+    if (!m_codeString1036.isEmpty())
+        setCode(m_codeString1036);
+}
+
+void HKEntrustBuyAndSell::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
+    for (QPointer<AlertView>* alert : {&m_AlertMsg, &m_riskAlter}) {
+        if (*alert)
+            (*alert)->dismissWithClickedButtonIndex(-1, false);
+    }
+    m_accountDownList->setShowList(false);
+    m_typeDownList->setShowList(false);
+    stopQuoteTimer();
+    m_closeBtn->setHidden(true);
+    view()->endEditing(true);
+    m_tfPrice->setIncrement(0);
+    setClear();
+}
+
+void HKEntrustBuyAndSell::viewDidDisappear(bool animated)
+{
+    WTTableViewBaseController::viewDidDisappear(animated);
+    m_tfStockCode->setText(QString());
+    m_tfPrice->textField()->setText(QString());
+    m_tfAvailbaleAmount->setText(QString());
+    m_tfNumber->textField()->setText(QString());
+    m_codeString1036.clear();
+}
+
+void HKEntrustBuyAndSell::willResignActive()
+{
+    const bool shown = isviewupdate();
+    WTTableViewBaseController::willResignActive();
+    if (!shown)
+        return;
+    if (AlertView* waiting = message()) {
+        setMessage(nullptr);
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+    if (m_okmsg) {
+        // Without going back to the menu.
+        AlertView* done = m_okmsg;
+        m_okmsg = nullptr;
+        done->dismissWithClickedButtonIndex(0, false);
+    }
+}
+
+// ----- code and quote
+
+bool HKEntrustBuyAndSell::shouldChangeCharacters(TextField& field, int location, int length,
+                                                 const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    for (const QChar c : replacement) {
+        if (!c.isDigit() && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+void HKEntrustBuyAndSell::setCode(const QString& code)
+{
+    m_tfStockCode->setText(code);
+    startQuoteTimer();
+    sendLookUp(code, kLookUp);
+}
+
+void HKEntrustBuyAndSell::clearQuoteFields()
+{
+    m_lbStockName->setText(QString());
+    for (PriceTextField* field : {m_tfPrice.data(), m_tfNumber.data()}) {
+        field->setCurValue(0);
+        field->textField()->setText(QString());
+    }
+    m_tfAvailbaleAmount->setText(QString());
+    m_infoView->clearAllData();
+}
+
+void HKEntrustBuyAndSell::codeChanged()
+{
+    const entrust::CodeEdit edit =
+        entrust::codeEdit(m_tfStockCode->text(), m_tfStockCode->isEditing(), kCodeLength, kCodeLength);
+    if (edit.clear) {
+        stopQuoteTimer();
+        clearQuoteFields();
+    }
+    if (!edit.lookUp)
+        return;
+    m_tfStockCode->resignFirstResponder();
+    if (m_tfStockCode->text() != edit.code)
+        m_tfStockCode->setText(edit.code);
+    startQuoteTimer();
+    sendLookUp(edit.code, kLookUp);
+    m_riskNumber = 1;
+}
+
+void HKEntrustBuyAndSell::sendLookUp(const QString& code, int type)
+{
+    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), kHKMarket.toLatin1(),
+                                             kHKSystem.toLatin1(), type);
+}
+
+void HKEntrustBuyAndSell::refreshQuote()
+{
+    sendLookUp(m_tfStockCode->text(), kRefresh);
+}
+
+void HKEntrustBuyAndSell::startQuoteTimer()
+{
+    if (isQuoteTimerRunning())
+        return;
+    QPointer<HKEntrustBuyAndSell> self(this);
+    m_HQ_Timer = Timer::scheduled(kQuoteRefreshSeconds, true, [self](Timer&) {
+        if (self)
+            self->refreshQuote();
+    });
+}
+
+void HKEntrustBuyAndSell::stopQuoteTimer()
+{
+    if (m_HQ_Timer)
+        m_HQ_Timer->invalidate();
+    m_HQ_Timer.reset();
+}
+
+bool HKEntrustBuyAndSell::isQuoteTimerRunning() const
+{
+    return m_HQ_Timer && m_HQ_Timer->isValid();
+}
+
+void HKEntrustBuyAndSell::onQuote(int type)
+{
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (!catalogue->NSMU12670.isEmpty())
+        m_HKdataDic = TradeHelper::Instance()->getRowDict(&catalogue->NSMU12670.first());
+    if (m_HKdataDic.isEmpty())
+        return;
+    const auto value = [&](const char* tag) { return m_HKdataDic.value(QLatin1String(tag)); };
+    m_lbStockName->setText(value("1037"));
+    m_tfNumber->setIncrement(float(value("1224").toInt()));
+    const bool buy = !isSell();
+    if (type == kLookUp) {
+        const QString level = buy ? value("1167") : value("1156");
+        const QString proposed = !entrust::isZeroPrice(level) ? level : value("1181");
+        if (!proposed.isEmpty()) {
+            m_tfPrice->setcurValue(proposed.toFloat());
+            m_tfPrice->textField()->setText(PriceTextField::formatTicks(entrust::decimalMicros(proposed) / 1000, 3));
+        }
+        showAccounts(value("1021"));
+        requestAvailaleAmount();
+        TradeCatalogue::Instance()->request12678("2", kHKSystem.toLatin1());
+    }
+    m_infoView->setHKStocksInfo(m_HKdataDic, buy);
+}
+
+// ----- price step, maximum and amount
+
+void HKEntrustBuyAndSell::setMinChangePrice()
+{
+    const QList<ListNormal>& table = TradeCatalogue::Instance()->CJ12678;
+    if (table.isEmpty())
+        return;
+    const qint64 price = entrust::decimalMicros(m_tfPrice->textField()->text());
+    for (const ListNormal& row : table) {
+        if (entrust::decimalMicros(WTRow::valueOfTag(row, u"1175")) <= price &&
+            price <= entrust::decimalMicros(WTRow::valueOfTag(row, u"1174"))) {
+            const QString step = WTRow::valueOfTag(row, u"6027");
+            m_infoView->setMinPriceChange(QString::asprintf("%f", step.toDouble()));
+            m_tfPrice->setIncrement(step.toFloat());
+            return;
+        }
+    }
+    m_infoView->setMinPriceChange(QStringLiteral("0"));
+    m_tfPrice->setIncrement(0);
+}
+
+void HKEntrustBuyAndSell::requestAvailaleAmount()
+{
+    if (m_tfStockCode->text().size() != kCodeLength)
+        return;
+    TradeCatalogue::Instance()->request12124(isSell() ? "55" : "54", kHKMarket.toLatin1(), hkArgument(orderAccount()),
+                                             hkArgument(m_tfStockCode->text()),
+                                             hkArgument(m_tfPrice->textField()->text()), "0", kMaximumType);
+}
+
+void HKEntrustBuyAndSell::priceChanged()
+{
+    if (m_tfStockCode->text().size() != kCodeLength)
+        return;
+    setMinChangePrice();
+    QPointer<HKEntrustBuyAndSell> self(this);
+    m_updatetimer = Timer::scheduled(kAmountDelaySeconds, false, [self](Timer&) {
+        if (self)
+            self->requestAvailaleAmount();
+    });
+    showAmount(false);
+}
+
+void HKEntrustBuyAndSell::showAmount(bool keepWithoutRate)
+{
+    const QString rate = m_HKdataDic.value(HKStocksInfo::rateTag(m_HKdataDic, !isSell()));
+    if (keepWithoutRate && entrust::isZeroPrice(rate))
+        return;
+    m_moneyLab->setText(yuanAmount(m_tfNumber->textField()->text(), rate, m_tfPrice->textField()->text()));
+    // The right edge stays where it is.
+    const RectF frame = m_moneyLab->frame();
+    const qreal width = m_moneyLab->sizeThatFits(SizeF(1000, frame.height())).width() + 2;
+    m_moneyLab->setFrame(RectF(frame.right() - width, frame.y(), width, frame.height()));
+}
+
+void HKEntrustBuyAndSell::priceTextField(PriceTextField& field, int updown)
+{
+    Q_UNUSED(updown);
+    // An empty field stays empty: a 0 written into it would be typed after.
+    for (PriceTextField* entry : {m_tfNumber.data(), m_tfPrice.data()}) {
+        if (!entry->textField()->text().isEmpty() && entry->curValue() <= 0)
+            entry->setcurValue(0);
+    }
+    if (&field == m_tfPrice.data()) {
+        setMinChangePrice();
+        requestAvailaleAmount();
+    }
+    showAmount(true);
+}
+
+void HKEntrustBuyAndSell::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    if (TableView* table = list.listView())
+        table->reloadData();
+    list.setSelectedRow(indexPath.row);
+    if (&list == m_accountDownList.data())
+        m_selectrow = indexPath.row;
+}
+
+// ----- the order
+
+void HKEntrustBuyAndSell::iconAction()
+{
+    if (m_submission.isPending())
+        return;
+    const QString code = m_tfStockCode->text();
+    const QString price = m_tfPrice->textField()->text();
+    const QString quantity = m_tfNumber->textField()->text();
+    const auto refuse = [](const QString& text, PriceTextField* reset) {
+        if (reset) {
+            reset->setcurValue(0);
+            reset->textField()->becomeFirstResponder();
+        }
+        tradekit::showNotice(text);
+    };
+    if (code.isEmpty())
+        return refuse(QStringLiteral("  证券代码必须填写。"), nullptr);
+    if (price.isEmpty())
+        return refuse(QStringLiteral("  委托价格必须填写。"), m_tfPrice);
+    if (entrust::isZeroPrice(price))
+        return refuse(QStringLiteral("  委托价格不能为0"), m_tfPrice);
+    if (quantity.isEmpty())
+        return refuse(QStringLiteral("  委托数量必须填写。"), m_tfNumber);
+    if (entrust::decimalMicros(quantity) < 1'000'000)
+        return refuse(QStringLiteral("  委托数量不能为0"), m_tfNumber);
+    if (code.size() != kCodeLength)
+        return refuse(QStringLiteral("  证券代码须为完整 5 位。"), nullptr);
+    const bool sell = isSell();
+    const QString text = QStringLiteral("证券代码：%1\n证券名称：%2\n委托价格：%3\n%4%5\n\n%6\n")
+                             .arg(code, m_lbStockName->text(), price,
+                                  sell ? QStringLiteral("卖出数量：") : QStringLiteral("买入数量："), quantity,
+                                  sell ? QStringLiteral("   是否确认卖出？") : QStringLiteral("   是否确认买入？"));
+    if (m_AlertMsg)
+        m_AlertMsg->dismissWithClickedButtonIndex(-1, false);
+    m_AlertMsg = new AlertView(QStringLiteral("委托确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
+    m_AlertMsg->show();
+}
+
+bool HKEntrustBuyAndSell::sendOrder(const QString& code, const QString& price, const QString& quantity)
+{
+    const bool sell = isSell();
+    return TradeCatalogue::Instance()->request12650(
+        sell ? "1" : "0", kHKMarket.toLatin1(), hkArgument(orderAccount()), hkArgument(code), hkArgument(price),
+        hkArgument(quantity), orderTypeCode(m_typeDownList->textField()->text()).toLatin1(), "1",
+        QByteArray::number(m_riskNumber), "0", kHKSystem.toLatin1(), sell ? 1 : 0);
+}
+
+void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert == m_AlertMsg.data()) {
+        if (index != 1 || m_submission.isPending())
+            return;
+        m_sentCode = m_tfStockCode->text();
+        m_sentPrice = m_tfPrice->textField()->text();
+        m_sentQuantity = m_tfNumber->textField()->text();
+        m_submission.begin();
+        const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
+        ++m_riskNumber;
+        setClear();
+        m_submission.sent(sent);
+        return;
+    }
+    if (&alert == m_riskAlter.data()) {
+        if (index != 1) {
+            setClear();
+            return;
+        }
+        m_submission.begin();
+        const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
+        ++m_riskNumber;
+        m_submission.sent(sent);
+        return;
+    }
+    if (&alert == m_okmsg.data()) {
+        NavigationController* navigation = WTNavigation::navigationController();
+        if (navigation && navigation->topViewController() == this)
+            WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
+        return;
+    }
+    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
+        m_submission.giveUp();
+}
+
+void HKEntrustBuyAndSell::setClear()
+{
+    stopQuoteTimer();
+    m_accountDownList->setShowList(false);
+    m_typeDownList->setShowList(false);
+    m_tfStockCode->setText(QString());
+    clearQuoteFields();
+    m_codeString1036.clear();
+    m_moneyLab->setText(QStringLiteral("￥0.00"));
+    m_riskNumber = 1;
+}
+
+void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    switch (number) {
+    case 12670:
+        // A failed lookup ends the refresh; a pending order still waits for its own reply.
+        if (catalogue->Type12670 == kLookUp && isviewupdate())
+            stopQuoteTimer();
+        return;
+    case 12671:
+        if (!isviewupdate())
+            return;
+        if (catalogue->Type12670 == kLookUp)
+            onQuote(kLookUp);
+        else if (catalogue->Type12670 == kRefresh && m_tfStockCode->text().size() == kCodeLength)
+            onQuote(kRefresh);
+        return;
+    case 12679:
+        if (isviewupdate())
+            setMinChangePrice();
+        return;
+    case 12125:
+        if (isviewupdate() && catalogue->type12124 == kMaximumType && m_tfStockCode->text().size() == kCodeLength)
+            m_tfAvailbaleAmount->setText(catalogue->Fun12124No1462);
+        return;
+    case 12650:
+        if (m_submission.settle()) {
+            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+            setClear();
+        }
+        return;
+    case 12651:
+        if (!m_submission.settle())
+            return;
+        if (!catalogue->HKGPWT1208.isEmpty()) {
+            m_riskAlter = new AlertView(QStringLiteral("提示信息"), catalogue->HKGPWT1208, this, QStringLiteral("返回"),
+                                        {QStringLiteral("确定")});
+            m_riskAlter->show();
+        } else if (!catalogue->HKGPWT1042.isEmpty()) {
+            m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(catalogue->HKGPWT1042), this,
+                                    QStringLiteral("返回"));
+            m_okmsg->show();
+            setClear();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// ----- keyboard close button
+
+void HKEntrustBuyAndSell::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
+}
+
+void HKEntrustBuyAndSell::hideCloseKeyBoard(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
+}
+
+void HKEntrustBuyAndSell::closeAction()
+{
+    m_closeBtn->setHidden(true);
+    for (TextField* field : {m_tfStockCode.data(), m_tfPrice->textField(), m_tfNumber->textField()})
+        field->resignFirstResponder();
+    priceTextField(*m_tfPrice, 2);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The HK-connect (港股通) lists, made afresh by the trading menu for each
+// visit and registered as pushed screens under their class names:
+//
+//   WTHKStocksListView          the grid of every HK list by view type
+//                               (hkListKind): 0 cancellable orders (a
+//                               row's "撤单" cancels it by its 1800), 2 and
+//                               1 today's deals, 3 today's orders, 4 to 6
+//                               the history orders, deals and delivery
+//                               statement, 7 and 8 the vote and
+//                               company-action declaration results, 9 the
+//                               vote information, 11 and 12 the takeover
+//                               and entitlement information, 13 the
+//                               eligible securities; 14 rows a page with
+//                               wrap-around; the information lists hand a
+//                               tapped row to their screen
+//   WTHKStocksListController    list types 0, 2, 3, 7, 8; a refresh button
+//   WTHKStocksDateController    4, 5, 6 over the date panel
+//   WTHKUnderlyStockController  13 with a search by a five-digit code
+//
+// Every appearance shows the loading overlay and asks for the first page.
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTStockListView.h"
+
+#include <QtCore/QPointer>
+
+class Button;
+class TextField;
+
+// The list of a view type; nullptr for a type without one.
+[[nodiscard]] const StockListKind* hkListKind(int viewType);
+// The title of a list type's screen.
+[[nodiscard]] QString hkListTitle(int listType);
+// The shareholder account of the results lists: the first of market 17,
+// else the first of market 3, else none.
+[[nodiscard]] QString hkShareholderAccount();
+
+class WTHKStocksListView : public WTStockListView {
+public:
+    WTHKStocksListView(const RectF& frame, ViewController* controller, int viewType);
+    [[nodiscard]] int viewType() const { return m_viewType; }
+    // The information lists switch between their two types.
+    void setViewType(int viewType);
+
+private:
+    int m_viewType;
+};
+
+class WTHKStocksListController : public WTViewBaseController {
+public:
+    static const QString kClassName;
+
+    WTHKStocksListController();
+    ~WTHKStocksListController() override;
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
+
+    // The navigation bar's refresh: the first page with the overlay.
+    void refreshAssetsTable();
+    void loadSelfView() override;
+    void showSelfView() override;
+    void setViewTitleV(int total, int page) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+private:
+    QPointer<WTHKStocksListView> m_list;
+    int m_listType = 0;
+};
+
+class WTHKStocksDateController : public WTDateBaseController, public StockListHost {
+public:
+    static const QString kClassName;
+
+    WTHKStocksDateController();
+    ~WTHKStocksDateController() override;
+
+    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
+
+    void refreshAssetsTable();
+    void fillRequest(StockListRequest& request) const override;
+    void queryData() override;
+    void loadSelfView() override;
+    void showSelfView() override;
+    void setViewTitleV(int total, int page) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+private:
+    QPointer<WTHKStocksListView> m_list;
+};
+
+class WTHKUnderlyStockController : public WTViewBaseController, public StockListHost {
+public:
+    static const QString kClassName;
+
+    WTHKUnderlyStockController();
+    ~WTHKUnderlyStockController() override;
+
+    void setListType(const QVariant& type) override { Q_UNUSED(type); }
+    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
+    [[nodiscard]] TextField* searchTextField() const { return m_searchTextField; }
+    [[nodiscard]] Button* searchButton() const { return m_searchButton; }
+
+    // The search button: a code of five or more characters asks for one row.
+    void searchData();
+    void fillRequest(StockListRequest& request) const override;
+    void loadSelfView() override;
+    void showSelfView() override;
+    void setViewTitleV(int total, int page) override;
+    void responseC(int number, const QVariant& userobj) override;
+
+private:
+    QPointer<WTHKStocksListView> m_list;
+    QPointer<TextField> m_searchTextField;
+    QPointer<Button> m_searchButton;
+};

@@ -1,0 +1,97 @@
+#include "ui/trade-wealth/WTUIUtil.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
+
+#include <cmath>
+
+Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text)
+{
+    return createLabelWithFrame(frame, text, QColor(Qt::white), Fonts::systemFont(15), TextAlignment::Left);
+}
+
+Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text, const QColor& textColor,
+                                      const std::optional<QFont>& font, TextAlignment alignment)
+{
+    auto* label = new Label(frame);
+    label->setText(text);
+    label->setTextAlignment(alignment);
+    label->setBackgroundColor(clearColor());
+    label->setAdjustsFontSizeToFitWidth(true);
+    if (font)
+        label->setFont(*font);
+    if (textColor.isValid())
+        label->setTextColor(textColor);
+    return label;
+}
+
+TextField* WTUIUtil::createTextField(const RectF& frame, KeyboardType keyboardType)
+{
+    return createTextField(frame, Fonts::systemFont(16), QColor(Qt::black), keyboardType);
+}
+
+TextField* WTUIUtil::createTextField(const RectF& frame, const std::optional<QFont>& font, const QColor& textColor,
+                                     KeyboardType keyboardType)
+{
+    auto* field = new TextField(frame);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setTextAlignment(TextAlignment::Center);
+    field->setKeyboardType(keyboardType);
+    if (font)
+        field->setFont(*font);
+    if (textColor.isValid())
+        field->setTextColor(textColor);
+    return field;
+}
+
+Button* WTUIUtil::createButton(const RectF& frame, const QString& text)
+{
+    Image background = Image::retinaNamed(QStringLiteral("BG_W55H32.png"));
+    if (!background.isNull())
+        background = background.stretchable(std::floor(background.size().width() / 2),
+                                            std::floor(background.size().height() / 2));
+    return createButton(frame, text, QColor(Qt::white), background, Fonts::systemFont(16));
+}
+
+Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QColor& textColor,
+                               const Image& bgImage, const std::optional<QFont>& font)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    button->setTitle(text);
+    if (textColor.isValid())
+        button->setTitleColor(textColor);
+    if (!bgImage.isNull())
+        button->setBackgroundImage(bgImage);
+    if (font)
+        button->titleLabel()->setFont(*font);
+    return button;
+}
+
+Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QColor& textColor,
+                               const QColor& bgColor, const QColor& borderColor)
+{
+    auto* button = new Button(Button::Type::Custom, frame);
+    if (bgColor.isValid())
+        button->setBackgroundColor(bgColor);
+    button->layer().setBorderWidth(1);
+    if (borderColor.isValid())
+        button->layer().setBorderColor(borderColor);
+    if (textColor.isValid())
+        button->setTitleColor(textColor);
+    button->setTitleColor(QColor(Qt::blue), Button::Highlighted);
+    button->titleLabel()->setFont(Fonts::systemFont(17));
+    button->setTitle(text);
+    return button;
+}
+
+Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QColor& textColor,
+                               const QColor& bgColor)
+{
+    Button* button = createButton(frame, text, textColor, bgColor, QColor(65, 75, 123));
+    button->layer().setCornerRadius(3);
+    return button;
+}
