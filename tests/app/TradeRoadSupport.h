@@ -261,8 +261,18 @@ protected:
         }
         ASSERT_NE(tradeItem, nullptr);
         click(bar->viewForItem(tradeItem));
-        auto* verify = dynamic_cast<MobileFormScreen*>(slot(4));
-        ASSERT_TRUE(waitForTop(verify)) << topName();
+        logInAfterEntry(kind, account, menu);
+    }
+
+    // After an entry into trading without a mobile user: the mobile
+    // verification and the account login of a kind up to the menu.
+    void logInAfterEntry(int kind, const QString& account, ViewController* menu)
+    {
+        // The verification the entry asks for (the trading item's or the
+        // wealth centre's).
+        MobileFormScreen* verify = nullptr;
+        ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; }))
+            << topName();
         type(verify->mobileField(), QStringLiteral("13800000000"));
         type(verify->secondField(), QStringLiteral("123456"));
         pressEnter();

@@ -20,7 +20,7 @@ import urllib.parse
 
 import peerkit
 
-PREFIXES = ("/links/", "/roadshow", "/guess/")
+PREFIXES = ("/links/", "/roadshow", "/guess/", "/lwbk/")
 
 # id -> address of the link page's links, in page order.
 LINKS = [

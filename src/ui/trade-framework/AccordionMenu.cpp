@@ -38,6 +38,21 @@ void AccordionMenu::setSections(std::initializer_list<SectionSpec> sections)
     }
 }
 
+void AccordionMenu::appendRows(int section, const QStringList& rows)
+{
+    if (section < 0 || section >= m_lists.size())
+        return;
+    for (const QString& row : rows)
+        m_lists[section].m_arraySubItems.append(SubListItem{row});
+    m_lists[section].showSub = true;
+}
+
+void AccordionMenu::setSectionOpened(int section, bool opened)
+{
+    if (section >= 0 && section < m_lists.size())
+        m_lists[section].opened = opened;
+}
+
 void AccordionMenu::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);

@@ -83,6 +83,11 @@ protected:
 
     // Replaces the sections by these, all closed.
     void setSections(std::initializer_list<SectionSpec> sections);
+    // Adds rows known only at run time to a section, which shows its arrow
+    // even without rows.
+    void appendRows(int section, const QStringList& rows);
+    // Opens or closes a section without animation (the table is not reloaded).
+    void setSectionOpened(int section, bool opened);
     // Whether a section is open after a login.
     [[nodiscard]] virtual bool opensAfterLogin(int section) const = 0;
 

@@ -316,18 +316,28 @@ void FundMenu::requestCompanies()
     TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesFundMenu);
 }
 
+QString FundMenu::agreementText()
+{
+    return tradekit::fundAgencyAgreementText(brokerName());
+}
+
+QString FundMenu::riskTestText()
+{
+    return QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国")
+        + brokerName() + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
+}
+
 void FundMenu::startAlert()
 {
-    const QString text = tradekit::fundAgencyAgreementText(brokerName());
-    m_newalert = new AlertView(QStringLiteral("风险提示协议"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_newalert = new AlertView(QStringLiteral("风险提示协议"), agreementText(), this, QStringLiteral("取消"),
+                               {QStringLiteral("同意")});
     m_newalert->show();
 }
 
 void FundMenu::showRiskTestNotice()
 {
-    const QString text = QStringLiteral("    尊敬的客户: 依据中国证监会《证券投资基金销售适用性指导意见》等法规的规定，中国")
-        + brokerName() + QStringLiteral("提示您务必接受基金投资风险承受能力测评，以便履行基金销售适用性的义务。");
-    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("取消"), {QStringLiteral("同意")});
+    m_jjcpalert = new AlertView(QStringLiteral("提示信息"), riskTestText(), this, QStringLiteral("取消"),
+                                {QStringLiteral("同意")});
     m_jjcpalert->show();
 }
 

@@ -95,6 +95,10 @@ public:
     [[nodiscard]] AlertView* riskInfoAlert() const { return m_riskInfo.data(); }
 
     void FundMenuEnter(const QString& label) override;
+    // The texts of the fund-account agreement and of the risk-test notice,
+    // with the broker's name.
+    [[nodiscard]] static QString agreementText();
+    [[nodiscard]] static QString riskTestText();
     // The agency agreement of the agreement variant.
     void startAlert();
     // The risk assessment notice.

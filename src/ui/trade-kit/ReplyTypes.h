@@ -80,6 +80,8 @@ inline constexpr int kFundsMoneyFund = 14;
 inline constexpr int kFundsStockList = 20;
 inline constexpr int kFundsBankTransfer = 11;  // the bank transfer's look at the funds of a transfer out
 inline constexpr int kFundsCashProducts = 21;  // the cash-product registration and new reserved withdrawal
+// The repurchase list asks the new reserved withdrawal's funds for it.
+inline constexpr int kFundsReservedWithdrawal = kFundsCashProducts;
 inline constexpr int kFundsReservedAmount = 13;  // the change of a reserved withdrawal's amount
 static_assert(detail::distinct({kFundsFundSubscription, kFundsFundPurchase, kFundsListedSubscription,
                                 kFundsListedPurchase, kFundsPlan, kFundsAssetQuery, kFundsMoneyFund, kFundsStockList,
@@ -197,7 +199,9 @@ static_assert(detail::distinct({kCompaniesFundMenu, kCompaniesWealthMenu, kCompa
 inline constexpr int kRiskFundMenu = 0;
 inline constexpr int kRiskFundGate = 1;
 inline constexpr int kRiskTradeMenu = 4;
-static_assert(detail::distinct({kRiskFundMenu, kRiskFundGate, kRiskTradeMenu}), "two screens share a risk type");
+inline constexpr int kRiskWealthMenu = 5;
+static_assert(detail::distinct({kRiskFundMenu, kRiskFundGate, kRiskTradeMenu, kRiskWealthMenu}),
+              "two screens share a risk type");
 
 // 12018, 12342 and 12424, the exchange-side fund orders (TYPE12018,
 // TYPE12342, TYPE12424), and 11116's split and merge (TYPE11116).
@@ -215,7 +219,11 @@ inline constexpr int kSplitMergeOrder = 3;
 // 12376, the agreement list (TYPE12376).
 inline constexpr int kAgreementsESignMenu = 0;
 inline constexpr int kAgreementsSignPage = 2;
-static_assert(detail::distinct({kAgreementsESignMenu, kAgreementsSignPage}), "two screens share a 12376 type");
+inline constexpr int kAgreementsRepurchaseList = 1;  // the signing list of screen 49
+inline constexpr int kAgreementsWealthMenu = 3;      // the wealth centre's e-contract rows
+static_assert(detail::distinct({kAgreementsESignMenu, kAgreementsSignPage, kAgreementsRepurchaseList,
+                                kAgreementsWealthMenu}),
+              "two screens share a 12376 type");
 
 // 12378, an agreement document's text (TYPE12378).
 inline constexpr int kAgreementTextListPage = 0;

@@ -257,10 +257,13 @@ void NewTradeLogin::item0pressed()
     const QString typeCode = m_typeCodes.value(m_typeList->selectedRow(), QStringLiteral("0"));
 
     DataEngine::Instance()->currentTransactionType = kind;
-    engine->IS_ASTOCK = kind == 0;
+    // A login of the ordinary account begun at the wealth centre stays in
+    // money mode, so that it ends on the wealth-centre menu.
+    const bool money = engine->IS_MONEY && kind == 0;
+    engine->IS_ASTOCK = kind == 0 && !money;
     engine->IS_MARGIN = kind == 1;
     engine->IS_STOCKOPTION = kind == 2;
-    engine->IS_MONEY = false;
+    engine->IS_MONEY = money;
     engine->IS_OPTIONAL = false;
 
     QByteArray passwordBytes = trade::toGB18030(password);

@@ -25,6 +25,7 @@
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/LabelMenuController.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 
 #include <QtCore/QPointer>
 
@@ -40,6 +41,11 @@ public:
     // The list type of screen 49 a title opens; -1 for none.
     [[nodiscard]] static int listTypeOf(const QString& title);
     void menuEnter(const QString& label) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    repurchase::RowKeys m_keys;
 };
 
 class PriceRepurchase : public WTViewBaseController,

@@ -5,6 +5,7 @@
 #include "ui/trade-repurchase/BankTransferController.h"
 #include "ui/trade-repurchase/FundAccountForm.h"
 #include "ui/trade-repurchase/MarginBankTransferController.h"
+#include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/NSBBarginTransactionViewController.h"
 #include "ui/trade-repurchase/NSBHBBarginTransactionViewController.h"
 #include "ui/trade-repurchase/NSBPriceTransactionViewController.h"
@@ -39,6 +40,8 @@ void registerTradeRepurchaseScreens()
     repurchaseScreen<WTPriceRepurchaseController>(kPriceRepurchaseList);
     repurchaseScreen<PriceRepurchase>(PriceRepurchase::kSlot);
     repurchaseScreen<RepurchaseMenu>(RepurchaseMenu::kSlot);
+    repurchaseScreen<MoneyCenterMenu>(MoneyCenterMenu::kSlot);
+    repurchaseScreen<WTBackPurchaseController>(WTBackPurchaseController::kSlot);
     WTScreenTable::registerPushedScreen(WTNewSanBanListController::kClassName,
                                         [] { return new WTNewSanBanListController(); });
 }

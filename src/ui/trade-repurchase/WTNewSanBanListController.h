@@ -8,11 +8,12 @@
 //
 // Main thread only.
 
+#include "ui/trade-repurchase/WTNewSanBanListView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
 #include <QtCore/QPointer>
 
-class WTNewSanBanListView;
+
 
 class WTNewSanBanListController : public WTViewBaseController {
 public:

@@ -47,7 +47,7 @@ QByteArray prText(const QString& text, int bytes = 19)
 
 // The request type of the repurchase screen's agreement list (12376) and
 // of its fund-company list (11924, the form with the companies' rows).
-constexpr int kPRAgreementsType = 1;
+constexpr int kPRAgreementsType = replytype::kAgreementsRepurchaseList;
 constexpr int kPRCompaniesType = 3;
 constexpr int kPRCompanyReadType = 1;   // 12052
 constexpr int kPRTerminationType = 0;   // 12306
@@ -263,6 +263,11 @@ void WTPRCollectionTableView::requestListData(int start, int num)
     const bool tipHidden = tips()->isHidden();
     const bool waitingHidden = waitingView()->isHidden();
     WTStockListView::requestListData(start, num);
+    // A list that shows nothing waits for nothing.
+    if (isEmptyType()) {
+        m_awaiting = false;
+        waitingView()->setHidden(true);
+    }
     if (quiet) {
         tips()->setHidden(tipHidden);
         waitingView()->setHidden(waitingHidden);

@@ -32,6 +32,7 @@
 //
 // Main thread only.
 
+#include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QHash>
@@ -48,7 +49,7 @@ class WTPRCollectionTableView : public WTStockListView {
 public:
     // The request type of the funds query that follows the withdrawal
     // dates (12319): screen 53's available funds.
-    static constexpr int kWithdrawalFundsType = 21;
+    static constexpr int kWithdrawalFundsType = replytype::kFundsReservedWithdrawal;
     // The time-out of a reserved-withdrawal cancellation (ms).
     static constexpr int kCancelTimeoutMs = 15000;
 

@@ -15,6 +15,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
 #include <QtCore/QRegularExpression>
@@ -51,47 +52,12 @@ const PRVariant* prVariant(int listType)
     return nullptr;
 }
 
-Label* prLabel(View* parent, const QString& text, const RectF& frame)
-{
-    auto* label = new Label(frame);
-    label->setText(text);
-    label->setBackgroundColor(clearColor());
-    label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(Qt::white);
-    label->setAdjustsFontSizeToFitWidth(true);
-    parent->addSubview(label);
-    return label;
-}
-
-TextField* prField(View* parent, const RectF& frame, const QString& text)
-{
-    auto* field = new TextField(frame);
-    field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
-    field->setFont(Fonts::systemFont(14));
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setText(text);
-    parent->addSubview(field);
-    return field;
-}
-
-// yyyyMMdd <-> yyyy-MM-dd (the picker's form).
-QString prDashed(const QString& compact)
-{
-    return compact.size() == 8 ? compact.left(4) + u'-' + compact.mid(4, 2) + u'-' + compact.mid(6) : QString();
-}
-
-QString prCompact(const QString& dashed)
-{
-    return QString(dashed).remove(u'-').left(8);
-}
-
 } // namespace
 
 WTPriceRepurchaseController::WTPriceRepurchaseController()
-    : m_submission(*this, this, kResultTimeoutSeconds)
+    : m_submission(*this, this, kResultTimeoutSeconds),
+      m_keys(repurchase::listKeys([this] { return m_list.data(); },
+                                  [this] { return m_picker && m_picker->isShown(); }))
 {
     setObjectName(QStringLiteral("WTPriceRepurchaseController"));
 }
@@ -156,6 +122,7 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
 
 void WTPriceRepurchaseController::showSelfView()
 {
+    m_keys.setActive(true);
     m_picking = 0;
     m_pagecount = 0;
     const int height = int(Screen::main().bounds().height() - kPRNavigation);
@@ -228,7 +195,6 @@ void WTPriceRepurchaseController::showSelfView()
     m_states.clear();
     m_lockint = 0;
     m_selectedProductRow = 0;
-    m_mainView = panel;
     if (variant->strip >= 0) {
         auto* list = new WTPRCollectionTableView(listFrame, this, m_listType);
         m_list = list;
@@ -245,19 +211,21 @@ void WTPriceRepurchaseController::showSelfView()
     }
     if (m_picker)
         panel->bringSubviewToFront(m_picker);
-    setView(panel);
+    // The panel replaces the previous appearance's inside the screen's view.
+    if (m_mainView && m_mainView != panel) {
+        m_mainView->removeFromSuperview();
+        m_mainView->deleteLater();
+    }
+    m_mainView = panel;
+    view()->addSubview(panel);
 }
 
 void WTPriceRepurchaseController::buildDateRow(View* panel, const QString& caption)
 {
     auto* strip = new WT_BG(RectF(0, 0, 320, 50));
     panel->addSubview(strip);
-    prLabel(strip, caption, RectF(50, 10, 70, 30));
-    m_beginField = prField(strip, RectF(130, 10, 150, 30), m_orderdate);
-    m_beginField->setEnabled(false);
-    auto* open = new Button(Button::Type::Custom, m_beginField->frame());
-    open->addTarget(Control::TouchUpInside, [this](Control&) { openPicker(0); });
-    strip->addSubview(open);
+    repurchase::stripLabel(strip, caption, RectF(50, 10, 70, 30));
+    m_beginField = repurchase::pickedField(strip, RectF(130, 10, 150, 30), m_orderdate, [this] { openPicker(0); });
     buildPicker(panel);
 }
 
@@ -265,17 +233,10 @@ void WTPriceRepurchaseController::buildRangeRow(View* panel)
 {
     auto* strip = new WT_BG(RectF(0, 0, 320, 90));
     panel->addSubview(strip);
-    prLabel(strip, QStringLiteral("开始日期"), RectF(10, 10, 70, 30));
-    m_beginField = prField(strip, RectF(80, 10, 150, 30), m_beginDate);
-    m_beginField->setEnabled(false);
-    prLabel(strip, QStringLiteral("终止日期"), RectF(10, 50, 70, 30));
-    m_endField = prField(strip, RectF(80, 50, 150, 30), m_endDate);
-    m_endField->setEnabled(false);
-    for (int which : {0, 1}) {
-        auto* open = new Button(Button::Type::Custom, which == 0 ? m_beginField->frame() : m_endField->frame());
-        open->addTarget(Control::TouchUpInside, [this, which](Control&) { openPicker(which); });
-        strip->addSubview(open);
-    }
+    repurchase::stripLabel(strip, QStringLiteral("开始日期"), RectF(10, 10, 70, 30));
+    m_beginField = repurchase::pickedField(strip, RectF(80, 10, 150, 30), m_beginDate, [this] { openPicker(0); });
+    repurchase::stripLabel(strip, QStringLiteral("终止日期"), RectF(10, 50, 70, 30));
+    m_endField = repurchase::pickedField(strip, RectF(80, 50, 150, 30), m_endDate, [this] { openPicker(1); });
     m_query = tradekit::makeButton(strip, QStringLiteral("确定"), QRectF(240, 50, 70, 32));
     m_query->setTag(1);
     m_query->addTarget(Control::TouchUpInside, [this](Control&) { btnAction(); });
@@ -284,12 +245,7 @@ void WTPriceRepurchaseController::buildRangeRow(View* panel)
 
 void WTPriceRepurchaseController::buildPicker(View* panel)
 {
-    auto* picker = new CustomDatePicker(
-        RectF(0, panel->bounds().height() - kPRNavigation, panel->bounds().width(), CustomDatePicker::kHeight),
-        DatePicker::Mode::Date);
-    picker->setDelegate(this);
-    panel->addSubview(picker);
-    m_picker = picker;
+    m_picker = repurchase::makePicker(panel, this);
 }
 
 void WTPriceRepurchaseController::openPicker(int which)
@@ -307,17 +263,13 @@ void WTPriceRepurchaseController::openPicker(int which)
         date = which == 0 ? m_beginDate : m_endDate;
     if (m_listType == 6 || m_listType == 7)
         picker->picker()->setMaximumDate(QDateTime::currentDateTime());
-    picker->setSelectedDate(prDashed(date));
-    const qreal edge = picker->restingEdge();
-    View::animate(CustomDatePicker::kSlideSeconds, [picker, edge] {
-        picker->setFrame(RectF(0, edge - picker->frame().height(), picker->frame().width(), picker->frame().height()));
-    });
+    repurchase::showPicker(picker, date);
 }
 
 void WTPriceRepurchaseController::getSelectedDate(CustomDatePicker& picker, const QString& date)
 {
     Q_UNUSED(picker);
-    const QString picked = prCompact(date);
+    const QString picked = repurchase::compactDate(date);
     if (m_picking == 2) {
         if (m_tx3)
             m_tx3->setText(picked);
@@ -360,6 +312,7 @@ void WTPriceRepurchaseController::btnAction()
 void WTPriceRepurchaseController::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     m_codes.clear();
     m_names.clear();
     m_contracts.clear();
@@ -423,14 +376,14 @@ void WTPriceRepurchaseController::buildForm(View* panel)
     auto* strip = new WT_BG(RectF(0, 0, 320, 220));
     panel->addSubview(strip);
     const bool reserved = m_listType == kReservedAmount;
-    prLabel(strip, QStringLiteral("产品代码"), RectF(5, 10, 80, 30));
-    prLabel(strip, QStringLiteral("产品名称"), RectF(5, 50, 80, 30));
-    prLabel(strip, reserved ? QStringLiteral("保留额度") : QStringLiteral("合约状态"), RectF(5, 90, 80, 30));
-    prLabel(strip, reserved ? QStringLiteral("保留日期") : QStringLiteral("预约取款"), RectF(5, 130, 80, 30));
-    m_tx1 = prField(strip, RectF(90, 50, 190, 30), QString());
+    repurchase::stripLabel(strip, QStringLiteral("产品代码"), RectF(5, 10, 80, 30));
+    repurchase::stripLabel(strip, QStringLiteral("产品名称"), RectF(5, 50, 80, 30));
+    repurchase::stripLabel(strip, reserved ? QStringLiteral("保留额度") : QStringLiteral("合约状态"), RectF(5, 90, 80, 30));
+    repurchase::stripLabel(strip, reserved ? QStringLiteral("保留日期") : QStringLiteral("预约取款"), RectF(5, 130, 80, 30));
+    m_tx1 = repurchase::stripField(strip, RectF(90, 50, 190, 30), QString());
     m_tx1->setEnabled(false);
     if (reserved) {
-        m_tx2 = prField(strip, RectF(90, 90, 190, 30), QString());
+        m_tx2 = repurchase::stripField(strip, RectF(90, 90, 190, 30), QString());
         m_tx2->setKeyboardType(KeyboardType::DecimalPad);
         m_tx2->setDelegate(&prAmountFilter());
     } else {
@@ -439,12 +392,9 @@ void WTPriceRepurchaseController::buildForm(View* panel)
         m_tx4->textField()->setText(QStringLiteral("正常"));
         m_tx4->setSelectedRow(0);
     }
-    m_tx3 = prField(strip, RectF(90, 130, 190, 30),
-                    reserved ? TradeHelper::Instance()->getEndDate() : m_nextDate);
-    m_tx3->setEnabled(false);
-    auto* open = new Button(Button::Type::Custom, m_tx3->frame());
-    open->addTarget(Control::TouchUpInside, [this](Control&) { openPicker(2); });
-    strip->addSubview(open);
+    m_tx3 = repurchase::pickedField(strip, RectF(90, 130, 190, 30),
+                                    reserved ? TradeHelper::Instance()->getEndDate() : m_nextDate,
+                                    [this] { openPicker(2); });
     m_confirm = tradekit::makeButton(strip, QStringLiteral("确定"), QRectF(140, 170, 80, 40));
     m_confirm->setTag(0);
     m_confirm->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
@@ -561,7 +511,8 @@ void WTPriceRepurchaseController::submit()
     } else {
         m_pendingForm = 12304;
         const QByteArray state = QByteArray::number(m_tx4 ? std::max(0, m_tx4->selectedRow()) : 0);
-        ok = catalogue->request12304(contract, state, date, "", serial, code);
+        // The builder takes the serial and the code before the date and the (empty) amount.
+        ok = catalogue->request12304(contract, state, serial, code, date, "");
     }
     m_submission.sent(ok);
     if (!ok)

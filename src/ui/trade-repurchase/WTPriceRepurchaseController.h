@@ -27,6 +27,7 @@
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "platform/ui/AlertView.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
 #include <QtCore/QPointer>
@@ -146,6 +147,7 @@ private:
     QPointer<AlertView> m_confirmAlert;
     QPointer<AlertView> m_okmsg;
     tradekit::OrderSubmission m_submission;
+    repurchase::RowKeys m_keys;
     QStringList m_codes;      // 1090 of each product
     QStringList m_names;      // 1091
     QStringList m_contracts;  // 1042

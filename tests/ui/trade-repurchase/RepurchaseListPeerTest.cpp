@@ -10,6 +10,7 @@
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-repurchase/RepurchaseOrderScreens.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
@@ -97,6 +98,21 @@ protected:
         for (int row = 0; row < list->rows().size(); ++row)
             out.append(cell(list, row, tag));
         return out;
+    }
+    // The row of a contract in the list shown (-1 when it is not there).
+    static int rowOf(WTPRCollectionTableView* list, const QString& contract)
+    {
+        return int(column(list, "1221").indexOf(contract));
+    }
+    // Touches a row and presses a button of its detail alert.
+    void act(WTPRCollectionTableView* list, int row, int button)
+    {
+        ASSERT_GE(row, 0);
+        tapRow(list, row);
+        drain();
+        ASSERT_NE(list->detailAlert(), nullptr);
+        tap(list->detailAlert(), button);
+        drain();
     }
     // The result alert's text once it shows.
     QString resultText(const QString& start)
@@ -199,6 +215,185 @@ TEST_F(RepurchaseListTest, PagesWrapAroundOverTheProductsAndContracts)
     list->pageUp();
     ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
     EXPECT_EQ(fieldOf(lastRequest(12410), "1206"), QStringLiteral("14"));
+}
+
+TEST_F(RepurchaseListTest, ANewOrderFromAProductRowShowsItsContractAndTheUnexpiredListHasIt)
+{
+    WTPRCollectionTableView* products = open(0);
+    ASSERT_NE(products, nullptr);
+    ASSERT_EQ(cell(products, 0, "1036"), QStringLiteral("205001"));
+    act(products, 0, 1);
+    auto* form = screen<PriceRepurchase>(PriceRepurchase::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->codeField()->text(), QStringLiteral("205001"));
+    EXPECT_EQ(form->nameLabel()->text(), QStringLiteral("报价回购7天"));
+    EXPECT_TRUE(form->renewBox()->isSelected());
+    ASSERT_TRUE(settle([&] { return !form->fundsField()->text().isEmpty(); }));
+
+    // An empty amount sends nothing.
+    const int before = requestCount(12192);
+    form->submitAction();
+    ASSERT_NE(alertStarting(QStringLiteral("  买入金额必须填写。")), nullptr);
+    dismissAll();
+    // Below the product's minimum: the server's refusal.
+    type(form->amountField()->textField(), QStringLiteral("5000"));
+    form->submitAction();
+    tap(form->confirmAlert(), 1);
+    EXPECT_EQ(resultText(QStringLiteral("买入金额低于最低金额")), QStringLiteral("买入金额低于最低金额"));
+    EXPECT_EQ(requestCount(12192), before + 1);
+    dismissAll();
+
+    type(form->amountField()->textField(), QStringLiteral("20000"));
+    form->submitAction();
+    ASSERT_NE(form->confirmAlert(), nullptr);
+    EXPECT_TRUE(form->confirmAlert()->message().contains(QStringLiteral("买入金额：20000")));
+    tap(form->confirmAlert(), 1);
+    const QString contract = waitForContract();
+    ASSERT_FALSE(contract.isEmpty());
+    const QJsonObject sent = lastRequest(12192);
+    EXPECT_EQ(fieldOf(sent, "1036"), QStringLiteral("205001"));
+    EXPECT_EQ(fieldOf(sent, "1040"), QStringLiteral("20000"));
+    EXPECT_EQ(fieldOf(sent, "1688"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(sent, "1023"), QString());
+    EXPECT_EQ(form->amountField()->textField()->text(), QString());
+    // The success alert's button goes back to the products.
+    tap(form->resultAlert(), 0);
+    ASSERT_TRUE(waitForTop(host()));
+
+    WTPRCollectionTableView* unexpired = open(9);
+    ASSERT_NE(unexpired, nullptr);
+    EXPECT_GE(rowOf(unexpired, contract), 0);
+    EXPECT_EQ(cell(unexpired, rowOf(unexpired, contract), "1040"), QStringLiteral("20000.00"));
+}
+
+TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
+{
+    const QString early = order("205001", "20000");
+    const QString reserved = order("205014", "20000");
+    const QString renewing = order("205001", "30000");
+    const QString changed = order("205014", "10000");
+    const QString dayCancel = order("205001", "10000");
+    ASSERT_FALSE(dayCancel.isEmpty());
+
+    // Early end: the confirmation's "确定" (index 0), the message, the
+    // refreshed list without the contract.
+    WTPRCollectionTableView* list = open(1);
+    ASSERT_NE(list, nullptr);
+    act(list, rowOf(list, early), 0);
+    // The answer shows the contract number it gives back.
+    EXPECT_EQ(resultText(early), early);
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply() && rowOf(list, early) < 0; }));
+    // A row ended elsewhere meanwhile: the server's refusal shows.
+    const QString stale = order("205001", "10000");
+    list = open(1);
+    ASSERT_NE(list, nullptr);
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    catalogue->TQGH1042.clear();
+    catalogue->request12200("", stale.toLatin1(), "", "", "", stale.toLatin1(), "", "", "");
+    ASSERT_TRUE(settle([&] { return !catalogue->TQGH1042.isEmpty(); }));
+    act(list, rowOf(list, stale), 0);
+    EXPECT_EQ(resultText(QStringLiteral("合约不满足条件")), QStringLiteral("合约不满足条件"));
+
+    // A reservation of an early end, then its cancel from the reservations.
+    list = open(2);
+    ASSERT_NE(list, nullptr);
+    act(list, rowOf(list, reserved), 0);
+    EXPECT_FALSE(resultText(QStringLiteral("预约提前购回成功")).isEmpty());
+    EXPECT_EQ(fieldOf(lastRequest(12204), "1287"), host()->orderdate());
+    list = open(19);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(rowOf(list, reserved), 0);
+    act(list, rowOf(list, reserved), 0);
+    EXPECT_FALSE(resultText(QStringLiteral("预约")).isEmpty());
+    ASSERT_NE(list->resultAlert(), nullptr);
+    EXPECT_EQ(list->waitingAlert(), nullptr);
+    tap(list->resultAlert(), 0);
+    // The result leaves the screen.
+    ASSERT_TRUE(settle([&] { return top() != host(); }));
+    list = open(19);
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(rowOf(list, reserved), 0);
+
+    // Stopping renewal: the renewing list no longer has it.
+    list = open(3);
+    ASSERT_NE(list, nullptr);
+    act(list, rowOf(list, renewing), 0);
+    EXPECT_FALSE(resultText(QStringLiteral("合约") + renewing).isEmpty());
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply() && rowOf(list, renewing) < 0; }));
+
+    // A renewal change: the message names the date field; "确认" sends it.
+    list = open(29);
+    ASSERT_NE(list, nullptr);
+    tapRow(list, rowOf(list, changed));
+    drain();
+    ASSERT_NE(list->detailAlert(), nullptr);
+    EXPECT_TRUE(list->detailAlert()->message().endsWith(QStringLiteral("有效日期: ") + host()->beginFieldText() + u'\n'));
+    tap(list->detailAlert(), 0);
+    EXPECT_TRUE(resultText(QStringLiteral("续做变更成功")).contains(QStringLiteral("不再续做")));
+    tap(list->resultAlert(), 0);
+    ASSERT_TRUE(settle([&] { return requestCount(12402) > 0 && fieldOf(lastRequest(12402), "1277") == u"10"; }));
+    list = open(3);
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(rowOf(list, changed), 0);
+
+    // The day's cancel: "确认" at index 1, the money back, gone from the lists.
+    const QString before = funds(kOrdinaryAccount, "available");
+    list = open(28);
+    ASSERT_NE(list, nullptr);
+    act(list, rowOf(list, dayCancel), 1);
+    EXPECT_FALSE(resultText(QStringLiteral("撤单成功")).isEmpty());
+    EXPECT_EQ(funds(kOrdinaryAccount, "available").toDouble(), before.toDouble() + 10000);
+    list = open(9);
+    ASSERT_NE(list, nullptr);
+    EXPECT_LT(rowOf(list, dayCancel), 0);
+    EXPECT_LT(rowOf(list, early), 0);
+    EXPECT_GE(rowOf(list, renewing), 0);
+}
+
+TEST_F(RepurchaseListTest, TheProductFormsSetTheReservedAmountAndChangeTheContract)
+{
+    WTPRCollectionTableView* list = open(WTPriceRepurchaseController::kReservedAmount);
+    ASSERT_NE(list, nullptr);
+    WTPriceRepurchaseController* form = host();
+    ASSERT_TRUE(settle([&] { return form->lockint() == 1; }));
+    EXPECT_EQ(form->productList()->textField()->text(), cell(list, 0, "1090"));
+    // An empty amount and a malformed one send nothing.
+    form->iconAction();
+    ASSERT_NE(alertStarting(QStringLiteral("  保留额度必须填写。")), nullptr);
+    dismissAll();
+    EXPECT_FALSE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("1.2.3")));
+    EXPECT_FALSE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("-1")));
+    EXPECT_TRUE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("12.")));
+    // The second product: its own contract and serial go with it.
+    pick(form->productList(), 1);
+    type(form->amountField(), QStringLiteral("1500.5"));
+    form->iconAction();
+    ASSERT_NE(form->confirmAlert(), nullptr);
+    tap(form->confirmAlert(), 1);
+    EXPECT_FALSE(resultText(QStringLiteral("保留额度设置成功")).isEmpty());
+    const QJsonObject sent = lastRequest(12308);
+    EXPECT_EQ(fieldOf(sent, "1042"), cell(list, 1, "1042"));
+    EXPECT_EQ(fieldOf(sent, "1090"), cell(list, 1, "1090"));
+    EXPECT_EQ(fieldOf(sent, "1737"), QStringLiteral("1500.5"));
+    EXPECT_EQ(form->amountField()->text(), QString());
+    tap(form->resultAlert(), 0);
+    ASSERT_TRUE(settle([&] { return top() != form; }));
+    list = open(22);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(cell(list, 1, "1737"), QStringLiteral("1500.50"));
+
+    list = open(WTPriceRepurchaseController::kContractChange);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settle([&] { return form->lockint() == 1; }));
+    pick(form->stateList(), 1);
+    form->iconAction();
+    ASSERT_NE(form->confirmAlert(), nullptr);
+    EXPECT_TRUE(form->confirmAlert()->message().contains(QStringLiteral("合约状态：暂停")));
+    tap(form->confirmAlert(), 1);
+    EXPECT_TRUE(resultText(QStringLiteral("合约修改成功")).contains(QStringLiteral("暂停")));
+    EXPECT_EQ(fieldOf(lastRequest(12304), "1026"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(lastRequest(12304), "1737"), QString());
+    EXPECT_EQ(fieldOf(lastRequest(12304), "1023"), form->nextDate());
 }
 
 } // namespace

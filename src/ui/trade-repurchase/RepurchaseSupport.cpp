@@ -1,0 +1,152 @@
+#include "ui/trade-repurchase/RepurchaseSupport.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
+#include "ui/trade-framework/CustomDatePicker.h"
+#include "ui/trade-framework/WTListView.h"
+#include "ui/trade-framework/WTMYUITableView.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+
+namespace repurchase {
+
+namespace {
+// The status and navigation bars over a screen's view.
+constexpr qreal kBars = 62;
+} // namespace
+
+Label* stripLabel(View* parent, const QString& text, const RectF& frame)
+{
+    auto* label = new Label(frame);
+    label->setText(text);
+    label->setBackgroundColor(clearColor());
+    label->setFont(Fonts::boldSystemFont(14));
+    label->setTextColor(Qt::white);
+    label->setAdjustsFontSizeToFitWidth(true);
+    parent->addSubview(label);
+    return label;
+}
+
+TextField* stripField(View* parent, const RectF& frame, const QString& text)
+{
+    auto* field = new TextField(frame);
+    field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
+    field->setFont(Fonts::systemFont(14));
+    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextAlignment(TextAlignment::Center);
+    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    field->setAdjustsFontSizeToFitWidth(true);
+    field->setText(text);
+    parent->addSubview(field);
+    return field;
+}
+
+TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open)
+{
+    TextField* field = stripField(parent, frame, text);
+    field->setEnabled(false);
+    auto* tap = new Button(Button::Type::Custom, frame);
+    tap->addTarget(Control::TouchUpInside, [open = std::move(open)](Control&) { open(); });
+    parent->addSubview(tap);
+    return field;
+}
+
+CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate)
+{
+    auto* picker = new CustomDatePicker(
+        RectF(0, panel->bounds().height() - kBars, panel->bounds().width(), CustomDatePicker::kHeight),
+        DatePicker::Mode::Date);
+    picker->setDelegate(delegate);
+    panel->addSubview(picker);
+    return picker;
+}
+
+void showPicker(CustomDatePicker* picker, const QString& date)
+{
+    if (!picker || picker->isShown())
+        return;
+    picker->setSelectedDate(dashedDate(date));
+    const qreal edge = picker->restingEdge();
+    View::animate(CustomDatePicker::kSlideSeconds, [picker, edge] {
+        picker->setFrame(RectF(0, edge - picker->frame().height(), picker->frame().width(), picker->frame().height()));
+    });
+}
+
+QString dashedDate(const QString& compact)
+{
+    return compact.size() == 8 ? compact.left(4) + u'-' + compact.mid(4, 2) + u'-' + compact.mid(6) : QString();
+}
+
+QString compactDate(const QString& dashed)
+{
+    return QString(dashed).remove(u'-').left(8);
+}
+
+RowKeys::Hooks listKeys(std::function<WTListView*()> list, std::function<bool()> blocked)
+{
+    return {[list, blocked] {
+                WTListView* shown = list();
+                return shown && !blocked() ? int(shown->rows().size()) : 0;
+            },
+            [list](int row) {
+                if (WTListView* shown = list())
+                    shown->lTableV()->selectRow(IndexPath{0, row}, false, TableView::ScrollPosition::None);
+            },
+            [list](int row) {
+                if (WTListView* shown = list())
+                    shown->tableViewRowTouchEndAtIndexPath(*shown->lTableV(), IndexPath{0, row});
+            }};
+}
+
+RowKeys::~RowKeys()
+{
+    setActive(false);
+}
+
+void RowKeys::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    m_index = -1;
+    if (active)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool RowKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_active)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !AlertView::visibleAlerts().isEmpty()
+        || dynamic_cast<TextField*>(Responder::firstResponder()) || QApplication::activePopupWidget())
+        return QObject::eventFilter(watched, event);
+    const int count = m_hooks.count ? m_hooks.count() : 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (count <= 0)
+            return false;
+        m_index = std::clamp(m_index < 0 ? 0 : m_index + (key->key() == Qt::Key_Up ? -1 : 1), 0, count - 1);
+        m_hooks.select(m_index);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_index < 0 || m_index >= count)
+            return false;
+        m_hooks.activate(m_index);
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+} // namespace repurchase

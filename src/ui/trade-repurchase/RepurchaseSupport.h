@@ -1,0 +1,67 @@
+#pragma once
+// What the quote-repurchase and agreed-repurchase hosts share: the date
+// strip's labels and fields, the date picker under the screen and the two
+// forms of a date.
+//
+// Main thread only.
+
+#include "platform/ui/Geometry.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+
+class CustomDatePicker;
+class CustomDatePickerDelegate;
+class Label;
+class TextField;
+class View;
+class WTListView;
+
+namespace repurchase {
+
+// A strip label: white bold 14 on clear, shrinking to fit; added to the parent.
+Label* stripLabel(View* parent, const QString& text, const RectF& frame);
+// A date or form field: black centred text in a rounded border; added.
+TextField* stripField(View* parent, const RectF& frame, const QString& text);
+// A field the customer does not type in: a tap on it runs open.
+TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open);
+// The picker, resting under the panel's visible height (less the bars).
+CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate);
+// Slides the picker up showing the date (yyyyMMdd).
+void showPicker(CustomDatePicker* picker, const QString& date);
+// yyyyMMdd -> yyyy-MM-dd, and back.
+[[nodiscard]] QString dashedDate(const QString& compact);
+[[nodiscard]] QString compactDate(const QString& dashed);
+
+// The desktop's arrows and Enter over a screen's rows while it shows: Up
+// and Down move the selection, Enter opens the selected row (or section).
+// They leave the keys to an open alert, a picker or a field being edited.
+class RowKeys : public QObject {
+public:
+    struct Hooks {
+        std::function<int()> count;
+        std::function<void(int)> select;
+        std::function<void(int)> activate;
+    };
+    explicit RowKeys(Hooks hooks) : m_hooks(std::move(hooks)) {}
+    ~RowKeys() override;
+    // On while the screen shows; off forgets the selection.
+    void setActive(bool active);
+    [[nodiscard]] int current() const { return m_index; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Hooks m_hooks;
+    int m_index = -1;
+    bool m_active = false;
+};
+
+// The hooks over a paged list's rows (the list may change at each
+// appearance); no keys while blocked (a picker is up).
+[[nodiscard]] RowKeys::Hooks listKeys(std::function<WTListView*()> list, std::function<bool()> blocked);
+
+} // namespace repurchase
