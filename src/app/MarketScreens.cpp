@@ -15,6 +15,7 @@
 #include "ui/products/ProductsScreens.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/alerts/AlertsScreens.h"
 #include "ui/settings/SettingsScreens.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -68,6 +69,7 @@ void registerMarketScreens()
     registerProductsScreens();
     registerAccountScreens();
     registerSettingsScreens();
+    registerAlertsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }
 

@@ -198,7 +198,7 @@ TEST_F(PushRoutingTest, TriggeredAlertGoesToTheFloatingWindowOthersToAnAlert)
     delegate->didReceiveRemoteNotification(payload({{QStringLiteral("alert"), QStringLiteral("浦发银行\n到价 10.30")},
                                                     {QStringLiteral("redirect"), QStringLiteral("304")}}));
     EXPECT_TRUE(delegate->floatWin->isShow());
-    EXPECT_EQ(delegate->floatWin->text(), QStringLiteral("浦发银行 到价 10.30"));
+    EXPECT_EQ(delegate->floatWin->tipInfo(), QStringLiteral("浦发银行 到价 10.30"));
     EXPECT_EQ(screens->badge(), QStringLiteral("2"));
     EXPECT_EQ(delegate->pushAlert(), nullptr);
 
@@ -301,7 +301,7 @@ TEST_F(PushRoutingTest, ShowFloatPushMsgKeepsTheWindowsState)
     EXPECT_FALSE(delegate->floatWin->isShow()) << "hidden stays hidden";
     delegate->floatWin->showFloatAlertView(QStringLiteral("旧"), true);
     delegate->showFloatPushMsg();
-    EXPECT_EQ(delegate->floatWin->text(), QStringLiteral("到价"));
+    EXPECT_EQ(delegate->floatWin->tipInfo(), QStringLiteral("到价"));
 }
 
 TEST_F(PushRoutingTest, UrlSchemeAcceptsOnlyTheBuildsOwnBrokerCode)

@@ -19,6 +19,7 @@ from dataclasses import dataclass, field
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import market_alerts  # noqa: E402
 import marketwire as mw  # noqa: E402
 import peerkit  # noqa: E402
 import quotedata  # noqa: E402
@@ -1844,6 +1845,9 @@ def _parse_indices(value):
                                 _int(item, "price", 0, -(1 << 31), (1 << 31) - 1),
                                 _int(item, "close", 0, -(1 << 31), (1 << 31) - 1), word))
     return rows
+
+
+market_alerts.install(MarketPeer)
 
 
 def parse_args(argv):

@@ -1865,6 +1865,28 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.control(cmd="set", universal={"result": 1})
         self.assertEqual(self.ask(push(307))[0].body, b"\x01")
 
+    def test_push_retry_answers_once_or_always_and_public_messages_are_set(self):
+        s = lambda text: mw.Writer().string(text).bytes()
+        head = s("demo") + s("demo123") + s("13800000000") + s("10086") + s("DEV1") + b"\x04" + s("1.0")
+        push = lambda sub, data=b"": mw.encode_packet(0, 3001, b"\x02" + struct.pack("<HHHI", sub, 0, len(head + data), 0)
+                                                      + head + data)
+        subtypes = lambda answers: [decode_universal_data(a.body)[1] for a in answers]
+        page = struct.pack("<hh", 0, 30)
+        self.control(cmd="set", push_retry="once")
+        self.assertEqual(subtypes(self.ask(push(307), push(307), push(306, s("t")))), [309, 307, 306])
+        self.control(cmd="set", push_retry="always")
+        self.assertEqual(subtypes(self.ask(push(302, page), push(312, page), push(306, s("t")))), [309, 309, 306])
+        self.control(cmd="set", push_retry="off", public_messages=[{"id": 5, "kind": 1, "name": "http://h/a",
+                                                                    "text": "活动"}])
+        _, sub, _, body = decode_universal_data(self.ask(push(312, page))[0].body)
+        head_, items = decode_counted(body, "id:i kind:B name:s text:s", "total:h", "h")
+        self.assertEqual((sub, [(i["id"], i["kind"], i["name"], i["text"]) for i in items]),
+                         (312, [(5, 1, "http://h/a", "活动")]))
+        for bad in ({"push_retry": "twice"}, {"public_messages": [{"id": 1, "kind": 2, "name": "", "text": ""}]},
+                    {"push_retry": "once", "no_such_key": 1}):
+            self.assertFalse(self.control(cmd="set", **bad)["ok"], bad)
+        self.assertEqual(subtypes(self.ask(push(307))), [307], "a refused set changes nothing")
+
 
 class LifecycleTest(unittest.TestCase):
     def test_exits_when_stdin_closes(self):

@@ -9,6 +9,7 @@
 struct DataBlock {
     QByteArray data;     // the unit's bytes, sent as they are
     quint64 serial = 0;  // tells units apart while one waits for its HTTP answer
+    bool kept = false;   // holds a user's action, which a screen's queue clearing leaves
 
     int length() const { return int(data.size()); }
     // Type of the unit's first packet, bytes 1-2 read as a signed 16-bit

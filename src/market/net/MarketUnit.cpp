@@ -43,6 +43,24 @@ QByteArray buildSingleUnit(QByteArray request, PacketTag& tag, const UnitContext
     return request;
 }
 
+bool survivesQueueClearing(int type)
+{
+    switch (type) {
+    case 1904:  // password service
+    case 2903:  // registration
+    case 2904:  // registration check
+    case 2908:  // invitation by mobile number
+    case 2911:  // self-selected list by mobile
+    case 2912:  // self-selected list by name
+    case 2936:  // market login
+    case 3001:  // push service (price alerts)
+    case 3006:  // appointment service
+        return true;
+    default:
+        return false;
+    }
+}
+
 void GroupPacker::beginGroupPack()
 {
     m_open = true;

@@ -12,6 +12,12 @@
 
 namespace market {
 
+// Requests that carry a user's action or change what the server keeps
+// (registration, invitations, self-selected lists, the market login, the
+// push and appointment services): a screen dropping its stale quote
+// requests must not drop these.
+bool survivesQueueClearing(int type);
+
 struct UnitContext {
     quint64 sessionId = 0;           // market session id, 0 when not logged in
     bool httpMode = false;           // packets go out as HTTP POST

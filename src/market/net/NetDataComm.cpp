@@ -169,7 +169,9 @@ void NetDataComm::sendRequest(QByteArrayView packet)
     QByteArray request(packet.data(), packet.size());
     const int type = wire::u16At(reinterpret_cast<const uchar*>(request.constData()) + 1);
 
+    const bool kept = market::survivesQueueClearing(type);
     if (m_group.isOpen()) {
+        m_groupKept = m_groupKept || kept;
         const bool isNew = addRequestObserver(RequestData::make(type));
         m_group.add(std::move(request), m_ctag, isNew, aysncSock->getAskNum() > 0, httpMode());
         return;
@@ -177,13 +179,14 @@ void NetDataComm::sendRequest(QByteArrayView packet)
     const market::UnitContext ctx{cur_sessionid, httpMode(), iptype == 1};
     QByteArray unit = market::buildSingleUnit(std::move(request), m_ctag, ctx);
     addRequestObserver(RequestData::make(type));
-    enqueue(std::move(unit));
+    enqueue(std::move(unit), kept);
     doSendRequest();
 }
 
 void NetDataComm::beginGroupPack()
 {
     m_group.beginGroupPack();
+    m_groupKept = false;
 }
 
 void NetDataComm::endGroupPack()
@@ -200,15 +203,15 @@ void NetDataComm::endGroupPack()
         qCDebug(lcNetDataComm) << "group of pending requests dropped while the socket is busy";
         return;
     }
-    enqueue(std::move(unit->bytes));
+    enqueue(std::move(unit->bytes), std::exchange(m_groupKept, false));
     doSendRequest();
 }
 
-void NetDataComm::enqueue(QByteArray unit)
+void NetDataComm::enqueue(QByteArray unit, bool kept)
 {
     if (unit.isEmpty())
         return;
-    requestQueue.append(DataBlock{std::move(unit), m_nextUnitSerial++});
+    requestQueue.append(DataBlock{std::move(unit), m_nextUnitSerial++, kept});
 }
 
 void NetDataComm::removeQueuedUnit(quint64 serial)
@@ -661,14 +664,21 @@ void NetDataComm::alertViewClickedButtonAtIndex(int /*buttonIndex*/)
         requestMaxFailCount = 1000;
 }
 
-void NetDataComm::clearRequestQueue(bool /*unused*/)
+void NetDataComm::clearRequestQueue(bool keepActions)
 {
     aysncSock->CancleNetData();
-    requestQueue.clear();
-    requestObserver.clear();
+    // A unit left here keeps its send call (posted, or counted while the
+    // connection opens).
+    requestQueue.removeIf([keepActions](const DataBlock& unit) { return !(keepActions && unit.kept); });
+    requestObserver.removeIf(
+        [keepActions](const auto& entry) { return !(keepActions && market::survivesQueueClearing(entry->reqId)); });
     m_inFlight.clear();
+    const bool httpUnitKept = m_myReadStream && !requestQueue.isEmpty() && requestQueue.first().serial == m_httpUnitSerial;
     closeReadStream();
     sendMsgStatus(kResponseNotification);
+    // The POST in flight carried a kept unit: it goes again.
+    if (httpUnitKept)
+        doSendRequest();
 }
 
 void NetDataComm::initialRequest()

@@ -187,8 +187,11 @@ public:
     // The user closed the network alert.
     void alertViewClickedButtonAtIndex(int buttonIndex);
     // Empties the socket client's ring, the send queue and the pending list,
-    // closes the HTTP POST in flight, posts kResponseNotification.
-    void clearRequestQueue(bool unused = false);
+    // closes the HTTP POST in flight, posts kResponseNotification. A screen
+    // calls it with keepActions before asking for its own data, to drop
+    // what it asked for before: units holding a user's action
+    // (survivesQueueClearing) then stay queued with their pending records.
+    void clearRequestQueue(bool keepActions = false);
     void initialRequest();
     void sendMsgStatus(const QString& name);
     bool httpMode() const { return nNetWorkType == 0 && isProxyEnalbe; }
@@ -270,7 +273,7 @@ private:
     void timerListening(Timer& timer);
     void timerouttimer(quint64 serial);
     void scheduleStartupTimeout(bool overHttp);
-    void enqueue(QByteArray unit);
+    void enqueue(QByteArray unit, bool kept = false);
     void removeQueuedUnit(quint64 serial);
     bool bInit() const;
 
@@ -322,6 +325,7 @@ private:
 
     market::PacketTag m_ctag;
     market::GroupPacker m_group;
+    bool m_groupKept = false;  // the open group holds a user's action
     std::atomic<IMarketAnswerSink*> m_sink{nullptr};
 
     mutable QMutex m_rcvMutex;

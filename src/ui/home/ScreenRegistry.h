@@ -31,6 +31,7 @@ enum class ScreenClass {
     StockOptionListViewController,     // exchange option list (menu type 10018)
     DecisionMakingTVController,        // decision / global-market menu; view type 1023 or 1024
     StkPriceAlertViewController,       // price-alert and message centre; display type (int)
+    stkPriceAlertSettingController,    // price-alert editor; {"code", "name"} of the security (map)
     StockAttentionViewController,      // attention screen
     PanKouViewController,              // order book and ticks
     IndexAnalysisViewController,       // index analysis; the index code (text)

@@ -593,9 +593,18 @@ void KeypadController::processStockPriceAlert(int row)
     const QueryDataID* entry = entryAt(row);
     if (!entry || entry->code.isEmpty())
         return;
-    // The price-alert editor belongs to the settings screens; until they
-    // are in the build the pick says so.
-    showNotAvailable(QStringLiteral("price-alert editor"));
+    // The editor takes the engine's alert of the code or a new one; this
+    // screen stays under it.
+    const QVariantMap security{{QStringLiteral("code"), entry->code},
+                               {QStringLiteral("name"), entry->name.isNull() ? QStringLiteral("") : entry->name}};
+    ViewController* editor = ScreenRegistry::create(ScreenClass::stkPriceAlertSettingController, security);
+    NavigationController* nav = navigationController();
+    if (!editor || !nav) {
+        delete editor;
+        showNotAvailable(QStringLiteral("price-alert editor"));
+        return;
+    }
+    nav->pushViewController(editor, true);
 }
 
 void KeypadController::processStockQueryRightBtnClick(Button* button)

@@ -115,6 +115,35 @@ TEST_F(NetDataCommTest, GroupGoesOutAsOneUnitWithServerTimeBehind)
     EXPECT_EQ(nc->requestQueue.size(), 1);
 }
 
+TEST_F(NetDataCommTest, AScreensClearingKeepsTheUsersActions)
+{
+    // A screen clears the queue before asking for its own data; an
+    // invitation sent a moment earlier, alone or in a group, still goes.
+    NetDataComm* nc = comm();
+    nc->sendRequest(requestPacket(2939));
+    nc->sendRequest(requestPacket(2908));
+    nc->beginGroupPack();
+    nc->sendRequest(requestPacket(2940));
+    nc->sendRequest(requestPacket(3001));
+    nc->endGroupPack();
+    nc->beginGroupPack();
+    nc->sendRequest(requestPacket(2942));
+    nc->endGroupPack();
+    nc->clearRequestQueue(true);
+    ASSERT_EQ(nc->requestQueue.size(), 2);
+    EXPECT_EQ(unitTypes(nc->requestQueue[0].data).last(), 2908);
+    EXPECT_EQ(unitTypes(nc->requestQueue[1].data).mid(0, 2), (QList<quint16>{2940, 3001}));
+    QList<int> pending;
+    for (const auto& entry : nc->requestObserver)
+        pending.append(entry->reqId);
+    EXPECT_EQ(pending, (QList<int>{2908, 3001}));
+
+    // Clearing without keepActions (a reset) empties everything.
+    nc->clearRequestQueue();
+    EXPECT_TRUE(nc->requestQueue.isEmpty());
+    EXPECT_TRUE(nc->requestObserver.isEmpty());
+}
+
 // --- pending requests ---------------------------------------------------------
 
 TEST_F(NetDataCommTest, SameTypeTwiceKeepsOneEntryTimedFromTheSecondSend)

@@ -1,0 +1,3 @@
+#include "ui/alerts/AlertsLog.h"
+
+Q_LOGGING_CATEGORY(lcAlerts, "qnv.ui.alerts")

@@ -1,0 +1,258 @@
+// The price-alert editor's threshold input (keystrokes by field kind and
+// decimals, the length bound, the automatic move to the next field, the
+// keypad's delete, next, save and hide keys, typed against tapped input)
+// and the centre's current-alert row texts and heights.
+
+#include "AlertsTestSupport.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <QtGui/QKeyEvent>
+
+using namespace alertstest;
+
+namespace {
+
+class AlertInputTest : public AlertsTest {
+protected:
+    // A new editor on a security without an alert, shown, its quote in.
+    stkPriceAlertSettingController* openEditor(const QString& code = QStringLiteral("SH601048"))
+    {
+        auto* editor = stkPriceAlertSettingController::editorFor(code, QStringLiteral("测试"));
+        navigation()->pushViewController(editor, false);
+        uitest::drain();
+        EXPECT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
+        EXPECT_TRUE(settleConnection());
+        return editor;
+    }
+    static void focus(stkPriceAlertSettingController* editor, int tag)
+    {
+        TextField* field = editor->fieldOfTag(tag);
+        ASSERT_TRUE(field) << tag;
+        ASSERT_TRUE(field->becomeFirstResponder());
+        // The keypad builds its keys when it is first drawn.
+        uitest::drain();
+    }
+    // Taps each character on the keypad into the field being edited.
+    static void tapKeys(stkPriceAlertSettingController* editor, const QString& keys)
+    {
+        for (const QChar key : keys)
+            editor->KeyPadClick(editor->keyPadV(), QString(key));
+    }
+    // Types each character on the desktop keyboard.
+    static void typeKeys(stkPriceAlertSettingController* editor, const QString& keys)
+    {
+        for (const QChar key : keys) {
+            const int code = key == u'.' ? Qt::Key_Period : Qt::Key_0 + (key.unicode() - u'0');
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(key));
+            editor->keyPadV()->handleKey(press);
+        }
+    }
+    static void pressKey(stkPriceAlertSettingController* editor, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        ASSERT_TRUE(editor->keyPadV()->handleKey(press)) << key;
+        uitest::drain();
+    }
+    static int editedTag(stkPriceAlertSettingController* editor)
+    {
+        return editor->txtField() ? editor->txtField()->tag() : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(AlertInputTest, KeystrokesFollowTheFieldsDigitRulesAndAFullFieldMovesOn)
+{
+    struct Case {
+        const char* name;
+        int tag;
+        int priceDecimals;  // the security's price decimals (static quote)
+        QString keys;
+        QString text;       // the field afterwards
+        float value;        // the alert's threshold afterwards
+        int focusedTag;     // the field edited afterwards (-1: none)
+    };
+    const Case cases[] = {
+        {"price with 2 decimals: the last decimal moves on", 0, 2, QStringLiteral("12.34"), QStringLiteral("12.34"),
+         12.34f, 1},
+        {"a point first is refused", 0, 2, QStringLiteral("."), QString(), -1.0f, 0},
+        {"a second point is refused", 1, 2, QStringLiteral("1.."), QStringLiteral("1."), 1.0f, 1},
+        {"ten digits fill the field and move on", 0, 2, QStringLiteral("1234567890"), QStringLiteral("1234567890"),
+         1234567890.0f, 1},
+        {"a per-cent field allows 2 decimals", 100, 3, QStringLiteral("3.14"), QStringLiteral("3.14"), 3.14f, 101},
+        {"price with 3 decimals takes a third", 1, 3, QStringLiteral("9.876"), QStringLiteral("9.876"), 9.876f, 100},
+        {"no decimals: a digit after the point is refused and moves on", 0, 0, QStringLiteral("12.5"),
+         QStringLiteral("12."), 12.0f, 1},
+        {"the turnover field has no next field", 102, 2, QStringLiteral("0.25"), QStringLiteral("0.25"), 0.25f, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The peer's quote of SH601048 has 2 decimals; the case's own count
+        // stands in for another security's.
+        auto* editor = openEditor();
+        engine()->securitystaticlist->median = c.priceDecimals;
+        engine()->securitystaticlist->code = QStringLiteral("SH601048");
+        editor->responseSecurityDynamic();
+        focus(editor, c.tag);
+        tapKeys(editor, c.keys);
+        TextField* field = editor->fieldOfTag(c.tag);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), c.text);
+        const STKPriceAlertItem& item = editor->item();
+        const float value = c.tag == 0 ? item.fHighPrice : c.tag == 1 ? item.fLowPrice
+                          : c.tag == 100 ? item.fZF : c.tag == 101 ? item.fDF : item.fHS;
+        EXPECT_FLOAT_EQ(value, c.value);
+        EXPECT_EQ(editedTag(editor), c.focusedTag);
+        navigation()->popViewController(false);
+        uitest::drain();
+    }
+}
+
+TEST_F(AlertInputTest, TheAcceptanceTestByCandidate)
+{
+    struct Case {
+        QString text;
+        QString candidate;
+        int decimals;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QString(), QString(), 2, true},          {QString(), QStringLiteral("7"), 2, true},
+        {QString(), QStringLiteral("."), 2, false}, {QStringLiteral("1"), QStringLiteral("a"), 2, false},
+        {QStringLiteral("1"), QStringLiteral("-"), 2, false}, {QStringLiteral("1.2"), QStringLiteral("."), 2, false},
+        {QStringLiteral("1.23"), QStringLiteral("4"), 2, false}, {QStringLiteral("1.23"), QStringLiteral("4"), 3, true},
+        {QStringLiteral("123456789"), QStringLiteral("0"), 2, true},
+        {QStringLiteral("1234567890"), QStringLiteral("1"), 2, false},
+        {QStringLiteral("12"), QStringLiteral("."), 0, true}, {QStringLiteral("12."), QStringLiteral("5"), 0, false},
+        // Pasted text is held to the same rules as a whole.
+        {QStringLiteral("1"), QStringLiteral("2.5.1"), 2, false}, {QStringLiteral("1"), QStringLiteral("2.51"), 2, true},
+        {QStringLiteral("1"), QStringLiteral("2345678901"), 2, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stkPriceAlertSettingController::acceptsText(c.text, c.candidate, c.decimals), c.accepted)
+            << qPrintable(c.text) << " + " << qPrintable(c.candidate) << " with " << c.decimals << " decimals";
+    }
+}
+
+TEST_F(AlertInputTest, KeypadKeysDeleteMoveOnHideAndSave)
+{
+    auto* editor = openEditor();
+    focus(editor, 0);
+    tapKeys(editor, QStringLiteral("8"));
+    editor->KeyPadDeleteKeyClick(editor->keyPadV());
+    EXPECT_EQ(editor->fieldOfTag(0)->text(), QString());
+    EXPECT_FLOAT_EQ(editor->item().fHighPrice, -1.0f) << "deleting the only character unsets the threshold";
+    editor->KeyPadDeleteKeyClick(editor->keyPadV());
+    EXPECT_EQ(editor->fieldOfTag(0)->text(), QString());
+
+    // Tab walks the fields in order; "换行" on the turnover field does nothing.
+    QList<int> walked{editedTag(editor)};
+    for (int i = 0; i < 5; ++i) {
+        pressKey(editor, Qt::Key_Tab);
+        walked << editedTag(editor);
+    }
+    EXPECT_EQ(walked, (QList<int>{0, 1, 100, 101, 102, 102}));
+
+    // Escape is the keyboard key: the keypad goes, the field ends editing.
+    pressKey(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->txtField(), nullptr);
+    EXPECT_FALSE(Keyboard::isVisible());
+
+    // Enter is "保存": the alert goes to the push service.
+    focus(editor, 100);
+    tapKeys(editor, QStringLiteral("5"));
+    const int sent = packetsSeen(3001);
+    pressKey(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitForPackets(3001, sent + 1));
+    EXPECT_EQ(lastPush(300).value(QStringLiteral("data")).toObject().value(QStringLiteral("rise")).toDouble(), 5.0);
+}
+
+TEST_F(AlertInputTest, TypedAndTappedInputGiveTheSameText)
+{
+    const QStringList inputs{QStringLiteral("12.345"), QStringLiteral(".5"), QStringLiteral("0.0.1"),
+                             QStringLiteral("98765432101")};
+    for (const QString& keys : inputs) {
+        SCOPED_TRACE(qPrintable(keys));
+        QStringList texts;
+        for (const bool typed : {false, true}) {
+            auto* editor = openEditor();
+            focus(editor, 0);
+            typed ? typeKeys(editor, keys) : tapKeys(editor, keys);
+            texts << editor->fieldOfTag(0)->text() + u'|' + editor->fieldOfTag(1)->text()
+                       + QStringLiteral("|%1").arg(editedTag(editor));
+            navigation()->popViewController(false);
+            uitest::drain();
+        }
+        EXPECT_EQ(texts.at(0), texts.at(1));
+    }
+}
+
+TEST_F(AlertInputTest, CurrentAlertRowsByCondition)
+{
+    auto alert = [](float hs, float high, float low, float zf, float df, int mine) {
+        STKPriceAlertItem item;
+        item.code = QStringLiteral("SH600000");
+        item.fHS = hs;
+        item.fHighPrice = high;
+        item.fLowPrice = low;
+        item.fZF = zf;
+        item.fDF = df;
+        item.showMine = mine;
+        item.bit = 3;
+        return item;
+    };
+    struct Case {
+        const char* name;
+        STKPriceAlertItem item;
+        QString left;
+        QString right;
+        qreal height;
+    };
+    // Three lines take three line heights, fewer at least 40.
+    const qreal three = 3 * StkPriceAlertViewController::alertLineHeight();
+    const qreal two = qMax<qreal>(40, 2 * StkPriceAlertViewController::alertLineHeight());
+    const Case cases[] = {
+        {"nothing set, notice off", alert(-1, -1, -1, -1, -1, 0), QString(), QString(), 40},
+        {"all five and the notice", alert(1.5f, 10.5f, 9.8f, 5, 3, 1),
+         QStringLiteral("日换手率：1.50%\n股价低于：9.800\n日跌幅度：3.00%\n"),
+         QStringLiteral("股价高于：10.500\n日涨幅度：5.00%\n每日信息地雷\n"), three},
+        {"turnover and fall only", alert(2, -1, -1, -1, 0, 0), QStringLiteral("日换手率：2.00%\n"),
+         QStringLiteral("日跌幅度：0.00%\n"), 40},
+        {"three shown: the right column is padded", alert(-1, 12, -1, 4, -1, 1),
+         QStringLiteral("股价高于：12.000\n每日信息地雷\n"), QStringLiteral("日涨幅度：4.00%\n\n"), two},
+        {"only the notice", alert(-1, -1, -1, -1, -1, 1), QStringLiteral("每日信息地雷\n"), QStringLiteral("\n"), 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = StkPriceAlertViewController::getDspTextArray(c.item);
+        EXPECT_EQ(text.left, c.left);
+        EXPECT_EQ(text.right, c.right);
+        EXPECT_EQ(StkPriceAlertViewController::currentAlertRowHeight(c.item), c.height);
+        EXPECT_GE(StkPriceAlertViewController::alertLineHeight(), 20);
+    }
+
+    // On screen: the grey prompt of an alert without conditions, the columns
+    // of the others, each alert a section under its name and code.
+    engine()->stockPriceAlertArray = {cases[0].item, cases[1].item};
+    engine()->stockPriceAlertArray[1].code = QStringLiteral("SZ000001");
+    engine()->stockPriceAlertArray[1].name = QStringLiteral("平安银行");
+    auto* centre = new StkPriceAlertViewController();
+    navigation()->pushViewController(centre, false);
+    uitest::drain();
+    TableView* table = centre->priceAlertTbl();
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(rowTexts(centre, {0, 0}), (QStringList{QStringLiteral("请设置预警条件"), QString()}));
+    auto* empty = dynamic_cast<StkPriceAlertCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->lText1()->textColor(), QColor(Qt::gray));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}).height(), three);
+    EXPECT_EQ(empty->lText1()->textRectForBounds(empty->lText1()->bounds()).height(),
+              Fonts::lineHeight(Fonts::systemFont(14))) << "one line";
+    auto* full = dynamic_cast<StkPriceAlertCell*>(table->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->lText1()->textRectForBounds(full->lText1()->bounds()).height(),
+              3 * Fonts::lineHeight(Fonts::systemFont(14))) << "every line shows";
+    EXPECT_EQ(rowTexts(centre, {1, 0}).value(0), cases[1].left.chopped(1));
+    EXPECT_EQ(centre->titleForHeader(*table, 1), QStringLiteral("平安银行(SZ000001)"));
+}
