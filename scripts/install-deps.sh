@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   tinyproxy-bin
   qt6-multimedia-dev flac unicode-data
+  qt6-positioning-dev libqt6positioning6-plugins geographiclib-tools
 )
 
 missing=()

@@ -17,6 +17,8 @@
 #   QNV_SPEECH_WAV     a 16 kHz 16-bit WAV file voice search records instead of
 #                      the microphone (default: two seconds of a tone; the
 #                      speech peer answers 中国平安 whatever it hears)
+#   QNV_NMEA_SOURCE    NMEA sentences for the position (a file or socket://127.0.0.1:PORT;
+#                      default: tests/peers/nmea/shanghai.nmea)
 #   QNV_CONTACTS       a vCard file the address book offers (default: three
 #                      contacts written to the temporary folder)
 #
@@ -86,6 +88,9 @@ export QNV_NEWS_SITE="http://127.0.0.1:$web"
 export QNV_COMMUNITY_SITE="$QNV_NEWS_SITE"
 export QNV_PAYMENT_SITE="$QNV_NEWS_SITE"
 export QNV_PARTNER_SITE="$QNV_NEWS_SITE"
+export QNV_GEOCODING_SITE="$QNV_NEWS_SITE"
+# The position: the NMEA track near the peer's Shanghai branches.
+export QNV_NMEA_SOURCE="${QNV_NMEA_SOURCE:-$PWD/tests/peers/nmea/shanghai.nmea}"
 export QNV_SPEECH_SERVICE="http://127.0.0.1:$speech"
 export QNV_CHAT_HOST=127.0.0.1
 export QNV_CHAT_PORT="$chat"

@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/account/AccountScreens.h"
+#include "ui/branches/BranchScreens.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/forecast/ForecastScreens.h"
@@ -19,6 +20,7 @@
 #include "ui/settings/SettingsScreens.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-margin/TradeMarginScreens.h"
 
 void prepareMarketScreens()
 {
@@ -69,6 +71,8 @@ void registerMarketScreens()
     registerProductsScreens();
     registerAccountScreens();
     registerSettingsScreens();
+    registerBranchScreens();
+    registerMarginMarketScreens();
     registerAlertsScreens();
     IFunctionRouter::setInstance(&FunctionRouter::Instance());
 }

@@ -14,6 +14,7 @@
 #include "app/MarketScreens.h"
 #include "app/Qnv_IphoneAppDelegate.h"
 #include "platform/AddressBook.h"
+#include "platform/LocationManager.h"
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
@@ -65,6 +66,11 @@ int main(int argc, char** argv)
     parser.addOption(documentsOption);
     parser.addOption(speechWavOption);
     parser.addOption(contactsOption);
+    const QCommandLineOption nmeaOption(
+        QStringLiteral("nmea-source"),
+        QStringLiteral("NMEA sentences that stand in for the position service: a file, or socket://127.0.0.1:PORT."),
+        QStringLiteral("source"));
+    parser.addOption(nmeaOption);
     parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL of the application's scheme."),
                                  QStringLiteral("[url]"));
     parser.process(app);
@@ -74,6 +80,8 @@ int main(int argc, char** argv)
         SpeechSettings::setInputFile(parser.value(speechWavOption));
     if (parser.isSet(contactsOption))
         AddressBook::setContactsFile(parser.value(contactsOption));
+    if (parser.isSet(nmeaOption))
+        LocationManager::setNmeaSource(parser.value(nmeaOption));
 
     std::optional<LocalChannel::Message> message;
     if (parser.isSet(pushOption)) {

@@ -58,20 +58,6 @@ protected:
         chatPeer.stop();
     }
 
-    // The home screen's icon, scrolled into view with the wheel.
-    void clickHomeIcon(QnvMainScreenController* home, int tag)
-    {
-        ASSERT_TRUE(waitForTop(home)) << topName();
-        Button* icon = nullptr;
-        for (Button* button : home->iconButtons()) {
-            if (button->tag() == tag)
-                icon = button;
-        }
-        ASSERT_NE(icon, nullptr) << "no home icon " << tag;
-        for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
-            wheel(home->mScrollView(), -120);
-        click(icon);
-    }
     // Chinese comes from the input method, as one committed string.
     void typeChinese(TextField* field, const QString& text)
     {

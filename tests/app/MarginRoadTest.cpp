@@ -17,6 +17,7 @@
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
+#include "ui/trade-margin/MarginMoneyCenter.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
 #include "ui/trade-margin/MarginRepayForms.h"
@@ -27,6 +28,8 @@ namespace {
 
 const QString kMarginRoadAccount = QStringLiteral("20001000");
 const QString kMarginRoadCode = QStringLiteral("600000");
+// The home screen's wealth-centre icon (function 1036).
+constexpr int kWealthCentreIcon = 1036;
 const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class MarginRoadTest : public TradeRoadFixture {
@@ -69,36 +72,37 @@ protected:
         clickAlert(done, 0);
         return contract;
     }
-    // Opens the margin menu's section by a click on its header, unless its
-    // row is shown already.
-    void openSection(const QString& header, const QString& row)
+    // Opens a menu's section (the margin menu's by default) by a click on
+    // its header, unless its row is shown already.
+    void openSection(const QString& header, const QString& row, ViewController* in = nullptr)
     {
+        ViewController* m = in ? in : menu();
         // The row may be shown, scrolled away above or below.
         for (int turn = 0; turn < 30; ++turn) {
-            if (View* shown = findRowText(menu()->view(), row)) {
+            if (View* shown = findRowText(m->view(), row)) {
                 // Brought whole under the navigation bar.
                 for (int step = 0; step < 10 && shown && !visibleOnScreen(shown); ++step) {
                     const RectF frame = shown->convertRectToView(shown->bounds(), nullptr);
-                    wheel(menu()->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
-                    shown = findRowText(menu()->view(), row);
+                    wheel(m->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
+                    shown = findRowText(m->view(), row);
                 }
                 if (shown && shown->convertRectToView(shown->bounds(), nullptr).top() < 70)
-                    wheel(menu()->view(), 120);
+                    wheel(m->view(), 120);
                 return;
             }
-            wheel(menu()->view(), turn < 10 ? -120 : 120);
+            wheel(m->view(), turn < 10 ? -120 : 120);
         }
-        View* section = road::findText(menu()->view(), header);
+        View* section = road::findText(m->view(), header);
         // Down the menu first, then back up.
         for (int turn = 0; turn < 30 && !section; ++turn) {
-            wheel(menu()->view(), turn < 10 ? -120 : 120);
-            section = road::findText(menu()->view(), header);
+            wheel(m->view(), turn < 10 ? -120 : 120);
+            section = road::findText(m->view(), header);
         }
         // Scrolled towards it until it is whole on screen.
         for (int turn = 0; turn < 20 && section && !visibleOnScreen(section); ++turn) {
             const RectF frame = section->convertRectToView(section->bounds(), nullptr);
-            wheel(menu()->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
-            section = road::findText(menu()->view(), header);
+            wheel(m->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
+            section = road::findText(m->view(), header);
         }
         // The header under the caption takes the click.
         const auto takesClick = [](View* view) {
@@ -293,6 +297,25 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_GE(row, 0);
     EXPECT_EQ(stocktest::listCell(holdings, row, "1060"), QStringLiteral("2500"));
     shot("collateral_assets");
+
+    // Home's wealth-centre icon: the credit account's new-share centre.
+    QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
+    for (int i = 0; i < 6 && top() != home; ++i) {
+        back();
+        uitest::drain();
+    }
+    ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home, kWealthCentreIcon));
+    auto* centreMenu = dynamic_cast<MarginMoneyCenterMenu*>(slot(tradeslot::kMarginMoneyCenterMenu));
+    ASSERT_TRUE(waitForTop(centreMenu)) << topName();
+    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("岫新通"), QStringLiteral("申购新股"), centreMenu));
+    shot("money_center_menu");
+    clickMenuRow(centreMenu, QStringLiteral("申购新股"));
+    auto* centre = dynamic_cast<MarginMoneyCenterController*>(slot(tradeslot::kMarginMoneyCenter));
+    WTStockListView* shares = waitForList(centre, [centre] { return centre ? centre->listView() : nullptr; });
+    ASSERT_NE(shares, nullptr) << topName();
+    EXPECT_FALSE(shares->rows().isEmpty());
+    EXPECT_TRUE(centre->title().startsWith(QStringLiteral("申购新股 1 / ")));
+    shot("money_center_new_shares");
 }
 
 } // namespace

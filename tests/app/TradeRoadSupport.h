@@ -209,6 +209,21 @@ protected:
         return -1;
     }
 
+    // The home screen's icon, scrolled into view with the wheel.
+    void clickHomeIcon(QnvMainScreenController* home, int tag)
+    {
+        ASSERT_TRUE(waitForTop(home)) << topName();
+        Button* icon = nullptr;
+        for (Button* button : home->iconButtons()) {
+            if (button->tag() == tag)
+                icon = button;
+        }
+        ASSERT_NE(icon, nullptr) << "no home icon " << tag;
+        for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
+            wheel(home->mScrollView(), -120);
+        click(icon);
+    }
+
     void back()
     {
         Button* button = delegate->NavController->navigationBar()->backButton();

@@ -4,6 +4,7 @@ running peer over its ports. Run with: python3 -m unittest test_trade_peer
 
 import hashlib
 import json
+from decimal import Decimal
 import os
 import socket
 import struct
@@ -1099,6 +1100,34 @@ class MarginFunctionsTest(CatalogueTestBase):
         # A new trading login forgets the second one.
         self.login(self.ACCOUNT, self.KIND)
         self.assertEqual(self.failure_of(transfer("1", "100"))[0], "-80")
+        self.assert_clean()
+
+    def test_credit_limit_applications_wait_for_approval(self):
+        def limits():
+            return dict(records_of(self.call(12352, [(1206, "0"), (1277, "1")]))[2][0])
+
+        def applications():
+            rows = records_of(self.call(12422, [(1022, "20240301"), (1023, "20240315"), (1206, "0"),
+                                                (1277, "10")]))[2]
+            return [(dict(r)[1475], dict(r)[1485], dict(r)[1043]) for r in rows]
+
+        before = limits()
+        self.assertEqual((before[1475], before[1485]), ("200000.00", "100000.00"))
+        self.assertIn(1836, before)
+        for financing, short, refusal in [("-5", "100000.00", "-21"), ("abc", "", "-21"),
+                                          ("200000.00", "100000.00", "-91")]:
+            reply = self.call(12420, [(1475, financing), (1485, short), (1026, "")])
+            self.assertEqual(self.failure_of(reply)[0], refusal, (financing, short))
+        number = single_of(self.call(12420, [(1475, "350000"), (1485, "100000.00"), (1026, "")]))[1042]
+        self.assertTrue(number.startswith("SX"))
+        self.assertEqual(applications(), [("350000.00", "100000.00", "待审批")])
+        self.assertEqual(limits()[1475], "200000.00")
+        self.assertEqual(self.control(cmd="approve_limits", account="20001000")["approved"], 1)
+        self.assertEqual(applications(), [("350000.00", "100000.00", "已批准")])
+        self.assertEqual(limits()[1475], "350000.00")
+        statement = dict(records_of(self.call(12326, [(1028, "0"), (1206, "0"), (1277, "10")]))[2][0])
+        self.assertEqual(statement[1475], "350000.00")
+        self.assertGreater(Decimal(statement[1468]), 0)
         self.assert_clean()
 
     def test_margin_lists(self):

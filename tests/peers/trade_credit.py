@@ -15,8 +15,15 @@ account (known from the session's second login, 12234) and the credit
 account at once; a transfer stays cancellable (12182 moves the shares back)
 until the control port settles it. 12180 lists the cancellable ones, 12466
 every transfer of the day.
+
+Credit-limit applications (12420) are kept pending and listed by 12422;
+the control port approves them (approve_limits), and from then on 12352
+and the statement (12326) show the new limits. The statement is worked
+out from the credit account's book; its column configuration (COLUMNS)
+names its groups by separator entries (tags below 100).
 """
 
+from collections import OrderedDict
 from dataclasses import dataclass
 from decimal import Decimal
 
@@ -37,6 +44,8 @@ TEXT_NO_TRANSFERABLE = "可划转数量不足"
 TEXT_BAD_ORDINARY = "普通股东账号错误"
 TEXT_NO_TRANSFER = "划转委托不存在"
 TEXT_NOT_CANCELLABLE_TRANSFER = "该划转已不能撤单"
+TEXT_BAD_LIMIT = "申请额度无效"
+TEXT_SAME_LIMITS = "申请额度与当前额度相同"
 
 # The securities that may be sold short.
 SHORT_TARGETS = ("600000", "600036", "000001", "601398", "000002")
@@ -94,6 +103,19 @@ class Contract:
         return money(self.amount) if self.kind == FINANCING else str(self.owed)
 
 
+@dataclass
+class LimitApplication:
+    number: str         # 1042
+    financing: Decimal  # 1475
+    short: Decimal      # 1485
+    time: str
+    state: str = "pending"     # pending, approved
+
+    @property
+    def status(self):
+        return {"pending": "待审批", "approved": "已批准"}[self.state]
+
+
 class Credit:
     """One credit account's limits and contracts."""
 
@@ -104,6 +126,7 @@ class Credit:
         self.short_limit = Decimal("100000.00")
         self.contracts = []
         self.transfers = []
+        self.applications = []
         self.next_number = 1
         # Seeded debt: one financing and one short contract from earlier days.
         for code, kind, qty, amount in (("600036", FINANCING, 300, Decimal("9774.00")),
@@ -291,6 +314,54 @@ class Credit:
                          1045: TRADE_DATE, 1214: "1" if t.state == "pending" else "0"})
         return rows
 
+    # --- credit limits -----------------------------------------------------------------
+
+    def apply_limits(self, financing_text, short_text, number, time):
+        """12420: an application for new limits; an empty limit keeps the current one."""
+        limits = []
+        for text, current in ((financing_text, self.financing_limit), (short_text, self.short_limit)):
+            value = dec(text) if text else current
+            if value is None or value < 0:
+                raise Refused(-90, TEXT_BAD_LIMIT)
+            limits.append(value.quantize(Decimal("0.01")))
+        if limits == [self.financing_limit, self.short_limit]:
+            raise Refused(-91, TEXT_SAME_LIMITS)
+        a = LimitApplication(number, limits[0], limits[1], time)
+        self.applications.append(a)
+        return a
+
+    def approve_limits(self, number=""):
+        """The pending applications (or the one named) take effect, in order; the count approved."""
+        chosen = [a for a in self.applications if a.state == "pending" and (not number or a.number == number)]
+        for a in chosen:
+            a.state = "approved"
+            self.financing_limit, self.short_limit = a.financing, a.short
+        return len(chosen)
+
+    def application_rows(self):
+        return [{1045: TRADE_DATE, 1475: money(a.financing), 1485: money(a.short), 1043: a.status,
+                 1042: a.number, 1039: a.time} for a in reversed(self.applications)]
+
+    def limit_row(self):
+        """12352: the limits and what is left of them."""
+        return {1475: money(self.financing_limit), 1485: money(self.short_limit),
+                1836: money(max(self.financing_limit - self.financing_used(), Decimal(0))),
+                1835: money(max(self.short_limit - self.short_used(), Decimal(0))),
+                1028: "0", 1022: "20240101", 1023: "20261231"}
+
+    def statement_row(self):
+        """12326: assets, debts and limits of the credit account."""
+        book = self.book
+        value = book.market_value("stock")
+        assets = book.balance + value
+        debts = self.financing_owed() + sum((c.owed * c.security.latest for c in self.open_contracts(SHORT)),
+                                            Decimal(0))
+        row = {1028: "0", 1087: money(assets), 1077: money(book.balance), 1078: money(book.available),
+               1065: money(value), 1468: money(self.financing_owed()), 1469: money(debts - self.financing_owed()),
+               1834: money(assets / debts * 100) if debts else "--"}
+        row.update(self.limit_row())
+        return row
+
     # --- 12124 ------------------------------------------------------------------------
 
     def amounts(self, business, sec, price_text_):
@@ -346,3 +417,34 @@ def credit_contracts(kind, closed=False):
         code = ctx.get(1036)
         return [r for r in rows if r[1036] == code] if code else rows
     return source
+
+
+def credit_applications(ctx):
+    """A list source: the session account's credit-limit applications, newest first."""
+    return ctx.market.credit(ctx.account).application_rows()
+
+
+def credit_limits(ctx):
+    return [ctx.market.credit(ctx.account).limit_row()]
+
+
+def credit_statement(ctx):
+    return [ctx.market.credit(ctx.account).statement_row()]
+
+
+LIMIT_TAGS = "1475 1485 1836 1835 1028 1022 1023"
+APPLICATION_TAGS = "1045 1475 1485 1043 1042 1039"
+STATEMENT_TAGS = "1028 1087 1077 1078 1065 1468 1469 1834 1475 1485 1836 1835"
+
+# Column configurations of the credit replies; in the statement's (12327) a
+# tag below 100 is a group's name.
+COLUMNS = OrderedDict((
+    (12327, [(1, "资产信息"), (1087, "总资产"), (1077, "资金余额"), (1078, "可用资金"), (1065, "证券市值"),
+             (2, "负债信息"), (1468, "融资负债"), (1469, "融券负债"), (1834, "维持担保比例(%)"),
+             (3, "授信额度"), (1475, "融资额度"), (1485, "融券额度"), (1836, "可用融资额度"),
+             (1835, "可用融券额度")]),
+    (12353, [(1475, "融资额度"), (1485, "融券额度"), (1836, "可用融资额度"), (1835, "可用融券额度"),
+             (1028, "币种"), (1022, "起始日期"), (1023, "到期日期")]),
+    (12423, [(1045, "申请日期"), (1475, "申请融资额度"), (1485, "申请融券额度"), (1043, "审批状态"),
+             (1042, "申请编号"), (1039, "申请时间")]),
+))

@@ -480,6 +480,12 @@ class CatalogueHandlers:
         ctx.market.credit(ctx.account).cancel_transfer(ctx.get(1042))
         return _one((1208, TEXT_ACCEPTED))
 
+    def on_credit_limit_apply(self, ctx):
+        """12421: an application for new credit limits, pending until the control port approves it; its number."""
+        number = "SX%06d" % ctx.market.take_contract()
+        ctx.market.credit(ctx.account).apply_limits(ctx.get(1475), ctx.get(1485), number, ctx.market._tick())
+        return _one((1042, number))
+
     # --- options --------------------------------------------------------------------
 
     def on_option_order(self, ctx):

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import peerkit  # noqa: E402
 import trade_book  # noqa: E402
+import trade_credit  # noqa: E402
 import trade_fund  # noqa: E402
 import tradewire as tw  # noqa: E402
 from peerkit import CloseConnection  # noqa: E402
@@ -139,6 +140,7 @@ DEFAULT_COLUMNS = OrderedDict((
     (11165, [(1036, "证券代码"), (1037, "证券名称")]),
 ))
 DEFAULT_COLUMNS.update(trade_fund.COLUMNS)
+DEFAULT_COLUMNS.update(trade_credit.COLUMNS)
 for _fn in FUNCTIONS.values():
     _columns = getattr(_fn.reply, "columns", None)
     if _fn.number + 1 in CONFIGURABLE and _columns and _fn.number + 1 not in DEFAULT_COLUMNS:
@@ -881,6 +883,10 @@ class TradePeer(CatalogueHandlers, FundHandlers, peerkit.PeerServer):
         if name == "settle_transfers":
             with self.lock:
                 return {"settled": self.market.credit(self._account(command)).settle_transfers()}
+        if name == "approve_limits":
+            with self.lock:
+                credit = self.market.credit(self._account(command))
+                return {"approved": credit.approve_limits(command.get("number", ""))}
         if name == "fund_book":
             return self.control_fund_book(command)
         if name == "fund_settle":

@@ -6,13 +6,15 @@ record), Single (one record) or Handler (a method of the peer: the login
 road, the order book and the functions with state).
 """
 
+import datetime
 from collections import OrderedDict
 
 import trade_fund as tf
 import trade_option as opt
 import trade_sources as src
 from trade_book import HK_STOCKS
-from trade_credit import FINANCING, SHORT, credit_contracts, credit_transfers
+from trade_credit import (APPLICATION_TAGS, FINANCING, LIMIT_TAGS, SHORT, STATEMENT_TAGS, credit_applications,
+                          credit_contracts, credit_limits, credit_statement, credit_transfers)
 from trade_catalogue import Fn, Handler, Paged, Records, Single
 
 PAGE = "1206:n 1277:n"
@@ -194,7 +196,7 @@ TABLE = [
     Fn(12234, "普通账户登录", ["21010 1030 1207 1005 1016:! 1205 1203 1021 1019 1329 1330",
                                "21010 1030 1207 1005 1016:! 1205 1203 1021 1019 1329 1330 1755"],
        Handler("on_collateral_login"), explicit=True, auth="session"),
-    Fn(12420, "授信额度变更", "1475:p? 1485:p? 1026", Handler("on_contract_order")),
+    Fn(12420, "授信额度变更", "1475:p? 1485:p? 1026", Handler("on_credit_limit_apply")),
 
     # --- margin queries ---
     Fn(12126, "未了结融资负债订单", PAGE + " 1028", Paged(credit_contracts(FINANCING), C_CONTRACT)),
@@ -219,12 +221,12 @@ TABLE = [
     _margin(12320, "负债变动流水", DATES + " " + PAGE),
     Fn(12322, "已了结融资负债订单", PAGE + " " + DATES, Paged(credit_contracts(FINANCING, True), C_CONTRACT)),
     Fn(12324, "已了结融券负债订单", PAGE + " " + DATES, Paged(credit_contracts(SHORT, True), C_CONTRACT)),
-    _margin(12326, "资产负债查询", "1028 " + PAGE, "1028 1077 1078 1087 1475 1485 1834"),
-    _margin(12352, "信用上限查询", PAGE, "1475 1485 1028 1022 1023"),
+    Fn(12326, "资产负债查询", "1028 " + PAGE, Paged(credit_statement, STATEMENT_TAGS)),
+    Fn(12352, "信用上限查询", PAGE, Paged(credit_limits, LIMIT_TAGS)),
     Fn(12368, "负债合约", PAGE, Paged(credit_contracts(FINANCING), C_CONTRACT)),
     Fn(12370, "负债合约", PAGE, Paged(credit_contracts(SHORT), C_CONTRACT)),
     _margin(12416, "信用负债查询", PAGE),
-    _margin(12422, "授信变更查询", DATES + " " + PAGE, "1045 1475 1485 1043 1042"),
+    Fn(12422, "授信变更查询", DATES + " " + PAGE, Paged(credit_applications, APPLICATION_TAGS)),
     _margin(12452, "投票查询", PAGE + " 1036", "1036 1037 6020 6021 6017 6018 6019 1045"),
     Fn(12466, "担保品划转流水查询", DATES + " " + PAGE, Paged(credit_transfers(), C_GENERIC), layout="joined"),
     _margin(12510, "配号查询", DATES + " " + PAGE, C_LUCKY),
@@ -236,7 +238,7 @@ TABLE = [
        "before"),
     _margin(12522, "中签查询", DATES + " " + PAGE, C_LUCKY),
     _margin(12558, "新股委托查询", "1021 1019 " + PAGE, C_GENERIC),
-    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 1041 1462 1021 1045")),
+    Fn(13082, "申购新股", PAGE, Paged(src.fixed(lambda ctx: _new_share_rows(ctx)), "1036 1037 9018 1041 1462 9017 1021")),
 
     # --- risk assessment, customer information and permissions ---
     Fn(12068, "问卷答案", "1334 1333 1322", Single((1208, "提交成功")), layout="after"),
@@ -436,12 +438,16 @@ TABLE = [
 
 
 def _new_share_rows(ctx):
+    """The new shares open for subscription; their subscription days (9018) lie around today, the first today."""
     out = []
-    for sec in (s for s in ctx.market.securities.values() if s.kind == "newshare"):
+    today = datetime.date.today()
+    for i, sec in enumerate(s for s in ctx.market.securities.values() if s.kind == "newshare"):
         most = str(ctx.market.subscribable(sec))
+        day = today + datetime.timedelta(days=i)
         out.append({1036: sec.code, 1037: sec.name, 1041: sec.fmt(sec.latest), 1462: most,
                     1021: sec.market_code, 1019: ctx.book.shareholder_of(sec.market_code), 1045: "20240315",
-                    2296: most, 2297: str(sec.lot), 1285: "20240315"})
+                    2296: most, 2297: str(sec.lot), 1285: "20240315", 9017: sec.code,
+                    9018: day.strftime("%Y-%m-%d")})
     return out
 
 

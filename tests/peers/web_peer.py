@@ -31,6 +31,7 @@ Documents:
 Control port: ping, ports, stats (requests by path, in order), fault, reset,
 and {"cmd": "set", "variant": NAME, "delay_ms": N, "hotline": NAME,
 "hotline_delay_ms": N}. Later screens add their documents to DOCUMENTS.
+The geocoding service of the branch locator: web_geocode.py.
 """
 
 import html
@@ -95,7 +96,7 @@ HOTLINE_VARIANTS = {
 
 # Where the placeholder pages live (prefixes of the information, community,
 # payment and partner sites the application is pointed at).
-PAGE_PREFIXES = ("/wap/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp", "/tanyu/", "/tingyu/",
+PAGE_PREFIXES = ("/wap/", "/lwbk/", "/staticize/", "/market/", "/feedback/", "/mpayx.jsp", "/tanyu/", "/tingyu/",
                  "/lanwan/", "/zxsp.index")
 
 # Documents later screens add: path -> (content type, body bytes).
@@ -103,6 +104,7 @@ DOCUMENTS = {}
 import web_econtract  # noqa: E402
 import web_forecast  # noqa: E402
 import web_service  # noqa: E402
+import web_geocode  # noqa: E402
 DOCUMENTS.update(web_forecast.DOCUMENTS)
 DOCUMENTS.update(web_econtract.DOCUMENTS)
 DOCUMENTS.update(web_service.DOCUMENTS)
@@ -199,6 +201,7 @@ class WebPeer(peerkit.PeerServer):
 
 
 web_pages.install(WebPeer)
+web_geocode.install(WebPeer)
 
 
 def parse_args(argv):

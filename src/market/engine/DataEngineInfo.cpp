@@ -3,11 +3,14 @@
 #include "market/engine/DataEngineRequests.h"
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
+#include "platform/Bundle.h"
 #include "platform/PlistStore.h"
 #include "util/Util.h"
 #include "util/WireCodec.h"
 #include "market/engine/EngineFiles.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
@@ -23,7 +26,6 @@ namespace {
 
 constexpr quint16 kUITextType = 2954;
 constexpr quint16 kSalesDepartmentType = 1004;
-constexpr int kAppointmentService = 301;
 constexpr int kSubtypeUsageReport = 103;
 constexpr int kSubtypeStartup = 104;
 constexpr int kMaxTerminalChars = 19;  // a device identifier
@@ -635,19 +637,77 @@ void DataEngineInfo::sendPushCommData(int subType, const QVariantMap* userData)
 
 // --- account-opening appointments -----------------------------------------------------------
 
+namespace {
+
+// The appointment template of the bundle ("3006S301.json"): a JSON object
+// whose keys the server's service expects; a value "%d" or "%@" is a
+// placeholder, filled in the order the keys appear in the text (the two
+// numbers, then the eight texts), every other value is sent as it stands.
+// Without a readable template the same keys are used.
+constexpr char kAppointmentTemplate[] = "{\"service\":301,\"type\":\"%d\",\"method\":\"%d\",\"name\":\"%@\","
+                                        "\"sex\":\"%@\",\"mobile\":\"%@\",\"identy\":\"%@\",\"address\":\"%@\","
+                                        "\"city\":\"%@\",\"depart\":\"%@\",\"date\":\"%@\"}";
+
+struct AppointmentTemplate {
+    QJsonObject fixed;             // the values sent as they stand
+    QStringList numberKeys;        // "%d" placeholders in text order
+    QStringList textKeys;          // "%@" placeholders in text order
+};
+
+std::optional<AppointmentTemplate> readAppointmentTemplate(const QByteArray& text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    QList<std::pair<qsizetype, QString>> placed;
+    AppointmentTemplate t;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString value = it.value().toString();
+        if (value == u"%d" || value == u"%@")
+            placed.append({text.indexOf("\"" + it.key().toUtf8() + "\""), it.key()});
+        else
+            t.fixed.insert(it.key(), it.value());
+    }
+    std::sort(placed.begin(), placed.end());
+    for (const auto& [position, key] : placed)
+        (object.value(key).toString() == u"%d" ? t.numberKeys : t.textKeys).append(key);
+    if (t.numberKeys.size() != 2 || t.textKeys.size() != 8)
+        return std::nullopt;
+    return t;
+}
+
+const AppointmentTemplate& appointmentTemplate()
+{
+    static const AppointmentTemplate t = [] {
+        QFile file(Bundle::mainBundle().pathForResource(QStringLiteral("3006S301"), QStringLiteral("json")));
+        if (file.open(QIODevice::ReadOnly)) {
+            if (std::optional<AppointmentTemplate> read = readAppointmentTemplate(file.read(64 * 1024)))
+                return *read;
+        }
+        qCWarning(lcDataEngine) << "appointment template 3006S301.json missing or unusable: built-in keys used";
+        return *readAppointmentTemplate(QByteArray(kAppointmentTemplate));
+    }();
+    return t;
+}
+
+} // namespace
+
 QByteArray DataEngineInfo::appointmentJson(int type, int method, const QString& name, const QString& sex,
                                            const QString& mobile, const QString& identy, const QString& address,
                                            const QString& city, const QString& depart, const QString& date)
 {
-    // QJsonObject keeps its keys sorted, which fixes the byte layout.
-    const QJsonObject appointment{
-        {QStringLiteral("type"), type},       {QStringLiteral("method"), method},
-        {QStringLiteral("name"), name},       {QStringLiteral("sex"), sex},
-        {QStringLiteral("mobile"), mobile},   {QStringLiteral("identy"), identy},
-        {QStringLiteral("address"), address}, {QStringLiteral("city"), city},
-        {QStringLiteral("depart"), depart},   {QStringLiteral("date"), date},
-        {QStringLiteral("service"), kAppointmentService},
-    };
+    // Each value goes in through QJsonObject, so quotes or backslashes in a
+    // name or address cannot change the text's shape; QJsonObject keeps its
+    // keys sorted, which fixes the byte layout.
+    const AppointmentTemplate& t = appointmentTemplate();
+    QJsonObject appointment = t.fixed;
+    const int numbers[] = {type, method};
+    for (int i = 0; i < 2; ++i)
+        appointment.insert(t.numberKeys[i], numbers[i]);
+    const QString* texts[] = {&name, &sex, &mobile, &identy, &address, &city, &depart, &date};
+    for (int i = 0; i < 8; ++i)
+        appointment.insert(t.textKeys[i], *texts[i]);
     return QJsonDocument(appointment).toJson(QJsonDocument::Compact);
 }
 
@@ -694,6 +754,8 @@ bool DataEngineInfo::parseUniversalCommData3006(QByteArrayView body, int parentT
 void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
 {
     Type1004Request = viewType;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    pending1004.append({cityNo, viewType, now});
     QByteArray payload;
     WireWriter w(&payload);
     w.WriteIntNum(cityNo);
@@ -702,6 +764,14 @@ void DataEngineInfo::requestSalesDepartment1004(int cityNo, int viewType)
 
 bool DataEngineInfo::parseSalesDepartment1004(QByteArrayView body)
 {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    while (!pending1004.isEmpty() && now - pending1004.first().sentMs > kPending1004Seconds * 1000)
+        pending1004.removeFirst();
+    if (!pending1004.isEmpty()) {
+        const Pending1004 answered = pending1004.takeFirst();
+        cityindex = answered.cityNo;
+        Type1004Request = answered.viewType;
+    }
     if (cityindex < 0) {
         qCWarning(lcDataEngine) << "branch offices 1004 dropped: no city" << cityindex;
         return false;

@@ -504,7 +504,7 @@ public:
     bool IS_MONEY = false;          // the wealth centre is the current system
     bool IS_STOCKOPTION = false;    // stock options are the current system
     bool IS_OPTIONAL = false;       // a further mode flag, only ever cleared
-    int MoneyCenterType = 0;        // wealth-centre kind: 1 ordinary, 2 credit account
+    int MoneyCenterType = 0;        // wealth-centre kind of the login: 1 ordinary, 2 credit account
     bool IsCustomerService = false;  // the customer-service entry is in progress
     bool isEnterIm = false;         // a chat entry is pending
     int TYPE_Login_90 = 0;          // chat-login marker

@@ -103,6 +103,10 @@ void TradeDataEngine::ExplanFixString(QByteArray text)
             if (hasTradeSession()) {
                 m_protecttime = 0;
                 startHeartAndProtector();
+                // The wealth centre follows the account kind of this login:
+                // the credit account's (2) or the ordinary one's (1); the
+                // option account has none.
+                MoneyCenterType = IS_MARGIN ? 2 : IS_STOCKOPTION ? 0 : 1;
             }
         }
         if (route->parser != 0) {

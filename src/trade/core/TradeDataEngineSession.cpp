@@ -131,6 +131,7 @@ void TradeDataEngine::addSessionClearer(std::function<void()> fn)
 void TradeDataEngine::logout()
 {
     LoginOK = false;
+    MoneyCenterType = 0;
     for (const auto& clear : m_sessionClearers)
         clear();
     TRADE_ACCOUNT.wipe();

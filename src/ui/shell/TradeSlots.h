@@ -65,10 +65,12 @@ enum Slot : int {
     kCustomerVote = 109,              // CustomerVote
     kCustomerInfo = 110,              // CustomerIF
     kNewShare = 111,                  // PurchaseNewStock
+    kCreditLimits = 117,              // MarginCreditLimitQueryVerticalViewController
     kNeeqMenu = 118,                  // NewSanBanMenuViewController
     kNeeqOrder = 119,                 // NSBPriceTransactionViewController
     kNeeqDealConfirm = 120,           // NSBBarginTransactionViewController
     kNeeqMutualReport = 121,          // NSBHBBarginTransactionViewController
+    kMarginMoneyCenterMenu = 112,     // MarginMoneyCenterMenu
     kMarginMoneyCenter = 113,         // MarginMoneyCenterController
     kEContractMenu = 115,             // EContractMenuController
     kEContractFlow = 122,             // ElectronicContractsFlowController
@@ -76,6 +78,7 @@ enum Slot : int {
     kStockOptionMenu = 124,           // StockOptionMenu
     kSecuritiesLock = 128,            // the securities lock and unlock form
     kCreditChange = 130,              // CreditchangesController
+    kCreditChangeList = 131,          // CreditchangesTableController
     kCreditChangeForm = 132,          // CreditchangesForm
     kCreditDebt = 137,                // MarginCreditDebtTableController
     kNewShareBatch = 138,             // NewShareBatchViewController

@@ -39,16 +39,6 @@ DataEngine* recordEntry(const TradeDataEngine& engine)
     return market;
 }
 
-// The chosen broker's saved user has a mobile number and a password.
-bool hasSavedMobileUser(const TradeDataEngine& engine)
-{
-    const int index = engine.entrustIndex;
-    if (index < 0 || index >= engine.MobileAccountArray.size())
-        return false;
-    const MobileAccountList& user = engine.MobileAccountArray.at(index);
-    return !user.mobile.isEmpty() && !user.password.isEmpty();
-}
-
 void setModes(TradeDataEngine* engine, bool stock, bool margin, bool option)
 {
     engine->IS_ASTOCK = stock;
@@ -196,6 +186,15 @@ bool WTTradingEntry::switchSystemConfirmed(ViewBaseController& from, AlertView& 
     setModes(engine, stock, margin, option);
     WTLoginRoute::sendD();
     return true;
+}
+
+bool WTTradingEntry::hasSavedMobileUser(const TradeDataEngine& engine)
+{
+    const int index = engine.entrustIndex;
+    if (index < 0 || index >= engine.MobileAccountArray.size())
+        return false;
+    const MobileAccountList& user = engine.MobileAccountArray.at(index);
+    return !user.mobile.isEmpty() && !user.password.isEmpty();
 }
 
 void WTTradingEntry::jumpToMoney(ViewBaseController& from)

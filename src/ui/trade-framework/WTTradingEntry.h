@@ -19,6 +19,7 @@
 #include <QtCore/QPointer>
 
 class AlertView;
+class TradeDataEngine;
 class ViewBaseController;
 
 class WTTradingEntry : public ITradingEntry {
@@ -51,6 +52,8 @@ public:
     // 2 credit); without a session, its login.
     void jumpToMoney(ViewBaseController& from);
     void jumpToCallCenter(ViewBaseController& from);
+    // The chosen broker's saved user has a mobile number and a password.
+    [[nodiscard]] static bool hasSavedMobileUser(const TradeDataEngine& engine);
     // The automatic mobile login of the chosen broker's saved user.
     void sendMobileAutoLogin(ViewBaseController& from);
     // Starts the trading login for the current mode.

@@ -4,11 +4,15 @@
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-margin/CollateralTransferForms.h"
+#include "ui/trade-margin/CreditScreens.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginHistoryQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
+#include "ui/trade-margin/MarginMoneyCenter.h"
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
+#include "ui/trade-margin/PartnerWealthMenu.h"
+#include "ui/trade-margin/MarginSourceScreens.h"
 #include "ui/trade-margin/MarginRepayForms.h"
 
 namespace {
@@ -41,5 +45,19 @@ void registerTradeMarginScreens()
     marginScreen<CollateralTransferHistoryController>(kCollateralHistory);
     marginScreen<MarginLiabilityCollection>(kLiabilitySummary);
     marginScreen<MarginCreditDebtTableController>(kCreditDebt);
+    marginScreen<CreditchangesController>(kCreditChange);
+    marginScreen<CreditchangesTableController>(kCreditChangeList);
+    marginScreen<CreditchangesForm>(kCreditChangeForm);
+    marginScreen<MarginCreditLimitQueryVerticalViewController>(kCreditLimits);
+    marginScreen<MarginBalanceTable>(kMarginBalance);
+    marginScreen<MarginSourceQueryTable>(kMarginSources);
+    marginScreen<UnderlyingSecuritiesMenu>(kUnderlyingMenu);
+    marginScreen<MarginMoneyCenterMenu>(kMarginMoneyCenterMenu);
+    marginScreen<MarginMoneyCenterController>(kMarginMoneyCenter);
     tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
+}
+
+void registerMarginMarketScreens()
+{
+    registerPartnerWealthScreen();
 }

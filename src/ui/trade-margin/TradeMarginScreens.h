@@ -4,3 +4,6 @@
 // after resetting the registrations).
 
 void registerTradeMarginScreens();
+// The partner wealth menu, entry 13 of the market side's table; call with
+// the other market screens' registrations.
+void registerMarginMarketScreens();

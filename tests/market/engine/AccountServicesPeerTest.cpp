@@ -91,7 +91,7 @@ TEST_F(AccountServicesPeerTest, SelfListTickerBranchesAndCrmSync)
     e->cityindex = e->citydic.value(QStringLiteral("上海")).toInt();
     e->requestSalesDepartment1004(e->cityindex, 3);
     ASSERT_TRUE(waitFor(QStringLiteral("SalesDepartmentInfo")));
-    ASSERT_EQ(e->citysales.size(), 2);
+    ASSERT_EQ(e->citysales.size(), 5);  // with the out-of-range and undiallable branches
     EXPECT_EQ(e->citysales[0].name, QStringLiteral("上海测试营业部"));
     EXPECT_DOUBLE_EQ(e->citysales[0].location.longitude, 121.505);
     EXPECT_DOUBLE_EQ(e->citysales[0].location.latitude, 31.24);

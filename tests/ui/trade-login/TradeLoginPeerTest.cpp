@@ -46,17 +46,20 @@ TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMe
         const char* marginFlag;  // 1552 of the login
         const char* optionFlag;  // 2315 of the login
         WTAccountManager::List remembered;
+        int moneyCenter;  // the wealth centre the home entry opens
     } cases[] = {
-        {"ordinary", &WTTradingEntry::doChangeBussinessView, 0, "10001000", 0, "", "", WTAccountManager::List::Ordinary},
-        {"margin", &WTTradingEntry::jumpToMargin, 1, "20001000", 28, "1", "", WTAccountManager::List::Margin},
+        {"ordinary", &WTTradingEntry::doChangeBussinessView, 0, "10001000", 0, "", "", WTAccountManager::List::Ordinary,
+         1},
+        {"margin", &WTTradingEntry::jumpToMargin, 1, "20001000", 28, "1", "", WTAccountManager::List::Margin, 2},
         {"options", &WTTradingEntry::jumpToStockOptions, 2, "30001000", 124, "", "1",
-         WTAccountManager::List::StockOption},
+         WTAccountManager::List::StockOption, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         trade->logout();
         trade->runheartflag = false;
         navigation->setViewControllers({root}, false);
+        EXPECT_EQ(trade->MoneyCenterType, 0);  // logout forgets the last kind
         (entry.*c.entryPoint)(*market);
         // The automatic mobile login: waiting alert, key exchange, 13008,
         // then the login form with the opening heartbeat.
@@ -82,6 +85,7 @@ TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMe
         EXPECT_TRUE(form->passwordField()->text().isEmpty());  // cleared once used
         ASSERT_TRUE(waitForTop(mgr()->screenAt(c.menuSlot)));
         EXPECT_TRUE(hasTradeSession());
+        EXPECT_EQ(trade->MoneyCenterType, c.moneyCenter);
         const QJsonObject login = lastRequest(11100);
         EXPECT_EQ(fieldOf(login, "1016"), QString::fromLatin1(c.account));
         EXPECT_EQ(fieldOf(login, "1005"), QStringLiteral("8001"));

@@ -1,4 +1,4 @@
-#include "ui/trade-stock/DeliveryForm.h"
+#include "ui/trade-kit/DateRangeForm.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr qreal kDeliveryRowHeight = 60;
+constexpr qreal kDateRangeRowHeight = 60;
 
 } // namespace
 
-DeliveryForm::DeliveryForm() : WTTableViewBaseController(TableView::Style::Grouped)
+DateRangeForm::DateRangeForm(const QString& title, int listSlot, const QVariant& listType)
+    : WTTableViewBaseController(TableView::Style::Grouped), m_listSlot(listSlot), m_listType(listType)
 {
-    setObjectName(QStringLiteral("DeliveryForm"));
-    setTitle(QStringLiteral("交割单查询"));
+    setTitle(title);
     m_array = {QStringLiteral("起始日期"), QStringLiteral("结束日期")};
 }
 
-void DeliveryForm::setDates(const QString& begin, const QString& end)
+void DateRangeForm::setDates(const QString& begin, const QString& end)
 {
     m_strbegin = begin;
     m_strend = end;
@@ -36,13 +36,13 @@ void DeliveryForm::setDates(const QString& begin, const QString& end)
         table->reloadData();
 }
 
-void DeliveryForm::showInPicker(const QString& date)
+void DateRangeForm::showInPicker(const QString& date)
 {
     if (m_pickerView)
         m_pickerView->setDate(QDateTime(QDate::fromString(date, QStringLiteral("yyyyMMdd")), QTime(12, 0)));
 }
 
-void DeliveryForm::loadView()
+void DateRangeForm::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
@@ -62,7 +62,7 @@ void DeliveryForm::loadView()
     table->addSubview(m_enterBtn);
 }
 
-void DeliveryForm::viewWillAppear(bool animated)
+void DateRangeForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
     m_nRowIndex = 0;
@@ -73,7 +73,7 @@ void DeliveryForm::viewWillAppear(bool animated)
     m_isEnd = false;
 }
 
-void DeliveryForm::changedDate(const QString& date)
+void DateRangeForm::changedDate(const QString& date)
 {
     if (m_isBegin) {
         if (m_strend.toLongLong() - date.toLongLong() >= 0) {
@@ -96,7 +96,7 @@ void DeliveryForm::changedDate(const QString& date)
     }
 }
 
-void DeliveryForm::iconAction()
+void DateRangeForm::iconAction()
 {
     m_isBegin = false;
     m_isEnd = false;
@@ -106,39 +106,39 @@ void DeliveryForm::iconAction()
         tradekit::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
         return;
     }
-    WTViewControllerMgr::Instance()->switchCurView(kListHost, kListType);
+    WTViewControllerMgr::Instance()->switchCurView(m_listSlot, m_listType);
 }
 
-int DeliveryForm::numberOfSections(TableView& table)
+int DateRangeForm::numberOfSections(TableView& table)
 {
     Q_UNUSED(table);
     return 1;
 }
 
-int DeliveryForm::numberOfRows(TableView& table, int section)
+int DateRangeForm::numberOfRows(TableView& table, int section)
 {
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_array.size());
 }
 
-qreal DeliveryForm::heightForRow(TableView& table, const IndexPath& indexPath)
+qreal DateRangeForm::heightForRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
     Q_UNUSED(indexPath);
-    return kDeliveryRowHeight;
+    return kDateRangeRowHeight;
 }
 
-TableViewCell* DeliveryForm::cellForRow(TableView& table, const IndexPath& indexPath)
+TableViewCell* DateRangeForm::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
     if (!cell)
-        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kDeliveryRowHeight), QStringLiteral("Cell"));
+        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kDateRangeRowHeight), QStringLiteral("Cell"));
     const QFont font = Fonts::boldSystemFont(17);
     cell->setLeftLabelFont(font);
     cell->setRightLabelFont(font);
     const qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
-    const qreal y = (kDeliveryRowHeight - height) / 2;
+    const qreal y = (kDateRangeRowHeight - height) / 2;
     // The date ("2026年11月13日" in bold 17) is wider than 40 % of the row:
     // it takes the row up to a margin at the right edge.
     const qreal width = table.bounds().width();
@@ -150,7 +150,7 @@ TableViewCell* DeliveryForm::cellForRow(TableView& table, const IndexPath& index
     return cell;
 }
 
-void DeliveryForm::didSelectRow(TableView& table, const IndexPath& indexPath)
+void DateRangeForm::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
     m_nRowIndex = indexPath.row;
     m_isBegin = indexPath.row == 0;

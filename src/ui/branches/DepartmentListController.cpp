@@ -1,0 +1,173 @@
+#include "ui/branches/DepartmentListController.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/account/AccountSupport.h"
+#include "ui/branches/BranchSupport.h"
+#include "ui/branches/MapViewController.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/shell/TitleView.h"
+
+namespace {
+
+Label* branchLabel(const RectF& frame)
+{
+    auto* label = new Label(frame);
+    label->setTextColor(Qt::black);
+    label->setBackgroundColor(Qt::transparent);
+    label->setTextAlignment(TextAlignment::Left);
+    label->setFont(Fonts::systemFont(14));
+    label->setLineBreakMode(LineBreakMode::WordWrap);
+    label->setNumberOfLines(0);
+    return label;
+}
+
+} // namespace
+
+DepartmentInfoTableViewCell::DepartmentInfoTableViewCell(const QString& reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier)
+{
+    setFrame(RectF(0, 0, 320, 90));
+    setSelectionStyle(SelectionStyle::Gray);
+    m_nameLabel = branchLabel(RectF(12, 0, 280, 25));
+    m_addressLabel = branchLabel(RectF(12, 25, 280, 35));
+    m_phoneLabel = branchLabel(RectF(12, 63, 200, 30));
+    m_callPhoneBtn = new Button(Button::Type::Custom, RectF(267, 60, 38, 38));
+    m_callPhoneBtn->setBackgroundImage(Image::named(QStringLiteral("phoneCallBtn.png")));
+    m_callPhoneBtn->setBackgroundColor(Qt::transparent);
+    for (View* child : {static_cast<View*>(m_nameLabel), static_cast<View*>(m_addressLabel),
+                        static_cast<View*>(m_phoneLabel), static_cast<View*>(m_callPhoneBtn)})
+        contentView()->addSubview(child);
+}
+
+void DepartmentInfoTableViewCell::resetValueForLabel(const SaleDepartmentInfo& info, int indexRow)
+{
+    m_nameLabel->setText(info.name);
+    m_addressLabel->setText(info.addr);
+    m_phoneLabel->setText(info.telo);
+    m_callPhoneBtn->setTag(indexRow);
+}
+
+void DepartmentListController::buildList(View* root)
+{
+    const RectF bounds = Screen::main().bounds();
+    const qreal w = bounds.width();
+    const qreal h = bounds.height();
+    auto* table = new TableView(RectF(0, 50, w, h - 154), TableView::Style::Plain);
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setSeparatorInset(EdgeInsets());
+    table->setBackgroundColor(Qt::white);
+    root->addSubview(table);
+    m_tableView = table;
+    auto* label = new Label(RectF(0, (h - 50) / 2 - 50, w, 50));
+    label->setText(branches::kNoDepartments);
+    label->setTextColor(Qt::gray);
+    label->setBackgroundColor(Qt::transparent);
+    label->setTextAlignment(TextAlignment::Center);
+    label->setHidden(true);
+    root->addSubview(label);
+    m_noDepartmentsLabel = label;
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, h - 84 - TitleView::statusBarThickness(), w, 40));
+        view()->addSubview(bar);
+    }
+    loadToolbar2();
+    loadMenuItem();
+}
+
+void DepartmentListController::reloadList()
+{
+    if (m_tableView)
+        m_tableView->reloadData();
+    if (m_noDepartmentsLabel)
+        m_noDepartmentsLabel->setHidden(!displayed().isEmpty());
+}
+
+int DepartmentListController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(displayed().size());
+}
+
+qreal DepartmentListController::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return kRowHeight;
+}
+
+TableViewCell* DepartmentListController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<DepartmentInfoTableViewCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
+    if (!cell) {
+        cell = new DepartmentInfoTableViewCell(QStringLiteral("Cell"));
+        QPointer<DepartmentListController> self(this);
+        cell->callPhoneBtn()->addTarget(Control::TouchUpInside, [self](Control& button) {
+            if (self)
+                self->showPhoneCallAlert(button.tag());
+        });
+    }
+    if (indexPath.row >= 0 && indexPath.row < displayed().size())
+        cell->resetValueForLabel(displayed().at(indexPath.row), indexPath.row);
+    return cell;
+}
+
+void DepartmentListController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    openMapForRow(indexPath.row);
+}
+
+void DepartmentListController::openMapForRow(int row)
+{
+    if (row < 0 || row >= displayed().size())
+        return;
+    const SaleDepartmentInfo branch = displayed().at(row);
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    auto* map = dynamic_cast<MapViewController*>(manager->screenAt(QnvViewControllerMgr::kMapScreen));
+    if (!map)
+        return;
+    map->setTargetSaleDepartmentInfo(branch);
+    map->setLocationFlag(1);
+    manager->switchCurView(QnvViewControllerMgr::kMapScreen, QVariant());
+    map->showSingleTargetLocationWithDepartInfo(branch);
+}
+
+void DepartmentListController::showPhoneCallAlert(int row)
+{
+    if (!Application::shared().canOpenURL(QUrl(QStringLiteral("tel:10086")))) {
+        account::showAlert(QStringLiteral("提示"), QStringLiteral("当前设备不支持打电话"), QStringLiteral("确定"));
+        return;
+    }
+    if (row < 0 || row >= displayed().size())
+        return;
+    const SaleDepartmentInfo& branch = displayed().at(row);
+    const QString number = branches::branchDialNumber(branch.telo);
+    if (number.isEmpty()) {
+        branches::refuseCall();
+        return;
+    }
+    m_phoneCallNumberString = number;
+    auto* alert = new AlertView(QStringLiteral("确认提示"), QStringLiteral("%1\n%2").arg(branch.name, number), this,
+                                QStringLiteral("取消"), {QStringLiteral("拨打")});
+    alert->setTag(kCallAlertTag);
+    m_callAlert = alert;
+    alert->show();
+}
+
+void DepartmentListController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_callAlert.data())
+        return;
+    m_callAlert = nullptr;
+    if (index == 1 && !m_phoneCallNumberString.isEmpty())
+        Application::shared().openURL(QStringLiteral("tel://%1").arg(m_phoneCallNumberString));
+}

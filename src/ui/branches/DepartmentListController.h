@@ -1,0 +1,73 @@
+#pragma once
+// What the two branch lists share (nearby branches, branches by city): the
+// branch table with its cells (name, address, telephone text and a call
+// button), the "暂无营业部信息" label, the call confirmation and the way to
+// the map screen for a row.
+//
+// A call dials the branch's telephone text without its first three
+// characters, keeping only digits, "+" and "-"; a text too short, or with
+// nothing dialable left, is refused with an alert, and the confirmation
+// names the exact number dialled.
+//
+// Main thread only.
+
+#include "market/model/SaleDepartmentInfo.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "ui/shell/ViewBaseController.h"
+
+#include <QtCore/QPointer>
+
+class DepartmentInfoTableViewCell : public TableViewCell {
+public:
+    explicit DepartmentInfoTableViewCell(const QString& reuseIdentifier);
+
+    [[nodiscard]] Label* nameLabel() const { return m_nameLabel; }
+    [[nodiscard]] Label* addressLabel() const { return m_addressLabel; }
+    [[nodiscard]] Label* phoneLabel() const { return m_phoneLabel; }
+    [[nodiscard]] Button* callPhoneBtn() const { return m_callPhoneBtn; }
+
+    void resetValueForLabel(const SaleDepartmentInfo& info, int indexRow);
+
+private:
+    Label* m_nameLabel;
+    Label* m_addressLabel;
+    Label* m_phoneLabel;
+    Button* m_callPhoneBtn;
+};
+
+class DepartmentListController : public ViewBaseController, public TableViewDataSource, public TableViewDelegate {
+public:
+    static constexpr qreal kRowHeight = 100;
+    static constexpr int kCallAlertTag = 1;
+
+    [[nodiscard]] TableView* myTableView() const { return m_tableView.data(); }
+    [[nodiscard]] Label* noDepartmentsLabel() const { return m_noDepartmentsLabel.data(); }
+    [[nodiscard]] QString phoneCallNumberString() const { return m_phoneCallNumberString; }
+    // The rows.
+    [[nodiscard]] virtual const QList<SaleDepartmentInfo>& displayed() const = 0;
+
+    // The call button of a row.
+    void showPhoneCallAlert(int row);
+    // A row: the map screen shows the branch.
+    void openMapForRow(int row);
+
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    int numberOfRows(TableView& table, int section) override;
+    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
+    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    // The table (0, 50, w, h - 154), the label and the bottom bar.
+    void buildList(View* root);
+    // Reloads the table; the label shows exactly when there are no rows.
+    void reloadList();
+
+private:
+    QPointer<TableView> m_tableView;
+    QPointer<Label> m_noDepartmentsLabel;
+    QPointer<AlertView> m_callAlert;
+    QString m_phoneCallNumberString;
+};

@@ -1,0 +1,232 @@
+#include "ui/branches/ServiceCenterViewController.h"
+
+#include "market/engine/DataEngine.h"
+#include "platform/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Toolbar.h"
+#include "ui/account/HotlineFile.h"
+#include "ui/branches/AppointOpenAccountForms.h"
+#include "ui/branches/BranchSupport.h"
+#include "ui/branches/MapViewController.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenRegistry.h"
+#include "ui/shell/TitleView.h"
+
+namespace {
+
+void pushScreen(ViewController* screen)
+{
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    NavigationController* navigation = manager->navigationController();
+    if (!navigation || !screen) {
+        delete screen;
+        return;
+    }
+    navigation->pushViewController(screen, true);
+}
+
+// Shows list screen 15 or 16 and has the map screen locate on its behalf.
+void showListAndLocate(int screen, int viewType)
+{
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
+    manager->switchCurView(screen, QVariant());
+    auto* map = dynamic_cast<MapViewController*>(manager->screenAt(QnvViewControllerMgr::kMapScreen));
+    if (!map)
+        return;
+    map->setLocationFlag(1);
+    map->setViewType(viewType);
+    map->getMyCurrentLocation();
+}
+
+} // namespace
+
+// ----- BranchMenuController
+
+void BranchMenuController::buildMenu(const QString& title)
+{
+    const RectF frame = Screen::main().applicationFrame();
+    View* root = view();
+    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
+    root->setBackgroundColor(Qt::black);
+    auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
+    table->setDataSource(this);
+    table->setTableDelegate(this);
+    table->setSeparatorInset(EdgeInsets());
+    root->addSubview(table);
+    m_tableView = table;
+    if (Toolbar* bar = toolbar2()) {
+        bar->setFrame(RectF(0, frame.height() - 84, frame.width(), 40));
+        root->addSubview(bar);
+    }
+    loadToolbar2();
+    loadMenuItem();
+    setMenuTitle(title);
+}
+
+void BranchMenuController::setMenuTitle(const QString& title)
+{
+    if (titleV())
+        titleV()->setTitleText(title, QString());
+}
+
+void BranchMenuController::setRows(const QStringList& rows)
+{
+    m_dataArray = rows;
+    if (m_tableView)
+        m_tableView->reloadData();
+}
+
+void BranchMenuController::selectRow(int row)
+{
+    if (row >= 0 && row < m_dataArray.size())
+        rowAction(row);
+}
+
+int BranchMenuController::numberOfRows(TableView& table, int section)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(section);
+    return int(m_dataArray.size());
+}
+
+qreal BranchMenuController::heightForRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    Q_UNUSED(indexPath);
+    return 44;
+}
+
+TableViewCell* BranchMenuController::cellForRow(TableView& table, const IndexPath& indexPath)
+{
+    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+    if (!cell)
+        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    cell->textLabel()->setText(m_dataArray.value(indexPath.row));
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    return cell;
+}
+
+void BranchMenuController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    table.deselectRow(indexPath, true);
+    selectRow(indexPath.row);
+}
+
+// ----- ServiceCenterViewController
+
+ServiceCenterViewController::ServiceCenterViewController() = default;
+
+ServiceCenterViewController::~ServiceCenterViewController() = default;
+
+void ServiceCenterViewController::loadSelfView()
+{
+    buildMenu(QStringLiteral("服务中心"));
+    setRows({QStringLiteral("客户热线"), QStringLiteral("营业部查询"), QStringLiteral("预约开户"),
+             QStringLiteral("岚湾证券网址"), QStringLiteral("推荐好友")});
+}
+
+void ServiceCenterViewController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    // A fresh download each showing; an earlier one still running is dropped.
+    m_hotlineSettled = false;
+    m_hotline = std::make_unique<HotlineFile>();
+    QPointer<ServiceCenterViewController> self(this);
+    m_hotline->fetch([self](const QString& text, const QString& number) {
+        if (!self)
+            return;
+        self->m_hotlineText = text;
+        self->m_hotlineNumber = number;
+        self->m_hotlineSettled = true;
+        UserDefaults& defaults = UserDefaults::standardUserDefaults();
+        defaults.setObject(text.isNull() ? QVariant() : QVariant(text), branches::kHotlineTextKey);
+        defaults.synchronize();
+    });
+}
+
+void ServiceCenterViewController::rowAction(int row)
+{
+    switch (row) {
+    case 0: showHotline(); break;
+    case 1: pushScreen(new AppointOpenAccountListController(1)); break;
+    case 2: pushScreen(new AppointOpenAccountListController(0)); break;
+    case 3: FunctionRouter::Instance().jumpToBrowser(*this, 21); break;
+    case 4: pushScreen(ScreenRegistry::create(ScreenClass::RecommondBySMSController)); break;
+    default: break;
+    }
+}
+
+void ServiceCenterViewController::showHotline()
+{
+    if (m_hotlineText.isEmpty())
+        return;
+    // The confirmation names the number that is dialled.
+    m_dialled = branches::hotlineDialNumber(m_hotlineNumber);
+    QString message = m_hotlineText;
+    if (!m_dialled.isEmpty())
+        message += QStringLiteral("\n拨打: %1").arg(m_dialled);
+    auto* alert = new AlertView(QStringLiteral("客服热线"), message, this, QStringLiteral("取消"),
+                                {QStringLiteral("拨打电话")});
+    alert->setTag(kHotlineAlertTag);
+    m_hotlineAlert = alert;
+    alert->show();
+}
+
+void ServiceCenterViewController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_hotlineAlert.data() || alert.tag() != kHotlineAlertTag)
+        return;
+    m_hotlineAlert = nullptr;
+    if (index != 1)
+        return;
+    if (m_dialled.isEmpty()) {
+        branches::refuseCall();
+        return;
+    }
+    Application::shared().openURL(QStringLiteral("tel:%1").arg(m_dialled));
+}
+
+// ----- AppointOpenAccountListController
+
+AppointOpenAccountListController::AppointOpenAccountListController(int viewType) : m_viewType(viewType) {}
+
+void AppointOpenAccountListController::loadSelfView()
+{
+    buildMenu(QString());
+}
+
+void AppointOpenAccountListController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    if (m_viewType != 0) {
+        setMenuTitle(QStringLiteral("营业部查询"));
+        setRows({QStringLiteral("我附近的营业部"), QStringLiteral("按城市查询")});
+    } else {
+        setMenuTitle(QStringLiteral("预约开户"));
+        setRows({QStringLiteral("预约上门开户"), QStringLiteral("预约柜台开户")});
+    }
+    DataEngine* engine = DataEngine::Instance();
+    if (engine->cityarray.isEmpty()) {
+        engine->cityindex = 0;
+        engine->requestSalesDepartment1004(0, branches::kViewMenu);
+    }
+}
+
+void AppointOpenAccountListController::rowAction(int row)
+{
+    const QString text = dataArray().value(row);
+    if (text == u"我附近的营业部")
+        showListAndLocate(QnvViewControllerMgr::kDepartmentNearbyScreen, 0);
+    else if (text == u"按城市查询")
+        showListAndLocate(QnvViewControllerMgr::kDepartmentByCityScreen, 1);
+    else if (text == u"预约上门开户")
+        pushScreen(new AppointOpenAccountDoorDetailController());
+    else if (text == u"预约柜台开户")
+        pushScreen(new AppointOpenAccountCounterDetailController());
+}

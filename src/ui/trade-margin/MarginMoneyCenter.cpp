@@ -1,0 +1,241 @@
+#include "ui/trade-margin/MarginMoneyCenter.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
+#include "ui/home/UrlPolicy.h"
+#include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace {
+
+using CenterCat = TradeCatalogue;
+using CenterReq = StockListRequest;
+
+constexpr int kCenterDatedFrom = 3;  // list types 3 and 4 have the date bar
+constexpr qreal kCenterDateBar = 90;
+
+template <class Row>
+QList<const ListNormal*> centerRowsOf(const QList<Row>& rows)
+{
+    QList<const ListNormal*> out;
+    for (const Row& row : rows)
+        out.append(&row);
+    return out;
+}
+
+QByteArray centerNumber(int value)
+{
+    return QByteArray::number(value);
+}
+
+QByteArray centerDate(const QString& date)
+{
+    return tradekit::fitGB18030Bytes(date, 20);
+}
+
+// A page of the build's partner pages in the market side's browser.
+void openCenterPage(const QString& key, const QString& title)
+{
+    econtract::openWebPage(UrlPolicy::partnerPage(key).url, title);
+}
+
+#define QNV_CENTER_ROWS(list) [](const CenterCat& c) { return centerRowsOf(c.list); }
+#define QNV_CENTER_TOTAL(count) [](const CenterCat& c) { return c.count; }
+
+const QList<StockListKind>& centerKinds()
+{
+    using A = StockRowAction;
+    const QString detail = QStringLiteral("提示信息");
+    static const QList<StockListKind> kinds = {
+        {0, 13083, QStringLiteral("申购新股"), A::Operation, detail,
+         [](CenterCat& c, const CenterReq& r) { return c.request13082(centerNumber(r.start), centerNumber(r.num)); },
+         QNV_CENTER_ROWS(NSMU13082), QNV_CENTER_TOTAL(COUNT13082)},
+        // The day's new-share subscriptions (business 23) of every code.
+        {1, 12139, QStringLiteral("委托查询"), A::Detail, detail,
+         [](CenterCat& c, const CenterReq& r) {
+             return c.request12138(centerNumber(r.start), centerNumber(r.num), "", "23");
+         },
+         QNV_CENTER_ROWS(NSMU12138), QNV_CENTER_TOTAL(COUNT12138)},
+        {2, 12559, QStringLiteral("新股申购额度查询"), A::Detail, detail,
+         [](CenterCat& c, const CenterReq& r) {
+             return c.request12558("", "", centerNumber(r.start), centerNumber(r.num));
+         },
+         QNV_CENTER_ROWS(NSMU12558), QNV_CENTER_TOTAL(COUNT12558)},
+        {3, 12511, QStringLiteral("配号查询"), A::Detail, detail,
+         [](CenterCat& c, const CenterReq& r) {
+             return c.request12510(centerDate(r.begin), centerDate(r.end), centerNumber(r.start), centerNumber(r.num));
+         },
+         QNV_CENTER_ROWS(XGPH12510), QNV_CENTER_TOTAL(COUNT12510)},
+        {4, 12523, QStringLiteral("中签查询"), A::Detail, detail,
+         [](CenterCat& c, const CenterReq& r) {
+             return c.request12522(centerDate(r.begin), centerDate(r.end), centerNumber(r.start), centerNumber(r.num));
+         },
+         QNV_CENTER_ROWS(XGZQ12522), QNV_CENTER_TOTAL(COUNT12522)},
+    };
+    return kinds;
+}
+
+const StockListKind* centerKind(int type)
+{
+    for (const StockListKind& kind : centerKinds()) {
+        if (kind.showType == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ----- MarginMoneyCenterMenu
+
+MarginMoneyCenterMenu::MarginMoneyCenterMenu()
+{
+    setObjectName(QStringLiteral("MarginMoneyCenterMenu"));
+}
+
+void MarginMoneyCenterMenu::loadView()
+{
+    setTitle(QStringLiteral("理财中心"));
+    AccordionMenu::loadView();
+    loadListData();
+}
+
+void MarginMoneyCenterMenu::loadListData()
+{
+    setSections({
+        {u"岫新通", {u"申购新股", u"委托查询", u"新股申购额度查询", u"配号查询", u"中签查询", u"新股资讯", u"待发新股"}},
+        {u"系统设置", {u"退出委托"}},
+    });
+}
+
+void MarginMoneyCenterMenu::menuEnter(const QString& rowText, const QString& sectionName)
+{
+    Q_UNUSED(sectionName);
+    static const QStringList lists = {QStringLiteral("申购新股"), QStringLiteral("委托查询"),
+                                      QStringLiteral("新股申购额度查询"), QStringLiteral("配号查询"),
+                                      QStringLiteral("中签查询")};
+    const int type = int(lists.indexOf(rowText));
+    if (type >= 0)
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMarginMoneyCenter, type);
+    else if (rowText == QStringLiteral("新股资讯"))
+        openCenterPage(QStringLiteral("marginNewShareNews"), rowText);
+    else if (rowText == QStringLiteral("待发新股"))
+        openCenterPage(QStringLiteral("marginComingShares"), rowText);
+    else if (rowText == QStringLiteral("退出委托"))
+        startAlert();
+}
+
+// ----- MarginMoneyCenterCollectionView
+
+MarginMoneyCenterCollectionView::MarginMoneyCenterCollectionView(const RectF& frame, ViewController* controller,
+                                                                 int type)
+    : WTStockListView(frame, controller, centerKind(type)), m_type(type)
+{
+}
+
+// ----- MarginMoneyCenterController
+
+MarginMoneyCenterController::MarginMoneyCenterController()
+{
+    setObjectName(QStringLiteral("MarginMoneyCenterController"));
+}
+
+void MarginMoneyCenterController::fillRequest(StockListRequest& request) const
+{
+    // The dates shown when the page is asked.
+    request.begin = getBeginDate();
+    request.end = getEndDate();
+}
+
+void MarginMoneyCenterController::showSelfView()
+{
+    m_pagecount = 0;
+    if (m_list) {
+        m_list->viewWillDisappear();
+        m_list->removeFromSuperview();
+        delete m_list.data();
+    }
+    const StockListKind* kind = centerKind(listType());
+    m_shownType = kind ? listType() : -1;
+    const bool dated = listType() >= kCenterDatedFrom;
+    if (panel())
+        panel()->setHidden(!kind || !dated);
+    if (!kind)
+        return;
+    setTitle(kind->title);
+    TradeHelper* helper = TradeHelper::Instance();
+    beginDate()->setText(helper->getIntervalDate(-30));
+    endDate()->setText(helper->getIntervalDate(0));
+    View* root = view();
+    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    const qreal top = dated ? kCenterDateBar : 0;
+    m_list = new MarginMoneyCenterCollectionView(
+        RectF(0, top, root->bounds().width(), root->bounds().height() - top), this, m_shownType);
+    m_list->attachOperation(this);
+    setBView(m_list);
+    root->addSubview(m_list);
+    root->bringSubviewToFront(datePicker());
+    queryData();
+}
+
+void MarginMoneyCenterController::queryData()
+{
+    if (m_list)
+        m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void MarginMoneyCenterController::setViewTitleV(int total, int page)
+{
+    const StockListKind* kind = centerKind(m_shownType);
+    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
+    setTitle(kind ? QStringLiteral("%1 %2 / %3").arg(kind->title).arg(page).arg(m_pagecount) : QString());
+}
+
+void MarginMoneyCenterController::viewWillDisappear(bool animated)
+{
+    WTDateBaseController::viewWillDisappear(animated);
+    if (m_list)
+        m_list->viewWillDisappear();
+}
+
+void MarginMoneyCenterController::onClicked(View* sender, const QVariant& userdata)
+{
+    Q_UNUSED(sender);
+    if (!m_list || m_shownType != 0)
+        return;
+    const ListNormal* record = m_list->engineRow(userdata.toInt());
+    if (!record)
+        return;
+    const QStringList tags = m_list->columnTags();
+    const QStringList titles = m_list->columnTitles();
+    m_strCode = tradekit::configuredValue(*record, tags, titles, u"9017", u"申购代码");
+    QString day = tradekit::configuredValue(*record, tags, titles, u"9018", u"申购日期");
+    day.remove(u'-');
+    if (day.isEmpty() || day != TradeHelper::Instance()->getDate(0)) {
+        tradekit::showNotice(QStringLiteral("不在申购日，您不能申购。"));
+        return;
+    }
+    if (m_XGSGMsg)
+        m_XGSGMsg->dismissWithClickedButtonIndex(0, false);
+    m_XGSGMsg = new AlertView(QStringLiteral("申购新股确认信息"), tradekit::detailText(*record, tags, titles), this,
+                              QStringLiteral("返回"), {QStringLiteral("确定")});
+    m_XGSGMsg->show();
+}
+
+void MarginMoneyCenterController::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (&alert != m_XGSGMsg.data() || index != 1)
+        return;
+    WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
+    if (WTScreenPresets* presets = manager->presetsAt(tradeslot::kNewShare))
+        presets->setCodeString1036(m_strCode);
+    manager->switchCurView(tradeslot::kNewShare, kNewShareList);
+}

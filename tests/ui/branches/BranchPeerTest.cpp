@@ -1,0 +1,477 @@
+// The branch services against the loopback peers: the market peer's branch
+// service (1004) and appointments (3006), the web peer as the geocoding
+// service and the hotline file, the peers' NMEA track as the position.
+// The locator's road to each radius, its failures, the branches of a city
+// with the drop-down and the name filter, the map with a branch and with
+// the own position, crossed 1004 answers, both appointment forms, the
+// service centre, and renders of every screen.
+
+#include "BranchTestSupport.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
+#include "ui/branches/AppointOpenAccountForms.h"
+#include "ui/branches/PickerActionView.h"
+
+#include <QtCore/QJsonDocument>
+
+using namespace branchtest;
+
+namespace {
+
+const QStringList kShanghaiWithin5{QStringLiteral("上海测试营业部"), QStringLiteral("上海浦东营业部"),
+                                   QStringLiteral("上海陆家嘴营业部"), QStringLiteral("上海北外滩营业部")};
+
+class BranchPeerTest : public BranchTest {
+protected:
+    // 营业部查询 -> 我附近的营业部, until the list of the fix's city shows.
+    SearchDepartmentNearby* openNearby()
+    {
+        AppointOpenAccountListController* menu = openBranchMenu(1);
+        if (!menu)
+            return nullptr;
+        menu->selectRow(0);
+        uitest::drain();
+        EXPECT_TRUE(waitFor([this] { return nearby() && !nearby()->displayed().isEmpty(); }));
+        return topAs<SearchDepartmentNearby>();
+    }
+    void chooseRadius(int row)
+    {
+        SearchDepartmentNearby* screen = nearby();
+        screen->dropdownListDidSelectRowAtIndexPath(*screen->distanceDropDownList(), IndexPath{0, row});
+        tap(screen->searchButton());
+        uitest::drain();
+    }
+    AppointOpenAccountCounterDetailController* openCounterForm()
+    {
+        AppointOpenAccountListController* menu = openBranchMenu(0);
+        if (!menu)
+            return nullptr;
+        menu->selectRow(1);
+        uitest::drain();
+        auto* form = topAs<AppointOpenAccountCounterDetailController>();
+        EXPECT_TRUE(form && waitFor([form] { return !form->cityarray().isEmpty(); }));
+        return form;
+    }
+    // Picks a row of a form's city or branch picker and confirms it.
+    static void pick(AppointOpenAccountFormBase* form, int tag, int row)
+    {
+        form->pickerViewSelect(tag);
+        uitest::drain();
+        form->myPickerView()->selectRow(row, 0, false);
+        form->didSelectRow(*form->myPickerView(), row, 0);
+        form->confirmSelected();
+        uitest::drain();
+    }
+    // Submits and returns the message of the alert that follows (the answer's
+    // when a request went out).
+    QString submit(AppointOpenAccountFormBase* form)
+    {
+        closeAlerts();
+        const int sent = packetsSeen(3006);
+        form->btnAction();
+        uitest::drain();
+        if (packetsSeen(3006) == sent && !waitFor([&] { return packetsSeen(3006) > sent; }, 300)) {
+            AlertView* alert = lastAlert();
+            return alert ? alert->message() : QString();
+        }
+        if (!waitFor([form] { return !form->waitingAlertView() || !form->waitingAlertView()->isAlertVisible(); }))
+            return QString();
+        uitest::drain();
+        AlertView* alert = lastAlert();
+        return alert ? alert->title() + u'|' + alert->message() : QString();
+    }
+};
+
+TEST_F(BranchPeerTest, NearbyBranchesFollowTheFixThroughGeocodingToEachRadius)
+{
+    SearchDepartmentNearby* screen = openNearby();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(names(screen->displayed()), kShanghaiWithin5);  // the server's order, not by distance
+    EXPECT_NEAR(UserDefaults::standardUserDefaults().doubleForKey(branches::kLatitudeKey), 31.24, 1e-9);
+    EXPECT_NEAR(UserDefaults::standardUserDefaults().doubleForKey(branches::kLongitudeKey), 121.495, 1e-9);
+    EXPECT_EQ(storedText(branches::kCityGeocodingKey), QStringLiteral("上海市"));
+    EXPECT_EQ(storedText(branches::kCityMatchedKey), QStringLiteral("上海"));
+    EXPECT_EQ(notifications, 1);
+    const QJsonArray queries = geocodeQueries();
+    ASSERT_EQ(queries.size(), 1);
+    const QJsonObject query = queries.first().toObject();
+    EXPECT_EQ(query.value(QStringLiteral("latlng")).toString(), QStringLiteral("31.240000,121.495000"));
+    EXPECT_EQ(query.value(QStringLiteral("language")).toString(), QStringLiteral("zh-CN"));
+    EXPECT_EQ(lastRequest(1004).value(QStringLiteral("city")).toInt(), 1);
+    shot(QStringLiteral("branch_nearby_5km"));
+
+    // The drop-down changes its text only; the search button filters.
+    screen->dropdownListDidSelectRowAtIndexPath(*screen->distanceDropDownList(), IndexPath{0, 0});
+    EXPECT_EQ(screen->distanceDropDownList()->getContent(), QStringLiteral("附近1公里"));
+    EXPECT_EQ(screen->displayed().size(), 4);
+    struct Case {
+        int row;
+        QStringList kept;
+    } cases[] = {
+        {0, {QStringLiteral("上海测试营业部"), QStringLiteral("上海北外滩营业部")}},
+        {1, {QStringLiteral("上海测试营业部"), QStringLiteral("上海陆家嘴营业部"), QStringLiteral("上海北外滩营业部")}},
+        {2, kShanghaiWithin5},
+    };
+    for (const Case& c : cases) {
+        chooseRadius(c.row);
+        EXPECT_EQ(names(screen->displayed()), c.kept) << c.row;
+    }
+    chooseRadius(0);
+    shot(QStringLiteral("branch_nearby_1km"));
+
+    // A second notification for the city on show asks for nothing.
+    const int asked = packetsSeen(1004);
+    screen->getDepartmentsInCurrentCity();
+    uitest::drain();
+    EXPECT_EQ(packetsSeen(1004), asked);
+
+    // A call: the confirmation names the branch and the digits dialled.
+    screen->showPhoneCallAlert(1);  // 上海北外滩营业部: "总机", nothing to dial
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->message(), QStringLiteral("该电话号码无法拨打"));
+    closeAlerts();
+    screen->showPhoneCallAlert(0);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("确认提示"));
+    EXPECT_EQ(lastAlert()->message(), QStringLiteral("上海测试营业部\n021-61234567"));
+    shot(QStringLiteral("branch_call_confirmation"));
+    press(lastAlert(), 1);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("021-61234567"));  // the platform's own call confirmation
+    press(lastAlert(), 1);
+    EXPECT_EQ(Application::shared().confirmedCalls(), QStringList{QStringLiteral("021-61234567")});
+}
+
+TEST_F(BranchPeerTest, LocatingFailuresStoreNothingAndPostNothing)
+{
+    // No position source: the "services off" alert, whose button says where
+    // the source is set; a second request shows it again (once).
+    LocationManager::setSourceFactoryForTesting([](QObject*) -> QGeoPositionInfoSource* { return nullptr; });
+    ASSERT_TRUE(openBranchMenu(1));
+    topAs<AppointOpenAccountListController>()->selectRow(0);
+    uitest::drain();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->message(), QStringLiteral("您的定位服务没有打开，请在设置中开启"));
+    map()->getMyCurrentLocation();
+    uitest::drain();
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    press(lastAlert(), 0);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_TRUE(lastAlert()->message().contains(QStringLiteral("QNV_NMEA_SOURCE")));
+    closeAlerts();
+
+    // The source's failures, by the phone's codes (the last names the
+    // branch service's first city).
+    ASSERT_TRUE(waitFor([this] { return !engine()->cityarray.isEmpty(); }));
+    struct Case {
+        QGeoPositionInfoSource::Error error;
+        QString message;
+    } cases[] = {
+        {QGeoPositionInfoSource::AccessError, QStringLiteral("请前往设置，打开该app的位置服务")},
+        {QGeoPositionInfoSource::UpdateTimeoutError, QStringLiteral("位置服务不可以用")},
+        {QGeoPositionInfoSource::UnknownSourceError, QStringLiteral("对不起，不能定位到您的位置，系统将自动定位到上海")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.error));
+        const QGeoPositionInfoSource::Error error = c.error;
+        LocationManager::setSourceFactoryForTesting(
+            [error](QObject* parent) { return new FailingSource(error, parent); });
+        map()->getMyCurrentLocation();
+        ASSERT_TRUE(waitFor([&] { return lastAlert() && lastAlert()->message() == c.message; }))
+            << (lastAlert() ? lastAlert()->message().toStdString() : std::string("no alert"));
+        closeAlerts();
+    }
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey(branches::kLatitudeKey).isValid());
+    EXPECT_EQ(notifications, 0);
+
+    // A position the geocoding service cannot name, or names abroad: the
+    // position is kept, no city, no notification, the list stays empty.
+    LocationManager::setSourceFactoryForTesting({});
+    int asked = 0;
+    for (const char* fixture : {"not_json", "empty", "abroad"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_TRUE(setWeb({{QStringLiteral("geocode"), QString::fromLatin1(fixture)}}));
+        map()->setLocationFlag(1);
+        map()->getMyCurrentLocation();
+        ++asked;
+        ASSERT_TRUE(waitFor([&] { return geocodeQueries().size() == asked; }));
+        uitest::drain(20);
+        closeAlerts();
+    }
+    EXPECT_NEAR(UserDefaults::standardUserDefaults().doubleForKey(branches::kLatitudeKey), 31.24, 1e-9);
+    EXPECT_TRUE(storedText(branches::kCityGeocodingKey).isNull());
+    EXPECT_EQ(notifications, 0);
+    EXPECT_TRUE(nearby()->displayed().isEmpty());
+
+    // A city the branch service does not list: the default city stands in,
+    // and the nearby list says it has nothing rather than asking for a
+    // wrong city.
+    ASSERT_TRUE(setWeb({{QStringLiteral("geocode"), QStringLiteral("hangzhou")}}));
+    map()->getMyCurrentLocation();
+    ASSERT_TRUE(waitFor([this] { return notifications == 1; }));
+    EXPECT_EQ(storedText(branches::kCityMatchedKey), QStringLiteral("上海"));
+}
+
+TEST_F(BranchPeerTest, BranchesByCityWithTheDropDownAndTheNameFilter)
+{
+    AppointOpenAccountListController* menu = openBranchMenu(1);
+    ASSERT_TRUE(menu);
+    menu->selectRow(1);
+    uitest::drain();
+    SearchDepartmentByCityController* screen = topAs<SearchDepartmentByCityController>();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }))
+        << notifications << " " << screen->displayed().size() << " " << engine()->Type1004Request << " "
+        << engine()->cityindex << " " << engine()->citysales.size() << " "
+        << screen->titleCityList()->label()->text().toStdString() << packetsSeen(1004);
+    EXPECT_EQ(screen->titleCityList()->label()->text(), QStringLiteral("上海"));
+    EXPECT_EQ(navigation()->topViewController()->navigationItem()->titleView(), screen->titleCityList());
+    shot(QStringLiteral("branch_by_city"));
+
+    // The drop-down: three cities open a list 3 x 35 - 30 high.
+    tap(screen->titleCityList()->dropDownBtn());
+    uitest::drain();
+    ASSERT_TRUE(screen->titleCityList()->listView());
+    EXPECT_FALSE(screen->titleCityList()->listView()->isHidden());
+    EXPECT_EQ(screen->titleCityList()->listView()->frame().height(), 75);
+    shot(QStringLiteral("branch_by_city_dropdown"));
+    type(screen->cityTextField(), QStringLiteral("浦东"));
+    screen->titleCityList()->didSelectRow(*screen->titleCityList()->listView(), IndexPath{0, 1});
+    EXPECT_TRUE(screen->cityTextField()->text().isEmpty());
+    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 1; }));
+    EXPECT_EQ(screen->displayed().first().name, QStringLiteral("深圳福田营业部"));
+    EXPECT_EQ(screen->titleCityList()->label()->text(), QStringLiteral("深圳"));
+
+    // The filter: Return filters; an empty text leaves the list as it is.
+    screen->titleCityList()->didSelectRow(*screen->titleCityList()->listView(), IndexPath{0, 0});
+    ASSERT_TRUE(waitFor([screen] { return screen->displayed().size() == 5; }));
+    type(screen->cityTextField(), QStringLiteral("浦东"));
+    screen->cityTextField()->returnKeyPressed();
+    EXPECT_EQ(names(screen->displayed()), QStringList{QStringLiteral("上海浦东营业部")});
+    type(screen->cityTextField(), QString());
+    tap(screen->searchButton());
+    EXPECT_EQ(screen->displayed().size(), 1);
+    type(screen->cityTextField(), QStringLiteral("杭州"));
+    tap(screen->searchButton());
+    uitest::drain();
+    EXPECT_TRUE(screen->displayed().isEmpty());
+    EXPECT_FALSE(screen->noDepartmentsLabel()->isHidden());
+    shot(QStringLiteral("branch_by_city_none"));
+}
+
+TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
+{
+    SearchDepartmentNearby* list = openNearby();
+    ASSERT_TRUE(list);
+    list->openMapForRow(0);
+    uitest::drain();
+    MapViewController* screen = topAs<MapViewController>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("上海测试营业部"));
+    ASSERT_TRUE(screen->userLocation());
+    MapView* mapView = screen->myMapView();
+    EXPECT_EQ(mapView->selectedAnnotation(), screen->userLocation());  // the callout is open without a tap
+    EXPECT_EQ(screen->userLocation()->subtitle(), QStringLiteral("上海市浦东新区世纪大道100号"));
+    EXPECT_EQ(mapView->pinFor(screen->userLocation()).pinColor, PinAnnotationView::Color::Red);
+    EXPECT_NEAR(mapView->region().center.latitude, 31.24, 1e-9);
+    EXPECT_EQ(mapView->region().span.latitudeDelta, 0.01);
+    shot(QStringLiteral("branch_map"));
+
+    // The wheel zooms, a drag pans.
+    const CoordinateRegion before = mapView->region();
+    uitest::wheelAt(uitest::screenPoint(mapView, rectCenter(mapView->bounds())), QPoint(0, 120));
+    EXPECT_LT(mapView->region().span.latitudeDelta, before.span.latitudeDelta);
+    uitest::Finger finger;
+    const QPointF centre = uitest::screenPoint(mapView, rectCenter(mapView->bounds()));
+    finger.drag(centre, centre + QPointF(0, 60), 6, 1000);
+    EXPECT_GT(mapView->region().center.latitude, before.center.latitude);
+
+    // A branch out of range: its pin goes and nothing else moves.
+    SaleDepartmentInfo outside;
+    outside.name = QStringLiteral("上海外滩营业部");
+    outside.location = {95, 121.49};
+    const CoordinateRegion kept = mapView->region();
+    screen->showSingleTargetLocationWithDepartInfo(outside);
+    EXPECT_TRUE(mapView->annotations().isEmpty());
+    EXPECT_EQ(mapView->region().center.latitude, kept.center.latitude);
+
+    // The own position, from the list's "我的位置".
+    navigation()->popViewController(false);
+    uitest::drain();
+    tap(list->myLocationButton());
+    uitest::drain();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("我的位置"));
+    EXPECT_FALSE(screen->navigationItem()->rightBarButtonItem());
+    ASSERT_TRUE(waitFor([mapView] { return mapView->showsUserLocation() && mapView->hasUserLocation(); }));
+    ASSERT_TRUE(waitFor([mapView] { return std::abs(mapView->region().center.longitude - 121.495) < 1e-9; }));
+    shot(QStringLiteral("branch_map_own_position"));
+}
+
+TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)
+{
+    ASSERT_TRUE(settleConnection());
+    DataEngine* e = engine();
+    e->cityarray.clear();
+    e->citysales.clear();
+    // A branch list asked for, then a city list before the first answer.
+    e->cityindex = 1;
+    e->requestSalesDepartment1004(1, branches::kViewNearby);
+    e->cityindex = 0;
+    e->requestSalesDepartment1004(0, branches::kViewCounter);
+    ASSERT_TRUE(waitFor([e] { return !e->cityarray.isEmpty() && !e->citysales.isEmpty(); }));
+    EXPECT_EQ(e->cityarray, (QStringList{QStringLiteral("上海"), QStringLiteral("深圳"), QStringLiteral("北京")}));
+    EXPECT_EQ(e->citysales.size(), 5);
+    EXPECT_EQ(e->citysales.first().name, QStringLiteral("上海测试营业部"));
+    EXPECT_EQ(e->citysales.at(3).location.latitude, 95);
+    // The last answer read says what it was.
+    EXPECT_EQ(e->cityindex, 0);
+    EXPECT_EQ(e->Type1004Request, branches::kViewCounter);
+}
+
+TEST_F(BranchPeerTest, TheCounterFormChecksInOrderAndShowsTheBookingId)
+{
+    AppointOpenAccountCounterDetailController* form = openCounterForm();
+    ASSERT_TRUE(form);
+    shot(QStringLiteral("branch_counter_form"));
+    const QString prompt = QStringLiteral("提示信息|");
+    struct Step {
+        TextField* field;
+        QString text;
+        QString fault;
+    } steps[] = {
+        {form->nameTextField(), QString(), QStringLiteral("  姓名必须填写。")},
+        {form->nameTextField(), QStringLiteral("张\"三\\"), QStringLiteral("  手机号码必须填写。")},
+        {form->phoneTextField(), QStringLiteral("1380000000"), QStringLiteral("  手机号码须为11位。")},
+        {form->phoneTextField(), QStringLiteral("13800000000"), QStringLiteral("  身份证号必须填写。")},
+        {form->IDTextField(), QStringLiteral("1234567890123456"), QStringLiteral("  身份证号不正确，请重新填写。")},
+        {form->IDTextField(), QStringLiteral("11010119900101123X"), QStringLiteral("  请选择营业部。")},
+    };
+    for (const Step& s : steps) {
+        type(s.field, s.text);
+        EXPECT_EQ(submit(form), s.fault) << s.text.toStdString();
+    }
+
+    // City, branch and date in the bottom panel.
+    closeAlerts();
+    form->pickerViewSelect(AppointOpenAccountFormBase::kCityTag);
+    uitest::drain();
+    EXPECT_TRUE(form->pickerActionView()->isShown());
+    EXPECT_EQ(form->myPickerView()->numberOfRowsInComponent(0), 3);
+    shot(QStringLiteral("branch_counter_city_picker"));
+    form->cancelSelected();
+    uitest::drain();
+    EXPECT_FALSE(form->pickerActionView()->isShown());
+    EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
+    const int asked = packetsSeen(1004);
+    pick(form, AppointOpenAccountFormBase::kCityTag, 0);  // row 0 confirmed on row 0 still asks
+    ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 5; }));
+    EXPECT_EQ(packetsSeen(1004), asked + 1);
+    EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("上海"));
+    EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("上海测试营业部"));
+    pick(form, AppointOpenAccountFormBase::kDepartmentTag, 2);
+    EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("上海陆家嘴营业部"));
+    form->pickerViewSelect(AppointOpenAccountFormBase::kDateTag);
+    uitest::drain();
+    EXPECT_EQ(form->datePickerView()->superview(), form->pickerActionView());
+    shot(QStringLiteral("branch_counter_date_picker"));
+    form->confirmSelected();
+    uitest::drain();
+    const QStringList today = AppointOpenAccountCounterDetailController::today().split(u'-');
+    EXPECT_EQ(form->dateDropDownBtn()->currentTitle(),
+              QStringLiteral("%1年%2月%3日").arg(today[0], today[1], today[2]));
+
+    // Booked: the confirmation with the booking id; the text the peer got
+    // is JSON with the values as typed.
+    const QString booked = submit(form);
+    EXPECT_TRUE(booked.startsWith(QStringLiteral("预约信息确认|您已成功预约"))) << booked.toStdString();
+    EXPECT_TRUE(booked.contains(QStringLiteral("预约号:2024031501\n"))) << booked.toStdString();
+    EXPECT_TRUE(booked.contains(QStringLiteral("开户营业部:上海陆家嘴营业部\n")));
+    EXPECT_TRUE(booked.contains(QStringLiteral("预约日期:%1\n").arg(AppointOpenAccountCounterDetailController::today())));
+    const QJsonObject sent =
+        QJsonDocument::fromJson(lastRequest(3006).value(QStringLiteral("text")).toString().toUtf8()).object();
+    EXPECT_EQ(sent.value(QStringLiteral("name")).toString(), QStringLiteral("张\"三\\"));
+    EXPECT_EQ(sent.value(QStringLiteral("method")).toInt(), 2);
+    EXPECT_EQ(sent.value(QStringLiteral("sex")).toString(), QStringLiteral("male"));
+    EXPECT_EQ(sent.value(QStringLiteral("city")).toString(), QStringLiteral("上海"));
+    EXPECT_EQ(sent.value(QStringLiteral("depart")).toString(), QStringLiteral("上海陆家嘴营业部"));
+    shot(QStringLiteral("branch_counter_booked"));
+    press(lastAlert(), 0);
+    EXPECT_TRUE(form->nameTextField()->text().isEmpty());
+    EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
+
+    // An error answer: "预约失败", the form keeps what was typed.
+    ASSERT_TRUE(setPeer({{QStringLiteral("appointment_error"), 1}}));
+    type(form->nameTextField(), QStringLiteral("李四"));
+    type(form->phoneTextField(), QStringLiteral("13800000000"));
+    type(form->IDTextField(), QStringLiteral("110101199001011"));
+    EXPECT_EQ(submit(form), QStringLiteral("提示|预约失败"));
+    EXPECT_EQ(form->nameTextField()->text(), QStringLiteral("李四"));
+}
+
+TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
+{
+    AppointOpenAccountListController* menu = openBranchMenu(0);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->dataArray(), (QStringList{QStringLiteral("预约上门开户"), QStringLiteral("预约柜台开户")}));
+    shot(QStringLiteral("branch_menu_appointment"));
+    menu->selectRow(0);
+    uitest::drain();
+    auto* form = topAs<AppointOpenAccountDoorDetailController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitFor([form] { return !form->cityarray().isEmpty(); }));
+    type(form->nameTextField(), QStringLiteral("王五"));
+    type(form->phoneTextField(), QStringLiteral("13800000000"));
+    EXPECT_EQ(submit(form), QStringLiteral("  家庭住址必须填写。"));
+    closeAlerts();
+    type(form->addressTextField(), QStringLiteral("上海市浦东新区\"1\"号"));
+    pick(form, AppointOpenAccountFormBase::kCityTag, 1);
+    ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 1; }));
+    form->pickerViewSelect(AppointOpenAccountFormBase::kDepartmentTag);
+    uitest::drain();
+    shot(QStringLiteral("branch_door_branch_picker"));
+    form->confirmSelected();
+    uitest::drain();
+    EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("深圳福田营业部"));
+    const QString booked = submit(form);
+    EXPECT_TRUE(booked.startsWith(QStringLiteral("提示|预约成功\n预约号:"))) << booked.toStdString();
+    const QJsonObject sent =
+        QJsonDocument::fromJson(lastRequest(3006).value(QStringLiteral("text")).toString().toUtf8()).object();
+    EXPECT_EQ(sent.value(QStringLiteral("method")).toInt(), 1);
+    EXPECT_EQ(sent.value(QStringLiteral("address")).toString(), QStringLiteral("上海市浦东新区\"1\"号"));
+    EXPECT_EQ(sent.value(QStringLiteral("city")).toString(), QStringLiteral("深圳"));
+    shot(QStringLiteral("branch_door_booked"));
+}
+
+TEST_F(BranchPeerTest, TheServiceCentreDialsTheHotlineItShows)
+{
+    ASSERT_TRUE(settleConnection());
+    FunctionRouter::Instance().jumpToServiceCenter(*QnvViewControllerMgr::Instance()->homeScreen());
+    uitest::drain();
+    auto* centre = topAs<ServiceCenterViewController>();
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(waitFor([centre] { return centre->isHotlineSettled(); }));
+    EXPECT_EQ(centre->dataArray().size(), 5);
+    shot(QStringLiteral("branch_service_centre"));
+    centre->selectRow(0);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("客服热线"));
+    EXPECT_TRUE(lastAlert()->message().endsWith(QStringLiteral("拨打: 95888")));
+    press(lastAlert(), 1);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("95888"));
+    closeAlerts();
+
+    centre->selectRow(1);
+    uitest::drain();
+    auto* menu = topAs<AppointOpenAccountListController>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->dataArray(), (QStringList{QStringLiteral("我附近的营业部"), QStringLiteral("按城市查询")}));
+    shot(QStringLiteral("branch_menu_query"));
+}
+
+} // namespace
