@@ -235,6 +235,9 @@ def _common(ctx, i, date):
     }
 
 
+# The option account's order kinds (1026): buy or sell to open, to close, covered open and close.
+OPTION_KINDS = ("1", "3", "4", "2", "5", "6")
+
 # The request tag that asks a generated list for one item of its domain.
 CODE_TAGS = {"stock": 1036, "hk": 1036, "repo": 1036, "fund": 1090, "product": 6002, "option": 2285}
 
@@ -249,6 +252,8 @@ def generated(domain="stock", natural=None):
         for i in range(n):
             row = _common(ctx, i, dates[i])
             row.update(ident(ctx, domain, i))
+            if domain == "option":
+                row[1026] = OPTION_KINDS[i % len(OPTION_KINDS)]
             rows.append(row)
         return _by_code(rows, ctx, CODE_TAGS[domain])
     return source

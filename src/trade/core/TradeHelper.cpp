@@ -26,6 +26,14 @@ QString lookUp(const CodeName (&table)[N], const QString& code)
 }
 
 // Codes 14 to 17 have no entry; "5" and "26" share a name.
+// The option account's kinds share one numbering: the six orders, the
+// exercise, and the lock and unlock of underlying securities as the
+// maximum-quantity request names them.
+constexpr CodeName kOptionEntrustTypes[] = {
+    {u"1", u"买入开仓"}, {u"2", u"买入平仓"}, {u"3", u"卖出开仓"}, {u"4", u"卖出平仓"}, {u"5", u"备兑开仓"},
+    {u"6", u"备兑平仓"}, {u"7", u"行权"},     {u"8", u"证券锁定"}, {u"9", u"证券解锁"},
+};
+
 constexpr CodeName kEntrustTypes[] = {
     {u"0", u"买入"},       {u"1", u"卖出"},       {u"2", u"转托管"},     {u"3", u"配股"},
     {u"4", u"撤买"},       {u"5", u"认购"},       {u"6", u"撤卖"},       {u"7", u"转股"},
@@ -97,6 +105,11 @@ TradeHelper* TradeHelper::Instance()
 QString TradeHelper::getEntrustType(const QString& code) const
 {
     return lookUp(kEntrustTypes, code);
+}
+
+QString TradeHelper::getOptionEntrustType(const QString& code) const
+{
+    return lookUp(kOptionEntrustTypes, code);
 }
 
 QString TradeHelper::getCancelCode(const QString& code) const

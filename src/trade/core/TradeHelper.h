@@ -27,6 +27,10 @@ public:
     // --- code tables ---------------------------------------------------------------
     // Order kinds (tag 1026): "0" 买入, "1" 卖出 ... "51" 费用返还; 14 to 17 have no name.
     [[nodiscard]] QString getEntrustType(const QString& code) const;
+    // The option account's kinds (tag 1026 of its orders and lists): "1"
+    // 买入开仓, "2" 买入平仓, "3" 卖出开仓, "4" 卖出平仓, "5" 备兑开仓,
+    // "6" 备兑平仓, "7" 行权, "8" 证券锁定, "9" 证券解锁.
+    [[nodiscard]] QString getOptionEntrustType(const QString& code) const;
     // Cancel flag (tag 1214): "0" 不可撤, "1" 可撤.
     [[nodiscard]] QString getCancelCode(const QString& code) const;
     // Transfer direction (tag 1193): "0" 资金转入, "1" 资金转出, "2" 金额查询.

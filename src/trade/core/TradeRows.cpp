@@ -26,19 +26,19 @@ void appendField(ListNormal& row, const QString& tag, const QString& value)
     row.WTField.append(value);
 }
 
-QString displayValue(const ListNormal& row, QStringView tag)
+QString displayValue(const ListNormal& row, QStringView tag, EntrustNames kinds)
 {
     const qsizetype i = indexOfTag(row, tag);
     if (i < 0)
         return QStringLiteral("--");
-    return codedValue(tag, row.WTField.at(i));
+    return codedValue(tag, row.WTField.at(i), kinds);
 }
 
-QString codedValue(QStringView tag, const QString& value)
+QString codedValue(QStringView tag, const QString& value, EntrustNames kinds)
 {
     const TradeHelper* helper = TradeHelper::Instance();
     if (tag == u"1026")
-        return helper->getEntrustType(value);
+        return kinds == EntrustNames::Option ? helper->getOptionEntrustType(value) : helper->getEntrustType(value);
     if (tag == u"1028")
         return helper->getCurrencyName(value);
     if (tag == u"1214")
@@ -50,12 +50,12 @@ QString codedValue(QStringView tag, const QString& value)
     return value;
 }
 
-QStringList displayValues(const ListNormal& row, const QStringList& columnTags)
+QStringList displayValues(const ListNormal& row, const QStringList& columnTags, EntrustNames kinds)
 {
     QStringList cells;
     cells.reserve(columnTags.size());
     for (const QString& tag : columnTags)
-        cells.append(displayValue(row, tag));
+        cells.append(displayValue(row, tag, kinds));
     return cells;
 }
 

@@ -142,15 +142,20 @@ concept HasTypedFields = requires(Row row, const QString& value) { row.setTypedF
 // Appends one field to the generic lists.
 void appendField(ListNormal& row, const QString& tag, const QString& value);
 
+// Which table names the kind of an order (1026): the stock account's, or
+// the option account's (open and close, covered, exercise, lock).
+enum class EntrustNames { Stock, Option };
+
 // A value of a tag that holds a code (1026, 1028, 1214, 1193, 1021) by its
 // code table's name; any other value as it is.
-[[nodiscard]] QString codedValue(QStringView tag, const QString& value);
+[[nodiscard]] QString codedValue(QStringView tag, const QString& value, EntrustNames kinds = EntrustNames::Stock);
 // A list cell as the trading lists show it: the value of the tag, "--" when
 // the row lacks it; codes of 1026, 1028, 1214, 1193 and 1021 by name
 // (TradeHelper).
-[[nodiscard]] QString displayValue(const ListNormal& row, QStringView tag);
+[[nodiscard]] QString displayValue(const ListNormal& row, QStringView tag, EntrustNames kinds = EntrustNames::Stock);
 // The cells of a row for the configured column tags, in column order.
-[[nodiscard]] QStringList displayValues(const ListNormal& row, const QStringList& columnTags);
+[[nodiscard]] QStringList displayValues(const ListNormal& row, const QStringList& columnTags,
+                                        EntrustNames kinds = EntrustNames::Stock);
 
 // The tag of a record field as a number; 0 for text that is none.
 [[nodiscard]] int tagNumber(const QString& tag);

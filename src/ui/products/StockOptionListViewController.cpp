@@ -23,6 +23,7 @@
 #include "ui/products/OptionListViewController.h"
 #include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/KeyboardCloseButton.h"
 #include "util/Util.h"
 
 #include <QtGui/QFontMetricsF>
@@ -212,11 +213,8 @@ void StockOptionListViewController::loadSelfView()
     strip->addSubview(edit);
     m_editBtn = edit;
 
-    m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
-    m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));
+    m_closeBtn = keyboardclose::make(root, 25);
     m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    m_closeBtn->setHidden(true);
-    root->addSubview(m_closeBtn);
 }
 
 void StockOptionListViewController::observeKeyboard()
@@ -519,15 +517,7 @@ void StockOptionListViewController::closeAction()
 
 void StockOptionListViewController::showCloseKeyBoard(const QVariantMap& info)
 {
-    if (!m_closeBtn || !m_closeBtn->isHidden())
-        return;
-    const QRectF keyboard = info.value(Keyboard::kFrameEndKey).toRectF();
-    const Screen& screen = Screen::main();
-    const qreal statusBar = screen.bounds().height() - screen.applicationFrame().height();
-    m_closeBtn->setFrame(
-        RectF(keyboard.x() + 4, screen.bounds().height() - keyboard.height() - statusBar - 44 - 32, 30, 30));
-    m_closeBtn->setHidden(false);
-    view()->bringSubviewToFront(m_closeBtn);
+    keyboardclose::place(m_closeBtn.data(), info);
 }
 
 void StockOptionListViewController::hideCloseKeyBoard()

@@ -8,15 +8,39 @@
 
 #include <cmath>
 
+namespace keyboardclose {
+
+Button* make(View* parent, qreal side)
+{
+    auto* button = new Button(Button::Type::Custom, RectF(0, 0, side, side));
+    button->setImage(Image::named(QStringLiteral("close.png")));
+    button->setHidden(true);
+    if (parent)
+        parent->addSubview(button);
+    return button;
+}
+
+void place(Button* button, const QVariantMap& keyboardInfo)
+{
+    if (!button || !button->isHidden())
+        return;
+    const RectF begin = keyboardInfo.value(Keyboard::kFrameBeginKey).value<RectF>();
+    const RectF end = keyboardInfo.value(Keyboard::kFrameEndKey).value<RectF>();
+    const qreal y =
+        std::floor(Screen::main().bounds().height()) - end.height() - TitleView::statusBarThickness() - 44 - 32;
+    button->setFrame(RectF(begin.x() + 4, y, 30, 30));
+    button->setHidden(false);
+    if (View* parent = button->superview())
+        parent->bringSubviewToFront(button);
+}
+
+} // namespace keyboardclose
+
 KeyboardCloseButton::KeyboardCloseButton(View* root, std::function<bool()> ownerOnScreen, std::function<void()> close)
     : m_ownerOnScreen(std::move(ownerOnScreen)), m_close(std::move(close))
 {
-    m_button = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
-    m_button->setImage(Image::named(QStringLiteral("close.png")));
-    m_button->setHidden(true);
+    m_button = keyboardclose::make(root, 25);
     m_button->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    if (root)
-        root->addSubview(m_button);
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(
         Keyboard::kDidShowNotification, [this](const Notification& n) { keyboardDidShow(n.userInfo); }, this);
@@ -30,15 +54,8 @@ KeyboardCloseButton::~KeyboardCloseButton()
 
 void KeyboardCloseButton::keyboardDidShow(const QVariantMap& userInfo)
 {
-    if (!m_button || !m_button->isHidden() || (m_ownerOnScreen && !m_ownerOnScreen()))
-        return;
-    const RectF keyboard = userInfo.value(Keyboard::kFrameEndKey).value<RectF>();
-    const qreal y = std::floor(Screen::main().bounds().height()) - keyboard.height()
-        - TitleView::statusBarThickness() - 44 - 32;
-    m_button->setFrame(RectF(keyboard.x() + 4, y, 30, 30));
-    m_button->setHidden(false);
-    if (View* parent = m_button->superview())
-        parent->bringSubviewToFront(m_button);
+    if (!m_ownerOnScreen || m_ownerOnScreen())
+        keyboardclose::place(m_button.data(), userInfo);
 }
 
 void KeyboardCloseButton::keyboardWillHide()

@@ -1,15 +1,23 @@
 #pragma once
-// KeyboardCloseButton: the 30 x 30 "close.png" button that market forms
-// show over the keyboard's left edge while a keyboard is up; a tap hides it
-// and runs the owner's action (which ends the editing).
+// The 30 x 30 "close.png" button that forms with text entry show over the
+// keyboard's left edge while a keyboard is up; a tap ends the editing.
 //
-// It follows the keyboard's notifications itself: on did-show, while the
-// owner is on screen and the button hidden, it goes to x = keyboard x + 4,
-// y = screen height - keyboard height - status-bar thickness - 44 - 32 and
-// shows; on will-hide, while the owner is on screen, it hides.
+//   keyboardclose::make, place  the button and its placement, for screens
+//                               that follow the keyboard's notifications
+//                               themselves (the trading forms, the option
+//                               list of the market side)
+//   KeyboardCloseButton         the button that follows them on its own:
+//                               on did-show, while the owner is on screen,
+//                               it is placed; on will-hide, while the owner
+//                               is on screen, it hides; a tap hides it and
+//                               runs the owner's action
 //
-// Main thread only. The button belongs to the view it was added to; the
-// object belongs to the owner and must not outlive it.
+// Placement: x = keyboard x + 4, y = screen height - keyboard height -
+// status-bar thickness - 44 - 32, 30 x 30, in front of its siblings; only
+// while the button is hidden.
+//
+// Main thread only. The button belongs to the view it was added to; a
+// KeyboardCloseButton object belongs to the owner and must not outlive it.
 
 #include "platform/ui/Button.h"
 
@@ -19,6 +27,17 @@
 #include <functional>
 
 class View;
+
+namespace keyboardclose {
+
+// A hidden button with the image "close.png", side x side points at the
+// origin, added to `parent` when one is given.
+[[nodiscard]] Button* make(View* parent, qreal side);
+// Places the button for the keyboard of a did-show notice and shows it;
+// nothing while it is shown already.
+void place(Button* button, const QVariantMap& keyboardInfo);
+
+} // namespace keyboardclose
 
 class KeyboardCloseButton {
 public:

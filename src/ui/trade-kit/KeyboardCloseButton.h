@@ -2,7 +2,7 @@
 // The order forms' small button that closes the keyboard: 30 x 30 points,
 // "close.png", hidden until a keyboard shows, then just above the
 // keyboard's left edge in the form's view (below the status bar and the
-// 44-point navigation bar).
+// 44-point navigation bar); the shell's keyboardclose button and placement.
 //
 // Main thread only.
 

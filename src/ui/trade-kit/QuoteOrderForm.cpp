@@ -1,10 +1,10 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
-#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/KeyboardCloseButton.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
@@ -104,11 +104,8 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
 
 void QuoteOrderForm::addCloseButton(View* root)
 {
-    m_closeBtn = new Button(Button::Type::Custom, RectF(0, 0, 25, 25));
-    m_closeBtn->setImage(Image::named(QStringLiteral("close.png")));
-    m_closeBtn->setHidden(true);
+    m_closeBtn = keyboardclose::make(root, 25);
     m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    root->addSubview(m_closeBtn);
 }
 
 void QuoteOrderForm::addAccountList(View* root, qreal y)

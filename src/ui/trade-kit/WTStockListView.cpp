@@ -102,7 +102,7 @@ void WTStockListView::FillRows()
     const bool twoLines = isDetailIfotype() && tags.first() == QStringView(TradeColumnConfig::kMergedColumnId);
     const int count = std::min<int>(getCanShowRowCount(), int(rows.size()));
     for (int i = 0; i < count; ++i) {
-        QStringList cells = WTRow::displayValues(*rows.at(i), tags);
+        QStringList cells = WTRow::displayValues(*rows.at(i), tags, m_kind->entrustNames);
         QString detail;
         // The joined name and code: the name over the code.
         if (twoLines && !cells.isEmpty() && cells.first().size() > m_kind->detailCut) {

@@ -21,6 +21,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "trade/core/TradeRows.h"
 #include "ui/trade-framework/WTListView.h"
 
 #include <QtCore/QPointer>
@@ -98,6 +99,8 @@ struct StockListKind {
     // The reply whose column configuration the list shows when the login
     // configured none for its own (0: none).
     int columnReply = 0;
+    // The table that names the order kinds (1026) in the cells.
+    WTRow::EntrustNames entrustNames = WTRow::EntrustNames::Stock;
 };
 
 // A host that gives its lists more than a page (dates, a code ...).

@@ -134,6 +134,13 @@ const StockRowCancel kStockCancel12564 = {
     [](Cat& c, const ListNormal& row) { return c.request12564(stockListRowValue(row, u"1800"), "1"); },
     [](const Cat& c) { return c.Fun12564No1208; }};
 
+// A list of the option account: its order kinds (1026) by the option names.
+StockListKind stockListOption(StockListKind kind)
+{
+    kind.entrustNames = WTRow::EntrustNames::Option;
+    return kind;
+}
+
 // The query host's lists, one row per show type.
 const QList<StockListKind>& stockListTable()
 {
@@ -205,43 +212,43 @@ const QList<StockListKind>& stockListTable()
                                         {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
          },
          QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087), &kStockCancel12084},
-        {17, 12573, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
+        stockListOption({17, 12573, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
              return c.request12572(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "0", "", "1");
          },
-         QNV_STOCK_ROWS(GGQQDRWT12572), QNV_STOCK_TOTAL(COUNT12572)},
-        {18, 12577, QStringLiteral("当日成交查询"), StockRowAction::Detail, QStringLiteral("当日成交查询"),
+         QNV_STOCK_ROWS(GGQQDRWT12572), QNV_STOCK_TOTAL(COUNT12572)}),
+        stockListOption({18, 12577, QStringLiteral("当日成交查询"), StockRowAction::Detail, QStringLiteral("当日成交查询"),
          [](Cat& c, const Req& r) {
              return c.request12576(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "", "1");
          },
-         QNV_STOCK_ROWS(GGQQDRCJ12576), QNV_STOCK_TOTAL(COUNT12576)},
-        {19, 12581, QStringLiteral("持仓查询"), StockRowAction::Operation, QString(),
+         QNV_STOCK_ROWS(GGQQDRCJ12576), QNV_STOCK_TOTAL(COUNT12576)}),
+        stockListOption({19, 12581, QStringLiteral("持仓查询"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
              return c.request12580("", stockListDefaultNumber("GGQQString2286"), stockListNumber(r.start),
                                    stockListNumber(r.num), "1");
          },
-         QNV_STOCK_ROWS(CGMX12580), QNV_STOCK_TOTAL(COUNT12580), nullptr, QNV_STOCK_ROWS(CGMX12580Reconfig), 8},
-        {20, 12575, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
+         QNV_STOCK_ROWS(CGMX12580), QNV_STOCK_TOTAL(COUNT12580), nullptr, QNV_STOCK_ROWS(CGMX12580Reconfig), 8}),
+        stockListOption({20, 12575, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
          [](Cat& c, const Req& r) {
              return c.request12574("", "", "", "", stockListNumber(r.start), stockListNumber(r.num), "1");
          },
          QNV_STOCK_ROWS(GGQQJYCD12574), QNV_STOCK_TOTAL(COUNT12574), &kStockCancel12564,
-         QNV_STOCK_ROWS(GGQQJYCD12574Reconfig), 8},
-        {21, 12587, QStringLiteral("可锁定证券"), StockRowAction::Operation, QString(),
+         QNV_STOCK_ROWS(GGQQJYCD12574Reconfig), 8}),
+        stockListOption({21, 12587, QStringLiteral("可锁定证券"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
              return c.request12586(stockListFirst(c.engine().GDYD1021), stockListFirst(c.engine().GDYD1019),
                                    stockListCollateral(c, true), stockListCollateral(c, false), "",
                                    stockListDefault("GGQQString1026"), stockListNumber(r.start),
                                    stockListNumber(r.num), "1");
          },
-         QNV_STOCK_ROWS(NSMU12586), QNV_STOCK_TOTAL(COUNT12586), nullptr, QNV_STOCK_ROWS(NSMU12586Reconfig), 6},
-        {22, 12569, QStringLiteral("合约列表"), StockRowAction::Operation, QString(),
+         QNV_STOCK_ROWS(NSMU12586), QNV_STOCK_TOTAL(COUNT12586), nullptr, QNV_STOCK_ROWS(NSMU12586Reconfig), 6}),
+        stockListOption({22, 12569, QStringLiteral("合约列表"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
              return c.request12568("", stockListDefault("GGQQString12568_2287"),
                                    stockListDefaultNumber("GGQQString12568_2288"), "1", stockListNumber(r.start),
                                    stockListNumber(r.num));
          },
-         QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8},
+         QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8}),
         {24, 12423, QStringLiteral("授信额度变更查询"), StockRowAction::None, QString(), nullptr,
          QNV_STOCK_ROWS(NSMU12422), QNV_STOCK_TOTAL(COUNT12422)},
         {25, 12655, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
@@ -300,18 +307,18 @@ const QList<StockListKind>& stockDateListTable()
                                    stockListNumber(r.num));
          },
          QNV_STOCK_ROWS(NSMU12438), QNV_STOCK_TOTAL(COUNT12438)},
-        {9, 12589, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
+        stockListOption({9, 12589, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
          [](Cat& c, const Req& r) {
              return c.request12588(stockListText(r.begin), stockListText(r.end), "", "", "", "",
                                    stockListNumber(r.start), stockListNumber(r.num), "1");
          },
-         QNV_STOCK_ROWS(GGQQLSWT12588), QNV_STOCK_TOTAL(COUNT12588)},
-        {10, 12591, QStringLiteral("历史成交查询"), StockRowAction::Detail, QStringLiteral("历史成交查询"),
+         QNV_STOCK_ROWS(GGQQLSWT12588), QNV_STOCK_TOTAL(COUNT12588)}),
+        stockListOption({10, 12591, QStringLiteral("历史成交查询"), StockRowAction::Detail, QStringLiteral("历史成交查询"),
          [](Cat& c, const Req& r) {
              return c.request12590(stockListText(r.begin), stockListText(r.end), "", "", "", "",
                                    stockListNumber(r.start), stockListNumber(r.num), "1");
          },
-         QNV_STOCK_ROWS(GGQQLSCJ12590), QNV_STOCK_TOTAL(COUNT12590)},
+         QNV_STOCK_ROWS(GGQQLSCJ12590), QNV_STOCK_TOTAL(COUNT12590)}),
     };
     return table;
 }

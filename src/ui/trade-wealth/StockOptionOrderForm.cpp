@@ -10,6 +10,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -26,10 +27,10 @@ constexpr int kOptionOrderFormSearchSlot = 129;
 constexpr int kOptionOrderFormPositionList = 19;
 constexpr int kOptionOrderFormLockedList = 21;
 
-// One kind of order: its title, the available-quantity title, the
-// direction (1026), whether it searches contracts and its list.
+// One kind of order: the available-quantity title, the direction (1026,
+// whose name is the form's title), whether it searches contracts and its
+// list.
 struct OptionOrderKind {
-    const char16_t* title;
     const char16_t* availableTitle;
     const char* direction;
     bool search;
@@ -38,12 +39,12 @@ struct OptionOrderKind {
 };
 
 const OptionOrderKind kOptionOrderKinds[] = {
-    {u"买入开仓", u"可开仓量", "1", true, 0, -1},
-    {u"卖出开仓", u"可开仓量", "3", true, 0, -1},
-    {u"卖出平仓", u"可平仓量", "4", false, kOptionOrderFormPositionList, 0},
-    {u"买入平仓", u"可平仓量", "2", false, kOptionOrderFormPositionList, 1},
-    {u"备兑开仓", u"可平仓量", "5", true, kOptionOrderFormLockedList, -1},
-    {u"备兑平仓", u"可平仓量", "6", false, kOptionOrderFormPositionList, 2},
+    {u"可开仓量", "1", true, 0, -1},
+    {u"可开仓量", "3", true, 0, -1},
+    {u"可平仓量", "4", false, kOptionOrderFormPositionList, 0},
+    {u"可平仓量", "2", false, kOptionOrderFormPositionList, 1},
+    {u"可平仓量", "5", true, kOptionOrderFormLockedList, -1},
+    {u"可平仓量", "6", false, kOptionOrderFormPositionList, 2},
 };
 
 const OptionOrderKind* optionOrderKind(int flag)
@@ -177,7 +178,7 @@ void StockOptionPositionViewController::viewWillAppear(bool animated)
     const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     if (kind) {
-        setTitle(QString::fromUtf16(kind->title));
+        setTitle(TradeHelper::Instance()->getOptionEntrustType(QString::fromLatin1(kind->direction)));
         m_lbAvailPositionNumberTitle->setText(QString::fromUtf16(kind->availableTitle));
         m_findBtn->setHidden(!kind->search);
         if (kind->filter2286 >= 0)

@@ -39,6 +39,10 @@ TEST(TradeHelperTest, CodeTables)
         {"entrust", &TradeHelper::getEntrustType, u"52", u"52"},
         {"entrust", &TradeHelper::getEntrustType, u"buy", u"buy"},
         {"entrust", &TradeHelper::getEntrustType, u"01", u"01"},  // text equality, not numbers
+        {"option", &TradeHelper::getOptionEntrustType, u"0", u"0"},
+        {"option", &TradeHelper::getOptionEntrustType, u"8", u"证券锁定"},
+        {"option", &TradeHelper::getOptionEntrustType, u"9", u"证券解锁"},
+        {"option", &TradeHelper::getOptionEntrustType, u"10", u"10"},
         {"cancel", &TradeHelper::getCancelCode, u"0", u"不可撤"},
         {"cancel", &TradeHelper::getCancelCode, u"1", u"可撤"},
         {"cancel", &TradeHelper::getCancelCode, u"2", u"2"},

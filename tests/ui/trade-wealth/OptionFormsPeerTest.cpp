@@ -95,6 +95,12 @@ TEST_F(OptionFormsTest, ExerciseTakesThePositionAndRefusesMore)
     EXPECT_EQ(fieldOf(lastRequest(12562), "1041"), QStringLiteral("2.5000"));
     tap(form->okmsg(), 0);
     ASSERT_TRUE(waitForTop(optionMenu()));
+    // Today's orders name it an exercise.
+    WTStockListView* orders = optionList<CollectionQueriesController>(QStringLiteral("当日委托查询"));
+    ASSERT_NE(orders, nullptr);
+    const int row = rowOfContract(orders, contract);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(orders, row, "1026"), QStringLiteral("行权"));
 
     // The list shows the change; more than is left is refused by the server.
     ASSERT_EQ(enter(QStringLiteral("行权")), form);

@@ -9,6 +9,8 @@
 
 #include "OptionTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace optiontest;
@@ -104,6 +106,7 @@ TEST_F(OptionOrderTest, EveryKindPlacesALimitAndAMarketOrder)
         {u"备兑开仓", "5", u"10004003", u"2", u"-2"},
         {u"备兑平仓", "6", u"10004003", u"2", u"0"},
     };
+    QList<std::pair<QString, QString>> placed;  // contract number, kind
     int kindIndex = 0;
     for (const Kind& k : kinds) {
         SCOPED_TRACE(QString::fromUtf16(k.title).toStdString());
@@ -123,6 +126,7 @@ TEST_F(OptionOrderTest, EveryKindPlacesALimitAndAMarketOrder)
         const QString price = form->tfPrice()->textField()->text();
         const QString limit = placeOrder(QStringLiteral("1"));
         ASSERT_FALSE(limit.isEmpty());
+        placed.append({limit, QString::fromUtf16(k.title)});
         EXPECT_EQ(orderNamed(limit).value(QStringLiteral("business")).toString(), QString::fromLatin1(k.direction));
         EXPECT_EQ(orderNamed(limit).value(QStringLiteral("price")).toString(), price);
         EXPECT_EQ(fieldOf(lastRequest(12560), "2314"), QStringLiteral("0"));
@@ -145,6 +149,7 @@ TEST_F(OptionOrderTest, EveryKindPlacesALimitAndAMarketOrder)
         tap(form->alertMsg(), 1);
         const QString market = awaitContract();
         ASSERT_FALSE(market.isEmpty());
+        placed.append({market, QString::fromUtf16(k.title)});
         EXPECT_EQ(orderNamed(market).value(QStringLiteral("business")).toString(), QString::fromLatin1(k.direction));
         const QJsonObject sent = lastRequest(12584);
         EXPECT_EQ(fieldOf(sent, "1213"), QStringLiteral("1"));
@@ -155,6 +160,32 @@ TEST_F(OptionOrderTest, EveryKindPlacesALimitAndAMarketOrder)
         ASSERT_TRUE(waitForTop(optionMenu()));
         ++kindIndex;
     }
+
+    // The lists name every order by its kind (1026), not by the stock account's table.
+    for (const auto& [menuRow, listType] : {std::pair{u"当日委托查询", 17}, std::pair{u"当日成交查询", 18}}) {
+        SCOPED_TRACE(listType);
+        WTStockListView* list = optionList<CollectionQueriesController>(QString::fromUtf16(menuRow));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->showType(), listType);
+        for (const auto& [contract, kind] : placed) {
+            const int row = rowOfContract(list, contract);
+            ASSERT_GE(row, 0) << contract.toStdString();
+            EXPECT_EQ(cell(list, row, "1026"), kind) << contract.toStdString();
+        }
+        if (listType == 17)
+            saveScreenshot(navigation->view(), QStringLiteral("trade_option_today_orders"));
+    }
+    WTStockListView* history = optionList<HistoricalCommissionController>(QStringLiteral("历史委托查询"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_FALSE(history->rows().isEmpty());
+    for (int row = 0; row < history->rows().size(); ++row) {
+        const QString code = WTRow::valueOfTag(*history->engineRow(row), u"1026");
+        const auto named = std::find_if(std::begin(kinds), std::end(kinds),
+                                        [&](const Kind& k) { return code == QLatin1String(k.direction); });
+        ASSERT_NE(named, std::end(kinds)) << code.toStdString();
+        EXPECT_EQ(cell(history, row, "1026"), QString::fromUtf16(named->title)) << row;
+    }
+    saveScreenshot(navigation->view(), QStringLiteral("trade_option_history_orders"));
 }
 
 TEST_F(OptionOrderTest, TheFormInEachKind)
@@ -333,12 +364,9 @@ TEST_F(OptionOrderTest, AnOrderIsCancelledFromTheOptionList)
     ASSERT_TRUE(waitForTop(host));
     ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
     WTStockListView* list = host->listView();
-    int row = -1;
-    for (int i = 0; i < list->rows().size() && row < 0; ++i) {
-        if (WTRow::valueOfTag(*list->engineRow(i), u"1042") == contract)
-            row = i;
-    }
+    const int row = rowOfContract(list, contract);
     ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(list, row, "1026"), QStringLiteral("买入开仓"));
     tapRow(list, row);
     ASSERT_NE(list->canclemsg(), nullptr);
     tap(list->canclemsg(), 1);

@@ -138,6 +138,25 @@ protected:
         return settle([&] { return list && !list->isAwaitingReply() && !list->rows().isEmpty(); });
     }
     static void dismissAlerts() { dismissAll(); }
+    // A list of the query or history host, opened from its menu row, its page in.
+    template <class Host>
+    WTStockListView* optionList(const QString& title)
+    {
+        auto* host = dynamic_cast<Host*>(enter(title));
+        if (!host || !settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }))
+            return nullptr;
+        return host->listView();
+    }
+    // The page's row of an order by its contract number (1042); -1 when it is not there.
+    static int rowOfContract(WTStockListView* list, const QString& contract)
+    {
+        for (int i = 0; i < list->rows().size(); ++i) {
+            const ListNormal* row = list->engineRow(i);
+            if (row && WTRow::valueOfTag(*row, u"1042") == contract)
+                return i;
+        }
+        return -1;
+    }
 };
 
 } // namespace optiontest
