@@ -67,6 +67,14 @@ port_of() {
 
 start_peer trade_peer 3
 trade=$(port_of trade_peer trade)
+# The ordinary account also trades HK connect (its market-17 shareholder
+# account is added here, since the peer's tests count its default accounts).
+python3 - "$(port_of trade_peer control)" <<'PY'
+import json, socket, sys
+with socket.create_connection(("127.0.0.1", int(sys.argv[1]))) as s:
+    s.sendall(json.dumps({"cmd": "hk", "account": "10001000", "shareholders": [["17", "H10001000"]]}).encode() + b"\n")
+    s.makefile().readline()
+PY
 start_peer market_peer 4 --trade-address "127.0.0.1:$trade"
 manage=$(port_of market_peer manage)
 market=$(port_of market_peer market)

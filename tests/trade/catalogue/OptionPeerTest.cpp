@@ -73,7 +73,7 @@ TEST_F(OptionPeerTest, StockOptions)
          picks({{1042, &C::Fun12584No1042}})},
         {"12562 exercise", [](C& c) { return c.request12562(kShanghai, "", "10004001", "", "1", "1"); },
          picks({{1042, &C::Fun12562No1042}})},
-        {"12582 lock securities", [](C& c) { return c.request12582("0", "", kShanghai, "510050", "10000", "", ""); },
+        {"12582 lock securities", [](C& c) { return c.request12582("1", "", kShanghai, "510050", "10000", "", ""); },
          picks({{1042, &C::Fun12582No1042}})},
         {"12572 today's orders", [](C& c) { return c.request12572("0", "20", "", "", "", "0", "", "1"); },
          rows<&C::GGQQDRWT12572>(&C::COUNT12572)},
