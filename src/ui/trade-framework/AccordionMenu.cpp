@@ -113,6 +113,8 @@ View* AccordionMenu::viewForHeader(TableView& table, int section)
     const TradeMenuCell& cell = m_lists.at(section);
     auto* header = new SectionHeaderView(RectF(0, 0, table.bounds().width(), kHeaderHeight), cell.m_strName,
                                          section, cell.imgName, cell.showSub, this);
+    // The header tells what it shows: an open section's header is open.
+    header->setOpened(cell.opened);
     header->setimage(cell.opened);
     if (section == m_nSelected) {
         if (cell.opened)
