@@ -3,14 +3,16 @@
 // ordinary account, opens 其他业务 → 汀兰盈, opens the product in 开通汀兰盈
 // through the confirmation, finds the contract in 查询汀兰盈, suspends it in
 // 修改汀兰盈 (the list shows the status) and cancels it in 取消汀兰盈 (gone
-// from the list).
+// from the list). From the wealth centre, 澄益汇预约取款 → 新增预约取款
+// reserves a withdrawal, the list shows it, and 修改金额 changes its amount.
 
-#include "TradeRoadSupport.h"
+#include "WealthCentreRoad.h"
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
 #include "ui/trade-wealth/CashProductScreens.h"
+#include "ui/trade-wealth/CashWithdrawalForms.h"
 
 using namespace roadtest;
 
@@ -18,12 +20,12 @@ namespace {
 
 const QString kCashRoadOpened = QStringLiteral("  澈泉通开通请求提交成功。合同号为：");
 
-class CashRoadTest : public TradeRoadFixture {
+class CashRoadTest : public WealthCentreRoadFixture {
 protected:
     void SetUp() override
     {
         road = QStringLiteral("app_cash_road");
-        TradeRoadFixture::SetUp();
+        WealthCentreRoadFixture::SetUp();
     }
     ViewController* cashMenu() { return slot(CashInvestmentMenu::kSlot); }
     template <class Screen>
@@ -144,6 +146,66 @@ TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProduct)
     clickAlert(cancel->sendmsg(), 0);
     ASSERT_TRUE(settle([&] { return !cancelList->isAwaitingReply() && rowWith(cancelList, "1042", contract) < 0; }));
     shot("cancelled");
+}
+
+TEST_F(CashRoadTest, UserReservesAWithdrawalAndChangesItsAmountFromTheWealthCentre)
+{
+    ASSERT_NO_FATAL_FAILURE(reachCentre());
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益汇"), QStringLiteral("澄益汇预约取款")));
+    WTPRCollectionTableView* reservations = waitForRepoList(14);
+    ASSERT_NE(reservations, nullptr) << topName();
+    EXPECT_TRUE(reservations->rows().isEmpty());
+    shot("reservations_empty");
+
+    // 新增预约取款: the product's second date and an amount, confirmed.
+    click(host()->withdrawalButton());
+    auto* reserve = cashScreen<WTAddNewOrderMoney>(WTAddNewOrderMoney::kSlot);
+    ASSERT_TRUE(waitForTop(reserve)) << topName();
+    ASSERT_TRUE(settle([&] {
+        return reserve->productList()->list() == QStringList{QStringLiteral("880002")} &&
+               !reserve->fundsField()->text().isEmpty();
+    }));
+    ASSERT_NO_FATAL_FAILURE(choose(reserve->dateList(), 1));
+    EXPECT_EQ(reserve->dateList()->textField()->text(), QStringLiteral("20240326"));
+    type(reserve->amountField(), QStringLiteral("3000"));
+    shot("reservation_form");
+    click(reserve->submitButton());
+    ASSERT_NE(reserve->okmsg(), nullptr);
+    clickAlert(reserve->okmsg(), 1);
+    AlertView* reserved = waitForAlert(QStringLiteral("预约取款成功"));
+    ASSERT_NE(reserved, nullptr);
+    shot("reserved");
+    clickAlert(reserved, 0);
+
+    // The list shows it.
+    reservations = waitForRepoList(14);
+    ASSERT_NE(reservations, nullptr) << topName();
+    ASSERT_EQ(reservations->rows().size(), 1);
+    EXPECT_EQ(stocktest::listCell(reservations, 0, "1287"), QStringLiteral("20240326"));
+    EXPECT_EQ(stocktest::listCell(reservations, 0, "1192"), QStringLiteral("3000.00"));
+    shot("reservations");
+
+    // 修改金额 changes its amount; the list shows the new one.
+    ASSERT_NO_FATAL_FAILURE(clickRow(reservations, 0));
+    ASSERT_NE(reservations->detailAlert(), nullptr);
+    clickAlert(reservations->detailAlert(), 2);
+    auto* change = cashScreen<WTModifyMoneyAmount>(WTModifyMoneyAmount::kSlot);
+    ASSERT_TRUE(waitForTop(change)) << topName();
+    ASSERT_TRUE(settle([&] { return !change->fundsField()->text().isEmpty(); }));
+    EXPECT_EQ(change->dateField()->text(), QStringLiteral("20240326"));
+    type(change->amountField(), QStringLiteral("4500"));
+    shot("change_form");
+    click(change->submitButton());
+    ASSERT_NE(change->okmsg(), nullptr);
+    clickAlert(change->okmsg(), 1);
+    AlertView* changed = waitForAlert(QStringLiteral("预约金额已修改为4500.00元"));
+    ASSERT_NE(changed, nullptr);
+    clickAlert(changed, 0);
+    reservations = waitForRepoList(14);
+    ASSERT_NE(reservations, nullptr) << topName();
+    ASSERT_EQ(reservations->rows().size(), 1);
+    EXPECT_EQ(stocktest::listCell(reservations, 0, "1192"), QStringLiteral("4500.00"));
+    shot("changed");
 }
 
 } // namespace

@@ -2,103 +2,31 @@
 // from the home screen's wealth-centre icon a user logs in to the ordinary
 // account and lands on 理财中心, opens 澄益盈 → 回购申报, touches a product
 // row, takes 新开回购, types an amount, confirms, reads the contract number
-// and goes back to the centre.
+// and goes back to the centre; 未到期合约查询 lists the contract, 提前终止
+// ends it and 未到期合约查询 no longer lists it.
 
-#include "TradeRoadSupport.h"
+#include "WealthCentreRoad.h"
 
-#include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/SectionHeaderView.h"
-#include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/RepurchaseOrderScreens.h"
-#include "ui/trade-repurchase/WTPRCollectionTableView.h"
-#include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
 using namespace roadtest;
 
 namespace {
 
-constexpr int kWealthCentreIcon = 1036;
-
-class RepurchaseRoadTest : public TradeRoadFixture {
+class RepurchaseRoadTest : public WealthCentreRoadFixture {
 protected:
     void SetUp() override
     {
         road = QStringLiteral("app_repurchase_road");
-        TradeRoadFixture::SetUp();
-    }
-    ViewController* centre() { return slot(MoneyCenterMenu::kSlot); }
-    WTPriceRepurchaseController* host()
-    {
-        return dynamic_cast<WTPriceRepurchaseController*>(slot(tradeslot::kPriceRepurchaseList));
-    }
-    void clickHomeIcon(int tag)
-    {
-        QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
-        ASSERT_TRUE(waitForTop(home)) << topName();
-        Button* icon = nullptr;
-        for (Button* button : home->iconButtons()) {
-            if (button->tag() == tag)
-                icon = button;
-        }
-        ASSERT_NE(icon, nullptr) << "no home icon " << tag;
-        for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
-            wheel(home->mScrollView(), -120);
-        click(icon);
-    }
-    // A section of the centre opened (when closed), then its row.
-    void openRow(const QString& section, const QString& row)
-    {
-        ASSERT_TRUE(waitForTop(centre())) << topName();
-        View* title = findText(centre()->view(), section);
-        View* header = title;
-        while (header && !dynamic_cast<SectionHeaderView*>(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr) << "no section " << qPrintable(section);
-        // A header scrolled up under the navigation bar comes back with the wheel.
-        const qreal barBottom = uitest::screenPoint(delegate->NavController->navigationBar(),
-                                                    PointF(0, delegate->NavController->navigationBar()->bounds().height()))
-                                    .y();
-        for (int turn = 0; turn < 10 && uitest::screenPoint(header, rectCenter(header->bounds())).y() < barBottom; ++turn)
-            wheel(centre()->view(), 120);
-        if (!static_cast<SectionHeaderView*>(header)->opened())
-            click(header);
-        // A row below the window's edge comes up with the wheel.
-        for (int turn = 0; turn < 10; ++turn) {
-            View* cell = findRowText(centre()->view(), row);
-            if (cell && visibleOnScreen(cell))
-                break;
-            wheel(centre()->view(), -120);
-        }
-        clickMenuRow(centre(), row);
-    }
-    // The list of screen 49 once its first page is in.
-    WTPRCollectionTableView* waitForRepoList(int listType)
-    {
-        if (!waitForTop(host()))
-            return nullptr;
-        if (!settle([&] {
-                WTPRCollectionTableView* list = host()->listRowView();
-                return list && list != m_last.data() && list->viewType() == listType && !list->isAwaitingReply();
-            }))
-            return nullptr;
-        // Every appearance builds a new list.
-        m_last = host()->listRowView();
-        return m_last.data();
-    }
-    QPointer<WTPRCollectionTableView> m_last;
-    void clickRow(WTPRCollectionTableView* list, int row)
-    {
-        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+        WealthCentreRoadFixture::SetUp();
     }
 };
 
-TEST_F(RepurchaseRoadTest, BuyAContractFromTheWealthCentre)
+TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
 {
-    reachHome();
-    clickHomeIcon(kWealthCentreIcon);
-    logInAfterEntry(0, QStringLiteral("10001000"), centre());
+    ASSERT_NO_FATAL_FAILURE(reachCentre());
 
-    openRow(QStringLiteral("澄益盈"), QStringLiteral("回购申报"));
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("回购申报")));
     WTPRCollectionTableView* products = waitForRepoList(0);
     ASSERT_NE(products, nullptr) << topName();
     ASSERT_FALSE(products->rows().isEmpty());
@@ -126,6 +54,37 @@ TEST_F(RepurchaseRoadTest, BuyAContractFromTheWealthCentre)
     back();
 
     ASSERT_TRUE(waitForTop(centre())) << topName();
+
+    // 未到期合约查询 lists the new contract.
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
+    WTPRCollectionTableView* unexpired = waitForRepoList(9);
+    ASSERT_NE(unexpired, nullptr) << topName();
+    EXPECT_GE(rowWith(unexpired, "1221", contract), 0);
+    shot("unexpired");
+    back();
+
+    // 提前终止 ends it early.
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("提前终止")));
+    WTPRCollectionTableView* early = waitForRepoList(1);
+    ASSERT_NE(early, nullptr) << topName();
+    ASSERT_NO_FATAL_FAILURE(clickRow(early, rowWith(early, "1221", contract)));
+    ASSERT_NE(early->detailAlert(), nullptr);
+    shot("early_confirmation");
+    clickAlert(early->detailAlert(), 0);
+    // The result names the ended contract.
+    AlertView* ended = waitForAlert(contract);
+    ASSERT_NE(ended, nullptr);
+    shot("ended");
+    clickAlert(ended, 0);
+    ASSERT_TRUE(settle([&] { return !early->isAwaitingReply() && rowWith(early, "1221", contract) < 0; }));
+    back();
+
+    // 未到期合约查询 no longer lists it.
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
+    unexpired = waitForRepoList(9);
+    ASSERT_NE(unexpired, nullptr) << topName();
+    EXPECT_LT(rowWith(unexpired, "1221", contract), 0);
+    shot("unexpired_after");
 }
 
 } // namespace
