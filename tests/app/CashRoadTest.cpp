@@ -150,6 +150,7 @@ TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProduct)
 
 TEST_F(CashRoadTest, UserReservesAWithdrawalAndChangesItsAmountFromTheWealthCentre)
 {
+    road = QStringLiteral("app_cash_withdrawal_road");
     ASSERT_NO_FATAL_FAILURE(reachCentre());
     ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益汇"), QStringLiteral("澄益汇预约取款")));
     WTPRCollectionTableView* reservations = waitForRepoList(14);
