@@ -29,22 +29,33 @@ protected:
         ASSERT_NO_FATAL_FAILURE(clickHomeIcon(QnvViewControllerMgr::Instance()->homeScreen(), kWealthCentreIcon));
         ASSERT_NO_FATAL_FAILURE(logInAfterEntry(0, QStringLiteral("10001000"), centre()));
     }
+    // The header of a section of the centre. The centre rebuilds its
+    // headers whenever its e-contracts come in, so a header is found afresh
+    // after every wait.
+    SectionHeaderView* centreHeader(const QString& section)
+    {
+        View* view = findText(centre()->view(), section);
+        while (view && !dynamic_cast<SectionHeaderView*>(view))
+            view = view->superview();
+        return static_cast<SectionHeaderView*>(view);
+    }
     // A section of the centre opened (when closed), then its row.
     void openRow(const QString& section, const QString& row)
     {
         ASSERT_TRUE(waitForTop(centre())) << topName();
-        View* title = findText(centre()->view(), section);
-        View* header = title;
-        while (header && !dynamic_cast<SectionHeaderView*>(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr) << "no section " << qPrintable(section);
+        ASSERT_NE(centreHeader(section), nullptr) << "no section " << qPrintable(section);
         // A header scrolled up under the navigation bar comes back with the wheel.
-        const qreal barBottom = uitest::screenPoint(delegate->NavController->navigationBar(),
-                                                    PointF(0, delegate->NavController->navigationBar()->bounds().height()))
-                                    .y();
-        for (int turn = 0; turn < 10 && uitest::screenPoint(header, rectCenter(header->bounds())).y() < barBottom; ++turn)
+        NavigationBar* bar = delegate->NavController->navigationBar();
+        const qreal barBottom = uitest::screenPoint(bar, PointF(0, bar->bounds().height())).y();
+        for (int turn = 0; turn < 10; ++turn) {
+            SectionHeaderView* header = centreHeader(section);
+            if (!header || uitest::screenPoint(header, rectCenter(header->bounds())).y() >= barBottom)
+                break;
             wheel(centre()->view(), 120);
-        if (!static_cast<SectionHeaderView*>(header)->opened())
+        }
+        SectionHeaderView* header = centreHeader(section);
+        ASSERT_NE(header, nullptr) << "no section " << qPrintable(section);
+        if (!header->opened())
             click(header);
         clickMenuRow(centre(), row);
     }
