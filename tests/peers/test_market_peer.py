@@ -1724,7 +1724,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertIn("客服", TinyReader(service.body).text())
         self.assertEqual([c["name"] for c in decode_counted(cities.body, "name:s")[1]], ["上海", "深圳", "北京"])
         _, rows = decode_counted(branches.body, "name:s address:s phone:s map:s longitude:s latitude:s")
-        self.assertEqual([r["name"] for r in rows], ["上海测试营业部", "上海浦东营业部"])
+        self.assertEqual([r["name"] for r in rows],
+                         ["上海测试营业部", "上海浦东营业部", "上海陆家嘴营业部", "上海外滩营业部", "上海北外滩营业部"])
         self.assertAlmostEqual(float(rows[0]["latitude"]), 31.24)
         self.assertEqual(none.body, b"\0\0")
 

@@ -73,6 +73,9 @@ TEST_F(OptionPeerTest, StockOptions)
          picks({{1042, &C::Fun12584No1042}})},
         {"12562 exercise", [](C& c) { return c.request12562(kShanghai, "", "10004001", "", "1", "1"); },
          picks({{1042, &C::Fun12562No1042}})},
+        // Locking moves shares of the ordinary account of this session's second login.
+        {"12234 ordinary-account login",
+         [](C& c) { return c.request12234("111111", "10001000", "1", "10001000", "", "", "1"); }, {}},
         {"12582 lock securities", [](C& c) { return c.request12582("1", "", kShanghai, "510050", "10000", "", ""); },
          picks({{1042, &C::Fun12582No1042}})},
         {"12572 today's orders", [](C& c) { return c.request12572("0", "20", "", "", "", "0", "", "1"); },

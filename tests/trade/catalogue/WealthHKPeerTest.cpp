@@ -3,6 +3,8 @@
 
 #include "CataloguePeerSupport.h"
 
+#include <QtCore/QJsonArray>
+
 using namespace peertest;
 
 namespace {
@@ -76,15 +78,20 @@ TEST_F(WealthHKPeerTest, BankWealthAndOtcProducts)
     ASSERT_FALSE(catalogue->DRC12604.isEmpty());
     const QByteArray product = WTRow::valueForTag(catalogue->DRC12604.first(), 6002).toUtf8();
     const QByteArray company = WTRow::valueForTag(catalogue->DRC12604.first(), 6003).toUtf8();
+    // The individual minimum subscribes (the peer checks minimum, step and funds).
+    const QByteArray amount = WTRow::valueForTag(catalogue->DRC12604.first(), 2352).toUtf8();
     ASSERT_FALSE(product.isEmpty());
+    ASSERT_FALSE(amount.isEmpty());
 
     runAll({
         {"12604 one product", [&](C& c) { return c.request12604(product, "0", "1", "", "", "", 1); },
          rows<&C::DRC12604_single>(&C::COUNT12604)},
         {"12612 available funds", [&](C& c) { return c.request12612("2", product, "2", 29); },
          picks({{1078, &C::Fun12612No1078}})},
-        {"12606 subscription", [&](C& c) { return c.request12606("2", product, company, "10000.00", "1", "1"); },
+        {"12606 subscription", [&](C& c) { return c.request12606("2", product, company, amount, "1", "1"); },
          picks({{1042, &C::DJR1042}, {1208, &C::DJR1208}})},
+        {"12616 cancellable orders, the subscription among them",
+         [](C& c) { return c.request12616("0", "20", "", ""); }, rows<&C::JYCD12616>(&C::JYCDCOUNT)},
         {"12694 OTC order",
          [&](C& c) { return c.request12694("2", "", "", product, "", "10000.00", "", "", "", "1", "2"); },
          otc<&C::responseData12695>()},
@@ -105,6 +112,12 @@ TEST_F(WealthHKPeerTest, HKConnect)
 {
     // Orders rest, so that one can be cancelled.
     ASSERT_TRUE(set(QJsonObject{{QStringLiteral("fill_rule"), QStringLiteral("none")}}));
+    // The account trades HK connect with a market-17 shareholder account.
+    ASSERT_TRUE(command("hk", QJsonObject{{QStringLiteral("account"), QStringLiteral("10001000")},
+                                          {QStringLiteral("shareholders"),
+                                           QJsonArray{QJsonArray{QStringLiteral("17"), QString::fromLatin1(kShanghai)}}}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
     runAll({
         {"12670 quote", [](C& c) { return c.request12670("00700", "17", "3", 1); }, rows<&C::NSMU12670>()},
         {"12678 price steps", [](C& c) { return c.request12678("2", "3"); }, rows<&C::CJ12678>(&C::COUNT12678)},
@@ -136,10 +149,10 @@ TEST_F(WealthHKPeerTest, HKConnect)
          [](C& c) { return c.request12818("", "", "", "", "", "", "0", "20", "3"); },
          rows<&C::NSMU12818>(&C::COUNT12818)},
         {"12674 vote declaration",
-         [](C& c) { return c.request12674("17", kShanghai, "00700", "2024001", "1", "100", "0", "0", "", "3"); },
+         [](C& c) { return c.request12674("17", kShanghai, "00700", "20240001", "1", "0", "0", "0", "", "3"); },
          rows<&C::NSMU12674>()},
         {"12772 company-action declaration",
-         [](C& c) { return c.request12772("17", kShanghai, "00700", "HA001", "H63", "0", "100", "", "3"); },
+         [](C& c) { return c.request12772("17", kShanghai, "00700", "880001", "H63", "2", "", "", "3"); },
          rows<&C::NSMU12772>()},
         {"12774 vote results", [](C& c) { return c.request12774("17", "", "", "", "", "0", "20", "3"); },
          rows<&C::NSMU12774>(&C::COUNT12774)},

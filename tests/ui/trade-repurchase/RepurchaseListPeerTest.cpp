@@ -364,23 +364,23 @@ TEST_F(RepurchaseListTest, TheProductFormsSetTheReservedAmountAndChangeTheContra
     EXPECT_FALSE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("1.2.3")));
     EXPECT_FALSE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("-1")));
     EXPECT_TRUE(WTPriceRepurchaseController::acceptsAmount(QStringLiteral("12.")));
-    // The second product: its own contract and serial go with it.
-    pick(form->productList(), 1);
+    // The customer's contract: its own contract number and serial go with it.
+    pick(form->productList(), 0);
     type(form->amountField(), QStringLiteral("1500.5"));
     form->iconAction();
     ASSERT_NE(form->confirmAlert(), nullptr);
     tap(form->confirmAlert(), 1);
-    EXPECT_FALSE(resultText(QStringLiteral("保留额度设置成功")).isEmpty());
+    EXPECT_FALSE(resultText(QStringLiteral("保留金额已设置为")).isEmpty());
     const QJsonObject sent = lastRequest(12308);
-    EXPECT_EQ(fieldOf(sent, "1042"), cell(list, 1, "1042"));
-    EXPECT_EQ(fieldOf(sent, "1090"), cell(list, 1, "1090"));
+    EXPECT_EQ(fieldOf(sent, "1042"), cell(list, 0, "1042"));
+    EXPECT_EQ(fieldOf(sent, "1090"), cell(list, 0, "1090"));
     EXPECT_EQ(fieldOf(sent, "1737"), QStringLiteral("1500.5"));
     EXPECT_EQ(form->amountField()->text(), QString());
     tap(form->resultAlert(), 0);
     ASSERT_TRUE(settle([&] { return top() != form; }));
     list = open(22);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(cell(list, 1, "1737"), QStringLiteral("1500.50"));
+    EXPECT_EQ(cell(list, 0, "1737"), QStringLiteral("1500.50"));
 
     list = open(WTPriceRepurchaseController::kContractChange);
     ASSERT_NE(list, nullptr);
@@ -390,7 +390,7 @@ TEST_F(RepurchaseListTest, TheProductFormsSetTheReservedAmountAndChangeTheContra
     ASSERT_NE(form->confirmAlert(), nullptr);
     EXPECT_TRUE(form->confirmAlert()->message().contains(QStringLiteral("合约状态：暂停")));
     tap(form->confirmAlert(), 1);
-    EXPECT_TRUE(resultText(QStringLiteral("合约修改成功")).contains(QStringLiteral("暂停")));
+    EXPECT_TRUE(resultText(QStringLiteral("合约状态已修改为")).contains(QStringLiteral("暂停")));
     EXPECT_EQ(fieldOf(lastRequest(12304), "1026"), QStringLiteral("1"));
     EXPECT_EQ(fieldOf(lastRequest(12304), "1737"), QString());
     EXPECT_EQ(fieldOf(lastRequest(12304), "1023"), form->nextDate());
