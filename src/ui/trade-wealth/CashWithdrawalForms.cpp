@@ -1,5 +1,7 @@
 #include "ui/trade-wealth/CashWithdrawalForms.h"
 
+#include <algorithm>
+
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -168,17 +170,26 @@ void WTAddNewOrderMoney::refillProducts()
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (catalogue->LIST12318.isEmpty())
         return;
+    // A later answer keeps the product and date the customer chose, while
+    // the product still offers them.
+    const QString chosenProduct = m_mArray.value(m_currentrow);
+    const QString chosenDate = m_date->textField()->text();
     m_dataArray.clear();
     m_mArray.clear();
     for (const auto& row : catalogue->LIST12318) {
         m_dataArray.append(withdrawalRowOf(row));
         m_mArray.append(m_dataArray.last().value(QStringLiteral("1090")));
     }
+    const int row = std::max<int>(0, int(m_mArray.indexOf(chosenProduct)));
     m_product->setList(m_mArray);
-    m_product->setCurrentRow(0);
-    m_product->textField()->setText(m_mArray.first());
-    m_currentrow = 0;
-    showDates(0);
+    m_product->setCurrentRow(row);
+    m_product->textField()->setText(m_mArray.value(row));
+    m_currentrow = row;
+    showDates(row);
+    if (const qsizetype date = m_pArray.indexOf(chosenDate); date > 0 && m_mArray.value(row) == chosenProduct) {
+        m_date->setCurrentRow(int(date));
+        m_date->textField()->setText(chosenDate);
+    }
 }
 
 void WTAddNewOrderMoney::showDates(int row)
