@@ -18,6 +18,9 @@ protected:
     // A new editor on a security without an alert, shown, its quote in.
     stkPriceAlertSettingController* openEditor(const QString& code = QStringLiteral("SH601048"))
     {
+        // The previous editor's requests are answered first: a quote group
+        // whose requests are all still pending is not sent again.
+        EXPECT_TRUE(settleConnection());
         auto* editor = stkPriceAlertSettingController::editorFor(code, QStringLiteral("测试"));
         navigation()->pushViewController(editor, false);
         uitest::drain();
