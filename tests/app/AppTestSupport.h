@@ -359,6 +359,17 @@ inline bool shown(const View* view)
     return view && view->window();
 }
 
+// Whether a click in the middle of a view reaches it: on screen and not
+// covered by a bar, the keyboard area or an overlay.
+inline bool reachable(const View* view)
+{
+    const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+    QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
+    while (hit && hit != view)
+        hit = hit->parentWidget();
+    return hit == view;
+}
+
 // A click in the middle of a view; the view must be what lies under the
 // pointer there (not covered by the keyboard area or an overlay).
 inline void click(uitest::Finger& finger, View* view)

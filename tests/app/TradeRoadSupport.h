@@ -19,6 +19,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
+#include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTMYUITableView.h"
 #include "ui/trade-framework/WTNavigation.h"
@@ -43,6 +46,8 @@ namespace roadtest {
 using namespace apptest;
 
 constexpr int kRoadWaitMs = qnvtest::kHangMs;
+// What an accepted order or request says before its contract number.
+inline const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class TradeRoadFixture : public PeerAppTest {
 protected:
@@ -50,6 +55,8 @@ protected:
     uitest::Finger finger;
     QString road = QStringLiteral("app_trade_road");  // the screenshots' names
     int shots = 0;
+    // The home screen's wealth-centre icon (function 1036).
+    static constexpr int kWealthCentreIcon = 1036;
 
     void SetUp() override
     {
@@ -191,6 +198,67 @@ protected:
         uitest::drain();
     }
 
+    // The header of a section of an accordion menu by its caption. A menu
+    // builds new headers at every reload (a section opened or closed, a
+    // reply come in) and deletes the old ones, so a header is found afresh
+    // after every wait and never kept across one.
+    static SectionHeaderView* sectionHeader(ViewController* menu, const QString& caption)
+    {
+        return menu ? findHeader(menu->view(), caption) : nullptr;
+    }
+    static SectionHeaderView* findHeader(View* root, const QString& caption)
+    {
+        if (!root || !road::shown(root))
+            return nullptr;
+        if (auto* header = dynamic_cast<SectionHeaderView*>(root); header && header->titleLabel()->text() == caption)
+            return header;
+        for (View* child : root->subviews()) {
+            if (SectionHeaderView* found = findHeader(child, caption))
+                return found;
+        }
+        return nullptr;
+    }
+    // The wheel over a menu until a section's header takes a click in its
+    // middle (on screen, under neither the navigation bar nor the bottom
+    // bar): down while the header is in the lower half, up while in the
+    // upper.
+    void scrollToSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NE(menu, nullptr);
+        for (int turn = 0; turn < 40; ++turn) {
+            SectionHeaderView* header = sectionHeader(menu, caption);
+            if (!header || road::reachable(header))
+                return;
+            const qreal middle = uitest::screenPoint(header, rectCenter(header->bounds())).y();
+            wheel(menu->view(), middle > Screen::main().bounds().height() / 2 ? -120 : 120);
+        }
+    }
+    // A click on a section's header: a closed section opens, an open one
+    // closes (a header without rows opens its screen).
+    void clickSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NO_FATAL_FAILURE(scrollToSection(menu, caption));
+        SectionHeaderView* header = sectionHeader(menu, caption);
+        ASSERT_NE(header, nullptr) << "no section " << qPrintable(caption);
+        click(header);
+    }
+    // A section of a menu opened, unless it is open already.
+    void openSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NO_FATAL_FAILURE(scrollToSection(menu, caption));
+        SectionHeaderView* header = sectionHeader(menu, caption);
+        ASSERT_NE(header, nullptr) << "no section " << qPrintable(caption);
+        if (!header->opened())
+            click(header);
+    }
+    // A section of the menu on top opened (when closed), then its row.
+    void openRow(ViewController* menu, const QString& section, const QString& row)
+    {
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        ASSERT_NO_FATAL_FAILURE(openSection(menu, section));
+        clickMenuRow(menu, row);
+    }
+
     // The list of a query host once its page is in.
     WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
     {
@@ -207,6 +275,45 @@ protected:
                 return i;
         }
         return -1;
+    }
+    void clickRow(WTListView* list, int row)
+    {
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(row, 0);
+        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    // The row of a list whose tag holds the value.
+    void clickListRow(WTStockListView* list, const char* tag, const QString& value)
+    {
+        ASSERT_NE(list, nullptr);
+        const int row = rowWith(list, tag, value);
+        ASSERT_GE(row, 0) << "no row with " << tag << " " << qPrintable(value);
+        clickRow(list, row);
+    }
+
+    // A price of the form's five-level panel (bid or ask 1) by a click,
+    // which puts it in the price field; the price.
+    QString takePanelPrice(FiveBuySellPanel* panel, PriceTextField* price, bool atAsk = false)
+    {
+        const QString shown = (atAsk ? panel->lbSellPrice(1) : panel->lbBuyPrice(1))->text();
+        click(atAsk ? panel->btnSellPrice(1) : panel->btnBuyPrice(1));
+        EXPECT_EQ(price->textField()->text(), shown);
+        return shown;
+    }
+    // The contract number of the success alert (what follows the text
+    // before it), shot, then the alert's button clicked; empty, with a
+    // failure, when no such alert comes.
+    QString takeContract(const char* step, const QString& before = kContractShown)
+    {
+        AlertView* done = waitForAlert(before);
+        if (!done) {
+            ADD_FAILURE() << "no contract number";
+            return QString();
+        }
+        const QString contract = done->message().mid(before.size());
+        shot(step);
+        clickAlert(done, 0);
+        return contract;
     }
 
     // The home screen's icon, scrolled into view with the wheel.
