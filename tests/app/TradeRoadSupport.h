@@ -1,9 +1,8 @@
 #pragma once
-// The fixture of the trading roads in the assembled application: the
-// market, trading and web peers as scripts/run.sh starts them, and a user
-// who only clicks and types. Each click first checks that the view is what
-// lies under the pointer; screenshots are of the whole window with its
-// alerts.
+// The fixture of the trading roads in the assembled application (the
+// road fixture of AppTestSupport.h): the trading menus, their sections and
+// rows, the query lists, the logins on the way. Each click first checks
+// that the view is what lies under the pointer.
 
 #include "AppTestSupport.h"
 
@@ -45,52 +44,14 @@ namespace roadtest {
 
 using namespace apptest;
 
-constexpr int kRoadWaitMs = qnvtest::kHangMs;
 // What an accepted order or request says before its contract number.
 inline const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
-class TradeRoadFixture : public PeerAppTest {
+class TradeRoadFixture : public RoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    QString road = QStringLiteral("app_trade_road");  // the screenshots' names
-    int shots = 0;
     // The home screen's wealth-centre icon (function 1036).
     static constexpr int kWealthCentreIcon = 1036;
 
-    void SetUp() override
-    {
-        resetTradeScreens();
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qputenv(name, site);
-        // As main() does it, before the launch.
-        registerMarketScreens();
-    }
-
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();  // with the stack, before the screen managers
-        uitest::drain();
-        resetTradeScreens();
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qunsetenv(name);
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
-
-    ViewController* top() const { return delegate->NavController->topViewController(); }
     std::string topName() const
     {
         ViewController* screen = top();
@@ -102,20 +63,7 @@ protected:
     }
     static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
 
-    // The whole screen with its alerts, as the user sees it.
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/%1_%2_%3.png")
-                                 .arg(road)
-                                 .arg(++shots, 2, 10, QChar(u'0'))
-                                 .arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-
     static bool shown(const View* view) { return road::shown(view); }
-    void click(View* view) { road::click(finger, view); }
     // A click at a point of a view (a segment of a control ...).
     void clickAt(View* view, const PointF& local)
     {
@@ -329,12 +277,6 @@ protected:
         for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
             wheel(home->mScrollView(), -120);
         click(icon);
-    }
-
-    void back()
-    {
-        Button* button = delegate->NavController->navigationBar()->backButton();
-        click(button);
     }
 
     // The launch up to the home screen, past the first run's announcement.
