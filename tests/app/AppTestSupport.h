@@ -380,12 +380,9 @@ inline void click(uitest::Finger& finger, View* view)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
     const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-    QWidget* host = Screen::main().hostWidget();
-    QWidget* hit = host->childAt(at.toPoint());
-    while (hit && hit != view)
-        hit = hit->parentWidget();
-    ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
-                         << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
+    QWidget* cover = Screen::main().hostWidget()->childAt(at.toPoint());
+    ASSERT_TRUE(reachable(view)) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
+                                 << (cover ? typeid(*cover).name() : "nothing");
     finger.tap(at);
     uitest::drain();
 }

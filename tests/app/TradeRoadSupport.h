@@ -243,10 +243,10 @@ protected:
     // which puts it in the price field; the price.
     QString takePanelPrice(FiveBuySellPanel* panel, PriceTextField* price, bool atAsk = false)
     {
-        const QString shown = (atAsk ? panel->lbSellPrice(1) : panel->lbBuyPrice(1))->text();
+        const QString level = (atAsk ? panel->lbSellPrice(1) : panel->lbBuyPrice(1))->text();
         click(atAsk ? panel->btnSellPrice(1) : panel->btnBuyPrice(1));
-        EXPECT_EQ(price->textField()->text(), shown);
-        return shown;
+        EXPECT_EQ(price->textField()->text(), level);
+        return level;
     }
     // The contract number of the success alert (what follows the text
     // before it), shot, then the alert's button clicked; empty, with a
