@@ -145,6 +145,13 @@ protected:
                 return page && !page->isHidden() && page->url().path() == QStringLiteral("/links/index.html");
             }))
             return nullptr;
+        // The engine draws the page's first frame a moment after it loaded:
+        // the shot waits for the page's black ground.
+        settle([] {
+            const QImage image = Screen::main().hostWidget()->grab().toImage();
+            const qreal dpr = image.devicePixelRatio();
+            return image.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) == QColor(Qt::black);
+        });
         shot("link_page");
         bool done = false;
         browser->subWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('tail_26').click(); true"),
