@@ -144,6 +144,7 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
     EXPECT_EQ(form->fiveBuySell()->frame(), RectF(5, 250, 310, 160));
     EXPECT_EQ(form->entrustBtn()->frame(), RectF(50, 190, 80, 30));
     EXPECT_EQ(form->tfheighPrice()->frame(), RectF(200, 225, 45, 25));
+    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
     // Just above the keyboard the close button would cover "买一".
     shootTyping(form, QStringLiteral("trade_stock_intention_order"));
 
