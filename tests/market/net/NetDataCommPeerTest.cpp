@@ -1,7 +1,7 @@
 // The market connection against the loopback market peer: start-up through
 // the management server, framed answers however they are cut, fail-over
-// after refused connections, the HTTP POST mode, HTTP JSON documents, and a
-// corrupt stream.
+// after refused connections, the HTTP POST mode, HTTP JSON documents, a
+// corrupt stream, and quote groups made while the socket is still busy.
 
 #include "NetDataCommTestSupport.h"
 
@@ -216,7 +216,7 @@ TEST_F(NetDataCommPeerTest, AQuoteGroupGoesOutUnlessTheSameRequestsAreStillUnans
     GateProxy gate(quint16(port("market")));
     ASSERT_TRUE(gate.isListening());
     NetDataComm* nc = marketComm(port("market"));
-    nc->aysncSock->m_nNetConnTimeout = 60;
+    nc->aysncSock->m_nNetConnTimeout = 60;  // a hang bound: the gate opens below
     const auto quoteGroup = [&](const char* code) {
         nc->beginGroupPack();
         nc->sendRequest(quoteRequest(market::kTypeStaticQuote, QString::fromLatin1(code)));
