@@ -110,16 +110,15 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     click(verify->getButton());
     ASSERT_TRUE(settle([&] { return verify->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
     type(verify->secondField(), QStringLiteral("6688"));
-    pressEnter();
     shot("sms_verification");
-    click(verify->confirmButton());
+    // Return in the last field confirms, as the button does.
+    pressEnter();
 
     auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
     ASSERT_TRUE(waitForTop(login)) << topName();
     type(login->accountList()->textField(), QStringLiteral("10001000"));
     type(login->passwordField(), QStringLiteral("111111"));
     pressEnter();
-    click(login->loginButton());
     ASSERT_TRUE(waitForTop(slot(tradeslot::kTradeMenu))) << topName();
     EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
 

@@ -324,9 +324,9 @@ protected:
             << topName();
         type(verify->mobileField(), QStringLiteral("13800000000"));
         type(verify->secondField(), QStringLiteral("123456"));
-        pressEnter();
         shot("mobile_verification");
-        click(verify->confirmButton());
+        // Return in the last field confirms, as the button does.
+        pressEnter();
 
         // The account login form.
         auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
@@ -340,9 +340,9 @@ protected:
         }
         type(login->accountList()->textField(), account);
         type(login->passwordField(), QStringLiteral("111111"));
-        pressEnter();
         shot("login_form");
-        click(login->loginButton());
+        // Return in the password logs in (the keyboard covers the button).
+        pressEnter();
         ASSERT_TRUE(waitForTop(menu)) << topName();
         EXPECT_TRUE(login->passwordField()->text().isEmpty());
         shot("menu");
