@@ -24,16 +24,6 @@ constexpr int kCashProductRows = 14;
 const QString kCashNormal = QStringLiteral("正常");
 const QString kCashSuspended = QStringLiteral("暂停");
 
-template <class Row>
-QList<const ListNormal*> cashRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
 const StockListKind& cashContractKind()
 {
     static const StockListKind kind = {
@@ -44,7 +34,7 @@ const StockListKind& cashContractKind()
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12300(QByteArray::number(r.start), QByteArray::number(r.num));
         },
-        .rows = [](const CpCat& c) { return cashRowsOf(c.LIST12300); },
+        .rows = [](const CpCat& c) { return stockListRows(c.LIST12300); },
         .total = [](const CpCat& c) { return c.COUNT12301; },
     };
     return kind;
@@ -60,7 +50,7 @@ const StockListKind& cashProductKind()
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12294(QByteArray::number(r.start), QByteArray::number(r.num));
         },
-        .rows = [](const CpCat& c) { return cashRowsOf(c.ARRAY12294); },
+        .rows = [](const CpCat& c) { return stockListRows(c.ARRAY12294); },
         .total = [](const CpCat& c) { return c.COUNT12294; },
     };
     return kind;
@@ -494,7 +484,7 @@ void CashContractForm::buildForm(View* root)
 
 QList<const ListNormal*> CashContractForm::records()
 {
-    return cashRowsOf(TradeCatalogue::Instance()->LIST12300);
+    return stockListRows(TradeCatalogue::Instance()->LIST12300);
 }
 
 QString CashContractForm::recordValue(int row, QStringView tag)
@@ -681,7 +671,7 @@ void CashInfomationTable::setViewTitleV(int total, int page)
 void CashInfomationTable::onClicked(View* sender, const QVariant& userdata)
 {
     Q_UNUSED(sender);
-    const QList<const ListNormal*> rows = cashRowsOf(TradeCatalogue::Instance()->LIST12300);
+    const QList<const ListNormal*> rows = stockListRows(TradeCatalogue::Instance()->LIST12300);
     const int row = userdata.toInt();
     if (row < 0 || row >= rows.size())
         return;

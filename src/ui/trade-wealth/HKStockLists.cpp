@@ -22,15 +22,6 @@ namespace {
 using HKCat = TradeCatalogue;
 using HKReq = StockListRequest;
 
-QList<const ListNormal*> hkRowsOf(const QList<ListNormal>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const ListNormal& row : rows)
-        out.append(&row);
-    return out;
-}
-
 QByteArray hkNumber(int value)
 {
     return QByteArray::number(value);
@@ -52,7 +43,7 @@ const StockRowCancel kHKCancel = {
 };
 
 // A row of the table: the list's number, title, rows and total.
-#define QNV_HK_ROWS(field) [](const HKCat& c) { return hkRowsOf(c.field); }
+#define QNV_HK_ROWS(field) [](const HKCat& c) { return stockListRows(c.field); }
 #define QNV_HK_TOTAL(field) [](const HKCat& c) { return c.field; }
 
 StockListKind hkDetailKind(int type, int reply, const QString& title,
@@ -169,11 +160,7 @@ void hideHKOverlay(WTViewBaseController& screen)
 
 const StockListKind* hkListKind(int viewType)
 {
-    for (const StockListKind& kind : hkListTable()) {
-        if (kind.showType == viewType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(hkListTable(), viewType);
 }
 
 QString hkListTitle(int listType)
