@@ -259,8 +259,7 @@ void CreditchangesController::clickedButtonAtIndex(AlertView& alert, int index)
         tradekit::leaveIfOnTop(*this);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    m_submission.waitingAlertClosed(alert, false);
 }
 
 void CreditchangesController::responseC(int number, const QVariant& userobj)
@@ -290,9 +289,7 @@ void CreditchangesController::responseC(int number, const QVariant& userobj)
         const QString contract = TradeCatalogue::Instance()->Fun12420No1042;
         if (contract.isEmpty())
             return;
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this,
-                                QStringLiteral("返回"));
-        m_okmsg->show();
+        tradekit::showOrderSuccess(m_okmsg, this, contract);
         return;
     }
     default:

@@ -227,8 +227,7 @@ void FundAccountForm::clickedButtonAtIndex(AlertView& alert, int index)
         tradekit::leaveIfOnTop(*this);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    m_submission.waitingAlertClosed(alert);
 }
 
 // ----- FundsCollecting

@@ -538,13 +538,7 @@ void WTPriceRepurchaseController::clickedButtonAtIndex(AlertView& alert, int ind
             submit();
         return;
     }
-    if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending())
-            m_submission.giveUp(false);
-        return;
-    }
-    if (&alert == m_okmsg.data())
-        tradekit::leaveIfOnTop(*this);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission, false);
 }
 
 void WTPriceRepurchaseController::responseC(int number, const QVariant& userobj)

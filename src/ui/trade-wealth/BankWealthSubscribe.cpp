@@ -267,8 +267,7 @@ void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, i
         clearFields(true);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    m_submission.waitingAlertClosed(alert);
 }
 
 void DJRProductSubscribeViewController::responseC(int number, const QVariant& userobj)

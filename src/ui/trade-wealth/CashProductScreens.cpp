@@ -800,8 +800,7 @@ void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
         m_list->requestListData(m_list->pos(), m_pageRows);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    m_submission.waitingAlertClosed(alert, false);
 }
 
 void CashCancelMonthContract::setViewTitleV(int total, int page)

@@ -259,8 +259,7 @@ void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
         tradekit::leaveIfOnTop(*this);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    m_submission.waitingAlertClosed(alert, false);
 }
 
 void WTAddNewOrderMoney::responseC(int number, const QVariant& userobj)
@@ -396,8 +395,7 @@ void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
         tradekit::leaveIfOnTop(*this);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    m_submission.waitingAlertClosed(alert, false);
 }
 
 void WTModifyMoneyAmount::responseC(int number, const QVariant& userobj)

@@ -563,8 +563,7 @@ void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
             WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    m_submission.waitingAlertClosed(alert);
 }
 
 void HKEntrustBuyAndSell::setClear()
@@ -619,9 +618,7 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
                                         {QStringLiteral("确定")});
             m_riskAlter->show();
         } else if (!catalogue->HKGPWT1042.isEmpty()) {
-            m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(catalogue->HKGPWT1042), this,
-                                    QStringLiteral("返回"));
-            m_okmsg->show();
+            tradekit::showOrderSuccess(m_okmsg, this, catalogue->HKGPWT1042);
             setClear();
         }
         return;
