@@ -95,6 +95,11 @@ void OrderSubmission::finish()
     m_timer.reset();
     if (m_button)
         m_button->setEnabled(true);
+    dismissWaitingAlert();
+}
+
+void OrderSubmission::dismissWaitingAlert()
+{
     if (AlertView* waiting = m_message()) {
         m_setMessage(nullptr);
         waiting->dismissWithClickedButtonIndex(0, false);

@@ -98,6 +98,9 @@ public:
     // The customer closed an alert: true when it is the waiting alert, whose
     // closing gives up the wait of a pending order (giveUp(tell)).
     bool waitingAlertClosed(const AlertView& alert, bool tell = true);
+    // Closes the waiting alert without its action; the order stays pending
+    // (the screen goes to the background).
+    void dismissWaitingAlert();
     // The result timer's firing (tests call it directly).
     void timeOut();
 

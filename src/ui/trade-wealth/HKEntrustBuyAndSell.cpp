@@ -282,10 +282,7 @@ void HKEntrustBuyAndSell::willResignActive()
     WTTableViewBaseController::willResignActive();
     if (!shown)
         return;
-    if (AlertView* waiting = message()) {
-        setMessage(nullptr);
-        waiting->dismissWithClickedButtonIndex(0, false);
-    }
+    m_submission.dismissWaitingAlert();
     if (m_okmsg) {
         // Without going back to the menu.
         AlertView* done = m_okmsg;
