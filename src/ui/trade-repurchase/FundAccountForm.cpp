@@ -134,18 +134,6 @@ void FundAccountForm::viewWillDisappear(bool animated)
         m_password->setText(QString());
 }
 
-void FundAccountForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void FundAccountForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void FundAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
 {
     Q_UNUSED(indexPath);

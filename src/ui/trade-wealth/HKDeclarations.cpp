@@ -484,18 +484,6 @@ void HKDeclarationForm::responseC(int number, const QVariant& userobj)
     }
 }
 
-void HKDeclarationForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void HKDeclarationForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void HKDeclarationForm::closeAction()
 {
     m_closeBtn->setHidden(true);

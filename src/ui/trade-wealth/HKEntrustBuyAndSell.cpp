@@ -626,18 +626,6 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
 
 // ----- keyboard close button
 
-void HKEntrustBuyAndSell::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void HKEntrustBuyAndSell::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void HKEntrustBuyAndSell::closeAction()
 {
     m_closeBtn->setHidden(true);

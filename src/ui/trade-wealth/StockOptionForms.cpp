@@ -183,18 +183,6 @@ void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
 }
 
-void StockOptionPlainForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void StockOptionPlainForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void StockOptionPlainForm::closeAction()
 {
     if (m_closeBtn)

@@ -530,18 +530,6 @@ void StockOptionPositionViewController::responseC(int number, const QVariant& us
 
 // ----- keyboard close button
 
-void StockOptionPositionViewController::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void StockOptionPositionViewController::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void StockOptionPositionViewController::closeAction()
 {
     m_closeBtn->setHidden(true);
