@@ -516,15 +516,10 @@ void WTBackPurchaseController::getSelectedDate(CustomDatePicker& picker, const Q
 {
     Q_UNUSED(picker);
     const QString picked = repurchase::compactDate(date);
-    if (m_picking == 0) {
-        m_beginDate = picked;
-        if (m_beginField)
-            m_beginField->setText(picked);
-    } else {
-        m_endDate = picked;
-        if (m_endField)
-            m_endField->setText(picked);
-    }
+    if (m_picking == 0)
+        repurchase::keepDate(m_beginDate, m_beginField, picked);
+    else
+        repurchase::keepDate(m_endDate, m_endField, picked);
 }
 
 void WTBackPurchaseController::btnAction()
