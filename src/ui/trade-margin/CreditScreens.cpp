@@ -231,11 +231,7 @@ void CreditchangesController::item0pressed(int tag)
                          + m_changeTypeList->textField()->text() + QStringLiteral("\n变更后新额度：")
                          + m_tfChangedFunds->text() + QStringLiteral("\n当前额度：") + m_tfCurrentFunds->text()
                          + QStringLiteral("\n\n   是否变更？\n");
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
-    m_AlertMsg = new AlertView(QStringLiteral("授信额度变更"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("授信额度变更"), text);
 }
 
 void CreditchangesController::sendApplication()
@@ -255,11 +251,7 @@ void CreditchangesController::clickedButtonAtIndex(AlertView& alert, int index)
             sendApplication();
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert, false);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission, false);
 }
 
 void CreditchangesController::responseC(int number, const QVariant& userobj)

@@ -210,11 +210,8 @@ void MarginMoneyCenterController::onClicked(View* sender, const QVariant& userda
         tradekit::showNotice(QStringLiteral("不在申购日，您不能申购。"));
         return;
     }
-    if (m_XGSGMsg)
-        m_XGSGMsg->dismissWithClickedButtonIndex(0, false);
-    m_XGSGMsg = new AlertView(QStringLiteral("申购新股确认信息"), tradekit::detailText(*record, tags, titles), this,
-                              QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_XGSGMsg->show();
+    tradekit::showOrderConfirmation(m_XGSGMsg, this, QStringLiteral("申购新股确认信息"),
+                                    tradekit::detailText(*record, tags, titles));
 }
 
 void MarginMoneyCenterController::clickedButtonAtIndex(AlertView& alert, int index)

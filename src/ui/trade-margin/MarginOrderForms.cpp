@@ -206,11 +206,7 @@ void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
         QuoteOrderForm::clickedButtonAtIndex(alert, index);
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 // ----- MarginGeneralTrading

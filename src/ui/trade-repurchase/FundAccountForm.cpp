@@ -211,11 +211,7 @@ void FundAccountForm::clickedButtonAtIndex(AlertView& alert, int index)
             confirm();
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 // ----- FundsCollecting

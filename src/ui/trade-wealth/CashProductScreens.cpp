@@ -258,10 +258,7 @@ void CashRegister::submit()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n登记公司：%3\n可取资金：%4\n保留额度：%5\n\n   是否登记？")
                              .arg(m_product->textField()->text(), m_name->text(), m_company->text(),
                                   m_funds->text(), m_amount->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QString(), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QString(), text);
 }
 
 void CashRegister::clickedButtonAtIndex(AlertView& alert, int index)
@@ -394,10 +391,7 @@ void CqtKaiTong::item0pressed()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n参与方式：%3\n   是否开通？\n")
                              .arg(m_product->textField()->text(), m_name->text(),
                                   m_isSelected ? QStringLiteral("自动申购") : QStringLiteral("非自动申购"));
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("澈泉通开通"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通开通"), text);
 }
 
 void CqtKaiTong::clickedButtonAtIndex(AlertView& alert, int index)
@@ -590,11 +584,7 @@ void CqtStatusMainten::item0pressed()
     }
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n合约状态：%3\n   是否申请？\n")
                              .arg(m_code->textField()->text(), m_name->text(), m_status->textField()->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("澈泉通状态维护"), text, this, QStringLiteral("返回"),
-                              {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通状态维护"), text);
 }
 
 void CqtStatusMainten::clickedButtonAtIndex(AlertView& alert, int index)
@@ -774,10 +764,7 @@ void CashCancelMonthContract::item0pressed()
     }
     const QString text = QStringLiteral("登记公司：%1\n产品代码：%2\n产品份额：%3\n分红日前解约当季只能享受活期利率\n\n   是否取消？\n")
                              .arg(m_company->text(), m_code->textField()->text(), m_share->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("取消汀兰盈"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("取消汀兰盈"), text);
 }
 
 void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
