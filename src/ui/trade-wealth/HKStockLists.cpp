@@ -180,6 +180,34 @@ QString hkShareholderAccount()
     return QString();
 }
 
+HKAccountList hkAccountList(const QString& market, bool codeNames)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    TradeHelper* helper = TradeHelper::Instance();
+    HKAccountList out;
+    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        const QString type = engine->GDYD1021.at(i);
+        if (type.toInt() < 17)
+            continue;
+        if (!market.isEmpty() && type == market)
+            out.chosen = int(out.entries.size());
+        out.entries.append(QStringLiteral("%1 %2").arg(
+            codeNames ? helper->getTradeTypeCodeNew(type) : helper->getTradeTypeName(type), engine->GDYD1019.at(i)));
+        out.rows.append(int(i));
+    }
+    return out;
+}
+
+QString hkOrderAccount(const QList<int>& rows, int chosen)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = rows.value(chosen, -1);
+    if (row >= 0 && row < engine->GDYD1019.size())
+        return engine->GDYD1019.at(row);
+    const qsizetype first = engine->GDYD1021.indexOf(QStringLiteral("17"));
+    return first >= 0 ? engine->GDYD1019.value(first) : QString();
+}
+
 // ----- WTHKStocksListView
 
 WTHKStocksListView::WTHKStocksListView(const RectF& frame, ViewController* controller, int viewType)
