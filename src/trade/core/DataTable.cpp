@@ -151,18 +151,6 @@ void DataItems::insert(const QString& key, DataItem&& item)
     m_tags.append(tagNumber(key.toLatin1()));
 }
 
-void DataItems::insertTag(int tag, QString&& value)
-{
-    for (qsizetype i = 0; i < m_tags.size(); ++i) {
-        if (m_tags[i] == tag) {
-            m_items[i].itemValue = std::move(value);
-            return;
-        }
-    }
-    m_items.append(DataItem{tagText(tag), std::move(value)});
-    m_tags.append(tag);
-}
-
 QString& DataItems::refillTag(int tag, qsizetype& filled)
 {
     for (qsizetype i = 0; i < filled; ++i) {

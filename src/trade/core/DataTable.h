@@ -59,8 +59,6 @@ public:
     // Adds the item, or replaces the value of the key's item.
     void insert(const QString& key, const DataItem& item);
     void insert(const QString& key, DataItem&& item);
-    // The same for a decimal tag and its text (tagText(tag)).
-    void insertTag(int tag, QString&& value);
     // Refilling a record in place, field by field: the value to overwrite
     // for the tag. filled counts the distinct tags refilled so far: the
     // item at that place when it has the tag (filled moves on), else an
