@@ -44,7 +44,8 @@ void Timer::start(double intervalSeconds, bool repeats, Callback callback)
     m_repeats = repeats;
     m_callback = std::make_shared<const Callback>(std::move(callback));
     m_valid = true;
-    if (Clock::isFake()) {
+    m_onFakeClock = Clock::isFake();
+    if (m_onFakeClock) {
         m_fakeDue = Clock::now();
         scheduleNext();
         return;
@@ -99,8 +100,10 @@ void Timer::onDue()
     if (!m_valid)
         return;
     // Fixed rate: the next fire is counted from this one's due time, before
-    // the callback runs, so a callback that invalidates also cancels it.
-    if (m_repeats && Clock::isFake())
+    // the callback runs, so a callback that invalidates also cancels it. A
+    // timer started on real time stays on its QTimer when a fake clock
+    // comes later.
+    if (m_repeats && m_onFakeClock)
         scheduleNext();
     run();
 }

@@ -14,6 +14,7 @@
 //   destroy the timer.
 // - Started while a FakeClock exists, the timer runs on fake time and fires
 //   only inside FakeClock::advance(); it stops firing when that clock goes.
+//   Started without one, it keeps to real time when a FakeClock comes later.
 
 #include <QtCore/QtGlobal>
 
@@ -62,6 +63,7 @@ private:
     double m_interval = 0;
     bool m_repeats = false;
     bool m_valid = false;
+    bool m_onFakeClock = false;  // started while a FakeClock existed
     unsigned m_generation = 0;  // bumped by each start/invalidate
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

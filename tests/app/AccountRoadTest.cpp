@@ -28,14 +28,12 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
-#include <QtGui/QAction>
 #include <QtWidgets/QTextEdit>
 
 using namespace apptest;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
 const QString kUser = QStringLiteral("demo");
 const QString kPassword = QStringLiteral("demo123");
 const QString kDemoSession = QStringLiteral("17429726349691885448");
@@ -94,69 +92,12 @@ QStringList documentsHolding(const QString& text, int* scanned)
     return holding;
 }
 
-class AccountRoadTest : public PeerAppTest {
+class AccountRoadTest : public RoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    int shots = 0;
-
     void SetUp() override
     {
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qputenv(name, site);
-        registerMarketScreens();  // as main() does it, before the launch
-    }
-
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();
-        uitest::drain();
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        Keyboard::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qunsetenv(name);
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kWaitMs); }
-    ViewController* top() const { return delegate->NavController->topViewController(); }
-    QnvViewControllerMgr* manager() const { return QnvViewControllerMgr::Instance(); }
-    void click(View* view) { road::click(finger, view); }
-
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/app_account_road_%1_%2.png")
-                                 .arg(++shots, 2, 10, QChar(u'0'))
-                                 .arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-
-    // Launched, shown, active, and the home screen on top with its list.
-    void startToHome()
-    {
-        Qnv_IphoneAppDelegate* d = start();
-        ASSERT_TRUE(settle([&] { return !d->bInit(); })) << "stage " << d->progFlag();
-        // A first run shows the risk announcement over the launch screen.
-        ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr || d->welcomeV == nullptr; }));
-        if (AlertView* bulletin = d->bulletinAlert()) {
-            uitest::drain();
-            click(bulletin->buttonAtIndex(0));
-        }
-        ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
-        ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); }));
-        uitest::drain(20);
+        road = QStringLiteral("app_account_road");
+        RoadFixture::SetUp();
     }
 
     // The application gone, with its screens and engines; the documents
@@ -176,11 +117,6 @@ protected:
 
     QJsonObject peerStats() { return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
     QJsonArray logins() { return peerStats().value(QStringLiteral("logins")).toArray(); }
-    int packetsSeen(int type)
-    {
-        return peerStats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
-            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
-    }
 
     // The bottom bar's item of a title on the screen on top.
     View* barItem(const QString& title)
@@ -194,7 +130,6 @@ protected:
         auto* screen = dynamic_cast<ViewBaseController*>(top());
         return screen && screen->customMenuV() ? road::findText(screen->customMenuV(), title) : nullptr;
     }
-    View* navButton(const QString& title) { return road::findText(delegate->NavController->navigationBar(), title); }
 
     // The login screen through the link page's 用户登录 link.
     SubscriberLoginC* openLoginFromTheLinkPage()
@@ -210,6 +145,13 @@ protected:
                 return page && !page->isHidden() && page->url().path() == QStringLiteral("/links/index.html");
             }))
             return nullptr;
+        // The engine draws the page's first frame a moment after it loaded:
+        // the shot waits for the page's black ground.
+        settle([] {
+            const QImage image = Screen::main().hostWidget()->grab().toImage();
+            const qreal dpr = image.devicePixelRatio();
+            return image.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) == QColor(Qt::black);
+        });
         shot("link_page");
         bool done = false;
         browser->subWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('tail_26').click(); true"),
@@ -309,13 +251,7 @@ TEST_F(AccountRoadTest, LinkLoginLevelTwoRecommendationAndAccountPageByClicksAnd
     EXPECT_FALSE(road::alertStarting(QStringLiteral("推荐成功")));
 
     // The window menu's 账户信息.
-    QAction* entry = nullptr;
-    for (QAction* action : Screen::main().hostWidget()->actions()) {
-        if (action->text() == QStringLiteral("账户信息"))
-            entry = action;
-    }
-    ASSERT_TRUE(entry);
-    entry->trigger();
+    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("账户信息")));
     ASSERT_TRUE(settle([&] { return dynamic_cast<AccountInfoController*>(top()) != nullptr; }));
     EXPECT_TRUE(road::findText(top()->view(), QStringLiteral("demo")));
     EXPECT_TRUE(road::findText(top()->view(), QStringLiteral("全球指数")));

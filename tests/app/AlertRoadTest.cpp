@@ -25,8 +25,6 @@ using namespace apptest;
 
 namespace {
 
-constexpr int kRoadWaitMs = 20000;
-
 QVariantMap alertPush(const QString& text)
 {
     return {{QStringLiteral("aps"),
@@ -120,45 +118,13 @@ TEST_F(FloatAlertWindowTest, APushSlidesInStaysFiveSecondsAfterItsLastDrawingAnd
 
 namespace {
 
-class AlertRoadTest : public PeerAppTest {
+class AlertRoadTest : public RoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-
     void SetUp() override
     {
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        qputenv("QNV_NEWS_SITE",
-                QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http"))));
-        registerMarketScreens();
-    }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();
-        uitest::drain();
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        Keyboard::resetForTesting();
-        qunsetenv("QNV_NEWS_SITE");
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-    static bool settle(const std::function<bool()>& done) { return qnvtest::waitUntil(done, kRoadWaitMs); }
-    ViewController* top() const { return delegate->NavController->topViewController(); }
-    QnvViewControllerMgr* manager() const { return QnvViewControllerMgr::Instance(); }
-    void click(View* view) { road::click(finger, view); }
-    View* navButton(const QString& title) { return road::findText(delegate->NavController->navigationBar(), title); }
-    int packetsSeen(int type)
-    {
-        return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
-            .value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
-            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+        road = QStringLiteral("app_alerts_road");
+        sites = {"QNV_NEWS_SITE"};
+        RoadFixture::SetUp();
     }
     static View* viewWithTag(View* root, int tag)
     {
@@ -172,26 +138,14 @@ protected:
         }
         return nullptr;
     }
-    void shot(const QString& step)
-    {
-        uitest::drain(10);
-        saveShot(Screen::main().hostWidget()->grab().toImage(), QStringLiteral("app_alerts_road_") + step);
-    }
 };
 
 } // namespace
 
 TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
 {
-    Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(settle([&] { return !d->bInit(); }));
-    ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr || d->welcomeV == nullptr; }));
-    if (AlertView* bulletin = d->bulletinAlert()) {
-        uitest::drain();
-        click(bulletin->buttonAtIndex(0));
-    }
-    ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr && top() == manager()->homeScreen(); }));
-    uitest::drain(20);
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    Qnv_IphoneAppDelegate* d = delegate.get();
     // The market user, as the login screen keeps it.
     DataEngine::Instance()->reg_username = QByteArrayLiteral("demo");
     DataEngine::Instance()->reg_userpws = QByteArrayLiteral("demo123");
@@ -205,7 +159,7 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     ASSERT_TRUE(centre) << "消息预警 opens the centre";
     ASSERT_TRUE(settle([&] { return DataEngine::Instance()->stockPriceAlertArray.size() == 2; }));
     uitest::drain(10);
-    shot(QStringLiteral("01_centre"));
+    shot("centre");
 
     // 添加: the search in alert-pick mode; the code typed on the keyboard.
     click(navButton(QStringLiteral("添加")));
@@ -237,10 +191,10 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     QTest::keyClicks(road::editedField(), QStringLiteral("26"));
     EXPECT_EQ(editor->fieldOfTag(0)->text(), QStringLiteral("30.5"));
     EXPECT_EQ(editor->fieldOfTag(1)->text(), QStringLiteral("26"));
-    shot(QStringLiteral("02_editor"));
+    shot("editor");
     QTest::keyClick(road::editedField(), Qt::Key_Return);
     ASSERT_TRUE(settle([] { return road::alertStarting(QStringLiteral("预警数据保存成功")) != nullptr; }));
-    shot(QStringLiteral("03_saved"));
+    shot("saved");
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
     ASSERT_TRUE(settle([&] { return top() == search; })) << "back on the search that stays under the editor";
@@ -248,7 +202,7 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     ASSERT_TRUE(settle([&] { return top() == centre; }));
     ASSERT_TRUE(settle([&] { return DataEngine::Instance()->isExistPriceAlertValue(QStringLiteral("SH601048")) >= 0; }));
     ASSERT_TRUE(settle([&] { return centre->priceAlertTbl()->numberOfSections() == 3; }));
-    shot(QStringLiteral("04_listed"));
+    shot("listed");
 
     // A pushed alert over the home screen; a click opens the centre anew.
     delegate->NavController->popToRootViewController(false);
@@ -256,7 +210,7 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     d->didReceiveRemoteNotification(alertPush(QStringLiteral("中信证券最新价30.52元，已高于您设置的30.50元。")));
     ASSERT_TRUE(d->floatWin->isShow());
     ASSERT_TRUE(settle([&] { return d->floatWin->frame() == FloatStkAlertWindow::shownFrame(1); }));
-    shot(QStringLiteral("05_float_window"));
+    shot("float_window");
     finger.tap(uitest::screenPoint(d->floatWin, rectCenter(d->floatWin->bounds())));
     uitest::drain();
     auto* opened = dynamic_cast<StkPriceAlertViewController*>(top());
@@ -266,5 +220,5 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     EXPECT_FALSE(d->floatWin->isShow());
     uitest::drain(10);
     EXPECT_EQ(opened->priceAlertTbl()->numberOfSections(), 3) << "the engine's list, without a request";
-    shot(QStringLiteral("06_centre_from_window"));
+    shot("centre_from_window");
 }

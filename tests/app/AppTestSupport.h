@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -43,6 +44,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonObject>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
@@ -359,6 +362,17 @@ inline bool shown(const View* view)
     return view && view->window();
 }
 
+// Whether a click in the middle of a view reaches it: on screen and not
+// covered by a bar, the keyboard area or an overlay.
+inline bool reachable(const View* view)
+{
+    const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+    QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
+    while (hit && hit != view)
+        hit = hit->parentWidget();
+    return hit == view;
+}
+
 // A click in the middle of a view; the view must be what lies under the
 // pointer there (not covered by the keyboard area or an overlay).
 inline void click(uitest::Finger& finger, View* view)
@@ -366,12 +380,9 @@ inline void click(uitest::Finger& finger, View* view)
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
     const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-    QWidget* host = Screen::main().hostWidget();
-    QWidget* hit = host->childAt(at.toPoint());
-    while (hit && hit != view)
-        hit = hit->parentWidget();
-    ASSERT_EQ(hit, view) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
-                         << (host->childAt(at.toPoint()) ? typeid(*host->childAt(at.toPoint())).name() : "nothing");
+    QWidget* cover = Screen::main().hostWidget()->childAt(at.toPoint());
+    ASSERT_TRUE(reachable(view)) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
+                                 << (cover ? typeid(*cover).name() : "nothing");
     finger.tap(at);
     uitest::drain();
 }
@@ -424,5 +435,105 @@ inline AlertView* alertStarting(const QString& start)
 }
 
 } // namespace road
+
+// The assembled application against the market, trading and web peers as
+// scripts/run.sh starts them, and a user who only clicks and types: the
+// web peer stands in for the sites named in `sites` (set before SetUp),
+// the market screens are registered as main() does it, and screenshots
+// are of the whole window with its alerts, named after `road`.
+class RoadFixture : public PeerAppTest {
+protected:
+    PeerProcess webPeer;
+    uitest::Finger finger;
+    QString road = QStringLiteral("app_road");  // the screenshots' names
+    int shots = 0;
+    QList<const char*> sites{"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"};
+
+    void SetUp() override
+    {
+        resetTradeScreens();
+        PeerAppTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
+        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
+        for (const char* name : sites)
+            qputenv(name, site);
+        // As main() does it, before the launch.
+        registerMarketScreens();
+    }
+
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        delegate.reset();  // with the stack, before the screen managers
+        uitest::drain();
+        resetTradeScreens();
+        QnvViewControllerMgr::resetInstance();
+        ScreenRegistry::resetForTesting();
+        for (const char* name : sites)
+            qunsetenv(name);
+        webPeer.stop();
+        PeerAppTest::TearDown();
+    }
+
+    static bool settle(const std::function<bool()>& done) { return waitUntil(done, qnvtest::kHangMs); }
+    ViewController* top() const { return delegate->NavController->topViewController(); }
+    static QnvViewControllerMgr* manager() { return QnvViewControllerMgr::Instance(); }
+    void click(View* view) { road::click(finger, view); }
+    void back() { click(delegate->NavController->navigationBar()->backButton()); }
+    View* navButton(const QString& title) { return road::findText(delegate->NavController->navigationBar(), title); }
+
+    // The whole screen with its alerts, as the user sees it.
+    void shot(const char* step)
+    {
+        uitest::drain(10);
+        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/%1_%2_%3.png")
+                                 .arg(road)
+                                 .arg(++shots, 2, 10, QChar(u'0'))
+                                 .arg(QLatin1String(step));
+        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
+    }
+
+    // Launched, shown and active, past the first run's risk announcement
+    // (a later run has none), up to the home screen.
+    void startToHome()
+    {
+        Qnv_IphoneAppDelegate* d = start();
+        ASSERT_TRUE(settle([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+        ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr || d->welcomeV == nullptr; }));
+        if (AlertView* bulletin = d->bulletinAlert()) {
+            uitest::drain();
+            click(bulletin->buttonAtIndex(0));
+        }
+        ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
+        ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); }));
+        uitest::drain(20);
+    }
+
+    // An entry of the window's menu.
+    static void windowEntry(const QString& title)
+    {
+        QAction* entry = nullptr;
+        for (QAction* action : Screen::main().hostWidget()->actions()) {
+            if (action->text() == title)
+                entry = action;
+        }
+        ASSERT_TRUE(entry) << qPrintable(title);
+        entry->trigger();
+        uitest::drain();
+    }
+
+    // How many packets of a type the market peer has seen.
+    int packetsSeen(int type)
+    {
+        return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            .value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
+            .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+};
 
 } // namespace apptest

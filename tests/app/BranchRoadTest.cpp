@@ -18,53 +18,27 @@
 #include "ui/branches/TlwGeocoder.h"
 #include "ui/home/QnvViewControllerMgr.h"
 
-#include <QtGui/QAction>
 
 using namespace apptest;
 
 namespace {
 
-constexpr int kBranchRoadWaitMs = 20000;
-
-class BranchRoadTest : public PeerAppTest {
+class BranchRoadTest : public RoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    int shots = 0;
-
     void SetUp() override
     {
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_GEOCODING_SITE"})
-            qputenv(name, site);
+        road = QStringLiteral("app_branch_road");
+        sites = {"QNV_NEWS_SITE", "QNV_GEOCODING_SITE"};
+        RoadFixture::SetUp();
         LocationManager::setNmeaSource(PeerProcess::peersDir() + QStringLiteral("/nmea/shanghai.nmea"));
-        registerMarketScreens();
     }
 
     void TearDown() override
     {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();
-        uitest::drain();
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        Keyboard::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_GEOCODING_SITE"})
-            qunsetenv(name);
+        RoadFixture::TearDown();
         LocationManager::setNmeaSource(QString());
-        webPeer.stop();
-        PeerAppTest::TearDown();
     }
 
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kBranchRoadWaitMs); }
-    ViewController* top() const { return delegate->NavController->topViewController(); }
-    void click(View* view) { road::click(finger, view); }
     View* onTop(const QString& text) { return road::findText(top()->view(), text); }
     // The table row showing a text (labels let clicks through to their row).
     View* row(const QString& text)
@@ -73,44 +47,6 @@ protected:
         while (view && !dynamic_cast<TableViewCell*>(view))
             view = view->superview();
         return view;
-    }
-    void back()
-    {
-        click(delegate->NavController->navigationBar()->backButton());
-        uitest::drain();
-    }
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/app_branch_road_%1_%2.png")
-                                 .arg(++shots, 2, 10, QChar(u'0'))
-                                 .arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-    void startToHome()
-    {
-        Qnv_IphoneAppDelegate* d = start();
-        ASSERT_TRUE(settle([&] { return !d->bInit(); })) << "stage " << d->progFlag();
-        ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr || d->welcomeV == nullptr; }));
-        if (AlertView* bulletin = d->bulletinAlert()) {
-            uitest::drain();
-            click(bulletin->buttonAtIndex(0));
-        }
-        ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
-        ASSERT_TRUE(settle([&] { return top() == QnvViewControllerMgr::Instance()->homeScreen(); }));
-        uitest::drain(20);
-    }
-    void windowMenu(const QString& title)
-    {
-        QAction* entry = nullptr;
-        for (QAction* action : Screen::main().hostWidget()->actions()) {
-            if (action->text() == title)
-                entry = action;
-        }
-        ASSERT_TRUE(entry) << title.toStdString();
-        entry->trigger();
-        uitest::drain();
     }
     // Clicks a button of the alert on top whose title or message starts so.
     void answerAlert(const QString& start, int button)
@@ -127,7 +63,7 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
     ASSERT_NO_FATAL_FAILURE(startToHome());
 
     // 服务中心 from the window menu, then 营业部查询 -> 我附近的营业部.
-    windowMenu(QStringLiteral("服务中心"));
+    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("服务中心")));
     ASSERT_TRUE(settle([&] { return dynamic_cast<ServiceCenterViewController*>(top()) != nullptr; }));
     shot("service_centre");
     click(row(QStringLiteral("营业部查询")));

@@ -9,7 +9,6 @@
 #include "WealthCentreRoad.h"
 
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-wealth/CashInvestmentMenu.h"
 #include "ui/trade-wealth/CashProductScreens.h"
 #include "ui/trade-wealth/CashWithdrawalForms.h"
@@ -36,20 +35,7 @@ protected:
     // 其他业务 opened (when closed), then its 汀兰盈 row.
     void openCashMenu()
     {
-        ViewController* menu = slot(0);
-        ASSERT_TRUE(waitForTop(menu)) << topName();
-        View* title = findText(menu->view(), QStringLiteral("其他业务"));
-        for (int turn = 0; turn < 20 && (!title || !visibleOnScreen(title)); ++turn) {
-            wheel(menu->view(), -120);
-            title = findText(menu->view(), QStringLiteral("其他业务"));
-        }
-        View* header = title;
-        while (header && !dynamic_cast<SectionHeaderView*>(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr) << "no section 其他业务";
-        if (!static_cast<SectionHeaderView*>(header)->opened())
-            click(header);
-        clickMenuRow(menu, QStringLiteral("汀兰盈"));
+        ASSERT_NO_FATAL_FAILURE(openRow(slot(0), QStringLiteral("其他业务"), QStringLiteral("汀兰盈")));
         ASSERT_TRUE(waitForTop(cashMenu())) << topName();
         shot("cash_menu");
     }
@@ -61,13 +47,6 @@ protected:
         ASSERT_TRUE(settle([&] { return list->showList() && list->listView(); }));
         uitest::drain();
         click(list->listView()->cellForRowAtIndexPath(IndexPath{0, row}));
-    }
-    void clickListRow(WTStockListView* list, const char* tag, const QString& value)
-    {
-        ASSERT_NE(list, nullptr);
-        const int row = rowWith(list, tag, value);
-        ASSERT_GE(row, 0) << "no row with " << tag << " " << qPrintable(value);
-        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
     }
     void backToCashMenu()
     {
@@ -93,11 +72,8 @@ TEST_F(CashRoadTest, UserOpensSuspendsAndCancelsTheMonthlyProduct)
     ASSERT_NE(opening->confirmation(), nullptr);
     shot("opening_confirmation");
     clickAlert(opening->confirmation(), 1);
-    AlertView* opened = waitForAlert(kCashRoadOpened);
-    ASSERT_NE(opened, nullptr);
-    const QString contract = opened->message().mid(kCashRoadOpened.size());
-    shot("opened");
-    clickAlert(opened, 0);
+    const QString contract = takeContract("opened", kCashRoadOpened);
+    ASSERT_FALSE(contract.isEmpty());
     ASSERT_NO_FATAL_FAILURE(backToCashMenu());
 
     // 查询汀兰盈 lists it.
@@ -152,7 +128,7 @@ TEST_F(CashRoadTest, UserReservesAWithdrawalAndChangesItsAmountFromTheWealthCent
 {
     road = QStringLiteral("app_cash_withdrawal_road");
     ASSERT_NO_FATAL_FAILURE(reachCentre());
-    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益汇"), QStringLiteral("澄益汇预约取款")));
+    ASSERT_NO_FATAL_FAILURE(openRow(centre(), QStringLiteral("澄益汇"), QStringLiteral("澄益汇预约取款")));
     WTPRCollectionTableView* reservations = waitForRepoList(14);
     ASSERT_NE(reservations, nullptr) << topName();
     EXPECT_TRUE(reservations->rows().isEmpty());

@@ -12,7 +12,6 @@
 #include "ui/service-contract/SignStatusQuery.h"
 #include "ui/shell/TradeSlots.h"
 
-#include <QtGui/QAction>
 
 using namespace roadtest;
 
@@ -24,17 +23,6 @@ protected:
     {
         road = QStringLiteral("app_econtract_road");
         TradeRoadFixture::SetUp();
-    }
-    // An entry of the window's context menu.
-    static void windowEntry(const QString& title)
-    {
-        QAction* entry = nullptr;
-        for (QAction* action : Screen::main().hostWidget()->actions()) {
-            if (action->text() == title)
-                entry = action;
-        }
-        ASSERT_TRUE(entry) << qPrintable(title);
-        entry->trigger();
     }
 };
 

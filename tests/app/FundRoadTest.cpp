@@ -8,7 +8,6 @@
 
 #include "TradeRoadSupport.h"
 
-#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-fund/FundMenus.h"
 #include "ui/trade-fund/FundQueries.h"
 #include "ui/trade-fund/OpenEndFundForms.h"
@@ -19,7 +18,6 @@ namespace {
 
 const QString kFundRoadAccount = QStringLiteral("10001000");
 const QString kFundRoadCode = QStringLiteral("110029");
-const QString kFundContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class FundRoadTest : public TradeRoadFixture {
 protected:
@@ -87,20 +85,7 @@ protected:
     // 其他业务 opened (when closed), then its 开放式基金 row.
     void openFundMenu()
     {
-        ViewController* menu = slot(0);
-        ASSERT_TRUE(waitForTop(menu)) << topName();
-        View* title = findText(menu->view(), QStringLiteral("其他业务"));
-        for (int turn = 0; turn < 20 && (!title || !visibleOnScreen(title)); ++turn) {
-            wheel(menu->view(), -120);
-            title = findText(menu->view(), QStringLiteral("其他业务"));
-        }
-        View* header = title;
-        while (header && !dynamic_cast<SectionHeaderView*>(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr) << "no section 其他业务";
-        if (!static_cast<SectionHeaderView*>(header)->opened())
-            click(header);
-        clickMenuRow(menu, QStringLiteral("开放式基金"));
+        ASSERT_NO_FATAL_FAILURE(openRow(slot(0), QStringLiteral("其他业务"), QStringLiteral("开放式基金")));
         ASSERT_TRUE(waitForTop(fundMenu())) << topName();
     }
     // 基金申购 of the road's fund; the contract number shown.
@@ -130,14 +115,7 @@ protected:
         EXPECT_TRUE(confirm->message().contains(QStringLiteral("申购金额：") + amount)) << qPrintable(confirm->message());
         shot("purchase_confirm");
         clickAlert(confirm, 1);
-        AlertView* done = waitForAlert(kFundContractShown);
-        if (!done) {
-            ADD_FAILURE() << "no contract number";
-            return QString();
-        }
-        const QString contract = done->message().mid(kFundContractShown.size());
-        shot("purchase_contract");
-        clickAlert(done, 0);
+        const QString contract = takeContract("purchase_contract");
         EXPECT_TRUE(waitForTop(fundMenu())) << topName();
         return contract;
     }
@@ -171,7 +149,7 @@ TEST_F(FundRoadTest, UserPurchasesCancelsThenRedeemsConfirmedShares)
     ASSERT_NE(cancels, nullptr) << topName();
     const int row = fundRowWith(cancels, "1042", first);
     ASSERT_GE(row, 0) << "the order is not cancellable";
-    click(cancels->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    clickRow(cancels, row);
     ASSERT_NE(cancels->rowAlert(), nullptr);
     shot("cancel_alert");
     clickAlert(cancels->rowAlert(), 1);
@@ -214,10 +192,7 @@ TEST_F(FundRoadTest, UserPurchasesCancelsThenRedeemsConfirmedShares)
     ASSERT_NE(redeem->alertMsg(), nullptr);
     EXPECT_EQ(redeem->alertMsg()->title(), QStringLiteral("开放式基金赎回确认信息"));
     clickAlert(redeem->alertMsg(), 1);
-    AlertView* done = waitForAlert(kFundContractShown);
-    ASSERT_NE(done, nullptr);
-    shot("redemption_contract");
-    clickAlert(done, 0);
+    ASSERT_FALSE(takeContract("redemption_contract").isEmpty());
     ASSERT_TRUE(waitForTop(fundMenu())) << topName();
 
     const QStringList reduced = heldShares();

@@ -16,7 +16,6 @@ using namespace roadtest;
 
 namespace {
 
-const QString kHKRoadContract = QStringLiteral("  委托请求提交成功。合同号为：");
 const QString kHKRoadRisk = QStringLiteral("港股通交易存在汇率风险，是否继续委托？");
 
 class HKRoadTest : public TradeRoadFixture {
@@ -27,32 +26,6 @@ protected:
         TradeRoadFixture::SetUp();
     }
     ViewController* menu() { return slot(0); }
-    // A section header of the trading menu by a click, brought on screen
-    // with the wheel first.
-    void clickSection(const QString& header)
-    {
-        View* section = nullptr;
-        for (int turn = 0; turn < 40; ++turn) {
-            section = road::findText(menu()->view(), header);
-            if (section && visibleOnScreen(section))
-                break;
-            const bool below = section && section->convertRectToView(section->bounds(), nullptr).top() >
-                                              Screen::main().bounds().height() / 2;
-            wheel(menu()->view(), !section || below ? -120 : 120);
-        }
-        // The header under the caption takes the click.
-        const auto takesClick = [](View* view) {
-            const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-            QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
-            while (hit && hit != view)
-                hit = hit->parentWidget();
-            return hit == view;
-        };
-        while (section && !takesClick(section))
-            section = section->superview();
-        ASSERT_NE(section, nullptr) << "no section " << qPrintable(header);
-        click(section);
-    }
 };
 
 TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
@@ -67,8 +40,8 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
     setPeer("fill_rule", QStringLiteral("none"));
 
     // The stock orders' section closed, the HK one opened.
-    ASSERT_NO_FATAL_FAILURE(clickSection(QStringLiteral("委托下单")));
-    ASSERT_NO_FATAL_FAILURE(clickSection(QStringLiteral("港股通")));
+    ASSERT_NO_FATAL_FAILURE(clickSection(menu(), QStringLiteral("委托下单")));
+    ASSERT_NO_FATAL_FAILURE(clickSection(menu(), QStringLiteral("港股通")));
     shot("hk_section");
     clickMenuRow(menu(), QStringLiteral("委托买入"));
     auto* form = dynamic_cast<HKEntrustBuyAndSell*>(slot(tradeslot::kHKConnectOrder));
@@ -95,12 +68,8 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
     ASSERT_NE(risk, nullptr);
     shot("hk_risk_warning");
     clickAlert(risk, 1);
-    AlertView* done = waitForAlert(kHKRoadContract);
-    ASSERT_NE(done, nullptr);
-    const QString contract = done->message().mid(kHKRoadContract.size());
-    EXPECT_FALSE(contract.isEmpty());
-    shot("hk_contract");
-    clickAlert(done, 0);
+    const QString contract = takeContract("hk_contract");
+    ASSERT_FALSE(contract.isEmpty());
     ASSERT_TRUE(waitForTop(menu())) << topName();
 
     clickMenuRow(menu(), QStringLiteral("委托撤单"));
@@ -111,7 +80,7 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
     const int row = rowWith(list, "1042", contract);
     ASSERT_GE(row, 0);
     shot("hk_cancel_list");
-    click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    clickRow(list, row);
     ASSERT_NE(list->canclemsg(), nullptr);
     clickAlert(list->canclemsg(), 1);
     ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));

@@ -12,8 +12,6 @@
 #include "TradeRoadSupport.h"
 
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/FiveBuySell.h"
-#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/MarginAssetQueryController.h"
 #include "ui/trade-margin/MarginMenu.h"
@@ -28,9 +26,6 @@ namespace {
 
 const QString kMarginRoadAccount = QStringLiteral("20001000");
 const QString kMarginRoadCode = QStringLiteral("600000");
-// The home screen's wealth-centre icon (function 1036).
-constexpr int kWealthCentreIcon = 1036;
-const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class MarginRoadTest : public TradeRoadFixture {
 protected:
@@ -58,73 +53,6 @@ protected:
         }
         return {};
     }
-    // The contract number of the success alert, whose button is then
-    // clicked.
-    QString takeContract(const char* step)
-    {
-        AlertView* done = waitForAlert(kContractShown);
-        if (!done) {
-            ADD_FAILURE() << "no contract number";
-            return QString();
-        }
-        const QString contract = done->message().mid(kContractShown.size());
-        shot(step);
-        clickAlert(done, 0);
-        return contract;
-    }
-    // Opens a menu's section (the margin menu's by default) by a click on
-    // its header, unless its row is shown already.
-    void openSection(const QString& header, const QString& row, ViewController* in = nullptr)
-    {
-        ViewController* m = in ? in : menu();
-        // The row may be shown, scrolled away above or below.
-        for (int turn = 0; turn < 30; ++turn) {
-            if (View* shown = findRowText(m->view(), row)) {
-                // Brought whole under the navigation bar.
-                for (int step = 0; step < 10 && shown && !visibleOnScreen(shown); ++step) {
-                    const RectF frame = shown->convertRectToView(shown->bounds(), nullptr);
-                    wheel(m->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
-                    shown = findRowText(m->view(), row);
-                }
-                if (shown && shown->convertRectToView(shown->bounds(), nullptr).top() < 70)
-                    wheel(m->view(), 120);
-                return;
-            }
-            wheel(m->view(), turn < 10 ? -120 : 120);
-        }
-        View* section = road::findText(m->view(), header);
-        // Down the menu first, then back up.
-        for (int turn = 0; turn < 30 && !section; ++turn) {
-            wheel(m->view(), turn < 10 ? -120 : 120);
-            section = road::findText(m->view(), header);
-        }
-        // Scrolled towards it until it is whole on screen.
-        for (int turn = 0; turn < 20 && section && !visibleOnScreen(section); ++turn) {
-            const RectF frame = section->convertRectToView(section->bounds(), nullptr);
-            wheel(m->view(), frame.top() > Screen::main().bounds().height() / 2 ? -120 : 120);
-            section = road::findText(m->view(), header);
-        }
-        // The header under the caption takes the click.
-        const auto takesClick = [](View* view) {
-            const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-            QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
-            while (hit && hit != view)
-                hit = hit->parentWidget();
-            return hit == view;
-        };
-        while (section && !takesClick(section))
-            section = section->superview();
-        ASSERT_NE(section, nullptr) << "no section " << qPrintable(header);
-        click(section);
-    }
-    // Clicks the row of a list whose tag holds the value.
-    void clickListRow(WTStockListView* list, const char* tag, const QString& value)
-    {
-        ASSERT_NE(list, nullptr);
-        const int row = rowWith(list, tag, value);
-        ASSERT_GE(row, 0) << "no row with " << tag << " " << qPrintable(value);
-        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
-    }
 };
 
 TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
@@ -141,9 +69,7 @@ TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
     type(form->tfStockCode(), kMarginRoadCode);
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("浦发银行"); }));
     ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-    const QString panelPrice = form->fiveBuySell()->lbBuyPrice(1)->text();
-    click(form->fiveBuySell()->btnBuyPrice(1));
-    EXPECT_EQ(form->tfPrice()->textField()->text(), panelPrice);
+    const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
     type(form->tfNumber()->textField(), QStringLiteral("100"));
     pressEnter();
     shot("credit_form");
@@ -245,8 +171,7 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_NO_FATAL_FAILURE(logInFromHome(1, kMarginRoadAccount, menu()));
 
     // 担保品划转 (its section opened first): the ordinary account's password.
-    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("担保品划转"), QStringLiteral("担保品划转撤单")));
-    clickMenuRow(menu(), QStringLiteral("担保品划转"));
+    ASSERT_NO_FATAL_FAILURE(openRow(menu(), QStringLiteral("担保品划转"), QStringLiteral("担保品划转")));
     auto* login = dynamic_cast<CollateralTransferLogin*>(slot(tradeslot::kCollateralLogin));
     ASSERT_TRUE(waitForTop(login)) << topName();
     EXPECT_EQ(login->txAccount()->text(), QStringLiteral("10001000"));
@@ -288,8 +213,7 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_TRUE(waitForTop(menu())) << topName();
 
     // 资金股份: the credit account holds the collateral.
-    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("综合查询"), QStringLiteral("资金股份")));
-    clickMenuRow(menu(), QStringLiteral("资金股份"));
+    ASSERT_NO_FATAL_FAILURE(openRow(menu(), QStringLiteral("综合查询"), QStringLiteral("资金股份")));
     auto* assets = dynamic_cast<MarginAssetQueryController*>(slot(tradeslot::kMarginAssets));
     WTStockListView* holdings = waitForList(assets, [assets] { return assets ? assets->listView() : nullptr; });
     ASSERT_NE(holdings, nullptr) << topName();
@@ -307,7 +231,7 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_NO_FATAL_FAILURE(clickHomeIcon(home, kWealthCentreIcon));
     auto* centreMenu = dynamic_cast<MarginMoneyCenterMenu*>(slot(tradeslot::kMarginMoneyCenterMenu));
     ASSERT_TRUE(waitForTop(centreMenu)) << topName();
-    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("岫新通"), QStringLiteral("申购新股"), centreMenu));
+    ASSERT_NO_FATAL_FAILURE(openSection(centreMenu, QStringLiteral("岫新通")));
     shot("money_center_menu");
     clickMenuRow(centreMenu, QStringLiteral("申购新股"));
     auto* centre = dynamic_cast<MarginMoneyCenterController*>(slot(tradeslot::kMarginMoneyCenter));

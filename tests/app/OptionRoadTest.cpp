@@ -6,8 +6,6 @@
 
 #include "TradeRoadSupport.h"
 
-#include "ui/trade-framework/FiveBuySell.h"
-#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-wealth/StockOptionMenu.h"
 #include "ui/trade-wealth/StockOptionOrderForm.h"
@@ -18,7 +16,6 @@ namespace {
 
 const QString kOptionRoadAccount = QStringLiteral("30001000");
 const QString kOptionRoadContract = QStringLiteral("10004003");
-const QString kOptionContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class OptionRoadTest : public TradeRoadFixture {
 protected:
@@ -43,26 +40,6 @@ protected:
         }
         return {};
     }
-    // Clicks a section header of the menu by its caption.
-    void clickHeader(const QString& caption)
-    {
-        View* header = road::findText(menu()->view(), caption);
-        for (int turn = 0; turn < 20 && (!header || !visibleOnScreen(header)); ++turn) {
-            wheel(menu()->view(), -120);
-            header = road::findText(menu()->view(), caption);
-        }
-        const auto takesClick = [](View* view) {
-            const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
-            QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
-            while (hit && hit != view)
-                hit = hit->parentWidget();
-            return hit == view;
-        };
-        while (header && !takesClick(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr) << "no header " << qPrintable(caption);
-        click(header);
-    }
 };
 
 TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
@@ -79,9 +56,7 @@ TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
     type(form->tfContractCode(), kOptionRoadContract);
     ASSERT_TRUE(settle([&] { return form->lbContractName()->text() == QStringLiteral("50ETF购3月2600"); }));
     ASSERT_TRUE(settle([&] { return !form->lbAvailPositionNumber()->text().isEmpty(); }));
-    const QString panelPrice = form->fiveBuySell()->lbBuyPrice(1)->text();
-    click(form->fiveBuySell()->btnBuyPrice(1));
-    EXPECT_EQ(form->tfPrice()->textField()->text(), panelPrice);
+    const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
     type(form->tfNumber()->textField(), QStringLiteral("3"));
     pressEnter();
     shot("order_form");
@@ -94,13 +69,9 @@ TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
         << qPrintable(confirm->message());
     shot("order_confirm");
     clickAlert(confirm, 1);
-    AlertView* done = waitForAlert(kOptionContractShown);
-    ASSERT_NE(done, nullptr);
-    const QString contract = done->message().mid(kOptionContractShown.size());
+    const QString contract = takeContract("order_contract");
     ASSERT_FALSE(contract.isEmpty());
     EXPECT_EQ(orderNamed(contract).value(QStringLiteral("price")).toString(), panelPrice);
-    shot("order_contract");
-    clickAlert(done, 0);
     ASSERT_TRUE(waitForTop(menu())) << topName();
 
     // Today's option orders list it.
@@ -115,14 +86,14 @@ TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
     ASSERT_TRUE(waitForTop(menu())) << topName();
 
     // 撤单: the cancellable option orders; a click on the row cancels it.
-    clickHeader(QStringLiteral("撤单"));
+    ASSERT_NO_FATAL_FAILURE(clickSection(menu(), QStringLiteral("撤单")));
     WTStockListView* cancels = waitForList(host, [host] { return host ? host->listView() : nullptr; });
     ASSERT_NE(cancels, nullptr) << topName();
     EXPECT_EQ(cancels->showType(), 20);
     const int row = rowWith(cancels, "1042", contract);
     ASSERT_GE(row, 0) << "the order is not cancellable";
     shot("cancel_list");
-    click(cancels->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    clickRow(cancels, row);
     ASSERT_NE(cancels->canclemsg(), nullptr);
     shot("cancel_confirm");
     clickAlert(cancels->canclemsg(), 1);

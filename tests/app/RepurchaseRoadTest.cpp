@@ -26,7 +26,7 @@ TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
 {
     ASSERT_NO_FATAL_FAILURE(reachCentre());
 
-    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("回购申报")));
+    ASSERT_NO_FATAL_FAILURE(openRow(centre(), QStringLiteral("澄益盈"), QStringLiteral("回购申报")));
     WTPRCollectionTableView* products = waitForRepoList(0);
     ASSERT_NE(products, nullptr) << topName();
     ASSERT_FALSE(products->rows().isEmpty());
@@ -44,19 +44,15 @@ TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
     click(form->confirmButton());
     ASSERT_NE(form->confirmAlert(), nullptr);
     clickAlert(form->confirmAlert(), 1);
-    AlertView* done = waitForAlert(QStringLiteral("  委托请求提交成功。合同号为："));
-    ASSERT_NE(done, nullptr);
-    const QString contract = done->message().section(u'：', 1);
+    const QString contract = takeContract("contract");
     ASSERT_FALSE(contract.isEmpty());
-    shot("contract");
-    clickAlert(done, 0);
     ASSERT_TRUE(waitForTop(host())) << topName();
     back();
 
     ASSERT_TRUE(waitForTop(centre())) << topName();
 
     // 未到期合约查询 lists the new contract.
-    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
+    ASSERT_NO_FATAL_FAILURE(openRow(centre(), QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
     WTPRCollectionTableView* unexpired = waitForRepoList(9);
     ASSERT_NE(unexpired, nullptr) << topName();
     EXPECT_GE(rowWith(unexpired, "1221", contract), 0);
@@ -64,7 +60,7 @@ TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
     back();
 
     // 提前终止 ends it early.
-    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("提前终止")));
+    ASSERT_NO_FATAL_FAILURE(openRow(centre(), QStringLiteral("澄益盈"), QStringLiteral("提前终止")));
     WTPRCollectionTableView* early = waitForRepoList(1);
     ASSERT_NE(early, nullptr) << topName();
     ASSERT_NO_FATAL_FAILURE(clickRow(early, rowWith(early, "1221", contract)));
@@ -80,7 +76,7 @@ TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
     back();
 
     // 未到期合约查询 no longer lists it.
-    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
+    ASSERT_NO_FATAL_FAILURE(openRow(centre(), QStringLiteral("澄益盈"), QStringLiteral("未到期合约查询")));
     unexpired = waitForRepoList(9);
     ASSERT_NE(unexpired, nullptr) << topName();
     EXPECT_LT(rowWith(unexpired, "1221", contract), 0);

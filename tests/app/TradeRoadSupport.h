@@ -1,9 +1,8 @@
 #pragma once
-// The fixture of the trading roads in the assembled application: the
-// market, trading and web peers as scripts/run.sh starts them, and a user
-// who only clicks and types. Each click first checks that the view is what
-// lies under the pointer; screenshots are of the whole window with its
-// alerts.
+// The fixture of the trading roads in the assembled application (the
+// road fixture of AppTestSupport.h): the trading menus, their sections and
+// rows, the query lists, the logins on the way. Each click first checks
+// that the view is what lies under the pointer.
 
 #include "AppTestSupport.h"
 
@@ -19,6 +18,9 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
+#include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTMYUITableView.h"
 #include "ui/trade-framework/WTNavigation.h"
@@ -42,48 +44,14 @@ namespace roadtest {
 
 using namespace apptest;
 
-constexpr int kRoadWaitMs = qnvtest::kHangMs;
+// What an accepted order or request says before its contract number.
+inline const QString kContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
-class TradeRoadFixture : public PeerAppTest {
+class TradeRoadFixture : public RoadFixture {
 protected:
-    PeerProcess webPeer;
-    uitest::Finger finger;
-    QString road = QStringLiteral("app_trade_road");  // the screenshots' names
-    int shots = 0;
+    // The home screen's wealth-centre icon (function 1036).
+    static constexpr int kWealthCentreIcon = 1036;
 
-    void SetUp() override
-    {
-        resetTradeScreens();
-        PeerAppTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(webPeer.start(QStringLiteral("web_peer.py"))) << qPrintable(webPeer.errorString());
-        const QByteArray site = QByteArray("http://127.0.0.1:") + QByteArray::number(webPeer.port(QStringLiteral("http")));
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qputenv(name, site);
-        // As main() does it, before the launch.
-        registerMarketScreens();
-    }
-
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        uitest::drain();
-        delegate.reset();  // with the stack, before the screen managers
-        uitest::drain();
-        resetTradeScreens();
-        QnvViewControllerMgr::resetInstance();
-        ScreenRegistry::resetForTesting();
-        for (const char* name : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-            qunsetenv(name);
-        webPeer.stop();
-        PeerAppTest::TearDown();
-    }
-
-    static bool settle(const std::function<bool()>& done) { return waitUntil(done, kRoadWaitMs); }
-
-    ViewController* top() const { return delegate->NavController->topViewController(); }
     std::string topName() const
     {
         ViewController* screen = top();
@@ -95,20 +63,7 @@ protected:
     }
     static ViewController* slot(int number) { return WTViewControllerMgr::Instance()->screenAt(number); }
 
-    // The whole screen with its alerts, as the user sees it.
-    void shot(const char* step)
-    {
-        uitest::drain(10);
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QNV_SCREENSHOT_DIR "/%1_%2_%3.png")
-                                 .arg(road)
-                                 .arg(++shots, 2, 10, QChar(u'0'))
-                                 .arg(QLatin1String(step));
-        EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
-    }
-
     static bool shown(const View* view) { return road::shown(view); }
-    void click(View* view) { road::click(finger, view); }
     // A click at a point of a view (a segment of a control ...).
     void clickAt(View* view, const PointF& local)
     {
@@ -191,6 +146,67 @@ protected:
         uitest::drain();
     }
 
+    // The header of a section of an accordion menu by its caption. A menu
+    // builds new headers at every reload (a section opened or closed, a
+    // reply come in) and deletes the old ones, so a header is found afresh
+    // after every wait and never kept across one.
+    static SectionHeaderView* sectionHeader(ViewController* menu, const QString& caption)
+    {
+        return menu ? findHeader(menu->view(), caption) : nullptr;
+    }
+    static SectionHeaderView* findHeader(View* root, const QString& caption)
+    {
+        if (!root || !road::shown(root))
+            return nullptr;
+        if (auto* header = dynamic_cast<SectionHeaderView*>(root); header && header->titleLabel()->text() == caption)
+            return header;
+        for (View* child : root->subviews()) {
+            if (SectionHeaderView* found = findHeader(child, caption))
+                return found;
+        }
+        return nullptr;
+    }
+    // The wheel over a menu until a section's header takes a click in its
+    // middle (on screen, under neither the navigation bar nor the bottom
+    // bar): down while the header is in the lower half, up while in the
+    // upper.
+    void scrollToSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NE(menu, nullptr);
+        for (int turn = 0; turn < 40; ++turn) {
+            SectionHeaderView* header = sectionHeader(menu, caption);
+            if (!header || road::reachable(header))
+                return;
+            const qreal middle = uitest::screenPoint(header, rectCenter(header->bounds())).y();
+            wheel(menu->view(), middle > Screen::main().bounds().height() / 2 ? -120 : 120);
+        }
+    }
+    // A click on a section's header: a closed section opens, an open one
+    // closes (a header without rows opens its screen).
+    void clickSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NO_FATAL_FAILURE(scrollToSection(menu, caption));
+        SectionHeaderView* header = sectionHeader(menu, caption);
+        ASSERT_NE(header, nullptr) << "no section " << qPrintable(caption);
+        click(header);
+    }
+    // A section of a menu opened, unless it is open already.
+    void openSection(ViewController* menu, const QString& caption)
+    {
+        ASSERT_NO_FATAL_FAILURE(scrollToSection(menu, caption));
+        SectionHeaderView* header = sectionHeader(menu, caption);
+        ASSERT_NE(header, nullptr) << "no section " << qPrintable(caption);
+        if (!header->opened())
+            click(header);
+    }
+    // A section of the menu on top opened (when closed), then its row.
+    void openRow(ViewController* menu, const QString& section, const QString& row)
+    {
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        ASSERT_NO_FATAL_FAILURE(openSection(menu, section));
+        clickMenuRow(menu, row);
+    }
+
     // The list of a query host once its page is in.
     WTStockListView* waitForList(ViewController* host, std::function<WTStockListView*()> list)
     {
@@ -208,6 +224,45 @@ protected:
         }
         return -1;
     }
+    void clickRow(WTListView* list, int row)
+    {
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(row, 0);
+        click(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row}));
+    }
+    // The row of a list whose tag holds the value.
+    void clickListRow(WTStockListView* list, const char* tag, const QString& value)
+    {
+        ASSERT_NE(list, nullptr);
+        const int row = rowWith(list, tag, value);
+        ASSERT_GE(row, 0) << "no row with " << tag << " " << qPrintable(value);
+        clickRow(list, row);
+    }
+
+    // A price of the form's five-level panel (bid or ask 1) by a click,
+    // which puts it in the price field; the price.
+    QString takePanelPrice(FiveBuySellPanel* panel, PriceTextField* price, bool atAsk = false)
+    {
+        const QString level = (atAsk ? panel->lbSellPrice(1) : panel->lbBuyPrice(1))->text();
+        click(atAsk ? panel->btnSellPrice(1) : panel->btnBuyPrice(1));
+        EXPECT_EQ(price->textField()->text(), level);
+        return level;
+    }
+    // The contract number of the success alert (what follows the text
+    // before it), shot, then the alert's button clicked; empty, with a
+    // failure, when no such alert comes.
+    QString takeContract(const char* step, const QString& before = kContractShown)
+    {
+        AlertView* done = waitForAlert(before);
+        if (!done) {
+            ADD_FAILURE() << "no contract number";
+            return QString();
+        }
+        const QString contract = done->message().mid(before.size());
+        shot(step);
+        clickAlert(done, 0);
+        return contract;
+    }
 
     // The home screen's icon, scrolled into view with the wheel.
     void clickHomeIcon(QnvMainScreenController* home, int tag)
@@ -222,12 +277,6 @@ protected:
         for (int turn = 0; turn < 10 && !visibleOnScreen(icon); ++turn)
             wheel(home->mScrollView(), -120);
         click(icon);
-    }
-
-    void back()
-    {
-        Button* button = delegate->NavController->navigationBar()->backButton();
-        click(button);
     }
 
     // The launch up to the home screen, past the first run's announcement.

@@ -8,8 +8,6 @@
 
 #include "TradeRoadSupport.h"
 
-#include "ui/trade-framework/FiveBuySell.h"
-#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-stock/EntrustBuy.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -60,11 +58,7 @@ protected:
             return QString();
         }
         EXPECT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-        Button* level = atAsk ? form->fiveBuySell()->btnSellPrice(1) : form->fiveBuySell()->btnBuyPrice(1);
-        const QString panelPrice =
-            (atAsk ? form->fiveBuySell()->lbSellPrice(1) : form->fiveBuySell()->lbBuyPrice(1))->text();
-        click(level);
-        EXPECT_EQ(form->tfPrice()->textField()->text(), panelPrice);
+        const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice(), atAsk);
         type(form->tfNumber()->textField(), QStringLiteral("100"));
         pressEnter();
         shot((std::string(stepPrefix) + "_form").c_str());
@@ -80,14 +74,7 @@ protected:
             << qPrintable(confirm->message());
         shot((std::string(stepPrefix) + "_confirm").c_str());
         clickAlert(confirm, 1);
-        AlertView* done = waitForAlert(QStringLiteral("  委托请求提交成功。合同号为："));
-        if (!done) {
-            ADD_FAILURE() << "no contract number";
-            return QString();
-        }
-        const QString contract = done->message().mid(QStringLiteral("  委托请求提交成功。合同号为：").size());
-        shot((std::string(stepPrefix) + "_contract").c_str());
-        clickAlert(done, 0);
+        const QString contract = takeContract((std::string(stepPrefix) + "_contract").c_str());
         EXPECT_TRUE(waitForTop(slot(0))) << topName();
         return contract;
     }
@@ -138,8 +125,7 @@ TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADe
     const int row = rowWith(list, "1042", contract);
     ASSERT_GE(row, 0) << "the new order is not in the cancellable list";
     shot("cancel_list");
-    TableViewCell* rowCell = list->lTableV()->cellForRowAtIndexPath(IndexPath{0, row});
-    click(rowCell);
+    clickRow(list, row);
     auto* cancelList = dynamic_cast<WTTableView11132*>(list);
     ASSERT_NE(cancelList, nullptr);
     ASSERT_NE(cancelList->canclemsg(), nullptr) << "no cancel question after the row click";

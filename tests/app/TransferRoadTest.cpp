@@ -10,7 +10,6 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-repurchase/BankTransferController.h"
 #include "ui/trade-repurchase/NSBPriceTransactionViewController.h"
 #include "ui/trade-repurchase/WTNewSanBanListController.h"
@@ -22,7 +21,6 @@ using namespace roadtest;
 namespace {
 
 const QString kTransferRoadAccount = QStringLiteral("10001000");
-const QString kNeeqContractShown = QStringLiteral("  委托请求提交成功。合同号为：");
 
 class TransferRoadTest : public TradeRoadFixture {
 protected:
@@ -64,20 +62,6 @@ protected:
         QTest::keyClicks(editedField(), text);
         uitest::drain();
     }
-    // Opens a closed section of the trading menu by its header.
-    void openSection(const QString& name)
-    {
-        View* header = findText(menu()->view(), name);
-        for (int turn = 0; turn < 20 && (!header || !visibleOnScreen(header)); ++turn) {
-            wheel(menu()->view(), -120);
-            header = findText(menu()->view(), name);
-        }
-        ASSERT_NE(header, nullptr) << "no section " << qPrintable(name);
-        while (header && !dynamic_cast<SectionHeaderView*>(header))
-            header = header->superview();
-        ASSERT_NE(header, nullptr);
-        click(header);
-    }
     // Back until the screen is on top.
     void backTo(ViewController* screen)
     {
@@ -108,8 +92,7 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
 
     // 银行转证券: the bank picked from its list, amount and bank password.
     const double before = availableFunds().toDouble();
-    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("银证转账")));
-    clickMenuRow(menu(), QStringLiteral("银行转证券"));
+    ASSERT_NO_FATAL_FAILURE(openRow(menu(), QStringLiteral("银证转账"), QStringLiteral("银行转证券")));
     BankTransferForm* form = bankForm();
     ASSERT_TRUE(waitForTop(form)) << topName();
     ASSERT_TRUE(settle([&] { return !form->records().isEmpty(); }));
@@ -153,12 +136,7 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     ASSERT_NO_FATAL_FAILURE(backTo(menu()));
 
     // 资金股份 shows the money (the menu's first sections, back up).
-    for (int turn = 0; turn < 20; ++turn) {
-        View* header = findText(menu()->view(), QStringLiteral("委托下单"));
-        if (header && visibleOnScreen(header))
-            break;
-        wheel(menu()->view(), 120);
-    }
+    ASSERT_NO_FATAL_FAILURE(scrollToSection(menu(), QStringLiteral("委托下单")));
     clickMenuRow(menu(), QStringLiteral("资金股份"));
     auto* assets = dynamic_cast<AssetQueryController*>(slot(AssetQueryController::kSlot));
     ASSERT_TRUE(waitForTop(assets)) << topName();
@@ -170,8 +148,7 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
 
     // 其他业务 → 股转系统 → 限价买入.
     setPeer("fill_rule", QStringLiteral("none"));
-    ASSERT_NO_FATAL_FAILURE(openSection(QStringLiteral("其他业务")));
-    clickMenuRow(menu(), QStringLiteral("股转系统"));
+    ASSERT_NO_FATAL_FAILURE(openRow(menu(), QStringLiteral("其他业务"), QStringLiteral("股转系统")));
     ViewController* neeqMenu = slot(tradeslot::kNeeqMenu);
     ASSERT_TRUE(waitForTop(neeqMenu)) << topName();
     shot("neeq_menu");
@@ -189,12 +166,8 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     ASSERT_NE(order->alertMsg(), nullptr);
     shot("neeq_confirm");
     clickAlert(order->alertMsg(), 1);
-    AlertView* done = waitForAlert(kNeeqContractShown);
-    ASSERT_NE(done, nullptr);
-    const QString contract = done->message().mid(kNeeqContractShown.size());
+    const QString contract = takeContract("neeq_contract");
     ASSERT_FALSE(contract.isEmpty());
-    shot("neeq_contract");
-    clickAlert(done, 0);
     ASSERT_TRUE(waitForTop(neeqMenu)) << topName();
 
     // 委托查询 lists it.

@@ -129,6 +129,22 @@ TEST(Timer, InvalidatingInsideTheCallbackStopsARepeatingTimerOnFakeTime)
     EXPECT_EQ(clock.pendingCount(), 0);
 }
 
+TEST(Timer, ATimerStartedOnRealTimeKeepsToItWhenAFakeClockComes)
+{
+    int fires = 0;
+    Timer timer;
+    timer.start(0.01, true, [&](Timer&) { ++fires; });
+    FakeClock clock;
+    ASSERT_TRUE(waitUntil([&] { return fires >= 3; }));
+    // Fake time is not its time: moving it runs nothing of this timer
+    // (it once ran every interval from fake time 0 up to now).
+    const int before = fires;
+    clock.advance(100);
+    EXPECT_EQ(fires, before);
+    EXPECT_EQ(clock.pendingCount(), 0);
+    timer.invalidate();
+}
+
 TEST(Clock, FakeClockMovesBothClocksAndLeavesCleanly)
 {
     const double realBefore = Clock::now();

@@ -135,6 +135,9 @@ void CustomMenuView::drawContents(GraphicsContext& context, const RectF& rect)
                                              m_btnSize.height()));
             if (i < m_menuItemsIcnArray.size())
                 icon->setImage(Image::named(m_menuItemsIcnArray.at(i)));
+            // The icons are smaller than their place: unstretched at its top,
+            // they leave the bottom to the title.
+            icon->setContentMode(ImageView::ContentMode::Top);
             addSubview(icon);
         }
         RectF frame(column * cw, row * ch, cw, ch);

@@ -386,7 +386,10 @@ void WTListView::addHeaderColItemInfo()
         bringSubviewToFront(slot);
     };
     marker(m_rightArrow, frame().width() - kMarkerWidth, QStringLiteral("right.png"));
-    marker(m_leftArrow, kColWidth, QStringLiteral("left.png"));
+    // The frozen column may be narrower or wider than the standard one; a
+    // width not yet set counts as the standard one.
+    const int frozen = frozenWidth();
+    marker(m_leftArrow, frozen > 0 ? frozen : kColWidth, QStringLiteral("left.png"));
 }
 
 // ----- paging

@@ -58,6 +58,9 @@ void DateRangeForm::loadView()
     m_enterBtn = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
     m_enterBtn->setTitle(QStringLiteral("查看"));
     m_enterBtn->setTitleColor(colorWithRGBA(0, 0, 0));
+    // The standard button draws no face here: a light one keeps the black
+    // title readable on the dark table behind it.
+    m_enterBtn->setBackgroundColor(colorWithWhite(0.9));
     m_enterBtn->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
     table->addSubview(m_enterBtn);
 }

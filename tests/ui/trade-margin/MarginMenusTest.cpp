@@ -3,8 +3,6 @@
 // contract lists, the collateral-transfer menu (41) to the transfer form;
 // screenshots of each with the peer's data.
 
-#include "ui/trade-framework/SectionHeaderView.h"
-
 #include "MarginTestSupport.h"
 
 namespace {
@@ -13,16 +11,7 @@ using namespace margintest;
 
 class MarginMenusTest : public MarginPeerTest {
 protected:
-    void toggle(int section)
-    {
-        TableView* table = menu()->tableView();
-        ASSERT_NE(table, nullptr);
-        auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section));
-        ASSERT_NE(header, nullptr) << "no header of section " << section;
-        uitest::Finger finger;
-        finger.tap(uitest::screenPoint(header, rectCenter(header->bounds())));
-        drain();
-    }
+    void toggle(int section) { tapSectionHeader(menu()->tableView(), section); }
 };
 
 TEST_F(MarginMenusTest, HeadersOpenAndCloseTheirSections)

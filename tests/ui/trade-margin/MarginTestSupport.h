@@ -15,8 +15,6 @@
 
 #include "../trade-stock/StockTestSupport.h"
 
-#include <QtGui/QPainter>
-
 namespace margintest {
 
 using namespace stocktest;
@@ -88,19 +86,6 @@ protected:
         ASSERT_TRUE(waitForTop(screen));
     }
     void openCredit(const QString& label) { openFromMenu(label, credit()); }
-    // The screen with the alert over it, as the customer sees them.
-    static void saveScreenshotWithAlert(View* screen, AlertView* alert, const QString& name)
-    {
-        QImage image = screen->renderToImage(2.0);
-        if (alert) {
-            QPainter painter(&image);
-            painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
-            const QImage shown = alert->renderToImage(2.0);
-            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
-        }
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
-    }
     void backToMenu()
     {
         navigation->popToViewController(menu(), false);
@@ -128,19 +113,6 @@ protected:
         if (!waitForAlertStarting(kSuccess))
             return QString();
         return shownContract();
-    }
-    // Waits for a host's list to have its page.
-    bool waitForList(WTStockListView* list)
-    {
-        return settle([&] { return list && !list->isAwaitingReply(); });
-    }
-    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
-    {
-        for (int i = 0; i < list->rows().size(); ++i) {
-            if (cell(list, i, tag) == value)
-                return i;
-        }
-        return -1;
     }
 };
 

@@ -77,29 +77,6 @@ protected:
             return QString();
         return alertStarting(QStringLiteral("  委托请求提交成功。"))->message().section(u'：', 1);
     }
-    // Types into a field as the customer does.
-    static void type(TextField* field, const QString& text)
-    {
-        ASSERT_NE(field, nullptr);
-        field->becomeFirstResponder();
-        field->insertText(text);
-        field->resignFirstResponder();
-    }
-    // Picks a row of a drop-down as the customer does.
-    static void pick(EntrustDropDownList* list, int row)
-    {
-        ASSERT_NE(list, nullptr);
-        list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-        drain();
-        ASSERT_NE(list->listView(), nullptr);
-        list->didSelectRow(*list->listView(), IndexPath{0, row});
-        drain();
-    }
-    void shoot(const QString& name)
-    {
-        drain(5);
-        saveScreenshot(navigation->view(), name);
-    }
 };
 
 } // namespace repurchasetest

@@ -5,7 +5,6 @@
 // trading menu's dispatcher; the agreed-repurchase queries (51) over their
 // date ranges; screenshots of 43, 49, 50, 51 and 85 with the peer's data.
 
-#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/RepurchaseOrderScreens.h"
@@ -40,16 +39,7 @@ protected:
         drain();
         return centre();
     }
-    void toggle(int section)
-    {
-        TableView* table = centre()->tableView();
-        ASSERT_NE(table, nullptr);
-        auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section));
-        ASSERT_NE(header, nullptr) << "no header of section " << section;
-        uitest::Finger finger;
-        finger.tap(uitest::screenPoint(header, rectCenter(header->bounds())));
-        drain();
-    }
+    void toggle(int section) { tapSectionHeader(centre()->tableView(), section); }
     // Back to the centre, then a row of a section.
     void enter(const QString& row, const QString& section)
     {
@@ -66,15 +56,7 @@ protected:
     void shootWithAlert(AlertView* alert, const QString& name)
     {
         drain(5);
-        QImage image = navigation->view()->renderToImage(2.0);
-        if (alert) {
-            QPainter painter(&image);
-            painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
-            const QImage shown = alert->renderToImage(2.0);
-            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
-        }
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+        saveScreenshotWithAlert(navigation->view(), alert, name);
     }
 };
 

@@ -9,10 +9,14 @@
 #include "ui/trade-stock/TradeStockScreens.h"
 
 #include "platform/ui/Responder.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/SectionHeaderView.h"
 
 #include "StockListCell.h"
 #include "../trade-login/TradeLoginTestSupport.h"
 
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
@@ -123,6 +127,67 @@ protected:
     }
     // The cell text of a list row in the column of a tag.
     static QString cell(WTStockListView* list, int row, const char* tag) { return listCell(list, row, tag); }
+    // Waits for a list to have its page.
+    bool waitForList(WTStockListView* list)
+    {
+        return settle([&] { return list && !list->isAwaitingReply(); });
+    }
+    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
+    {
+        for (int i = 0; i < list->rows().size(); ++i) {
+            if (cell(list, i, tag) == value)
+                return i;
+        }
+        return -1;
+    }
+    // A tap on the header of a section of an accordion menu's table, where
+    // the customer taps it.
+    static void tapSectionHeader(TableView* table, int section)
+    {
+        ASSERT_NE(table, nullptr);
+        auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section));
+        ASSERT_NE(header, nullptr) << "no header of section " << section;
+        uitest::Finger finger;
+        finger.tap(uitest::screenPoint(header, rectCenter(header->bounds())));
+        drain();
+    }
+    // Types into a field as the customer does.
+    static void type(TextField* field, const QString& text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->becomeFirstResponder();
+        field->insertText(text);
+        field->resignFirstResponder();
+    }
+    // Picks a row of a drop-down as the customer does.
+    static void pick(EntrustDropDownList* list, int row)
+    {
+        ASSERT_NE(list, nullptr);
+        list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+        ASSERT_NE(list->listView(), nullptr);
+        list->didSelectRow(*list->listView(), IndexPath{0, row});
+        drain();
+    }
+    // The screen on top, once what is under way has drawn.
+    void shoot(const QString& name)
+    {
+        drain(5);
+        saveScreenshot(navigation->view(), name);
+    }
+    // The screen with the alert over it, as the customer sees them.
+    static void saveScreenshotWithAlert(View* screen, AlertView* alert, const QString& name)
+    {
+        QImage image = screen->renderToImage(2.0);
+        if (alert) {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
+            const QImage shown = alert->renderToImage(2.0);
+            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
+        }
+        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
     // A tap on an alert's button, as the customer makes it.
     static void tap(AlertView* alert, int index)
     {

@@ -15,8 +15,6 @@
 
 #include "../trade-stock/StockTestSupport.h"
 
-#include <QtGui/QPainter>
-
 namespace cashtest {
 
 using namespace stocktest;
@@ -49,18 +47,6 @@ protected:
     {
         cashMenu()->menuEnter(label);
         ASSERT_TRUE(waitForTop(screen));
-    }
-    bool waitForList(WTStockListView* list)
-    {
-        return settle([&] { return list && !list->isAwaitingReply(); });
-    }
-    static int rowWith(WTStockListView* list, const char* tag, const QString& value)
-    {
-        for (int i = 0; i < list->rows().size(); ++i) {
-            if (cell(list, i, tag) == value)
-                return i;
-        }
-        return -1;
     }
     // Picks a row of a drop-down as the customer does (open, tap).
     static void pick(DropDownListBase* list, int row)
@@ -104,15 +90,7 @@ protected:
     // The screen with the alert over it, as the customer sees them.
     void shot(const QString& name, AlertView* alert = nullptr)
     {
-        QImage image = navigation->view()->renderToImage(2.0);
-        if (alert) {
-            QPainter painter(&image);
-            painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
-            const QImage shown = alert->renderToImage(2.0);
-            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
-        }
-        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
-        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+        saveScreenshotWithAlert(navigation->view(), alert, name);
     }
 };
 

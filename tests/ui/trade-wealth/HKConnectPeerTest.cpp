@@ -128,27 +128,6 @@ protected:
             out.append(alert->title() + QLatin1Char('/') + alert->message());
         return out.join(QStringLiteral(" | "));
     }
-    static void pick(EntrustDropDownList* list, int row)
-    {
-        ASSERT_NE(list, nullptr);
-        list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-        drain();
-        ASSERT_NE(list->listView(), nullptr);
-        list->didSelectRow(*list->listView(), IndexPath{0, row});
-        drain();
-    }
-    static void type(TextField* field, const QString& text)
-    {
-        ASSERT_NE(field, nullptr);
-        field->becomeFirstResponder();
-        field->insertText(text);
-        field->resignFirstResponder();
-    }
-    void shoot(const QString& name)
-    {
-        drain(5);
-        saveScreenshot(navigation->view(), name);
-    }
 };
 
 TEST_F(HKConnectPeerTest, ABuyPastTheRiskWarningIsListedAndCancelled)

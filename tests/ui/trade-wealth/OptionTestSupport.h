@@ -4,7 +4,6 @@
 // registered, the login to the option menu, and helpers that open the
 // option screens, type codes and read the peer's books.
 
-#include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-wealth/StockOptionForms.h"
 #include "ui/trade-wealth/StockOptionMenu.h"
@@ -65,16 +64,7 @@ protected:
         optionMenu()->stockOptionMenuEnter(title);
         return settle([&] { return top() != before; }) ? top() : nullptr;
     }
-    void toggleSection(int section)
-    {
-        TableView* table = optionMenu()->tableView();
-        ASSERT_NE(table, nullptr);
-        auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section));
-        ASSERT_NE(header, nullptr) << "no header of section " << section;
-        uitest::Finger finger;
-        finger.tap(uitest::screenPoint(header, rectCenter(header->bounds())));
-        drain();
-    }
+    void toggleSection(int section) { tapSectionHeader(optionMenu()->tableView(), section); }
     // The order form of a kind, opened from its menu row.
     void openOrder(const QString& title)
     {
