@@ -26,9 +26,15 @@ target_compile_definitions(qnv_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING)
 
+# The sanitizers instrument the code under test. Test code itself (targets
+# with the QNV_TEST_CODE property: the test executables, their mains, the
+# peer launcher and the test precompiled headers) is compiled without them:
+# GoogleTest's expanded assertions took twice as long to compile
+# instrumented, half of the sanitizer build, and found nothing of ours. It
+# still links the runtimes, so every allocation is checked.
 if(QNV_SANITIZE)
-  target_compile_options(qnv_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(qnv_options INTERFACE -fno-omit-frame-pointer
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:QNV_TEST_CODE>>>:-fsanitize=address$<COMMA>undefined;-fno-sanitize-recover=undefined>")
   target_link_options(qnv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -49,6 +55,7 @@ function(qnv_pch_carrier name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   if(name MATCHES "test$")
     target_compile_options(${name} PRIVATE ${QNV_TEST_COMPILE_OPTIONS})
+    set_target_properties(${name} PROPERTIES QNV_TEST_CODE ON)
   endif()
 endfunction()
 
@@ -154,6 +161,7 @@ function(qnv_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
   target_compile_options(${name} PRIVATE ${QNV_TEST_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES QNV_TEST_CODE ON)
   if(ARG_MAIN STREQUAL "qnv_uitestmain")
     qnv_reuse_pch(${name} qnv_pch_uitest)
   else()

@@ -196,8 +196,9 @@ TEST(WireCodec, ReadingIntoAStringGivesWhatReadStringGives)
             EXPECT_EQ(r.ReadBtye(), 7);
             // (A leading byte-order mark, which the reading drops, may take
             // the ordinary way.)
-            if (!held.isNull() && held == want && !want.isEmpty() && !bytes.startsWith("\xEF\xBB\xBF"))
+            if (!held.isNull() && held == want && !want.isEmpty() && !bytes.startsWith("\xEF\xBB\xBF")) {
                 EXPECT_EQ(text.constData(), storage) << "a new string for the same text";
+            }
         }
     }
     const QByteArray cutBytes("\x05\x00" "ab", 4);

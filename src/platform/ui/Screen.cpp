@@ -215,7 +215,7 @@ public:
         setPalette(black);
         setAutoFillBackground(true);
         letterbox = new Letterbox(this);
-        auto* turn = new QAction(QStringLiteral("横屏/竖屏 (Ctrl+L)"), this);
+        auto* turn = new QAction(QStringLiteral("横屏/竖屏"), this);
         turn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         turn->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(turn, &QAction::triggered, this, [] { Screen::main().toggleOrientation(); });

@@ -4,6 +4,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -259,12 +260,25 @@ void ScrollView::panEnded(const PointF& now, const PointF& velocity)
         animateOffset(target, seconds, true);
 }
 
+bool ScrollView::nestedInVerticalScrolling() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* outer = dynamic_cast<const ScrollView*>(w); outer && outer->isScrollEnabled())
+            return true;
+    }
+    const QList<QWidget*> inner = findChildren<QWidget*>();
+    return std::any_of(inner.cbegin(), inner.cend(), [](const QWidget* w) {
+        const auto* view = dynamic_cast<const ScrollView*>(w);
+        return view && view->isScrollEnabled() && view->canScrollVertically();
+    });
+}
+
 bool ScrollView::wheelScrolled(const PointF& delta)
 {
     if (!m_scrollEnabled || m_dragging)
         return false;
     PointF step = delta;
-    if (!canScrollVertically() && canScrollHorizontally() && step.x() == 0)
+    if (!canScrollVertically() && canScrollHorizontally() && step.x() == 0 && !nestedInVerticalScrolling())
         step = PointF(step.y(), 0);
     if (!canScrollHorizontally())
         step.setX(0);

@@ -98,6 +98,11 @@ protected:
 private:
     [[nodiscard]] bool canScrollHorizontally() const;
     [[nodiscard]] bool canScrollVertically() const;
+    // Whether a scroll view around this one, or one inside it that scrolls
+    // vertically, owns the vertical wheel: a scroller that moves only
+    // sideways turns the vertical wheel sideways only when it stands alone
+    // (the scrolled columns of a list leave it to the rows).
+    [[nodiscard]] bool nestedInVerticalScrolling() const;
     [[nodiscard]] PointF clamped(const PointF& offset) const;
     void applyOffset(const PointF& offset);
     // Moves the offset to `target` over `seconds`; `decelerating` selects

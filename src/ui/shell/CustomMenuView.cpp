@@ -10,7 +10,9 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QtMath>
+#include <QtGui/QKeyEvent>
 
 namespace {
 
@@ -68,11 +70,35 @@ void CustomMenuView::moveTo(qreal y, bool animated)
 void CustomMenuView::showMenuView(bool animated)
 {
     moveTo(m_menuShowPos.y(), animated);
+    watchEscape(true);
 }
 
 void CustomMenuView::removeMenuView(bool animated)
 {
+    watchEscape(false);
     moveTo(m_menuHiddenPos.y(), animated);
+}
+
+void CustomMenuView::watchEscape(bool on)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || on == m_watchingEscape)
+        return;
+    m_watchingEscape = on;
+    if (on)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
+}
+
+bool CustomMenuView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && isVisible()) {
+        removeMenuView(true);
+        return true;
+    }
+    return ViewBase::eventFilter(watched, event);
 }
 
 void CustomMenuView::drawRect(GraphicsContext& context, const RectF& rect)

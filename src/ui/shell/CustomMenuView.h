@@ -54,7 +54,8 @@ public:
     void setMenuHiddenPos(const PointF& pos) { m_menuHiddenPos = pos; }
 
     // Move the panel's top to the shown or hidden position (0.3 s, ease-in,
-    // when animated); x and size stay.
+    // when animated); x and size stay. While shown, Escape slides it away
+    // (the newer pop-ups over it take the key first).
     void showMenuView(bool animated);
     void removeMenuView(bool animated);
 
@@ -67,9 +68,13 @@ public:
     void menuAcction(Button& button);
     void menuItemAction(Button& button);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void moveTo(qreal y, bool animated);
     void reportItem(int index);
+    void watchEscape(bool on);
 
     QStringList m_menuItemsArray;
     QStringList m_menuItemsIcnArray;
@@ -80,6 +85,7 @@ private:
     PointF m_menuShowPos;
     PointF m_menuHiddenPos;
     bool m_isShowBorder = false;
+    bool m_watchingEscape = false;
     CustomMenuOperation* m_operation = nullptr;
 };
 

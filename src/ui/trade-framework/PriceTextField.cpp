@@ -141,6 +141,8 @@ void PriceTextField::step(bool up, bool keepEditing)
 {
     if (!keepEditing)
         m_textField->resignFirstResponder();
+    else
+        m_ticks = typedTicks();  // the edit has not ended: the text is newer
     if (m_increment == 0)
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());
@@ -196,11 +198,17 @@ void PriceTextField::didBeginEditing(TextField& field)
     Q_UNUSED(field);
 }
 
-void PriceTextField::didEndEditing(TextField& field)
+qint64 PriceTextField::typedTicks() const
 {
     bool ok = false;
-    const double value = field.text().toDouble(&ok);
-    m_ticks = ok ? std::max<qint64>(0, toTicks(value, scale())) : 0;
+    const double value = m_textField->text().toDouble(&ok);
+    return ok ? std::max<qint64>(0, toTicks(value, scale())) : 0;
+}
+
+void PriceTextField::didEndEditing(TextField& field)
+{
+    Q_UNUSED(field);
+    m_ticks = typedTicks();
     if (m_delegate)
         m_delegate->priceTextField(*this, 2);
 }

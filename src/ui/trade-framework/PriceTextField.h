@@ -14,7 +14,8 @@
 // Typing is limited to unsigned decimal numbers ("12", "12.", "12.34", "")
 // in the field the delegate names (getPriceTextField); the delegate also
 // hears every proposed edit. While the field is edited, the desktop's up
-// and down arrows press the up and down buttons.
+// and down arrows press the up and down buttons, stepping from the number
+// typed so far.
 //
 // Main thread only; the delegate is not owned.
 
@@ -87,6 +88,8 @@ protected:
 
 private:
     [[nodiscard]] qint64 scale() const;
+    // The price the text says (0 when it is no number).
+    [[nodiscard]] qint64 typedTicks() const;
     // keepEditing: the field goes on being edited (the arrow keys).
     void step(bool up, bool keepEditing = false);
     void showValue();

@@ -9,7 +9,10 @@
 
 namespace tradekit {
 
-FormKeys::FormKeys(std::function<void()> submit) : m_submit(std::move(submit)) {}
+FormKeys::FormKeys(std::function<void()> submit, std::function<bool()> shown)
+    : m_submit(std::move(submit)), m_shown(std::move(shown))
+{
+}
 
 FormKeys::~FormKeys()
 {
@@ -33,7 +36,7 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !PopupWindow::openPopups().isEmpty())
         return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit)
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit || (m_shown && !m_shown()))
         return false;
     // In a field Return ends the editing (the field's own key).
     if (dynamic_cast<TextField*>(Responder::firstResponder()))

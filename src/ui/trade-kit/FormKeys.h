@@ -7,7 +7,8 @@
 //
 // The form calls setActive(true) when it appears and setActive(false) when
 // it goes; the keys are read through an application event filter only in
-// between. Main thread only.
+// between. A form that cannot hear its going passes `shown`: the keys are
+// left alone while it says false. Main thread only.
 
 #include <QtCore/QObject>
 
@@ -18,7 +19,7 @@ namespace tradekit {
 class FormKeys : public QObject {
 public:
     // submit: the form's submit button's action.
-    explicit FormKeys(std::function<void()> submit);
+    explicit FormKeys(std::function<void()> submit, std::function<bool()> shown = {});
     ~FormKeys() override;
 
     void setActive(bool active);
@@ -28,6 +29,7 @@ public:
 
 private:
     std::function<void()> m_submit;
+    std::function<bool()> m_shown;
     bool m_active = false;
 };
 

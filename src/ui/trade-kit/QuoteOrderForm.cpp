@@ -27,6 +27,12 @@ QuoteOrderForm::QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType)
 
 QuoteOrderForm::~QuoteOrderForm() = default;
 
+void QuoteOrderForm::viewDidAppear(bool animated)
+{
+    WTTableViewBaseController::viewDidAppear(animated);
+    m_orderKeys.setActive(true);
+}
+
 QByteArray QuoteOrderForm::argument(const QString& text)
 {
     return tradekit::fitGB18030Bytes(text, 19);

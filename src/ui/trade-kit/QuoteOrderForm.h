@@ -26,6 +26,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
 
@@ -73,6 +74,8 @@ public:
     [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
 
+    // Enter outside a field presses the order button (tradekit::FormKeys).
+    void viewDidAppear(bool animated) override;
     void showCloseKeyBoard(const QVariantMap& userInfo) override;
     void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void responseC(int number, const QVariant& userobj) override;
@@ -174,4 +177,7 @@ protected:
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;
+
+private:
+    tradekit::FormKeys m_orderKeys{[this] { iconAction(); }, [this] { return isviewupdate(); }};
 };

@@ -89,8 +89,9 @@ void NewTradeLogin::loadSelfView()
     const RectF typeFrame = row(QStringLiteral("账户类型"));
     const RectF accountFrame = row(QStringLiteral("账    号"));
     m_password = tradelogin::makeField(row(QStringLiteral("交易密码")), QStringLiteral("请输入交易密码"), true);
-    // The return key puts the keyboard away: up, it covers the login button.
-    m_password->addTarget(Control::EditingDidEndOnExit, [](Control&) {});
+    // The return key logs in, as the button does (the keyboard goes, too:
+    // up, it covers the button).
+    m_password->addTarget(Control::EditingDidEndOnExit, [this](Control&) { item0pressed(); });
     container->addSubview(m_password);
 
     m_branch = tradelogin::makeValueButton(row(QStringLiteral("营 业 部")));

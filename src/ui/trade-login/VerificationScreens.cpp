@@ -53,6 +53,8 @@ void MobileFormScreen::loadSelfView()
     container->addSubview(tradelogin::makeRowLabel(m_secondTitle, RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
     m_second = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight),
                                      QStringLiteral("请输入") + m_secondTitle.simplified().remove(u' '), m_secureSecond);
+    // The return key in the last field confirms, as the button does.
+    m_second->addTarget(Control::EditingDidEndOnExit, [this](Control&) { confirmPressed(); });
     container->addSubview(m_second);
     y += kVerifyRowHeight + 16;
     m_confirm = tradelogin::makeActionButton(QStringLiteral("确  定"), RectF(10, y, width - 20, 40));

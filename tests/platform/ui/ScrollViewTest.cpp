@@ -153,4 +153,42 @@ TEST_F(ScrollViewTest, TheWheelScrollsWithinTheContent)
     EXPECT_EQ(scroll->contentOffset(), PointF(0, 800));  // no further than the end
 }
 
+TEST_F(ScrollViewTest, TheVerticalWheelTurnsSidewaysOnlyOnALoneSidewaysScroller)
+{
+    // Alone, a scroller that moves only sideways takes the vertical wheel
+    // sideways (a strip of tabs).
+    scroll->setPagingEnabled(false);
+    uitest::wheelAt(at(100, 100), QPoint(0, -120));
+    EXPECT_EQ(scroll->contentOffset(), PointF(40, 0));
+
+    // The scrolled columns of a list (a sideways scroller inside the rows'
+    // scroller, and one around a table of rows): the vertical wheel moves
+    // the rows, and past their end the columns stay where they are.
+    for (const bool rowsOutside : {true, false}) {
+        auto* rows = new ScrollView(RectF(0, 320, 320, 100));
+        auto* columns = new ScrollView(rowsOutside ? RectF(0, 0, 320, 300) : RectF(0, 0, 320, 100));
+        columns->setContentSize(SizeF(960, rowsOutside ? 300 : 100));
+        if (rowsOutside) {
+            rows->setContentSize(SizeF(320, 300));
+            rows->addSubview(columns);
+            window->addSubview(rows);
+        } else {
+            rows->setFrame(RectF(0, 0, 960, 100));
+            rows->setContentSize(SizeF(960, 300));
+            columns->addSubview(rows);
+            columns->setFrame(RectF(0, 320, 320, 100));
+            window->addSubview(columns);
+        }
+        drain();
+        const QPointF point = screenPoint(window, PointF(100, 360));
+        uitest::wheelAt(point, QPoint(0, -360));
+        EXPECT_EQ(rows->contentOffset(), PointF(0, 120)) << rowsOutside;
+        uitest::wheelAt(point, QPoint(0, -1200));
+        uitest::wheelAt(point, QPoint(0, -120));
+        EXPECT_EQ(rows->contentOffset(), PointF(0, 200)) << rowsOutside;
+        EXPECT_EQ(columns->contentOffset(), PointF(0, 0)) << rowsOutside;
+        delete (rowsOutside ? rows : columns);
+    }
+}
+
 } // namespace

@@ -100,10 +100,12 @@ TEST_F(DiagnosticsScreenTest, RowsFollowTheServersAndTheTokenRowIsFoundByItsRole
         screen->loadData();
         ASSERT_EQ(screen->listArray().size(), c.rows);
         EXPECT_EQ(screen->rowOf(SoftwareInfomation::RowRole::Network), c.tokenRow);
-        if (c.tradeServers == 0)
+        if (c.tradeServers == 0) {
             EXPECT_EQ(screen->listArray().at(1), QStringLiteral("当前委托服务器:"));
-        if (!c.balancer.isEmpty())
+        }
+        if (!c.balancer.isEmpty()) {
             EXPECT_EQ(screen->listArray().first(), c.balancer);
+        }
         // Only the network row shows the token; trading rows open nothing.
         screen->selectRow(c.tokenRow);
         ASSERT_NE(lastAlert(), nullptr);

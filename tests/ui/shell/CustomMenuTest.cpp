@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtGui/QKeyEvent>
 
 namespace {
 
@@ -139,6 +141,23 @@ TEST_F(CustomMenuTest, SlidingMovesOnlyTheTop)
     qnvtest::waitUntil([&] { return !menu->isAnimating(); });
     EXPECT_EQ(menu->presentationFrame(), RectF(0, 533, 320, 120));
     View::setAnimationsEnabled(false);
+}
+
+TEST_F(CustomMenuTest, EscapeSlidesAShownMenuAway)
+{
+    menu->setMenuShowPos(PointF(0, 200));
+    menu->setMenuHiddenPos(PointF(0, 533));
+    const auto escape = [] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(Screen::main().hostWidget(), &press);
+    };
+    menu->showMenuView(false);
+    escape();
+    EXPECT_EQ(menu->frame(), RectF(0, 533, 320, 120));
+    // Once away, the menu no longer listens: Escape belongs to others.
+    menu->setFrame(RectF(0, 200, 320, 120));
+    escape();
+    EXPECT_EQ(menu->frame(), RectF(0, 200, 320, 120));
 }
 
 TEST_F(CustomMenuTest, BorderShownBeforeTheFirstDrawingKeepsItsColour)

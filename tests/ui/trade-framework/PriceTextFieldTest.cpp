@@ -7,6 +7,10 @@
 
 #include "TradeUiTestSupport.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +155,26 @@ TEST_F(PriceTextFieldTest, EndingAnEditTakesTheNumberFromTheText)
     EXPECT_EQ(field->ticks(), largest);
     field->clickDown();
     EXPECT_EQ(field->ticks(), largest - 1);
+}
+
+TEST_F(PriceTextFieldTest, TheArrowsStepFromTheNumberBeingTyped)
+{
+    // An earlier step left 1000; then 12345 is typed and, still in the
+    // field, Up and Down step from what is typed.
+    field->setDigit(0);
+    field->setIncrement(1000);
+    field->setcurValue(1000);
+    field->textField()->setText(QStringLiteral("12345"));
+    const auto press = [this](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(field->textField()->lineEdit(), &event);
+    };
+    press(Qt::Key_Up);
+    EXPECT_EQ(field->getValueStr(), QStringLiteral("13345"));
+    field->textField()->setText(QStringLiteral("500"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(field->getValueStr(), QStringLiteral("0"));
+    EXPECT_EQ(form.reports, (QList<int>{0, 1}));
 }
 
 TEST_F(PriceTextFieldTest, SteppingCanBeSwitchedOff)

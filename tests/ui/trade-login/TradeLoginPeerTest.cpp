@@ -404,7 +404,7 @@ TEST_F(TradeLoginPeerTest, RememberedAccountsFillTheFormAndCanBeDeleted)
     EXPECT_EQ(remove->array(), QStringList{QStringLiteral("1.普通 10****00")});
 }
 
-TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnPutsTheKeyboardAway)
+TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
 {
     WTAccount remembered;
     remembered.setAccountID(QStringLiteral("40001000"));
@@ -427,13 +427,11 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnPutsTheK
     ASSERT_TRUE(form->passwordField()->isFirstResponder());
     EXPECT_EQ(form->accountText(), QStringLiteral("10001000"));
     QTest::keyClicks(form->passwordField()->lineEdit(), kTradePassword);
-    // Return ends the editing: the keyboard no longer covers the button.
+    // Return in the password logs in, as the button does (up, the keyboard
+    // would cover the button).
     QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
-    drain();
-    EXPECT_FALSE(form->passwordField()->isFirstResponder());
-    EXPECT_FALSE(Keyboard::isVisible());
-    form->loginButton()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
+    EXPECT_FALSE(Keyboard::isVisible());
     EXPECT_EQ(fieldOf(lastRequest(11100), "1016"), QStringLiteral("10001000"));
 }
 
@@ -659,7 +657,8 @@ TEST_F(TradeLoginPeerTest, PasswordsAppearInNoLogLineFileOrUserDefault)
     ASSERT_TRUE(waitForTop(registration));
     registration->mobileField()->setText(kMobile);
     registration->secondField()->setText(kCommPassword);
-    registration->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    // Return in the password confirms, as the button does.
+    QTest::keyClick(registration->secondField()->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(waitForTop(loginForm()));
     submit(loginForm(), 0, QStringLiteral("10001000"), kTradePassword);
     auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));

@@ -49,7 +49,10 @@ TEST_F(StockOrderTest, BuyFromThePanelIsConfirmedPlacedListedAndCancelled)
     ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11110), "1041") == QStringLiteral("10.29"); }));
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_form"));
 
-    AlertView* confirm = confirmOrder(QStringLiteral("100"));
+    // Enter outside a field presses the order button.
+    buy->tfNumber()->textField()->setText(QStringLiteral("100"));
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    AlertView* confirm = buy->alertMsg();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->title(), QStringLiteral("买入确认信息"));
     EXPECT_EQ(confirm->message(), QStringLiteral("股东账号：%1\n股票名称：浦发银行\n股票代码：600000\n委托数量：100\n"
