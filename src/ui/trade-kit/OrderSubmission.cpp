@@ -20,6 +20,22 @@ QString successText(const QString& contract)
     return QStringLiteral("  委托请求提交成功。合同号为：") + contract;
 }
 
+void showOrderSuccess(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& contract)
+{
+    slot = new AlertView(QStringLiteral("提示信息"), successText(contract), delegate, QStringLiteral("返回"));
+    slot->show();
+}
+
+bool resultAlertClosed(AlertView& alert, ViewController& form, const QPointer<AlertView>& okmsg,
+                       OrderSubmission& submission, bool tell)
+{
+    if (&alert == okmsg.data()) {
+        leaveIfOnTop(form);
+        return true;
+    }
+    return submission.waitingAlertClosed(alert, tell);
+}
+
 OrderSubmission::OrderSubmission(std::function<AlertView*()> message, std::function<void(AlertView*)> setMessage,
                                  AlertViewDelegate* delegate, double resultSeconds)
     : m_message(std::move(message)), m_setMessage(std::move(setMessage)), m_delegate(delegate),
@@ -79,6 +95,11 @@ void OrderSubmission::finish()
     m_timer.reset();
     if (m_button)
         m_button->setEnabled(true);
+    dismissWaitingAlert();
+}
+
+void OrderSubmission::dismissWaitingAlert()
+{
     if (AlertView* waiting = m_message()) {
         m_setMessage(nullptr);
         waiting->dismissWithClickedButtonIndex(0, false);
@@ -102,6 +123,15 @@ void OrderSubmission::giveUp(bool tell)
     finish();
     if (tell)
         showNotice(m_texts.sentOnly, QStringLiteral("确定"));
+}
+
+bool OrderSubmission::waitingAlertClosed(const AlertView& alert, bool tell)
+{
+    if (!isWaitingAlert(alert))
+        return false;
+    if (m_pending)
+        giveUp(tell);
+    return true;
 }
 
 void OrderSubmission::timeOut()

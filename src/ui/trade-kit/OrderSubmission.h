@@ -26,6 +26,7 @@ class AlertView;
 class AlertViewDelegate;
 class Button;
 class Timer;
+class ViewController;
 
 namespace tradekit {
 
@@ -39,6 +40,17 @@ struct OrderTexts {
 [[nodiscard]] const OrderTexts& dayOrderTexts();
 // The success text of an order with its contract number.
 [[nodiscard]] QString successText(const QString& contract);
+// The success alert of an order: "提示信息" with the success text and
+// "返回", kept in the slot and shown.
+void showOrderSuccess(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& contract);
+
+class OrderSubmission;
+
+// The customer closed an order form's alert: the success alert (kept in
+// okmsg) leaves the form while it is on top; the waiting alert gives the
+// wait up (OrderSubmission::waitingAlertClosed). True for either.
+bool resultAlertClosed(AlertView& alert, ViewController& form, const QPointer<AlertView>& okmsg,
+                       OrderSubmission& submission, bool tell = true);
 
 class OrderSubmission {
 public:
@@ -83,6 +95,12 @@ public:
     // The customer closed the waiting alert: the order may still be placed,
     // which the notice says (unless tell is false).
     void giveUp(bool tell = true);
+    // The customer closed an alert: true when it is the waiting alert, whose
+    // closing gives up the wait of a pending order (giveUp(tell)).
+    bool waitingAlertClosed(const AlertView& alert, bool tell = true);
+    // Closes the waiting alert without its action; the order stays pending
+    // (the screen goes to the background).
+    void dismissWaitingAlert();
     // The result timer's firing (tests call it directly).
     void timeOut();
 

@@ -341,8 +341,7 @@ void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
 
 void QuoteOrderForm::showSuccess(const QString& contract)
 {
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
-    m_okmsg->show();
+    tradekit::showOrderSuccess(m_okmsg, this, contract);
 }
 
 void QuoteOrderForm::responseC(int number, const QVariant& userobj)

@@ -12,6 +12,7 @@
 #include "trade/core/TradeText.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTNavigation.h"
 
 #include <QtCore/QStringDecoder>
@@ -176,6 +177,22 @@ void clearAtLogout(QObject* owner, std::function<void()> fn)
             if (!owned || guard)
                 fn();
         });
+}
+
+void addAssetsItems(WTAssetsTable& table, int reply, qreal itemWidth)
+{
+    const TradeColumnConfig::ConstColumnPair pair =
+        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(reply);
+    if (!pair)
+        return;
+    for (int i = 0; i < pair.fields->size(); ++i) {
+        if (pair.fields->at(i) == QLatin1String("1028"))
+            continue;
+        auto* item = new WTAssetsItem(RectF(0, 0, itemWidth, WTAssetsTable::kRowHeight));
+        item->setIdentifier(pair.fields->at(i));
+        item->setTitle(QStringLiteral("%1:").arg(pair.headers->value(i)));
+        table.addItem(item);
+    }
 }
 
 void leaveIfOnTop(ViewController& screen)

@@ -23,6 +23,7 @@ class Label;
 class QObject;
 class View;
 class ViewController;
+class WTAssetsTable;
 
 namespace tradekit {
 
@@ -84,6 +85,22 @@ void clearAtLogout(QObject* owner, std::function<void()> fn);
 // The fund-account agency agreement of the broker ("风险提示协议"), which
 // the fund and cash-product menus show before fund-account opening.
 [[nodiscard]] QString fundAgencyAgreementText(const QString& broker);
+
+// The assets panel's items: one per configured column of the reply but
+// the currency (1028), titled "header:", each itemWidth points wide.
+void addAssetsItems(WTAssetsTable& table, int reply, qreal itemWidth);
+// The values the assets panel shows become the record's; without a
+// record, every value shown so far turns "--".
+template <class Map>
+void takeAssetsRecord(Map& shown, const Map* record)
+{
+    if (record) {
+        shown = *record;
+        return;
+    }
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        it.value() = QStringLiteral("--");
+}
 
 // A result alert's button: the screen leaves the trading navigation stack,
 // only while it is on top (a late result leaves the customer where they are).

@@ -15,6 +15,34 @@
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
+const StockListKind* findStockListKind(const QList<StockListKind>& table, int showType)
+{
+    for (const StockListKind& kind : table) {
+        if (kind.showType == showType)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const StockRowCancel& serialOrderCancel()
+{
+    static const StockRowCancel cancel = {
+        .title = QStringLiteral("详细信息"),
+        .reply = 12603,
+        .send = [](TradeCatalogue& c, const ListNormal& row) {
+            return c.request12602(tradekit::fitUtf8Bytes(WTRow::valueOfTag(row, u"1800"), 99));
+        },
+        .message = [](const TradeCatalogue& c) { return c.Fun12602No1208; },
+        .resultTitle = QStringLiteral("提示信息"),
+        .refreshAtOnce = false,
+        .keepButton = QStringLiteral("取消"),
+        .cancelButton = QStringLiteral("撤单"),
+        .resultButton = QStringLiteral("确定"),
+        .plainSuccess = QStringLiteral("撤单请求已提交"),
+    };
+    return cancel;
+}
+
 // ----- WTStockListView
 
 WTStockListView::WTStockListView(const RectF& frame, ViewController* controller, const StockListKind* kind)

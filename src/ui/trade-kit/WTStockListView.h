@@ -103,6 +103,26 @@ struct StockListKind {
     WTRow::EntrustNames entrustNames = WTRow::EntrustNames::Stock;
 };
 
+// The engine's rows of a list as the list's rows (Row derives from ListNormal).
+template <class Row>
+[[nodiscard]] QList<const ListNormal*> stockListRows(const QList<Row>& rows)
+{
+    QList<const ListNormal*> out;
+    out.reserve(rows.size());
+    for (const Row& row : rows)
+        out.append(&row);
+    return out;
+}
+
+// The table's list of a show type; nullptr for a type the table lacks.
+[[nodiscard]] const StockListKind* findStockListKind(const QList<StockListKind>& table, int showType);
+
+// The cancellation of an order by its serial (12602 with the row's 1800),
+// shared by the NEEQ and bank-wealth lists: "撤单" confirms, the answer
+// shows under "提示信息" (or "撤单请求已提交" without a text) and its
+// closing asks for the first page again.
+[[nodiscard]] const StockRowCancel& serialOrderCancel();
+
 // A host that gives its lists more than a page (dates, a code ...).
 class StockListHost {
 public:

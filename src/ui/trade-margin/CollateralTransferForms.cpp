@@ -57,21 +57,7 @@ void transferResult(tradekit::OrderSubmission& submission, bool success, QPointe
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }
-    okmsg = new AlertView(QStringLiteral("提示信息"),
-                          tradekit::successText(TradeCatalogue::Instance()->Fun12150No1042), delegate,
-                          QStringLiteral("返回"));
-    okmsg->show();
-}
-
-// The success alert's button leaves the form (while on top); the waiting
-// alert's stops the wait.
-void transferAlertTapped(AlertView& alert, ViewController& form, const QPointer<AlertView>& okmsg,
-                         tradekit::OrderSubmission& submission)
-{
-    if (&alert == okmsg.data())
-        tradekit::leaveIfOnTop(form);
-    else if (submission.isWaitingAlert(alert) && submission.isPending())
-        submission.giveUp();
+    tradekit::showOrderSuccess(okmsg, delegate, TradeCatalogue::Instance()->Fun12150No1042);
 }
 
 } // namespace
@@ -493,7 +479,7 @@ void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
         setClear();
         return;
     }
-    transferAlertTapped(alert, *this, m_okmsg, m_submission);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
@@ -729,7 +715,7 @@ void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int ind
         setClear();
         return;
     }
-    transferAlertTapped(alert, *this, m_okmsg, m_submission);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 void CollateralEntrustController::responseC(int number, const QVariant& userobj)

@@ -231,11 +231,7 @@ void CreditchangesController::item0pressed(int tag)
                          + m_changeTypeList->textField()->text() + QStringLiteral("\n变更后新额度：")
                          + m_tfChangedFunds->text() + QStringLiteral("\n当前额度：") + m_tfCurrentFunds->text()
                          + QStringLiteral("\n\n   是否变更？\n");
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(0, false);
-    m_AlertMsg = new AlertView(QStringLiteral("授信额度变更"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("授信额度变更"), text);
 }
 
 void CreditchangesController::sendApplication()
@@ -255,12 +251,7 @@ void CreditchangesController::clickedButtonAtIndex(AlertView& alert, int index)
             sendApplication();
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission, false);
 }
 
 void CreditchangesController::responseC(int number, const QVariant& userobj)
@@ -290,9 +281,7 @@ void CreditchangesController::responseC(int number, const QVariant& userobj)
         const QString contract = TradeCatalogue::Instance()->Fun12420No1042;
         if (contract.isEmpty())
             return;
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this,
-                                QStringLiteral("返回"));
-        m_okmsg->show();
+        tradekit::showOrderSuccess(m_okmsg, this, contract);
         return;
     }
     default:

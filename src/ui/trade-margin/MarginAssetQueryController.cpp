@@ -6,6 +6,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -40,19 +41,7 @@ void MarginAssetQueryController::loadSelfView()
 
 void MarginAssetQueryController::createAssetsTableTitles()
 {
-    const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(12133);
-    if (!pair)
-        return;
-    for (int i = 0; i < pair.fields->size(); ++i) {
-        // The currency is the switch's.
-        if (pair.fields->at(i) == QLatin1String("1028"))
-            continue;
-        auto* item = new WTAssetsItem(RectF(0, 0, 200, WTAssetsTable::kRowHeight));
-        item->setIdentifier(pair.fields->at(i));
-        item->setTitle(QStringLiteral("%1:").arg(pair.headers->value(i)));
-        m_AssetsTable->addItem(item);
-    }
+    tradekit::addAssetsItems(*m_AssetsTable, 12133, 200);
 }
 
 void MarginAssetQueryController::showSelfView()
@@ -96,12 +85,7 @@ void MarginAssetQueryController::setupAssetsData()
 
 void MarginAssetQueryController::assetsViewShowData(const QHash<QString, QString>* record)
 {
-    if (record) {
-        m_AssetsData = *record;
-    } else {
-        for (auto it = m_AssetsData.begin(); it != m_AssetsData.end(); ++it)
-            it.value() = QStringLiteral("--");
-    }
+    tradekit::takeAssetsRecord(m_AssetsData, record);
     m_AssetsTable->reloadData();
 }
 

@@ -22,15 +22,6 @@ using CenterReq = StockListRequest;
 constexpr int kCenterDatedFrom = 3;  // list types 3 and 4 have the date bar
 constexpr qreal kCenterDateBar = 90;
 
-template <class Row>
-QList<const ListNormal*> centerRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
 QByteArray centerNumber(int value)
 {
     return QByteArray::number(value);
@@ -47,7 +38,7 @@ void openCenterPage(const QString& key, const QString& title)
     econtract::openWebPage(UrlPolicy::partnerPage(key).url, title);
 }
 
-#define QNV_CENTER_ROWS(list) [](const CenterCat& c) { return centerRowsOf(c.list); }
+#define QNV_CENTER_ROWS(list) [](const CenterCat& c) { return stockListRows(c.list); }
 #define QNV_CENTER_TOTAL(count) [](const CenterCat& c) { return c.count; }
 
 const QList<StockListKind>& centerKinds()
@@ -85,11 +76,7 @@ const QList<StockListKind>& centerKinds()
 
 const StockListKind* centerKind(int type)
 {
-    for (const StockListKind& kind : centerKinds()) {
-        if (kind.showType == type)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(centerKinds(), type);
 }
 
 } // namespace
@@ -223,11 +210,8 @@ void MarginMoneyCenterController::onClicked(View* sender, const QVariant& userda
         tradekit::showNotice(QStringLiteral("不在申购日，您不能申购。"));
         return;
     }
-    if (m_XGSGMsg)
-        m_XGSGMsg->dismissWithClickedButtonIndex(0, false);
-    m_XGSGMsg = new AlertView(QStringLiteral("申购新股确认信息"), tradekit::detailText(*record, tags, titles), this,
-                              QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_XGSGMsg->show();
+    tradekit::showOrderConfirmation(m_XGSGMsg, this, QStringLiteral("申购新股确认信息"),
+                                    tradekit::detailText(*record, tags, titles));
 }
 
 void MarginMoneyCenterController::clickedButtonAtIndex(AlertView& alert, int index)

@@ -206,12 +206,7 @@ void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
         QuoteOrderForm::clickedButtonAtIndex(alert, index);
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 // ----- MarginGeneralTrading

@@ -28,17 +28,7 @@ constexpr int kMarginBatchCreditReply = 12517;
 // The narrow columns of the contract, delivery and credit-debt lists.
 constexpr int kMarginNarrowWidth = 80;
 
-template <class Row>
-QList<const ListNormal*> marginRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
-#define QNV_MARGIN_ROWS(list) [](const MCat& c) { return marginRowsOf(c.list); }
+#define QNV_MARGIN_ROWS(list) [](const MCat& c) { return stockListRows(c.list); }
 #define QNV_MARGIN_TOTAL(count) [](const MCat& c) { return c.count; }
 
 QByteArray marginNumber(int value)
@@ -215,7 +205,7 @@ const QList<StockListKind>& marginListTable()
              return c.request12518(marginNumber(r.start), marginNumber(r.num), marginText(r.code),
                                    type == 2 ? marginText(r.codeType) : QByteArray(), "", type);
          },
-         [](const MCat& c) { return c.type12518 == 2 ? marginRowsOf(c.NSMU12518_SINGLE) : marginRowsOf(c.NSMU12518); },
+         [](const MCat& c) { return c.type12518 == 2 ? stockListRows(c.NSMU12518_SINGLE) : stockListRows(c.NSMU12518); },
          [](const MCat& c) { return c.type12518 == 2 ? c.COUNT12518_SINGLE : c.COUNT12518; }},
         {28, 12417, QStringLiteral("信用负债查询"), A::None, QString(),
          [](MCat& c, const MReq& r) { return c.request12416(marginNumber(r.start), marginNumber(r.num)); },
@@ -275,11 +265,7 @@ bool marginFitted(int showType)
 
 const StockListKind* marginListKind(int showType)
 {
-    for (const StockListKind& kind : marginListTable()) {
-        if (kind.showType == showType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(marginListTable(), showType);
 }
 
 QList<int> marginListTypes()
@@ -537,10 +523,10 @@ void WTMarginCollectionView::showSingleRecord()
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     QList<const ListNormal*> records;
     switch (viewType()) {
-    case 8: records = marginRowsOf(catalogue->NSMU12154_SINGLE); break;
-    case 9: records = marginRowsOf(catalogue->NSMU12252_SINGLE); break;
-    case 10: records = marginRowsOf(catalogue->NSMU12254_SINGLE); break;
-    case 11: records = marginRowsOf(catalogue->NSMU12152_SINGLE); break;
+    case 8: records = stockListRows(catalogue->NSMU12154_SINGLE); break;
+    case 9: records = stockListRows(catalogue->NSMU12252_SINGLE); break;
+    case 10: records = stockListRows(catalogue->NSMU12254_SINGLE); break;
+    case 11: records = stockListRows(catalogue->NSMU12152_SINGLE); break;
     default: return;
     }
     const QString text = records.isEmpty()

@@ -193,18 +193,6 @@ void BankTransferForm::closeKeyboard()
         m_closeBtn->setHidden(true);
 }
 
-void BankTransferForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void BankTransferForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void BankTransferForm::setClear()
 {
     if (m_zzje)

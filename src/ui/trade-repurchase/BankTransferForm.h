@@ -31,12 +31,13 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/BankTransferRules.h"
 
 #include <QtCore/QPointer>
 
-class BankTransferForm : public WTTableViewBaseController,
+class BankTransferForm : public tradekit::KeyboardCloseForm,
                          public EntrustDropDownListDelegate,
                          public AlertViewDelegate {
 public:
@@ -72,8 +73,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
@@ -126,7 +125,6 @@ private:
     QPointer<TextField> m_yhmm;
     QPointer<TextField> m_zjmm;
     QPointer<Button> m_okButton;
-    QPointer<Button> m_closeBtn;
     QPointer<AlertView> m_msg;
     QPointer<AlertView> m_okmsg;
     QList<banktransfer::BankRecord> m_records;

@@ -134,18 +134,6 @@ void FundAccountForm::viewWillDisappear(bool animated)
         m_password->setText(QString());
 }
 
-void FundAccountForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void FundAccountForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
-
 void FundAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
 {
     Q_UNUSED(indexPath);
@@ -223,12 +211,7 @@ void FundAccountForm::clickedButtonAtIndex(AlertView& alert, int index)
             confirm();
         return;
     }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 // ----- FundsCollecting

@@ -28,6 +28,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/FundAccountRules.h"
 
@@ -35,7 +36,7 @@
 
 class ScrollView;
 
-class FundAccountForm : public WTTableViewBaseController, public AlertViewDelegate, public EntrustDropDownListDelegate {
+class FundAccountForm : public tradekit::KeyboardCloseForm, public AlertViewDelegate, public EntrustDropDownListDelegate {
 public:
     static constexpr double kResultSeconds = 15.0;
 
@@ -56,8 +57,6 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
@@ -90,7 +89,6 @@ protected:
     QList<fundaccounts::FundAccount> m_accounts;
     QPointer<TextField> m_password;
     QPointer<Button> m_okButton;
-    QPointer<Button> m_closeBtn;
 
 private:
     void confirm();

@@ -372,15 +372,6 @@ namespace {
 
 using BPCat = TradeCatalogue;
 
-template <class Row>
-QList<const ListNormal*> bpRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
 QByteArray bpNumber(int value)
 {
     return QByteArray::number(value);
@@ -398,7 +389,7 @@ QByteArray bpDate(const QString& date)
             [](BPCat& c, const StockListRequest& r) {                                                           \
                 return c.request##req(bpNumber(r.start), bpNumber(r.num), bpDate(r.begin), bpDate(r.end));      \
             },                                                                                                  \
-            [](const BPCat& c) { return bpRowsOf(c.list); }, [](const BPCat& c) { return c.count; }           \
+            [](const BPCat& c) { return stockListRows(c.list); }, [](const BPCat& c) { return c.count; }           \
     }
 
 const QList<StockListKind>& bpTable()
@@ -406,7 +397,7 @@ const QList<StockListKind>& bpTable()
     static const QList<StockListKind> table = {
         {0, 12389, QStringLiteral("标的证券查询"), StockRowAction::Detail, QStringLiteral("标的证券查询"),
          [](BPCat& c, const StockListRequest& r) { return c.request12388(bpNumber(r.start), bpNumber(r.num)); },
-         [](const BPCat& c) { return bpRowsOf(c.LIST12388); }, [](const BPCat& c) { return c.COUNT12389; }},
+         [](const BPCat& c) { return stockListRows(c.LIST12388); }, [](const BPCat& c) { return c.COUNT12389; }},
         QNV_BP_KIND(1, 12390, "品种信息查询", "品种信息查询查询", LIST12390, COUNT12391),
         QNV_BP_KIND(2, 12394, "待购回合约查询", "待购回合约查询", LIST12394, COUNT12395),
         QNV_BP_KIND(3, 12396, "购回合约查询", "购回合约查询", LIST12396, COUNT12397),
@@ -420,11 +411,7 @@ const QList<StockListKind>& bpTable()
 
 const StockListKind* bpListKind(int showType)
 {
-    for (const StockListKind& kind : bpTable()) {
-        if (kind.showType == showType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(bpTable(), showType);
 }
 
 WTBPCollectionTableView::WTBPCollectionTableView(const RectF& frame, ViewController* controller, int showType)
@@ -529,15 +516,10 @@ void WTBackPurchaseController::getSelectedDate(CustomDatePicker& picker, const Q
 {
     Q_UNUSED(picker);
     const QString picked = repurchase::compactDate(date);
-    if (m_picking == 0) {
-        m_beginDate = picked;
-        if (m_beginField)
-            m_beginField->setText(picked);
-    } else {
-        m_endDate = picked;
-        if (m_endField)
-            m_endField->setText(picked);
-    }
+    if (m_picking == 0)
+        repurchase::keepDate(m_beginDate, m_beginField, picked);
+    else
+        repurchase::keepDate(m_endDate, m_endField, picked);
 }
 
 void WTBackPurchaseController::btnAction()

@@ -135,10 +135,7 @@ void NeeqOrderForm::willResignActive()
         return;
     // The alerts go without their actions; a result still comes when the
     // reply does.
-    if (AlertView* waiting = message()) {
-        setMessage(nullptr);
-        waiting->dismissWithClickedButtonIndex(0, false);
-    }
+    m_submission.dismissWaitingAlert();
     if (m_okmsg)
         m_okmsg->dismissWithClickedButtonIndex(0, false);
 }

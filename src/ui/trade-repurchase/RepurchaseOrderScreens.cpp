@@ -340,13 +340,7 @@ void PriceRepurchase::clickedButtonAtIndex(AlertView& alert, int index)
             send();
         return;
     }
-    if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending())
-            m_submission.giveUp();
-        return;
-    }
-    if (&alert == m_okmsg.data())
-        tradekit::leaveIfOnTop(*this);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
 }
 
 void PriceRepurchase::responseC(int number, const QVariant& userobj)
@@ -365,9 +359,7 @@ void PriceRepurchase::responseC(int number, const QVariant& userobj)
         return;
     TradeDataEngine* engine = TradeDataEngine::Instance();
     if (number == 12193) {
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(catalogue->BJHG1042), this,
-                                QStringLiteral("返回"));
-        m_okmsg->show();
+        tradekit::showOrderSuccess(m_okmsg, this, catalogue->BJHG1042);
         return;
     }
     const QString text = engine->Str21009;

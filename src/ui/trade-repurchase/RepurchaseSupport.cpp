@@ -88,6 +88,13 @@ QString compactDate(const QString& dashed)
     return QString(dashed).remove(u'-').left(8);
 }
 
+void keepDate(QString& slot, TextField* field, const QString& date)
+{
+    slot = date;
+    if (field)
+        field->setText(date);
+}
+
 RowKeys::Hooks listKeys(std::function<WTListView*()> list, std::function<bool()> blocked)
 {
     return {[list, blocked] {

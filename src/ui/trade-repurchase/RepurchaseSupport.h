@@ -34,6 +34,9 @@ void showPicker(CustomDatePicker* picker, const QString& date);
 // yyyyMMdd -> yyyy-MM-dd, and back.
 [[nodiscard]] QString dashedDate(const QString& compact);
 [[nodiscard]] QString compactDate(const QString& dashed);
+// A picked date (yyyyMMdd) kept in the screen's slot and shown in its
+// field (when the field is there).
+void keepDate(QString& slot, TextField* field, const QString& date);
 
 // The desktop's arrows and Enter over a screen's rows while it shows: Up
 // and Down move the selection, Enter opens the selected row (or section).

@@ -22,17 +22,7 @@ namespace {
 using PRCat = TradeCatalogue;
 using PRReq = StockListRequest;
 
-template <class Row>
-QList<const ListNormal*> prRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
-#define QNV_PR_ROWS(list) [](const PRCat& c) { return prRowsOf(c.list); }
+#define QNV_PR_ROWS(list) [](const PRCat& c) { return stockListRows(c.list); }
 #define QNV_PR_TOTAL(count) [](const PRCat& c) { return c.count; }
 
 QByteArray prNumber(int value)
@@ -192,11 +182,7 @@ const StockListKind* prListKind(int showType)
 {
     if (showType == 24)
         return &kPREmptyKind;
-    for (const StockListKind& kind : prListTable()) {
-        if (kind.showType == showType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(prListTable(), showType);
 }
 
 WTPRCollectionTableView::WTPRCollectionTableView(const RectF& frame, ViewController* controller, int showType)

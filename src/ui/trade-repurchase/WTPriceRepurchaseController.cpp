@@ -279,22 +279,15 @@ void WTPriceRepurchaseController::getSelectedDate(CustomDatePicker& picker, cons
     case 2:
     case 4:
     case 29:
-        m_orderdate = picked;
-        if (m_beginField)
-            m_beginField->setText(picked);
+        repurchase::keepDate(m_orderdate, m_beginField, picked);
         break;
     case 6:
     case 7:
     case 11:
-        if (m_picking == 0) {
-            m_beginDate = picked;
-            if (m_beginField)
-                m_beginField->setText(picked);
-        } else {
-            m_endDate = picked;
-            if (m_endField)
-                m_endField->setText(picked);
-        }
+        if (m_picking == 0)
+            repurchase::keepDate(m_beginDate, m_beginField, picked);
+        else
+            repurchase::keepDate(m_endDate, m_endField, picked);
         break;
     default:
         break;
@@ -538,13 +531,7 @@ void WTPriceRepurchaseController::clickedButtonAtIndex(AlertView& alert, int ind
             submit();
         return;
     }
-    if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending())
-            m_submission.giveUp(false);
-        return;
-    }
-    if (&alert == m_okmsg.data())
-        tradekit::leaveIfOnTop(*this);
+    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission, false);
 }
 
 void WTPriceRepurchaseController::responseC(int number, const QVariant& userobj)

@@ -5,7 +5,6 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
-#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 
 namespace {
@@ -13,17 +12,7 @@ namespace {
 using BwCat = TradeCatalogue;
 using BwReq = StockListRequest;
 
-template <class Row>
-QList<const ListNormal*> bankWealthRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
-#define QNV_BANK_WEALTH_ROWS(list) [](const BwCat& c) { return bankWealthRowsOf(c.list); }
+#define QNV_BANK_WEALTH_ROWS(list) [](const BwCat& c) { return stockListRows(c.list); }
 
 QByteArray bwNumber(int value)
 {
@@ -34,21 +23,6 @@ QByteArray bwDate(const QString& date)
 {
     return date.toLatin1();
 }
-
-const StockRowCancel kBankWealthCancel = {
-    .title = QStringLiteral("详细信息"),
-    .reply = 12603,
-    .send = [](BwCat& c, const ListNormal& row) {
-        return c.request12602(tradekit::fitUtf8Bytes(WTRow::valueOfTag(row, u"1800"), 99));
-    },
-    .message = [](const BwCat& c) { return c.Fun12602No1208; },
-    .resultTitle = QStringLiteral("提示信息"),
-    .refreshAtOnce = false,
-    .keepButton = QStringLiteral("取消"),
-    .cancelButton = QStringLiteral("撤单"),
-    .resultButton = QStringLiteral("确定"),
-    .plainSuccess = QStringLiteral("撤单请求已提交"),
-};
 
 const QList<StockListKind>& bankWealthListTable()
 {
@@ -63,7 +37,7 @@ const QList<StockListKind>& bankWealthListTable()
             },
             .rows = QNV_BANK_WEALTH_ROWS(JYCD12616),
             .total = [](const BwCat& c) { return c.JYCDCOUNT; },
-            .cancel = &kBankWealthCancel,
+            .cancel = &serialOrderCancel(),
         },
         {
             .showType = 1,
@@ -176,11 +150,7 @@ const QList<StockListKind>& bankWealthListTable()
 
 const StockListKind* bankWealthListKind(int listType)
 {
-    for (const StockListKind& kind : bankWealthListTable()) {
-        if (kind.showType == listType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(bankWealthListTable(), listType);
 }
 
 WTMultiFinancialListView::WTMultiFinancialListView(const RectF& frame, ViewController* controller, int listType)

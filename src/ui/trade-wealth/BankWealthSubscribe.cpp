@@ -247,10 +247,7 @@ void DJRProductSubscribeViewController::submit()
     }
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n认购金额：%3\n\n   是否交易？\n")
                              .arg(m_productCode->text(), m_productName->text(), m_amountMoney->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("交易确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("交易确认"), text);
 }
 
 void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, int index)
@@ -267,8 +264,7 @@ void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, i
         clearFields(true);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    m_submission.waitingAlertClosed(alert);
 }
 
 void DJRProductSubscribeViewController::responseC(int number, const QVariant& userobj)

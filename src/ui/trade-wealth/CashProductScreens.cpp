@@ -24,16 +24,6 @@ constexpr int kCashProductRows = 14;
 const QString kCashNormal = QStringLiteral("正常");
 const QString kCashSuspended = QStringLiteral("暂停");
 
-template <class Row>
-QList<const ListNormal*> cashRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
 const StockListKind& cashContractKind()
 {
     static const StockListKind kind = {
@@ -44,7 +34,7 @@ const StockListKind& cashContractKind()
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12300(QByteArray::number(r.start), QByteArray::number(r.num));
         },
-        .rows = [](const CpCat& c) { return cashRowsOf(c.LIST12300); },
+        .rows = [](const CpCat& c) { return stockListRows(c.LIST12300); },
         .total = [](const CpCat& c) { return c.COUNT12301; },
     };
     return kind;
@@ -60,7 +50,7 @@ const StockListKind& cashProductKind()
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12294(QByteArray::number(r.start), QByteArray::number(r.num));
         },
-        .rows = [](const CpCat& c) { return cashRowsOf(c.ARRAY12294); },
+        .rows = [](const CpCat& c) { return stockListRows(c.ARRAY12294); },
         .total = [](const CpCat& c) { return c.COUNT12294; },
     };
     return kind;
@@ -268,10 +258,7 @@ void CashRegister::submit()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n登记公司：%3\n可取资金：%4\n保留额度：%5\n\n   是否登记？")
                              .arg(m_product->textField()->text(), m_name->text(), m_company->text(),
                                   m_funds->text(), m_amount->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QString(), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QString(), text);
 }
 
 void CashRegister::clickedButtonAtIndex(AlertView& alert, int index)
@@ -404,10 +391,7 @@ void CqtKaiTong::item0pressed()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n参与方式：%3\n   是否开通？\n")
                              .arg(m_product->textField()->text(), m_name->text(),
                                   m_isSelected ? QStringLiteral("自动申购") : QStringLiteral("非自动申购"));
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("澈泉通开通"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通开通"), text);
 }
 
 void CqtKaiTong::clickedButtonAtIndex(AlertView& alert, int index)
@@ -494,7 +478,7 @@ void CashContractForm::buildForm(View* root)
 
 QList<const ListNormal*> CashContractForm::records()
 {
-    return cashRowsOf(TradeCatalogue::Instance()->LIST12300);
+    return stockListRows(TradeCatalogue::Instance()->LIST12300);
 }
 
 QString CashContractForm::recordValue(int row, QStringView tag)
@@ -600,11 +584,7 @@ void CqtStatusMainten::item0pressed()
     }
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n合约状态：%3\n   是否申请？\n")
                              .arg(m_code->textField()->text(), m_name->text(), m_status->textField()->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("澈泉通状态维护"), text, this, QStringLiteral("返回"),
-                              {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通状态维护"), text);
 }
 
 void CqtStatusMainten::clickedButtonAtIndex(AlertView& alert, int index)
@@ -681,7 +661,7 @@ void CashInfomationTable::setViewTitleV(int total, int page)
 void CashInfomationTable::onClicked(View* sender, const QVariant& userdata)
 {
     Q_UNUSED(sender);
-    const QList<const ListNormal*> rows = cashRowsOf(TradeCatalogue::Instance()->LIST12300);
+    const QList<const ListNormal*> rows = stockListRows(TradeCatalogue::Instance()->LIST12300);
     const int row = userdata.toInt();
     if (row < 0 || row >= rows.size())
         return;
@@ -784,10 +764,7 @@ void CashCancelMonthContract::item0pressed()
     }
     const QString text = QStringLiteral("登记公司：%1\n产品代码：%2\n产品份额：%3\n分红日前解约当季只能享受活期利率\n\n   是否取消？\n")
                              .arg(m_company->text(), m_code->textField()->text(), m_share->text());
-    if (m_confirm)
-        m_confirm->dismissWithClickedButtonIndex(0, false);
-    m_confirm = new AlertView(QStringLiteral("取消汀兰盈"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirm->show();
+    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("取消汀兰盈"), text);
 }
 
 void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
@@ -810,8 +787,7 @@ void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
         m_list->requestListData(m_list->pos(), m_pageRows);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    m_submission.waitingAlertClosed(alert, false);
 }
 
 void CashCancelMonthContract::setViewTitleV(int total, int page)

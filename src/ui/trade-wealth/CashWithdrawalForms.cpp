@@ -234,10 +234,7 @@ void WTAddNewOrderMoney::iconAction()
     }
     const QString text = QStringLiteral("产品代码：%1\n预约取款金额：%2\n取款日期：%3\n   是否交易？\n")
                              .arg(m_product->textField()->text(), m_amount->text(), m_date->textField()->text());
-    if (m_okmsg)
-        m_okmsg->dismissWithClickedButtonIndex(0, false);
-    m_okmsg = new AlertView(QStringLiteral("委托确认信息"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_okmsg->show();
+    tradekit::showOrderConfirmation(m_okmsg, this, QStringLiteral("委托确认信息"), text);
 }
 
 void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
@@ -255,12 +252,7 @@ void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
         m_amount->setText(QString());
         return;
     }
-    if (&alert == m_alertMsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);
 }
 
 void WTAddNewOrderMoney::responseC(int number, const QVariant& userobj)
@@ -372,10 +364,7 @@ void WTModifyMoneyAmount::iconAction()
     }
     const QString text = QStringLiteral("预约日期：%1\n可用金额：%2\n取款金额：%3\n   是否交易？\n")
                              .arg(m_dateField->text(), m_funds->text(), m_amount->text());
-    if (m_okmsg)
-        m_okmsg->dismissWithClickedButtonIndex(0, false);
-    m_okmsg = new AlertView(QStringLiteral("委托确认信息"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_okmsg->show();
+    tradekit::showOrderConfirmation(m_okmsg, this, QStringLiteral("委托确认信息"), text);
 }
 
 void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
@@ -392,12 +381,7 @@ void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
         m_amount->setText(QString());
         return;
     }
-    if (&alert == m_alertMsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp(false);
+    tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);
 }
 
 void WTModifyMoneyAmount::responseC(int number, const QVariant& userobj)

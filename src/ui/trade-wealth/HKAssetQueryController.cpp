@@ -43,18 +43,7 @@ void HKAssetQueryController::loadSelfView()
 
 void HKAssetQueryController::createAssetsTableTitles()
 {
-    const TradeColumnConfig::ConstColumnPair pair =
-        static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(12667);
-    if (!pair)
-        return;
-    for (int i = 0; i < pair.fields->size(); ++i) {
-        if (pair.fields->at(i) == QLatin1String("1028"))
-            continue;
-        auto* item = new WTAssetsItem(RectF(0, 0, 160, WTAssetsTable::kRowHeight));
-        item->setIdentifier(pair.fields->at(i));
-        item->setTitle(QStringLiteral("%1:").arg(pair.headers->value(i)));
-        m_AssetsTable->addItem(item);
-    }
+    tradekit::addAssetsItems(*m_AssetsTable, 12667, 160);
 }
 
 void HKAssetQueryController::showSelfView()
@@ -97,12 +86,7 @@ int HKAssetQueryController::shownRecord(const QList<QMap<QString, QString>>& rec
 
 void HKAssetQueryController::assetsViewShowData(const QMap<QString, QString>* record)
 {
-    if (record) {
-        m_AssetsData = *record;
-    } else {
-        for (auto it = m_AssetsData.begin(); it != m_AssetsData.end(); ++it)
-            it.value() = QStringLiteral("--");
-    }
+    tradekit::takeAssetsRecord(m_AssetsData, record);
     m_AssetsTable->reloadData();
 }
 

@@ -26,7 +26,6 @@ constexpr qreal kDeclarationRow = 40;
 constexpr qreal kDeclarationTop = 15;
 constexpr qreal kDeclarationScroll = 100;
 
-const QString kDeclarationMarket = QStringLiteral("17");
 
 QByteArray declarationValue(const QString& text)
 {
@@ -305,19 +304,11 @@ void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty())
         return;
-    TradeHelper* helper = TradeHelper::Instance();
-    QStringList entries;
-    m_accountRows.clear();
-    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
-        const QString type = engine->GDYD1021.at(i);
-        if (type.toInt() < 17)
-            continue;
-        if (!market.isEmpty() && type == market)
-            m_selectrow = int(entries.size());
-        entries.append(QStringLiteral("%1 %2").arg(
-            lookUpNames ? helper->getTradeTypeCodeNew(type) : helper->getTradeTypeName(type), engine->GDYD1019.at(i)));
-        m_accountRows.append(int(i));
-    }
+    const HKAccountList accounts = hkAccountList(market, lookUpNames);
+    const QStringList& entries = accounts.entries;
+    m_accountRows = accounts.rows;
+    if (accounts.chosen >= 0)
+        m_selectrow = accounts.chosen;
     if (entries.isEmpty())
         return;
     if (m_selectrow >= entries.size())
@@ -328,12 +319,7 @@ void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
 
 QString HKDeclarationForm::orderAccount() const
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = m_accountRows.value(m_selectrow, -1);
-    if (row >= 0 && row < engine->GDYD1019.size())
-        return engine->GDYD1019.at(row);
-    const qsizetype first = engine->GDYD1021.indexOf(kDeclarationMarket);
-    return first >= 0 ? engine->GDYD1019.value(first) : QString();
+    return hkOrderAccount(m_accountRows, m_selectrow);
 }
 
 void HKDeclarationForm::viewWillAppear(bool animated)
@@ -482,18 +468,6 @@ void HKDeclarationForm::responseC(int number, const QVariant& userobj)
             tradekit::showNotice(tradekit::successText(WTRow::valueOfTag(rows.first(), u"1208")),
                                  QStringLiteral("确定"));
     }
-}
-
-void HKDeclarationForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void HKDeclarationForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
 }
 
 void HKDeclarationForm::closeAction()

@@ -26,6 +26,7 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QMap>
@@ -100,7 +101,7 @@ public:
 };
 
 // What the two declaration forms share.
-class HKDeclarationForm : public WTTableViewBaseController,
+class HKDeclarationForm : public tradekit::KeyboardCloseForm,
                           public EntrustDropDownListDelegate,
                           public AlertViewDelegate,
                           public HKDeclarationInfoDelegate {
@@ -130,8 +131,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
@@ -177,7 +176,6 @@ protected:
     QPointer<Button> m_searchButton;
     QPointer<Button> m_confirmButton;
     QPointer<Button> m_clearButton;
-    QPointer<Button> m_closeBtn;
     QPointer<AlertView> m_AlertMsg;
     QList<QPointer<TextField>> m_ownFields;
     QMap<QString, QString> m_HKdataDic;

@@ -18,6 +18,7 @@
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-wealth/HKStockLists.h"
 
 namespace {
 
@@ -198,18 +199,11 @@ void HKEntrustBuyAndSell::applySide()
 
 void HKEntrustBuyAndSell::showAccounts(const QString& market)
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    QStringList entries;
-    m_accountRows.clear();
-    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
-        if (engine->GDYD1021.at(i).toInt() <= 16)
-            continue;
-        if (!market.isEmpty() && engine->GDYD1021.at(i) == market)
-            m_selectrow = int(entries.size());
-        entries.append(QStringLiteral("%1 %2").arg(TradeHelper::Instance()->getTradeTypeName(engine->GDYD1021.at(i)),
-                                                   engine->GDYD1019.at(i)));
-        m_accountRows.append(int(i));
-    }
+    const HKAccountList accounts = hkAccountList(market, false);
+    const QStringList& entries = accounts.entries;
+    m_accountRows = accounts.rows;
+    if (accounts.chosen >= 0)
+        m_selectrow = accounts.chosen;
     if (entries.isEmpty())
         return;
     if (m_selectrow >= entries.size())
@@ -221,12 +215,7 @@ void HKEntrustBuyAndSell::showAccounts(const QString& market)
 
 QString HKEntrustBuyAndSell::orderAccount() const
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = m_accountRows.value(m_selectrow, -1);
-    if (row >= 0 && row < engine->GDYD1019.size())
-        return engine->GDYD1019.at(row);
-    const qsizetype first = engine->GDYD1021.indexOf(kHKMarket);
-    return first >= 0 ? engine->GDYD1019.value(first) : QString();
+    return hkOrderAccount(m_accountRows, m_selectrow);
 }
 
 void HKEntrustBuyAndSell::viewWillAppear(bool animated)
@@ -282,10 +271,7 @@ void HKEntrustBuyAndSell::willResignActive()
     WTTableViewBaseController::willResignActive();
     if (!shown)
         return;
-    if (AlertView* waiting = message()) {
-        setMessage(nullptr);
-        waiting->dismissWithClickedButtonIndex(0, false);
-    }
+    m_submission.dismissWaitingAlert();
     if (m_okmsg) {
         // Without going back to the menu.
         AlertView* done = m_okmsg;
@@ -563,8 +549,7 @@ void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
             WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
         return;
     }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    m_submission.waitingAlertClosed(alert);
 }
 
 void HKEntrustBuyAndSell::setClear()
@@ -619,9 +604,7 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
                                         {QStringLiteral("确定")});
             m_riskAlter->show();
         } else if (!catalogue->HKGPWT1042.isEmpty()) {
-            m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(catalogue->HKGPWT1042), this,
-                                    QStringLiteral("返回"));
-            m_okmsg->show();
+            tradekit::showOrderSuccess(m_okmsg, this, catalogue->HKGPWT1042);
             setClear();
         }
         return;
@@ -631,18 +614,6 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
 }
 
 // ----- keyboard close button
-
-void HKEntrustBuyAndSell::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void HKEntrustBuyAndSell::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
 
 void HKEntrustBuyAndSell::closeAction()
 {

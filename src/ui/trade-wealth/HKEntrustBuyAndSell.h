@@ -32,6 +32,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-wealth/HKStocksInfo.h"
 
@@ -45,7 +46,7 @@ class Label;
 class TextField;
 class Timer;
 
-class HKEntrustBuyAndSell : public WTTableViewBaseController,
+class HKEntrustBuyAndSell : public tradekit::KeyboardCloseForm,
                             public EntrustDropDownListDelegate,
                             public PriceTextFieldDelegate,
                             public HKStocksInfoDelegate,
@@ -115,8 +116,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void willResignActive() override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
 
@@ -167,7 +166,6 @@ private:
     QPointer<PriceTextField> m_tfNumber;
     QPointer<Button> m_EntrustBtn;
     QPointer<Button> m_clearBtn;
-    QPointer<Button> m_closeBtn;
     QPointer<HKStocksInfo> m_infoView;
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_riskAlter;

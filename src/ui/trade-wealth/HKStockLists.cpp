@@ -22,15 +22,6 @@ namespace {
 using HKCat = TradeCatalogue;
 using HKReq = StockListRequest;
 
-QList<const ListNormal*> hkRowsOf(const QList<ListNormal>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const ListNormal& row : rows)
-        out.append(&row);
-    return out;
-}
-
 QByteArray hkNumber(int value)
 {
     return QByteArray::number(value);
@@ -52,7 +43,7 @@ const StockRowCancel kHKCancel = {
 };
 
 // A row of the table: the list's number, title, rows and total.
-#define QNV_HK_ROWS(field) [](const HKCat& c) { return hkRowsOf(c.field); }
+#define QNV_HK_ROWS(field) [](const HKCat& c) { return stockListRows(c.field); }
 #define QNV_HK_TOTAL(field) [](const HKCat& c) { return c.field; }
 
 StockListKind hkDetailKind(int type, int reply, const QString& title,
@@ -169,11 +160,7 @@ void hideHKOverlay(WTViewBaseController& screen)
 
 const StockListKind* hkListKind(int viewType)
 {
-    for (const StockListKind& kind : hkListTable()) {
-        if (kind.showType == viewType)
-            return &kind;
-    }
-    return nullptr;
+    return findStockListKind(hkListTable(), viewType);
 }
 
 QString hkListTitle(int listType)
@@ -191,6 +178,34 @@ QString hkShareholderAccount()
             return engine->GDYD1019.at(at);
     }
     return QString();
+}
+
+HKAccountList hkAccountList(const QString& market, bool codeNames)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    TradeHelper* helper = TradeHelper::Instance();
+    HKAccountList out;
+    for (qsizetype i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
+        const QString type = engine->GDYD1021.at(i);
+        if (type.toInt() < 17)
+            continue;
+        if (!market.isEmpty() && type == market)
+            out.chosen = int(out.entries.size());
+        out.entries.append(QStringLiteral("%1 %2").arg(
+            codeNames ? helper->getTradeTypeCodeNew(type) : helper->getTradeTypeName(type), engine->GDYD1019.at(i)));
+        out.rows.append(int(i));
+    }
+    return out;
+}
+
+QString hkOrderAccount(const QList<int>& rows, int chosen)
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = rows.value(chosen, -1);
+    if (row >= 0 && row < engine->GDYD1019.size())
+        return engine->GDYD1019.at(row);
+    const qsizetype first = engine->GDYD1021.indexOf(QStringLiteral("17"));
+    return first >= 0 ? engine->GDYD1019.value(first) : QString();
 }
 
 // ----- WTHKStocksListView

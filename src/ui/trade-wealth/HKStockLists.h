@@ -28,6 +28,7 @@
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 class Button;
 class TextField;
@@ -39,6 +40,19 @@ class TextField;
 // The shareholder account of the results lists: the first of market 17,
 // else the first of market 3, else none.
 [[nodiscard]] QString hkShareholderAccount();
+
+// The login's HK accounts (market 17 and above) for an order form's
+// drop-down: an entry "<market name> <account>" each (the market's code
+// name with codeNames), the row of each in the login's accounts, and the
+// last entry of `market` (-1 without one or without a market).
+struct HKAccountList {
+    QStringList entries;
+    QList<int> rows;
+    int chosen = -1;
+};
+[[nodiscard]] HKAccountList hkAccountList(const QString& market, bool codeNames);
+// The account of the chosen entry; without one, the first of market 17.
+[[nodiscard]] QString hkOrderAccount(const QList<int>& rows, int chosen);
 
 class WTHKStocksListView : public WTStockListView {
 public:

@@ -118,19 +118,9 @@ void StockOptionPlainForm::viewWillDisappear(bool animated)
 
 void StockOptionPlainForm::showList(int listType)
 {
-    stockoption::dropList(m_listRowView);
-    const RectF bounds = Screen::main().bounds();
-    WTStockListView* list =
-        makeStockListView(RectF(0, m_listTop, bounds.width(), bounds.height() - 64 - m_listTop), this, listType);
-    list->attachOperation(this);
-    list->setIsDetailIfotype(true);
-    list->reset();
-    list->clearViewData();
-    list->buildListHeader();
-    view()->addSubview(list);
+    stockoption::makeList(m_listRowView, *this, this, m_listTop, listType);
     view()->bringSubviewToFront(m_closeBtn);
-    m_listRowView = list;
-    list->requestListData(0, list->getCanShowRowCount());
+    m_listRowView->requestListData(0, m_listRowView->getCanShowRowCount());
 }
 
 void StockOptionPlainForm::setClear()
@@ -170,15 +160,8 @@ void StockOptionPlainForm::onDoubleClicked(View* sender, const QVariant& userdat
 
 void StockOptionPlainForm::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
+    if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
         return;
-    }
-    if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending())
-            m_submission.giveUp();
-        return;
-    }
     if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
         return;
     m_submission.begin();
@@ -187,8 +170,7 @@ void StockOptionPlainForm::clickedButtonAtIndex(AlertView& alert, int index)
 
 void StockOptionPlainForm::showSuccess(const QString& contract)
 {
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
-    m_okmsg->show();
+    tradekit::showOrderSuccess(m_okmsg, this, contract);
 }
 
 void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
@@ -199,18 +181,6 @@ void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
         showSuccess(contract);
     else
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-}
-
-void StockOptionPlainForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void StockOptionPlainForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
 }
 
 void StockOptionPlainForm::closeAction()

@@ -34,6 +34,7 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QPointer>
@@ -41,7 +42,7 @@
 class WTStockListView;
 
 // What both forms share: the panel, the list, the order's road.
-class StockOptionPlainForm : public WTTableViewBaseController,
+class StockOptionPlainForm : public tradekit::KeyboardCloseForm,
                              public AlertViewDelegate,
                              public PriceTextFieldDelegate,
                              public WTViewOperation {
@@ -66,8 +67,6 @@ public:
     bool shouldReturn(TextField& field) override;
     void priceTextField(PriceTextField& field, int updown) override;
     void onDoubleClicked(View* sender, const QVariant& userdata) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
 
     virtual void setClear();
     virtual void iconAction() = 0;
@@ -102,7 +101,6 @@ protected:
     QPointer<PriceTextField> m_tfNumber;
     QPointer<Button> m_confirmBtn;
     QPointer<Button> m_clearBtn;
-    QPointer<Button> m_closeBtn;
     QPointer<WTStockListView> m_listRowView;
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;

@@ -228,17 +228,7 @@ void StockOptionPositionViewController::viewWillDisappear(bool animated)
 
 void StockOptionPositionViewController::makeList(int listType)
 {
-    dropList();
-    const RectF bounds = Screen::main().bounds();
-    WTStockListView* list =
-        makeStockListView(RectF(0, m_listTop, bounds.width(), bounds.height() - 64 - m_listTop), this, listType);
-    list->attachOperation(this);
-    list->setIsDetailIfotype(true);
-    list->reset();
-    list->clearViewData();
-    list->buildListHeader();
-    view()->addSubview(list);
-    m_listRowView = list;
+    stockoption::makeList(m_listRowView, *this, this, m_listTop, listType);
     view()->bringSubviewToFront(m_tradeTypeDownList);
 }
 
@@ -474,15 +464,8 @@ void StockOptionPositionViewController::iconAction()
 
 void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
+    if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
         return;
-    }
-    if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending())
-            m_submission.giveUp();
-        return;
-    }
     if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
         return;
     const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
@@ -506,8 +489,7 @@ void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, i
 
 void StockOptionPositionViewController::showSuccess(const QString& contract)
 {
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), tradekit::successText(contract), this, QStringLiteral("返回"));
-    m_okmsg->show();
+    tradekit::showOrderSuccess(m_okmsg, this, contract);
 }
 
 void StockOptionPositionViewController::responseC(int number, const QVariant& userobj)
@@ -547,18 +529,6 @@ void StockOptionPositionViewController::responseC(int number, const QVariant& us
 }
 
 // ----- keyboard close button
-
-void StockOptionPositionViewController::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void StockOptionPositionViewController::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}
 
 void StockOptionPositionViewController::closeAction()
 {

@@ -35,13 +35,14 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QPointer>
 
 class WTStockListView;
 
-class StockOptionPositionViewController : public WTTableViewBaseController,
+class StockOptionPositionViewController : public tradekit::KeyboardCloseForm,
                                           public AlertViewDelegate,
                                           public EntrustDropDownListDelegate,
                                           public PriceTextFieldDelegate,
@@ -91,8 +92,6 @@ public:
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
     void onClicked(View* sender, const QVariant& userdata) override;
     void onDoubleClicked(View* sender, const QVariant& userdata) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
 
     void requestByCode(const QString& code);
     void requestNum12570();
@@ -134,7 +133,6 @@ private:
     QPointer<WTStockListView> m_listRowView;
     QPointer<Button> m_confirmBtn;
     QPointer<Button> m_clearBtn;
-    QPointer<Button> m_closeBtn;
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;
     QColor m_setcolor;

@@ -347,15 +347,3 @@ void StockOptionFindController::onDoubleClicked(View* sender, const QVariant& us
     Q_UNUSED(sender);
     Q_UNUSED(userdata);
 }
-
-void StockOptionFindController::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void StockOptionFindController::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-}

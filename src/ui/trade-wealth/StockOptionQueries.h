@@ -30,6 +30,7 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/KeyboardCloseForm.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -73,7 +74,7 @@ private:
     bool m_awaitingFunds = false;
 };
 
-class StockOptionFindController : public WTTableViewBaseController, public WTViewOperation {
+class StockOptionFindController : public tradekit::KeyboardCloseForm, public WTViewOperation {
 public:
     static constexpr int kSlot = 129;
 
@@ -95,8 +96,6 @@ public:
     bool shouldReturn(TextField& field) override;
     void onClicked(View* sender, const QVariant& userdata) override;
     void onDoubleClicked(View* sender, const QVariant& userdata) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
 
     void segmentAction();
 
@@ -107,7 +106,6 @@ private:
     QPointer<TextField> m_tfSearch;
     QPointer<SegmentedControl> m_segmentControl;
     QPointer<Label> m_titleLabel;
-    QPointer<Button> m_closeBtn;
     QPointer<WTStockListView> m_listRowView;
     int m_viewType = 0;
 };

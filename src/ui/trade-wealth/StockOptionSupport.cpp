@@ -1,5 +1,6 @@
 #include "ui/trade-wealth/StockOptionSupport.h"
 
+#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
@@ -7,6 +8,7 @@
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
+#include "ui/trade-stock/StockListViews.h"
 
 namespace stockoption {
 
@@ -69,6 +71,21 @@ void dropList(QPointer<WTStockListView>& list)
     list->removeFromSuperview();
     delete list.data();
     list = nullptr;
+}
+
+void makeList(QPointer<WTStockListView>& list, ViewController& form, WTViewOperation* operation, qreal top,
+              int listType)
+{
+    dropList(list);
+    const RectF bounds = Screen::main().bounds();
+    WTStockListView* made = makeStockListView(RectF(0, top, bounds.width(), bounds.height() - 64 - top), &form, listType);
+    made->attachOperation(operation);
+    made->setIsDetailIfotype(true);
+    made->reset();
+    made->clearViewData();
+    made->buildListHeader();
+    form.view()->addSubview(made);
+    list = made;
 }
 
 } // namespace stockoption

@@ -3,7 +3,7 @@
 // user defaults (read by the option lists when they ask for a page), the
 // fitting of a value into a request's 20-byte field, the contract quote's
 // fields, the colour of a price against the previous close, the codes of
-// a touched list row and the dropping of a screen's list.
+// a touched list row and the making and dropping of a screen's list.
 //
 // Main thread only.
 
@@ -12,7 +12,9 @@
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+class ViewController;
 class WTStockListView;
+class WTViewOperation;
 
 namespace stockoption {
 
@@ -43,5 +45,11 @@ inline const QString kFilter12568Side = QStringLiteral("GGQQString12568_2288");
 
 // Takes a screen's list off the trading observers and off the screen.
 void dropList(QPointer<WTStockListView>& list);
+// The list of the type under a form, from `top` down to the bottom bar,
+// made anew in place of the one the form had (kept in `list`): empty, with
+// its header, the touched row's detail its own and its row taps told to
+// the operation. Its first page is not asked.
+void makeList(QPointer<WTStockListView>& list, ViewController& form, WTViewOperation* operation, qreal top,
+              int listType);
 
 } // namespace stockoption
