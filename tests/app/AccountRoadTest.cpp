@@ -20,6 +20,11 @@
 #include "ui/account/RecommandController.h"
 #include "ui/account/SubscriberLoginC.h"
 #include "ui/browser/BroPageController.h"
+#include "ui/charts/ChartImage.h"
+#include "ui/charts/ChartText.h"
+#include "ui/charts/L2BaseInfoView.h"
+#include "ui/detail/Level2MinViewController.h"
+#include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/shell/CustomMenuView.h"
@@ -115,6 +120,13 @@ protected:
         uitest::drain();
     }
 
+    // Nothing queued, waiting for an answer or being read.
+    static bool requestsAnswered()
+    {
+        NetDataComm* comm = NetDataComm::Instance();
+        return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+    }
+
     QJsonObject peerStats() { return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
     QJsonArray logins() { return peerStats().value(QStringLiteral("logins")).toArray(); }
 
@@ -176,10 +188,7 @@ protected:
         QTest::keyClicks(road::editedField(), password);
         // What the screens shown on the way asked for is answered first: a
         // screen's refresh empties the queue.
-        settle([] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-        });
+        settle(&requestsAnswered);
         const int before = packetsSeen(2936);
         road::pressEnter();
         return settle([&] { return packetsSeen(2936) > before; })
@@ -218,6 +227,23 @@ TEST_F(AccountRoadTest, LinkLoginLevelTwoRecommendationAndAccountPageByClicksAnd
     click(menuEntry(QStringLiteral("个股资讯")));
     ASSERT_TRUE(settle([&] { return DataEngine::Instance()->capitalinfoitem != nullptr; })) << "no Level-2 data";
     EXPECT_EQ(QString::number(NetDataComm::Instance()->cur_sessionid), kDemoSession);
+    // The chart fills with the minutes and its DDX series; the summary
+    // strip's figures, there since the capital answer, stay through them.
+    ASSERT_TRUE(settle([] {
+        const DataEngine* e = DataEngine::Instance();
+        return e->securityminvallist && e->l2MinDDXList && requestsAnswered();
+    })) << "the Level-2 chart's answers";
+    auto* level2 = static_cast<StkDetailInfoViewController*>(detail)->level2C();
+    QStringList figures;
+    ChartText::setProbe([&](const ChartText::Call& call) {
+        if (call.alignment == TextAlignment::Right)
+            figures << call.text;
+    });
+    charttest::paint(*level2->l2baseInfoV());
+    ChartText::setProbe({});
+    EXPECT_EQ(figures.mid(0, 4), (QStringList{QStringLiteral("14.88万"), QStringLiteral("10.28"),
+                                              QStringLiteral("16.37万"), QStringLiteral("10.29")}))
+        << "总卖, 均价, 总买, 均价";
     shot("level2");
 
     // 推荐好友 from the home screen's more-menu: typed on the keypad, sent

@@ -69,7 +69,8 @@ void GroupPacker::beginGroupPack()
     m_buffer.clear();
 }
 
-void GroupPacker::add(QByteArray request, PacketTag& tag, bool isNew, bool socketBusy, bool httpMode)
+void GroupPacker::add(QByteArray request, PacketTag& tag, bool isNew, QByteArrayView pendingRequest,
+                      bool socketBusy, bool httpMode)
 {
     Q_ASSERT(m_open);
     if (request.isEmpty())
@@ -78,15 +79,20 @@ void GroupPacker::add(QByteArray request, PacketTag& tag, bool isNew, bool socke
     request[0] = char(tag.current());
     if (isNew && type == kTypeStaticQuote)
         request[0] = char(tag.builderSpecTag());
+    // Only a request already out exactly as this one, tag included, is
+    // answered for this one too. Pending under its type alone is not enough:
+    // a screen asking for another security than the screen before it would
+    // otherwise lose its request to the other one's.
+    const bool repeated = !isNew && !pendingRequest.isEmpty() && pendingRequest == QByteArrayView(request);
 
     if (m_first) {
         m_first = false;
-        if (!isNew && socketBusy)
+        if (repeated && socketBusy)
             m_cancel = true;
         if (httpMode && (httpSessionType(type) || type == 2954))
             m_session = true;
     } else {
-        if (m_cancel && isNew)
+        if (m_cancel && !repeated)
             m_cancel = false;
         if (type == kTypeIndex || (httpMode && httpSessionType(type)))
             m_session = true;

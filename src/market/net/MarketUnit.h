@@ -7,6 +7,7 @@
 #include "market/net/MarketPacket.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 
 #include <optional>
 
@@ -34,12 +35,17 @@ public:
     void beginGroupPack();
     bool isOpen() const { return m_open; }
     // Adds a request. isNew: no pending request of its type existed before;
-    // socketBusy: the socket still holds unsent buffers.
-    void add(QByteArray request, PacketTag& tag, bool isNew, bool socketBusy, bool httpMode);
+    // pendingRequest: that pending request as it went out (empty when none
+    // did); socketBusy: the socket still holds unsent buffers.
+    void add(QByteArray request, PacketTag& tag, bool isNew, QByteArrayView pendingRequest, bool socketBusy,
+             bool httpMode);
 
     struct Unit {
         QByteArray bytes;
-        bool cancelled = false;  // every request was already pending and the socket was busy
+        // Every request was already out, unanswered and byte for byte the
+        // same, and the socket was busy: the answers on their way are the
+        // ones this group would bring.
+        bool cancelled = false;
     };
     // Closes the group; nothing when it was not open or held no request.
     [[nodiscard]] std::optional<Unit> endGroupPack(quint64 sessionId);

@@ -172,8 +172,9 @@ void NetDataComm::sendRequest(QByteArrayView packet)
     const bool kept = market::survivesQueueClearing(type);
     if (m_group.isOpen()) {
         m_groupKept = m_groupKept || kept;
+        const QByteArray pendingCopy = pendingRequest(type);
         const bool isNew = addRequestObserver(RequestData::make(type));
-        m_group.add(std::move(request), m_ctag, isNew, aysncSock->getAskNum() > 0, httpMode());
+        m_group.add(std::move(request), m_ctag, isNew, pendingCopy, aysncSock->getAskNum() > 0, httpMode());
         return;
     }
     const market::UnitContext ctx{cur_sessionid, httpMode(), iptype == 1};
@@ -194,9 +195,9 @@ void NetDataComm::endGroupPack()
     auto unit = m_group.endGroupPack(cur_sessionid);
     if (!unit)
         return;
-    // A group whose requests were all pending already, while the socket still
-    // holds unsent data, is dropped; while no market list is known yet, or
-    // during start-up, it goes out anyway.
+    // A group whose requests are all out already, unanswered and the same
+    // to the byte, while the socket still holds unsent data, is dropped; while
+    // no market list is known yet, or during start-up, it goes out anyway.
     const bool haveList = !serverAddrlist.isEmpty();
     const bool send = !unit->cancelled || (!haveList && iptype != 1) || (haveList && bInit());
     if (!send) {
@@ -211,7 +212,24 @@ void NetDataComm::enqueue(QByteArray unit, bool kept)
 {
     if (unit.isEmpty())
         return;
+    notePendingRequests(unit);
     requestQueue.append(DataBlock{std::move(unit), m_nextUnitSerial++, kept});
+}
+
+void NetDataComm::notePendingRequests(const QByteArray& unit)
+{
+    for (const market::PacketView& packet : market::splitPackets(unit).packets) {
+        if (isPrefixPacket(packet.header.type))
+            continue;
+        if (RequestData* entry = pendingEntry(packet.header.type))
+            entry->request = packet.packet.toByteArray();
+    }
+}
+
+QByteArray NetDataComm::pendingRequest(int type) const
+{
+    const RequestData* entry = pendingEntry(type);
+    return entry ? entry->request : QByteArray();
 }
 
 void NetDataComm::removeQueuedUnit(quint64 serial)
@@ -530,13 +548,18 @@ void NetDataComm::resetStream(const char* why)
     sendMsgStatus(kResponseNotification);
 }
 
-bool NetDataComm::isPending(int type) const
+RequestData* NetDataComm::pendingEntry(int type) const
 {
     for (const auto& entry : requestObserver) {
         if (entry->reqId == type)
-            return true;
+            return entry.get();
     }
-    return false;
+    return nullptr;
+}
+
+bool NetDataComm::isPending(int type) const
+{
+    return pendingEntry(type) != nullptr;
 }
 
 void NetDataComm::noteSentUnit(const DataBlock& unit)

@@ -274,6 +274,10 @@ private:
     void timerouttimer(quint64 serial);
     void scheduleStartupTimeout(bool overHttp);
     void enqueue(QByteArray unit, bool kept = false);
+    // Keeps each request of a queued unit with the pending entry of its type.
+    void notePendingRequests(const QByteArray& unit);
+    // The pending request of that type as it went out; empty when none did.
+    QByteArray pendingRequest(int type) const;
     void removeQueuedUnit(quint64 serial);
     bool bInit() const;
 
@@ -290,6 +294,8 @@ private:
     // unanswered goes out again on the next one.
     void handlePeerClose();
     bool isPending(int type) const;
+    // The first entry of that id; nullptr when none is pending.
+    RequestData* pendingEntry(int type) const;
     void noteSentUnit(const DataBlock& unit);
     void finishSockSend(bool connected);
     void handleSocketStatus(int code);

@@ -26,11 +26,9 @@ double expiryFor(int reqId)
 
 bool NetDataComm::addRequestObserver(const RequestData& record)
 {
-    for (const auto& entry : requestObserver) {
-        if (entry->reqId == record.reqId) {
-            entry->curDistance = record.curDistance;
-            return false;
-        }
+    if (RequestData* entry = pendingEntry(record.reqId)) {
+        entry->curDistance = record.curDistance;
+        return false;
     }
     requestObserver.append(std::make_shared<RequestData>(record));
     return true;

@@ -4,7 +4,7 @@
 // Three kinds share the list, told apart by reqId: market packets (the packet
 // type), embedded web pages (0) and HTTP JSON requests (the caller's request
 // type, above 9999 by convention). The JSON fields are only used by the last
-// kind. Main thread only.
+// kind, `request` only by the first. Main thread only.
 
 #include "platform/Clock.h"
 
@@ -25,6 +25,10 @@ struct RequestData {
     QByteArray postData;          // body of a JSON POST; null when none was given
     int httpMethod = 0;           // 0 GET, 1 POST
     int reqDataType = 0;          // 1: the answer is JSON text to parse; otherwise raw bytes
+    // Market packets: the latest request of this type that went out, tag
+    // included; empty until its unit is queued. Asking for exactly this
+    // again, while it is unanswered, would only bring the same answer twice.
+    QByteArray request;
 
     // A record stamped with the current time, as the browser screens and the
     // send path register their requests.

@@ -3,7 +3,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextView.h"
 #include "ui/shell/TitleView.h"
 
 #include <cmath>
@@ -20,6 +22,62 @@ Button* make(View* parent, qreal side)
     return button;
 }
 
+namespace {
+
+// What the customer reads or touches while typing: controls and text
+// inputs whole, labels that show text; other views only through their
+// subviews. Rectangles are in `parent`'s coordinates, cut to what the
+// ancestors show (subviews are clipped to their superview).
+void collectContent(const View* view, const View* parent, const RectF& clip, const View* skip,
+                    QList<RectF>& content)
+{
+    if (view == skip || view->isHidden() || view->alpha() <= 0.01)
+        return;
+    const RectF visible = view->convertRectToView(view->bounds(), parent).intersected(clip);
+    if (visible.isEmpty())
+        return;
+    const auto* label = dynamic_cast<const Label*>(view);
+    if (dynamic_cast<const Control*>(view) || dynamic_cast<const TextView*>(view)
+        || (label && !label->text().trimmed().isEmpty())) {
+        content.append(visible);
+        return;
+    }
+    for (const View* sub : view->subviews())
+        collectContent(sub, parent, visible, skip, content);
+}
+
+bool coversContent(const RectF& frame, const QList<RectF>& content)
+{
+    for (const RectF& rect : content) {
+        if (rect.intersects(frame))
+            return true;
+    }
+    return false;
+}
+
+// Where the formula's spot would cover text or a control of the button's
+// view (a label with text, a button, a text input, at any depth) the button
+// goes up, same x, to the nearest spot that covers none: `frame`, or that
+// spot; `frame` when there is none.
+RectF freeFrame(const Button* button, const RectF& frame)
+{
+    const View* parent = button->superview();
+    if (!parent)
+        return frame;
+    QList<RectF> content;
+    for (const View* sub : parent->subviews())
+        collectContent(sub, parent, parent->bounds(), button, content);
+    // Upward only: below lies the keyboard.
+    const qreal top = parent->bounds().top();
+    for (RectF candidate = frame; candidate.top() >= top; candidate.translate(0, -1)) {
+        if (!coversContent(candidate, content))
+            return candidate;
+    }
+    return frame;
+}
+
+} // namespace
+
 void place(Button* button, const QVariantMap& keyboardInfo)
 {
     if (!button || !button->isHidden())
@@ -28,7 +86,7 @@ void place(Button* button, const QVariantMap& keyboardInfo)
     const RectF end = keyboardInfo.value(Keyboard::kFrameEndKey).value<RectF>();
     const qreal y =
         std::floor(Screen::main().bounds().height()) - end.height() - TitleView::statusBarThickness() - 44 - 32;
-    button->setFrame(RectF(begin.x() + 4, y, 30, 30));
+    button->setFrame(freeFrame(button, RectF(begin.x() + 4, y, 30, 30)));
     button->setHidden(false);
     if (View* parent = button->superview())
         parent->bringSubviewToFront(button);

@@ -154,16 +154,8 @@ void WTAddNewOrderMoney::viewDidDisappear(bool animated)
 
 void WTAddNewOrderMoney::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    if (!m_closeBtn || !isviewupdate())
-        return;
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-    // Just above the keyboard the button would cover the start of the
-    // product code in the list's first row: it stands above the list.
-    if (m_list && m_closeBtn->frame().intersects(m_list->frame())) {
-        RectF frame = m_closeBtn->frame();
-        frame.moveBottom(m_list->frame().top() - 4);
-        m_closeBtn->setFrame(frame);
-    }
+    if (m_closeBtn && isviewupdate())
+        tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
 }
 
 void WTAddNewOrderMoney::hideCloseKeyBoard(const QVariantMap& userInfo)

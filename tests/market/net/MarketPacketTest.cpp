@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace market;
 using qnvtest::hex;
 
@@ -129,8 +131,8 @@ TEST(MarketPacket, GroupUnits)
 
     // Not logged in: the requests, then the server-time packet at the end.
     group.beginGroupPack();
-    group.add(request(2940), tag, true, false, false);
-    group.add(request(2941), tag, true, false, false);
+    group.add(request(2940), tag, true, {}, false, false);
+    group.add(request(2941), tag, true, {}, false, false);
     auto unit = group.endGroupPack(0);
     ASSERT_TRUE(unit);
     ASSERT_EQ(unit->bytes.size(), 9 + 9 + 7);
@@ -140,8 +142,8 @@ TEST(MarketPacket, GroupUnits)
 
     // Logged in, HTTP mode, first request 2950: session, server time, requests.
     group.beginGroupPack();
-    group.add(request(2950), tag, true, false, true);
-    group.add(request(2940), tag, true, false, true);
+    group.add(request(2950), tag, true, {}, false, true);
+    group.add(request(2940), tag, true, {}, false, true);
     unit = group.endGroupPack(99);
     ASSERT_TRUE(unit);
     EXPECT_EQ(typeAt(unit->bytes, 0), kTypeSession);
@@ -150,21 +152,21 @@ TEST(MarketPacket, GroupUnits)
 
     // 2207 counts for the session only after the first request...
     group.beginGroupPack();
-    group.add(request(kTypeIndex), tag, true, false, false);
+    group.add(request(kTypeIndex), tag, true, {}, false, false);
     unit = group.endGroupPack(99);
     EXPECT_EQ(typeAt(unit->bytes, 0), kTypeIndex);
     group.beginGroupPack();
-    group.add(request(2940), tag, true, false, false);
-    group.add(request(kTypeIndex), tag, true, false, false);
+    group.add(request(2940), tag, true, {}, false, false);
+    group.add(request(kTypeIndex), tag, true, {}, false, false);
     unit = group.endGroupPack(99);
     EXPECT_EQ(typeAt(unit->bytes, 0), kTypeSession);
     // ...and 2954 only as the first one in HTTP mode.
     group.beginGroupPack();
-    group.add(request(2954), tag, true, false, true);
+    group.add(request(2954), tag, true, {}, false, true);
     EXPECT_EQ(typeAt(group.endGroupPack(99)->bytes, 0), kTypeSession);
     group.beginGroupPack();
-    group.add(request(2940), tag, true, false, true);
-    group.add(request(2954), tag, true, false, true);
+    group.add(request(2940), tag, true, {}, false, true);
+    group.add(request(2954), tag, true, {}, false, true);
     EXPECT_EQ(typeAt(group.endGroupPack(99)->bytes, 0), 2940);
 
     // An empty or unopened group yields nothing.
@@ -177,21 +179,51 @@ TEST(MarketPacket, GroupCancelRule)
 {
     PacketTag tag;
     GroupPacker group;
-    // First request only refreshed while the socket is busy: cancelled...
-    group.beginGroupPack();
-    group.add(request(2940), tag, false, true, false);
-    group.add(request(2941), tag, false, true, false);
-    EXPECT_TRUE(group.endGroupPack(0)->cancelled);
-    // ...unless a later request is new.
-    group.beginGroupPack();
-    group.add(request(2940), tag, false, true, false);
-    group.add(request(2941), tag, true, true, false);
-    EXPECT_FALSE(group.endGroupPack(0)->cancelled);
+    // A request as it went out earlier under the current tag.
+    const auto asSent = [&](quint16 type, int bodyLength = 2) {
+        QByteArray r = request(type, bodyLength);
+        r[0] = char(tag.current());
+        return r;
+    };
+    const auto retagged = [](QByteArray r, quint8 tagByte) {
+        r[0] = char(tagByte);
+        return r;
+    };
+    struct Sent {
+        quint16 type;
+        bool isNew;
+        QByteArray pending;  // the pending request of its type as it went out
+    };
+    struct Case {
+        const char* name;
+        std::vector<Sent> requests;
+        bool socketBusy;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"all out already, the same to the byte, socket busy",
+         {{2940, false, asSent(2940)}, {2941, false, asSent(2941)}}, true, true},
+        {"... with the socket idle it goes", {{2940, false, asSent(2940)}, {2941, false, asSent(2941)}}, false, false},
+        {"a later request is new", {{2940, false, asSent(2940)}, {2941, true, {}}}, true, false},
+        {"the first asks for something else than the pending one",
+         {{2940, false, asSent(2940, 5)}, {2941, false, asSent(2941)}}, true, false},
+        {"a later one asks for something else", {{2940, false, asSent(2940)}, {2941, false, asSent(2941, 5)}},
+         true, false},
+        {"pending under another tag (kind 1, sequence 5)", {{2940, false, retagged(asSent(2940), 0x25)}}, true, false},
+        {"pending but not out yet (an earlier one of the same group)", {{2940, false, {}}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group.beginGroupPack();
+        for (const Sent& r : c.requests)
+            group.add(request(r.type), tag, r.isNew, r.pending, c.socketBusy, false);
+        EXPECT_EQ(group.endGroupPack(0)->cancelled, c.cancelled);
+    }
     // A refreshed static-quote request keeps the current tag, kind included.
     tag.builderTag(2, 0);
     const qint8 before = tag.current();
     group.beginGroupPack();
-    group.add(request(kTypeStaticQuote), tag, false, false, false);
+    group.add(request(kTypeStaticQuote), tag, false, asSent(kTypeStaticQuote), false, false);
     EXPECT_EQ(qint8(group.endGroupPack(0)->bytes[0]), before);
 }
 

@@ -1,10 +1,11 @@
 // The market connection against the loopback market peer: start-up through
 // the management server, framed answers however they are cut, fail-over
-// after refused connections, the HTTP POST mode, HTTP JSON documents, and a
-// corrupt stream.
+// after refused connections, the HTTP POST mode, HTTP JSON documents, a
+// corrupt stream, and quote groups made while the socket is still busy.
 
 #include "NetDataCommTestSupport.h"
 
+#include "peers/GateProxy.h"
 #include "peers/PeerProcess.h"
 #include "util/WireCodec.h"
 
@@ -61,6 +62,30 @@ QList<ServerInfo> marketServersOf(const QByteArray& block)
         }
     }
     return servers;
+}
+
+// A quote request as the engine builds it: the security's code.
+QByteArray quoteRequest(quint16 type, const QString& code)
+{
+    QByteArray body;
+    WireWriter w(&body);
+    w.WriteNSString(code);
+    return market::makeRequestPacket(type, body);
+}
+
+// The codes of the static-quote answers received, in order.
+QStringList staticQuoteCodes(const QList<QByteArray>& blocks)
+{
+    QStringList codes;
+    for (const QByteArray& block : blocks) {
+        for (const auto& packet : market::splitPackets(block).packets) {
+            if (packet.header.type == market::kTypeStaticQuote) {
+                WireReader r(packet.body());
+                codes.append(r.ReadString());
+            }
+        }
+    }
+    return codes;
 }
 
 class NetDataCommPeerTest : public NetDataCommFixture {
@@ -182,6 +207,36 @@ TEST_F(NetDataCommPeerTest, CoalescedAnswersReachTheEngineInOneCall)
     nc->endGroupPack();
     ASSERT_TRUE(waitForTypes({2501, 2502, 2963}));
     EXPECT_EQ(sink.blocks.size(), 1);
+}
+
+TEST_F(NetDataCommPeerTest, AQuoteGroupGoesOutUnlessTheSameRequestsAreStillUnanswered)
+{
+    // The connection is opened through a proxy that holds it: what is sent
+    // meanwhile stays in the socket, unanswered.
+    GateProxy gate(quint16(port("market")));
+    ASSERT_TRUE(gate.isListening());
+    NetDataComm* nc = marketComm(port("market"));
+    nc->aysncSock->m_nNetConnTimeout = 60;  // a hang bound: the gate opens below
+    const auto quoteGroup = [&](const char* code) {
+        nc->beginGroupPack();
+        nc->sendRequest(quoteRequest(market::kTypeStaticQuote, QString::fromLatin1(code)));
+        nc->sendRequest(quoteRequest(2940, QString::fromLatin1(code)));
+        nc->endGroupPack();
+        return nc->requestQueue.size();
+    };
+    // The screen left behind asks for its security.
+    ASSERT_EQ(quoteGroup("SH000001"), 1);
+    ASSERT_TRUE(waitUntil([&] { return nc->requestQueue.isEmpty() && nc->aysncSock->getAskNum() == 1; }));
+    // The screen opened on top asks for another one: both types are pending,
+    // but not these requests, so the group goes.
+    ASSERT_EQ(quoteGroup("SH601048"), 1);
+    // The same again, before any answer, would only bring the same answers twice.
+    EXPECT_EQ(quoteGroup("SH601048"), 1);
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return staticQuoteCodes(sink.blocks).size() == 2 && sink.types().count(2940) == 2; }));
+    EXPECT_EQ(staticQuoteCodes(sink.blocks), (QStringList{QStringLiteral("SH000001"), QStringLiteral("SH601048")}));
+    EXPECT_EQ(packetsSeen("market", market::kTypeStaticQuote), 2);
 }
 
 TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)

@@ -4,10 +4,8 @@
 
 #include "NetDataCommTestSupport.h"
 
+#include "peers/GateProxy.h"
 #include "platform/Clock.h"
-
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 using namespace qnvtest;
 
@@ -567,40 +565,10 @@ TEST_F(NetDataCommTest, StartUpTimeOutNeedsTheStartUpPhase)
 
 // --- group cancel rule --------------------------------------------------------------
 
-namespace {
-
-// A proxy that accepts and never answers: the socket thread then waits in
-// its CONNECT handshake, and every buffer queued meanwhile stays in the ring.
-class SilentProxy {
-public:
-    SilentProxy()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection())
-                s->setParent(&m_server);
-        });
-        m_old = qgetenv("http_proxy");
-        qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()));
-    }
-    ~SilentProxy()
-    {
-        if (m_old.isEmpty())
-            qunsetenv("http_proxy");
-        else
-            qputenv("http_proxy", m_old);
-    }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_old;
-};
-
-} // namespace
-
 TEST_F(NetDataCommTest, GroupOfPendingRequestsIsDroppedWhileTheSocketIsBusy)
 {
-    SilentProxy proxy;
+    GateProxy proxy;  // never opened: the socket stays busy
+    ASSERT_TRUE(proxy.isListening());
     NetDataComm* nc = comm();
     nc->aysncSock->m_nNetConnTimeout = 60;
     nc->serverAddrlist = {ServerInfo{QStringLiteral("127.0.0.1"), 9}};
@@ -612,7 +580,7 @@ TEST_F(NetDataCommTest, GroupOfPendingRequestsIsDroppedWhileTheSocketIsBusy)
 
     const auto sendGroup = [&] {
         nc->beginGroupPack();
-        nc->sendRequest(requestPacket(2939));  // pending already
+        nc->sendRequest(requestPacket(2939));  // the same as the one out and unanswered
         nc->endGroupPack();
         const bool queued = !nc->requestQueue.isEmpty();
         nc->requestQueue.clear();

@@ -1,10 +1,12 @@
 // The price-alert editor's threshold input (keystrokes by field kind and
 // decimals, the length bound, the automatic move to the next field, the
-// keypad's delete, next, save and hide keys, typed against tapped input)
-// and the centre's current-alert row texts and heights.
+// keypad's delete, next, save and hide keys, typed against tapped input),
+// the quote of an editor opened right after another, and the centre's
+// current-alert row texts and heights.
 
 #include "AlertsTestSupport.h"
 
+#include "peers/GateProxy.h"
 #include "platform/ui/Fonts.h"
 
 #include <QtGui/QKeyEvent>
@@ -15,15 +17,18 @@ namespace {
 
 class AlertInputTest : public AlertsTest {
 protected:
-    // A new editor on a security without an alert, shown, its quote in.
-    stkPriceAlertSettingController* openEditor(const QString& code = QStringLiteral("SH601048"))
+    // A new editor on a security without an alert, shown; it has asked for its quote.
+    stkPriceAlertSettingController* pushEditor(const QString& code)
     {
-        // The previous editor's requests are answered first: a quote group
-        // whose requests are all still pending is not sent again.
-        EXPECT_TRUE(settleConnection());
         auto* editor = stkPriceAlertSettingController::editorFor(code, QStringLiteral("测试"));
         navigation()->pushViewController(editor, false);
         uitest::drain();
+        return editor;
+    }
+    // The same, its quote in.
+    stkPriceAlertSettingController* openEditor(const QString& code = QStringLiteral("SH601048"))
+    {
+        auto* editor = pushEditor(code);
         EXPECT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
         EXPECT_TRUE(settleConnection());
         return editor;
@@ -188,6 +193,42 @@ TEST_F(AlertInputTest, TypedAndTappedInputGiveTheSameText)
             uitest::drain();
         }
         EXPECT_EQ(texts.at(0), texts.at(1));
+    }
+}
+
+TEST_F(AlertInputTest, AnEditorOpenedRightAfterAnotherShowsItsOwnQuote)
+{
+    // New market connections go through a gate that holds them: the quote
+    // requests of the first editor, and of the screen below once it is shown
+    // again, are still unanswered in the socket when the second editor asks.
+    qnvtest::GateProxy gate(quint16(market.port(QStringLiteral("market"))));
+    ASSERT_TRUE(gate.isListening());
+    NetDataComm* comm = NetDataComm::Instance();
+    comm->aysncSock->m_nNetConnTimeout = 60;  // the gate is held only while the editors change
+    struct Case {
+        const char* name;
+        QString first;
+        QString second;
+    };
+    const Case cases[] = {
+        {"another security", QStringLiteral("SH601048"), QStringLiteral("SH600000")},
+        {"the same security", QStringLiteral("SH601048"), QStringLiteral("SH601048")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(settleConnection());
+        gate.close();
+        comm->isCreatNewSockCtx = true;
+        pushEditor(c.first);
+        ASSERT_TRUE(waitFor([&] { return comm->requestQueue.isEmpty() && comm->aysncSock->getAskNum() > 0; }));
+        navigation()->popViewController(false);
+        uitest::drain();
+        auto* second = pushEditor(c.second);
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return second->staticData() != nullptr; }));
+        EXPECT_EQ(second->staticData()->code, c.second);
+        navigation()->popViewController(false);
+        uitest::drain();
     }
 }
 

@@ -1,10 +1,13 @@
 // The view half of the utility toolbox: fonts and their measures, label
-// helpers, vertical padding, keyboard frames and orientation rotations.
+// helpers, vertical padding, keyboard frames and orientation rotations;
+// where the forms' keyboard close button goes.
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "ui/shell/KeyboardCloseButton.h"
 #include "ui/shell/UtilView.h"
 
 #include "ShellTestSupport.h"
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QtMath>
+
+#include <functional>
 
 namespace {
 
@@ -108,6 +113,55 @@ TEST_F(UtilViewTest, LabelHelpersAndSmallUtilities)
     EXPECT_EQ(UtilView::getStatusBarFrame(), RectF(0, 0, 320, 20));
     Application::shared().setStatusBarHidden(true);
     EXPECT_TRUE(UtilView::getStatusBarFrame().isEmpty());
+}
+
+TEST_F(UtilViewTest, KeyboardCloseButtonTakesTheNearestFreeSpotAboveTheKeyboard)
+{
+    const qreal h = Screen::main().bounds().height();
+    const QVariantMap keyboard{{Keyboard::kFrameBeginKey, RectF(0, h, 320, 216)},
+                               {Keyboard::kFrameEndKey, RectF(0, h - 216, 320, 216)}};
+    const qreal y = h - 216 - 20 - 44 - 32;  // just above the keyboard, below the bars
+    auto label = [](const RectF& frame, const QString& text) {
+        auto* view = new Label(frame);
+        view->setText(text);
+        return view;
+    };
+    struct Case {
+        const char* what;
+        std::function<View*()> content;  // in a 320 x 504 form
+        qreal expectedY;
+    } cases[] = {
+        {"nothing there", [] { return new View(RectF(0, 0, 320, 20)); }, y},
+        {"text beside the spot", [&] { return label(RectF(40, y, 60, 30), QStringLiteral("买一")); }, y},
+        {"an empty label", [&] { return label(RectF(5, y - 6, 40, 32), QString()); }, y},
+        {"text under it", [&] { return label(RectF(5, y - 6, 40, 32), QStringLiteral("买一")); }, y - 36},
+        {"text deep in a panel",
+         [&] {
+             auto* panel = new View(RectF(5, y - 6, 310, 160));
+             panel->addSubview(label(RectF(5, 0, 40, 32), QStringLiteral("买一")));
+             return panel;
+         },
+         y - 36},
+        {"a hidden label",
+         [&] {
+             Label* hidden = label(RectF(5, y - 6, 40, 32), QStringLiteral("买一"));
+             hidden->setHidden(true);
+             return hidden;
+         },
+         y},
+        {"a control from the top down", [&] { return new Button(Button::Type::Custom, RectF(0, 0, 320, y + 2)); },
+         y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        View form(RectF(0, 64, 320, 504));
+        form.addSubview(new View(form.bounds()));  // a background takes no room
+        form.addSubview(c.content());
+        Button* close = keyboardclose::make(&form, 25);
+        keyboardclose::place(close, keyboard);
+        EXPECT_FALSE(close->isHidden());
+        EXPECT_EQ(close->frame(), RectF(4, c.expectedY, 30, 30));
+    }
 }
 
 } // namespace

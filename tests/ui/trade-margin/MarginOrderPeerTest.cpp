@@ -49,7 +49,7 @@ protected:
         if (!settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }))
             return QStringLiteral("<no maximum>");
         form->tfNumber()->textField()->setText(quantity);
-        saveScreenshot(navigation->view(), QStringLiteral("trade_margin_credit_form_%1").arg(listType));
+        shootTyping(form, QStringLiteral("trade_margin_credit_form_%1").arg(listType));
         form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         if (!form->alertMsg())
             return QStringLiteral("<no confirmation>");

@@ -158,7 +158,7 @@ TEST_F(NeeqPeerTest, EveryLimitAndFixedPriceVariantShowsItsTexts)
         EXPECT_EQ(form->lbNumber()->text(), QString::fromUtf8(v.quantityCaption));
         ASSERT_TRUE(quoteOf(form, QStringLiteral("830799")));
         ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-        shoot(QStringLiteral("trade_repurchase_neeq_%1").arg(QLatin1String(v.shot)));
+        shootTyping(form, QStringLiteral("trade_repurchase_neeq_%1").arg(QLatin1String(v.shot)));
         navigation->popViewController(false);
         ASSERT_TRUE(waitForTop(menu));
     }

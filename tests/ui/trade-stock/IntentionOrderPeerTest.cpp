@@ -140,11 +140,13 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
     form->tfNumber()->textField()->becomeFirstResponder();
     form->tfNumber()->textField()->insertText(QStringLiteral("0"));
     EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("浦发银行"));
-    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_order"));
     EXPECT_EQ(form->tfPrice()->frame(), RectF(80, 85, 220, 30));
     EXPECT_EQ(form->fiveBuySell()->frame(), RectF(5, 250, 310, 160));
     EXPECT_EQ(form->entrustBtn()->frame(), RectF(50, 190, 80, 30));
     EXPECT_EQ(form->tfheighPrice()->frame(), RectF(200, 225, 45, 25));
+    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
+    // Just above the keyboard the close button would cover "买一".
+    shootTyping(form, QStringLiteral("trade_stock_intention_order"));
 
     // The peer refuses a quantity of 0; the form shows its text.
     form->iconAction();

@@ -47,7 +47,7 @@ TEST_F(StockOrderTest, BuyFromThePanelIsConfirmedPlacedListedAndCancelled)
     buy->fiveBuySell()->btnBuyPrice(1)->sendActionsForControlEvents(Control::TouchUpInside);
     EXPECT_EQ(buy->tfPrice()->textField()->text(), QStringLiteral("10.29"));
     ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11110), "1041") == QStringLiteral("10.29"); }));
-    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_form"));
+    shootTyping(buy, QStringLiteral("trade_stock_order_form"));
 
     // Enter outside a field presses the order button.
     buy->tfNumber()->textField()->setText(QStringLiteral("100"));
@@ -305,7 +305,7 @@ TEST_F(StockOrderTest, IntentionQuoteMenuOpensTheDealConfirmationWithTheQuote)
     ASSERT_TRUE(settle([&] { return !deal->lbStockName()->text().isEmpty(); }));
     EXPECT_EQ(deal->tfPrice()->textField()->text(), QStringLiteral("10.31"));
     deal->tfNumber()->textField()->setText(QStringLiteral("100"));
-    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_deal_confirmation"));
+    shootTyping(deal, QStringLiteral("trade_stock_deal_confirmation"));
     deal->iconAction();
     ASSERT_NE(deal->alertMsg(), nullptr);
     tap(deal->alertMsg(), 1);

@@ -20,6 +20,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
+#include <iterator>
+
 namespace stocktest {
 
 using namespace tradelogintest;
@@ -174,6 +176,25 @@ protected:
     {
         drain(5);
         saveScreenshot(navigation->view(), name);
+    }
+    // A quote form shot while the customer types the quantity: the
+    // keyboard close button keeps off the bid/ask panel and the form's
+    // rows and buttons, and its tap ends the typing.
+    void shootTyping(QuoteOrderForm* form, const QString& name)
+    {
+        ASSERT_NE(form, nullptr);
+        TextField* quantity = form->tfNumber()->textField();
+        quantity->becomeFirstResponder();
+        shoot(name);
+        Button* close = form->closeBtn();
+        ASSERT_FALSE(close->isHidden());
+        const View* kept[] = {form->fiveBuySell(), form->tfNewPrice(), form->tflastClose(), form->lbNumber(),
+                              form->tfNumber(),    form->entrustBtn(), form->clearBtn()};
+        for (std::size_t i = 0; i < std::size(kept); ++i)
+            EXPECT_FALSE(close->frame().intersects(kept[i]->frame())) << "view " << i;
+        close->sendActionsForControlEvents(Control::TouchUpInside);
+        EXPECT_TRUE(close->isHidden());
+        EXPECT_FALSE(quantity->isFirstResponder());
     }
     // The screen with the alert over it, as the customer sees them.
     static void saveScreenshotWithAlert(View* screen, AlertView* alert, const QString& name)
