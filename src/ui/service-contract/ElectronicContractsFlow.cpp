@@ -111,6 +111,7 @@ void ElectronicContractsFlowForm::loadView()
 void ElectronicContractsFlowForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     m_nRowIndex = 0;
     if (m_isFirst) {
         const TradeHelper* helper = TradeHelper::Instance();

@@ -25,6 +25,7 @@
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -71,6 +72,7 @@ private:
     bool m_isFirst = false;
     QPointer<DatePicker> m_pickerView;
     QPointer<Button> m_enterBtn;
+    tradekit::FormKeys m_keys{[this] { iconAction(); }, [this] { return isviewupdate(); }};
 };
 
 class ElectronicContractsFlow : public WTListViewBase {

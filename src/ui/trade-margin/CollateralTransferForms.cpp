@@ -113,6 +113,7 @@ void CollateralTransferLogin::loadView()
 void CollateralTransferLogin::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     m_txAccount->setText(engine->str1755);
     m_accountType = engine->str1756;
@@ -134,6 +135,7 @@ void CollateralTransferLogin::viewWillAppear(bool animated)
 void CollateralTransferLogin::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     m_txPassword->resignFirstResponder();
     m_txAccount->setText(QString());
     m_txPassword->setText(QString());
@@ -271,6 +273,7 @@ void NewCollateralTransfer::setDirection(int row)
 void NewCollateralTransfer::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     const bool twoAccounts = isTwoAccountMode();
     m_moveView->setFrame(RectF(0, twoAccounts ? 160 : 110, m_moveView->frame().width(), 140));
     m_loginBG->setFrame(RectF(5, 5, 310, twoAccounts ? 300 : 250));
@@ -300,6 +303,7 @@ void NewCollateralTransfer::viewWillAppear(bool animated)
 void NewCollateralTransfer::viewWillDisappear(bool animated)
 {
     WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     for (TextField* field : {m_codeTextField.data(), m_amountTextField.data()})
         field->resignFirstResponder();
     for (EntrustDropDownList* list :

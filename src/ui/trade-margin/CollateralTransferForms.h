@@ -36,6 +36,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QPointer>
@@ -71,6 +72,7 @@ private:
     QString m_accountType;
     int m_viewType = 0;
     bool m_waiting = false;
+    tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
 class NewCollateralTransfer : public WTTableViewBaseController,
@@ -132,6 +134,7 @@ private:
     QStringList m_accountArray;
     int m_direction = 1;
     int m_selectRowCommonUser = 0;
+    tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
 class CollateralEntrustController : public WTTableViewBaseController,

@@ -182,6 +182,7 @@ void CashRepayments::loadView()
 void CashRepayments::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
@@ -197,6 +198,7 @@ void CashRepayments::viewWillAppear(bool animated)
 void CashRepayments::viewDidDisappear(bool animated)
 {
     WTTableViewBaseController::viewDidDisappear(animated);
+    m_keys.setActive(false);
     for (TextField* field : {m_tx0.data(), m_tx3.data(), m_tx5.data(), m_tx4.data()})
         field->setText(QString());
     m_str1041.clear();
@@ -307,6 +309,7 @@ int Coupons::accountRow() const
 void Coupons::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
@@ -375,6 +378,7 @@ void Coupons::clearPresets()
 void Coupons::viewDidDisappear(bool animated)
 {
     WTTableViewBaseController::viewDidDisappear(animated);
+    m_keys.setActive(false);
     setClear();
 }
 

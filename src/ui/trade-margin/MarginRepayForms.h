@@ -27,6 +27,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QPointer>
@@ -81,6 +82,7 @@ protected:
     QString m_str1990;
     bool m_NoNormalEnter = false;
     int m_pickerList;
+    tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
 class CashRepayments : public RepayForm {

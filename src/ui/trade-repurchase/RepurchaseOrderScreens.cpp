@@ -217,6 +217,7 @@ void PriceRepurchase::hideCloseKeyBoard(const QVariantMap& userInfo)
 
 void PriceRepurchase::showSelfView()
 {
+    m_keys.setActive(true);
     setTitle(QStringLiteral("新开回购"));
     fillProduct();
     m_funds->setText(QString());
@@ -287,6 +288,7 @@ void PriceRepurchase::toggleRenewal()
 void PriceRepurchase::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
     if (m_amount) {
         m_amount->textField()->setText(QString());
         m_amount->textField()->resignFirstResponder();

@@ -23,6 +23,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/LabelMenuController.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/RepurchaseSupport.h"
@@ -114,4 +115,5 @@ private:
     QString m_str1021;
     int m_index = 0;
     bool m_pending = false;
+    tradekit::FormKeys m_keys{[this] { submitAction(); }, [this] { return isviewupdate(); }};
 };

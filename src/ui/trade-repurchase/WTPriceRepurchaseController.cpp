@@ -122,6 +122,7 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
 
 void WTPriceRepurchaseController::showSelfView()
 {
+    m_formKeys.setActive(true);
     m_keys.setActive(true);
     m_picking = 0;
     m_pagecount = 0;
@@ -306,6 +307,7 @@ void WTPriceRepurchaseController::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
     m_keys.setActive(false);
+    m_formKeys.setActive(false);
     m_codes.clear();
     m_names.clear();
     m_contracts.clear();

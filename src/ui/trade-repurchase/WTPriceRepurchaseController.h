@@ -26,6 +26,7 @@
 #include "ui/trade-framework/WTDateRangeSource.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "platform/ui/AlertView.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
@@ -164,4 +165,9 @@ private:
     int m_lockint = 0;
     int m_selectedProductRow = 0;
     int m_pendingForm = 0;    // 12308 or 12304 while its answer is awaited
+    // Enter confirms the product forms; installed before the rows' keys,
+    // which see a picked row's Enter first.
+    tradekit::FormKeys m_formKeys{[this] { iconAction(); }, [this] {
+        return isviewupdate() && (m_shownType == kReservedAmount || m_shownType == kContractChange);
+    }};
 };

@@ -344,6 +344,7 @@ void CqtKaiTong::loadSelfView()
 
 void CqtKaiTong::showSelfView()
 {
+    m_keys.setActive(true);
     setProductName();
     // Products another screen asked for may be missing: ask once.
     if (m_codeList.isEmpty())

@@ -33,6 +33,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -145,6 +146,7 @@ private:
     int m_selectrow = 0;
     bool m_isSelected = true;
     bool m_askedProducts = false;
+    tradekit::FormKeys m_keys{[this] { item0pressed(); }, [this] { return isviewupdate(); }};
 };
 
 // What the two contract forms share: the grey form over the contracts list,

@@ -161,6 +161,25 @@ TEST_F(ServicesPeerTest, AnEmptyJournalSaysSoAndAnErrorShowsItsText)
 
 // ----- trading permissions
 
+// Enter outside a field is the journal form's "查看"; once the journal is
+// on top the form no longer hears it.
+TEST_F(ServicesPeerTest, EnterOpensTheJournalOfTheFormsDates)
+{
+    logIn();
+    auto* form = open<ElectronicContractsFlowForm>(kEContractFlowForm);
+    ASSERT_NE(form, nullptr);
+    const int before = requests(12438);
+    key(Qt::Key_Return);
+    auto* journal = slot<ElectronicContractsFlowController>(kEContractFlow);
+    ASSERT_TRUE(waitForTop(journal));
+    ASSERT_TRUE(settle([&] { return requests(12438) == before + 1; }));
+    EXPECT_EQ(sent(12438, "1022"), form->getStart());
+    EXPECT_EQ(sent(12438, "1023"), form->getEnd());
+    key(Qt::Key_Return);
+    EXPECT_EQ(top(), journal);
+    EXPECT_EQ(requests(12438), before + 1);
+}
+
 class PermissionPeerTest : public ServicesPeerTest {
 protected:
     // Opens 交易权限设置 and the permission of that row; waits for its rows.

@@ -11,6 +11,8 @@
 
 #include "ui/trade-margin/CollateralTransferForms.h"
 
+#include <functional>
+
 namespace {
 
 using namespace margintest;
@@ -304,6 +306,87 @@ TEST_F(CollateralTransferTest, BadInputShowsTheMessageAndSendsNothing)
         dismissAll();
     }
     EXPECT_EQ(requestCount(12150), 0);
+}
+
+// Enter outside a field does what each form's confirm button does: the
+// second login goes to the server, the transfer and repayment forms show
+// the button's confirmation.
+TEST_F(CollateralTransferTest, EnterConfirmsTheTransferAndRepaymentForms)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // opens and fills the form
+        std::function<void()> press;     // its confirm button (none: Enter only)
+        std::function<AlertView*()> confirmation;
+    };
+    const auto leaveFields = [] {
+        if (Responder* r = Responder::firstResponder())
+            r->resignFirstResponder();
+    };
+    const Case cases[] = {
+        {"second login",
+         [&] {
+             ASSERT_EQ(openTransfer(), secondLogin());
+             secondLogin()->txPassword()->setText(QStringLiteral("111111"));
+         },
+         nullptr, nullptr},
+        {"transfer",
+         [&] {
+             ASSERT_EQ(openTransfer(), form());
+             choose(form()->directionList(), 1);
+             typeInto(form()->codeField(), form()->nameLabel(), QStringLiteral("600000"));
+             ASSERT_TRUE(settle([&] { return !form()->availableLabel()->text().isEmpty(); }));
+             form()->amountField()->setText(QStringLiteral("500"));
+         },
+         [&] { form()->submitButton()->sendActionsForControlEvents(Control::TouchDown); },
+         [&] { return form()->alertMsg(); }},
+        {"cash repayment",
+         [&] {
+             backToMenu();
+             openFromMenu(QStringLiteral("现金还款"), cash());
+             ASSERT_TRUE(settle([&] { return !cash()->tx3()->text().isEmpty(); }));
+             cash()->tx4()->setText(QStringLiteral("100.00"));
+         },
+         [&] { cash()->repayButton()->sendActionsForControlEvents(Control::TouchUpInside); },
+         [&] { return cash()->alertMsg(); }},
+        {"securities repayment",
+         [&] {
+             backToMenu();
+             openFromMenu(QStringLiteral("现券还券"), coupons());
+             typeInto(coupons()->tx1(), coupons()->tsname(), QStringLiteral("000001"));
+             ASSERT_TRUE(settle([&] { return !coupons()->tx6()->text().isEmpty(); }));
+             coupons()->tx3()->setText(QStringLiteral("100"));
+         },
+         [&] { coupons()->repayButton()->sendActionsForControlEvents(Control::TouchUpInside); },
+         [&] { return coupons()->alertMsg(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        leaveFields();
+        if (!c.press) {
+            key(Qt::Key_Return);
+            ASSERT_TRUE(waitForTop(form()));
+            EXPECT_EQ(fieldOf(lastRequest(12234), "1016"), QStringLiteral("10001000"));
+            continue;
+        }
+        c.press();
+        AlertView* byButton = c.confirmation();
+        ASSERT_NE(byButton, nullptr);
+        const QString expected = byButton->message();
+        dismissAll();
+        const ViewController* shown = top();
+        key(Qt::Key_Return);
+        AlertView* byEnter = c.confirmation();
+        ASSERT_NE(byEnter, nullptr);
+        EXPECT_NE(byEnter, byButton);
+        EXPECT_EQ(byEnter->message(), expected);
+        // One confirmation: the key went to the form once.
+        EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+        dismissAll();
+        EXPECT_EQ(top(), shown);
+    }
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 
 #include "RepurchaseTestSupport.h"
 
+#include <functional>
+
 namespace {
 
 using namespace repurchasetest;
@@ -394,6 +396,66 @@ TEST_F(RepurchaseListTest, TheProductFormsSetTheReservedAmountAndChangeTheContra
     EXPECT_EQ(fieldOf(lastRequest(12304), "1026"), QStringLiteral("1"));
     EXPECT_EQ(fieldOf(lastRequest(12304), "1737"), QString());
     EXPECT_EQ(fieldOf(lastRequest(12304), "1023"), form->nextDate());
+}
+
+// Enter outside a field does what the "确定" of the new order and of the
+// product forms does: the same confirmation, and its "确定" the same request.
+TEST_F(RepurchaseListTest, EnterConfirmsTheNewOrderAndTheProductForms)
+{
+    auto* order = screen<PriceRepurchase>(PriceRepurchase::kSlot);
+    struct Case {
+        const char* name;
+        int request;
+        std::function<void()> prepare;  // opens and fills the form
+        std::function<void()> press;     // the form's "确定"
+        std::function<AlertView*()> confirmation;
+    };
+    const Case cases[] = {
+        {"new order", 12192,
+         [&] {
+             WTPRCollectionTableView* products = open(0);
+             ASSERT_NE(products, nullptr);
+             act(products, 0, 1);
+             ASSERT_TRUE(waitForTop(order));
+             ASSERT_TRUE(settle([&] { return !order->fundsField()->text().isEmpty(); }));
+             type(order->amountField()->textField(), QStringLiteral("20000"));
+         },
+         [&] { order->submitAction(); }, [&] { return order->confirmAlert(); }},
+        {"reserved amount", 12308,
+         [&] {
+             ASSERT_NE(open(WTPriceRepurchaseController::kReservedAmount), nullptr);
+             ASSERT_TRUE(settle([&] { return host()->lockint() == 1; }));
+             type(host()->amountField(), QStringLiteral("1500.5"));
+         },
+         [&] { host()->iconAction(); }, [&] { return host()->confirmAlert(); }},
+        {"contract change", 12304,
+         [&] {
+             ASSERT_NE(open(WTPriceRepurchaseController::kContractChange), nullptr);
+             ASSERT_TRUE(settle([&] { return host()->lockint() == 1; }));
+             pick(host()->stateList(), 1);
+         },
+         [&] { host()->iconAction(); }, [&] { return host()->confirmAlert(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        c.press();
+        AlertView* byButton = c.confirmation();
+        ASSERT_NE(byButton, nullptr);
+        const QString expected = byButton->message();
+        dismissAll();
+        key(Qt::Key_Return);
+        AlertView* byEnter = c.confirmation();
+        ASSERT_NE(byEnter, nullptr);
+        EXPECT_NE(byEnter, byButton);
+        EXPECT_EQ(byEnter->message(), expected);
+        EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+        const int before = requestCount(c.request);
+        tap(byEnter, 1);
+        EXPECT_TRUE(settle([&] { return requestCount(c.request) == before + 1; }));
+        dismissAll();
+    }
 }
 
 } // namespace

@@ -89,6 +89,28 @@ TEST_F(CashProductPeerTest, OpeningSendsTheChosenProductAndTheListShowsTheContra
     EXPECT_TRUE(waitForAlert(QStringLiteral("该产品已开通，不能重复开通")));
 }
 
+// Enter outside a field is the opening's "开  通": the same confirmation,
+// whose "确定" opens the product.
+TEST_F(CashProductPeerTest, EnterConfirmsTheOpening)
+{
+    openCashMenu();
+    enter(QStringLiteral("开通汀兰盈"), opening());
+    ASSERT_TRUE(settle([&] { return !opening()->productList()->list().isEmpty(); }));
+    opening()->openButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(opening()->confirmation(), nullptr);
+    const QString expected = opening()->confirmation()->message();
+    dismissAll();
+
+    key(Qt::Key_Return);
+    AlertView* confirm = opening()->confirmation();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->message(), expected);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    tap(confirm, 1);
+    ASSERT_TRUE(waitForAlertStarting(kOpened));
+    EXPECT_EQ(fieldOf(lastRequest(12296), "1090"), QStringLiteral("880001"));
+}
+
 TEST_F(CashProductPeerTest, StatusChangeSuspendsTheTappedContractAndTheListShowsIt)
 {
     openCashMenu();
