@@ -172,7 +172,7 @@ QString hkListTitle(int listType)
 QString hkShareholderAccount()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    for (const QString market : {QStringLiteral("17"), QStringLiteral("3")}) {
+    for (const QString& market : {QStringLiteral("17"), QStringLiteral("3")}) {
         const qsizetype at = engine->GDYD1021.indexOf(market);
         if (at >= 0 && at < engine->GDYD1019.size())
             return engine->GDYD1019.at(at);

@@ -477,8 +477,9 @@ TEST_F(DetailScreenTest, PeriodBarsHighlightTheShownPeriod)
         CustomToolBar* visible = turned ? d->customtoolbarH() : d->customtoolbarV();
         EXPECT_EQ(highlightedPeriod(visible), shown) << step << (turned ? " (landscape bar)" : " (portrait bar)");
         for (CustomToolBar* bar : {d->customtoolbarV(), d->customtoolbarH()}) {
-            if (!bar->btnSelArray().isEmpty())
+            if (!bar->btnSelArray().isEmpty()) {
                 EXPECT_EQ(highlightedPeriod(bar), shown) << step << " (every drawn bar)";
+            }
         }
     };
 

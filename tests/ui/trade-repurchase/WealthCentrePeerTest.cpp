@@ -99,10 +99,11 @@ TEST_F(WealthCentreTest, SectionsContractsAndRowsGoWhereTheySay)
         SCOPED_TRACE(QString::fromUtf16(route.row).toStdString());
         enter(QString::fromUtf16(route.row), QString::fromUtf16(route.section));
         ASSERT_TRUE(waitForTop(mgr()->screenAt(route.slot)));
-        if (route.slot == tradeslot::kPriceRepurchaseList)
+        if (route.slot == tradeslot::kPriceRepurchaseList) {
             EXPECT_EQ(screen<WTPriceRepurchaseController>(route.slot)->listType(), route.listType);
-        else if (route.slot == WTBackPurchaseController::kSlot)
+        } else if (route.slot == WTBackPurchaseController::kSlot) {
             EXPECT_EQ(screen<WTBackPurchaseController>(route.slot)->listType(), route.listType);
+        }
     }
 
     // An e-contract row is a contract whatever its name: signed and
@@ -149,8 +150,9 @@ TEST_F(WealthCentreTest, RiskInformationAgreementAndQuestionnaireConsent)
 
     // The information pages lie on the configured information site.
     const QUrl page = MoneyCenterMenu::pageUrl(QStringLiteral("新股资讯"));
-    if (page.isValid())
+    if (page.isValid()) {
         EXPECT_TRUE(page.path().endsWith(QStringLiteral("/lwbk/wml/xgzx/pagexg1.html")));
+    }
 }
 
 TEST_F(WealthCentreTest, TheRepurchaseMenuOpensScreen49ByTitle)
@@ -293,8 +295,9 @@ TEST_F(WealthCentreTest, ScreenshotsOfTheQuoteRepurchaseScreens)
         ASSERT_TRUE(settle([&] { return host->listRowView() && host->listRowView() != previous.data(); }));
         settle([&] { return !host->listRowView()->isAwaitingReply(); });
         if (listType == WTPriceRepurchaseController::kReservedAmount ||
-            listType == WTPriceRepurchaseController::kContractChange)
+            listType == WTPriceRepurchaseController::kContractChange) {
             ASSERT_TRUE(settle([&] { return host->lockint() != 0; }));
+        }
         shoot(QStringLiteral("trade_repurchase_49_%1").arg(listType));
     }
     // The new order form of the first product.
