@@ -6,6 +6,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/model/SecurityStatic.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -15,7 +16,6 @@
 #include "ui/shell/TradeSlots.h"
 #include "util/Util.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 
 #include <array>
@@ -157,14 +157,7 @@ void StkDetailInfoViewController::hideBuySellView()
 
 void StkDetailInfoViewController::watchEscape(bool on)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || on == m_watchingEscape)
-        return;
-    m_watchingEscape = on;
-    if (on)
-        app->installEventFilter(this);
-    else
-        app->removeEventFilter(this);
+    appevents::watch(this, m_watchingEscape, on);
 }
 
 bool StkDetailInfoViewController::eventFilter(QObject* watched, QEvent* event)

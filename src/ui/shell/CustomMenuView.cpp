@@ -1,6 +1,7 @@
 #include "ui/shell/CustomMenuView.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
 
@@ -81,14 +81,7 @@ void CustomMenuView::removeMenuView(bool animated)
 
 void CustomMenuView::watchEscape(bool on)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || on == m_watchingEscape)
-        return;
-    m_watchingEscape = on;
-    if (on)
-        app->installEventFilter(this);
-    else
-        app->removeEventFilter(this);
+    appevents::watch(this, m_watchingEscape, on);
 }
 
 bool CustomMenuView::eventFilter(QObject* watched, QEvent* event)

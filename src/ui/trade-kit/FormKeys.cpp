@@ -1,10 +1,10 @@
 #include "ui/trade-kit/FormKeys.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 
 namespace tradekit {
@@ -21,14 +21,7 @@ FormKeys::~FormKeys()
 
 void FormKeys::setActive(bool active)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (active == m_active || !app)
-        return;
-    m_active = active;
-    if (active)
-        app->installEventFilter(this);
-    else
-        app->removeEventFilter(this);
+    appevents::watch(this, m_active, active);
 }
 
 bool FormKeys::eventFilter(QObject* watched, QEvent* event)

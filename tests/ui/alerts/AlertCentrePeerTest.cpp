@@ -39,8 +39,9 @@ protected:
         search->willSelectRow(*search->queryTable(), IndexPath{0, 0});
         uitest::drain();
         auto* editor = topAs<stkPriceAlertSettingController>();
-        if (editor)
+        if (editor) {
             EXPECT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
+        }
         EXPECT_TRUE(settleConnection());
         return editor;
     }

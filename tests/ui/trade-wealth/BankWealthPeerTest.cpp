@@ -201,10 +201,12 @@ TEST_F(BankWealthPeerTest, EveryListTypeAsksItsFunctionAndShowsItsRows)
         EXPECT_EQ(fieldOf(request, "1277"), QStringLiteral("14")) << label.toStdString();
         EXPECT_EQ(!list->rows().isEmpty(), c.rows) << label.toStdString();
         EXPECT_TRUE(top()->title().startsWith(label)) << top()->title().toStdString();
-        if (c.listType == 1)
+        if (c.listType == 1) {
             EXPECT_TRUE(fieldOf(request, "1090").isEmpty() && !request.isEmpty());
-        if (c.listType >= 4)
+        }
+        if (c.listType >= 4) {
             EXPECT_EQ(fieldOf(request, "1022").size(), 8) << label.toStdString();
+        }
         if (c.shot)
             shot(QString::fromLatin1(c.shot));
     }
