@@ -144,7 +144,9 @@ const QList<StockListKind>& prListTable()
 const StockListKind kPREmptyKind = {24, 0, QString(), StockRowAction::None, QString(),
                                     [](PRCat& c, const PRReq& r) {
                                         return c.request12300(prNumber(r.start), prNumber(r.num));
-                                    }};
+                                    },
+                                    {},
+                                    {}};
 
 // The lists whose reply updates the owner's page counter.
 bool prOwnerTitle(int showType)

@@ -32,6 +32,7 @@ const QList<StockListKind>& bankWealthListTable()
             .reply = 12617,
             .title = QStringLiteral("银行理财撤单"),
             .action = StockRowAction::Cancel,
+            .detailTitle = {},
             .request = [](BwCat& c, const BwReq& r) {
                 return c.request12616(bwNumber(r.start), bwNumber(r.num), "", "2");
             },
@@ -123,6 +124,7 @@ const QList<StockListKind>& bankWealthListTable()
             .reply = 12605,
             .title = QStringLiteral("银行理财认购"),
             .action = StockRowAction::Operation,
+            .detailTitle = {},
             .request = [](BwCat& c, const BwReq& r) {
                 return c.request12604("", bwNumber(r.start), bwNumber(r.num), "1", "", "2", 2);
             },

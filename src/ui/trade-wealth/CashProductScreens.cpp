@@ -31,6 +31,7 @@ const StockListKind& cashContractKind()
         .reply = 12301,
         .title = QStringLiteral("汀兰盈合约"),
         .action = StockRowAction::Operation,
+        .detailTitle = {},
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12300(QByteArray::number(r.start), QByteArray::number(r.num));
         },
@@ -47,6 +48,7 @@ const StockListKind& cashProductKind()
         .reply = 12295,
         .title = QStringLiteral("产品列表"),
         .action = StockRowAction::None,
+        .detailTitle = {},
         .request = [](CpCat& c, const CpReq& r) {
             return c.request12294(QByteArray::number(r.start), QByteArray::number(r.num));
         },
