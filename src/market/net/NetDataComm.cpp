@@ -226,6 +226,19 @@ void NetDataComm::notePendingRequests(const QByteArray& unit)
     }
 }
 
+void NetDataComm::noteAnsweredRequests(const QByteArray& block)
+{
+    // An answer carries its request's tag. One under the kept request's tag
+    // answers it, whether or not the receiver drops the pending entry: asking
+    // for the same again must go out. An answer under an older tag leaves it.
+    for (const market::PacketView& packet : market::splitPackets(block).packets) {
+        RequestData* entry = pendingEntry(packet.header.type);
+        if (entry && !entry->request.isEmpty() && !packet.packet.isEmpty()
+            && entry->request.at(0) == packet.packet.at(0))
+            entry->request.clear();
+    }
+}
+
 QByteArray NetDataComm::pendingRequest(int type) const
 {
     const RequestData* entry = pendingEntry(type);
@@ -505,6 +518,7 @@ void NetDataComm::parserData()
             }
         }
         m_streamGarbled = false;
+        noteAnsweredRequests(block);
         // The block is cut off before the engine sees it, so the engine may
         // clear or refill the buffer from inside the call.
         if (IMarketAnswerSink* sink = m_sink.load())

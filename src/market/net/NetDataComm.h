@@ -276,6 +276,8 @@ private:
     void enqueue(QByteArray unit, bool kept = false);
     // Keeps each request of a queued unit with the pending entry of its type.
     void notePendingRequests(const QByteArray& unit);
+    // Forgets the kept request of each type a block of answers holds.
+    void noteAnsweredRequests(const QByteArray& block);
     // The pending request of that type as it went out; empty when none did.
     QByteArray pendingRequest(int type) const;
     void removeQueuedUnit(quint64 serial);

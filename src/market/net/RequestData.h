@@ -26,7 +26,8 @@ struct RequestData {
     int httpMethod = 0;           // 0 GET, 1 POST
     int reqDataType = 0;          // 1: the answer is JSON text to parse; otherwise raw bytes
     // Market packets: the latest request of this type that went out, tag
-    // included; empty until its unit is queued. Asking for exactly this
+    // included; empty until its unit is queued and again once an answer
+    // under its tag has come. Asking for exactly this
     // again, while it is unanswered, would only bring the same answer twice.
     QByteArray request;
 

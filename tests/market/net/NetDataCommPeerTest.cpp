@@ -237,6 +237,17 @@ TEST_F(NetDataCommPeerTest, AQuoteGroupGoesOutUnlessTheSameRequestsAreStillUnans
     ASSERT_TRUE(waitUntil([&] { return staticQuoteCodes(sink.blocks).size() == 2 && sink.types().count(2940) == 2; }));
     EXPECT_EQ(staticQuoteCodes(sink.blocks), (QStringList{QStringLiteral("SH000001"), QStringLiteral("SH601048")}));
     EXPECT_EQ(packetsSeen("market", market::kTypeStaticQuote), 2);
+
+    // Answered, the same request asked again goes out even while another
+    // request keeps the socket busy: no answer to it is on its way.
+    gate.close();
+    nc->isCreatNewSockCtx = true;
+    nc->sendRequest(quoteRequest(2941, QStringLiteral("SH000001")));
+    ASSERT_TRUE(waitUntil([&] { return nc->requestQueue.isEmpty() && nc->aysncSock->getAskNum() > 0; }));
+    EXPECT_EQ(quoteGroup("SH601048"), 1);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return staticQuoteCodes(sink.blocks).size() == 3; }));
+    EXPECT_EQ(staticQuoteCodes(sink.blocks).last(), QStringLiteral("SH601048"));
 }
 
 TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
