@@ -283,7 +283,7 @@ protected:
     void reachHome()
     {
         Qnv_IphoneAppDelegate* d = start();
-        ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+        ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
         // A first run: the risk announcement over the launch screen.
         ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
         clickAlert(d->bulletinAlert(), 0);

@@ -238,14 +238,14 @@ TEST(ChatPacketTest, ThePeersDecoderReadsEveryClientPacket)
     ASSERT_TRUE(peer.start(QStringLiteral("chat_peer.py"))) << peer.errorString().toStdString();
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(peer.port(QStringLiteral("chat"))));
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ASSERT_TRUE(socket.waitForConnected(qnvtest::kHangMs));
     const QByteArray all = loginPacket(3010001000u, "im3010001000", "pw001000") + heartPacket(3010001000u)
         + loginAckPacket(3010001000u) + fixedAckPacket(3010001000u) + mailboxAckPacket(10000u)
         + messagePacket(1000, 3010001000u, 1700000000u, QStringLiteral("你好[/smile]").toUtf8(), "13800000000",
                         {192, 168, 0, 7})
         + logoutPacket(3010001000u);
     socket.write(all);
-    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    ASSERT_TRUE(socket.waitForBytesWritten(qnvtest::kHangMs));
     QJsonArray packets;
     ASSERT_TRUE(qnvtest::waitUntil([&] {
         packets = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})

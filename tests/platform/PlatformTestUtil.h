@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the platform tests.
 
+#include "TestSupport.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -57,11 +59,11 @@ inline std::optional<ToolResult> runTool(const QString& program, const QStringLi
         return std::nullopt;
     QProcess process;
     process.start(path, args);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(qnvtest::kHangMs))
         return std::nullopt;
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(30000);
+    process.waitForFinished(qnvtest::kHangMs);
     return ToolResult{process.exitCode(), process.readAllStandardOutput(),
                       process.readAllStandardError()};
 }

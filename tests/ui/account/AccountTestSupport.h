@@ -75,7 +75,7 @@ protected:
         NetDataComm::Instance()->bInitStatus = false;
     }
 
-    static bool waitFor(const std::function<bool()>& done, int ms = 8000) { return qnvtest::waitUntil(done, ms); }
+    static bool waitFor(const std::function<bool()>& done, int ms = qnvtest::kHangMs) { return qnvtest::waitUntil(done, ms); }
     // Nothing queued or pending on the market connection: what the screens
     // shown meanwhile asked for has been answered (the home screen's
     // refresh clears the queue, which would drop a request sent before it).

@@ -3,6 +3,8 @@
 // where it is installed), the numbers dialled for a branch and for the
 // hotline, and the geocoding answer read into a placemark.
 
+#include "TestSupport.h"
+
 #include "ui/branches/BranchSupport.h"
 #include "ui/branches/TlwGeocoder.h"
 
@@ -32,7 +34,7 @@ double geodSolve(double lat1, double lon1, double lat2, double lon2)
     process.write(QStringLiteral("%1 %2 %3 %4\n").arg(lat1, 0, 'f', 8).arg(lon1, 0, 'f', 8).arg(lat2, 0, 'f', 8)
                       .arg(lon2, 0, 'f', 8).toLatin1());
     process.closeWriteChannel();
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(qnvtest::kHangMs))
         return -1;
     const QStringList parts = QString::fromLatin1(process.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts);
     return parts.size() == 3 ? parts[2].toDouble() : -1;

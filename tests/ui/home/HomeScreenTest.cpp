@@ -594,7 +594,7 @@ TEST_F(HomeNewsTest, TheNewsPageWaitsForTheListsFirstData)
     engine()->stocklistlist = {StockList()};
     home->responseList(0);
     EXPECT_TRUE(news->loads.isEmpty()) << "the page comes a while after the data, not with it";
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }, 20000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }));
     EXPECT_EQ(news->loads, QList<QUrl>{QUrl(engine()->m_strMainPageURL)});
 }
 

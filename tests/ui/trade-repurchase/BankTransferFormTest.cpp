@@ -42,7 +42,7 @@ protected:
     void open(int kind)
     {
         mgr()->switchCurView(tradeslot::kBankTransfer, kind);
-        ASSERT_TRUE(qnvtest::waitUntil([&] { return top() == form(); }, 3000));
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return top() == form(); }));
         takeSentFields();
     }
     void banks(const QList<Link>& links)
@@ -216,7 +216,7 @@ TEST_F(BankTransferFormTest, ABalanceQueryEmptiesItsPasswordsAndGivingUpLeavesOn
 
     // "返回" on the waiting alert: the form goes, the screen below stays.
     waiting->buttonAtIndex(0)->sendActionsForControlEvents(Control::TouchUpInside);
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return top() == root; }, 3000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return top() == root; }));
     // The reply still shows; closing it leaves the screen below alone.
     reply(11127, {"21000=1", "21002=0", "1194=8888.00", "21003=0", "21001=1"});
     ASSERT_NE(form()->okmsg(), nullptr);
