@@ -22,7 +22,9 @@
 #include "platform/ui/Window.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "trade/core/WTConfigLoader.h"
 #include "ui/home/FunctionRouter.h"
+#include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service/ServiceScreens.h"
@@ -138,6 +140,13 @@ bool Qnv_IphoneAppDelegate::isProgressTimerRunning() const
 }
 
 // --- launch -------------------------------------------------------------------
+
+QStringList Qnv_IphoneAppDelegate::launchImageNames()
+{
+    const QString splash = QStringLiteral("Default%1.png").arg(WTConfigLoader().hasQSFLAG());
+    return QStringList{QStringLiteral("progressLine.png"), QStringLiteral("progressPoint.png"), splash}
+        + QnvMainScreenController::firstImageNames();
+}
 
 bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantMap& launchOptions)
 {

@@ -72,6 +72,9 @@ public:
     // (QVariantMap), and a URL it was opened with (its text).
     static const QString kLaunchOptionsRemoteNotificationKey;
     static const QString kLaunchOptionsURLKey;
+    // The bundle images of the launch screen and the home screen under it,
+    // the ones the first frames draw.
+    static QStringList launchImageNames();
 
     // Stages and times of the launch.
     static constexpr int kStageDone = 10;

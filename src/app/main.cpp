@@ -18,6 +18,7 @@
 #include "platform/Documents.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "speech/SpeechSettings.h"
 
@@ -131,6 +132,9 @@ int main(int argc, char** argv)
         }
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
+
+    // The first frames' images decode beside the window's making.
+    Image::preload(Qnv_IphoneAppDelegate::launchImageNames());
 
     // Only the instance that runs tidies up: a second invocation must not
     // take the temporary file of a save in progress.

@@ -3,9 +3,15 @@
 #include "platform/Bundle.h"
 #include "platform/ui/UiLog.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtGui/QPainter>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -19,6 +25,120 @@ QString resourcePath(const QString& name)
 {
     return Bundle::mainBundle().pathForResource(name, QString());
 }
+
+// The bundle file of a name, "@2x" preferred; any thread.
+Image loadNamed(const QString& name)
+{
+    QString base = name;
+    QString ext;
+    const int dot = name.lastIndexOf(u'.');
+    if (dot > 0) {
+        base = name.left(dot);
+        ext = name.mid(dot);
+    } else {
+        ext = QStringLiteral(".png");
+    }
+    Image image;
+    const QString retina = resourcePath(base + QStringLiteral("@2x") + ext);
+    if (!retina.isEmpty())
+        image = Image::fromFile(retina, 2.0);
+    if (image.isNull()) {
+        QString plain = resourcePath(dot > 0 ? name : base + ext);
+        if (plain.isEmpty() && dot <= 0)
+            plain = resourcePath(name);
+        if (!plain.isEmpty())
+            image = Image::fromFile(plain, 1.0);
+    }
+    return image;
+}
+
+// One worker thread that decodes the queued names in order. The main thread
+// takes a decoded image out, or a queued name back to decode it itself.
+class Preloads {
+public:
+    static Preloads& instance()
+    {
+        // Never destroyed: the worker is joined when the application ends.
+        static auto* preloads = new Preloads;
+        return *preloads;
+    }
+
+    void start(const QStringList& names)
+    {
+        std::unique_lock lock(m_mutex);
+        for (const QString& name : names) {
+            if (!name.isEmpty() && !m_queue.contains(name) && !m_done.contains(name) && name != m_working)
+                m_queue.append(name);
+        }
+        if (m_running || m_queue.isEmpty())
+            return;
+        if (m_worker.joinable()) {
+            lock.unlock();
+            m_worker.join();
+            lock.lock();
+        }
+        m_running = true;
+        m_worker = std::thread([this] { run(); });
+        if (!m_joinAtExitRegistered && QCoreApplication::instance()) {
+            m_joinAtExitRegistered = true;
+            qAddPostRoutine([] { Preloads::instance().stop(); });
+        }
+    }
+
+    // The decoded image of a preloaded name; nothing when it was not
+    // preloaded or is still queued (it leaves the queue).
+    std::optional<Image> take(const QString& name)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_queue.removeOne(name))
+            return std::nullopt;
+        m_decoded.wait(lock, [&] { return m_working != name; });
+        const auto found = m_done.constFind(name);
+        if (found == m_done.constEnd())
+            return std::nullopt;
+        Image image = *found;
+        m_done.erase(found);
+        return image;
+    }
+
+    // Lets the worker finish the image in hand, drops the rest.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.clear();
+        }
+        if (m_worker.joinable())
+            m_worker.join();
+        std::lock_guard lock(m_mutex);
+        m_done.clear();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_queue.isEmpty()) {
+            m_working = m_queue.takeFirst();
+            lock.unlock();
+            Image image = loadNamed(m_working);
+            lock.lock();
+            m_done.insert(m_working, image);
+            m_working.clear();
+            m_decoded.notify_all();
+        }
+        m_running = false;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_decoded;
+    QStringList m_queue;
+    QHash<QString, Image> m_done;
+    QString m_working;  // being decoded
+    bool m_running = false;
+    bool m_joinAtExitRegistered = false;
+    std::thread m_worker;
+};
 
 } // namespace
 
@@ -34,30 +154,17 @@ Image Image::named(const QString& name)
     if (found != cache().constEnd())
         return *found;
 
-    QString base = name;
-    QString ext;
-    const int dot = name.lastIndexOf(u'.');
-    if (dot > 0) {
-        base = name.left(dot);
-        ext = name.mid(dot);
-    } else {
-        ext = QStringLiteral(".png");
-    }
-    Image image;
-    const QString retina = resourcePath(base + QStringLiteral("@2x") + ext);
-    if (!retina.isEmpty())
-        image = fromFile(retina, 2.0);
-    if (image.isNull()) {
-        QString plain = resourcePath(dot > 0 ? name : base + ext);
-        if (plain.isEmpty() && dot <= 0)
-            plain = resourcePath(name);
-        if (!plain.isEmpty())
-            image = fromFile(plain, 1.0);
-    }
+    const std::optional<Image> preloaded = Preloads::instance().take(name);
+    const Image image = preloaded ? *preloaded : loadNamed(name);
     if (image.isNull())
         qCDebug(lcUi) << "no bundle image" << name;
     cache().insert(name, image);
     return image;
+}
+
+void Image::preload(const QStringList& names)
+{
+    Preloads::instance().start(names);
 }
 
 Image Image::retinaNamed(const QString& name)
@@ -76,6 +183,7 @@ Image Image::fromFile(const QString& path, qreal scale)
 
 void Image::clearCache()
 {
+    Preloads::instance().stop();
     cache().clear();
 }
 

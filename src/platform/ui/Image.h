@@ -10,6 +10,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 class QPainter;
@@ -28,7 +29,13 @@ public:
     // name says (the drawing toolbox's double-density loader).
     [[nodiscard]] static Image retinaNamed(const QString& name);
     [[nodiscard]] static Image fromFile(const QString& path, qreal scale = 1.0);
-    // Drops the cache of named() (tests that change the resources folder).
+    // Starts decoding these bundle images on a worker thread, in order, so
+    // that named() finds them ready: the images of the first screens while
+    // the window is still being built. A named() call for one still queued
+    // decodes it itself, one for the image being decoded waits for it.
+    static void preload(const QStringList& names);
+    // Drops the cache of named() and what preload() decoded, after waiting
+    // for its decoding (tests that change the resources folder).
     static void clearCache();
 
     [[nodiscard]] bool isNull() const { return m_bitmap.isNull(); }

@@ -33,6 +33,20 @@
 
 namespace {
 
+QString iconConfigPath()
+{
+    return Bundle::mainBundle().pathForResource(WTConfigLoader().hasQSFLAG(), QStringLiteral("plist"));
+}
+
+// The broker's home icons: their image names (ICONBTN) and tags (BTNTAG).
+QVariantMap iconConfig(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const std::optional<QVariant> read = PlistStore::readFile(path);
+    return read ? read->toMap() : QVariantMap();
+}
+
 // Where the panel's parts sit (points).
 constexpr qreal kChartTop = 30;
 constexpr qreal kChartHeight = 160;
@@ -324,17 +338,22 @@ void QnvMainScreenController::loadScrollViewWithPage(int page)
     }
 }
 
+QStringList QnvMainScreenController::firstImageNames()
+{
+    QStringList names{QStringLiteral("BG_32H.png"), QStringLiteral("MAINPAGEBG.png"),
+                      QStringLiteral("HighlightItem.png")};
+    for (const QVariant& image : iconConfig(iconConfigPath()).value(QStringLiteral("ICONBTN")).toList())
+        names << image.toString();
+    return names;
+}
+
 void QnvMainScreenController::setIconbtns()
 {
     if (!m_mScrollView)
         return;
-    const QString path = Bundle::mainBundle().pathForResource(WTConfigLoader().hasQSFLAG(), QStringLiteral("plist"));
+    const QString path = iconConfigPath();
     qCInfo(lcHome) << "home icons:" << path;
-    QVariantMap icons;
-    if (!path.isEmpty()) {
-        if (const std::optional<QVariant> read = PlistStore::readFile(path))
-            icons = read->toMap();
-    }
+    const QVariantMap icons = iconConfig(path);
     const QVariantList images = icons.value(QStringLiteral("ICONBTN")).toList();
     const QVariantList tags = icons.value(QStringLiteral("BTNTAG")).toList();
     const int w = int(pageWidth());

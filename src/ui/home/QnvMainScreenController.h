@@ -61,6 +61,8 @@ public:
     static constexpr int kStripHeight = 27;
 
     QnvMainScreenController();
+    // The bundle images the screen draws when it is first shown.
+    static QStringList firstImageNames();
     ~QnvMainScreenController() override;
 
     // ----- parts

@@ -2,6 +2,7 @@
 // space, dashes, gradients, flipped bitmap drawing and text, checked on the
 // pixels of an image.
 
+#include "platform/Bundle.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -240,6 +242,54 @@ TEST(Image, ScaleTurnsPixelsIntoPoints)
     EXPECT_EQ(Image(bitmap, 2.0).size(), SizeF(30, 20));
     EXPECT_EQ(Image(bitmap).size(), SizeF(60, 40));
     EXPECT_TRUE(Image::named(QStringLiteral("no-such-image.png")).isNull());
+}
+
+TEST(Image, PreloadedImagesAreTheNamedOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& file, const QColor& colour, int size) {
+        QImage bitmap(size, size, QImage::Format_ARGB32);
+        bitmap.fill(colour);
+        ASSERT_TRUE(bitmap.save(dir.filePath(file)));
+    };
+    // Enough images that named() meets them decoded, in hand and still queued.
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i);
+        write(name, QColor(i * 20, 255 - i * 20, 100), 200 + i);
+        names << name;
+    }
+    write(QStringLiteral("p0@2x.png"), Qt::black, 64);  // preferred, at scale 2
+    names << QStringLiteral("missing.png");
+
+    const QString previous = Bundle::mainBundle().resourcePath();
+    Bundle::mainBundle().setResourcePath(dir.path());
+    Image::clearCache();
+    Image::preload(names);
+    // The last ones first, so that some are still queued or being decoded.
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        SCOPED_TRACE(qPrintable(names[i]));
+        const Image image = Image::named(names[i]);
+        if (names[i] == u"missing.png") {
+            EXPECT_TRUE(image.isNull());
+        } else if (i == 0) {
+            EXPECT_EQ(image.scale(), 2.0);
+            EXPECT_EQ(image.bitmap().pixelColor(1, 1), QColor(Qt::black));
+        } else {
+            EXPECT_EQ(image.scale(), 1.0);
+            EXPECT_EQ(image.bitmap().width(), 200 + i);
+            EXPECT_EQ(image.bitmap().pixelColor(1, 1), QColor(int(i) * 20, 255 - int(i) * 20, 100));
+        }
+        EXPECT_EQ(Image::named(names[i]), image);  // decoded once, then cached
+    }
+    // Dropped while a preload is under way, the images come from the files.
+    Image::clearCache();
+    Image::preload(names);
+    Image::clearCache();
+    EXPECT_EQ(Image::named(names[5]).bitmap().width(), 205);
+    Bundle::mainBundle().setResourcePath(previous);
+    Image::clearCache();
 }
 
 } // namespace
