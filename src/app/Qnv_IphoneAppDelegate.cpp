@@ -248,11 +248,9 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV->addSubview(progressLine);
     welcomeV->addSubview(progressPoint);
     welcomeV->addSubview(activityView);
-    window->insertSubviewBelow(NavController->view(), welcomeV);
-    // The screens stay hidden under the launch screen, which covers them
-    // until the launch ends: the first frame draws the launch screen alone.
-    NavController->view()->setHidden(true);
-
+    // The screens' views come under the launch screen after the first
+    // frame (attachScreens): the home screen's text layout loads the
+    // fonts, which the launch screen does not draw.
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
     window->makeKeyAndVisible();
@@ -264,8 +262,24 @@ bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (!m_firstFrameLogged && event->type() == QEvent::Paint && watched == Screen::main().hostWidget()) {
         m_firstFrameLogged = true;
         qCInfo(lcApp) << "first frame after" << Application::shared().msecsSinceLaunch() << "ms";
+        // Not while the window paints.
+        runAfterDelay(0, [this] { attachScreens(); }, this);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Qnv_IphoneAppDelegate::attachScreens()
+{
+    if (m_screensAttached || !window || !NavController)
+        return;
+    m_screensAttached = true;
+    // The screens stay hidden under the launch screen, which covers them
+    // until the launch ends.
+    if (welcomeV)
+        window->insertSubviewBelow(NavController->view(), welcomeV);
+    else
+        window->addSubview(NavController->view());
+    NavController->view()->setHidden(true);
 }
 
 void Qnv_IphoneAppDelegate::requestInitInfoAgain(int stage)
@@ -375,6 +389,7 @@ void Qnv_IphoneAppDelegate::setProgressStatus(float stage)
 
 void Qnv_IphoneAppDelegate::showHomeView()
 {
+    attachScreens();
     DataEngine* engine = DataEngine::Instance();
     const int page = engine->nHomePageIndex;
     if (page >= 0 && page < int(std::size(kListHomePages))) {
@@ -458,6 +473,7 @@ void Qnv_IphoneAppDelegate::changeView()
     engine->saveUserData();
     if (!window || !NavController)
         return;
+    attachScreens();
     window->setRootViewController(NavController);
     NavController->view()->setHidden(false);
     if (welcomeV)
@@ -468,6 +484,7 @@ void Qnv_IphoneAppDelegate::removeWelcomeView()
 {
     if (!welcomeV)
         return;
+    attachScreens();
     if (NavController)
         NavController->view()->setHidden(false);
     // The observer view lives on after the launch screen.

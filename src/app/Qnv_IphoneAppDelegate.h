@@ -234,6 +234,10 @@ public:
 private:
     // start-up
     void buildWindow();
+    // Puts the navigation stack's view, built on first use, under the
+    // launch screen, hidden; once. The first frame draws the launch screen
+    // alone, so this waits for it, or for whatever needs the stack shown.
+    void attachScreens();
     void readLaunchPush(const QVariantMap& launchOptions);
     void removeWelcomeView();
     void finishBulletin();
@@ -281,8 +285,10 @@ private:
     // Navigation: the controller last announced as shown (not owned).
     QPointer<ViewController> m_shownController;
     bool m_firstFrameLogged = false;
+    bool m_screensAttached = false;
 
 protected:
-    // Logs when the desktop window first paints (the launch's timing).
+    // Logs when the desktop window first paints (the launch's timing) and
+    // then attaches the screens.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

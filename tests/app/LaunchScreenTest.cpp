@@ -46,10 +46,16 @@ TEST_F(LaunchScreenTest, LaunchBuildsTheWindowLaunchScreenAndStack)
     EXPECT_EQ(d->welcomeV->superview(), d->window);
     EXPECT_EQ(d->underView()->superview(), d->welcomeV);
     EXPECT_TRUE(DataEngine::Instance()->observer->contains(d->underView()));
-    // The navigation stack's view lies under the launch screen.
+    // The first frame draws the launch screen alone: the home screen's view
+    // is built after it, and the navigation stack's view then lies under
+    // the launch screen, hidden.
+    EXPECT_EQ(d->NavController->topViewController(), screens->home());
+    grabScreen();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return d->NavController->view()->superview() == d->window; }));
     const QList<View*> layers = d->window->subviews();
     EXPECT_LT(layers.indexOf(d->NavController->view()), layers.indexOf(d->welcomeV));
-    EXPECT_EQ(d->NavController->topViewController(), screens->home());
+    EXPECT_TRUE(d->NavController->view()->isHidden());
+    EXPECT_TRUE(screens->home()->isViewLoaded());
 
     const qreal h = Screen::main().height();
     EXPECT_EQ(d->progressLine->frame(), RectF(10, h - 59, 300, 3));
