@@ -377,6 +377,12 @@ void QnvMainScreenController::listAnswered(qsizetype rows)
                 self->releaseNewsPage();
         }, this);
     }
+    // Covered by another screen, the home screen asks for nothing: its
+    // minute request would clear the queue and start a new quote sequence
+    // under the screen on top, whose quote then never comes. It asks again
+    // when it is shown and its list answers.
+    if (!isviewupdate())
+        return;
     if (m_needChangeStock && m_listRowView) {
         m_listRowView->changeStock(engine->stk_homePageSelfSelIndex);
         m_needChangeStock = engine->stk_code.isEmpty();

@@ -8,6 +8,7 @@
 
 #include "peers/GateProxy.h"
 #include "platform/ui/Fonts.h"
+#include "ui/home/QnvMainScreenController.h"
 
 #include <QtGui/QKeyEvent>
 
@@ -194,6 +195,22 @@ TEST_F(AlertInputTest, TypedAndTappedInputGiveTheSameText)
         }
         EXPECT_EQ(texts.at(0), texts.at(1));
     }
+}
+
+TEST_F(AlertInputTest, TheHomeListAnsweringUnderAnEditorLeavesItsQuote)
+{
+    // A slow first list answer of the home screen comes while an editor
+    // covers it: the home screen must not ask for its minute chart then.
+    auto* editor = pushEditor(QStringLiteral("SH601048"));
+    auto* homeScreen = dynamic_cast<QnvMainScreenController*>(home());
+    ASSERT_TRUE(homeScreen);
+    engine()->stk_code = QStringLiteral("SH600000");
+    const int minutes = packetsSeen(2942);
+    homeScreen->responseList(0);
+    ASSERT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
+    EXPECT_EQ(editor->staticData()->code, QStringLiteral("SH601048"));
+    ASSERT_TRUE(settleConnection());
+    EXPECT_EQ(packetsSeen(2942), minutes);
 }
 
 TEST_F(AlertInputTest, AnEditorOpenedRightAfterAnotherShowsItsOwnQuote)
