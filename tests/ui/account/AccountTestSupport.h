@@ -73,6 +73,9 @@ protected:
         ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
+        // As the application's activation does: requests whose answers
+        // came stale or never come leave the pending list when they expire.
+        NetDataComm::Instance()->InitTimer();
     }
 
     static bool waitFor(const std::function<bool()>& done, int ms = qnvtest::kHangMs) { return qnvtest::waitUntil(done, ms); }

@@ -31,10 +31,7 @@ protected:
     {
         auto* editor = pushEditor(code);
         EXPECT_TRUE(waitFor([&] { return editor->staticData() != nullptr; }));
-        // What the screens asked meanwhile is answered before the keys go
-        // in. On a heavily loaded machine a stale answer can keep its
-        // request pending until it expires; the quote is what matters here.
-        (void)settleConnection();
+        EXPECT_TRUE(settleConnection());
         return editor;
     }
     static void focus(stkPriceAlertSettingController* editor, int tag)
