@@ -22,7 +22,7 @@
 
 namespace chattest {
 
-inline constexpr int kWaitMs = 8000;
+inline constexpr int kWaitMs = qnvtest::kHangMs;  // bounds a hang only
 inline const QString kAccount = QStringLiteral("10001000");
 inline const QString kUin = QStringLiteral("3010001000");  // the peer's chat number of kAccount
 

@@ -39,7 +39,7 @@ namespace servicetest {
 using qnvtest::waitUntil;
 using uitest::drain;
 
-inline constexpr int kWaitMs = 8000;
+inline constexpr int kWaitMs = qnvtest::kHangMs;  // bounds a hang only
 
 class ServiceTest : public tradeui::TradeUiTest {
 protected:
