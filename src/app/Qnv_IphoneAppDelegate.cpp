@@ -14,8 +14,11 @@
 #include "platform/RunLoop.h"
 #include "platform/Timer.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
@@ -40,6 +43,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
 
 const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
@@ -265,7 +269,26 @@ bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
         // Not while the window paints.
         runAfterDelay(0, [this] { attachScreens(); }, this);
     }
+    // Escape that nothing on the screen took (an alert, a menu, the
+    // keypad) goes back, as the navigation bar's back button does.
+    if (event->type() == QEvent::KeyPress && watched == Screen::main().hostWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && goBackByKey())
+            return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool Qnv_IphoneAppDelegate::goBackByKey()
+{
+    if (welcomeV || !NavController || !AlertView::visibleAlerts().isEmpty() || Keyboard::isVisible())
+        return false;
+    NavigationBar* bar = NavController->navigationBar();
+    Button* back = bar && !bar->isHidden() ? bar->backButton() : nullptr;
+    if (!back || back->isHidden() || !back->isEnabled())
+        return false;
+    back->sendActionsForControlEvents(Control::TouchUpInside);
+    return true;
 }
 
 void Qnv_IphoneAppDelegate::attachScreens()

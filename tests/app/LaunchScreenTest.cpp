@@ -6,11 +6,13 @@
 #include "app/FloatStkAlertWindow.h"
 #include "platform/Clock.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <QtCore/QDir>
+#include <QtGui/QKeyEvent>
 
 using namespace apptest;
 
@@ -141,6 +143,23 @@ TEST_F(LaunchScreenTest, StageTenEndsTheLaunchOnTheNextTick)
     d->progressRun();
     EXPECT_TRUE(screens->calls.isEmpty());
     EXPECT_EQ(screens->stack(), (QStringList{QStringLiteral("home"), QStringLiteral("list 1001/0")}));
+
+    // Escape goes back as the back button does, but not past an alert.
+    const auto escape = [] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(Screen::main().hostWidget(), &press);
+        uitest::drain();
+    };
+    ASSERT_NE(d->NavController->navigationBar()->backButton(), nullptr);
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("x"), nullptr, QStringLiteral("确定"));
+    alert->show();
+    escape();  // the alert's cancel
+    EXPECT_EQ(screens->stack(), (QStringList{QStringLiteral("home"), QStringLiteral("list 1001/0")}));
+    ASSERT_TRUE(AlertView::visibleAlerts().isEmpty());
+    escape();
+    EXPECT_EQ(screens->stack(), QStringList{QStringLiteral("home")});
+    escape();  // nothing below the root
+    EXPECT_EQ(screens->stack(), QStringList{QStringLiteral("home")});
 }
 
 TEST_F(LaunchScreenTest, HomePageFollowsTheSetting)
