@@ -776,6 +776,12 @@ bool AysncSock::getThreadStatus() const
     return d->m_bThreadStatus.load();
 }
 
+bool AysncSock::hasThread() const
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    return d->m_netAskData != nullptr;
+}
+
 bool AysncSock::sendNetAsk(QByteArrayView data)
 {
     std::lock_guard lock(d->m_mutexNetAsk);

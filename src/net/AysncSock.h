@@ -99,6 +99,9 @@ public:
     bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;
+    // A network thread still runs or is still ending: a new one cannot
+    // start until it has left.
+    [[nodiscard]] bool hasThread() const;
 
     // Queues a copy of the bytes; with six waiting the oldest is dropped.
     // False without a running thread or for an empty buffer.

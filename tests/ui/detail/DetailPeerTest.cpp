@@ -462,8 +462,11 @@ TEST_F(DetailPeerTest, ScreensFillAgainOneRefreshAfterAGarbledStream)
     EXPECT_TRUE(qnvtest::waitUntil([&] {
         if (engine()->securitydynamiclist && lists.answers > listsBefore)
             return true;
+        // Only once the old thread has left can a start attempt succeed;
+        // moving the clock sooner would spend the attempts in fake time
+        // while a loaded machine still ends it in real time.
         NetDataComm* comm = NetDataComm::Instance();
-        if (!comm->aysncSock->getThreadStatus() && moved < engine()->t2 - 0.5) {
+        if (!comm->aysncSock->getThreadStatus() && !comm->aysncSock->hasThread() && moved < engine()->t2 - 0.5) {
             clock->advance(comm->tunables.connectRetryDelay);
             moved += comm->tunables.connectRetryDelay;
         }
