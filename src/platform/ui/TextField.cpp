@@ -174,6 +174,8 @@ void TextField::applyFont()
 bool TextField::insertText(const QString& text)
 {
     QString typed = Keyboard::filter(text, keyboardType());
+    if (m_rule && typed != text)
+        return false;  // refused whole rather than turned into another text
     if (m_autocap == Autocapitalization::AllCharacters)
         typed = typed.toUpper();
     if (typed.isEmpty())
@@ -214,6 +216,8 @@ void TextField::cutSelection()
 bool TextField::replace(int location, int length, const QString& replacement)
 {
     if (!rangeFits(m_edit->text(), location, length))
+        return false;
+    if (m_rule && !m_rule(QString(m_edit->text()).replace(location, length, replacement)))
         return false;
     if (delegate() && !delegate()->shouldChangeCharacters(*this, location, length, replacement))
         return false;
