@@ -146,7 +146,12 @@ void PriceTextField::step(bool up, bool keepEditing)
     if (m_increment == 0)
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());
-    m_ticks = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
+    const qint64 next = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
+    // A price the field could not hold (longer than its request carries)
+    // is not stepped to.
+    if (m_digit >= 0 && m_digit <= 4 && !m_textField->acceptsText(formatTicks(next, m_digit)))
+        return;
+    m_ticks = next;
     showValue();
     if (m_delegate)
         m_delegate->priceTextField(*this, up ? 0 : 1);
