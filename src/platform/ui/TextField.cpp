@@ -165,8 +165,10 @@ void TextField::applyFont()
     QFont shown = base;
     if (m_adjusts && !m_edit->text().isEmpty() && m_edit->width() > 0) {
         const qreal minimum = m_minimumFontSize > 0 ? m_minimumFontSize : 8;
+        const QMargins margins = m_edit->textMargins();
         shown = Fonts::withSize(base, TextDrawing::fittingFontSize(m_edit->displayText(), base, minimum,
-                                                                   m_edit->width() - 4));
+                                                                   m_edit->width() - 4 - margins.left()
+                                                                       - margins.right()));
     }
     m_edit->setFont(shown);
 }

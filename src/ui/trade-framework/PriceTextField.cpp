@@ -81,6 +81,11 @@ void PriceTextField::drawView()
     m_textField->setFrame(RectF(0, 0, w, h));
     m_upButton->setFrame(RectF(w - h, 1, h - 2, h - 2));
     m_downButton->setFrame(RectF(1, 1, h - 2, h - 2));
+    // The text lies between the buttons (the line edit starts 7 points in),
+    // shrinking to fit there: a long number shows whole.
+    const int margin = qMax(0, int(h) - 6);
+    m_textField->lineEdit()->setTextMargins(margin, 0, margin, 0);
+    m_textField->setAdjustsFontSizeToFitWidth(true);
 }
 
 void PriceTextField::frameDidChange(const RectF& oldFrame)

@@ -235,6 +235,7 @@ TEST_F(BankTransferPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheRes
     const QString amount = QStringLiteral("1234567890123456.55");
     numberfield::typeFull(form->zzje(), amount);
     EXPECT_EQ(form->zzje()->text(), amount);
+    shoot(QStringLiteral("trade_repurchase_bank_transfer_longest_amount"));
     form->btnAction();
     ASSERT_NE(form->msg(), nullptr);
     EXPECT_TRUE(numberfield::showsLine(form->msg(), QStringLiteral("转账金额"), amount));

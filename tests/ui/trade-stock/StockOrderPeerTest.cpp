@@ -287,6 +287,7 @@ TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
     numberfield::typeFull(buy->tfNumber(), quantity);
     EXPECT_EQ(buy->tfPrice()->textField()->text(), price);
     EXPECT_EQ(buy->tfNumber()->textField()->text(), quantity);
+    shoot(QStringLiteral("trade_stock_order_longest_values"));
     buy->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_NE(buy->alertMsg(), nullptr);
     EXPECT_TRUE(numberfield::showsLine(buy->alertMsg(), QStringLiteral("委托数量"), quantity));

@@ -156,6 +156,7 @@ TEST_F(CashWithdrawalPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheR
     const QString most = QStringLiteral("1234567890123456.55");
     numberfield::typeFull(amount, most);
     EXPECT_EQ(amount->text(), most);
+    shot(QStringLiteral("trade_wealth_cash_withdrawal_longest_amount"));
     newForm()->iconAction();
     ASSERT_NE(newForm()->okmsg(), nullptr);
     EXPECT_TRUE(numberfield::showsLine(newForm()->okmsg(), QStringLiteral("预约取款金额"), most));

@@ -335,6 +335,7 @@ TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWho
         numberfield::type(form->tfNumber()->textField(), quantity);
         EXPECT_EQ(form->tfNumber()->textField()->text(), quantity);
         EXPECT_NE(form->moneyLab()->text(), QStringLiteral("￥0.00"));
+        shoot(QStringLiteral("trade_wealth_hk_quantity_%1_digits").arg(quantity.size()));
         form->tfNumber()->textField()->resignFirstResponder();
         form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         drain();
