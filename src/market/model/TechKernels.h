@@ -16,6 +16,7 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,16 @@ inline Vf absF(Vf v)
     return v < 0.0f ? -v : v;
 }
 
+// Square root of each lane, correctly rounded as std::sqrt is.
+inline Vf sqrtF(Vf v)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Vf{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
 // Calls block(i) for blocks of `width` bars covering [from, n): i = from,
 // from + width, ... and, when the bars do not divide evenly, one last block
 // ending at bar n - 1, which overlaps the one before it (bars are computed
@@ -83,52 +94,6 @@ qsizetype forBlocks(qsizetype from, qsizetype n, qsizetype width, Block block)
     if (i < n)
         block(n - width);
     return n;
-}
-
-// One bar of up to four running float sums, one per lane (lanes beyond
-// Lanes stay as they are): add the bar's value and, in each lane whose
-// period is full, subtract the value leaving the window. `divisor` gets
-// what the lane's average divides by: the period once full, else the bars so
-// far (1 for the unused lanes).
-template <int Lanes, typename Value>
-Vf runningSumStep(const Value* values, qsizetype i, const int (&periods)[Lanes], Vf sum, Vf& divisor)
-{
-    static_assert(Lanes >= 1 && Lanes <= kLanes);
-    float leaving[kLanes] = {};
-    float divide[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (int k = 0; k < Lanes; ++k) {
-        const qsizetype period = periods[k];
-        const bool isFull = period > 0 && i >= period;
-        leaving[k] = isFull ? static_cast<float>(values[i - period]) : 0.0f;
-        divide[k] = isFull ? static_cast<float>(period) : static_cast<float>(i + 1);
-    }
-    divisor = Vf{divide[0], divide[1], divide[2], divide[3]};
-    return (sum + static_cast<float>(values[i])) - Vf{leaving[0], leaving[1], leaving[2], leaving[3]};
-}
-
-// The rows from bar `from` on (n in all) of a calculator whose rows follow
-// running sums, continuing from the sums kept after the last two rows and
-// keeping them again; step(i, sum, row) fills row i and returns the sums
-// after it. False when the rows cannot be updated from there.
-template <typename Row, typename Step>
-bool updateRunningRows(QList<Row>& rows, qsizetype from, qsizetype n, MovingSums& sums, Step step)
-{
-    const qsizetype held = rows.size();
-    if (!TechLine::canUpdateFrom(from, held, n))
-        return false;
-    if (from == n)
-        return true;
-    Vf sum = loadF(from == held ? sums.last : sums.beforeLast);
-    resetTail(rows, from, n);
-    Vf beforeLast = sum;
-    for (qsizetype i = from; i < n; ++i) {
-        if (i == n - 1)
-            beforeLast = sum;
-        sum = step(i, sum, rows[i]);
-    }
-    storeF(sums.beforeLast, beforeLast);
-    storeF(sums.last, sum);
-    return true;
 }
 
 // Largest magnitude below which every integer is a float.

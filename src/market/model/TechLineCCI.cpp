@@ -143,7 +143,7 @@ bool CCCI::updateSeries(const TechSeries& series, qsizetype from)
     const float q = m_dQuotiety;
     const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
     float sum = from == held ? m_sums.last[0] : m_sums.beforeLast[0];
-    resetTail(m_cciValue, from, n);
+    resetRowsFrom(m_cciValue, from, n);
     for (qsizetype i = from; i < n; ++i) {
         if (i == n - 1)
             m_sums.beforeLast[0] = sum;

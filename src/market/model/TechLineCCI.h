@@ -15,8 +15,13 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dCCI = 0.0f;
+        zeroValues();
         clearText(strcci);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dCCI = 0.0f;
     }
 
     QString getCCIString();  // width 7, 2 decimals

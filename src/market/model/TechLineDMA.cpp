@@ -121,7 +121,7 @@ bool CDMA::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_DMAValue.size(), n))
         return false;
-    resetTail(m_DMAValue, from, n);
+    resetRowsFrom(m_DMAValue, from, n);
     const qsizetype fast = m_nDMA1;
     const qsizetype slow = m_nDMA2;
     if (fast <= 0 || slow <= 0 || fast > slow || n <= slow)

@@ -73,7 +73,7 @@ bool CKDJ::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_kdjValue.size(), n))
         return false;
-    resetTail(m_kdjValue, from, n);
+    resetRowsFrom(m_kdjValue, from, n);
     KdjChain chain;
     chain.Kp = m_nKDays;
     chain.Dp = m_nDDays;

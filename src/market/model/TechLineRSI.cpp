@@ -158,7 +158,7 @@ bool CRSI::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_rsiValue.size(), n))
         return false;
-    resetTail(m_rsiValue, from, n);
+    resetRowsFrom(m_rsiValue, from, n);
     for (qsizetype i = from; i < n; ++i)
         rsiOfBar(series.close.data(), i, m_rsiValue[i]);
     return true;

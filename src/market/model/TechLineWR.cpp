@@ -107,7 +107,7 @@ bool CWR::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_WRValue.size(), n))
         return false;
-    resetTail(m_WRValue, from, n);
+    resetRowsFrom(m_WRValue, from, n);
     const int periods[2] = {m_nWR1, m_nWR2};
     float WR_VALUE::*const fields[2] = {&WR_VALUE::m_fWRVal1, &WR_VALUE::m_fWRVal2};
     for (int k = 0; k < 2; ++k) {
