@@ -447,4 +447,31 @@ TEST(FastPathsGeneral, ARebuildDropsTheTextsAndValuesOfTheLast)
     EXPECT_TRUE(set.m_boll->getValue(40)->strMidVal.isNull());
 }
 
+// Rows are only cleared of texts when a text was made since they last were:
+// a text made after a rebuild must still go when its row is written again,
+// by a tick update or by the next rebuild, whichever calculator made it.
+TEST(FastPathsGeneral, ATextMadeAfterARebuildGoesWithItsRow)
+{
+    const Series s = walk(60, 2000, 30, 9u);
+    QList<KLineItem> before = bars(s);
+    TechLineSet set;
+    set._calcKTech(7, &before, nullptr, 1, kERNone);
+    set._calcKTech(7, &before, nullptr, 1, kERNone);  // nothing to clear
+    ASSERT_FALSE(set.m_ma->getValue(59)->getMa1String().isNull());
+    ASSERT_FALSE(set.m_kdj->getValue(59)->getKString().isNull());
+
+    QList<KLineItem> after = before;
+    after.last().close += 7;
+    after.last().high = std::max(after.last().high, after.last().close);
+    set.noteNewestBars(before, after, 59);
+    set._calcKTech(7, &after, nullptr, 1, kERNone);
+    EXPECT_TRUE(set.m_ma->getValue(59)->strma1.isNull());
+    EXPECT_TRUE(set.m_kdj->getValue(59)->strk.isNull());
+
+    ASSERT_FALSE(set.m_rsi->getValue(30)->getRsi1String().isNull());
+    after.first().close += 1;  // a change in the oldest bar: a whole rebuild
+    set._calcKTech(7, &after, nullptr, 1, kERNone);
+    EXPECT_TRUE(set.m_rsi->getValue(30)->strrsi1.isNull());
+}
+
 } // namespace
