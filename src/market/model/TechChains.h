@@ -8,6 +8,7 @@
 
 #include "market/model/TechKernels.h"
 #include "market/model/TechLineBIAS.h"
+#include "market/model/TechLineCCI.h"
 #include "market/model/TechLineKDJ.h"
 #include "market/model/TechLineMA.h"
 #include "market/model/TechLineMACD.h"
@@ -85,11 +86,11 @@ template <int Lanes>
 struct RunningSums {
     static_assert(Lanes >= 1 && Lanes <= techkernels::kLanes);
     const float* values = nullptr;
-    int periods[Lanes] = {};
     qsizetype warm = 0;                          // bars before every period is full
     qsizetype leave[techkernels::kLanes] = {};  // the period, 0 for none
     techkernels::Vf fullDivisor = techkernels::splat(1.0f);
     techkernels::Vi keepMask = {};  // all ones in the lanes of a positive period
+    techkernels::Vi leaveLanes = {};  // leave as a vector
     techkernels::Vf sum = techkernels::splat(0.0f);
     techkernels::Vf beforeLast = techkernels::splat(0.0f);
 
@@ -98,9 +99,9 @@ struct RunningSums {
         : values(v)
     {
         for (int k = 0; k < Lanes; ++k) {
-            periods[k] = p[k];
             warm = std::max<qsizetype>(warm, p[k]);
             leave[k] = std::max(p[k], 0);
+            leaveLanes[k] = std::max(p[k], 0);
             fullDivisor[k] = static_cast<float>(p[k]);
             keepMask[k] = p[k] > 0 ? -1 : 0;
         }
@@ -118,20 +119,17 @@ struct RunningSums {
         return fullDivisor;
     }
 
-    // A bar before every period is full.
+    // A bar before every period is full: a lane whose period is not full
+    // yet (or not positive) subtracts nothing and divides by the bars so far.
     techkernels::Vf addWarm(qsizetype i)
     {
-        using techkernels::Vf;
-        float leaving[techkernels::kLanes] = {};
-        float divide[techkernels::kLanes] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (int k = 0; k < Lanes; ++k) {
-            const qsizetype period = periods[k];
-            const bool isFull = period > 0 && i >= period;
-            leaving[k] = isFull ? values[i - period] : 0.0f;
-            divide[k] = isFull ? static_cast<float>(period) : static_cast<float>(i + 1);
-        }
-        sum = (sum + values[i]) - Vf{leaving[0], leaving[1], leaving[2], leaving[3]};
-        return Vf{divide[0], divide[1], divide[2], divide[3]};
+        using namespace techkernels;
+        // i < warm, a period: an int.
+        const Vi isFull = keepMask & (Vi{} + static_cast<int>(i) >= leaveLanes);
+        const Vf leaving{values[i - std::min<qsizetype>(leave[0], i)], values[i - std::min<qsizetype>(leave[1], i)],
+                         values[i - std::min<qsizetype>(leave[2], i)], values[i - std::min<qsizetype>(leave[3], i)]};
+        sum = (sum + values[i]) - std::bit_cast<Vf>(std::bit_cast<Vi>(leaving) & isFull);
+        return isFull ? fullDivisor : splat(static_cast<float>(i + 1));
     }
 
     // The lanes of a positive period as they are, the others 0.
@@ -224,3 +222,22 @@ void runRunningRows(qsizetype n, MovingSums& kept, Chain& chain)
     }
     chain.sums.keep(kept);
 }
+
+// CCI: the running float sum of the typical prices; once N bars are summed
+// (a whole period of at least 1), the typical price leaving the window is
+// subtracted.
+struct CciChain {
+    const float* typical = nullptr;
+    float* sums = nullptr;  // the sum after each bar
+    float N = 0.0f;
+    qsizetype period = 0;  // N as a whole count, 0 when it is none
+    float sum = 0.0f;
+
+    void step(qsizetype i)
+    {
+        sum = sum + typical[i];
+        if (static_cast<float>(i) >= N && period > 0 && i >= period)
+            sum = sum - typical[i - period];
+        sums[i] = sum;
+    }
+};

@@ -113,13 +113,15 @@ void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
     };
     if (from >= 0) {
         run(m_ma);
+        run(m_cci);
         run(m_bias);
         run(m_kdj);
         run(m_macd);
         run(m_vol);
     } else {
-        // The serial parts of MA, VOL, BIAS, KDJ and MACD share one loop.
+        // The serial parts of MA, VOL, BIAS, CCI, KDJ and MACD share one loop.
         prepare(m_ma, stk_kline, securitystaticlist);
+        prepare(m_cci, stk_kline, securitystaticlist);
         prepare(m_vol, stk_kline, securitystaticlist);
         prepare(m_bias, stk_kline, securitystaticlist);
         prepare(m_kdj, stk_kline, securitystaticlist);
@@ -127,6 +129,7 @@ void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
         AverageChain ma = m_ma->prepareChain(series);
         AverageChain vol = m_vol->prepareChain(series);
         BiasChain bias = m_bias->prepareChain(series);
+        CciChain cci = m_cci->prepareChain(series);
         KdjChain kdj = m_kdj->prepareChain(series);
         MacdChain macd = m_macd->prepareChain(series);
         const qsizetype n = series.size();
@@ -141,12 +144,13 @@ void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
             ma.step(i);
             vol.step(i);
             bias.step(i);
+            cci.step(i);
         }
         ma.sums.keep(m_ma->m_sums);
         vol.sums.keep(m_vol->m_sums);
         bias.sums.keep(m_bias->m_sums);
+        m_cci->finishChain(series, cci);
     }
-    run(m_cci);
     run(m_rsi);
     run(m_boll);
     run(m_wr);
