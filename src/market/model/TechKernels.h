@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace techkernels {
@@ -48,6 +49,11 @@ inline Vi loadI(const int* p)
 }
 
 inline void storeF(float* p, Vf v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline void storeI(int* p, Vi v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -100,48 +106,56 @@ qsizetype forBlocks(qsizetype from, qsizetype n, qsizetype width, Block block)
 constexpr qint64 kExactFloatInt = qint64(1) << 24;
 
 // out[i] = the best of x over the window of `window` values ending at i
-// (fewer at the start: from 0). Van Herk / Gil-Werman: maxima of each block
-// of `window` values from its start (prefix) and to its end (suffix); a
-// window spans at most two blocks, so its best is the suffix best of its
-// first value and the prefix best of its last.
-template <typename Better>
-void slidingExtreme(const int* x, qsizetype n, qsizetype window, int* out, Better better,
+// (fewer at the start: from 0). Doubling: after level L, m[j] is the best of
+// the 2^L values ending at j; a window of w values is two overlapping ones of
+// the largest 2^K <= w. The values are preceded by w - 1 copies of `worst`,
+// which no value beats, so that every window at a value lies within the
+// array; each level is a pass of four values at a time, in place from the
+// top down (a value is read before the level overwrites it).
+template <typename Best>
+void slidingExtreme(const int* x, qsizetype n, qsizetype window, int* out, int worst, Best best,
                     std::vector<int>& scratch)
 {
     if (n <= 0)
         return;
-    window = std::max<qsizetype>(window, 1);
-    scratch.resize(static_cast<size_t>(n));
-    int* suffix = scratch.data();
-    for (qsizetype b = 0; b < n; b += window) {
-        const qsizetype e = std::min(b + window, n);
-        int run = x[b];
-        out[b] = run;
-        for (qsizetype i = b + 1; i < e; ++i) {
-            run = better(run, x[i]);
-            out[i] = run;
-        }
-        run = x[e - 1];
-        suffix[e - 1] = run;
-        for (qsizetype i = e - 2; i >= b; --i) {
-            run = better(run, x[i]);
-            suffix[i] = run;
-        }
+    window = std::clamp<qsizetype>(window, 1, n);
+    const qsizetype pad = window - 1;
+    const qsizetype size = pad + n;
+    scratch.resize(static_cast<size_t>(size + kLanes));
+    int* m = scratch.data();
+    std::fill(m, m + pad, worst);
+    std::memcpy(m + pad, x, static_cast<size_t>(n) * sizeof(int));
+    qsizetype span = 1;
+    while (span * 2 <= window) {
+        // From the top: blocks of four, then the few left at the bottom.
+        qsizetype j = size - kLanes;
+        for (; j >= span; j -= kLanes)
+            storeI(m + j, best(loadI(m + j), loadI(m + j - span)));
+        for (qsizetype k = std::min(j + kLanes, size) - 1; k >= span; --k)
+            m[k] = best(Vi{m[k]}, Vi{m[k - span]})[0];
+        span *= 2;
     }
-    for (qsizetype i = window - 1; i < n; ++i)
-        out[i] = better(suffix[i - window + 1], out[i]);
+    const qsizetype rest = window - span;
+    const int* top = m + pad;
+    qsizetype i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        storeI(out + i, best(loadI(top + i), loadI(top + i - rest)));
+    for (; i < n; ++i)
+        out[i] = best(Vi{top[i]}, Vi{top[i - rest]})[0];
 }
 
 inline void slidingMax(const int* x, qsizetype n, qsizetype window, int* out,
                        std::vector<int>& scratch)
 {
-    slidingExtreme(x, n, window, out, [](int a, int b) { return a > b ? a : b; }, scratch);
+    slidingExtreme(x, n, window, out, std::numeric_limits<int>::min(),
+                   [](Vi a, Vi b) -> Vi { return a > b ? a : b; }, scratch);
 }
 
 inline void slidingMin(const int* x, qsizetype n, qsizetype window, int* out,
                        std::vector<int>& scratch)
 {
-    slidingExtreme(x, n, window, out, [](int a, int b) { return a < b ? a : b; }, scratch);
+    slidingExtreme(x, n, window, out, std::numeric_limits<int>::max(),
+                   [](Vi a, Vi b) -> Vi { return a < b ? a : b; }, scratch);
 }
 
 } // namespace techkernels
