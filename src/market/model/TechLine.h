@@ -99,6 +99,23 @@ protected:
         m_textFreeAt = techTextsMade();
     }
 
+    // The same for rows whose every value from row `head` on the caller
+    // writes: only the values before head are zeroed, and the texts, if
+    // any, cleared.
+    template <typename Row>
+    void resetRowsToRewrite(QList<Row>& rows, qsizetype n, qsizetype head = 0)
+    {
+        if (rowsMayHoldTexts()) {
+            resetRows(rows, n);
+            return;
+        }
+        const qsizetype kept = std::min(rows.size(), std::clamp<qsizetype>(head, 0, n));
+        rows.resize(n);
+        Row* row = rows.data();
+        for (qsizetype i = 0; i < kept; ++i)
+            row[i].zeroValues();
+    }
+
 private:
     // techTextsMade() when the rows were last all cleared.
     quint64 m_textFreeAt = ~quint64(0);

@@ -43,7 +43,7 @@ void CBIAS::calculateSeries(const TechSeries& series)
 
 BiasChain CBIAS::prepareChain(const TechSeries& series)
 {
-    resetRows(m_biasValue, series.size());
+    resetRowsToRewrite(m_biasValue, series.size());
     BiasChain chain = emptyChain(series);
     chain.out = m_biasValue.data();
     return chain;

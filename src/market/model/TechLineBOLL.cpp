@@ -68,10 +68,11 @@ inline Vf addSquare(Vf squares, Vf d)
 void CBOLL::calculateSeries(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_BollValue, n);
+    const qsizetype period = m_nBOLL1;
+    // Every value from bar N on is written.
+    resetRowsToRewrite(m_BollValue, n, period > 0 && n > period ? period : n);
     BOLL_VALUE* out = m_BollValue.data();
     const int* close = series.close.data();
-    const qsizetype period = m_nBOLL1;
     if (period <= 0 || n <= period)
         return;
 

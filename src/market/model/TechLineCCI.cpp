@@ -42,7 +42,11 @@ void CCCI::calculateSeries(const TechSeries& series)
 CciChain CCCI::prepareChain(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_cciValue, n);
+    const float N = m_nDays;
+    const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
+    // A whole N writes every value from bar N - 1 on.
+    const bool whole = period > 0 && static_cast<float>(period) == N;
+    resetRowsToRewrite(m_cciValue, n, whole ? period - 1 : n);
     const int* high = series.high.data();
     const int* low = series.low.data();
     const int* close = series.close.data();
@@ -56,8 +60,8 @@ CciChain CCCI::prepareChain(const TechSeries& series)
     CciChain chain;
     chain.typical = t_typical.data();
     chain.sums = t_sums.data();
-    chain.N = m_nDays;
-    chain.period = chain.N >= 1.0f && chain.N < 1.0e9f ? static_cast<qsizetype>(chain.N) : 0;
+    chain.N = N;
+    chain.period = period;
     return chain;
 }
 

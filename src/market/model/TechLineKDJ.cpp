@@ -109,7 +109,7 @@ void CKDJ::calculateSeries(const TechSeries& series)
 KdjChain CKDJ::prepareChain(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_kdjValue, n);
+    resetRowsToRewrite(m_kdjValue, n);
     KDJ_VALUE* out = m_kdjValue.data();
     const int* high = series.high.data();
     const int* low = series.low.data();

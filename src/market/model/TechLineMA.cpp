@@ -93,7 +93,7 @@ void CMA::calculateSeries(const TechSeries& series)
 
 AverageChain CMA::prepareChain(const TechSeries& series)
 {
-    resetRows(m_maValue, series.size());
+    resetRowsToRewrite(m_maValue, series.size());
     AverageChain chain = emptyChain(series);
     chain.out = m_maValue.data();
     return chain;
@@ -133,7 +133,7 @@ void CVolume::calculateSeries(const TechSeries& series)
 
 AverageChain CVolume::prepareChain(const TechSeries& series)
 {
-    resetRows(m_VolValue, series.size());
+    resetRowsToRewrite(m_VolValue, series.size());
     AverageChain chain = emptyChain(series);
     chain.out = m_VolValue.data();
     return chain;

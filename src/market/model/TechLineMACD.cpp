@@ -39,7 +39,7 @@ void CMACD::calculateSeries(const TechSeries& series)
 MacdChain CMACD::prepareChain(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_macdValue, n);
+    resetRowsToRewrite(m_macdValue, n);
 
     const float scale = priceScale();
     MacdChain chain = emptyChain();

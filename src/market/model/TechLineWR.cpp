@@ -47,7 +47,10 @@ void CWR::calculateSeries(const TechSeries& series)
 {
     using namespace techkernels;
     const qsizetype n = series.size();
-    resetRows(m_WRValue, n);
+    // Every value from the longer period on is written (when both have a
+    // value).
+    const bool both = m_nWR1 > 0 && m_nWR2 > 0 && n > m_nWR1 && n > m_nWR2;
+    resetRowsToRewrite(m_WRValue, n, both ? std::max(m_nWR1, m_nWR2) : n);
     WR_VALUE* out = m_WRValue.data();
     const int* close = series.close.data();
 
