@@ -59,16 +59,19 @@ struct MacdChain {
 struct KdjChain {
     float Kp = 1.0f;
     float Dp = 1.0f;
-    const float* rsv = nullptr;
+    const float* rsvTerm = nullptr;  // rsv / Kp of each bar
     KDJ_VALUE* out = nullptr;
     float K = 50.0f;
     float D = 50.0f;
 
-    void step(qsizetype i) { stepWith(i, rsv[i]); }
+    void step(qsizetype i) { stepWithTerm(i, rsvTerm[i]); }
 
-    void stepWith(qsizetype i, float rsvOfBar)
+    void stepWith(qsizetype i, float rsvOfBar) { stepWithTerm(i, rsvOfBar / Kp); }
+
+    // Bar i with its rsv / Kp given.
+    void stepWithTerm(qsizetype i, float term)
     {
-        K = (K * (Kp - 1)) / Kp + rsvOfBar / Kp;
+        K = (K * (Kp - 1)) / Kp + term;
         D = (D * (Dp - 1)) / Dp + K / Dp;
         KDJ_VALUE& row = out[i];
         row.K = K;
