@@ -115,9 +115,9 @@ std::optional<float> timerOf(const QVariantMap& dict, const QString& key)
     return float(seconds);
 }
 
-// The shortest decimal that reads back as the same float, as a double, so
-// the file holds 15.1 rather than 15.100000381469727.
-double plistReal(float value)
+} // namespace
+
+double DataEngineSettings::plistReal(float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -125,6 +125,8 @@ double plistReal(float value)
     std::from_chars(buffer, result.ptr, out);
     return out;
 }
+
+namespace {
 
 // --- the scrambled "Pwd" of earlier versions ----------------------------------------
 

@@ -81,6 +81,9 @@ public:
     static QByteArray capText(QStringView text);
     // Overwrites the bytes (when no other copy shares them) and empties.
     static void wipeBytes(QByteArray& bytes);
+    // The shortest decimal that reads back as the same float, as a double:
+    // a refresh period is saved as 60.4, not as 60.400001525878906.
+    static double plistReal(float value);
 
     // --- fields (user.plist, FieldSettings.plist) ---------------------------------
     bool bSaveUserName = true;        // "SaveUserName"
