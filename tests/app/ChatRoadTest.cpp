@@ -2,8 +2,8 @@
 // scripts/run.sh starts them (the chat peer among them): a user, only by
 // clicks and keys, goes from the home screen's 客户服务 icon to 互动交流,
 // which starts the trading login first (mobile verification by SMS code,
-// then the account login); back on the home screen the same way again
-// into the chat's seat list, 总部坐席, types a question and presses Return,
+// then the account login) and then goes on into the chat's seat list;
+// there 总部坐席, types a question and presses Return,
 // sees the seat's answer, reads the history, goes back and leaves the chat
 // with 退出, which also ends the trading login made for it.
 
@@ -119,16 +119,10 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     type(login->accountList()->textField(), QStringLiteral("10001000"));
     type(login->passwordField(), QStringLiteral("111111"));
     pressEnter();
-    ASSERT_TRUE(waitForTop(slot(tradeslot::kTradeMenu))) << topName();
-    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
-
-    // Back home, and the same way into the chat, now inside the session.
-    back();
-    clickHomeIcon(home, kServiceIcon);
-    ASSERT_TRUE(waitForTop(menu)) << topName();
-    clickRow(menu->tableView(), 0);
+    // The road goes on into the chat: the seat list, not the trading menu.
     auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
     ASSERT_TRUE(waitForTop(seats)) << topName();
+    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
     ASSERT_TRUE(settle([&] { return seats->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
     shot("seat_list");
 

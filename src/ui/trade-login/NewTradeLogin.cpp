@@ -315,6 +315,11 @@ void NewTradeLogin::loggedIn()
         WTAccountManager::addNew(listOfKind(kind), account);
     }
     WTTradeState::instance().loginEnter = 1;
+    // A login the chat entry asked for goes on into the chat.
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (ChatEngine::Instance()->isLoginTradeByIm && engine->isEnterIm && engine->TYPE_Login_90 == 1
+        && wtchat::continueChatEntry())
+        return;
     WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
 }
 

@@ -27,7 +27,9 @@
 // creation): 90 starts its 35 s chat heartbeat and opens the seat list
 // (62); 100 shows "互动交流登陆失败，请重试". A login sent while the chat
 // entry is in progress with TYPE_Login_90 1 was started by the chat
-// (isLoginTradeByIm): leaving the chat ends that trading session too.
+// (isLoginTradeByIm): on 11101 it goes on into the chat (the service
+// menu's chat start) instead of the mode menu, and leaving the chat ends
+// that trading session too.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
