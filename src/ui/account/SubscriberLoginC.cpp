@@ -199,8 +199,17 @@ void SubscriberLoginC::viewWillDisappear(bool animated)
 
 // ----- actions
 
+bool SubscriberLoginC::isLoggingIn() const
+{
+    return m_loginWaiting && m_loginWaiting->isAlertVisible();
+}
+
 void SubscriberLoginC::login()
 {
+    // One login at a time: Return in the password field and a click on
+    // "登录" right after it must not send two.
+    if (isLoggingIn())
+        return;
     endEditing();
     const QString name = m_userNameT ? m_userNameT->text() : QString();
     const QString password = m_pwT ? m_pwT->text() : QString();

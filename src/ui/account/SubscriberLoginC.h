@@ -57,7 +57,9 @@ public:
     [[nodiscard]] QString resultText(int result) const;
 
     // ----- actions
+    // Does nothing while a login waits (its waiting alert is shown).
     void login();
+    [[nodiscard]] bool isLoggingIn() const;
     void back();
     void setAlertLoginWaiting(const QString& title, const QString& message);
     void alertLoginTimeOut(Timer& timer);

@@ -53,8 +53,12 @@ public:
     NewTradeLogin();
     ~NewTradeLogin() override;
 
-    // The login button's action.
+    // The login button's action; nothing while a login waits for its
+    // reply (at most kLoginWaitSeconds: a reply that never comes does not
+    // lock the form).
     void item0pressed();
+    [[nodiscard]] bool isLoggingIn() const;
+    static constexpr double kLoginWaitSeconds = 30;
     // The branch the region and branch lists chose.
     void setDepartment(const QString& code, const QString& name);
 
@@ -110,6 +114,7 @@ private:
     QString m_departmentCode;
     QString m_departmentName;
     int m_loginKind = -1;  // the kind of the login in progress; -1: none
+    double m_loginSentAt = 0;  // Clock::now() when it was sent
     std::unique_ptr<Timer> m_chatHeart;
     bool m_fresh = true;   // not on the stack since it was last filled
 };

@@ -7,7 +7,12 @@
 #include "AccountTestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/UiTestSupport.h"
 #include "ui/account/SubscriberLoginC.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 
 using namespace accounttest;
@@ -229,6 +234,29 @@ TEST_F(LoginPeerTest, TheRememberedUserFillsTheFieldsOnlyWhileTheSwitchIsOn)
     // A login with the switch off keeps no password either.
     logInWith(screen, kUser, kPassword);
     EXPECT_TRUE(secrets->entries.isEmpty());
+}
+
+// Return in the password field sends the login; a press of "登录" that
+// reaches the button while the login waits for its answer (the waiting
+// alert covers the button once shown) sends nothing more.
+TEST_F(LoginPeerTest, ReturnThenAPressOfLoginSendsOneLogin)
+{
+    SubscriberLoginC* screen = openLogin();
+    const int before = packetsSeen(2936);
+    type(screen->userNameT(), kUser);
+    type(screen->pwT(), kPassword);
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(screen->pwT(), rectCenter(screen->pwT()->bounds())));
+    uitest::drain();
+    ASSERT_TRUE(screen->pwT()->isFirstResponder());
+    QTest::keyClick(screen->pwT()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(screen->isLoggingIn());
+    tap(screen->loginBtn());
+    ASSERT_TRUE(waitForPackets(2936, before + 1));
+    ASSERT_TRUE(waitFor([&] { return !screen->isLoggingIn(); }));
+    ASSERT_TRUE(settleConnection());
+    EXPECT_EQ(packetsSeen(2936), before + 1);
+    EXPECT_EQ(stack(), QStringList{QStringLiteral("home")});
 }
 
 TEST_F(LoginPeerTest, FieldsRefuseTextBeyondSixtyThreeBytes)
