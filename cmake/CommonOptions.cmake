@@ -147,8 +147,11 @@ endfunction()
 # type's flags. The test precompiled headers are made the same way.
 set(QNV_TEST_COMPILE_OPTIONS -O0)
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
+# SECRET_SERVICE names tests that need a desktop Secret Service: they run
+# on their own under tests/scripts/with-secret-service.sh (a private D-Bus
+# session with GNOME Keyring) and are left out of the shards.
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN qnv_testmain)
   endif()
@@ -167,15 +170,24 @@ function(qnv_test name)
   else()
     qnv_reuse_pch(${name} qnv_pch_test)
   endif()
+  foreach(test IN LISTS ARG_SECRET_SERVICE)
+    add_test(NAME ${test}/secret-service
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/scripts/with-secret-service.sh"
+              $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${test})
+    set_tests_properties(${test}/secret-service PROPERTIES
+      LABELS "${ARG_LABELS}" TIMEOUT 1500 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endforeach()
   if(NOT QNV_GROUP_TESTS)
+    # Without the Secret Service the discovered copies skip themselves.
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     return()
   endif()
   set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${ARG_SHARDS})
-  if(ARG_ISOLATED)
-    list(JOIN ARG_ISOLATED ":" isolated)
+  set(apart ${ARG_ISOLATED} ${ARG_SECRET_SERVICE})
+  if(apart)
+    list(JOIN apart ":" isolated)
     list(APPEND environment "GTEST_FILTER=-${isolated}")
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")

@@ -424,16 +424,31 @@ void DataEngineSettings::forgetSavedMarketPassword()
 void DataEngineSettings::loadSavedMarketPassword(const QString& name)
 {
     DataEngine& engine = self();
+    m_passwordPending = true;
     SecretStore::readSecret(kMarketSecretService, marketPasswordKey(name), &engine,
                             [this, name](std::optional<QString> password) {
-        if (!password || password->isEmpty())
-            return;
+        m_passwordPending = false;
         // Only while the loaded user is still the one waiting for it: a login
         // typed meanwhile, or the switches turned off, win.
-        if (!bAutoLogin || !bSaveUserName || reg_username != capText(name) || !reg_userpws.isEmpty())
-            return;
-        self().saveCurrenUserName(name, *password);
+        if (password && !password->isEmpty() && bAutoLogin && bSaveUserName && reg_username == capText(name)
+            && reg_userpws.isEmpty())
+            self().saveCurrenUserName(name, *password);
+        else if (!password)
+            qCInfo(lcDataEngine) << "no saved market password could be read: the automatic login goes without the user";
+        for (auto& [context, fn] : std::exchange(m_afterPasswordRead, {})) {
+            if (context)
+                fn();
+        }
     });
+}
+
+void DataEngineSettings::whenSavedPasswordRead(QObject* context, std::function<void()> fn)
+{
+    if (!m_passwordPending) {
+        fn();
+        return;
+    }
+    m_afterPasswordRead.emplace_back(context, std::move(fn));
 }
 
 void DataEngineSettings::moveLegacyMarketPassword(const QString& name, const QString& password)

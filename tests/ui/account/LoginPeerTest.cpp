@@ -259,6 +259,37 @@ TEST_F(LoginPeerTest, ReturnThenAPressOfLoginSendsOneLogin)
     EXPECT_EQ(stack(), QStringList{QStringLiteral("home")});
 }
 
+// Where no secret store answers, the password cannot be remembered: the
+// switch goes off, and turned on it says so and goes off again. Nothing is
+// kept, and the start-up login never carries the name without it.
+TEST_F(LoginPeerTest, WithoutASecretStoreTheRememberSwitchSaysSoAndStaysOff)
+{
+    secrets->available = false;
+    SubscriberLoginC* screen = openLogin();
+    EXPECT_FALSE(screen->saveUserData()->isOn());
+    uitest::Finger finger;
+    Switch* remember = screen->saveUserData();
+    finger.tap(uitest::screenPoint(remember, rectCenter(remember->bounds())));
+    uitest::drain();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("无法保存密码"));
+    EXPECT_FALSE(remember->isOn());
+    closeAlerts();
+
+    logInWith(screen, kUser, kPassword);
+    EXPECT_TRUE(secrets->entries.isEmpty());
+    EXPECT_FALSE(engine()->bSaveUserName);
+    const int before = packetsSeen(2936);
+    engine()->requestKeptUserLogin(0, QString());
+    ASSERT_TRUE(waitForPackets(2936, before + 1));
+    // The kept pair went with that login: a name alone never goes.
+    engine()->reg_userpws.clear();
+    engine()->requestKeptUserLogin(0, QString());
+    ASSERT_TRUE(waitForPackets(2936, before + 2));
+    EXPECT_EQ(lastRequest(2936).value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(lastRequest(2936).value(QStringLiteral("password_len")).toInt(), 0);
+}
+
 TEST_F(LoginPeerTest, FieldsRefuseTextBeyondSixtyThreeBytes)
 {
     SubscriberLoginC* screen = openLogin();
