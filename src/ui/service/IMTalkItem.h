@@ -33,6 +33,7 @@
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "ui/service/ChatBubble.h"
@@ -43,7 +44,6 @@
 #include <memory>
 #include <vector>
 
-class Button;
 class ImageView;
 
 class IMTalkItem : public WTViewBaseController,
