@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
@@ -27,7 +28,6 @@
 #include <QtCore/QPointer>
 
 class Button;
-class Label;
 class ScrollView;
 
 class ContractSignPage : public WTTableViewBaseController, public AlertViewDelegate {
