@@ -12,6 +12,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/web/WebView.h"
+#include "ui/browser/BroPageController.h"
 #include "util/Util.h"
 #include "TestSupport.h"
 
@@ -375,4 +377,38 @@ TEST_F(LaunchPeerTest, RestartedMarketServerIsBackInUseWithinTheCap)
     EXPECT_TRUE(answered);
     EXPECT_FALSE(comm->bInitStatus);
     EXPECT_EQ(comm->serverPort, marketPeer.port(QStringLiteral("market")));
+}
+
+namespace {
+
+// The whole application as main() starts it.
+class LaunchWebEngineTest : public RoadFixture {};
+
+} // namespace
+
+// The home screen's news page is not on screen: a launch that shows no web
+// page makes no web view and opens no web engine, however long it then runs.
+TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
+{
+    const bool openedBefore = WebView::isEngineLoaded();  // by an earlier test of this process
+    FakeClock clock;
+    Qnv_IphoneAppDelegate* d = start();
+    DataEngine* engine = DataEngine::Instance();
+    // The launch's timers run on the fake clock, kept up with real time
+    // while the launch talks to the peers.
+    ASSERT_TRUE(qnvtest::waitKeepingUp(
+        [&] {
+            return !d->bInit() && (!engine->stocklistlist.isEmpty() || !engine->mainpageselfselstocklist.isEmpty());
+        },
+        [&](double seconds) { clock.advance(seconds); }))
+        << "stage " << d->progFlag();
+    QnvMainScreenController* home = manager()->homeScreen();
+    ASSERT_NE(home, nullptr);
+    auto* news = dynamic_cast<BroPageController*>(home->broController());
+    ASSERT_NE(news, nullptr) << "the real news page, as main() registers it";
+    clock.advance(60);
+    uitest::drain(10);
+    EXPECT_EQ(news->subWebView(), nullptr) << "the news page was loaded off screen";
+    if (!openedBefore)
+        EXPECT_FALSE(WebView::isEngineLoaded());
 }
