@@ -20,7 +20,7 @@ application's resident and proportional set sizes, its threads, and the web
 engine's helper processes (any descendants) with their proportional set
 size. A launch that shows no web page has none.
 
-  python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--json FILE]
+  python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--anchor] [--json FILE]
                           [--session S] [--offline]
 
 With --session S (on the virtual X server only) each run then goes on for
@@ -32,7 +32,11 @@ largest seen and those at the end ("_session"). --offline points the
 management servers at a closed port (the market servers unreachable).
 
 Several --build folders run alternately, round after round, so that a load
-on the machine weighs on each alike. Prints the median, minimum and maximum
+on the machine weighs on each alike. With --anchor, each round also starts
+the bare Qt Widgets window of the first build (bench/qnv_bare_window: one
+320x568 window with a label, its first paint logged the same way), and the
+first frame of each build is given as a multiple of the anchor's (the
+median of the rounds' ratios). Prints the median, minimum and maximum
 of each figure per build and the machine's load average. Linux only.
 """
 
@@ -269,12 +273,10 @@ def run_session(proc, xtest, seconds):
     return result
 
 
-def run_once(exe, env, settle, timeout, session=0, xtest=None, offline=False):
+def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None, offline=False):
     documents = tempfile.mkdtemp(prefix='qnv-launch-')
     os.chmod(documents, 0o700)
-    # A local channel of its own: another instance running on the machine
-    # would take the launch over.
-    env = dict(env, QNV_DOCUMENTS_DIR=documents, QNV_CHANNEL=os.path.basename(documents))
+    env = dict(env, QNV_DOCUMENTS_DIR=documents)
     seen = {}
     t0 = time.monotonic()
     proc = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -296,10 +298,10 @@ def run_once(exe, env, settle, timeout, session=0, xtest=None, offline=False):
     try:
         deadline = t0 + timeout
         # Offline there is no home data: the readings follow the first frame.
-        ready = 'mapped' if offline else 'home_data'
+        ready = 'mapped' if offline else until
         while ready not in seen and time.monotonic() < deadline and proc.poll() is None:
             time.sleep(0.002)
-        if ready in seen:
+        if until == 'home_data' and ready in seen:
             time.sleep(0.3)
             result.update({k + '_home': v for k, v in memory(proc.pid).items()})
             end = time.monotonic() + settle
@@ -338,6 +340,9 @@ def main():
     parser.add_argument('--settle', type=float, default=4.0,
                         help='seconds after the home data for the second memory reading')
     parser.add_argument('--timeout', type=float, default=30.0)
+    parser.add_argument('--anchor', nargs='?', const='', default=None, metavar='EXE',
+                        help='time the bare Qt Widgets window in the same rounds (default: the first '
+                             'build\'s bench/qnv_bare_window)')
     parser.add_argument('--json', help='write every run to this file')
     parser.add_argument('--session', type=float, default=0,
                         help='seconds of market screens clicked after the settle reading (virtual X server only)')
@@ -350,6 +355,13 @@ def main():
         if not os.access(exe, os.X_OK):
             sys.exit('no %s: build the qnv target first' % exe)
         exes.append(exe)
+    anchor = None
+    if args.anchor:
+        anchor = os.path.abspath(args.anchor)
+    elif args.anchor is not None:
+        anchor = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(exes[0]))), 'bench', 'qnv_bare_window')
+    if anchor and not os.access(anchor, os.X_OK):
+        sys.exit('no %s: build the qnv_bare_window target first' % anchor)
 
     display_env, xvfb = start_display()
     xtest = None
@@ -381,13 +393,20 @@ def main():
             'QT_LOGGING_RULES': 'qnv.app.info=true;qnv.ui.home.info=true;qnv.ui.web.info=true',
         })
         env.pop('QNV_DOCUMENTS_DIR', None)
+        # A channel of its own, so that an instance running elsewhere on the
+        # machine (a test, scripts/run.sh) does not take the launch over.
+        env['QNV_CHANNEL'] = 'qnv-launch-bench-%d' % os.getpid()
         results = {build: [] for build in builds}
+        anchors = []
         loads = []
         for _ in range(args.runs):
+            if anchor:
+                loads.append(os.getloadavg()[0])
+                anchors.append(run_once(anchor, env, args.settle, args.timeout, until='mapped'))
             for build, exe in zip(builds, exes):
                 loads.append(os.getloadavg()[0])
-                results[build].append(run_once(exe, env, args.settle, args.timeout, args.session, xtest,
-                                                args.offline))
+                results[build].append(run_once(exe, env, args.settle, args.timeout, session=args.session,
+                                               xtest=xtest, offline=args.offline))
     finally:
         for peer in reversed(peers):
             peer.stop()
@@ -408,9 +427,20 @@ def main():
             if not values:
                 continue
             print('  %-24s %9.1f   [%.1f-%.1f]' % (key, statistics.median(values), min(values), max(values)))
+        if anchor:
+            ratios = [r['mapped_ms'] / a['mapped_ms'] for r, a in zip(results[build], anchors)
+                      if 'mapped_ms' in r and a.get('mapped_ms')]
+            if ratios:
+                print('  %-24s %9.2f   [%.2f-%.2f]' % ('mapped / anchor', statistics.median(ratios), min(ratios),
+                                                      max(ratios)))
+    if anchor:
+        values = [a['mapped_ms'] for a in anchors if 'mapped_ms' in a]
+        if values:
+            print('\nanchor, bare Qt Widgets window (%d runs): mapped_ms %.1f   [%.1f-%.1f]'
+                  % (len(values), statistics.median(values), min(values), max(values)))
     if args.json:
         with open(args.json, 'w') as f:
-            json.dump({'loads': loads, 'results': results}, f, indent=1)
+            json.dump({'loads': loads, 'results': results, 'anchor': anchors}, f, indent=1)
 
 
 if __name__ == '__main__':
