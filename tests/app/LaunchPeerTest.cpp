@@ -17,9 +17,12 @@
 #include "util/Util.h"
 #include "TestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -384,6 +387,41 @@ namespace {
 // The whole application as main() starts it.
 class LaunchWebEngineTest : public RoadFixture {};
 
+// The web engine's helper processes below this one (Chromium's zygote,
+// renderers, utility processes: the engine's QtWebEngineProcess).
+QSet<qint64> webEngineHelpers()
+{
+    QHash<qint64, qint64> parents;
+    QHash<qint64, QByteArray> names;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.fileName().toLongLong(&number);
+        QFile stat(entry.filePath() + QStringLiteral("/stat"));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (close < 0 || rest.size() < 2)
+            continue;
+        parents.insert(pid, rest.at(1).toLongLong());
+        names.insert(pid, line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+    }
+    QSet<qint64> helpers;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        if (!names.value(it.key()).startsWith("QtWebEngine"))
+            continue;
+        for (qint64 up = it.value(); up > 1; up = parents.value(up, 0)) {
+            if (up == getpid()) {
+                helpers.insert(it.key());
+                break;
+            }
+        }
+    }
+    return helpers;
+}
+
 } // namespace
 
 // The home screen's news page is not on screen: a launch that shows no web
@@ -391,6 +429,7 @@ class LaunchWebEngineTest : public RoadFixture {};
 TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
 {
     const bool openedBefore = WebView::isEngineLoaded();  // by an earlier test of this process
+    const QSet<qint64> helpersBefore = webEngineHelpers();
     FakeClock clock;
     Qnv_IphoneAppDelegate* d = start();
     DataEngine* engine = DataEngine::Instance();
@@ -409,6 +448,8 @@ TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
     clock.advance(60);
     uitest::drain(10);
     EXPECT_EQ(news->subWebView(), nullptr) << "the news page was loaded off screen";
-    if (!openedBefore)
+    EXPECT_TRUE(webEngineHelpers().subtract(helpersBefore).isEmpty()) << "a web-engine process started";
+    if (!openedBefore) {
         EXPECT_FALSE(WebView::isEngineLoaded());
+    }
 }
