@@ -21,7 +21,7 @@ engine's helper processes (any descendants) with their proportional set
 size. A launch that shows no web page has none.
 
   python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--anchor] [--json FILE]
-                          [--session S] [--offline]
+                          [--session S | --web] [--offline]
 
 With --session S (on the virtual X server only) each run then goes on for
 S seconds of market screens, clicked as a user would through the XTEST
@@ -30,6 +30,10 @@ self-selected list, the home screen, round after round (no web page among
 them). Memory and helpers are read every 10 seconds; the figures are the
 largest seen and those at the end ("_session"). --offline points the
 management servers at a closed port (the market servers unreachable).
+With --web (Xvfb too) each run instead taps the home screen's 精品资讯 icon,
+a page of the information site, and gives the time from the tap to the
+page shown ("web_open_ms", the engine's opening included) and the memory
+and helpers a second later ("_web").
 
 Several --build folders run alternately, round after round, so that a load
 on the machine weighs on each alike. With --anchor, each round also starts
@@ -206,6 +210,8 @@ SESSION_ROUND = [
     ('back', 40, 41, 2.0),
     ('home', 39, TOOLBAR_Y, 3.0),
 ]
+# The home screen's icon of the information site's news page.
+WEB_PAGE_ICON = ('精品资讯', 160, 280)
 
 
 def descendants(pid):
@@ -270,10 +276,32 @@ def run_session(proc, xtest, seconds):
     result = {k + '_session': v for k, v in samples[-1].items()}
     result.update({k + '_session_max': max(s[k] for s in samples) for k in ('rss_mb', 'helpers', 'helpers_pss_mb')})
     result['clicks'] = step
+    result['rss_mb_samples'] = [round(s['rss_mb'], 1) for s in samples]
     return result
 
 
-def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None, offline=False):
+def open_web_page(proc, xtest, seen, t0, timeout):
+    """Taps the home screen's 精品资讯 icon, whose screen is a page of the
+    information site: the time from the tap to the page shown, and memory
+    and helpers a second later."""
+    _what, x, y, stay = FIRST_RUN_NOTICE
+    xtest.click(x, y)
+    time.sleep(stay)
+    _what, x, y = WEB_PAGE_ICON
+    xtest.click(x, y)
+    tap = (time.monotonic() - t0) * 1000.0
+    deadline = time.monotonic() + timeout
+    while 'web_page' not in seen and time.monotonic() < deadline and proc.poll() is None:
+        time.sleep(0.002)
+    result = {}
+    if 'web_page' in seen:
+        result['web_open_ms'] = seen['web_page'] - tap
+        time.sleep(1.0)
+        result.update({k + '_web': v for k, v in memory(proc.pid).items()})
+    return result
+
+
+def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None, offline=False, web=False):
     documents = tempfile.mkdtemp(prefix='qnv-launch-')
     os.chmod(documents, 0o700)
     env = dict(env, QNV_DOCUMENTS_DIR=documents)
@@ -308,7 +336,9 @@ def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None
             while time.monotonic() < end and proc.poll() is None:
                 time.sleep(0.05)
             result.update({k + '_settled': v for k, v in memory(proc.pid).items()})
-            if session > 0 and xtest:
+            if web and xtest:
+                result.update(open_web_page(proc, xtest, seen, t0, timeout))
+            elif session > 0 and xtest:
                 result.update(run_session(proc, xtest, session))
     finally:
         helpers = descendants(proc.pid)
@@ -347,7 +377,11 @@ def main():
     parser.add_argument('--session', type=float, default=0,
                         help='seconds of market screens clicked after the settle reading (virtual X server only)')
     parser.add_argument('--offline', action='store_true', help='the market servers unreachable')
+    parser.add_argument('--web', action='store_true',
+                        help='after the settle reading, open the first web page by a tap (instead of a session)')
     args = parser.parse_args()
+    if args.web and args.session > 0:
+        parser.error('--web and --session are separate runs')
     builds = args.build or ['build/release']
     exes = []
     for build in builds:
@@ -365,9 +399,9 @@ def main():
 
     display_env, xvfb = start_display()
     xtest = None
-    if args.session > 0:
+    if args.session > 0 or args.web:
         if display_env.get('QT_QPA_PLATFORM') != 'xcb':
-            sys.exit('--session needs the virtual X server (Xvfb)')
+            sys.exit('--session and --web need the virtual X server (Xvfb)')
         xtest = XTest(display_env['DISPLAY'])
     peers = []
     try:
@@ -406,7 +440,7 @@ def main():
             for build, exe in zip(builds, exes):
                 loads.append(os.getloadavg()[0])
                 results[build].append(run_once(exe, env, args.settle, args.timeout, session=args.session,
-                                               xtest=xtest, offline=args.offline))
+                                               xtest=xtest, offline=args.offline, web=args.web))
     finally:
         for peer in reversed(peers):
             peer.stop()
@@ -419,7 +453,8 @@ def main():
     keys = ['mapped_ms', 'home_data_ms', 'web_page_ms', 'engine_open_ms', 'rss_mb_home', 'pss_mb_home', 'threads_home',
             'helpers_home', 'rss_mb_settled', 'pss_mb_settled', 'threads_settled', 'helpers_settled',
             'helpers_pss_mb_settled', 'clicks', 'rss_mb_session', 'pss_mb_session', 'helpers_session',
-            'rss_mb_session_max', 'helpers_session_max', 'helpers_pss_mb_session_max']
+            'rss_mb_session_max', 'helpers_session_max', 'helpers_pss_mb_session_max', 'web_open_ms', 'rss_mb_web',
+            'helpers_web', 'helpers_pss_mb_web']
     for build in builds:
         print('\n%s (%d runs): median [min-max]' % (build, len(results[build])))
         for key in keys:
