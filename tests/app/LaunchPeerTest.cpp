@@ -426,10 +426,9 @@ QSet<qint64> webEngineHelpers()
 
 // The home screen's news page is not on screen: a launch that shows no web
 // page makes no web view and opens no web engine, however long it then runs.
+// (In a process of its own: the engine, once open, stays for the process.)
 TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
 {
-    const bool openedBefore = WebView::isEngineLoaded();  // by an earlier test of this process
-    const QSet<qint64> helpersBefore = webEngineHelpers();
     FakeClock clock;
     Qnv_IphoneAppDelegate* d = start();
     DataEngine* engine = DataEngine::Instance();
@@ -448,8 +447,6 @@ TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
     clock.advance(60);
     uitest::drain(10);
     EXPECT_EQ(news->subWebView(), nullptr) << "the news page was loaded off screen";
-    EXPECT_TRUE(webEngineHelpers().subtract(helpersBefore).isEmpty()) << "a web-engine process started";
-    if (!openedBefore) {
-        EXPECT_FALSE(WebView::isEngineLoaded());
-    }
+    EXPECT_FALSE(WebView::isEngineLoaded());
+    EXPECT_TRUE(webEngineHelpers().isEmpty()) << "a web-engine process started";
 }
