@@ -14,7 +14,6 @@
 
 #include "TestSupport.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
 #include <QtCore/QJsonArray>
@@ -84,20 +83,10 @@ protected:
     }
     bool waitFor(const std::function<bool()>& done)
     {
-        QElapsedTimer real;
-        real.start();
-        qint64 last = 0;
-        while (!done()) {
-            if (real.elapsed() > qnvtest::kHangMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-            const qint64 now = real.elapsed();
+        return qnvtest::waitKeepingUp(done, [this](double seconds) {
             if (clock)
-                clock->advance(qMin<qint64>(now - last, 50) / 1000.0);
-            last = now;
-        }
-        return true;
+                clock->advance(seconds);
+        });
     }
 
     PeerProcess market;
