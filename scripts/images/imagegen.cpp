@@ -15,7 +15,9 @@
 // "#aarrggbb"):
 //   ["fill", colour]
 //   ["rect", [x, y, w, h], colour]
-//   ["vgradient", [x, y, w, h], top colour, bottom colour]
+//   ["vgradient", [x, y, w, h], top colour, bottom colour, radius?]
+//                                 (radius: the top corners round off, a gloss
+//                                 over a rounded rectangle)
 //   ["hgradient", [x, y, w, h], left colour, right colour]
 //   ["roundRect", [x, y, w, h], radius, fill colour or "", stroke colour?, width?]
 //   ["ellipse", [x, y, w, h], fill colour or "", stroke colour?, width?]
@@ -272,7 +274,17 @@ bool draw(QPainter& p, const QJsonArray& op, const QSizeF& size, QString* error)
         QLinearGradient g(r.topLeft(), name == u"vgradient" ? r.bottomLeft() : r.topRight());
         g.setColorAt(0, colourOf(op.at(2)));
         g.setColorAt(1, colourOf(op.at(3)));
-        p.fillRect(r, g);
+        const qreal radius = op.size() > 4 ? op.at(4).toDouble() : 0;
+        if (radius > 0) {
+            // A gloss over a rounded shape keeps inside its rounded top corners.
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(r.x(), r.y(), r.width(), r.height() + radius), radius, radius);
+            QPainterPath box;
+            box.addRect(r);
+            p.fillPath(shape.intersected(box), g);
+        } else {
+            p.fillRect(r, g);
+        }
     } else if (name == u"roundRect") {
         fillAndStroke(p, op, 3);
         const qreal radius = op.at(2).toDouble();

@@ -18,7 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
@@ -32,6 +32,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/service/ServiceScreens.h"
 #include "ui/service-contract/ServiceContractScreens.h"
+#include "ui/shell/ViewBaseController.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-fund/TradeFundScreens.h"
 #include "ui/trade-login/TradeLoginScreens.h"
@@ -98,6 +99,8 @@ Qnv_IphoneAppDelegate::Qnv_IphoneAppDelegate()
 
 Qnv_IphoneAppDelegate::~Qnv_IphoneAppDelegate()
 {
+    keynav::setEnabledCheck({});
+    keynav::setTypingTarget({});
     if (g_current == this)
         g_current = nullptr;
     if (marketApplication() == this)
@@ -257,6 +260,20 @@ void Qnv_IphoneAppDelegate::buildWindow()
     // fonts, which the launch screen does not draw.
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
+    // The desktop keys walk the screens once the launch screen is gone.
+    const QPointer<Qnv_IphoneAppDelegate> self = this;
+    keynav::setEnabledCheck([self] { return self && !self->welcomeV && self->NavController; });
+    // A character typed on a market screen without a text input opens the
+    // code search, which takes it.
+    keynav::setTypingTarget([self] {
+        auto* market = self && self->NavController
+                           ? dynamic_cast<ViewBaseController*>(self->NavController->topViewController())
+                           : nullptr;
+        if (!market)
+            return false;
+        market->findStock();
+        return true;
+    });
     window->makeKeyAndVisible();
 }
 
@@ -268,26 +285,7 @@ bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
         // Not while the window paints.
         runAfterDelay(0, [this] { attachScreens(); }, this);
     }
-    // Escape that nothing on the screen took (an alert, a menu, the
-    // keypad) goes back, as the navigation bar's back button does.
-    if (event->type() == QEvent::KeyPress && watched == Screen::main().hostWidget()) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && goBackByKey())
-            return true;
-    }
     return QObject::eventFilter(watched, event);
-}
-
-bool Qnv_IphoneAppDelegate::goBackByKey()
-{
-    if (welcomeV || !NavController || !AlertView::visibleAlerts().isEmpty() || Keyboard::isVisible())
-        return false;
-    NavigationBar* bar = NavController->navigationBar();
-    Button* back = bar && !bar->isHidden() ? bar->backButton() : nullptr;
-    if (!back || back->isHidden() || !back->isEnabled())
-        return false;
-    back->sendActionsForControlEvents(Control::TouchUpInside);
-    return true;
 }
 
 void Qnv_IphoneAppDelegate::attachScreens()

@@ -238,9 +238,6 @@ private:
     // launch screen, hidden; once. The first frame draws the launch screen
     // alone, so this waits for it, or for whatever needs the stack shown.
     void attachScreens();
-    // Taps the navigation bar's back button for the Escape key, when the
-    // launch is over, no alert or keyboard is up and a back button shows.
-    bool goBackByKey();
     void readLaunchPush(const QVariantMap& launchOptions);
     void removeWelcomeView();
     void finishBulletin();
@@ -296,6 +293,6 @@ private:
 
 protected:
     // Logs when the desktop window first paints (the launch's timing) and
-    // then attaches the screens; Escape goes back.
+    // then attaches the screens.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

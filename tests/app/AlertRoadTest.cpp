@@ -181,7 +181,7 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     ASSERT_TRUE(settle([&] { return editor->staticData() != nullptr; }));
 
     // Thresholds by the desktop keyboard: a click in 价格高于, digits, Tab on
-    // to 价格低于, digits, Return saves.
+    // to 价格低于, digits; 保存 takes a click with the keypad up.
     click(editor->fieldOfTag(0));
     ASSERT_EQ(editor->txtField(), editor->fieldOfTag(0));
     QTest::keyClicks(road::editedField(), QStringLiteral("30.5"));
@@ -192,7 +192,8 @@ TEST_F(AlertRoadTest, AddAnAlertByMouseAndKeysThenAPushedAlertOpensTheCentre)
     EXPECT_EQ(editor->fieldOfTag(0)->text(), QStringLiteral("30.5"));
     EXPECT_EQ(editor->fieldOfTag(1)->text(), QStringLiteral("26"));
     shot("editor");
-    QTest::keyClick(road::editedField(), Qt::Key_Return);
+    ASSERT_TRUE(road::editedField());
+    click(navButton(QStringLiteral("保存")));
     ASSERT_TRUE(settle([] { return road::alertStarting(QStringLiteral("预警数据保存成功")) != nullptr; }));
     shot("saved");
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);

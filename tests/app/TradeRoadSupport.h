@@ -343,7 +343,7 @@ protected:
         type(login->accountList()->textField(), account);
         type(login->passwordField(), QStringLiteral("111111"));
         shot("login_form");
-        // Return in the password logs in (the keyboard covers the button).
+        // Return in the password logs in, as the button does.
         pressEnter();
         ASSERT_TRUE(waitForTop(menu)) << topName();
         EXPECT_TRUE(login->passwordField()->text().isEmpty());

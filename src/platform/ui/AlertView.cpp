@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
@@ -45,6 +46,9 @@ protected:
         if (code != Qt::Key_Return && code != Qt::Key_Enter && code != Qt::Key_Escape)
             return false;
         if (!m_alert || !m_alert->isTopmost())
+            return false;
+        // A button the arrow keys chose takes Enter itself.
+        if (code != Qt::Key_Escape && keynav::hasSelection())
             return false;
         // The override is only claimed here; the press that follows acts.
         if (event->type() == QEvent::ShortcutOverride) {

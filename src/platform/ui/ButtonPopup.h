@@ -18,6 +18,7 @@
 // owned.
 
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/View.h"
 
@@ -102,6 +103,7 @@ protected:
         const QPointer<ButtonPopup> self = this;
         prepareToPresent(*m_window);
         m_window->addSubview(this);
+        keynav::setRole(this, keynav::Role::Grid);  // the arrow keys walk the buttons
         m_window->onKey = [self](int key) {
             if (!self)
                 return false;

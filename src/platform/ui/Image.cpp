@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtGui/QPainter>
 
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -220,8 +221,17 @@ void Image::drawInRect(QPainter& painter, const RectF& rect) const
         const qreal b = m_topCap > 0 ? qMax<qreal>(0, s.height() - t - 1) : 0;
         const qreal xs[4] = {0, l, s.width() - r, s.width()};
         const qreal ys[4] = {0, t, s.height() - b, s.height()};
-        const qreal dx[4] = {rect.left(), rect.left() + l, rect.right() - r, rect.right()};
-        const qreal dy[4] = {rect.top(), rect.top() + t, rect.bottom() - b, rect.bottom()};
+        qreal dx[4] = {rect.left(), rect.left() + l, rect.right() - r, rect.right()};
+        qreal dy[4] = {rect.top(), rect.top() + t, rect.bottom() - b, rect.bottom()};
+        // The pieces meet on whole device pixels: a seam between two
+        // pieces that both cover part of one pixel shows as a faint line.
+        const QTransform device = painter.deviceTransform();
+        if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+            for (int i = 1; i < 3; ++i) {
+                dx[i] = (std::round(dx[i] * device.m11() + device.dx()) - device.dx()) / device.m11();
+                dy[i] = (std::round(dy[i] * device.m22() + device.dy()) - device.dy()) / device.m22();
+            }
+        }
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) {
                 const QRectF src(xs[i] * m_scale, ys[j] * m_scale, (xs[i + 1] - xs[i]) * m_scale,

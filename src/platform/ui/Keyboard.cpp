@@ -23,7 +23,7 @@ namespace {
 constexpr double kSlideSeconds = 0.25;
 
 struct KeyboardState {
-    qreal systemHeight = Keyboard::kDefaultHeight;
+    qreal systemHeight = 0;
     const void* owner = nullptr;
     QPointer<Window> window;
     QPointer<View> inputView;

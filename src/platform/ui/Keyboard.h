@@ -2,12 +2,13 @@
 // The keyboard area at the bottom of the screen and its notifications.
 //
 // While a text input is being edited, the keyboard area holds the input's
-// own input view (the application's keypads) or, for the system keyboard,
-// a stand-in panel of the same height as the phone's keyboard (216 points)
-// that tells the user to type on the desktop keyboard. Screens move their
-// content out of the way on the notifications as they did on the phone.
-// Setting the system keyboard height to 0 drops the stand-in (the system
-// keyboard then takes no room and posts no notifications).
+// own input view (the application's keypads). The system keyboard is the
+// desktop's own: it takes no room and posts no notifications, so nothing
+// covers the field being edited or the button that submits its form. Given
+// a height (setSystemKeyboardHeight, 216 points on the phone), a stand-in
+// panel that tells the user to type on the desktop keyboard takes its place
+// at the bottom of the screen, and screens move their content out of the
+// way on the notifications as they did on the phone.
 //
 // Notifications (NotificationCenter) carry kFrameBeginKey and kFrameEndKey
 // (QRectF, screen coordinates) and kAnimationDurationKey (seconds).
@@ -45,6 +46,7 @@ public:
     static const QString kFrameBeginKey;
     static const QString kFrameEndKey;
     static const QString kAnimationDurationKey;
+    // The phone's keyboard height, for a stand-in panel.
     static constexpr qreal kDefaultHeight = 216;
 
     [[nodiscard]] static qreal systemKeyboardHeight();

@@ -1,5 +1,6 @@
 #include "platform/ui/PopupWindow.h"
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 
 #include <QtCore/QCoreApplication>
@@ -25,6 +26,9 @@ protected:
             return QObject::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        // A button the arrow keys chose takes Enter itself.
+        if (key != Qt::Key_Escape && keynav::hasSelection())
             return false;
         const QList<QPointer<PopupWindow>> open = openList();
         for (auto it = open.crbegin(); it != open.crend(); ++it) {

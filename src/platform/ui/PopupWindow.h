@@ -1,8 +1,8 @@
 #pragma once
 // A full-screen window at alert level that dims what lies under it and holds
 // one pop-up (an alert, an action sheet, the composer stand-in). While one
-// is open, the desktop's Escape and Enter go to the newest. Used by the
-// view layer only.
+// is open, the desktop's Escape and Enter go to the newest (the arrow keys
+// walk its buttons, keynav). Used by the view layer only.
 
 #include "platform/ui/Window.h"
 

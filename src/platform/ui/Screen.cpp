@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/Window.h"
 
@@ -428,6 +429,7 @@ QWidget* Screen::hostWidget()
         host->statusBar->refresh();
         for (const auto& [title, action] : m_windowActions)
             installWindowAction(title, action);
+        keynav::install(host);
     }
     return m_host.data();
 }

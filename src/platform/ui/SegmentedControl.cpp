@@ -4,6 +4,9 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 SegmentedControl::SegmentedControl(const QStringList& items, const RectF& frame)
     : Control(frame.isEmpty() ? RectF(frame.topLeft(), SizeF(qMax<qsizetype>(1, items.size()) * 60, 29)) : frame),
       m_titles(items), m_font(Fonts::systemFont(13))
@@ -41,14 +44,35 @@ void SegmentedControl::restyleLabels()
     }
 }
 
+namespace {
+
+// The relative luminance of a colour (sRGB), 0 black to 1 white.
+qreal luminance(const QColor& color)
+{
+    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+// How far apart two colours stand for reading text, 1 (none) to 21.
+qreal contrast(const QColor& a, const QColor& b)
+{
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
 QColor SegmentedControl::selectedTitleColor() const
 {
     if (m_tint.lightnessF() < 0.9)
         return Qt::white;
-    for (const View* view = this; view; view = view->superview()) {
+    // The colour behind the control, when it reads on the light fill;
+    // else black.
+    for (const View* view = superview(); view; view = view->superview()) {
         const QColor behind = view->backgroundColor();
         if (behind.isValid() && behind.alphaF() > 0.5)
-            return behind;
+            return contrast(behind, m_tint) >= 3 ? behind : QColor(Qt::black);
     }
     return Qt::black;
 }

@@ -4,7 +4,7 @@
 // while touched). Each segment's title is a Label subview of the control, so
 // callers may restyle them. The selected title is white on the tint; on a
 // tint too light for that it takes the colour behind the control, as if cut
-// out of the fill.
+// out of the fill, or black where that colour would not read on the fill.
 
 #include "platform/ui/Control.h"
 

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -103,6 +104,8 @@ View* TableView::makeTitleView(const QString& title, bool header) const
     const bool grouped = m_style == Style::Grouped;
     const qreal height = grouped ? kGroupedTitleHeight : kPlainTitleHeight;
     auto* view = new View(RectF(0, 0, width, height));
+    // A plain title: not an item of the keyboard's walk.
+    view->setObjectName(QStringLiteral("qnv-title-header"));
     if (!grouped)
         view->setBackgroundColor(QColor(247, 247, 247));
     auto* label = new Label(grouped ? RectF(15, header ? height - 24 : 4, width - 30, 20) : RectF(15, 0, width - 30, height));
@@ -215,6 +218,7 @@ void TableView::reloadData()
         if (cell && !m_visible.key(cell).isValid())
             cell->setHidden(true);
     }
+    keynav::itemsChanged(this);
 }
 
 void TableView::reloadRows(const QList<IndexPath>& indexPaths)
@@ -631,8 +635,10 @@ void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
     auto* grip = cell->findChild<View*>(TableReorderGrip::kName, Qt::FindDirectChildrenOnly);
     const bool movable = m_editing && m_dataSource && m_dataSource->canMoveRow(*this, indexPath);
     if (!movable) {
-        if (grip)
+        if (grip && !grip->isHidden()) {
             grip->setHidden(true);
+            cell->setNeedsLayout();
+        }
         return;
     }
     if (!grip) {
@@ -643,6 +649,7 @@ void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
     grip->setFrame(RectF(b.width() - TableReorderGrip::kWidth, 0, TableReorderGrip::kWidth, b.height()));
     grip->setHidden(false);
     cell->bringSubviewToFront(grip);
+    cell->setNeedsLayout();  // the accessory moves left of the grip
 }
 
 void TableView::gripReleased(TableViewCell* cell, const PointF& pointInTable)
@@ -656,6 +663,15 @@ void TableView::gripReleased(TableViewCell* cell, const PointF& pointInTable)
     }
     if (!from.isValid() || !to.isValid() || to.section != from.section || !moveRowAtIndexPath(from, to))
         reloadData();
+}
+
+// A row's place counted across the sections (the keyboard ring's items).
+static int flatRow(const TableView& table, const IndexPath& indexPath)
+{
+    int row = indexPath.row;
+    for (int s = 0; s < indexPath.section && s < table.numberOfSections(); ++s)
+        row += table.numberOfRowsInSection(s);
+    return row;
 }
 
 bool TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to)
@@ -672,8 +688,12 @@ bool TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to)
     reloadData();
     selectRow(to, false, ScrollPosition::None);
     scrollToRowAtIndexPath(to, ScrollPosition::None, false);
+    if (keynav::selectedView() == this)
+        keynav::select(this, flatRow(*this, to));
     return true;
 }
+
+
 
 bool TableView::handleMoveKey(int key, bool alt)
 {
@@ -686,15 +706,19 @@ bool TableView::handleMoveKey(int key, bool alt)
         if (alt || numberOfRowsInSection(0) == 0)
             return false;
         selectRow(IndexPath{0, 0}, false, ScrollPosition::None);
+        keynav::select(this, 0);  // the ring shows the selection whatever the cells' look
         return true;
     }
     const IndexPath next{current.section, current.row + step};
     if (next.row < 0 || next.row >= numberOfRowsInSection(current.section))
         return true;
-    if (alt)
+    if (alt) {
+        keynav::select(this, flatRow(*this, current));
         return moveRowAtIndexPath(current, next) || true;
+    }
     selectRow(next, false, ScrollPosition::None);
     scrollToRowAtIndexPath(next, ScrollPosition::None, false);
+    keynav::select(this, flatRow(*this, next));
     return true;
 }
 

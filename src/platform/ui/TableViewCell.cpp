@@ -269,13 +269,18 @@ void TableViewCell::prepareForReuse()
 void TableViewCell::layoutSubviews()
 {
     const RectF b = bounds();
-    qreal contentWidth = b.width();
+    // A row that can be moved keeps its right end for the reorder grip.
+    qreal right = b.width();
+    const auto* grip = findChild<View*>(QStringLiteral("qnv-reorder-grip"), Qt::FindDirectChildrenOnly);
+    if (grip && !grip->isHidden())
+        right -= grip->frame().width();
+    qreal contentWidth = right;
     View* accessory = m_accessoryView ? m_accessoryView.data() : m_standardAccessory.data();
     if (accessory) {
         const SizeF size = accessory->frame().size();
-        accessory->setFrame(RectF(b.width() - kMargin - size.width(), (b.height() - size.height()) / 2,
+        accessory->setFrame(RectF(right - kMargin - size.width(), (b.height() - size.height()) / 2,
                                   size.width(), size.height()));
-        contentWidth = b.width() - size.width() - kMargin - 10;
+        contentWidth = right - size.width() - kMargin - 10;
     }
     m_contentView->setFrame(RectF(0, 0, qMax<qreal>(0, contentWidth), b.height()));
     if (m_deleteButton) {

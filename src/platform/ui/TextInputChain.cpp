@@ -17,18 +17,9 @@ bool isShownAndTouchable(const View* view)
     return true;
 }
 
-bool takesText(View* view)
-{
-    if (auto* field = dynamic_cast<TextField*>(view))
-        return field->canBecomeFirstResponder();
-    if (auto* text = dynamic_cast<TextView*>(view))
-        return text->canBecomeFirstResponder();
-    return false;
-}
-
 void collect(View* view, QList<View*>* inputs)
 {
-    if (takesText(view)) {
+    if (TextInputChain::takesText(view)) {
         if (isShownAndTouchable(view))
             inputs->append(view);
         return;
@@ -37,13 +28,9 @@ void collect(View* view, QList<View*>* inputs)
         collect(child, inputs);
 }
 
-} // namespace
-
-bool TextInputChain::focusNext(View* from, bool forward)
+// The window's inputs in reading order.
+QList<View*> inputsOf(View* window)
 {
-    Window* window = from ? from->window() : nullptr;
-    if (!window)
-        return false;
     QList<View*> inputs;
     collect(window, &inputs);
     auto origin = [window](const View* v) { return v->convertPointToView(PointF(0, 0), window); };
@@ -52,6 +39,38 @@ bool TextInputChain::focusNext(View* from, bool forward)
         const PointF pb = origin(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
+    return inputs;
+}
+
+} // namespace
+
+bool TextInputChain::takesText(View* view)
+{
+    if (auto* field = dynamic_cast<TextField*>(view))
+        return field->canBecomeFirstResponder();
+    if (auto* text = dynamic_cast<TextView*>(view))
+        return text->canBecomeFirstResponder();
+    return false;
+}
+
+bool TextInputChain::focusFirst(View* window, bool forward)
+{
+    if (!window)
+        return false;
+    const QList<View*> inputs = inputsOf(window);
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (inputs.at(forward ? i : inputs.size() - 1 - i)->becomeFirstResponder())
+            return true;
+    }
+    return false;
+}
+
+bool TextInputChain::focusNext(View* from, bool forward)
+{
+    Window* window = from ? from->window() : nullptr;
+    if (!window)
+        return false;
+    const QList<View*> inputs = inputsOf(window);
     const qsizetype at = inputs.indexOf(from);
     if (at < 0 || inputs.size() < 2)
         return false;

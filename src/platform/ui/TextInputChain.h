@@ -10,8 +10,14 @@ class View;
 
 namespace TextInputChain {
 
+// A text field or text view that can be edited (the inputs the chain walks).
+bool takesText(View* view);
+
 // Makes the next (or previous) input after `from` the first responder,
 // passing over inputs that refuse; false when no other input took it.
 bool focusNext(View* from, bool forward);
+// Makes the first (or, backwards, the last) input of the window that takes
+// it the first responder; false when none did.
+bool focusFirst(View* window, bool forward);
 
 } // namespace TextInputChain

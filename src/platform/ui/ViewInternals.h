@@ -31,6 +31,10 @@ public:
     // A view is hidden or removed: touches in it are cancelled. A view being
     // destroyed gets no more calls; its touches are just dropped.
     static void viewGone(View* view, bool destroying = false);
+    // A tap at a point of a view (bounds coordinates), delivered to what
+    // lies under it as a click's touches would be; it counts as a single
+    // tap and leaves the multi-tap count of the clicks alone.
+    static void tap(View* view, const PointF& point);
 };
 
 // Opacity and transform of a view, applied to its rendering with its

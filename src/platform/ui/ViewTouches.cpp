@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kMouseId = -1;
+constexpr int kKeyTapId = -2;
 constexpr int kTouchIdBase = 1000;
 constexpr qreal kTapSlop = 20;  // points between the taps of a multi-tap
 
@@ -230,6 +231,22 @@ void TouchTracker::cancelled(int id)
     }
     if (View* target = t.target.data())
         target->touchesCancelled({t.touch}, eventFor(t.touch.m_timestamp));
+}
+
+void TouchTracker::tap(View* view, const PointF& point)
+{
+    Window* window = view ? view->window() : nullptr;
+    if (!window || isTracking(kKeyTapId))
+        return;
+    View* target = window->hitTest(view->convertPointToView(point, nullptr));
+    if (!target)
+        return;
+    const QPointF global = view->mapToGlobal(view->boundsToWidget(point));
+    const LastTap clicks = s_lastTap;
+    s_lastTap = LastTap();
+    began(target, kKeyTapId, global, 0);
+    ended(kKeyTapId, global, 0.05);
+    s_lastTap = clicks;
 }
 
 void TouchTracker::viewGone(View* view, bool destroying)

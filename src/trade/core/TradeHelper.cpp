@@ -49,6 +49,13 @@ constexpr CodeName kEntrustTypes[] = {
     {u"48", u"调账转入"},  {u"49", u"调账转出"},  {u"50", u"成本调整"},  {u"51", u"费用返还"},
 };
 
+constexpr CodeName kNeeqEntrustTypes[] = {
+    {u"81", u"限价买入"}, {u"82", u"限价卖出"}, {u"83", u"定价买入"},
+    {u"84", u"定价卖出"}, {u"85", u"成交确认买入"}, {u"86", u"成交确认卖出"},
+};
+
+constexpr CodeName kDividendMethods[] = {{u"1", u"现金分红"}, {u"4", u"红利再投"}};
+
 constexpr CodeName kCancelCodes[] = {{u"0", u"不可撤"}, {u"1", u"可撤"}};
 constexpr CodeName kTransferNames[] = {{u"0", u"资金转入"}, {u"1", u"资金转出"}, {u"2", u"金额查询"}};
 constexpr CodeName kCurrencyNames[] = {{u"0", u"人民币"}, {u"1", u"美元"}, {u"2", u"港币"}};
@@ -110,6 +117,17 @@ QString TradeHelper::getEntrustType(const QString& code) const
 QString TradeHelper::getOptionEntrustType(const QString& code) const
 {
     return lookUp(kOptionEntrustTypes, code);
+}
+
+QString TradeHelper::getNeeqEntrustType(const QString& code) const
+{
+    const QString name = lookUp(kNeeqEntrustTypes, code);
+    return name == code ? getEntrustType(code) : name;
+}
+
+QString TradeHelper::getDividendMethod(const QString& code) const
+{
+    return lookUp(kDividendMethods, code);
 }
 
 QString TradeHelper::getCancelCode(const QString& code) const

@@ -31,6 +31,12 @@ public:
     // 买入开仓, "2" 买入平仓, "3" 卖出开仓, "4" 卖出平仓, "5" 备兑开仓,
     // "6" 备兑平仓, "7" 行权, "8" 证券锁定, "9" 证券解锁.
     [[nodiscard]] QString getOptionEntrustType(const QString& code) const;
+    // The NEEQ orders' kinds (tag 1026 of the NEEQ orders and lists): "81"
+    // 限价买入, "82" 限价卖出, "83" 定价买入, "84" 定价卖出, "85" 成交确认买入,
+    // "86" 成交确认卖出; other codes as getEntrustType names them.
+    [[nodiscard]] QString getNeeqEntrustType(const QString& code) const;
+    // Dividend method of a fund (tag 1096): "1" 现金分红, "4" 红利再投.
+    [[nodiscard]] QString getDividendMethod(const QString& code) const;
     // Cancel flag (tag 1214): "0" 不可撤, "1" 可撤.
     [[nodiscard]] QString getCancelCode(const QString& code) const;
     // Transfer direction (tag 1193): "0" 资金转入, "1" 资金转出, "2" 金额查询.

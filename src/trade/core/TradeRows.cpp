@@ -37,8 +37,19 @@ QString displayValue(const ListNormal& row, QStringView tag, EntrustNames kinds)
 QString codedValue(QStringView tag, const QString& value, EntrustNames kinds)
 {
     const TradeHelper* helper = TradeHelper::Instance();
-    if (tag == u"1026")
-        return kinds == EntrustNames::Option ? helper->getOptionEntrustType(value) : helper->getEntrustType(value);
+    if (tag == u"1026") {
+        switch (kinds) {
+        case EntrustNames::Option:
+            return helper->getOptionEntrustType(value);
+        case EntrustNames::Neeq:
+            return helper->getNeeqEntrustType(value);
+        case EntrustNames::Stock:
+            break;
+        }
+        return helper->getEntrustType(value);
+    }
+    if (tag == u"1096")
+        return helper->getDividendMethod(value);
     if (tag == u"1028")
         return helper->getCurrencyName(value);
     if (tag == u"1214")

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -181,6 +182,31 @@ void StkDetailInfoViewController::loadSelfView()
         scroll->addSubview(tab);
     }
     m_panBtn->setBackgroundImage(Image::named(QStringLiteral("BG_Sel_H27.png")));
+    // Left and Right switch the tabs while the page that holds them shows;
+    // the chosen tab has the selection background.
+    const auto shownTabs = [this, scroll] {
+        QList<Button*> list;
+        for (Button* tab : {m_panBtn.data(), m_xiangBtn.data(), m_mingBtn.data()}) {
+            if (tab && !tab->isHidden() && scroll->bounds().contains(tab->frame()))
+                list.append(tab);
+        }
+        return list;
+    };
+    keynav::Items tabItems;
+    tabItems.count = [shownTabs] { return int(shownTabs().size()); };
+    tabItems.rect = [shownTabs](int i) {
+        const Button* tab = shownTabs().value(i);
+        return tab ? tab->frame() : RectF();
+    };
+    tabItems.current = [shownTabs] {
+        const QList<Button*> list = shownTabs();
+        for (int i = 0; i < list.size(); ++i) {
+            if (!list.at(i)->backgroundImage().isNull())
+                return i;
+        }
+        return -1;
+    };
+    keynav::setItems(scroll, keynav::Role::Tabs, std::move(tabItems));
 
     auto* dots = new PageControl(RectF(0, H - b - 44 - 40 - kSdStripHeight - kSdDotsHeight, W, kSdDotsHeight));
     dots->setBackgroundColor(Qt::transparent);

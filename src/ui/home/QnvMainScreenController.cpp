@@ -14,6 +14,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
@@ -158,6 +159,8 @@ void QnvMainScreenController::loadSelfView()
     scroll->setShowsHorizontalScrollIndicator(false);
     scroll->setPagingEnabled(false);
     scroll->setDelegate(this);
+    // The icons are a grid for the desktop's arrow keys.
+    keynav::setRole(scroll, keynav::Role::Grid);
     m_mScrollView = scroll;
 
     buildPanel(frame);

@@ -9,6 +9,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -102,6 +103,8 @@ void StkAddBatController::loadSelfView()
     table->setTableDelegate(this);
     table->setTableFooterView(footer);
     footer->setHidden(true);
+    // Rows move by their grips (a drag) and by the keys.
+    table->setEditing(true);
     root->addSubview(table);
     m_table = table;
 
@@ -429,21 +432,34 @@ TableViewCell* StkAddBatController::cellForRow(TableView& table, const IndexPath
 
 void StkAddBatController::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
-    m_selectedRow = indexPath.row;
-    table.deselectRow(indexPath, true);
+    // The clicked row is the one the keys move: marked as the arrows mark it.
+    keynav::select(&table, indexPath.row);
+}
+
+bool StkAddBatController::canMoveRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    return indexPath.row >= 0 && indexPath.row < m_array.size();
+}
+
+void StkAddBatController::moveRow(TableView& table, const IndexPath& from, const IndexPath& to)
+{
+    Q_UNUSED(table);
+    moveRow(from.row, to.row);
 }
 
 bool StkAddBatController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isviewupdate()) {
+    // Ctrl+Up / Ctrl+Down move the selected row too (Alt and a drag of the
+    // grip are the table's own).
+    if (event->type() == QEvent::KeyPress && isviewupdate() && m_table) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & Qt::ControlModifier && m_selectedRow >= 0
+        const IndexPath selected = m_table->indexPathForSelectedRow();
+        if (key->modifiers() & Qt::ControlModifier && selected.isValid()
             && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            const int to = m_selectedRow + (key->key() == Qt::Key_Up ? -1 : 1);
-            if (to >= 0 && to < m_array.size()) {
-                moveRow(m_selectedRow, to);
-                m_selectedRow = to;
-            }
+            const IndexPath to{selected.section, selected.row + (key->key() == Qt::Key_Up ? -1 : 1)};
+            if (to.row >= 0 && to.row < m_array.size())
+                m_table->moveRowAtIndexPath(selected, to);
             return true;
         }
     }

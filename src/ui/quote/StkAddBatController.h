@@ -11,8 +11,9 @@
 // an added code, and the home screen may add one while the editor is
 // covered, so a row index alone could name another code.
 //
-// Desktop habits: each row has a delete button; Ctrl+Up / Ctrl+Down move
-// the selected row. Made new for each opening. Main thread only.
+// Desktop habits: each row has a delete button and a grip that drags it to
+// another place; Up / Down choose a row, Alt or Ctrl with Up / Down move it.
+// Made new for each opening. Main thread only.
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
@@ -72,6 +73,8 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+    bool canMoveRow(TableView& table, const IndexPath& indexPath) override;
+    void moveRow(TableView& table, const IndexPath& from, const IndexPath& to) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,5 +93,4 @@ private:
     QString m_addSelfStkCode;
     QString m_addSelfStkName;
     int m_firstPos = 0;
-    int m_selectedRow = -1;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
@@ -47,6 +48,7 @@ CustomMenuView::CustomMenuView(const RectF& frame, ViewBaseController* controlle
     setFontsize(15);
     setClearsContextBeforeDrawing(true);
     setBackgroundColor(clearColor());
+    keynav::setRole(this, keynav::Role::Grid);
 }
 
 void CustomMenuView::moveTo(qreal y, bool animated)
@@ -71,11 +73,15 @@ void CustomMenuView::showMenuView(bool animated)
 {
     moveTo(m_menuShowPos.y(), animated);
     watchEscape(true);
+    // The shown menu takes the arrow keys.
+    keynav::select(this, -1);
 }
 
 void CustomMenuView::removeMenuView(bool animated)
 {
     watchEscape(false);
+    if (keynav::selectedView() == this)
+        keynav::clearSelection();
     moveTo(m_menuHiddenPos.y(), animated);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
@@ -187,6 +188,22 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
                        static_cast<View*>(m_titleToolBar), static_cast<View*>(m_TitleViewR),
                        m_TitleViewL, static_cast<View*>(m_leftTip), static_cast<View*>(m_rightTip)})
         addSubview(view);
+
+    // The desktop's arrow keys walk whole rows (both tables at once).
+    for (MYUITableView* table : {m_LTableV, m_RTableV})
+        keynav::setRole(table, keynav::Role::None);
+    keynav::Items rows;
+    rows.count = [this] { return int(m_rows.size()); };
+    rows.rect = [this](int row) {
+        RectF rect = m_LTableV->convertRectToView(m_LTableV->rectForRowAtIndexPath(IndexPath{0, row}), this);
+        rect.setLeft(0);
+        rect.setWidth(bounds().width());
+        return rect;
+    };
+    rows.reveal = [this](int row) {
+        m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false);
+    };
+    keynav::setItems(this, keynav::Role::List, std::move(rows));
 
     initListHeader();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
@@ -132,6 +133,26 @@ void DropDownListBase::openOrClose(bool show)
         else
             app->removeEventFilter(this);
     }
+    // The open table takes the arrow keys, from the chosen row.
+    if (show && m_listView)
+        keynav::select(m_listView, m_list.isEmpty() ? -1 : m_selectedRow);
+    else if (!show && m_listView && keynav::selectedView() == m_listView.data())
+        keynav::clearSelection();
+}
+
+void DropDownListBase::touchesBegan(const TouchSet& touches, const TouchEvent& event)
+{
+    Q_UNUSED(touches);
+    Q_UNUSED(event);
+}
+
+void DropDownListBase::touchesEnded(const TouchSet& touches, const TouchEvent& event)
+{
+    Q_UNUSED(event);
+    if (touches.isEmpty() || m_textField->isEnabled())
+        return;
+    if (m_textField->frame().contains(touches.first().locationInView(this)))
+        dropdown();
 }
 
 bool DropDownListBase::eventFilter(QObject* watched, QEvent* event)

@@ -1,8 +1,9 @@
 #pragma once
 // The drop-down lists of the trading forms (account, market, bank,
 // currency, direction, product): a read-only text field with an arrow.
-// Tapping the arrow makes the widget taller and shows a table of the
-// choices under the field; picking a row writes its text into the field,
+// Tapping the arrow or the text makes the widget taller and shows a table
+// of the choices under the field (the desktop's arrow keys walk it, Enter
+// picks, Escape closes); picking a row writes its text into the field,
 // closes the table and reports the choice. The widget changes its own
 // frame to open (and comes to the front of its superview), so the open
 // table lies over the controls below it.
@@ -70,6 +71,9 @@ public:
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void drawRect(GraphicsContext& context, const RectF& rect) override;
+    // A tap on the read-only text opens or closes the table, as the arrow does.
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
 
 protected:
     // While the table is open, the desktop's Escape closes it.

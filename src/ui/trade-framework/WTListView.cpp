@@ -44,6 +44,16 @@ void styleTable(WTMYUITableView* table, WTListView* list)
     table->attach(list);
 }
 
+// A cell's text in its column: a long one shrinks first, then loses its
+// middle, so names that share a long beginning (a product series) stay
+// apart rather than all ending in the same "…".
+void fitCellText(Label* label)
+{
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(11);
+    label->setLineBreakMode(LineBreakMode::MiddleTruncation);
+}
+
 } // namespace
 
 // The cell of the scrolled columns: one label per column, kept with the
@@ -58,6 +68,7 @@ public:
         while (m_labels.size() <= index) {
             auto* label = new Label();
             label->setBackgroundColor(clearColor());
+            fitCellText(label);
             contentView()->addSubview(label);
             m_labels.append(label);
         }
@@ -578,8 +589,10 @@ TableViewCell* WTListView::frozenCell(TableView& table, int row)
     // Asked for by the identifier the cell carries: a cell of the page
     // before is taken back, not left in the queue while a new one is made.
     auto* cell = dynamic_cast<leftLabelCell*>(table.dequeueReusableCell(leftLabelCell::cellIdentifier()));
-    if (!cell)
+    if (!cell) {
         cell = new WTMYUITableViewCell<leftLabelCell>(RectF());
+        fitCellText(cell->mLabelText());
+    }
     if (m_isMulti) {
         if (View* selector = multiArray.value(row).data()) {
             selector->setFrame(RectF(0, 8, 20, 20));

@@ -240,13 +240,19 @@ int WTListViewBase::judgeTouchMoveLeftRightOperation()
     return dx > 0 ? 2 : 3;
 }
 
+QString listPageTitle(const QString& name, int page, int pages)
+{
+    const int count = std::max(1, pages);
+    return QStringLiteral("%1 %2 / %3").arg(name).arg(std::clamp(page, 1, count)).arg(count);
+}
+
 QString WTListViewBase::getTitle(int total, const QString& title)
 {
     m_stockcount = total;
     const int n = getCanShowRowCount();
     if (n <= 0)
-        return QStringLiteral("%1 %2 / %3").arg(title).arg(1).arg(0);
-    return QStringLiteral("%1 %2 / %3").arg(title).arg(m_pos / n + 1).arg((total + n - 1) / n);
+        return listPageTitle(title, 1, 1);
+    return listPageTitle(title, m_pos / n + 1, (std::max(0, total) + n - 1) / n);
 }
 
 // ----- requests and paging

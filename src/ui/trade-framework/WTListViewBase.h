@@ -72,6 +72,10 @@ public:
 using WTListRowPtr = std::shared_ptr<WT_ITEM_ROW>;
 Q_DECLARE_METATYPE(WTListRowPtr)
 
+// The title of a paged list's screen, "<name> <page> / <pages>". Every list
+// names its pages alike: one without rows shows its one empty page, "1 / 1".
+[[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
+
 class WTListViewBase : public WTViewBase {
 public:
     static constexpr int kNoSwipe = 999;

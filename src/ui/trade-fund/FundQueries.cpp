@@ -15,6 +15,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/AvailableFunds.h"
@@ -657,7 +658,7 @@ void FundQueriesCOntroller::viewWillDisappear(bool animated)
 void FundQueriesCOntroller::setViewTitleV(int total, int page)
 {
     m_pagecount = total <= 0 ? 0 : (total + kFundListPageSize - 1) / kFundListPageSize;
-    setTitle(m_stem.isEmpty() ? QString() : QStringLiteral("%1 %2 / %3").arg(m_stem).arg(page).arg(m_pagecount));
+    setTitle(m_stem.isEmpty() ? QString() : listPageTitle(m_stem, page, m_pagecount));
 }
 
 void FundQueriesCOntroller::iconAction()

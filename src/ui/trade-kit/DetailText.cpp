@@ -5,16 +5,17 @@
 
 namespace tradekit {
 
-QString detailText(const ListNormal& record, const QStringList& tags, const QStringList& titles)
+QString detailText(const ListNormal& record, const QStringList& tags, const QStringList& titles,
+                   WTRow::EntrustNames kinds)
 {
     QString text;
     for (int c = 0; c < tags.size(); ++c) {
         for (qsizetype i = 0; i < record.WTHead.size() && i < record.WTField.size(); ++i) {
             if (record.WTHead.at(i) != tags.at(c))
                 continue;
-            QString value = record.WTField.at(i);
-            if (tags.at(c) == QLatin1String("1028") || titles.value(c) == QStringLiteral("币种"))
-                value = TradeHelper::Instance()->getCurrencyName(value);
+            QString value = WTRow::codedValue(tags.at(c), record.WTField.at(i), kinds);
+            if (titles.value(c) == QStringLiteral("币种"))
+                value = TradeHelper::Instance()->getCurrencyName(record.WTField.at(i));
             text += titles.value(c) + QStringLiteral(": ") + value + u'\n';
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/trade-kit/FormKeys.h"
 
 #include "platform/ui/AppEventWatch.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -31,8 +32,9 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit || (m_shown && !m_shown()))
         return false;
-    // In a field Return ends the editing (the field's own key).
-    if (dynamic_cast<TextField*>(Responder::firstResponder()))
+    // In a field Return ends the editing (the field's own key); a list item
+    // the arrow keys chose takes Enter itself.
+    if (dynamic_cast<TextField*>(Responder::firstResponder()) || keynav::hasSelection())
         return false;
     m_submit();
     return true;

@@ -250,7 +250,7 @@ QString WTStockListView::rowLines(const ListNormal& row) const
     TradeColumnConfig::ConstColumnPair pair = engine->columnPair(m_kind->reply);
     if ((!pair || pair.fields->isEmpty()) && m_kind->columnReply != 0)
         pair = engine->columnPair(m_kind->columnReply);
-    return pair ? tradekit::detailText(row, *pair.fields, *pair.headers) : QString();
+    return pair ? tradekit::detailText(row, *pair.fields, *pair.headers, m_kind->entrustNames) : QString();
 }
 
 void WTStockListView::tableViewRowTouchEndAtIndexPath(WTMYUITableView& tableView, const IndexPath& indexPath)

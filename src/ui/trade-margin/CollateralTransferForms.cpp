@@ -189,6 +189,9 @@ void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
     m_waiting = false;
     closeWaiting();
     if (number == 12234) {
+        // A refused password goes: typing again starts a new one rather than
+        // adding to the hidden text.
+        m_txPassword->setText(QString());
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }

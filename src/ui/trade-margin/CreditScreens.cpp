@@ -16,6 +16,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -340,7 +341,7 @@ void CreditchangesTableController::showSelfView()
 void CreditchangesTableController::setViewTitleV(int total, int page)
 {
     const int pages = (std::max(0, total) + CreditChangesList::kRows - 1) / CreditChangesList::kRows;
-    setTitle(QStringLiteral("授信变更查询 %1 / %2").arg(page).arg(pages));
+    setTitle(listPageTitle(QStringLiteral("授信变更查询"), page, pages));
 }
 
 void CreditchangesTableController::viewWillDisappear(bool animated)

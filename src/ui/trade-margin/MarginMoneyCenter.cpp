@@ -9,6 +9,7 @@
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/DetailText.h"
@@ -183,7 +184,7 @@ void MarginMoneyCenterController::setViewTitleV(int total, int page)
 {
     const StockListKind* kind = centerKind(m_shownType);
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(kind ? QStringLiteral("%1 %2 / %3").arg(kind->title).arg(page).arg(m_pagecount) : QString());
+    setTitle(kind ? listPageTitle(kind->title, page, m_pagecount) : QString());
 }
 
 void MarginMoneyCenterController::viewWillDisappear(bool animated)

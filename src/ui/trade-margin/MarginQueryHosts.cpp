@@ -6,6 +6,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
@@ -91,8 +92,7 @@ WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMa
 
 QString marginPageTitle(const QString& name, int total, int page)
 {
-    const int pages = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    return QStringLiteral("%1 %2 / %3").arg(name).arg(page).arg(pages);
+    return listPageTitle(name, page, (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows);
 }
 
 // ----- MarginQueriesController

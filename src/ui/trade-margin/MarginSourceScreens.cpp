@@ -7,6 +7,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -188,7 +189,7 @@ void MarginSourceQueryTable::setViewTitleV(int total, int page)
         return;
     const int rows = m_list->getCanShowRowCount();
     m_pagecount = (std::max(0, total) + rows - 1) / rows;
-    setTitle(QStringLiteral("%1 %2 / %3").arg(QString::fromUtf16(list->title)).arg(page).arg(m_pagecount));
+    setTitle(listPageTitle(QString::fromUtf16(list->title), page, m_pagecount));
 }
 
 void MarginSourceQueryTable::responseC(int number, const QVariant& userobj)

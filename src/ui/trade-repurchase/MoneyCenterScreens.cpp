@@ -15,6 +15,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-fund/FundMenus.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -533,7 +534,7 @@ void WTBackPurchaseController::btnAction()
 void WTBackPurchaseController::setViewTitleV(int total, int page)
 {
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(QStringLiteral("%1 %2 / %3").arg(listTitle(m_shownType)).arg(page).arg(m_pagecount));
+    setTitle(listPageTitle(listTitle(m_shownType), page, m_pagecount));
 }
 
 void WTBackPurchaseController::viewWillDisappear(bool animated)

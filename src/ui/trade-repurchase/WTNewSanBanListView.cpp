@@ -23,6 +23,7 @@ const QList<StockListKind>& neeqListTable()
             .rows = [](const NCat& c) { return stockListRows(c.NSMU12600); },
             .total = [](const NCat& c) { return c.COUNT12600; },
             .cancel = &serialOrderCancel(),
+            .entrustNames = WTRow::EntrustNames::Neeq,
         },
         {
             .showType = 1,
@@ -36,6 +37,7 @@ const QList<StockListKind>& neeqListTable()
             .rows = [](const NCat& c) { return stockListRows(c.NSMU12598); },
             .total = [](const NCat& c) { return c.COUNT12598; },
             .detailButton = QStringLiteral("确定"),
+            .entrustNames = WTRow::EntrustNames::Neeq,
         },
     };
     return table;

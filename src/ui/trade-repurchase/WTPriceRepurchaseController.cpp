@@ -13,6 +13,7 @@
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -116,7 +117,7 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
     const QString name = listName(g_currentListType);
     const bool named = !name.isNull();
-    setTitle(named ? QStringLiteral("%1 %2 / %3").arg(name).arg(page).arg(m_pagecount) : QString());
+    setTitle(named ? listPageTitle(name, page, m_pagecount) : QString());
 }
 
 // ----- appearance

@@ -7,6 +7,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -34,8 +35,7 @@ void hostDropList(QPointer<WTStockListView>& list)
 
 QString stockListTitle(const QString& name, int total, int page)
 {
-    const int pages = std::max(1, (total + WTListView::kPageRows - 1) / WTListView::kPageRows);
-    return QStringLiteral("%1 %2 / %3").arg(name).arg(page).arg(pages);
+    return listPageTitle(name, page, (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows);
 }
 
 // ----- CollectionQueriesController

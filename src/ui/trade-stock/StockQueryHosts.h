@@ -33,7 +33,7 @@ class SegmentedControl;
 
 
 
-// "%@ %d / %d": the list's name, the page and the page count (at least 1).
+// "%@ %d / %d": the list's name, the page and the page count (at least 1, listPageTitle).
 [[nodiscard]] QString stockListTitle(const QString& name, int total, int page);
 
 class CollectionQueriesController : public WTViewBaseController, public StockListHost {

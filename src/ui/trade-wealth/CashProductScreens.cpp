@@ -10,6 +10,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -97,8 +98,7 @@ TextField* cashField(View* parent, const RectF& frame, bool enabled)
 
 QString contractPageTitle(const QString& name, int total, int pos, int pageRows)
 {
-    const int pages = (total + pageRows - 1) / pageRows;
-    return QStringLiteral("%1 %2 / %3").arg(name).arg(pos / pageRows + 1).arg(pages);
+    return listPageTitle(name, pos / pageRows + 1, (std::max(0, total) + pageRows - 1) / pageRows);
 }
 
 } // namespace

@@ -151,7 +151,8 @@ void HKEntrustBuyAndSell::loadView()
     m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, y(4), 100, 30), 15, false);
     m_moneyLab = new Label(RectF(230, y(4), 80, 30));
     m_moneyLab->setFont(Fonts::systemFont(14));
-    m_moneyLab->setTextColor(QColor(Qt::black));
+    // Light on the form's dark background, as the figures beside it.
+    m_moneyLab->setTextColor(QColor(Qt::white));
     m_moneyLab->setBackgroundColor(clearColor());
     m_moneyLab->setTextAlignment(TextAlignment::Right);
     m_moneyLab->setText(QStringLiteral("￥0.00"));

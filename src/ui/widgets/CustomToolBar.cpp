@@ -10,6 +10,8 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kExpandDuration = 0.5;  // seconds
@@ -176,7 +178,9 @@ qreal CustomToolBar::pageOffsetForItem(int group, int index) const
     const qreal stripWidth = strip->frame().width();
     if (stripWidth <= 0)
         return 0;
-    const qreal offset = stripWidth * int(int(index * m_nScrollItemWidth) / stripWidth);
+    const int perPage = itemsPerPage(stripWidth, m_nScrollItemWidth);
+    const qreal offset = perPage > 0 ? stripWidth * (std::max(0, index) / perPage)
+                                     : stripWidth * int(int(index * m_nScrollItemWidth) / stripWidth);
     // A strip narrower than its items, or rounded-up pages, can put the
     // item's page past the content: show the last page instead.
     return qBound<qreal>(0, offset, qMax<qreal>(0, strip->contentSize().width() - stripWidth));
@@ -238,8 +242,14 @@ void CustomToolBar::drawContents(const RectF& rect)
 
         m_itemWidth = m_nScrollItemWidth;
         const qreal w = m_itemWidth;
+        // A page of a paged strip holds whole items: the next page's first
+        // item starts the next page, none stands half under the page button.
+        const int perPage = paged ? itemsPerPage(stripWidth, w) : 0;
         for (int j = 0; j < count; ++j) {
-            Button* item = makeButton(itemBeginTag + j, items[j], itemFrame(j, w, rect.height()));
+            RectF frame = itemFrame(perPage > 0 ? j % perPage : j, w, rect.height());
+            if (perPage > 0)
+                frame.translate((j / perPage) * stripWidth, 0);
+            Button* item = makeButton(itemBeginTag + j, items[j], frame);
             item->setShowsTouchWhenHighlighted(true);
             item->layer().setCornerRadius(item->frame().height() / 2 - 0.5);
             item->layer().setMasksToBounds(true);

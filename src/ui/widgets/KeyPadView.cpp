@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/UtilView.h"
@@ -562,6 +563,9 @@ bool KeyPadView::handleKey(const QKeyEvent& event)
         return press(kDeleteTag);
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // A row the arrow keys chose (a search result) takes Enter itself.
+        if (keynav::hasSelection())
+            return false;
         return press(kReturnTag);
     case Qt::Key_Escape:
         return press(kHideTag);

@@ -78,6 +78,27 @@ TEST_F(ControlsTest, SegmentsSelectByTouchAndMomentaryOnesForgetIt)
     EXPECT_EQ(reported.size(), 2);
 }
 
+TEST_F(ControlsTest, TheSelectedTitleReadsOnALightTint)
+{
+    // A white tint: the selected title takes the colour behind the control
+    // where that reads on white, else black (a light grey would not).
+    const struct {
+        QColor behind;
+        QColor title;
+    } cases[] = {{QColor(20, 40, 80), QColor(20, 40, 80)}, {QColor(170, 170, 170), Qt::black}};
+    for (const auto& c : cases) {
+        auto* panel = new View(RectF(0, 0, 320, 60));
+        panel->setBackgroundColor(c.behind);
+        window->addSubview(panel);
+        auto* segments = new SegmentedControl({QStringLiteral("¥"), QStringLiteral("$")}, RectF(10, 10, 200, 26));
+        segments->setTintColor(Qt::white);
+        panel->addSubview(segments);
+        segments->setSelectedSegmentIndex(0);
+        EXPECT_EQ(segments->labelForSegment(0)->textColor(), c.title) << qPrintable(c.behind.name());
+        panel->discard();
+    }
+}
+
 class Servers : public PickerViewDataSource, public PickerViewDelegate {
 public:
     QStringList titles{QStringLiteral("主站1"), QStringLiteral("主站2")};

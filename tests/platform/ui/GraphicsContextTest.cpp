@@ -15,6 +15,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cmath>
+
 namespace {
 
 struct Canvas {
@@ -293,3 +295,34 @@ TEST(Image, PreloadedImagesAreTheNamedOnes)
 }
 
 } // namespace
+
+TEST(Image, AStretchedImageHasNoSeamsBetweenItsPieces)
+{
+    // A plain red bubble with caps, stretched at the desktop's 1.5 device
+    // pixels per point to a place that falls between pixels (a chat bubble):
+    // where two pieces meet, no pixel may show the white under it.
+    QImage bitmap(42, 30, QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::red);
+    const Image bubble = Image(bitmap, 2.0).stretchable(10, 7);
+    for (const RectF& place : {RectF(3.3, 9.2, 97.1, 41.7), RectF(0.5, 0.5, 60.25, 30.75), RectF(1, 2, 80, 40)}) {
+        QImage device(200, 120, QImage::Format_ARGB32_Premultiplied);
+        device.fill(Qt::white);
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(1.5, 1.5);
+        bubble.drawInRect(painter, place);
+        painter.end();
+        // Every device pixel wholly inside the place.
+        const QRect inside(int(std::ceil(place.left() * 1.5)), int(std::ceil(place.top() * 1.5)),
+                           int(std::floor(place.right() * 1.5)) - int(std::ceil(place.left() * 1.5)),
+                           int(std::floor(place.bottom() * 1.5)) - int(std::ceil(place.top() * 1.5)));
+        int seams = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (!isColor(device.pixelColor(x, y), Qt::red, 2))
+                    ++seams;
+            }
+        }
+        EXPECT_EQ(seams, 0) << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    }
+}

@@ -265,6 +265,16 @@ TEST_F(TextFieldTest, TheKeyboardAreaAnnouncesItselfAndStaysWhileTheFocusMoves)
         });
     }
     field->setKeyboardType(KeyboardType::NumberPad);
+    // The desktop's own keyboard takes no room: nothing to announce, nothing
+    // over the form.
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(Keyboard::isVisible());
+    field->resignFirstResponder();
+    drain();
+
+    // The phone's keyboard height gives the stand-in panel.
+    Keyboard::setSystemKeyboardHeight(Keyboard::kDefaultHeight);
     ASSERT_TRUE(field->becomeFirstResponder());
     EXPECT_EQ(seen, (QStringList{Keyboard::kWillShowNotification, Keyboard::kDidShowNotification}));
     EXPECT_EQ(endFrame, RectF(0, Screen::main().height() - 216, 320, 216));

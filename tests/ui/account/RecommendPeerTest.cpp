@@ -235,7 +235,8 @@ TEST_F(RecommendPeerTest, TheTextMessageCarriesTheKeptOrTheDownloadedHotlineText
     ASSERT_TRUE(screen->phoneTextField()->becomeFirstResponder());
     type(screen->phoneTextField(), QStringLiteral("1380000000"));
     uitest::drain();
-    EXPECT_TRUE(screen->closeBtn()->isShown());
+    // The desktop's keyboard takes no room: no close button over the form.
+    EXPECT_FALSE(screen->closeBtn()->isShown());
     shot(QStringLiteral("account_recommend_sms"));
     // An eleventh digit ends the typing.
     screen->phoneTextField()->insertText(QStringLiteral("0"));

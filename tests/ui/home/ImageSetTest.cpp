@@ -109,3 +109,41 @@ TEST(ImageSetTest, EveryDescribedImageIsInTheBundleAtItsSize)
 }
 
 } // namespace
+
+TEST(ImageSetTest, AGlossOverARoundedShapeStaysInsideItsCorners)
+{
+    // Icons drawn as a rounded square with a lighter gloss over its upper
+    // half: outside the rounded corner (just inside the square's own corner)
+    // nothing shows, not a pale square behind the icon.
+    int checked = 0;
+    QDirIterator it(kSource + QStringLiteral("/scripts/images"), {QStringLiteral("*.json")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("images")).toArray()) {
+            const QJsonObject o = v.toObject();
+            QJsonArray shape;
+            for (const QJsonValue& op : o.value(QStringLiteral("draw")).toArray()) {
+                const QJsonArray a = op.toArray();
+                if (a.at(0).toString() == QStringLiteral("roundRect") && a.at(2).toDouble() >= 4) {
+                    shape = a;
+                    continue;
+                }
+                const QJsonArray r = a.at(1).toArray();
+                const QJsonArray s = shape.at(1).toArray();
+                if (a.at(0).toString() != QStringLiteral("vgradient") || shape.isEmpty()
+                    || r.at(0).toDouble() != s.at(0).toDouble() || r.at(1).toDouble() != s.at(1).toDouble())
+                    continue;
+                const QString name = o.value(QStringLiteral("name")).toString();
+                const bool retina = o.value(QStringLiteral("retina")).toBool();
+                const QImage bitmap = (retina ? Image::retinaNamed(name) : Image::named(name)).bitmap();
+                ASSERT_FALSE(bitmap.isNull()) << qPrintable(name);
+                const int x = int((s.at(0).toDouble() + 0.75) * 2);
+                const int y = int((s.at(1).toDouble() + 0.75) * 2);
+                EXPECT_EQ(bitmap.pixelColor(x, y).alpha(), 0) << qPrintable(name);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 12);  // the home screen's icons at least
+}

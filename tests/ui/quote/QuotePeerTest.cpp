@@ -7,6 +7,7 @@
 
 #include "peers/PeerProcess.h"
 #include "platform/PlistStore.h"
+#include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 using namespace quotetest;
@@ -230,6 +232,47 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
     EXPECT_EQ(editor->array().first().name, QStringLiteral("浦发银行"));
     shot(QStringLiteral("quote_selfsel_editor"));
     EXPECT_FALSE(editor->isFooterShown());
+}
+
+TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
+{
+    engine()->selfselstocklist = kServerList;
+    StockListViewController* list = openList(1025, 107);
+    list->processSelfListMenu(3);
+    uitest::drain();
+    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_GE(editor->array().size(), 3);
+    TableView* table = editor->table();
+    table->layoutIfNeeded();
+    const QString first = kServerList.at(0);
+
+    // A drag of the first row's grip to the third row moves its code there.
+    TableViewCell* row0 = table->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_NE(row0, nullptr);
+    const PointF grip(row0->bounds().width() - 15, row0->bounds().height() / 2);
+    const RectF third = table->rectForRowAtIndexPath(IndexPath{0, 2});
+    uitest::Finger finger;
+    finger.drag(uitest::screenPoint(row0, grip), uitest::screenPoint(table, PointF(grip.x(), rectCenter(third).y())),
+                10, 400);
+    uitest::drain();
+    EXPECT_EQ(engine()->selfselstocklist.indexOf(first), 2);
+
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2})) << "the moved row stays chosen";
+
+    // From the keyboard: the row chosen by Up is ringed, Alt+Down moves it.
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Up);
+    uitest::drain();
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 1}));
+    ASSERT_NE(keynav::ring(), nullptr);
+    EXPECT_FALSE(keynav::ring()->isHidden());
+    EXPECT_EQ(keynav::ring()->superview(), table);
+    EXPECT_TRUE(table->rectForRowAtIndexPath(IndexPath{0, 1}).contains(rectCenter(keynav::ring()->frame())));
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Down, Qt::AltModifier);
+    uitest::drain();
+    EXPECT_EQ(engine()->selfselstocklist.indexOf(first), 1);
+    EXPECT_TRUE(table->rectForRowAtIndexPath(IndexPath{0, 2}).contains(rectCenter(keynav::ring()->frame())));
+    keynav::clearSelection();
 }
 
 TEST_F(QuotePeerTest, SynchronisationWithEachResultByte)

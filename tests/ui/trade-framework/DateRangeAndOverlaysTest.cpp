@@ -218,6 +218,8 @@ TEST_F(OverlaysTest, WaitingViewCoversTheScreenAndLetsTouchesThrough)
 
 TEST_F(OverlaysTest, CloseButtonsGoToTheDirectTextFieldsOfAView)
 {
+    // The phone's keyboard height: a stand-in panel for the bar to sit on.
+    Keyboard::setSystemKeyboardHeight(Keyboard::kDefaultHeight);
     View* view = screen->view();
     auto* direct = new TextField(RectF(10, 10, 200, 30));
     auto* box = new View(RectF(0, 50, 320, 100));

@@ -4,6 +4,7 @@
 // arrow switched off, and the chosen row kept within a shorter list.
 
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/trade-framework/DropDownList.h"
@@ -11,6 +12,8 @@
 #include "TradeUiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -155,6 +158,35 @@ TEST_F(DropDownListTest, TheChosenRowIsHighlightedAndStaysWithinTheList)
     EXPECT_EQ(entrust->getSelectedRow(), 1);
     entrust->setList({});
     EXPECT_EQ(entrust->getSelectedRow(), 0);
+}
+
+TEST_F(DropDownListTest, AClickOnTheTextOpensItAndTheKeysWalkAndPick)
+{
+    auto* entrust = make<EntrustDropDownList>(35, 5);
+    entrust->setDelegate(&reports);
+    entrust->setCurrentRow(1);
+    drain();
+    uitest::Finger finger;
+    const auto clickText = [&] {
+        finger.tap(uitest::screenPoint(entrust, PointF(60, 17)));
+        drain();
+    };
+    clickText();
+    ASSERT_TRUE(entrust->showList()) << "a click on the text opens the list, as the arrow does";
+    EXPECT_EQ(keynav::selectedView(), entrust->listView());
+    EXPECT_EQ(keynav::selectedItem(), 1) << "from the chosen row";
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Down);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Down);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    EXPECT_FALSE(entrust->showList());
+    EXPECT_EQ(entrust->textField()->text(), QStringLiteral("A3"));
+    EXPECT_EQ(reports.log, QStringList{QStringLiteral("entrust 3")});
+    EXPECT_FALSE(keynav::hasSelection());
+    clickText();
+    ASSERT_TRUE(entrust->showList());
+    clickText();
+    EXPECT_FALSE(entrust->showList()) << "a second click closes it";
 }
 
 TEST_F(DropDownListTest, LoginListMasksDeletesAndCanLockItsArrow)

@@ -49,9 +49,10 @@ TEST_F(FormWidgetsTest, AssetsPanelPlacesItemsByCountAndAsksItsSourceForValues)
     EXPECT_EQ(panel->currencySegmentCtrl()->frame(), RectF(108, 122, 210, 26));
     EXPECT_EQ(panel->currencySegmentCtrl()->selectedSegmentIndex(), SegmentedControl::kNoSegment);
     EXPECT_EQ(panel->currencySegmentCtrl()->titleForSegment(2), QStringLiteral("HKD"));
-    // On the white switch the chosen currency reads in the panel's grey.
+    // On the white switch the chosen currency reads in black: the panel's
+    // light grey would not read on it.
     panel->currencySegmentCtrl()->setSelectedSegmentIndex(1);
-    EXPECT_EQ(panel->currencySegmentCtrl()->labelForSegment(1)->textColor(), panel->backgroundColor());
+    EXPECT_EQ(panel->currencySegmentCtrl()->labelForSegment(1)->textColor(), QColor(Qt::black));
     EXPECT_EQ(panel->currencySegmentCtrl()->labelForSegment(0)->textColor(), QColor(Qt::white));
     panel->currencySegmentCtrl()->setSelectedSegmentIndex(SegmentedControl::kNoSegment);
 

@@ -197,6 +197,10 @@ TEST_F(WTListViewBaseTest, PageTitleCountsPages)
     list.m_pos = 10;
     EXPECT_EQ(list.getTitle(25, QStringLiteral("合约")), QStringLiteral("合约 2 / 3"));
     EXPECT_EQ(list.m_stockcount, 25);
+    // Every list names an empty one's page alike: its one page, not "1 / 0".
+    list.m_pos = 0;
+    EXPECT_EQ(list.getTitle(0, QStringLiteral("合约")), QStringLiteral("合约 1 / 1"));
+    EXPECT_EQ(listPageTitle(QStringLiteral("委托查询"), 1, 0), QStringLiteral("委托查询 1 / 1"));
 }
 
 } // namespace

@@ -62,6 +62,12 @@ public:
         reloadTitle();
         reloadContents();
     }
+    // The text of a shown row's column.
+    void retitle(int row, int column, const QString& text)
+    {
+        m_rows[row]->item(column)->m_title = text;
+        reloadContents();
+    }
     void setColumns(int columns)
     {
         m_columns = columns;
@@ -276,6 +282,41 @@ TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
     const auto* first = dynamic_cast<leftLabelCell*>(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, 0}));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->mLabelText()->text(), QStringLiteral("r14c0"));
+}
+
+TEST_F(WTListViewTest, LongNamesThatShareABeginningStayApart)
+{
+    // A product series: the same long beginning, told apart by the end. In
+    // either column each shows what tells it apart, not the same "…".
+    TestList* list = makeList(2);
+    const QStringList names{QStringLiteral("示范报价回购品种七天期"), QStringLiteral("示范报价回购品种十四天期")};
+    for (int r = 0; r < 2; ++r) {
+        list->retitle(r, 0, names[r]);
+        list->retitle(r, 1, names[r]);
+    }
+    list->lTableV()->layoutIfNeeded();
+    list->rTableV()->layoutIfNeeded();
+    const auto shown = [](const Label* label) {
+        const auto lines = TextDrawing::layout(label->text(), label->effectiveFont(), label->frame().width(),
+                                               label->lineBreakMode(), 1, true);
+        return lines.isEmpty() ? QString() : lines.first().text;
+    };
+    QStringList frozen;
+    QStringList scrolled;
+    for (int r = 0; r < 2; ++r) {
+        const auto* left = dynamic_cast<leftLabelCell*>(list->lTableV()->cellForRowAtIndexPath(IndexPath{0, r}));
+        ASSERT_NE(left, nullptr);
+        frozen << shown(left->mLabelText());
+        TableViewCell* right = list->rTableV()->cellForRowAtIndexPath(IndexPath{0, r});
+        ASSERT_NE(right, nullptr);
+        for (View* view : right->contentView()->subviews()) {
+            if (auto* label = dynamic_cast<Label*>(view); label && label->text() == names[r])
+                scrolled << shown(label);
+        }
+    }
+    ASSERT_EQ(scrolled.size(), 2);
+    EXPECT_NE(frozen[0], frozen[1]) << qPrintable(frozen.join(u' '));
+    EXPECT_NE(scrolled[0], scrolled[1]) << qPrintable(scrolled.join(u' '));
 }
 
 TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)

@@ -111,9 +111,11 @@ ListNormal record(std::initializer_list<std::pair<const char*, const char*>> fie
 TEST(TradeKit, DetailTextFollowsTheColumnsAndNamesTheCurrency)
 {
     const QStringList tags{QStringLiteral("1036"), QStringLiteral("1028"), QStringLiteral("1221"),
-                           QStringLiteral("1100")};
+                           QStringLiteral("1100"), QStringLiteral("1214"), QStringLiteral("1096"),
+                           QStringLiteral("1026")};
     const QStringList titles{QStringLiteral("证券代码"), QStringLiteral("货币"), QStringLiteral("合约编号"),
-                             QStringLiteral("币种")};
+                             QStringLiteral("币种"), QStringLiteral("撤单标志"), QStringLiteral("分红方式"),
+                             QStringLiteral("业务类别")};
     struct Case {
         const char* name;
         ListNormal row;
@@ -124,6 +126,9 @@ TEST(TradeKit, DetailTextFollowsTheColumnsAndNamesTheCurrency)
         {"a missing tag gives no line", record({{"1036", "600000"}}), "证券代码: 600000\n"},
         {"a tag twice gives two lines", record({{"1221", "HY1"}, {"1221", "HY2"}}), "合约编号: HY1\n合约编号: HY2\n"},
         {"a column titled 币种 is named too", record({{"1100", "2"}}), "币种: 港币\n"},
+        {"coded values by name, as the lists show them",
+         record({{"1036", "600000"}, {"1214", "1"}, {"1096", "4"}, {"1026", "0"}}),
+         "证券代码: 600000\n撤单标志: 可撤\n分红方式: 红利再投\n业务类别: 买入\n"},
         {"an unknown currency stays", record({{"1028", "9"}}), "货币: 9\n"},
         {"a tag of no column", record({{"9999", "x"}}), ""},
         {"a tag without its value", ListNormal{{QStringLiteral("1036")}, {}}, ""},
@@ -132,6 +137,9 @@ TEST(TradeKit, DetailTextFollowsTheColumnsAndNamesTheCurrency)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(tradekit::detailText(c.row, tags, titles), QString::fromUtf8(c.text));
     }
+    // The NEEQ lists name their own order kinds.
+    EXPECT_EQ(tradekit::detailText(record({{"1026", "81"}}), tags, titles, WTRow::EntrustNames::Neeq),
+              QStringLiteral("业务类别: 限价买入\n"));
 }
 
 // A form's waiting alert slot, as the kit uses it.

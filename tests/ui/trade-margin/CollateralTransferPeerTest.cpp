@@ -85,6 +85,8 @@ TEST_F(CollateralTransferTest, TheSecondLoginIsAskedOncePerTradingLogin)
     EXPECT_EQ(fieldOf(lastRequest(12234), "1016"), QStringLiteral("10001000"));
     dismissAll();
     EXPECT_EQ(top(), secondLogin());
+    // The refused password goes: typing again starts afresh.
+    EXPECT_TRUE(secondLogin()->txPassword()->text().isEmpty());
     EXPECT_TRUE(TradeCatalogue::Instance()->LIST12234.isEmpty());
 
     logInOrdinary(QStringLiteral("111111"));

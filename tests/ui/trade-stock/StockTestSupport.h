@@ -8,6 +8,7 @@
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/SectionHeaderView.h"
@@ -16,6 +17,7 @@
 #include "../trade-login/TradeLoginTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -177,13 +179,17 @@ protected:
         drain(5);
         saveScreenshot(navigation->view(), name);
     }
-    // A quote form shot while the customer types the quantity: the
-    // keyboard close button keeps off the bid/ask panel and the form's
-    // rows and buttons, and its tap ends the typing.
+    // A quote form shot while the customer types the quantity on the
+    // phone's keyboard (the stand-in panel of its height): the keyboard
+    // close button keeps off the bid/ask panel and the form's rows and
+    // buttons, and its tap ends the typing.
     void shootTyping(QuoteOrderForm* form, const QString& name)
     {
         ASSERT_NE(form, nullptr);
+        Keyboard::setSystemKeyboardHeight(Keyboard::kDefaultHeight);
+        const auto desktop = qScopeGuard([] { Keyboard::setSystemKeyboardHeight(0); });
         TextField* quantity = form->tfNumber()->textField();
+        quantity->resignFirstResponder();  // begins anew, on the phone's keyboard
         quantity->becomeFirstResponder();
         shoot(name);
         Button* close = form->closeBtn();

@@ -93,12 +93,13 @@ TEST_F(CustomToolBarTest, LayoutOfTheTwoGroups)
     EXPECT_EQ(groupButton->currentTitle(), QStringLiteral("周期"));
     EXPECT_EQ(bar->buttonInGroup(0, 11)->frame(), RectF(60, 2, 30, 31));
     EXPECT_EQ(bar->buttonInGroup(0, 12)->frame(), RectF(230, 2, 30, 31));
-    // Items 60 wide, 5 in from top and bottom, pill-shaped; item 5 selected.
+    // Items 60 wide, 5 in from top and bottom, pill-shaped, two whole ones
+    // a page (none half under the page button); item 5 selected.
     ASSERT_EQ(bar->btnSelArray().size(), 17);
     for (int j = 0; j < 8; ++j) {
         Button* item = bar->btnSelArray()[j];
         EXPECT_EQ(item->tag(), j);
-        EXPECT_EQ(item->frame(), RectF(j * 60, 5, 60, 25));
+        EXPECT_EQ(item->frame(), RectF((j / 2) * 140 + (j % 2) * 60, 5, 60, 25));
         EXPECT_EQ(item->layer().cornerRadius(), 12);
         EXPECT_EQ(isSelected(item), j == 5) << j;
     }

@@ -215,6 +215,8 @@ TEST_F(CustomeAlertViewTest, PanelRisesForTheKeyboardOnlyWhileShown)
         Screen::main().resetForTesting();
         ASSERT_TRUE(Screen::main().setHeight(height));
         Screen::main().show();
+        // The phone's keyboard height: the stand-in panel takes room.
+        Keyboard::setSystemKeyboardHeight(Keyboard::kDefaultHeight);
         auto* a = new CustomeAlertView({QStringLiteral("确定")}, {120});
         const PointF hiddenCentre = a->myView->center();
         static int owner;

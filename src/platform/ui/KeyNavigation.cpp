@@ -1,0 +1,880 @@
+#include "platform/ui/KeyNavigation.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/PopupWindow.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInputChain.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewInternals.h"
+#include "platform/ui/Window.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QListWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace keynav {
+
+namespace {
+
+const QColor kRingColor(255, 149, 0);
+constexpr qreal kRingWidth = 2;
+
+struct Marked {
+    Role role = Role::None;
+    std::shared_ptr<Items> items;  // null: the view's buttons
+};
+
+class Router;
+
+struct State {
+    QHash<const View*, Marked> marked;
+    QPointer<View> view;  // the view the arrows walk
+    int item = -1;
+    QPointer<View> ring;
+    QPointer<View> lastInput;  // the text input edited last
+    QPointer<QWidget> host;
+    std::function<bool()> allowed;
+    std::function<bool()> typingTarget;
+    Router* router = nullptr;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+// ----- what the views are
+
+bool isShown(const View* view)
+{
+    for (const View* v = view; v; v = v->superview()) {
+        if (v->isHidden() || v->alpha() <= 0.01 || !v->isUserInteractionEnabled())
+            return false;
+    }
+    return view && view->window() && !view->window()->isHidden();
+}
+
+bool isTextInput(View* view)
+{
+    return TextInputChain::takesText(view);
+}
+
+// The navigation bar and the tool bars: rows of buttons that Tab reaches
+// (the arrows walk them once chosen), never the screen's list by default.
+bool isBar(const View* view)
+{
+    return dynamic_cast<const NavigationBar*>(view) || dynamic_cast<const Toolbar*>(view);
+}
+
+Role builtInRole(const View* view)
+{
+    if (dynamic_cast<const TableView*>(view) || dynamic_cast<const PickerView*>(view))
+        return Role::List;
+    if (dynamic_cast<const SegmentedControl*>(view) || dynamic_cast<const TabBar*>(view))
+        return Role::Tabs;
+    if (isBar(view))
+        return Role::Grid;
+    return Role::None;
+}
+
+// The window that takes the keys: the newest pop-up's (an alert, an action
+// sheet: the arrows walk its buttons), else the key window.
+Window* keyScreenWindow()
+{
+    const QList<PopupWindow*> popups = PopupWindow::openPopups();
+    if (!popups.isEmpty())
+        return popups.last()->isHidden() ? nullptr : popups.last();
+    Window* window = Window::keyWindow();
+    if (!window || window->isHidden() || window->windowLevel() >= Window::kLevelAlert)
+        return nullptr;
+    return window;
+}
+
+// The rectangle of a view on screen, in window coordinates, cut by its
+// superviews.
+RectF visibleRect(const View* view)
+{
+    RectF rect = view->convertRectToView(view->bounds(), nullptr);
+    for (const View* up = view->superview(); up; up = up->superview())
+        rect = rect.intersected(up->convertRectToView(up->bounds(), nullptr));
+    return rect;
+}
+
+qreal area(const RectF& r)
+{
+    return r.isEmpty() ? 0 : r.width() * r.height();
+}
+
+// The shown, enabled buttons under a view, in reading order.
+QList<Button*> buttonsOf(View* container)
+{
+    QList<Button*> buttons;
+    std::function<void(View*)> walk = [&](View* view) {
+        for (View* child : view->subviews()) {
+            if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled()
+                || child == state().ring)
+                continue;
+            if (auto* button = dynamic_cast<Button*>(child); button && button->isEnabled()) {
+                buttons.append(button);
+                continue;
+            }
+            walk(child);
+        }
+    };
+    walk(container);
+    auto origin = [container](const View* v) { return v->convertPointToView(PointF(0, 0), container); };
+    std::stable_sort(buttons.begin(), buttons.end(), [&](const View* a, const View* b) {
+        const PointF pa = origin(a);
+        const PointF pb = origin(b);
+        return std::abs(pa.y() - pb.y()) > 1 ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return buttons;
+}
+
+const QString kTitleHeaderName = QStringLiteral("qnv-title-header");
+
+// A table's items: the section headers that take taps (an accordion
+// menu's, which open and close their sections; not the plain titles), then
+// each section's rows, in order.
+struct TableItem {
+    int section;
+    int row;  // -1: the section's header
+};
+
+QList<TableItem> tableItems(const TableView* table)
+{
+    QList<TableItem> items;
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        const View* header = table->headerViewForSection(s);
+        if (header && !header->isHidden() && header->isUserInteractionEnabled()
+            && header->objectName() != kTitleHeaderName && header->frame().height() > 0)
+            items.append({s, -1});
+        for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
+            items.append({s, r});
+    }
+    return items;
+}
+
+RectF tableItemRect(const TableView* table, const TableItem& item)
+{
+    if (item.row >= 0)
+        return table->rectForRowAtIndexPath(IndexPath{item.section, item.row});
+    const View* header = table->headerViewForSection(item.section);
+    return header ? header->frame() : RectF();
+}
+
+// Brings a rectangle of a view into the scroll views around it.
+void revealRect(View* view, const RectF& rect)
+{
+    for (View* up = view->superview(); up; up = up->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(up);
+        if (!scroll)
+            continue;
+        const RectF inScroll = view->convertRectToView(rect, scroll);
+        const RectF shown = scroll->bounds();
+        if (shown.contains(inScroll))
+            continue;
+        if (scroll->isPagingEnabled() && shown.width() > 0) {
+            // Whole pages: the page that holds the item's middle.
+            const qreal page = std::floor(rectCenter(inScroll).x() / shown.width());
+            scroll->setContentOffset(PointF(page * shown.width(), scroll->contentOffset().y()), false);
+        } else {
+            scroll->scrollRectToVisible(inScroll, false);
+        }
+    }
+}
+
+// What the arrows see of a view: its items, uniformly.
+class ItemsOf {
+public:
+    explicit ItemsOf(View* view) : m_view(view)
+    {
+        const Marked marked = state().marked.value(view);
+        m_explicit = marked.role != Role::None;
+        m_items = marked.items;
+        if (!m_items && (m_explicit || isBar(view)))
+            m_buttons = buttonsOf(view);
+        m_explicit = m_explicit || isBar(view);
+        m_table = dynamic_cast<TableView*>(view);
+        if (m_table && !m_explicit)
+            m_tableItems = tableItems(m_table);
+        m_segments = dynamic_cast<SegmentedControl*>(view);
+        m_tabBar = dynamic_cast<TabBar*>(view);
+        m_picker = dynamic_cast<PickerView*>(view);
+    }
+
+    [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
+
+    [[nodiscard]] int count() const
+    {
+        if (m_items)
+            return m_items->count ? m_items->count() : 0;
+        if (m_explicit)
+            return int(m_buttons.size());
+        if (m_table)
+            return int(m_tableItems.size());
+        if (m_segments)
+            return m_segments->numberOfSegments();
+        if (m_tabBar)
+            return int(m_tabBar->items().size());
+        if (m_picker)
+            return m_picker->numberOfRowsInComponent(0);
+        return 0;
+    }
+
+    [[nodiscard]] RectF rect(int i) const
+    {
+        if (m_items)
+            return m_items->rect ? m_items->rect(i) : RectF();
+        if (m_explicit) {
+            const Button* b = m_buttons.value(i);
+            return b ? b->convertRectToView(b->bounds(), m_view) : RectF();
+        }
+        if (m_table)
+            return i >= 0 && i < m_tableItems.size() ? tableItemRect(m_table, m_tableItems.at(i)) : RectF();
+        if (m_segments) {
+            const qreal w = m_segments->bounds().width() / qMax(1, m_segments->numberOfSegments());
+            return RectF(w * i, 0, w, m_segments->bounds().height());
+        }
+        if (m_tabBar) {
+            const Button* b = m_tabBar->buttonForItem(m_tabBar->items().value(i));
+            return b ? b->convertRectToView(b->bounds(), m_view) : RectF();
+        }
+        return RectF();
+    }
+
+    [[nodiscard]] int current() const
+    {
+        if (m_items)
+            return m_items->current ? m_items->current() : -1;
+        if (m_explicit) {
+            for (int i = 0; i < m_buttons.size(); ++i) {
+                if (m_buttons.at(i)->isSelected())
+                    return i;
+            }
+            return -1;
+        }
+        if (m_segments)
+            return m_segments->selectedSegmentIndex();
+        if (m_tabBar)
+            return int(m_tabBar->items().indexOf(m_tabBar->selectedItem()));
+        if (m_picker)
+            return m_picker->selectedRowInComponent(0);
+        return -1;
+    }
+
+    void reveal(int i) const
+    {
+        if (m_items && m_items->reveal) {
+            m_items->reveal(i);
+            return;
+        }
+        if (m_table && !m_explicit) {
+            const RectF r = rect(i);
+            if (!r.isEmpty())
+                m_table->scrollRectToVisible(r, false);
+            revealRect(m_view, m_view->bounds());
+            return;
+        }
+        const RectF r = rect(i);
+        if (!r.isEmpty())
+            revealRect(m_view, r);
+    }
+
+    // The first item whose middle is on screen.
+    [[nodiscard]] int firstVisible() const
+    {
+        const RectF shown = visibleRect(m_view);
+        const int n = count();
+        for (int i = 0; i < n; ++i) {
+            const PointF middle = m_view->convertPointToView(rectCenter(rect(i)), nullptr);
+            if (shown.contains(middle))
+                return i;
+        }
+        return n > 0 ? 0 : -1;
+    }
+
+    void activate(int i) const
+    {
+        if (i < 0 || i >= count())
+            return;
+        reveal(i);
+        if (m_items && m_items->activate) {
+            m_items->activate(i);
+            return;
+        }
+        TouchTracker::tap(m_view, rectCenter(rect(i)));
+    }
+
+private:
+    View* m_view;
+    std::shared_ptr<Items> m_items;
+    QList<Button*> m_buttons;
+    TableView* m_table = nullptr;
+    QList<TableItem> m_tableItems;
+    SegmentedControl* m_segments = nullptr;
+    TabBar* m_tabBar = nullptr;
+    PickerView* m_picker = nullptr;
+    bool m_explicit = false;
+};
+
+// ----- the screen's parts
+
+struct Parts {
+    QList<View*> walkable;  // lists, grids and tab strips, in reading order
+    QList<View*> inputs;
+};
+
+void collect(View* view, Parts& parts)
+{
+    if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == state().ring)
+        return;
+    if (isTextInput(view)) {
+        parts.inputs.append(view);
+        return;
+    }
+    if (roleOf(view) != Role::None && !visibleRect(view).isEmpty())
+        parts.walkable.append(view);
+    // A table's rows and a control's parts are its items; a view marked by
+    // hand may hold further lists (a tab strip's buttons among the pages), a
+    // bar a text input (the search field in the navigation bar).
+    if (builtInRole(view) != Role::None && !isBar(view) && !state().marked.contains(view))
+        return;
+    for (View* child : view->subviews())
+        collect(child, parts);
+}
+
+Parts partsOf(Window* window)
+{
+    Parts parts;
+    if (!window)
+        return parts;
+    collect(window, parts);
+    auto origin = [](const View* v) { return v->convertPointToView(PointF(0, 0), nullptr); };
+    std::stable_sort(parts.walkable.begin(), parts.walkable.end(), [&](const View* a, const View* b) {
+        const PointF pa = origin(a);
+        const PointF pb = origin(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return parts;
+}
+
+// On screen and not under something else (a panel over a list): a click
+// in the middle of what shows of it would reach it.
+bool inScreen(const View* view, Window* window)
+{
+    if (!view || !window || view->window() != window || !isShown(view))
+        return false;
+    const RectF shown = visibleRect(view);
+    if (shown.isEmpty())
+        return false;
+    const View* hit = window->hitTest(rectCenter(shown));
+    return hit && (hit == view || hit->isDescendantOfView(view));
+}
+
+// ----- the ring
+
+class Ring : public View {
+public:
+    Ring()
+    {
+        setBackgroundColor(Qt::transparent);
+        setUserInteractionEnabled(false);
+        layer().setBorderWidth(kRingWidth);
+        layer().setBorderColor(kRingColor);
+        layer().setCornerRadius(3);
+    }
+};
+
+void placeRing()
+{
+    State& s = state();
+    View* view = s.view.data();
+    if (!view || s.item < 0 || roleOf(view) == Role::Tabs) {
+        if (s.ring)
+            s.ring->setHidden(true);
+        return;
+    }
+    const ItemsOf items(view);
+    if (s.item >= items.count() || items.picker()) {
+        if (s.ring)
+            s.ring->setHidden(true);
+        return;
+    }
+    if (!s.ring)
+        s.ring = new Ring();
+    if (s.ring->superview() != view) {
+        s.ring->removeFromSuperview();
+        view->addSubview(s.ring);
+    }
+    s.ring->setFrame(items.rect(s.item).adjusted(1, 1, -1, -1));
+    s.ring->setHidden(false);
+    view->bringSubviewToFront(s.ring);
+}
+
+void choose(View* view, int item)
+{
+    State& s = state();
+    s.view = view;
+    s.item = item;
+    placeRing();
+}
+
+// ----- the keys
+
+bool allowed()
+{
+    const State& s = state();
+    return !s.allowed || s.allowed();
+}
+
+// The largest view on screen of those a rule takes.
+View* largest(Window* window, const Parts& parts, const std::function<bool(View*)>& takes)
+{
+    View* best = nullptr;
+    qreal bestArea = 0;
+    for (View* view : parts.walkable) {
+        if (!takes(view) || !inScreen(view, window))
+            continue;
+        const qreal a = area(visibleRect(view));
+        if (a > bestArea) {
+            best = view;
+            bestArea = a;
+        }
+    }
+    return best;
+}
+
+// The list or grid the vertical arrows walk: a shown picker, else the
+// chosen one while it is on screen, else the largest list on screen.
+View* walkedView(Window* window, const Parts& parts)
+{
+    State& s = state();
+    for (View* view : parts.walkable) {
+        if (ItemsOf(view).picker() && inScreen(view, window))
+            return view;
+    }
+    if (inScreen(s.view, window) && roleOf(s.view) != Role::Tabs)
+        return s.view;
+    return largest(window, parts, [](View* view) {
+        return roleOf(view) != Role::Tabs && !isBar(view) && ItemsOf(view).count() > 0;
+    });
+}
+
+View* tabStrip(Window* window, const Parts& parts)
+{
+    State& s = state();
+    if (inScreen(s.view, window) && roleOf(s.view) == Role::Tabs)
+        return s.view;
+    return largest(window, parts,
+                   [](View* view) { return roleOf(view) == Role::Tabs && ItemsOf(view).count() >= 2; });
+}
+
+// The item of a grid next to `from` in a direction: the nearest whose
+// rectangle overlaps it across the direction, else none.
+int gridNeighbour(const ItemsOf& items, int from, int dx, int dy)
+{
+    const RectF here = items.rect(from);
+    const PointF c = rectCenter(here);
+    int best = -1;
+    qreal bestScore = 0;
+    for (int i = 0; i < items.count(); ++i) {
+        if (i == from)
+            continue;
+        const RectF r = items.rect(i);
+        const PointF m = rectCenter(r);
+        const qreal along = dx != 0 ? (m.x() - c.x()) * dx : (m.y() - c.y()) * dy;
+        if (along <= 1)
+            continue;
+        const bool overlaps = dx != 0 ? (r.top() < here.bottom() && r.bottom() > here.top())
+                                      : (r.left() < here.right() && r.right() > here.left());
+        const qreal across = dx != 0 ? std::abs(m.y() - c.y()) : std::abs(m.x() - c.x());
+        // Items in the same row (column) first, the nearest of them.
+        const qreal score = along + across * (overlaps ? 0.1 : 4) + (overlaps ? 0 : 10000);
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool stepList(View* view, int step)
+{
+    const ItemsOf items(view);
+    const int n = items.count();
+    if (n <= 0)
+        return false;
+    if (PickerView* picker = items.picker()) {
+        const int row = std::clamp(picker->selectedRowInComponent(0) + step, 0, n - 1);
+        if (QListWidget* list = picker->listForComponent(0); list && row != list->currentRow())
+            list->setCurrentRow(row);  // tells the picker's delegate
+        choose(view, -1);
+        return true;
+    }
+    State& s = state();
+    int next = s.view == view && s.item >= 0 && s.item < n ? s.item + step : items.firstVisible();
+    next = std::clamp(next, 0, n - 1);
+    items.reveal(next);
+    choose(view, next);
+    return true;
+}
+
+bool stepGrid(View* view, int dx, int dy)
+{
+    const ItemsOf items(view);
+    if (items.count() <= 0)
+        return false;
+    State& s = state();
+    int next = items.firstVisible();
+    if (s.view == view && s.item >= 0 && s.item < items.count()) {
+        next = gridNeighbour(items, s.item, dx, dy);
+        if (next < 0)
+            return true;  // the edge: nothing further that way
+    }
+    items.reveal(next);
+    choose(view, next);
+    return true;
+}
+
+bool stepTabs(View* strip, int step)
+{
+    const ItemsOf items(strip);
+    const int n = items.count();
+    if (n < 2)
+        return false;
+    const int current = items.current();
+    const int next = current < 0 ? (step > 0 ? 0 : n - 1) : current + step;
+    if (next < 0 || next >= n)
+        return true;
+    items.reveal(next);
+    const QPointer<View> guard = strip;
+    items.activate(next);
+    if (guard && state().view == strip)
+        choose(strip, next);
+    return true;
+}
+
+bool activateChoice()
+{
+    State& s = state();
+    View* view = s.view.data();
+    if (!view || s.item < 0)
+        return false;
+    const ItemsOf items(view);
+    if (s.item >= items.count())
+        return false;
+    items.activate(s.item);
+    return true;
+}
+
+// Tab on a screen without text inputs: the next list, grid or strip.
+bool cycleWalkable(const Parts& parts, bool forward)
+{
+    if (parts.walkable.isEmpty())
+        return false;
+    State& s = state();
+    const qsizetype at = parts.walkable.indexOf(s.view.data());
+    const qsizetype n = parts.walkable.size();
+    const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
+    View* view = parts.walkable.at(next);
+    const ItemsOf items(view);
+    const int current = items.current();
+    choose(view, roleOf(view) == Role::Tabs ? current : (current >= 0 ? current : items.firstVisible()));
+    return true;
+}
+
+// A character typed while no input has the desktop's focus: into the input
+// being edited, else into the screen's only input.
+bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
+{
+    const QString text = key->text();
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    if (command || text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
+        if (parts.inputs.isEmpty() && state().typingTarget && state().typingTarget()) {
+            const Parts opened = partsOf(keyScreenWindow());
+            if (opened.inputs.size() != 1)
+                return false;
+            input = opened.inputs.first();
+        } else if (parts.inputs.size() == 1) {
+            input = parts.inputs.first();
+        } else {
+            return false;
+        }
+    }
+    if (!input->isFirstResponder() && !input->becomeFirstResponder())
+        return false;
+    state().lastInput = input;
+    clearSelection();
+    if (auto* field = dynamic_cast<TextField*>(input))
+        field->insertText(text);
+    else if (auto* textView = dynamic_cast<TextView*>(input))
+        textView->insertText(text);
+    return true;
+}
+
+bool handleKey(const QKeyEvent* key)
+{
+    if (!allowed())
+        return false;
+    Window* window = keyScreenWindow();
+    if (!window)
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        return plain && goBack();
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!plain)
+            return false;
+        const Parts parts = partsOf(window);
+        View* view = walkedView(window, parts);
+        if (!view)
+            return false;
+        const int step = key->key() == Qt::Key_Up ? -1 : 1;
+        return roleOf(view) == Role::Grid ? stepGrid(view, 0, step) : stepList(view, step);
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (!plain)
+            return false;
+        const int step = key->key() == Qt::Key_Left ? -1 : 1;
+        const Parts parts = partsOf(window);
+        State& s = state();
+        if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
+            return stepGrid(s.view, step, 0);
+        if (View* strip = tabStrip(window, parts))
+            return stepTabs(strip, step);
+        if (View* view = walkedView(window, parts); view && roleOf(view) == Role::Grid)
+            return stepGrid(view, step, 0);
+        return false;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return plain && hasSelection() && activateChoice();
+    case Qt::Key_Space:
+        if (plain && hasSelection())
+            return activateChoice();
+        return typeIntoInput(partsOf(window), key);
+    case Qt::Key_Backspace:
+        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()))
+            return field->deleteBackward() || true;
+        if (auto* text = dynamic_cast<TextView*>(Responder::firstResponder()))
+            return text->deleteBackward() || true;
+        return false;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        const Parts parts = partsOf(window);
+        if (!parts.inputs.isEmpty()) {
+            clearSelection();
+            // On from the input edited last (a code field that ended its own
+            // editing once complete), else from the first or last.
+            View* last = state().lastInput.data();
+            const bool focused = (last && parts.inputs.contains(last) && TextInputChain::focusNext(last, forward))
+                || TextInputChain::focusFirst(window, forward);
+            if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); focused && input)
+                state().lastInput = input;
+            return focused;
+        }
+        return cycleWalkable(parts, forward);
+    }
+    default:
+        return typeIntoInput(partsOf(window), key);
+    }
+}
+
+// On the application, installed before every other filter (so it runs
+// after them): the keys that reached the desktop window untaken; Enter
+// while the arrows chose an item (before the field being edited takes it);
+// a click, which takes the ring away.
+class Router : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const State& s = state();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            if (s.ring && !s.ring->isHidden())
+                clearSelection();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
+                state().lastInput = input;
+            if (watched == s.host.data())
+                return handleKey(key) || QObject::eventFilter(watched, event);
+            auto* widget = qobject_cast<QWidget*>(watched);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && widget && s.host && widget->window() == s.host.data() && !key->isAutoRepeat()
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && hasSelection() && allowed())
+                return activateChoice();
+            break;
+        }
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void setRole(View* view, Role role)
+{
+    setItems(view, role, Items{});
+}
+
+void setItems(View* view, Role role, Items items)
+{
+    if (!view)
+        return;
+    State& s = state();
+    const bool known = s.marked.contains(view);
+    Marked marked;
+    marked.role = role;
+    if (items.count && items.rect)
+        marked.items = std::make_shared<Items>(std::move(items));
+    s.marked.insert(view, marked);
+    if (!known)
+        QObject::connect(view, &QObject::destroyed, [view] { state().marked.remove(view); });
+}
+
+Role roleOf(const View* view)
+{
+    if (!view)
+        return Role::None;
+    const State& s = state();
+    const auto it = s.marked.constFind(view);
+    if (it != s.marked.constEnd())
+        return it->role;
+    return builtInRole(view);
+}
+
+void select(View* view, int item)
+{
+    choose(view, item);
+}
+
+bool hasSelection()
+{
+    const State& s = state();
+    View* view = s.view.data();
+    if (!view || s.item < 0 || !inScreen(view, keyScreenWindow()))
+        return false;
+    return s.item < ItemsOf(view).count();
+}
+
+View* selectedView()
+{
+    return state().view.data();
+}
+
+int selectedItem()
+{
+    return state().view ? state().item : -1;
+}
+
+void clearSelection()
+{
+    State& s = state();
+    s.view = nullptr;
+    s.item = -1;
+    if (s.ring)
+        s.ring->setHidden(true);
+}
+
+void itemsChanged(View* view)
+{
+    State& s = state();
+    if (!view || s.view != view || s.item < 0)
+        return;
+    if (s.item >= ItemsOf(view).count())
+        clearSelection();
+    else
+        placeRing();
+}
+
+bool goBack()
+{
+    Window* window = keyScreenWindow();
+    if (!window)
+        return false;
+    Button* back = nullptr;
+    std::function<void(View*)> find = [&](View* view) {
+        if (back || view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled())
+            return;
+        if (auto* bar = dynamic_cast<NavigationBar*>(view)) {
+            Button* button = bar->backButton();
+            if (button && isShown(button) && button->isEnabled()) {
+                back = button;
+                return;
+            }
+        }
+        if (auto* button = dynamic_cast<Button*>(view)) {
+            const QString title = button->currentTitle().trimmed();
+            if (button->isEnabled() && (title == QStringLiteral("返回") || title == QStringLiteral("\u2039 返回")))
+                back = button;
+            return;
+        }
+        for (View* child : view->subviews())
+            find(child);
+    };
+    find(window);
+    if (!back)
+        return false;
+    clearSelection();
+    back->sendActionsForControlEvents(Control::TouchUpInside);
+    return true;
+}
+
+void install(QWidget* host)
+{
+    State& s = state();
+    if (!host || s.host == host)
+        return;
+    if (!s.router) {
+        s.router = new Router();
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installEventFilter(s.router);
+    }
+    s.host = host;
+}
+
+void setEnabledCheck(std::function<bool()> check)
+{
+    state().allowed = std::move(check);
+}
+
+void setTypingTarget(std::function<bool()> open)
+{
+    state().typingTarget = std::move(open);
+}
+
+View* ring()
+{
+    return state().ring.data();
+}
+
+} // namespace keynav

@@ -1,0 +1,95 @@
+#pragma once
+// The desktop keyboard on every screen: one handler on the screen's desktop
+// window takes the keys that nothing else took (a pop-up, an open list, the
+// keypad, the text being edited and the forms' Enter come first) and gives
+// them the meaning a desktop user expects:
+//
+// - Escape goes back: it taps the navigation bar's back button, or a shown
+//   "返回" button (a screen with a back button of its own).
+// - Up and Down walk the items of the screen's list (a table's rows, a
+//   self-drawn list's rows), all four arrows walk a grid (the home screen's
+//   icons); Left and Right switch the tabs of a tab strip (the next or
+//   previous tab is tapped). A drop-down, menu or picker that opens makes
+//   its own list the one the arrows walk while it is shown.
+// - Enter and Space tap the item the arrows chose, as a click on it would.
+//   Enter does so even while a field is being edited, once the arrows have
+//   chosen an item (a search result under the search field).
+// - Tab and Shift+Tab begin editing the window's first or last text input
+//   (the inputs themselves walk on); on a screen without inputs they move
+//   the arrows to the next list, grid or tab strip.
+// - Typing a character while nothing is edited goes to the screen's only
+//   text input (the code search field); on a screen without inputs the
+//   application may open a screen that takes it (setTypingTarget: the
+//   market screens open the code search).
+//
+// The chosen item is marked by a ring around it; a click, typing or a new
+// screen takes the ring away. Views are told apart by their role: tables
+// are lists, segmented controls and tab bars are tab strips, a picker
+// walks its rows; a view marks itself (setRole) when its buttons are a
+// grid or a tab strip, or describes its items (setItems) when it draws
+// them itself.
+//
+// Main thread only.
+
+#include "platform/ui/Geometry.h"
+
+#include <functional>
+
+class QWidget;
+class View;
+
+namespace keynav {
+
+enum class Role {
+    None,  // not walked by the arrows (a table inside a list that has items of its own)
+    List,  // Up/Down walk the items
+    Grid,  // the four arrows walk the items by their places
+    Tabs,  // Left/Right tap the next or previous tab
+};
+
+// The items of a view that draws them itself. Only count and rect are
+// needed: an item is tapped in the middle of its rectangle unless
+// `activate` does something else, and scrolled to with `reveal`.
+struct Items {
+    std::function<int()> count;
+    std::function<RectF(int)> rect;       // in the view's own coordinates
+    std::function<int()> current;         // the tab shown; -1 none
+    std::function<void(int)> reveal;      // brings the item into view
+    std::function<void(int)> activate;    // instead of a tap
+};
+
+// The items are the view's buttons on screen, in reading order.
+void setRole(View* view, Role role);
+void setItems(View* view, Role role, Items items);
+[[nodiscard]] Role roleOf(const View* view);
+
+// Makes an item of a view the arrows' choice, marked by the ring (-1: the
+// view takes the arrows, no item chosen yet). An open drop-down or menu
+// calls this with its list.
+void select(View* view, int item);
+// Whether the arrows chose an item that is on screen (Enter then taps it).
+[[nodiscard]] bool hasSelection();
+// The chosen view and item (tests and the ring).
+[[nodiscard]] View* selectedView();
+[[nodiscard]] int selectedItem();
+void clearSelection();
+// A view's items changed (a list reloaded): the ring follows its item, or
+// goes when the item is gone.
+void itemsChanged(View* view);
+
+// Escape's back: taps the back button shown, if any; true when it did.
+bool goBack();
+
+// Puts the handler on the screen's desktop window (Screen does so when it
+// makes the window). `allowed`, when set, may refuse the keys while the
+// application is not ready for them (a launch screen on top).
+void install(QWidget* host);
+void setEnabledCheck(std::function<bool()> allowed);
+// Called for a character typed on a screen without text inputs; true when
+// it opened a screen whose only input then takes the character.
+void setTypingTarget(std::function<bool()> open);
+
+// The view that draws the ring (tests).
+[[nodiscard]] View* ring();
+
+} // namespace keynav

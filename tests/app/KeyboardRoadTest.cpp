@@ -1,0 +1,346 @@
+// The assembled application by the desktop keyboard: a table of screens and
+// keys walked from the home screen with keys only (the icons by the arrows,
+// the code search by typing, its results, the detail's tabs, a quote list,
+// the pages with a 返回 of their own left by Escape), and every trading
+// form's submit button taking a click while a field is being edited, with
+// nothing over it.
+
+#include "TradeRoadSupport.h"
+
+#include "platform/ui/KeyNavigation.h"
+#include "ui/account/RecommandController.h"
+#include "ui/account/RegistController.h"
+#include "ui/account/SubscriberLoginC.h"
+#include "ui/detail/StkDetailInfoViewController.h"
+#include "ui/quote/KeypadController.h"
+#include "ui/shell/ScrollTableListViewBase.h"
+#include "ui/shell/customerLabelCell.h"
+#include "ui/trade-framework/WTNotAvailableController.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+using namespace roadtest;
+
+namespace {
+
+class KeyboardRoadTest : public TradeRoadFixture {
+protected:
+    void SetUp() override
+    {
+        road = QStringLiteral("app_keyboard_road");
+        TradeRoadFixture::SetUp();
+    }
+
+    // Where the desktop delivers a key: to the field being edited on the
+    // screen shown, else to the window (an untaken key goes up to it from a
+    // field too).
+    static QWidget* keyTarget()
+    {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        return field && road::shown(field) ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
+    }
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(keyTarget(), Qt::Key(key), modifiers);
+        uitest::drain();
+    }
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(keyTarget(), c.toLatin1());
+        uitest::drain();
+    }
+
+    QnvMainScreenController* home() const { return manager()->homeScreen(); }
+    int homeIcon(int tag) const
+    {
+        const QList<Button*> icons = home()->iconButtons();
+        for (int i = 0; i < icons.size(); ++i) {
+            if (icons.at(i)->tag() == tag)
+                return i;
+        }
+        return -1;
+    }
+    // The home icon the arrows chose, by its function id.
+    int chosenIcon() const
+    {
+        const QList<Button*> icons = home()->iconButtons();
+        const int item = keynav::selectedItem();
+        return keynav::selectedView() == home()->mScrollView() && item >= 0 && item < icons.size()
+            ? icons.at(item)->tag()
+            : -1;
+    }
+    bool isTab(Button* tab) const { return tab && !tab->backgroundImage().isNull(); }
+};
+
+TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    ASSERT_NE(detail, nullptr);
+    KeypadController* search = nullptr;
+
+    // Each step: keys typed on the screen reached so far, then what must
+    // hold (waited for).
+    struct Step {
+        const char* what;
+        QList<int> keys;
+        QString text;
+        std::function<bool()> holds;
+    };
+    const QList<Step> steps = {
+        {"the arrows walk the home icons by place",
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
+         {},
+         [&] { return chosenIcon() == 1027; }},
+        {"Up back a row, Left a column", {Qt::Key_Up, Qt::Key_Left}, {}, [&] { return chosenIcon() == 1001; }},
+        {"typing on the home screen opens the code search, which takes it",
+         {},
+         QStringLiteral("60000"),
+         [&] {
+             search = dynamic_cast<KeypadController*>(top());
+             if (!search || search->displayTF()->text() != QStringLiteral("60000")
+                 || search->queryTable()->numberOfRowsInSection(0) == 0)
+                 return false;
+             // The answer to the search, not the list shown before it.
+             search->queryTable()->layoutIfNeeded();
+             const auto* first = dynamic_cast<customerLabelCell*>(
+                 search->queryTable()->cellForRowAtIndexPath(IndexPath{0, 0}));
+             return first && first->mLeftLabel()->text().contains(QStringLiteral("60000"));
+         }},
+        {"Down chooses the first result under the search field",
+         {Qt::Key_Down},
+         {},
+         [&] { return keynav::selectedView() == search->queryTable() && keynav::selectedItem() == 0; }},
+        {"Enter opens the chosen result, a stock with its tabs",
+         {Qt::Key_Return},
+         {},
+         [&] { return top() == detail && road::shown(detail->panBtn()) && isTab(detail->panBtn()); }},
+        {"Right switches the detail's tab", {Qt::Key_Right}, {}, [&] { return isTab(detail->xiangBtn()); }},
+        {"and again", {Qt::Key_Right}, {}, [&] { return isTab(detail->mingBtn()); }},
+        {"Left back", {Qt::Key_Left}, {}, [&] { return isTab(detail->xiangBtn()); }},
+        {"Escape leaves the detail by its 返回", {Qt::Key_Escape}, {}, [&] { return top() != detail; }},
+        {"Escape again, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
+        {"the icons again: 最新浏览",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right},
+         {},
+         [&] { return chosenIcon() == 1026; }},
+        {"Space opens it (once the home screen has gone)",
+         {Qt::Key_Space},
+         {},
+         [&] {
+             if (top() == home() || top() == nullptr || road::reachable(home()->mScrollView()))
+                 return false;
+             // Its rows have come.
+             const auto lists = top()->view()->findChildren<ScrollTableListViewBase*>();
+             return std::any_of(lists.begin(), lists.end(), [](const ScrollTableListViewBase* list) {
+                 return road::shown(list) && list->getTableRowCount() > 0;
+             });
+         }},
+        {"Down chooses the list's first row",
+         {Qt::Key_Down},
+         {},
+         [&] { return dynamic_cast<ScrollTableListViewBase*>(keynav::selectedView()) && keynav::selectedItem() == 0; }},
+        {"Enter opens its detail", {Qt::Key_Return}, {}, [&] { return top() == detail; }},
+        {"Escape back to the list, Escape home", {Qt::Key_Escape, Qt::Key_Escape}, {}, [&] { return top() == home(); }},
+        {"精品资讯 by the arrows and Enter",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return},
+         {},
+         [&] { return top() != home(); }},
+        {"its own 返回 takes Escape", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int key : step.keys)
+            press(key);
+        typeKeys(step.text);
+        ASSERT_TRUE(settle(step.holds)) << "on top: " << topName() << ", chosen: "
+                                        << (keynav::selectedView() ? typeid(*keynav::selectedView()).name() : "none")
+                                        << " item " << keynav::selectedItem() << ", security "
+                                        << qPrintable(DataEngine::Instance()->stk_code) << " type "
+                                        << DataEngine::Instance()->stk_type;
+        uitest::drain(5);
+    }
+    shot("home_again");
+}
+
+TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    // The login road: each form's button clicked while its last field is
+    // still being edited.
+    BarButtonItem* tradeItem = nullptr;
+    for (BarButtonItem* item : home()->toolbar2()->items()) {
+        if (item->title() == QStringLiteral("交易"))
+            tradeItem = item;
+    }
+    ASSERT_NE(tradeItem, nullptr);
+    click(home()->toolbar2()->viewForItem(tradeItem));
+    MobileFormScreen* verify = nullptr;
+    ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; })) << topName();
+    type(verify->mobileField(), QStringLiteral("13800000000"));
+    type(verify->secondField(), QStringLiteral("123456"));
+    ASSERT_TRUE(editedField());
+    click(verify->confirmButton());
+    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+    ASSERT_TRUE(waitForTop(login)) << topName();
+    type(login->accountList()->textField(), QStringLiteral("10001000"));
+    type(login->passwordField(), QStringLiteral("111111"));
+    ASSERT_TRUE(editedField());
+    shot("login_editing");
+    click(login->loginButton());
+    ViewController* menu = slot(0);
+    ASSERT_TRUE(waitForTop(menu)) << topName();
+
+    // Every trading screen that has a text field: with its first field
+    // being edited, no button of the screen is covered, and its submit
+    // button takes a real click at its place.
+    static const QStringList kSubmits = {
+        QStringLiteral("确定"), QStringLiteral("确认"), QStringLiteral("买入"), QStringLiteral("卖出"),
+        QStringLiteral("提交"), QStringLiteral("申购"), QStringLiteral("赎回"), QStringLiteral("认购"),
+        QStringLiteral("转换"), QStringLiteral("划转"), QStringLiteral("下单"), QStringLiteral("查询"),
+        QStringLiteral("开户"), QStringLiteral("登录"), QStringLiteral("转账"), QStringLiteral("保存")};
+    int forms = 0;
+    QStringList clicked;
+    for (int number = 1; number < WTScreenTable::kSlotCount; ++number) {
+        ViewController* screen = slot(number);
+        if (!screen || dynamic_cast<WTNotAvailableController*>(screen) || screen == login)
+            continue;
+        WTViewControllerMgr::Instance()->switchCurView(number, 0);
+        uitest::drain(10);
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        if (top() == screen) {
+            QList<TextField*> fields;
+            std::function<void(View*)> collect = [&](View* view) {
+                if (!road::shown(view) || !view->isUserInteractionEnabled())
+                    return;
+                if (auto* field = dynamic_cast<TextField*>(view); field && field->isEnabled()) {
+                    fields.append(field);
+                    return;
+                }
+                for (View* child : view->subviews())
+                    collect(child);
+            };
+            collect(screen->view());
+            TextField* editing = nullptr;
+            for (TextField* field : fields) {
+                if (!road::reachable(field))
+                    continue;
+                click(field);
+                if (Responder::firstResponder() == field) {
+                    editing = field;
+                    break;
+                }
+            }
+            if (editing) {
+                ++forms;
+                SCOPED_TRACE(qPrintable(QStringLiteral("slot %1 %2").arg(number).arg(screen->title())));
+                // The screen's own area, under the navigation bar.
+                NavigationBar* bar = delegate->NavController->navigationBar();
+                RectF shownArea = Screen::main().bounds();
+                shownArea.setTop(bar->convertPointToView(PointF(0, bar->bounds().height()), nullptr).y());
+                Button* submit = nullptr;
+                std::function<void(View*)> check = [&](View* view) {
+                    if (!road::shown(view) || !view->isUserInteractionEnabled())
+                        return;
+                    if (auto* button = dynamic_cast<Button*>(view); button && button->isEnabled()) {
+                        const PointF middle = button->convertPointToView(rectCenter(button->bounds()), nullptr);
+                        if (shownArea.contains(middle)) {
+                            if (!road::reachable(button)) {
+                                const QPointF at = uitest::screenPoint(button, rectCenter(button->bounds()));
+                                QWidget* over = Screen::main().hostWidget()->childAt(at.toPoint());
+                                ADD_FAILURE() << "covered: " << qPrintable(button->currentTitle()) << " "
+                                              << typeid(*button).name() << " at " << at.x() << "," << at.y()
+                                              << " by " << (over ? typeid(*over).name() : "nothing");
+                            }
+                            if (!submit && kSubmits.contains(button->currentTitle().remove(u' ')))
+                                submit = button;
+                        }
+                        return;
+                    }
+                    for (View* child : view->subviews())
+                        check(child);
+                };
+                check(screen->view());
+                if (submit) {
+                    // A button acts on the press or on the release.
+                    int taps = 0;
+                    const int up = submit->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+                    const int down = submit->addTarget(Control::TouchDown, [&](Control&) { ++taps; });
+                    const QPointer<Button> guard = submit;
+                    click(submit);
+                    EXPECT_GE(taps, 1) << "the click did not reach " << qPrintable(guard ? guard->currentTitle() : QString());
+                    if (guard) {
+                        guard->removeTarget(up);
+                        guard->removeTarget(down);
+                    }
+                    clicked << screen->title();
+                }
+            }
+        }
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        // Back to the menu, past what an answer to the click may still
+        // have opened.
+        ASSERT_TRUE(settle([&] {
+            for (AlertView* alert : AlertView::visibleAlerts())
+                alert->dismissWithClickedButtonIndex(0, false);
+            if (top() == menu)
+                return true;
+            if (delegate->NavController->viewControllers().contains(menu))
+                delegate->NavController->popToViewController(menu, false);
+            else
+                WTViewControllerMgr::Instance()->switchCurView(0, 0);  // a screen that took the stack's place
+            return top() == menu;
+        })) << "after slot " << number << ", on top: " << topName();
+    }
+    EXPECT_GE(forms, 30);
+    EXPECT_GE(clicked.size(), 25) << qPrintable(clicked.join(u' '));
+
+    // The account forms: their buttons too, while the first field is edited
+    // (the recommendation's keypad up).
+    delegate->NavController->popToRootViewController(false);
+    uitest::drain();
+    struct AccountForm {
+        ViewController* screen;
+        std::function<View*()> input;
+        std::function<Button*()> submit;
+    };
+    auto* subscriber = new SubscriberLoginC();
+    auto* regist = new RegistController();
+    auto* verify2 = new VerifyCodeController();
+    auto* recommend = new RecommandController();
+    const QList<AccountForm> accountForms = {
+        {subscriber, [&] { return subscriber->userNameT(); }, [&] { return subscriber->loginBtn(); }},
+        {regist, [&] { return regist->phoneTF(); }, [&] { return regist->bindBtn(); }},
+        {verify2, [&] { return verify2->numTF(); }, [&] { return verify2->verifyBtn(); }},
+        {recommend, [&] { return recommend->phoneTF(); },
+         [&] { return dynamic_cast<Button*>(navButton(QStringLiteral("发送"))); }},
+    };
+    for (const AccountForm& form : accountForms) {
+        SCOPED_TRACE(qPrintable(form.screen->title()));
+        delegate->NavController->pushViewController(form.screen, false);
+        uitest::drain(10);
+        ASSERT_EQ(top(), form.screen);
+        click(form.input());
+        ASSERT_TRUE(dynamic_cast<View*>(Responder::firstResponder()) == form.input());
+        shot("account_form_editing");
+        Button* submit = form.submit();
+        ASSERT_NE(submit, nullptr);
+        int taps = 0;
+        submit->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+        click(submit);
+        EXPECT_EQ(taps, 1);
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+        delegate->NavController->popToRootViewController(false);
+        uitest::drain();
+    }
+}
+
+} // namespace

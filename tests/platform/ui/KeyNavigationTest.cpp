@@ -1,0 +1,292 @@
+// The desktop keys on a screen: Escape goes back, the arrows walk lists,
+// grids and tab strips with a ring around the chosen item, Enter and Space
+// tap it, Tab begins editing, a character goes to the only text input.
+
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+using uitest::drain;
+
+// Keys as the desktop delivers them: to the field being edited, else to
+// the window, from which an untaken key goes up.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+    QWidget* target = field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+    drain();
+}
+
+void type(const QString& text)
+{
+    for (const QChar c : text) {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        QWidget* target = field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget();
+        QTest::keyClick(target, c.toLatin1());
+    }
+    drain();
+}
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int count = 30;
+    QList<int> tapped;
+    int numberOfRows(TableView&, int) override { return count; }
+    TableViewCell* cellForRow(TableView& table, const IndexPath& path) override
+    {
+        TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
+        if (!cell)
+            cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);  // the ring must show the choice
+        cell->textLabel()->setText(QString::number(path.row));
+        return cell;
+    }
+    void didSelectRow(TableView&, const IndexPath& path) override { tapped.append(path.row); }
+};
+
+class KeyNavigationTest : public uitest::ScreenTest {
+protected:
+    Window* window = nullptr;
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        window = makeWindow();
+    }
+    void TearDown() override
+    {
+        keynav::clearSelection();
+        delete window;
+        ScreenTest::TearDown();
+    }
+
+    TableView* addTable(Rows& rows, const RectF& frame = RectF(0, 0, 320, 220))
+    {
+        auto* table = new TableView(frame);
+        table->setDataSource(&rows);
+        table->setTableDelegate(&rows);
+        window->addSubview(table);
+        table->reloadData();
+        drain();
+        return table;
+    }
+
+    // Whether the ring marks an item of a view: shown, in that view, over
+    // the item's rectangle, and inside what the view shows.
+    static void expectRingOn(View* view, const RectF& item)
+    {
+        View* ring = keynav::ring();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_FALSE(ring->isHidden());
+        EXPECT_EQ(ring->superview(), view);
+        EXPECT_TRUE(item.adjusted(-1, -1, 1, 1).contains(ring->frame())) << "ring off its item";
+        EXPECT_TRUE(view->bounds().contains(rectCenter(ring->frame()))) << "chosen item not scrolled into view";
+    }
+};
+
+TEST_F(KeyNavigationTest, TheArrowsWalkAListWhoseChosenRowIsRingedScrolledToAndTappedByEnter)
+{
+    Rows rows;
+    TableView* table = addTable(rows);
+    press(Qt::Key_Down);  // the first row in view
+    EXPECT_EQ(keynav::selectedView(), table);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 0}));
+    press(Qt::Key_Up);  // no further
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    for (int i = 0; i < 12; ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedItem(), 12);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 12}));
+    EXPECT_TRUE(rows.tapped.isEmpty());
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, QList<int>{12});
+    press(Qt::Key_Space);
+    EXPECT_EQ(rows.tapped, (QList<int>{12, 12}));
+
+    // A reload that drops the row takes the choice away; a click too.
+    rows.count = 5;
+    table->reloadData();
+    EXPECT_FALSE(keynav::hasSelection());
+    press(Qt::Key_Down);
+    ASSERT_TRUE(keynav::hasSelection());
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(table, PointF(10, 200)));
+    drain();
+    EXPECT_FALSE(keynav::hasSelection());
+    EXPECT_TRUE(keynav::ring()->isHidden());
+}
+
+TEST_F(KeyNavigationTest, AGridIsWalkedByPlaceAndItsButtonsTappedWithEnterOrSpace)
+{
+    auto* grid = new View(RectF(0, 0, 320, 200));
+    window->addSubview(grid);
+    QStringList taps;
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new Button(Button::Type::Custom, RectF(10 + 100 * (i % 3), 10 + 90 * (i / 3), 80, 80));
+        button->addTarget(Control::TouchUpInside, [&taps, i](Control&) { taps.append(QString::number(i)); });
+        grid->addSubview(button);
+    }
+    keynav::setRole(grid, keynav::Role::Grid);
+    // Each step: the key and the button chosen after it.
+    const struct {
+        int key;
+        int chosen;
+    } steps[] = {{Qt::Key_Down, 0}, {Qt::Key_Right, 1}, {Qt::Key_Down, 4}, {Qt::Key_Right, 5},
+                 {Qt::Key_Right, 5}, {Qt::Key_Left, 4}, {Qt::Key_Up, 1},   {Qt::Key_Up, 1}};
+    for (const auto& step : steps) {
+        press(step.key);
+        EXPECT_EQ(keynav::selectedItem(), step.chosen) << "after key " << step.key;
+    }
+    expectRingOn(grid, RectF(110, 10, 80, 80));
+    press(Qt::Key_Space);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+}
+
+TEST_F(KeyNavigationTest, LeftAndRightSwitchTheTabsOfATabStrip)
+{
+    Rows rows;
+    addTable(rows, RectF(0, 40, 320, 200));
+    auto* tabs = new SegmentedControl({QStringLiteral("盘"), QStringLiteral("详"), QStringLiteral("明")},
+                                      RectF(10, 5, 300, 29));
+    tabs->setSelectedSegmentIndex(0);
+    window->addSubview(tabs);
+    QList<int> changes;
+    tabs->addTarget(Control::ValueChanged, [&](Control&) { changes.append(tabs->selectedSegmentIndex()); });
+    press(Qt::Key_Down);  // the list keeps the vertical arrows
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);  // the last tab stays
+    press(Qt::Key_Left);
+    EXPECT_EQ(changes, (QList<int>{1, 2, 1}));
+    EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
+}
+
+TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
+{
+    class Choices : public PickerViewDataSource, public PickerViewDelegate {
+    public:
+        QList<int> chosen;
+        int numberOfComponents(PickerView&) override { return 1; }
+        int numberOfRows(PickerView&, int) override { return 4; }
+        QString titleForRow(PickerView&, int row, int) override { return QStringLiteral("%1 秒").arg(row * 5); }
+        void didSelectRow(PickerView&, int row, int) override { chosen.append(row); }
+    } choices;
+    Rows rows;
+    addTable(rows);
+    auto* picker = new PickerView(RectF(0, 250, 320, 216));
+    picker->setDataSource(&choices);
+    picker->setDelegate(&choices);
+    window->addSubview(picker);
+    picker->reloadAllComponents();
+    picker->selectRow(1, 0, false);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
+    EXPECT_EQ(choices.chosen, (QList<int>{2, 3, 2}));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+}
+
+TEST_F(KeyNavigationTest, EscapeTapsTheBackButtonOrAScreensOwnReturnButton)
+{
+    auto* home = new ViewController();
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    auto* detail = new ViewController();
+    navigation->pushViewController(detail, false);
+    drain();
+    ASSERT_EQ(navigation->viewControllers().size(), 2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{home});
+    press(Qt::Key_Escape);  // nothing below the root
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{home});
+
+    // A screen with a "返回" of its own instead of the bar's.
+    int returns = 0;
+    auto* own = new Button(Button::Type::Custom, RectF(5, 5, 50, 30));
+    own->setTitle(QStringLiteral("返回"));
+    own->addTarget(Control::TouchUpInside, [&](Control&) { ++returns; });
+    home->view()->addSubview(own);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(returns, 1);
+    own->setHidden(true);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(returns, 1);
+    window->setRootViewController(nullptr);
+    delete navigation;
+}
+
+TEST_F(KeyNavigationTest, TabBeginsEditingAndTypingFindsTheOnlyField)
+{
+    auto* search = new TextField(RectF(10, 10, 200, 30));
+    window->addSubview(search);
+    Rows rows;
+    addTable(rows, RectF(0, 50, 320, 200));
+    drain();
+
+    // Nothing edited: the character goes to the only field.
+    type(QStringLiteral("60"));
+    EXPECT_EQ(search->text(), QStringLiteral("60"));
+    EXPECT_TRUE(search->isFirstResponder());
+
+    // The arrows choose a result under the field being edited; Enter taps
+    // it rather than ending the editing.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedItem(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, QList<int>{1});
+    EXPECT_EQ(search->text(), QStringLiteral("60"));
+
+    // Tab with nothing edited: the first of the fields.
+    auto* second = new TextField(RectF(10, 260, 200, 30));
+    window->addSubview(second);
+    search->resignFirstResponder();
+    keynav::clearSelection();
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(second->isFirstResponder()) << "on from the field edited last";
+    second->resignFirstResponder();
+    press(Qt::Key_Backtab);
+    EXPECT_TRUE(search->isFirstResponder());
+}
+
+TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
+{
+    Rows left;
+    Rows right;
+    TableView* first = addTable(left, RectF(0, 0, 150, 300));
+    TableView* second = addTable(right, RectF(160, 0, 160, 200));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), first);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), second);
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), second);
+    EXPECT_EQ(keynav::selectedItem(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(right.tapped, QList<int>{1});
+    EXPECT_TRUE(left.tapped.isEmpty());
+}
+
+} // namespace
