@@ -204,6 +204,7 @@ void QuoteOrderForm::onQuote()
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
     m_market = tradekit::quoteText(1021);
+    m_exchange = tradekit::quoteText(1003);
     m_setcolor = priceColor(latest, previousClose);
     const QString proposed = proposeFromQuote(latest, previousClose);
     m_lbStockName->setText(tradekit::quoteText(1037));
@@ -255,7 +256,7 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
     if (isSell())
         catalogue->request11146(account, code, "0", "1", m_maxSellType);
     else
-        catalogue->request11110(argument(m_market), account, argument(tradekit::quoteText(1003)), code,
+        catalogue->request11110(argument(m_market), account, argument(m_exchange), code,
                                 argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
 }
 
@@ -325,8 +326,15 @@ void QuoteOrderForm::iconAction()
                                                  m_tfheighPrice->text(), m_tflowPrice->text());
     const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
                                                    code, quantity, price, warning);
+    keepOrder();
     tradekit::showOrderConfirmation(m_AlertMsg, this,
                                       isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
+}
+
+void QuoteOrderForm::keepOrder()
+{
+    m_order = {orderMarket(), orderAccount(), m_exchange, m_tfStockCode->text(), m_tfPrice->textField()->text(),
+               m_tfNumber->textField()->text()};
 }
 
 void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)

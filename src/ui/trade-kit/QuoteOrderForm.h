@@ -13,6 +13,11 @@
 // shows the confirmation with at most one warning line; "确定" sends the
 // order through sendOrder() under one OrderSubmission.
 //
+// The order confirmed is kept whole (account, market and every field,
+// m_order) and is what goes out, also when it is sent again after the
+// server's message: replies reaching the form in between (another
+// screen's quote, a holdings answer) do not change it.
+//
 // Subclasses give the request types, the order and the replies; the
 // defaults here are those of the quotation-transfer forms (12072 / 12073).
 //
@@ -116,6 +121,8 @@ protected:
     void stopEditing();
     void requestQuote(const QString& code);
     void onQuote();
+    // Keeps the entries as the confirmation shows them, for sendOrder().
+    void keepOrder();
     // The maximum of a sell (reply 11147); returns the holding account.
     QString showMaximumSell();
     void clearQuote();
@@ -152,7 +159,18 @@ protected:
     // The code was cleared or cut short.
     virtual void codeCleared() {}
 
+    // An order as it was confirmed.
+    struct ConfirmedOrder {
+        QString market;    // 1021
+        QString account;   // 1019
+        QString exchange;  // 1003, as the code's quote gave it
+        QString code;      // 1036
+        QString price;     // 1041
+        QString quantity;  // 1040
+    };
+
     tradekit::OrderSubmission m_submission;
+    ConfirmedOrder m_order;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
     QPointer<Label> m_lbStockName;
@@ -172,7 +190,8 @@ protected:
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;
     QColor m_setcolor;
-    QString m_market;  // of the last quote this form received
+    QString m_market;    // of the last quote this form received
+    QString m_exchange;  // its 1003 value
     QString m_enteredCode;
     int m_quoteType;
     int m_maxBuyType;

@@ -6,7 +6,9 @@
 
 #include "StockTestSupport.h"
 
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/ConfirmEntrustController.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
 #include "ui/trade-stock/MarketInquiryMenu.h"
 
 namespace {
@@ -201,11 +203,20 @@ TEST_F(StockOrderTest, ServerMessageIsConfirmedAndResentWithTheSavedOrder)
     AlertView* risk = form()->riskAlter();
     ASSERT_NE(risk, nullptr);
     EXPECT_EQ(risk->numberOfButtons(), 2);
+    // While the message is up another screen's quote of a Shenzhen share
+    // comes in and the account list moves to the Shenzhen account: the
+    // resend is still the order that was confirmed.
+    TradeCatalogue::Instance()->request11102("0", "000001", IntentionEntrustBuy::kQuoteType);
+    ASSERT_TRUE(settle([] { return tradekit::quoteText(1036) == QStringLiteral("000001"); }));
+    form()->dropdownListDidSelectRowAtIndexPath(*form()->accountDownList(), IndexPath{0, 1});
     tap(risk, 1);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
     const QJsonObject resent = lastRequest(11116);
     EXPECT_EQ(fieldOf(resent, "1396"), QStringLiteral("0"));
     EXPECT_EQ(fieldOf(resent, "1515"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(resent, "1021"), QStringLiteral("3"));
+    EXPECT_EQ(fieldOf(resent, "1019"), QStringLiteral("A123456789"));
+    EXPECT_EQ(fieldOf(resent, "1003"), QStringLiteral("1"));
     EXPECT_EQ(fieldOf(resent, "1036"), QStringLiteral("600000"));
     EXPECT_EQ(fieldOf(resent, "1041"), QStringLiteral("10.31"));
     EXPECT_EQ(fieldOf(resent, "1040"), QStringLiteral("200"));
