@@ -262,6 +262,8 @@ void MarginGeneralTrading::iconAction()
         tradekit::showNotice(failed);
         return;
     }
+    if (refuseBeforeQuote())
+        return;
     keepOrder();
     const QString text = tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
                                                           {QStringLiteral("股票名称"), m_lbStockName->text()},
@@ -450,7 +452,7 @@ void MarginTransaction::iconAction()
         tradekit::showNotice(failed);
         return;
     }
-    if (refuseWithoutAccount())
+    if (refuseWithoutAccount() || refuseBeforeQuote())
         return;
     keepOrder();
     QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), orderAccount()},

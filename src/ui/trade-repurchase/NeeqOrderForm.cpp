@@ -251,6 +251,8 @@ void NeeqOrderForm::iconAction()
         tradekit::showNotice(QStringLiteral("  没有股东账号不能交易。"));
         return;
     }
+    if (refuseBeforeQuote())
+        return;
     keepOrder();
     tradekit::showOrderConfirmation(m_AlertMsg, this, confirmationTitle(), confirmationMessage());
 }

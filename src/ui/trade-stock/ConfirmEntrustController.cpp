@@ -82,6 +82,7 @@ void ConfirmEntrustController::viewDidDisappear(bool animated)
     m_tfAvailbaleAmount->setText(QString());
     m_lbStockName->setText(QString());
     clearQuote();
+    forgetQuote();
     m_gpcode.clear();
     m_seatCode.clear();
     m_promiseCode.clear();

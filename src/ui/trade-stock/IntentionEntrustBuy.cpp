@@ -90,6 +90,7 @@ void IntentionEntrustBuy::viewDidDisappear(bool animated)
     g_intentionEnteredCode.clear();
     m_tfStockCode->setText(QString());
     clearEntries();
+    forgetQuote();
 }
 
 bool IntentionEntrustBuy::sendOrder()
