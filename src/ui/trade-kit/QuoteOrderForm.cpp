@@ -259,8 +259,7 @@ void QuoteOrderForm::onQuote()
 
 QColor QuoteOrderForm::priceColor(const QString& latest, const QString& previousClose) const
 {
-    return entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000 ? tradekit::upColor()
-                                                                                           : tradekit::downColor();
+    return tradekit::moveColor(latest, previousClose);
 }
 
 QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const

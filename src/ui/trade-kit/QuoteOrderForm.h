@@ -150,7 +150,8 @@ protected:
     virtual void quoteArrived() {}
     // The price the quote proposes (text as quoted).
     [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
-    // The colour of the latest price and the levels.
+    // The colour of the latest price and the levels: by the move from the
+    // previous close, to the cent.
     [[nodiscard]] virtual QColor priceColor(const QString& latest, const QString& previousClose) const;
     // Asks for the maximum once the quote is shown (the code, its account).
     virtual void requestMaximum(const QString& code);

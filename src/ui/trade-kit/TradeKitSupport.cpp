@@ -14,6 +14,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-kit/EntrustRules.h"
 
 #include <QtCore/QStringDecoder>
 
@@ -32,6 +33,20 @@ QColor downColor()
 QColor yellowColor()
 {
     return colorWithRGBA(1, 1, 0);
+}
+
+QColor moveColor(qint64 price, qint64 previousClose)
+{
+    if (price > previousClose)
+        return upColor();
+    if (price < previousClose)
+        return downColor();
+    return QColor(Qt::white);
+}
+
+QColor moveColor(const QString& price, const QString& previousClose)
+{
+    return moveColor(entrust::decimalMicros(price), entrust::decimalMicros(previousClose));
 }
 
 QByteArray fitGB18030Bytes(const QString& text, int maxBytes)

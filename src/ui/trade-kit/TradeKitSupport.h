@@ -30,6 +30,10 @@ namespace tradekit {
 [[nodiscard]] QColor upColor();
 [[nodiscard]] QColor downColor();
 [[nodiscard]] QColor yellowColor();
+// A price against the previous close, as exact decimals (text in integer
+// millionths): red above, green below, white at it.
+[[nodiscard]] QColor moveColor(qint64 price, qint64 previousClose);
+[[nodiscard]] QColor moveColor(const QString& price, const QString& previousClose);
 
 // The value as GB18030 cut to at most maxBytes, never inside a character
 // (the screens' argument buffers hold maxBytes and a terminating zero).

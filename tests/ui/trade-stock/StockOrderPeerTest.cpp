@@ -6,6 +6,7 @@
 
 #include "StockTestSupport.h"
 
+#include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/ConfirmEntrustController.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
@@ -220,6 +221,33 @@ TEST_F(StockOrderTest, ServerMessageIsConfirmedAndResentWithTheSavedOrder)
     EXPECT_EQ(fieldOf(resent, "1036"), QStringLiteral("600000"));
     EXPECT_EQ(fieldOf(resent, "1041"), QStringLiteral("10.31"));
     EXPECT_EQ(fieldOf(resent, "1040"), QStringLiteral("200"));
+}
+
+// The latest price and the panel's prices are red above the previous
+// close, green below it and white at it, to the cent.
+TEST_F(StockOrderTest, TheQuoteIsColouredByItsMoveFromThePreviousClose)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    const qint64 closeCents = entrust::decimalMicros(form()->tflastClose()->text()) / 10'000;
+    ASSERT_GT(closeCents, 0);
+    const struct {
+        int cents;
+        QColor colour;
+    } cases[] = {{1, tradekit::upColor()}, {0, QColor(Qt::white)}, {-1, tradekit::downColor()}};
+    for (const auto& c : cases) {
+        const QString latest = QString::number(double(closeCents + c.cents) / 100.0, 'f', 2);
+        SCOPED_TRACE(latest.toStdString());
+        set(QStringLiteral("prices"), QJsonObject{{QStringLiteral("600000"), latest}});
+        // The code typed again asks for the quote again.
+        form()->tfStockCode()->becomeFirstResponder();
+        form()->tfStockCode()->deleteBackward();
+        typeCode(QStringLiteral("0"));
+        EXPECT_EQ(form()->tfNewPrice()->text(), latest);
+        EXPECT_EQ(form()->tfNewPrice()->textColor(), c.colour);
+        EXPECT_EQ(form()->getColor(), c.colour);
+    }
 }
 
 TEST_F(StockOrderTest, TimeOutTellsTheCustomerToCheckTodaysOrders)
