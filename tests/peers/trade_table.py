@@ -438,10 +438,16 @@ TABLE = [
 ]
 
 
+def exchange_today():
+    """Today on the exchange's calendar (UTC+8, no daylight saving)."""
+    return datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8))).date()
+
+
 def _new_share_rows(ctx):
-    """The new shares open for subscription; their subscription days (9018) lie around today, the first today."""
+    """The new shares open for subscription; their subscription days (9018) lie around today, the first today
+    (the exchange's day: Asia/Shanghai, whatever the machine's zone)."""
     out = []
-    today = datetime.date.today()
+    today = exchange_today()
     for i, sec in enumerate(s for s in ctx.market.securities.values() if s.kind == "newshare"):
         most = str(ctx.market.subscribable(sec))
         day = today + datetime.timedelta(days=i)

@@ -10,7 +10,8 @@ DatePicker::DatePicker(const RectF& frame) : Control(frame), m_edit(new QDateTim
     setBackgroundColor(Qt::white);
     m_edit->setFont(Fonts::systemFont(20));
     m_edit->setAlignment(Qt::AlignCenter);
-    m_edit->setDateTime(Clock::currentDateTime());
+    m_edit->setTimeSpec(Qt::UTC);
+    m_edit->setDateTime(wallTime(Clock::currentDateTime()));
     QObject::connect(m_edit, &QDateTimeEdit::dateTimeChanged, m_edit, [this](const QDateTime&) {
         if (!m_setting)
             sendActionsForControlEvents(ValueChanged);
@@ -39,31 +40,62 @@ void DatePicker::setDatePickerMode(Mode mode)
     }
 }
 
+QDateTime DatePicker::wallTime(const QDateTime& moment) const
+{
+    const QDateTime there = m_zone ? moment.toTimeZone(*m_zone) : moment.toLocalTime();
+    return QDateTime(there.date(), there.time(), Qt::UTC);
+}
+
 QDateTime DatePicker::date() const
 {
-    return m_edit->dateTime();
+    const QDateTime wall = m_edit->dateTime();
+    return m_zone ? QDateTime(wall.date(), wall.time(), *m_zone) : QDateTime(wall.date(), wall.time(), Qt::LocalTime);
 }
 
 void DatePicker::setDate(const QDateTime& date, bool animated)
 {
     Q_UNUSED(animated);
+    if (!date.isValid())
+        return;
     m_setting = true;
-    m_edit->setDateTime(date);
+    m_edit->setDateTime(wallTime(date));
+    m_setting = false;
+}
+
+void DatePicker::applyLimits()
+{
+    m_setting = true;
+    if (m_minimum.isValid())
+        m_edit->setMinimumDateTime(wallTime(m_minimum));
+    else
+        m_edit->clearMinimumDateTime();
+    if (m_maximum.isValid())
+        m_edit->setMaximumDateTime(wallTime(m_maximum));
+    else
+        m_edit->clearMaximumDateTime();
     m_setting = false;
 }
 
 void DatePicker::setMinimumDate(const QDateTime& date)
 {
-    m_setting = true;
-    m_edit->setMinimumDateTime(date);
-    m_setting = false;
+    m_minimum = date;
+    applyLimits();
 }
 
 void DatePicker::setMaximumDate(const QDateTime& date)
 {
-    m_setting = true;
-    m_edit->setMaximumDateTime(date);
-    m_setting = false;
+    m_maximum = date;
+    applyLimits();
+}
+
+void DatePicker::setTimeZone(const QTimeZone& zone)
+{
+    if (!zone.isValid())
+        return;
+    const QDateTime shown = date();
+    m_zone = zone;
+    applyLimits();
+    setDate(shown);
 }
 
 void DatePicker::layoutSubviews()

@@ -1,5 +1,6 @@
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -508,7 +509,7 @@ void WTBackPurchaseController::openPicker(int which)
     if (!m_picker || m_picker->isShown())
         return;
     m_picking = which;
-    m_picker->picker()->setMaximumDate(m_listType == 1 ? QDateTime() : QDateTime::currentDateTime());
+    m_picker->picker()->setMaximumDate(m_listType == 1 ? QDateTime() : Clock::currentDateTime());
     repurchase::showPicker(m_picker, which == 0 ? m_beginDate : m_endDate);
 }
 

@@ -4,6 +4,7 @@
 // cancelled account by account, the customer information (110) with its
 // masking, and the online vote (109).
 
+#include "platform/Clock.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-login/RiskScreens.h"
@@ -12,6 +13,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimeZone>
+#include <QtWidgets/QDateTimeEdit>
 
 namespace {
 
@@ -131,6 +133,28 @@ TEST_F(ServicesPeerTest, TheJournalListsItsRangePageByPageWithEachRecordsDetail)
     EXPECT_TRUE(detail.startsWith(TradeDataEngine::Instance()->Headers12439.value(0) + QStringLiteral(": "))) << detail.toStdString();
     EXPECT_EQ(detail.count(u'\n'), TradeDataEngine::Instance()->Headers12439.size());
     tap(alertWithTitle(QStringLiteral("信息")), 0);
+}
+
+// The form's dates are the exchange's: at 01:30 in Beijing a desktop in New
+// York still has the day before, and the form and its picker show the
+// Beijing day all the same.
+TEST_F(ServicesPeerTest, TheJournalsFormAndPickerShowTheExchangesDays)
+{
+    logIn();
+    qnvtest::ScopedTimeZone zone("America/New_York");
+    // The clock reads the desktop's local time, as the system's does.
+    FakeClock clock(
+        QDateTime(QDate(2024, 3, 15), QTime(1, 30), QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).toLocalTime());
+    auto* form = open<ElectronicContractsFlowForm>(kEContractFlowForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getEnd(), QStringLiteral("20240315"));
+    EXPECT_EQ(form->getStart(), QStringLiteral("20240214"));
+    QDateTimeEdit* edit = form->pickerView()->editor();
+    EXPECT_EQ(edit->date(), QDate(2024, 2, 14));
+    form->didSelectRow(*form->tableView(), IndexPath{0, 1});
+    EXPECT_EQ(edit->date(), QDate(2024, 3, 15));
+    // Today is the latest day the picker offers.
+    EXPECT_EQ(edit->maximumDate(), QDate(2024, 3, 15));
 }
 
 TEST_F(ServicesPeerTest, AnEmptyJournalSaysSoAndAnErrorShowsItsText)

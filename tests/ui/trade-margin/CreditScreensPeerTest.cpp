@@ -9,10 +9,14 @@
 
 #include "MarginTestSupport.h"
 
+#include "platform/Clock.h"
+#include "trade/core/TradeRows.h"
 #include "ui/trade-margin/CreditScreens.h"
 #include "ui/trade-margin/MarginMoneyCenter.h"
 #include "ui/trade-margin/MarginSourceScreens.h"
 #include "ui/trade-margin/PartnerWealthMenu.h"
+
+#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -331,6 +335,22 @@ TEST_F(CreditScreensTest, TheWealthEntryOpensTheCreditAccountsNewShareCentre)
     tapRow(centre->listView(), 1);
     EXPECT_NE(alertStarting(QStringLiteral("不在申购日，您不能申购。")), nullptr);
     dismissAll();
+    // The subscription day is the exchange's: at 01:30 in Beijing a
+    // desktop west of it still has the day before, and the share of the
+    // Beijing day is on its subscription day all the same.
+    const ListNormal* first = centre->listView()->engineRow(0);
+    ASSERT_NE(first, nullptr);
+    const QDate day = QDate::fromString(WTRow::valueOfTag(*first, u"9018"), QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(day.isValid());
+    for (const char* tz : {"UTC", "Europe/London", "America/New_York"}) {
+        SCOPED_TRACE(tz);
+        qnvtest::ScopedTimeZone zone(tz);
+        FakeClock clock(QDateTime(day, QTime(1, 30), QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).toLocalTime());
+        tapRow(centre->listView(), 0);
+        EXPECT_EQ(alertStarting(QStringLiteral("不在申购日，您不能申购。")), nullptr);
+        EXPECT_NE(alertTitled(QStringLiteral("申购新股确认信息")), nullptr);
+        dismissAll();
+    }
     tapRow(centre->listView(), 0);
     ASSERT_NE(centre->subscriptionAlert(), nullptr);
     EXPECT_EQ(centre->subscriptionAlert()->title(), QStringLiteral("申购新股确认信息"));
