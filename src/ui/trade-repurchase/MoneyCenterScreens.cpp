@@ -341,28 +341,8 @@ void MoneyCenterMenu::responseC(int number, const QVariant& userobj)
         if (catalogue->TYPE12282 == replytype::kRiskWealthMenu)
             showRiskInfo();
         return;
-    case 12282:
-        if (catalogue->TYPE12282 == replytype::kRiskWealthMenu)
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    case 12185:
-        if (catalogue->TYPE12184 == replytype::kRiskWealthMenu)
-            WTViewControllerMgr::Instance()->switchCurView(kQuestionnaireSlot);
-        return;
-    case 12184:
-        if (catalogue->TYPE12184 == replytype::kRiskWealthMenu)
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    case 11925:
-        if (catalogue->TYPE11924 != replytype::kCompaniesWealthMenu)
-            return;
-        if (AlertView* waiting = message()) {
-            setMessage(nullptr);
-            waiting->dismissWithClickedButtonIndex(0, false);
-        }
-        WTViewControllerMgr::Instance()->switchCurView(kFundCompanySlot);
-        return;
     default:
+        tradekit::actOnWealthCentreReply(*this, number);
         return;
     }
 }
