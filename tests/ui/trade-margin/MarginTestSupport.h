@@ -68,11 +68,6 @@ protected:
         }
         return out;
     }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     void fill(const QString& contract)
     {
         control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fill")},
