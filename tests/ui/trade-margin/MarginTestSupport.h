@@ -28,6 +28,9 @@ protected:
     {
         StockPeerTest::SetUp();
         registerTradeMarginScreens();
+        // A logout forgets the last NEEQ quote query; the tests end without
+        // one, so none is left over from an earlier test.
+        WTMarginCollectionView::forgetNeeqQuery();
     }
 
     void logInMargin()
