@@ -12,8 +12,10 @@
 #include <functional>
 #include <initializer_list>
 
-#include <unistd.h>
+#include <ctime>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace qnvtest {
 
@@ -70,6 +72,30 @@ inline bool waitKeepingUp(const std::function<bool()>& condition, const std::fun
     }
     return true;
 }
+
+// Sets the process's time zone (TZ) for a scope and puts the old one back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", tz);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
 
 // Resident memory of this process, bytes.
 inline qint64 residentBytes()

@@ -390,6 +390,7 @@ class Stats(peerkit.PortStats):
             self.last_unit_port = None
             self.server_list_request = None
             self.requests = {}
+            self.list_kinds = {}        # 2955 requests by list kind
             self.logins = deque(maxlen=self.RECENT)
 
     def unit(self, role, raw, packets):
@@ -429,6 +430,9 @@ class Stats(peerkit.PortStats):
             entry["error"] = error
         with self._lock:
             self.requests[key] = entry
+            if packet.type == mw.TYPE_SORTED_LIST and error is None:
+                kind = str(fields.get("kind"))
+                self.list_kinds[kind] = self.list_kinds.get(kind, 0) + 1
 
     def login(self, entry):
         with self._lock:
@@ -444,6 +448,7 @@ class Stats(peerkit.PortStats):
                 "recent": list(self.recent),
                 "server_list_request": self.server_list_request,
                 "requests": json.loads(json.dumps(self.requests)),
+                "list_kinds": dict(self.list_kinds),
                 "logins": list(self.logins),
             }
 

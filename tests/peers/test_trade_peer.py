@@ -803,9 +803,9 @@ class CatalogueOverPeerTest(CatalogueTestBase):
         self.assertEqual(self.failure_of(self.call(11102, [(1003, "0"), (1036, "999999")])), ("-51", "证券代码不存在"))
 
         _, count, rows, _ = records_of(self.call(11104, [(1028, "0"), (1234, "1")]))
-        self.assertEqual(count, 2)
-        self.assertEqual([dict(r)[1028] for r in rows], ["1", "0"])     # the yuan record last
-        self.assertEqual(dict(rows[1])[1078], "482960.00")             # three open buys freeze their money
+        self.assertEqual(count, 1)
+        self.assertEqual([dict(r)[1028] for r in rows], ["0"])          # the currency asked for only
+        self.assertEqual(dict(rows[0])[1078], "482960.00")             # three open buys freeze their money
 
     def test_column_configuration_of_every_list(self):
         reply = reply_fields(self.c.request(12064, head_fields(self.session) + [(1325, "3,11137,12377,12569")]))
@@ -830,13 +830,20 @@ class StatefulFunctionsTest(CatalogueTestBase):
 
     def test_funds_of_several_currencies_come_before_the_yuan(self):
         self.control(cmd="set", foreign_funds={"2": "88000.5", "1": "12345.67"})
-        for function, fields in ((11104, [(1028, "0"), (1234, "1")]), (12666, [(1028, "0"), (2315, "3")])):
-            with self.subTest(function=function):
-                _, count, rows, _ = records_of(self.call(function, fields))
-                self.assertEqual(count, 3)
-                records = [dict(r) for r in rows]
-                self.assertEqual([(r[1028], r[1077]) for r in records[:2]], [("1", "12345.67"), ("2", "88000.50")])
-                self.assertEqual((records[2][1028], records[2][1415]), ("0", "1"))
+        _, count, rows, _ = records_of(self.call(12666, [(1028, "0"), (2315, "3")]))
+        self.assertEqual(count, 3)
+        records = [dict(r) for r in rows]
+        self.assertEqual([(r[1028], r[1077]) for r in records[:2]], [("1", "12345.67"), ("2", "88000.50")])
+        self.assertEqual((records[2][1028], records[2][1415]), ("0", "1"))
+
+    def test_stock_funds_answer_the_currency_asked_for(self):
+        self.control(cmd="set", foreign_funds={"1": "12345.67"})
+        for currency, balance in (("0", "500000.00"), ("1", "12345.67"), ("2", None)):
+            with self.subTest(currency=currency):
+                _, count, rows, _ = records_of(self.call(11104, [(1028, currency), (1234, "1")]))
+                self.assertEqual(count, 0 if balance is None else 1)
+                if balance is not None:
+                    self.assertEqual((dict(rows[0])[1028], dict(rows[0])[1077]), (currency, balance))
         for bad in ({"3": "1.00"}, {"1": "abc"}, {"1": 5}, ["1"]):
             with self.subTest(bad=bad):
                 self.assertFalse(self.control(cmd="set", foreign_funds=bad)["ok"])
@@ -850,7 +857,7 @@ class StatefulFunctionsTest(CatalogueTestBase):
         transfer = [(1193, "0"), (1186, "01"), (1031, ""), (1189, "bank"), (1192, "2500.50"), (1028, "0")]
         self.assertEqual(single_of(self.call(11122, transfer)), {1208: "转账成功"})
         self.assertEqual(balance("01"), "97499.50")
-        funds = dict(records_of(self.call(11104, [(1028, "0"), (1234, "1")]))[2][1])
+        funds = dict(records_of(self.call(11104, [(1028, "0"), (1234, "1")]))[2][0])
         self.assertEqual(funds[1077], "502500.50")
         records = records_of(self.call(11124, [(1186, ""), (1022, ""), (1023, ""), (1206, "0"), (1277, "14"),
                                                (1028, "0")]))

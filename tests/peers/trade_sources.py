@@ -177,6 +177,13 @@ def book_funds(ctx):
              1474: money(book.frozen), 1642: money(book.frozen), 1834: "0.00"}]
 
 
+def currency_funds(ctx):
+    """The stock account's funds (11104) as the firm's servers answer them: the record of the currency
+    asked for (1028 0 yuan, 1 US dollars, 2 Hong Kong dollars), none for a currency the account holds no
+    funds in."""
+    return [r for r in book_funds(ctx) if r[1028] == ctx.get(1028)]
+
+
 # --- generated ----------------------------------------------------------------------
 
 

@@ -92,7 +92,7 @@ TABLE = [
 
     # --- stock orders and order-form queries ---
     Fn(11102, "证券行情", "1003 1036:!", Handler("on_quote")),
-    Fn(11104, "资金查询", ["1028 1234 1026", "1028 1234"], Records(src.book_funds, "1028 1077 1078 1065 1087 1415")),
+    Fn(11104, "资金查询", ["1028 1234 1026", "1028 1234"], Records(src.currency_funds, "1028 1077 1078 1065 1087 1415")),
     Fn(11110, "最大可买", ["1021 1019 1003 1036:! 1041:p? 1078 1247",
                            "1026 1021 1019 1003 1036:! 1041:p? 1078 1247"], Handler("on_max_quantity")),
     Fn(11114, "撤单", "1212 1036 1037 1026 1042 1019 1003 1800", Handler("on_cancel"), layout="joined"),
@@ -438,10 +438,16 @@ TABLE = [
 ]
 
 
+def exchange_today():
+    """Today on the exchange's calendar (UTC+8, no daylight saving)."""
+    return datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8))).date()
+
+
 def _new_share_rows(ctx):
-    """The new shares open for subscription; their subscription days (9018) lie around today, the first today."""
+    """The new shares open for subscription; their subscription days (9018) lie around today, the first today
+    (the exchange's day: Asia/Shanghai, whatever the machine's zone)."""
     out = []
-    today = datetime.date.today()
+    today = exchange_today()
     for i, sec in enumerate(s for s in ctx.market.securities.values() if s.kind == "newshare"):
         most = str(ctx.market.subscribable(sec))
         day = today + datetime.timedelta(days=i)

@@ -89,16 +89,9 @@ constexpr CodeName kSupportedAccountTypes[] = {
 
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 
-QString dateText(qint64 seconds, const QString& format)
+QString dateText(int days, const QString& format)
 {
-    // 64-bit seconds: a 32-bit sum would turn every date after January 2038
-    // into one of 1901.
-    return Clock::currentDateTime().addSecs(seconds).date().toString(format);
-}
-
-QString compactDate(qint64 seconds)
-{
-    return dateText(seconds, QStringLiteral("yyyyMMdd"));
+    return TradeHelper::tradingDate().addDays(days).toString(format);
 }
 
 } // namespace
@@ -243,12 +236,26 @@ QString TradeHelper::flagDate(const QString& date) const
     return date.left(4) + u'年' + date.mid(4, 2) + u'月' + date.mid(6, 2) + u'日';
 }
 
+QTimeZone TradeHelper::exchangeTimeZone()
+{
+    static const QTimeZone zone = [] {
+        const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+        return shanghai.isValid() ? shanghai : QTimeZone(8 * 60 * 60);
+    }();
+    return zone;
+}
+
+QDate TradeHelper::tradingDate()
+{
+    return Clock::currentDateTime().toTimeZone(exchangeTimeZone()).date();
+}
+
 QDateTime TradeHelper::StringChangeDate(const QString& date) const
 {
     const QDate day = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
     if (!day.isValid())
         return QDateTime();
-    return QDateTime(day, QTime(0, 0), Qt::LocalTime);
+    return QDateTime(day, QTime(0, 0), exchangeTimeZone());
 }
 
 QDateTime TradeHelper::getSetDate(double days) const
@@ -263,7 +270,7 @@ QDateTime TradeHelper::getSetDate(double days) const
 
 QString TradeHelper::getDate(int days) const
 {
-    return compactDate(qint64(days) * kSecondsPerDay);
+    return dateText(days, QStringLiteral("yyyyMMdd"));
 }
 
 QString TradeHelper::getBeginDate() const
@@ -293,5 +300,5 @@ QString TradeHelper::getBeginDate7() const
 
 QString TradeHelper::getIntervalDate(int days) const
 {
-    return dateText(qint64(days) * kSecondsPerDay, QStringLiteral("yyyy-MM-dd"));
+    return dateText(days, QStringLiteral("yyyy-MM-dd"));
 }

@@ -9,13 +9,16 @@
 // is not in the table.
 //
 // Dates come from Clock::currentDateTime(), so a FakeClock fixes them in
-// tests. They are calendar dates in the local time zone (the customer's
-// "today"), never the UTC date.
+// tests. Trading dates are the exchange's: the calendar of Asia/Shanghai,
+// whatever the desktop's time zone (a customer in London or New York
+// trades on the Shanghai date), never the local or the UTC date. Every
+// trading screen takes "today" from here.
 
 #include "trade/core/DataTable.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMap>
+#include <QtCore/QTimeZone>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
@@ -81,21 +84,27 @@ public:
     [[nodiscard]] QMap<QString, QString> getRowDict(const ListNormal* row) const;
 
     // --- dates -----------------------------------------------------------------------
+    // The exchange's time zone (Asia/Shanghai; a fixed UTC+8 where the
+    // system has no zone database).
+    [[nodiscard]] static QTimeZone exchangeTimeZone();
+    // Today on the exchange's calendar.
+    [[nodiscard]] static QDate tradingDate();
     // "yyyyMMdd" -> "yyyy年MM月dd日" (characters taken as they stand); a
     // text shorter than 8 characters comes back unchanged.
     [[nodiscard]] QString flagDate(const QString& date) const;
-    // "yyyyMMdd" as local midnight; an invalid QDateTime when it is no such date.
+    // "yyyyMMdd" as midnight on the exchange's clock; an invalid QDateTime
+    // when it is no such date.
     [[nodiscard]] QDateTime StringChangeDate(const QString& date) const;
     // Now plus days x 86400 s, to the whole second.
     [[nodiscard]] QDateTime getSetDate(double days) const;
-    // Today plus days, "yyyyMMdd".
+    // The trading date plus days, "yyyyMMdd".
     [[nodiscard]] QString getDate(int days) const;
     [[nodiscard]] QString getBeginDate() const;   // 30 days ago
     [[nodiscard]] QString getEndDate() const;     // today
     [[nodiscard]] QString getNextDate() const;    // tomorrow
     [[nodiscard]] QString getOneWeekDate() const;  // in 7 days
     [[nodiscard]] QString getBeginDate7() const;  // 7 days ago
-    // Today plus days, "yyyy-MM-dd".
+    // The trading date plus days, "yyyy-MM-dd".
     [[nodiscard]] QString getIntervalDate(int days) const;
 
 private:

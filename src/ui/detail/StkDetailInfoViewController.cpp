@@ -449,10 +449,10 @@ void StkDetailInfoViewController::removeSelfView()
     // viewWillDisappear asked for the first tab's data already; the answers
     // to further requests would reach a screen that is gone (and the
     // manager's pop to the root runs this twice).
-    m_removing = true;
+    m_quiet = true;
     switchInfoView(false);
     clearViewsData();
-    m_removing = false;
+    m_quiet = false;
     if (m_mScrollView)
         m_mScrollView->setContentOffset(PointF(0, 0), false);
     m_curPage = 0;
@@ -617,7 +617,7 @@ void StkDetailInfoViewController::changeTabPageView(int tab, bool animate)
     DataEngine* engine = DataEngine::Instance();
     const QString code = engine->stk_code;
     const bool open = marketOpen();
-    const bool ask = !m_removing;
+    const bool ask = !m_quiet;
     auto requestBuySell = [&] {
         if (ask && !code.isEmpty() && (!panel->buySellData() || open))
             engine->requestBuySell(code);

@@ -293,8 +293,9 @@ private:
     SelfSelButtons m_selfSel;
     QList<OptionList> m_curOptionStockList;
     bool m_pagesPlaced = false;
-    // Set while the screen tidies up after it has left the stack: the
-    // panel goes back to its first tab without asking for data that no
-    // screen would show.
-    bool m_removing = false;
+    // Set while the screen tidies up after it has left the stack, or is
+    // reset for a new security: the panel goes back to its first tab
+    // without asking for data (no screen would show it, or the opener of
+    // the new security asks for it).
+    bool m_quiet = false;
 };

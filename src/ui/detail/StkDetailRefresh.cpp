@@ -18,6 +18,8 @@
 #include "ui/detail/MinuteHorizontalViewController.h"
 #include "ui/shell/TitleView.h"
 
+#include <QtCore/QScopedValueRollback>
+
 void StkDetailInfoViewController::processRefresh(bool force)
 {
     DataEngine* engine = DataEngine::Instance();
@@ -174,7 +176,12 @@ void StkDetailInfoViewController::clearViewsData()
     engine->stockERType = 2;
     engine->infoMineTime = 0;
     adjustRightTabPage(-1);
-    changeTabPageView(0, false);
+    // Back on the first tab without asking for the old security's or the
+    // new one's book: whoever shows the new security asks for its data.
+    {
+        const QScopedValueRollback quiet(m_quiet, true);
+        changeTabPageView(0, false);
+    }
     m_level2C->reset();
     if (m_curPage != 2) {
         m_level2C->setDspType(0);

@@ -113,7 +113,6 @@ public:
     void requestData();
     // The ranking list from the panel list's position (sent: true).
     bool requestRankViewData() override;
-    void requestHistoryData();
     // The mini chart's group: static, dynamic data and minute values.
     void requestMinuteData(const QVariantMap& info);
     void sendAction(Button* button);

@@ -59,7 +59,6 @@ constexpr int kHistoryKind = 1026;
 constexpr int kDecisionKind = 1023;
 constexpr int kSelfSelRequestType = 6;
 // History list rows asked for after a looked-up security opens.
-constexpr double kHistoryRequestDelay = 0.5;
 constexpr double kFirstRequestDelay = 0.1;
 // The back-off of the market login retry: cap, seconds.
 constexpr double kLoginRetryCap = 300;
@@ -137,12 +136,6 @@ bool QnvMainScreenController::requestRankViewData()
     const int pos = m_listRowView ? m_listRowView->offsetpos() : 0;
     engine->requestStockList(0, quint16(engine->nRankField), 1, 0, quint16(pos), 10);
     return true;
-}
-
-void QnvMainScreenController::requestHistoryData()
-{
-    DataEngine* engine = DataEngine::Instance();
-    engine->requestStockList(106, quint16(engine->nHistoryField), 0, 0, 0, 100);
 }
 
 void QnvMainScreenController::requestMinuteData(const QVariantMap& info)
@@ -486,11 +479,8 @@ void QnvMainScreenController::responseSecurityStatic()
                 list->navigationItem()->setBackBarButtonItem(
                     new BarButtonItem(QStringLiteral("最新浏览"), BarButtonItem::Style::Plain));
             }
-            QPointer<QnvMainScreenController> self(this);
-            runAfterDelay(kHistoryRequestDelay, [self] {
-                if (self)
-                    self->requestHistoryData();
-            }, this);
+            // The list under the detail asks for the recently viewed
+            // securities as it is shown: they are not asked a second time.
             manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
         } else if (manager->popViewEx(true, QnvViewControllerMgr::kDetailScreen)) {
             if (auto* detail = dynamic_cast<ViewBaseController*>(manager->screenAt(QnvViewControllerMgr::kDetailScreen))) {

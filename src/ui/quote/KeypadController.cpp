@@ -51,7 +51,6 @@ QnvViewControllerMgr* kpcManager()
 }
 
 constexpr int kKpcListCount = 50;
-constexpr int kKpcHistoryCount = 100;
 constexpr qreal kKpcVoiceButtonWidth = 22.5;
 constexpr qreal kKpcVoiceButtonHeight = 30;
 constexpr qreal kKpcSpinnerSize = 20;
@@ -68,12 +67,12 @@ int kpcApproxGbBytes(char32_t c)
 }
 
 // The detail screen's first data for a security opened from the search.
+// The recently viewed list under it asks for its own rows.
 void kpcRequestMinuteData(const QString& code, int type)
 {
     if (code.isEmpty())
         return;
     DataEngine* engine = kpcEngine();
-    NetDataComm::Instance()->clearRequestQueue(true);
     engine->beginGroupPack();
     engine->requestSecuritySData(code);
     engine->requestSecurityDData(code);
@@ -90,7 +89,6 @@ void kpcRequestMinuteData(const QString& code, int type)
     }
     engine->requestSecurityMinValue(code, 0);
     engine->endGroupPack();
-    engine->requestStockList(106, quint16(engine->nHistoryField), 0, 0, 0, kKpcHistoryCount);
 }
 
 } // namespace
@@ -551,6 +549,9 @@ void KeypadController::openSecurity(const QString& code, const QString& name, in
 {
     Q_UNUSED(name);
     QnvViewControllerMgr* manager = kpcManager();
+    // The search's own requests still waiting go; those of the screens
+    // shown next (the recently viewed list, the detail) stay.
+    NetDataComm::Instance()->clearRequestQueue(true);
     manager->popToRootView(false);
     manager->switchCurView(1026, QVariant(106), false);
     if (ViewController* list = manager->screenAt(QnvViewControllerMgr::kStockListScreen)) {

@@ -273,6 +273,7 @@ void StockListViewController::recalcListViewSize(int orientation)
 void StockListViewController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
+    m_askedOnAppear = false;
     const int orientation = Application::shared().statusBarOrientation();
     m_bReload = m_orientation != orientation;
     m_orientation = orientation;
@@ -410,6 +411,7 @@ void StockListViewController::switchToViewData(int menuType, int listType)
 
 void StockListViewController::requestListOf(int row, int field, int typeId, int direction, int pos, int num)
 {
+    m_askedOnAppear = true;
     slvcEngine()->requestStockList(quint16(row), quint16(field), quint16(typeId), char(direction), quint16(pos),
                                    quint16(num));
 }
@@ -417,6 +419,7 @@ void StockListViewController::requestListOf(int row, int field, int typeId, int 
 void StockListViewController::processRefresh()
 {
     StockListView* grid = m_listRowView.data();
+    m_askedOnAppear = true;
     if (!grid)
         return;
     const DataEngine* engine = slvcEngine();
@@ -488,7 +491,7 @@ void StockListViewController::didBecomeActive()
 
 void StockListViewController::showSelfView()
 {
-    if (isNeedRequest() && m_listRowView) {
+    if (isNeedRequest() && m_listRowView && !m_askedOnAppear) {
         QPointer<StockListViewController> self(this);
         runAfterDelay(0, [self] {
             if (self)

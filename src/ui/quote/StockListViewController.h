@@ -230,6 +230,9 @@ private:
     int m_curSelBarIndex = 0;
     bool m_bReload = false;
     bool m_isRequestData = false;
+    // The list was asked for since the screen began to appear: the
+    // appearance's deferred refresh is not sent on top of it.
+    bool m_askedOnAppear = false;
 };
 
 // Registers the quote list screen (table entry 1), the search screen and the

@@ -20,7 +20,6 @@
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-#include <QtCore/QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -32,21 +31,18 @@ constexpr int kJournalRequest = 12438;
 constexpr int kCellFontSize = 16;
 const QString kPageSizeText = QStringLiteral("10");
 
-const QTimeZone& shanghai()
-{
-    static const QTimeZone zone(QByteArrayLiteral("Asia/Shanghai"));
-    return zone;
-}
-
 QString journalDate(const QDateTime& moment)
 {
-    return moment.toTimeZone(shanghai()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).left(10).remove(u'-');
+    return moment.toTimeZone(TradeHelper::exchangeTimeZone())
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+        .left(10)
+        .remove(u'-');
 }
 
 QDateTime pickerDate(const QString& yyyymmdd)
 {
     const QDate day = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
-    return QDateTime(day, QTime(12, 0), shanghai());
+    return QDateTime(day, QTime(12, 0), TradeHelper::exchangeTimeZone());
 }
 
 ElectronicContractsFlowForm* journalForm()
@@ -89,6 +85,7 @@ void ElectronicContractsFlowForm::loadView()
 
     auto* picker = new DatePicker(RectF(0, 140, 320, 216));
     picker->setDatePickerMode(DatePicker::Mode::Date);
+    picker->setTimeZone(TradeHelper::exchangeTimeZone());
     picker->setMaximumDate(Clock::currentDateTime());
     picker->setBackgroundColor(colorWithWhite(0.7));
     picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });

@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "trade/core/TradeHelper.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -38,6 +39,8 @@ CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
         toolbar->addSubview(button);
     }
     m_picker->setDatePickerMode(mode);
+    // Trading dates and times are the exchange's.
+    m_picker->setTimeZone(TradeHelper::exchangeTimeZone());
     m_picker->setBackgroundColor(Qt::white);
     addSubview(m_picker);
 }
@@ -91,5 +94,5 @@ void CustomDatePicker::setSelectedDate(const QString& date)
         return;
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (day.isValid())
-        m_picker->setDate(QDateTime(day, m_picker->date().time()));
+        m_picker->setDate(QDateTime(day, m_picker->date().time(), TradeHelper::exchangeTimeZone()));
 }

@@ -164,3 +164,11 @@ void WTTableViewBaseController::setMessage(AlertView* alert)
 {
     m_message = alert;
 }
+
+void WTTableViewBaseController::dismissMessage()
+{
+    if (AlertView* waiting = message()) {
+        setMessage(nullptr);
+        waiting->dismissWithClickedButtonIndex(0, false);
+    }
+}

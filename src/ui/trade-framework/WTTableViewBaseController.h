@@ -45,6 +45,8 @@ public:
     [[nodiscard]] bool isviewupdate() const { return m_isviewupdate; }
     [[nodiscard]] AlertView* message() const;
     void setMessage(AlertView* alert);
+    // Closes the waiting message, when one is shown, and forgets it.
+    void dismissMessage();
     [[nodiscard]] TableView::Style tableStyle() const { return m_style; }
     // The screen's table: its view, when that is one.
     [[nodiscard]] TableView* tableView();

@@ -17,7 +17,6 @@
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -237,6 +236,7 @@ void AIPOpen::openWheel(Wheel wheel)
     if (date) {
         m_datePickerView = new DatePicker(RectF(25, 10, 270, 216));
         m_datePickerView->setDatePickerMode(DatePicker::Mode::Date);
+        m_datePickerView->setTimeZone(TradeHelper::exchangeTimeZone());
         m_datePickerView->setDate(
             TradeHelper::Instance()->StringChangeDate(wheel == Wheel::StartDate ? m_strBeginDate : m_strEndDate));
         m_sheet->addSubview(m_datePickerView);
@@ -312,7 +312,7 @@ void AIPOpen::confirmWheel()
         if (!m_datePickerView)
             return;
         const QString text =
-            m_datePickerView->date().toTimeZone(QTimeZone("Asia/Shanghai")).toString(QStringLiteral("yyyyMMdd"));
+            m_datePickerView->date().toTimeZone(TradeHelper::exchangeTimeZone()).toString(QStringLiteral("yyyyMMdd"));
         (m_wheel == Wheel::StartDate ? m_startDate : m_endDate)->setText(text);
         break;
     }

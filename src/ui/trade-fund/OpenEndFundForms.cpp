@@ -77,6 +77,7 @@ void FundEntrustForm::buildForm(View* content)
 void FundEntrustForm::setClear()
 {
     clearFields({m_code, m_amount, m_funds, m_name, m_nav, m_status});
+    m_foundCode.clear();
 }
 
 void FundEntrustForm::viewDidDisappear(bool animated)
@@ -87,9 +88,15 @@ void FundEntrustForm::viewDidDisappear(bool animated)
 
 void FundEntrustForm::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_code, [this] { clearFields({m_funds, m_name, m_nav, m_status}); });
-    if (!code.isNull())
+    const QString code = fundform::codeEdited(m_code, [this] {
+        clearFields({m_funds, m_name, m_nav, m_status});
+        m_foundCode.clear();
+    });
+    if (!code.isNull()) {
+        m_foundCode.clear();
+        m_lookedUpCode = code;
         fundCatalogue()->request11916(argument(code), "0", "1", m_infoType);
+    }
 }
 
 void FundEntrustForm::iconAction()
@@ -101,6 +108,11 @@ void FundEntrustForm::iconAction()
                                                                    : QStringLiteral("  基金代码和申购金额必须填写。"));
     if (!failed.isEmpty()) {
         tradekit::showNotice(failed);
+        return;
+    }
+    // Only a fund the lookup found is offered for confirmation.
+    if (m_foundCode.isEmpty() || m_foundCode != m_code->text()) {
+        tradekit::showNotice(QStringLiteral("  未查询到该基金，请检查基金代码。"));
         return;
     }
     closeAction();
@@ -175,6 +187,8 @@ void FundEntrustForm::responseC(int number, const QVariant& userobj)
             m_name->setText(info->name);
             m_nav->setText(info->nav);
             m_status->setText(info->status);
+            if (!info->name.isEmpty())
+                m_foundCode = m_lookedUpCode;
             fundCatalogue()->request11104("0", "1", m_fundsType);
         }
         return;

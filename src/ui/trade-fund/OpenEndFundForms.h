@@ -65,6 +65,8 @@ private:
     QPointer<TextField> m_nav;
     QPointer<TextField> m_status;
     QPointer<AlertView> m_messageAlert;
+    QString m_lookedUpCode;  // the code of the last lookup sent
+    QString m_foundCode;     // the code the lookup found a fund of; empty when none
     // The code and amount of the confirmation, for the second sending.
     QString m_FundCode;
     QString m_Amount;

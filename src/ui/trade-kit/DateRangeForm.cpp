@@ -1,5 +1,6 @@
 #include "ui/trade-kit/DateRangeForm.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -39,7 +40,8 @@ void DateRangeForm::setDates(const QString& begin, const QString& end)
 void DateRangeForm::showInPicker(const QString& date)
 {
     if (m_pickerView)
-        m_pickerView->setDate(QDateTime(QDate::fromString(date, QStringLiteral("yyyyMMdd")), QTime(12, 0)));
+        m_pickerView->setDate(QDateTime(QDate::fromString(date, QStringLiteral("yyyyMMdd")), QTime(12, 0),
+                                        TradeHelper::exchangeTimeZone()));
 }
 
 void DateRangeForm::loadView()
@@ -50,7 +52,8 @@ void DateRangeForm::loadView()
     table->setScrollEnabled(false);
     m_pickerView = new DatePicker(RectF(0, 140, 320, 216));
     m_pickerView->setDatePickerMode(DatePicker::Mode::Date);
-    m_pickerView->setMaximumDate(QDateTime::currentDateTime());
+    m_pickerView->setTimeZone(TradeHelper::exchangeTimeZone());
+    m_pickerView->setMaximumDate(Clock::currentDateTime());
     m_pickerView->addTarget(Control::ValueChanged, [this](Control&) {
         changedDate(m_pickerView->date().date().toString(QStringLiteral("yyyyMMdd")));
     });

@@ -154,9 +154,18 @@ void QuoteOrderForm::clearEntries()
     clearQuote();
 }
 
+void QuoteOrderForm::forgetQuote()
+{
+    m_quotedCode.clear();
+    m_market.clear();
+    m_exchange.clear();
+    m_accountFromQuote = true;
+}
+
 void QuoteOrderForm::setClear()
 {
     codeCleared();
+    forgetQuote();
     enteredCode().clear();
     m_accountDownList->setShowList(false);
     m_tfStockCode->setText(QString());
@@ -170,6 +179,12 @@ void QuoteOrderForm::stopEditing()
     if (edit.clear) {
         codeCleared();
         clearEntries();
+    }
+    if (edit.clear || edit.lookUp) {
+        // Another code: nothing of the old one's quote may go with it.
+        forgetQuote();
+        m_lbStockName->setText(QString());
+        m_accountDownList->textField()->setText(QString());
     }
     if (!edit.lookUp)
         return;
@@ -204,14 +219,24 @@ bool QuoteOrderForm::chooseQuoteAccount(const QString& market)
 
 void QuoteOrderForm::onQuote()
 {
+    const QString entered = enteredCode();
+    const QString code = m_tfStockCode->text().isEmpty() ? entered : m_tfStockCode->text();
+    // The answer to an earlier code's request, come after the code changed.
+    const QString quoted = tradekit::quoteText(1036).trimmed();
+    if (!quoted.isEmpty() && quoted != code)
+        return;
     quoteArrived();
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
     m_market = tradekit::quoteText(1021);
+    m_exchange = tradekit::quoteText(1003);
+    m_quotedCode = code;
     m_setcolor = priceColor(latest, previousClose);
     const QString proposed = proposeFromQuote(latest, previousClose);
     m_lbStockName->setText(tradekit::quoteText(1037));
-    if (m_tfPrice->textField()->text().isEmpty() && !chooseQuoteAccount(m_market))
+    const bool chooseAccount = m_accountFromQuote || m_tfPrice->textField()->text().isEmpty();
+    m_accountFromQuote = false;
+    if (chooseAccount && !chooseQuoteAccount(m_market))
         return;
 
     const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
@@ -231,7 +256,6 @@ void QuoteOrderForm::onQuote()
     m_tflowPrice->setTextColor(tradekit::downColor());
     tradekit::showQuoteLevels(*m_fiveBuySell, m_setcolor);
 
-    const QString entered = enteredCode();
     if (!entered.isEmpty() && m_tfStockCode->text().isEmpty())
         m_tfStockCode->setText(entered);
     requestMaximum(entered.isEmpty() ? m_tfStockCode->text() : entered);
@@ -239,8 +263,7 @@ void QuoteOrderForm::onQuote()
 
 QColor QuoteOrderForm::priceColor(const QString& latest, const QString& previousClose) const
 {
-    return entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000 ? tradekit::upColor()
-                                                                                           : tradekit::downColor();
+    return tradekit::moveColor(latest, previousClose);
 }
 
 QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& previousClose) const
@@ -259,7 +282,7 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
     if (isSell())
         catalogue->request11146(account, code, "0", "1", m_maxSellType);
     else
-        catalogue->request11110(argument(m_market), account, argument(tradekit::quoteText(1003)), code,
+        catalogue->request11110(argument(m_market), account, argument(m_exchange), code,
                                 argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
 }
 
@@ -325,12 +348,29 @@ void QuoteOrderForm::iconAction()
         tradekit::showNotice(failed);
         return;
     }
+    if (refuseBeforeQuote())
+        return;
     const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
                                                  m_tfheighPrice->text(), m_tflowPrice->text());
     const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
                                                    code, quantity, price, warning);
+    keepOrder();
     tradekit::showOrderConfirmation(m_AlertMsg, this,
                                       isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
+}
+
+bool QuoteOrderForm::refuseBeforeQuote() const
+{
+    if (!m_quotedCode.isEmpty() && m_quotedCode == m_tfStockCode->text())
+        return false;
+    tradekit::showNotice(QStringLiteral("  证券代码尚无行情，请稍后再试。"));
+    return true;
+}
+
+void QuoteOrderForm::keepOrder()
+{
+    m_order = {orderMarket(), orderAccount(), m_exchange, m_tfStockCode->text(), m_tfPrice->textField()->text(),
+               m_tfNumber->textField()->text()};
 }
 
 void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)

@@ -13,6 +13,14 @@
 // shows the confirmation with at most one warning line; "确定" sends the
 // order through sendOrder() under one OrderSubmission.
 //
+// A quote belongs to one code: a changed code takes the market, the
+// account shown and the name of the old one away at once, a late answer
+// for an earlier code is not taken, and the order button refuses until the
+// current code's quote is in. The order confirmed is kept whole (account,
+// market and every field, m_order) and is what goes out, also when it is
+// sent again after the server's message: replies reaching the form in
+// between (another screen's quote, a holdings answer) do not change it.
+//
 // Subclasses give the request types, the order and the replies; the
 // defaults here are those of the quotation-transfer forms (12072 / 12073).
 //
@@ -116,6 +124,14 @@ protected:
     void stopEditing();
     void requestQuote(const QString& code);
     void onQuote();
+    // The quote shown belongs to no code any more: its market and 1003
+    // value go, and the next quote chooses the account again.
+    void forgetQuote();
+    // Whether the quote of the code in the field is in; otherwise the
+    // notice says so (an order button's check).
+    bool refuseBeforeQuote() const;
+    // Keeps the entries as the confirmation shows them, for sendOrder().
+    void keepOrder();
     // The maximum of a sell (reply 11147); returns the holding account.
     QString showMaximumSell();
     void clearQuote();
@@ -134,7 +150,8 @@ protected:
     virtual void quoteArrived() {}
     // The price the quote proposes (text as quoted).
     [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
-    // The colour of the latest price and the levels.
+    // The colour of the latest price and the levels: by the move from the
+    // previous close, to the cent.
     [[nodiscard]] virtual QColor priceColor(const QString& latest, const QString& previousClose) const;
     // Asks for the maximum once the quote is shown (the code, its account).
     virtual void requestMaximum(const QString& code);
@@ -152,7 +169,18 @@ protected:
     // The code was cleared or cut short.
     virtual void codeCleared() {}
 
+    // An order as it was confirmed.
+    struct ConfirmedOrder {
+        QString market;    // 1021
+        QString account;   // 1019
+        QString exchange;  // 1003, as the code's quote gave it
+        QString code;      // 1036
+        QString price;     // 1041
+        QString quantity;  // 1040
+    };
+
     tradekit::OrderSubmission m_submission;
+    ConfirmedOrder m_order;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
     QPointer<Label> m_lbStockName;
@@ -172,8 +200,13 @@ protected:
     QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_okmsg;
     QColor m_setcolor;
-    QString m_market;  // of the last quote this form received
+    QString m_market;      // of the quote of m_quotedCode
+    QString m_exchange;    // its 1003 value
+    QString m_quotedCode;  // the code whose quote is shown; empty: none
     QString m_enteredCode;
+    // The next quote chooses the account even with a price typed (a new
+    // code's first quote).
+    bool m_accountFromQuote = true;
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;

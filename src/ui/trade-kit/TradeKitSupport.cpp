@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
@@ -14,6 +15,10 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/ReplyTypes.h"
 
 #include <QtCore/QStringDecoder>
 
@@ -32,6 +37,20 @@ QColor downColor()
 QColor yellowColor()
 {
     return colorWithRGBA(1, 1, 0);
+}
+
+QColor moveColor(qint64 price, qint64 previousClose)
+{
+    if (price > previousClose)
+        return upColor();
+    if (price < previousClose)
+        return downColor();
+    return QColor(Qt::white);
+}
+
+QColor moveColor(const QString& price, const QString& previousClose)
+{
+    return moveColor(entrust::decimalMicros(price), entrust::decimalMicros(previousClose));
 }
 
 QByteArray fitGB18030Bytes(const QString& text, int maxBytes)
@@ -104,6 +123,39 @@ void showNotice(const QString& text, const QString& button)
 {
     auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, button);
     alert->show();
+}
+
+bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number)
+{
+    constexpr int kFundCompanySlot = 58;
+    constexpr int kQuestionnaireSlot = 80;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const bool risk = catalogue->TYPE12184 == replytype::kRiskWealthMenu;
+    switch (number) {
+    case 11925:
+        if (catalogue->TYPE11924 != replytype::kCompaniesWealthMenu)
+            return false;
+        menu.dismissMessage();
+        WTViewControllerMgr::Instance()->switchCurView(kFundCompanySlot);
+        return true;
+    case 12185:
+        if (!risk)
+            return false;
+        WTViewControllerMgr::Instance()->switchCurView(kQuestionnaireSlot);
+        return true;
+    case 12184:
+        if (!risk)
+            return false;
+        showNotice(TradeDataEngine::Instance()->Str21009);
+        return true;
+    case 12282:
+        if (catalogue->TYPE12282 != replytype::kRiskWealthMenu)
+            return false;
+        showNotice(TradeDataEngine::Instance()->Str21009);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool showShareholderAccounts(EntrustDropDownList& list)

@@ -24,12 +24,17 @@ class QObject;
 class View;
 class ViewController;
 class WTAssetsTable;
+class WTTableViewBaseController;
 
 namespace tradekit {
 
 [[nodiscard]] QColor upColor();
 [[nodiscard]] QColor downColor();
 [[nodiscard]] QColor yellowColor();
+// A price against the previous close, as exact decimals (text in integer
+// millionths): red above, green below, white at it.
+[[nodiscard]] QColor moveColor(qint64 price, qint64 previousClose);
+[[nodiscard]] QColor moveColor(const QString& price, const QString& previousClose);
 
 // The value as GB18030 cut to at most maxBytes, never inside a character
 // (the screens' argument buffers hold maxBytes and a terminating zero).
@@ -50,6 +55,13 @@ Button* makeButton(View* parent, const QString& title, const QRectF& frame);
 
 // An alert titled "提示信息" with the text and one button, shown.
 void showNotice(const QString& text, const QString& button = QStringLiteral("返回"));
+
+// The replies of the wealth centre's requests that its menus act on while
+// shown: the fund companies (11925) close the menu's waiting message and
+// open their screen, the risk questionnaire (12185) opens its screen, and a
+// refused questionnaire or risk level (12184, 12282) shows the failure
+// text. False for any other reply.
+bool actOnWealthCentreReply(WTTableViewBaseController& menu, int number);
 
 // The login's shareholder accounts in the drop-down, the first one shown.
 // False when the login gave none (the drop-down keeps what it had).

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginSupport.h"
@@ -91,7 +92,16 @@ void TradePermissionSet::viewWillAppear(bool animated)
 void TradePermissionSet::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if (number != kPermissionsReply || !isviewupdate())
+    if (!isviewupdate())
+        return;
+    if (number == kPermissionsReply - 1) {
+        // A refused list says why instead of leaving the screen blank.
+        auto* alert = new AlertView(WTMobileVerifier::kTitle, TradeDataEngine::Instance()->Str21009, nullptr,
+                                    WTMobileVerifier::kBackText);
+        alert->show();
+        return;
+    }
+    if (number != kPermissionsReply)
         return;
     QStringList titles;
     for (const ListNormal& row : TradeCatalogue::Instance()->ARRAY12474)

@@ -121,6 +121,13 @@ void MarginMoneyCenterMenu::menuEnter(const QString& rowText, const QString& sec
         startAlert();
 }
 
+void MarginMoneyCenterMenu::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (isviewupdate())
+        tradekit::actOnWealthCentreReply(*this, number);
+}
+
 // ----- MarginMoneyCenterCollectionView
 
 MarginMoneyCenterCollectionView::MarginMoneyCenterCollectionView(const RectF& frame, ViewController* controller,

@@ -4,7 +4,9 @@
 //   MarginMoneyCenterMenu        slot 112, "理财中心": the new-share section
 //                                (the five lists of 113, the firm's new-share
 //                                news and coming issues on the information
-//                                site) and the exit from trading
+//                                site) and the exit from trading; while shown
+//                                it also acts on the replies of the wealth
+//                                centre's requests
 //   MarginMoneyCenterController  slot 113, one new-share list by list type:
 //                                0 "申购新股" (13082), 1 "委托查询" (12138),
 //                                2 "新股申购额度查询" (12558), 3 "配号查询"
@@ -35,6 +37,10 @@ public:
     void menuEnter(const QString& rowText, const QString& sectionName) override;
     // marginMenuEnter:, the label dispatch.
     void marginMenuEnter(const QString& label) { menuEnter(label, QString()); }
+    // While shown: the replies of the wealth centre's requests (the fund
+    // companies, the risk questionnaire and its failure, the risk level's
+    // failure).
+    void responseC(int number, const QVariant& userobj) override;
 
 protected:
     [[nodiscard]] bool opensAfterLogin(int section) const override { return section == 0; }

@@ -239,8 +239,8 @@ void MarginGeneralTrading::requestMaximum(const QString& code)
         catalogue->request12130("0", "1", argument(code), argument(orderAccount()),
                                 replytype::kCreditHoldingsCollateralSell);
     else
-        catalogue->request11110(argument(m_market), argument(orderAccount()), argument(tradekit::quoteText(1003)),
-                                argument(code), argument(m_tfPrice->textField()->text()), "0", "0",
+        catalogue->request11110(argument(m_market), argument(orderAccount()), argument(m_exchange), argument(code),
+                                argument(m_tfPrice->textField()->text()), "0", "0",
                                 replytype::kMaxBuyCollateralOrder);
 }
 
@@ -262,6 +262,9 @@ void MarginGeneralTrading::iconAction()
         tradekit::showNotice(failed);
         return;
     }
+    if (refuseBeforeQuote())
+        return;
+    keepOrder();
     const QString text = tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
                                                           {QStringLiteral("股票名称"), m_lbStockName->text()},
                                                           {QStringLiteral("股票代码"), code},
@@ -273,13 +276,12 @@ void MarginGeneralTrading::iconAction()
 
 bool MarginGeneralTrading::sendOrder()
 {
-    if (accountRow() < 0)
+    if (m_order.account.isEmpty())
         return false;
     const int direction = isSell() ? replytype::kCollateralSell : replytype::kCollateralBuy;
     return TradeCatalogue::Instance()->request12134(
-        QByteArray::number(direction), argument(orderMarket()), argument(orderAccount()),
-        argument(tradekit::quoteText(1003)), argument(m_tfStockCode->text()), argument(m_tfPrice->textField()->text()),
-        argument(m_tfNumber->textField()->text()), direction);
+        QByteArray::number(direction), argument(m_order.market), argument(m_order.account), argument(m_order.exchange),
+        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), direction);
 }
 
 void MarginGeneralTrading::responseC(int number, const QVariant& userobj)
@@ -450,8 +452,9 @@ void MarginTransaction::iconAction()
         tradekit::showNotice(failed);
         return;
     }
-    if (refuseWithoutAccount())
+    if (refuseWithoutAccount() || refuseBeforeQuote())
         return;
+    keepOrder();
     QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), orderAccount()},
                                              {QStringLiteral("股票名称"), m_lbStockName->text()},
                                              {QStringLiteral("股票代码"), code},
@@ -475,14 +478,13 @@ void MarginTransaction::iconAction()
 
 bool MarginTransaction::sendOrder()
 {
-    if (accountRow() < 0)
+    if (m_order.account.isEmpty())
         return false;
     const bool namesContract = (m_listType == 2 || m_listType == 3) && m_NoNormalEnter;
     return TradeCatalogue::Instance()->request12026(
-        QByteArray::number(m_listType + 1), argument(orderMarket()), argument(orderAccount()),
-        argument(m_tfStockCode->text()), argument(m_tfPrice->textField()->text()),
-        argument(m_tfNumber->textField()->text()), "0", "0", namesContract ? argument(m_str1221) : QByteArray(),
-        replytype::kCreditOrder);
+        QByteArray::number(m_listType + 1), argument(m_order.market), argument(m_order.account),
+        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), "0", "0",
+        namesContract ? argument(m_str1221) : QByteArray(), replytype::kCreditOrder);
 }
 
 void MarginTransaction::responseC(int number, const QVariant& userobj)

@@ -286,10 +286,10 @@ WTMarginCollectionView::WTMarginCollectionView(const RectF& frame, ViewControlle
 
 WTMarginCollectionView::~WTMarginCollectionView()
 {
-    // The check buttons of rows never drawn belong to no cell.
-    for (const QPointer<View>& view : std::as_const(multiArray)) {
-        if (view && !view->superview())
-            delete view.data();
+    // The check buttons of rows not drawn belong to no cell.
+    for (const QPointer<Button>& button : std::as_const(m_checkButtons)) {
+        if (button && !button->superview())
+            delete button.data();
     }
 }
 
@@ -383,8 +383,8 @@ void WTMarginCollectionView::FillRows()
 
 void WTMarginCollectionView::ensureCheckButtons(int count)
 {
-    while (multiArray.size() < count) {
-        const int tag = int(multiArray.size());
+    while (m_checkButtons.size() < count) {
+        const int tag = int(m_checkButtons.size());
         auto* button = new Button(Button::Type::Custom, RectF(0, 8, 20, 20));
         button->setImage(Image::named(QStringLiteral("checkbox.png")));
         button->setImage(Image::named(QStringLiteral("checkbox_selected.png")), Button::Selected);
@@ -393,21 +393,31 @@ void WTMarginCollectionView::ensureCheckButtons(int count)
             if (auto* b = dynamic_cast<Button*>(&sender))
                 clickBtnAction(*b);
         });
-        multiArray.append(button);
+        m_checkButtons.append(button);
     }
 }
 
 void WTMarginCollectionView::fillBatchRows()
 {
     m_rows.clear();
+    // The cells take the buttons of the page shown afresh.
+    multiArray.clear();
+    for (const QPointer<Button>& button : std::as_const(m_checkButtons)) {
+        if (button && button->superview())
+            button->removeFromSuperview();
+    }
     const QList<ListNormal>* records = batchRecords();
     const int total = m_kind && m_kind->total ? m_kind->total(*TradeCatalogue::Instance()) : 0;
     if (records && !records->isEmpty() && total >= 1) {
         for (const WTFieldPtr& field : std::as_const(m_Fields))
             field->m_width = kColWidth;
-        const int end = std::min(int(records->size()), getCanShowRowCount());
+        // A reply shorter than the page asked for shows its first page.
+        if (m_pos < 0 || m_pos >= records->size())
+            m_pos = 0;
+        const int end = std::min(int(records->size()), m_pos + getCanShowRowCount());
         ensureCheckButtons(end);
-        for (int i = 0; i < end; ++i) {
+        for (int i = m_pos; i < end; ++i) {
+            multiArray.append(m_checkButtons.at(i).data());
             const ListNormal& record = records->at(i);
             auto row = std::make_shared<WTITEM_ROW>(int(m_Fields.size()));
             m_stockcount = total;
@@ -437,6 +447,31 @@ void WTMarginCollectionView::normaliseBatchRecords(QList<ListNormal>& records)
 }
 
 // ----- requests and replies
+
+void WTMarginCollectionView::pageUp()
+{
+    if (isBatch())
+        showBatchPage(calcStartPos(1));
+    else
+        WTStockListView::pageUp();
+}
+
+void WTMarginCollectionView::pageDown()
+{
+    if (isBatch())
+        showBatchPage(calcStartPos(0));
+    else
+        WTStockListView::pageDown();
+}
+
+void WTMarginCollectionView::showBatchPage(int start)
+{
+    m_pos = std::max(0, start);
+    m_currentPage = m_pos / getCanShowRowCount() + 1;
+    reloadTableData();
+    if (WTViewBaseController* owner = ownerScreen())
+        owner->setViewTitleV(m_stockcount, m_currentPage);
+}
 
 void WTMarginCollectionView::requestListData(int start, int num)
 {
@@ -540,7 +575,7 @@ void WTMarginCollectionView::showSingleRecord()
 
 void WTMarginCollectionView::rowTouched(int row)
 {
-    const ListNormal* record = engineRow(row);
+    const ListNormal* record = engineRow(offsetpos() + row);
     if (!m_kind || !record || m_kind->action != StockRowAction::Operation) {
         WTStockListView::rowTouched(row);
         return;
@@ -569,7 +604,7 @@ void WTMarginCollectionView::rowTouched(int row)
         // Only a checked row opens the editor; a row without a button is not.
         const Button* button = checkButton(row);
         if (button && button->isSelected() && m_theDelegate)
-            m_theDelegate->listViewdidClickAtRow(row);
+            m_theDelegate->listViewdidClickAtRow(button->tag());
         return;
     }
     default:
@@ -616,8 +651,7 @@ void WTMarginCollectionView::clickBtnAction(Button& button)
 {
     button.setSelected(!button.isSelected());
     m_selectedMultiArray.clear();
-    for (const QPointer<View>& view : std::as_const(multiArray)) {
-        const auto* b = dynamic_cast<const Button*>(view.data());
+    for (const QPointer<Button>& b : std::as_const(m_checkButtons)) {
         if (b && b->isSelected())
             m_selectedMultiArray.append(QString::number(b->tag()));
     }
@@ -629,8 +663,8 @@ void WTMarginCollectionView::clearAllSelected()
 {
     m_selectedMultiArray.clear();
     // The buttons too: a row shown checked would otherwise not be submitted.
-    for (const QPointer<View>& view : std::as_const(multiArray)) {
-        if (auto* b = dynamic_cast<Button*>(view.data()))
+    for (const QPointer<Button>& b : std::as_const(m_checkButtons)) {
+        if (b)
             b->setSelected(false);
     }
 }

@@ -24,7 +24,11 @@
 //               NEEQ quotes (26) page the last code queried
 //   batch       29 (credit) and 30 (ordinary) add the three local columns
 //               9001 to 9003 once and show nine fixed columns with a check
-//               button per row; selectedMultiArray lists the checked ones
+//               button per record; selectedMultiArray lists the checked
+//               ones. Their requests carry no page: the reply holds every
+//               offering, and the list turns its pages of 14 itself
+//               without asking again; a row tap and a check button name
+//               the record (its index in the reply)
 //
 // Every list takes only the reply of its own request, pages by 14 with
 // wrap-around and reports total and page to its host (setViewTitleV).
@@ -65,8 +69,11 @@ public:
     [[nodiscard]] int Ytype() const { return m_Ytype; }
     void setYtype(int type) { m_Ytype = type; }
     [[nodiscard]] const QStringList& selectedMultiArray() const { return m_selectedMultiArray; }
+    // The check button of a row of the page shown.
     [[nodiscard]] Button* checkButton(int row) const;
-    [[nodiscard]] int offsetpos() const { return 0; }
+    // The first record shown: the page's start for the batch lists, whose
+    // reply holds them all; 0 for the others, whose reply is the page.
+    [[nodiscard]] int offsetpos() const { return isBatch() ? m_pos : 0; }
     // The code of the searches (8 to 11; a count of 1 asks for that one
     // code) and of the NEEQ quotes (26, with the business code). The last
     // NEEQ query is every list's: a list pages the code queried last, and
@@ -85,6 +92,8 @@ public:
     void buildListHeader() override;
     void FillRows() override;
     void requestListData(int start, int num) override;
+    void pageUp() override;
+    void pageDown() override;
     void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
@@ -106,10 +115,15 @@ private:
     [[nodiscard]] bool isSearch() const;
     void fillBatchRows();
     void ensureCheckButtons(int count);
+    // A page of the batch records held, without a request.
+    void showBatchPage(int start);
     void showSingleRecord();
     void handOverContract();
 
     WTMarginCollectionViewDelegate* m_theDelegate = nullptr;
+    // The batch lists' check buttons, one per record (tag = record index);
+    // multiArray holds those of the page shown.
+    QList<QPointer<Button>> m_checkButtons;
     QStringList m_selectedMultiArray;
     QString m_searchCode;
     QPointer<AlertView> m_contractAlert;

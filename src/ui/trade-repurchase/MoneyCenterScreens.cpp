@@ -1,5 +1,6 @@
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -341,28 +342,8 @@ void MoneyCenterMenu::responseC(int number, const QVariant& userobj)
         if (catalogue->TYPE12282 == replytype::kRiskWealthMenu)
             showRiskInfo();
         return;
-    case 12282:
-        if (catalogue->TYPE12282 == replytype::kRiskWealthMenu)
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    case 12185:
-        if (catalogue->TYPE12184 == replytype::kRiskWealthMenu)
-            WTViewControllerMgr::Instance()->switchCurView(kQuestionnaireSlot);
-        return;
-    case 12184:
-        if (catalogue->TYPE12184 == replytype::kRiskWealthMenu)
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    case 11925:
-        if (catalogue->TYPE11924 != replytype::kCompaniesWealthMenu)
-            return;
-        if (AlertView* waiting = message()) {
-            setMessage(nullptr);
-            waiting->dismissWithClickedButtonIndex(0, false);
-        }
-        WTViewControllerMgr::Instance()->switchCurView(kFundCompanySlot);
-        return;
     default:
+        tradekit::actOnWealthCentreReply(*this, number);
         return;
     }
 }
@@ -509,7 +490,7 @@ void WTBackPurchaseController::openPicker(int which)
     if (!m_picker || m_picker->isShown())
         return;
     m_picking = which;
-    m_picker->picker()->setMaximumDate(m_listType == 1 ? QDateTime() : QDateTime::currentDateTime());
+    m_picker->picker()->setMaximumDate(m_listType == 1 ? QDateTime() : Clock::currentDateTime());
     repurchase::showPicker(m_picker, which == 0 ? m_beginDate : m_endDate);
 }
 

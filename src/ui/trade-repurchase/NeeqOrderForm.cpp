@@ -251,17 +251,20 @@ void NeeqOrderForm::iconAction()
         tradekit::showNotice(QStringLiteral("  没有股东账号不能交易。"));
         return;
     }
+    if (refuseBeforeQuote())
+        return;
+    keepOrder();
     tradekit::showOrderConfirmation(m_AlertMsg, this, confirmationTitle(), confirmationMessage());
 }
 
 bool NeeqOrderForm::sendOrder()
 {
-    if (!hasAccount())
+    if (m_order.account.isEmpty())
         return false;
     return TradeCatalogue::Instance()->request12526(
-        orderBusiness(), argument(orderMarket()), argument(orderAccount()), argument(m_tfStockCode->text()),
-        argument(m_tfPrice->textField()->text()), argument(m_tfNumber->textField()->text()), argument(seat()),
-        argument(counterparty()), argument(agreement()), "", "", m_orderType);
+        orderBusiness(), argument(m_order.market), argument(m_order.account), argument(m_order.code),
+        argument(m_order.price), argument(m_order.quantity), argument(seat()), argument(counterparty()),
+        argument(agreement()), "", "", m_orderType);
 }
 
 void NeeqOrderForm::popWhenOnTop()

@@ -1,5 +1,6 @@
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
+#include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -265,7 +266,7 @@ void WTPriceRepurchaseController::openPicker(int which)
     else
         date = which == 0 ? m_beginDate : m_endDate;
     if (m_listType == 6 || m_listType == 7)
-        picker->picker()->setMaximumDate(QDateTime::currentDateTime());
+        picker->picker()->setMaximumDate(Clock::currentDateTime());
     repurchase::showPicker(picker, date);
 }
 

@@ -84,6 +84,7 @@ void ConfirmEntrustController::viewDidDisappear(bool animated)
     m_tfAvailbaleAmount->setText(QString());
     m_lbStockName->setText(QString());
     clearQuote();
+    forgetQuote();
     m_gpcode.clear();
     m_seatCode.clear();
     m_promiseCode.clear();
@@ -92,7 +93,7 @@ void ConfirmEntrustController::viewDidDisappear(bool animated)
 bool ConfirmEntrustController::sendOrder()
 {
     return TradeCatalogue::Instance()->request12072(
-        QByteArray::number(m_direction + 63), argument(m_market), argument(orderAccount()),
-        argument(m_tfStockCode->text()), argument(m_tfPrice->textField()->text()),
-        argument(m_tfNumber->textField()->text()), argument(m_tx8->text()), argument(m_tx9->text()), "1");
+        QByteArray::number(m_direction + 63), argument(m_order.market), argument(m_order.account),
+        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), argument(m_tx8->text()),
+        argument(m_tx9->text()), "1");
 }

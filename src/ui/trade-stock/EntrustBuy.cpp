@@ -312,18 +312,15 @@ void EntrustBuy::clickedButtonAtIndex(AlertView& alert, int index)
 
 bool EntrustBuy::sendOrder()
 {
-    m_string1019 = accountAt(m_selectrow);
-    m_NJstr1036 = m_tfStockCode->text();
-    m_str1041 = m_tfPrice->textField()->text();
-    m_str1040 = m_tfNumber->textField()->text();
     return sendNJ(false);
 }
 
 bool EntrustBuy::sendNJ(bool resend)
 {
-    // A resend confirms the server's message: 1396=0, 1515=1.
+    // The order as confirmed, also when it goes again: a resend confirms
+    // the server's message (1396=0, 1515=1).
     return TradeCatalogue::Instance()->requestNJ11116(
-        QByteArray::number(m_direction), argument(marketAt(m_selectrow)), argument(m_string1019),
-        argument(tradekit::quoteText(1003)), argument(m_NJstr1036), argument(m_str1041), "1", argument(m_str1040),
+        QByteArray::number(m_direction), argument(m_order.market), argument(m_order.account),
+        argument(m_order.exchange), argument(m_order.code), argument(m_order.price), "1", argument(m_order.quantity),
         resend ? "0" : "1", resend ? "1" : "0", 0);
 }

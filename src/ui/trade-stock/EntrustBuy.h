@@ -9,8 +9,8 @@
 // order button checks the inputs and shows the confirmation with at most
 // one warning; "确定" sends 11116 under a waiting alert and a 15 s result
 // timer. The reply shows the server's message (confirming it resends the
-// order with 1396=0, 1515=1), the contract number (then back to the
-// menu), or the refusal text.
+// confirmed order with 1396=0, 1515=1), the contract number (then back to
+// the menu), or the refusal text.
 //
 // One order at a time: from the confirmation's "确定" until the reply, the
 // time-out or the user's giving up the wait, the order button is disabled
@@ -99,11 +99,6 @@ private:
     std::unique_ptr<Timer> m_HQ_Timer;
     QString m_codeString1036;
     QString m_accountName;
-    // The last order sent, for the resend.
-    QString m_string1019;
-    QString m_NJstr1036;
-    QString m_str1041;
-    QString m_str1040;
     int m_listType = 0;
     int m_direction = 0;
     int m_selectrow = 0;

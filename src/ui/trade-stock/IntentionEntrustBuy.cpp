@@ -90,13 +90,14 @@ void IntentionEntrustBuy::viewDidDisappear(bool animated)
     g_intentionEnteredCode.clear();
     m_tfStockCode->setText(QString());
     clearEntries();
+    forgetQuote();
 }
 
 bool IntentionEntrustBuy::sendOrder()
 {
     // Seat and agreement belong to deal confirmations: always empty here.
     return TradeCatalogue::Instance()->request12072(
-        QByteArray::number(g_intentionListType + 63), argument(m_market), argument(orderAccount()),
-        argument(m_tfStockCode->text()), argument(m_tfPrice->textField()->text()),
-        argument(m_tfNumber->textField()->text()), "", "", QByteArray::number(kOrderType));
+        QByteArray::number(g_intentionListType + 63), argument(m_order.market), argument(m_order.account),
+        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), "", "",
+        QByteArray::number(kOrderType));
 }

@@ -208,7 +208,15 @@ void AssetQueryController::showSelfView()
     const qreal top = m_assets->frame().bottom();
     m_list = new WTCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, 0);
     view()->addSubview(m_list);
-    m_awaitingFunds = TradeCatalogue::Instance()->request11104("0", "1", "", kFundsType);
+    m_fundsAwaited = 0;
+    m_listAsked = false;
+    requestFunds(0);
+}
+
+void AssetQueryController::requestFunds(int currency)
+{
+    if (TradeCatalogue::Instance()->request11104(QByteArray::number(currency), "1", "", kFundsType))
+        ++m_fundsAwaited;
 }
 
 void AssetQueryController::responseUpdate(Timer& timer)
@@ -228,38 +236,43 @@ void AssetQueryController::viewWillDisappear(bool animated)
 void AssetQueryController::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    if ((number != 11105 && number != 11104) || !m_awaitingFunds || !isviewupdate())
+    if ((number != 11105 && number != 11104) || m_fundsAwaited < 1 || !isviewupdate())
         return;
     if (TradeCatalogue::Instance()->TYPE11104 != kFundsType)
         return;
-    m_awaitingFunds = false;
+    --m_fundsAwaited;
     if (number == 11104)
         return;
-    // One record per currency (1028): the first of each, unless a later one
-    // of the same currency is flagged 1415=1.
-    m_capital.clear();
+    // One record per currency (1028) of the reply: the first of each,
+    // unless a later one of the same currency is flagged 1415=1.
+    QHash<QString, QHash<QString, QString>> answered;
     for (const CapitalTableList& record : TradeCatalogue::Instance()->ZCCX11104) {
         const QString currency = WTRow::valueOfTag(record, u"1028");
-        if (m_capital.contains(currency) && WTRow::valueOfTag(record, u"1415") != QLatin1String("1"))
+        if (answered.contains(currency) && WTRow::valueOfTag(record, u"1415") != QLatin1String("1"))
             continue;
         QHash<QString, QString> values;
         for (qsizetype i = 0; i < record.WTHead.size() && i < record.WTField.size(); ++i) {
             if (!values.contains(record.WTHead.at(i)))
                 values.insert(record.WTHead.at(i), record.WTField.at(i));
         }
-        m_capital.insert(currency, values);
+        answered.insert(currency, values);
     }
-    m_assets->currencySegmentCtrl()->setSelectedSegmentIndex(0);
-    showCurrency(0);
-    if (m_list)
+    m_capital.insert(answered);
+    showCurrency(m_assets->currencySegmentCtrl()->selectedSegmentIndex());
+    if (m_list && !m_listAsked) {
+        m_listAsked = true;
         m_list->requestListData(0, m_list->getCanShowRowCount());
+    }
 }
 
 void AssetQueryController::currencySelecterAction(SegmentedControl& control)
 {
     if (!m_assets || &control != m_assets->currencySegmentCtrl())
         return;
-    showCurrency(control.selectedSegmentIndex());
+    const int index = control.selectedSegmentIndex();
+    showCurrency(index);
+    if (index >= 0 && index <= 2)
+        requestFunds(index);
 }
 
 void AssetQueryController::showCurrency(int index)

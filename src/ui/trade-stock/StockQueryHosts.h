@@ -94,7 +94,8 @@ public:
     [[nodiscard]] WTAssetsTable* assetsTable() const { return m_assets.data(); }
     [[nodiscard]] WTStockListView* listView() const { return m_list.data(); }
     QString assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier) override;
-    // The panel's currency switch: the record of the chosen currency.
+    // The panel's currency switch: asks for the chosen currency's record
+    // (11104 with its 1028) and shows it when it comes.
     void currencySelecterAction(SegmentedControl& control);
 
     void setViewTitleV(int total, int page) override;
@@ -106,6 +107,9 @@ public:
 
 private:
     void fillAssets();
+    // Asks for the funds of a currency code (1028: 0 yuan, 1 US dollars,
+    // 2 Hong Kong dollars); the servers answer with that currency's record.
+    void requestFunds(int currency);
     // Shows the record of the switch's index (0 "¥", 1 "$", 2 "HKD").
     void showCurrency(int index);
 
@@ -113,7 +117,8 @@ private:
     QPointer<WTStockListView> m_list;
     QHash<QString, QString> m_values;  // tag -> value of the shown record
     QHash<QString, QHash<QString, QString>> m_capital;  // currency code (1028) -> its record
-    bool m_awaitingFunds = false;
+    int m_fundsAwaited = 0;  // funds requests without their reply yet
+    bool m_listAsked = false;
 };
 
 class HistoryQueryMenuController : public MenuTableController {

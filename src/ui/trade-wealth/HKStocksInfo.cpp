@@ -26,17 +26,6 @@ Label* hkInfoLabel(View* parent, const RectF& frame, const QString& text, TextAl
     return label;
 }
 
-// The colour of a price against the previous close: above red, below
-// green, equal white.
-QColor hkMoveColor(qint64 price, qint64 previousClose)
-{
-    if (price > previousClose)
-        return tradekit::upColor();
-    if (price < previousClose)
-        return tradekit::downColor();
-    return QColor(Qt::white);
-}
-
 } // namespace
 
 HKStocksInfo::HKStocksInfo(const RectF& frame) : GradientView(frame)
@@ -130,7 +119,7 @@ void HKStocksInfo::setHKStocksInfo(const QMap<QString, QString>& record, bool is
         const qint64 d = latest - close;
         const double change = double(d < 0 ? -d : d) / 1e6;
         const double percent = close != 0 ? change * 100 / (double(close) / 1e6) : 0;
-        const QColor colour = hkMoveColor(latest, close);
+        const QColor colour = tradekit::moveColor(latest, close);
         if (d == 0) {
             m_addPrice->setText(QStringLiteral("0.0"));
             m_addPricePersent->setText(QStringLiteral("0.0%"));
@@ -150,7 +139,7 @@ void HKStocksInfo::setHKStocksInfo(const QMap<QString, QString>& record, bool is
         if (!has(tag))
             return;
         label->setText(value(tag));
-        label->setTextColor(hkMoveColor(entrust::decimalMicros(value(tag)), closeKnown ? close : 0));
+        label->setTextColor(tradekit::moveColor(entrust::decimalMicros(value(tag)), closeKnown ? close : 0));
     };
     level(m_PriceBuy1Lab, "1156");
     level(m_PriceSell1Lab, "1167");

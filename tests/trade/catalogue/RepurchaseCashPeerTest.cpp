@@ -69,50 +69,71 @@ TEST_F(RepurchaseCashPeerTest, Repurchase)
     expectFailureKeeps({"12210 renewals", [](C& c) { return c.request12210("0", "20"); }, {}}, catalogue->LIST12210);
 }
 
-// The actions were written against sample answers; the peer now keeps a
-// repurchase book that checks amounts, contracts and reservations, and
-// these calls do not yet follow it. The repurchase screens' peer tests run
-// every action through the book.
-TEST_F(RepurchaseCashPeerTest, DISABLED_RepurchaseActions)
+// Every repurchase action through the peer's book: two orders of the first
+// product, then on the newer contract a reserved and a plain stop of its
+// renewal, the renewal turned back on, an early buy-back reserved and the
+// reservation cancelled, and the early buy-back itself; last the older
+// order cancelled the same day.
+TEST_F(RepurchaseCashPeerTest, RepurchaseActions)
 {
-    runAll({{"12190 products", [](C& c) { return c.request12190("0", "20", ""); }, rows<&C::LIST12190>(&C::COUNT12191)},
-            {"12198 contracts", [](C& c) { return c.request12198("0", "20", ""); },
-             rows<&C::LIST12198>(&C::COUNT12199)}});
+    runAll({{"12190 products", [](C& c) { return c.request12190("0", "20", ""); }, rows<&C::LIST12190>(&C::COUNT12191)}});
     const QByteArray product = firstCell(catalogue->LIST12190, 1036);
+    ASSERT_FALSE(product.isEmpty());
+    // The newest open contract.
     const auto contract = [this](int tag) { return firstCell(catalogue->LIST12198, tag); };
 
     runAll({
-        {"12192 new repurchase",
-         [&](C& c) { return c.request12192("3", kShanghai, product, "", "1000", "", "", ""); },
+        {"12192 new repurchase", [&](C& c) { return c.request12192("3", kShanghai, product, "", "10000", "1", "", ""); },
          picks({{1042, &C::BJHG1042}})},
+        {"12192 second repurchase",
+         [&](C& c) { return c.request12192("3", kShanghai, product, "", "20000", "1", "", ""); },
+         picks({{1042, &C::BJHG1042}})},
+        {"12198 contracts", [](C& c) { return c.request12198("0", "20", ""); }, rows<&C::LIST12198>(&C::COUNT12199)},
+    });
+    ASSERT_EQ(catalogue->LIST12198.size(), 2);
+    EXPECT_EQ(contract(1042), catalogue->BJHG1042.toUtf8());
+
+    runAll({
+        {"12250 reserve stopping the renewal",
+         [&](C& c) { return c.request12250(contract(1221), contract(1039), "20240320", contract(1800)); },
+         picks({{1208, &C::YYBZXZ1028}})},
         {"12196 stop renewing", [&](C& c) { return c.request12196(contract(1038), contract(1221), contract(1800)); },
          picks({{1208, &C::BZXZ1028}})},
-        {"12200 early buy-back",
-         [&](C& c) {
-             return c.request12200(contract(1038), contract(1221), contract(1036), kShanghai, contract(1684),
-                                   contract(1042), contract(1046), contract(1050), "1000");
-         },
-         picks({{1042, &C::TQGH1042}})},
+        {"12404 change the renewal",
+         [&](C& c) { return c.request12404("3", kShanghai, product, "20240320", contract(1800)); },
+         picks({{1208, &C::Fun12404No1208}})},
         {"12204 reserve an early buy-back",
          [&](C& c) {
              return c.request12204(contract(1038), contract(1221), contract(1039), contract(1059), "20240320",
                                    contract(1800));
          },
          picks({{1208, &C::TQGHYY1028}})},
-        {"12250 reserve stopping the renewal",
-         [&](C& c) { return c.request12250(contract(1221), contract(1039), "20240320", contract(1800)); },
-         picks({{1208, &C::YYBZXZ1028}})},
-        {"12288 cancel today's order", [&](C& c) { return c.request12288(contract(1042), contract(1800)); },
-         picks({{1208, &C::Fun12288No1208}})},
-        {"12404 change the renewal",
-         [&](C& c) { return c.request12404("3", kShanghai, product, "20240320", contract(1800)); },
-         picks({{1208, &C::Fun12404No1208}})},
-        {"12408 cancel a reservation", [&](C& c) { return c.request12408("20240315000001"); },
+        {"12406 reservations", [](C& c) { return c.request12406("0", "20"); }, rows<&C::LIST12406>(&C::COUNT12407)},
+        {"12408 cancel a reservation",
+         [&](C& c) { return c.request12408(firstCell(catalogue->LIST12406, 1800)); },
          picks({{1208, &C::str12406NO1208}})},
+        {"12200 early buy-back",
+         [&](C& c) {
+             return c.request12200(contract(1038), contract(1221), contract(1036), kShanghai, contract(1684),
+                                   contract(1042), contract(1046), contract(1050), contract(1040));
+         },
+         picks({{1042, &C::TQGH1042}})},
+        {"12286 cancellable", [](C& c) { return c.request12286("0", "20"); }, rows<&C::NSMU12286>(&C::COUNT12286)},
+        {"12288 cancel today's order",
+         [&](C& c) {
+             return c.request12288(firstCell(catalogue->NSMU12286, 1042), firstCell(catalogue->NSMU12286, 1800));
+         },
+         picks({{1208, &C::Fun12288No1208}})},
         {"12492 redeem the cash product", [](C& c) { return c.request12492("000001", "01", "100", "0"); },
          picks({{1208, &C::NSS12492NO1208}})},
     });
-
+    // The early buy-back ended the newer contract, the cancel the older.
+    EXPECT_EQ(catalogue->TQGH1042.toUtf8(), contract(1042));
+    runAll({{"12286 cancellable", [](C& c) { return c.request12286("0", "20"); }, rows<&C::NSMU12286>(&C::COUNT12286)},
+            {"12410 open contracts", [](C& c) { return c.request12410("0", "20", ""); },
+             rows<&C::LIST12410>(&C::COUNT12411)}});
+    EXPECT_TRUE(catalogue->NSMU12286.isEmpty());
+    EXPECT_TRUE(catalogue->LIST12410.isEmpty());
 }
 
 TEST_F(RepurchaseCashPeerTest, CashManagementProducts)

@@ -4,9 +4,11 @@
 
 #include "platform/Clock.h"
 
+#include "../../TestSupport.h"
+
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -166,59 +168,42 @@ TEST(TradeHelperTest, MatchingElementsAndRowDictionaries)
     EXPECT_EQ(helper()->getRowDict(&row).value(QStringLiteral("1036")), QStringLiteral("600000"));
 }
 
-TEST(TradeHelperTest, DateTextsAreLocalCalendarDates)
+// 01:30 in Beijing on 15 March is still the 14th in London and New York
+// (and in UTC): the trading dates are the exchange's all the same.
+TEST(TradeHelperTest, DateTextsAreTheExchangesCalendarDates)
 {
-    // 07:30 local on 2 March: the dates are those of the local calendar,
-    // whatever the UTC date is at that moment.
-    FakeClock clock(QDateTime(QDate(2015, 3, 2), QTime(7, 30), Qt::LocalTime));
-    EXPECT_EQ(helper()->getEndDate(), QStringLiteral("20150302"));
-    EXPECT_EQ(helper()->getDate(0), QStringLiteral("20150302"));
-    EXPECT_EQ(helper()->getBeginDate(), QStringLiteral("20150131"));
-    EXPECT_EQ(helper()->getNextDate(), QStringLiteral("20150303"));
-    EXPECT_EQ(helper()->getOneWeekDate(), QStringLiteral("20150309"));
-    EXPECT_EQ(helper()->getBeginDate7(), QStringLiteral("20150223"));
-    EXPECT_EQ(helper()->getDate(-1), QStringLiteral("20150301"));
-    EXPECT_EQ(helper()->getIntervalDate(0), QStringLiteral("2015-03-02"));
-    EXPECT_EQ(helper()->getIntervalDate(30), QStringLiteral("2015-04-01"));
-    EXPECT_EQ(helper()->getSetDate(2), QDateTime(QDate(2015, 3, 4), QTime(7, 30), Qt::LocalTime));
-    EXPECT_EQ(helper()->getSetDate(0.5), QDateTime(QDate(2015, 3, 2), QTime(19, 30), Qt::LocalTime));
+    const QTimeZone beijing(QByteArrayLiteral("Asia/Shanghai"));
+    ASSERT_TRUE(beijing.isValid());
+    for (const char* tz : {"UTC", "Europe/London", "America/New_York", "Asia/Shanghai", "Asia/Tokyo"}) {
+        SCOPED_TRACE(tz);
+        qnvtest::ScopedTimeZone zone(tz);
+        // The clock reads the desktop's local time, as the system's does.
+        FakeClock clock(QDateTime(QDate(2024, 3, 15), QTime(1, 30), beijing).toLocalTime());
+        EXPECT_EQ(helper()->getEndDate(), QStringLiteral("20240315"));
+        EXPECT_EQ(helper()->getDate(0), QStringLiteral("20240315"));
+        EXPECT_EQ(helper()->getBeginDate(), QStringLiteral("20240214"));
+        EXPECT_EQ(helper()->getNextDate(), QStringLiteral("20240316"));
+        EXPECT_EQ(helper()->getOneWeekDate(), QStringLiteral("20240322"));
+        EXPECT_EQ(helper()->getBeginDate7(), QStringLiteral("20240308"));
+        EXPECT_EQ(helper()->getDate(-1), QStringLiteral("20240314"));
+        EXPECT_EQ(helper()->getIntervalDate(0), QStringLiteral("2024-03-15"));
+        EXPECT_EQ(helper()->getIntervalDate(30), QStringLiteral("2024-04-14"));
+        // Late in the Beijing evening it is still the 15th, also in Tokyo
+        // where the 16th has begun.
+        clock.setCurrentDateTime(QDateTime(QDate(2024, 3, 15), QTime(23, 59), beijing).toLocalTime());
+        EXPECT_EQ(helper()->getEndDate(), QStringLiteral("20240315"));
+    }
 
     // Past January 2038 the dates go on (no 32-bit wrap to 1901).
-    clock.setCurrentDateTime(QDateTime(QDate(2038, 1, 18), QTime(12, 0), Qt::LocalTime));
+    FakeClock clock(QDateTime(QDate(2038, 1, 18), QTime(12, 0), beijing));
     EXPECT_EQ(helper()->getDate(3), QStringLiteral("20380121"));
 }
 
-// Sets the process time zone for one test and puts the old one back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
-TEST(TradeHelperTest, EarlyMorningEastOfUtcIsStillToday)
+TEST(TradeHelperTest, NowPlusDaysIsOnTheLocalClock)
 {
-    ScopedTimeZone zone("Asia/Shanghai");
-    const QDateTime morning(QDate(2015, 3, 2), QTime(7, 30), Qt::LocalTime);
-    if (morning.toUTC().date() != QDate(2015, 3, 1))
-        GTEST_SKIP() << "the time zone could not be set";
-    FakeClock clock(morning);
-    EXPECT_EQ(helper()->getEndDate(), QStringLiteral("20150302"));
-    EXPECT_EQ(helper()->getIntervalDate(0), QStringLiteral("2015-03-02"));
+    FakeClock clock(QDateTime(QDate(2015, 3, 2), QTime(7, 30), Qt::LocalTime));
+    EXPECT_EQ(helper()->getSetDate(2), QDateTime(QDate(2015, 3, 4), QTime(7, 30), Qt::LocalTime));
+    EXPECT_EQ(helper()->getSetDate(0.5), QDateTime(QDate(2015, 3, 2), QTime(19, 30), Qt::LocalTime));
 }
 
 TEST(TradeHelperTest, DateConversions)
@@ -226,8 +211,13 @@ TEST(TradeHelperTest, DateConversions)
     EXPECT_EQ(helper()->flagDate(QStringLiteral("20150302")), QStringLiteral("2015年03月02日"));
     EXPECT_EQ(helper()->flagDate(QStringLiteral("2015")), QStringLiteral("2015"));  // short input: unchanged
     EXPECT_EQ(helper()->flagDate(QStringLiteral("2015030")), QStringLiteral("2015030"));
-    EXPECT_EQ(helper()->StringChangeDate(QStringLiteral("20150302")),
-              QDateTime(QDate(2015, 3, 2), QTime(0, 0), Qt::LocalTime));
+    // Midnight on the exchange's clock, whatever the desktop's zone.
+    for (const char* tz : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+        qnvtest::ScopedTimeZone zone(tz);
+        EXPECT_EQ(helper()->StringChangeDate(QStringLiteral("20150302")).toUTC(),
+                  QDateTime(QDate(2015, 3, 1), QTime(16, 0), Qt::UTC))
+            << tz;
+    }
     EXPECT_FALSE(helper()->StringChangeDate(QStringLiteral("20150230")).isValid());
     EXPECT_FALSE(helper()->StringChangeDate(QStringLiteral("date")).isValid());
 }

@@ -20,6 +20,9 @@
 #include "ui/detail/StockAttentionViewController.h"
 #include "ui/features/AttentionViews.h"
 #include "ui/home/FunctionRouter.h"
+#include "ui/home/HomeScreens.h"
+#include "ui/quote/KeypadController.h"
+#include "ui/quote/StockListViewController.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
 #include "util/Util.h"
 
@@ -63,6 +66,11 @@ protected:
     {
         return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
+    }
+    // The sorted-list requests (2955) of the recently viewed securities.
+    int historyLists()
+    {
+        return stats().value(QStringLiteral("list_kinds")).toObject().value(QStringLiteral("106")).toInt();
     }
     // The last request of a type as the peer decoded it.
     QJsonObject lastRequest(int type)
@@ -186,6 +194,55 @@ TEST_F(DetailPeerTest, StockPagesFillFromThePeerAndRefreshOnTheTimers)
     clock->advance(engine()->t3 + 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(packets(2942) + packets(2944) + packets(2940), after);
+}
+
+// A security chosen on the search screen opens its detail asking for its
+// order book once, and for the recently viewed list (which now holds it)
+// once.
+TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
+{
+    registerHomeScreens();
+    registerQuoteScreens();
+    show();
+    ViewController* screen = QnvViewControllerMgr::Instance()->newKeypadController(0);
+    navigation()->pushViewController(screen, false);
+    auto* search = dynamic_cast<KeypadController*>(screen);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(waitFor([] { return !DataEngine::Instance()->securityQueryData.isEmpty(); }));
+    ASSERT_TRUE(settle());
+    const int books = packets(2204);
+    const int lists = historyLists();
+    for (const char* key : {"6", "0", "0", "0", "0", "0"})
+        search->KeyPadClick(search->keyPadV(), QString::fromLatin1(key));
+    ASSERT_TRUE(waitFor([&] { return navigation()->topViewController() == detail(); }));
+    ASSERT_TRUE(waitFor([] { return DataEngine::Instance()->buyselldata != nullptr; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(engine()->stk_code, QStringLiteral("SH600000"));
+    EXPECT_EQ(packets(2204) - books, 1);
+    EXPECT_EQ(historyLists() - lists, 1);
+
+    // A match chosen from the search's list likewise.
+    screen = QnvViewControllerMgr::Instance()->newKeypadController(0);
+    navigation()->pushViewController(screen, false);
+    search = dynamic_cast<KeypadController*>(screen);
+    ASSERT_NE(search, nullptr);
+    for (const char* key : {"6", "0", "1"})
+        search->KeyPadClick(search->keyPadV(), QString::fromLatin1(key));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QueryDataID>& rows = engine()->securityQueryData;
+        return !rows.isEmpty() && rows.first().code.mid(2).startsWith(QStringLiteral("601"));
+    }));
+    ASSERT_TRUE(settle());
+    const QString chosen = engine()->securityQueryData.first().code;
+    const int books2 = packets(2204);
+    const int lists2 = historyLists();
+    search->processStockQuery(0);
+    ASSERT_TRUE(waitFor([&] { return navigation()->topViewController() == detail(); }));
+    ASSERT_TRUE(waitFor([&] { return engine()->buyselldata && historyLists() > lists2; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(engine()->stk_code, chosen);
+    EXPECT_EQ(packets(2204) - books2, 1);
+    EXPECT_EQ(historyLists() - lists2, 1);
 }
 
 // Turned to landscape on the minute and on the K-line page and back, every

@@ -443,10 +443,11 @@ TEST_F(HandOverTest, LookedUpSecurityOpensOverTheRecentlyViewedList)
     EXPECT_EQ(engine()->stockERType, 2);
     EXPECT_EQ(manager->autoSwitchType(), 0);
     EXPECT_EQ(queuedTypes(), (QList<int>{2939, 2940, 2204, 2941, 2942}));
+    // The recently viewed list under the detail asks for its rows itself:
+    // the home screen does not ask for them a second time.
     clearQueue();
     clock->advance(0.5);
-    EXPECT_EQ(queuedTypes(), QList<int>{2955}) << "the history list, 0.5 s later";
-    EXPECT_EQ(engine()->list_wRow, 106);
+    EXPECT_TRUE(queuedTypes().isEmpty());
 }
 
 TEST_F(HandOverTest, RequestsFollowTheTypeAndTheDetailPage)

@@ -74,6 +74,12 @@ protected:
         return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
     }
+    // The sorted-list requests (2955) of a list kind the peer has had.
+    int listsOfKind(int kind)
+    {
+        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("list_kinds")).toObject().value(QString::number(kind)).toInt();
+    }
     void shot(const QString& name)
     {
         uitest::drain();
@@ -273,6 +279,29 @@ TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
     EXPECT_EQ(engine()->selfselstocklist.indexOf(first), 1);
     EXPECT_TRUE(table->rectForRowAtIndexPath(IndexPath{0, 2}).contains(rectCenter(keynav::ring()->frame())));
     keynav::clearSelection();
+}
+
+// Back from a cancelled search, the list under it asks for its rows once.
+TEST_F(QuotePeerTest, AListUnderACancelledSearchAsksForItsRowsOnce)
+{
+    engine()->selfselstocklist = kServerList;
+    engine()->historystocklist = kServerList;
+    for (const auto& [menu, kind] : {std::pair{1025, 107}, std::pair{1026, 106}}) {
+        SCOPED_TRACE(menu);
+        StockListViewController* list = openList(menu, kind);
+        ASSERT_TRUE(waitFor([&] { return top() == list; }));
+        ASSERT_TRUE(settle());
+        auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
+        ASSERT_NE(search, nullptr);
+        navigation()->pushViewController(search, false);
+        ASSERT_TRUE(settle());
+        const int before = listsOfKind(kind);
+        search->cancel();
+        ASSERT_TRUE(waitFor([&] { return top() == list; }));
+        uitest::drain();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(listsOfKind(kind) - before, 1);
+    }
 }
 
 TEST_F(QuotePeerTest, SynchronisationWithEachResultByte)

@@ -4,6 +4,8 @@
 // cancelled account by account, the customer information (110) with its
 // masking, and the online vote (109).
 
+#include "platform/Clock.h"
+#include "platform/ui/Screen.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/trade-login/RiskScreens.h"
@@ -12,6 +14,12 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTimeZone>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
 
 namespace {
 
@@ -131,6 +139,92 @@ TEST_F(ServicesPeerTest, TheJournalListsItsRangePageByPageWithEachRecordsDetail)
     EXPECT_TRUE(detail.startsWith(TradeDataEngine::Instance()->Headers12439.value(0) + QStringLiteral(": "))) << detail.toStdString();
     EXPECT_EQ(detail.count(u'\n'), TradeDataEngine::Instance()->Headers12439.size());
     tap(alertWithTitle(QStringLiteral("信息")), 0);
+}
+
+// The form's dates are the exchange's: at 01:30 in Beijing a desktop in New
+// York still has the day before, and the form and its picker show the
+// Beijing day all the same.
+TEST_F(ServicesPeerTest, TheJournalsFormAndPickerShowTheExchangesDays)
+{
+    logIn();
+    qnvtest::ScopedTimeZone zone("America/New_York");
+    // The clock reads the desktop's local time, as the system's does.
+    FakeClock clock(
+        QDateTime(QDate(2024, 3, 15), QTime(1, 30), QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).toLocalTime());
+    auto* form = open<ElectronicContractsFlowForm>(kEContractFlowForm);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getEnd(), QStringLiteral("20240315"));
+    EXPECT_EQ(form->getStart(), QStringLiteral("20240214"));
+    QDateTimeEdit* edit = form->pickerView()->editor();
+    EXPECT_EQ(edit->date(), QDate(2024, 2, 14));
+    form->didSelectRow(*form->tableView(), IndexPath{0, 1});
+    EXPECT_EQ(edit->date(), QDate(2024, 3, 15));
+    // Today is the latest day the picker offers.
+    EXPECT_EQ(edit->maximumDate(), QDate(2024, 3, 15));
+}
+
+// The journal's calendar, opened with a click on the picker's arrow, names
+// months and days in Chinese, stays inside the window, and draws the days
+// after today (which cannot be chosen) readable on its light ground.
+TEST_F(ServicesPeerTest, TheJournalsCalendarIsChineseInsideTheWindowAndReadable)
+{
+    logIn();
+    FakeClock clock(
+        QDateTime(QDate(2024, 3, 15), QTime(10, 30), QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).toLocalTime());
+    auto* form = open<ElectronicContractsFlowForm>(kEContractFlowForm);
+    ASSERT_NE(form, nullptr);
+    form->didSelectRow(*form->tableView(), IndexPath{0, 1});
+    QDateTimeEdit* edit = form->pickerView()->editor();
+    ASSERT_EQ(edit->date(), QDate(2024, 3, 15));
+    const QPoint arrow(edit->width() - 6, edit->height() / 2);
+    QTest::mouseMove(edit, arrow);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, arrow);
+    QCalendarWidget* calendar = edit->calendarWidget();
+    ASSERT_TRUE(settle([&] { return calendar && calendar->isVisible(); }));
+    QWidget* popup = calendar->window();
+    drain();
+
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("三月"));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (int column = 0; column < days->model()->columnCount(); ++column) {
+        const QString name = days->model()->index(0, column).data().toString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(name.contains(latin)) << qPrintable(name);
+    }
+
+    const QRect window = Screen::main().hostWidget()->window()->geometry();
+    EXPECT_TRUE(window.contains(popup->frameGeometry())) << "popup " << popup->frameGeometry().x() << ","
+                                                         << popup->frameGeometry().y() << " "
+                                                         << popup->frameGeometry().width() << "x"
+                                                         << popup->frameGeometry().height();
+
+    // Every day cell, 20 March (after today) included, has text that
+    // stands out from its ground.
+    const QImage shot = popup->grab().toImage();
+    shot.save(QStringLiteral(QNV_SCREENSHOT_DIR "/service_journal_calendar.png"));
+    const QImage cells = days->viewport()->grab().toImage();
+    for (int row = 1; row < days->model()->rowCount(); ++row) {
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            const QModelIndex index = days->model()->index(row, column);
+            const QRect r = days->visualRect(index);
+            int darkest = 255;
+            int lightest = 0;
+            for (int y = r.top() + 1; y < r.bottom(); ++y) {
+                for (int x = r.left() + 1; x < r.right(); ++x) {
+                    const int g = qGray(cells.pixel(x, y));
+                    darkest = std::min(darkest, g);
+                    lightest = std::max(lightest, g);
+                }
+            }
+            EXPECT_GT(lightest - darkest, 60) << "row " << row << " column " << column << " "
+                                              << qPrintable(index.data().toString());
+        }
+    }
+    QTest::keyClick(calendar, Qt::Key_Escape);
 }
 
 TEST_F(ServicesPeerTest, AnEmptyJournalSaysSoAndAnErrorShowsItsText)

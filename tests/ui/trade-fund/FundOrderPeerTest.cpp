@@ -290,6 +290,18 @@ TEST_F(FundOrderPeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
         EXPECT_EQ(alertTitled(QStringLiteral("开放式基金申购确认信息")), nullptr);
         dismissAll();
     }
+    // A code the lookup does not find is refused before the confirmation.
+    const int lookups = requestCount(11916);
+    typeInto(form->codeField(), QStringLiteral("abc100"));
+    ASSERT_TRUE(settle([&] {
+        return requestCount(11916) == lookups + 1 && TradeCatalogue::Instance()->JJXX11917.isEmpty();
+    }));
+    EXPECT_TRUE(form->nameField()->text().isEmpty());
+    form->amountField()->setText(QStringLiteral("100"));
+    form->iconAction();
+    EXPECT_NE(alertWith(QStringLiteral("  未查询到该基金，请检查基金代码。")), nullptr);
+    EXPECT_EQ(alertTitled(QStringLiteral("开放式基金申购确认信息")), nullptr);
+    dismissAll();
     // A malformed amount cannot be typed: the second point, a letter, a sign.
     form->amountField()->setText(QString());
     typeInto(form->amountField(), QStringLiteral("12.5.3a-"));

@@ -136,6 +136,17 @@ TEST_F(AccountScreensPeerTest, SettingsPermissionsAndRiskMenus)
     EXPECT_EQ(permissions->array().size(), TradeCatalogue::Instance()->ARRAY12474.size());
     EXPECT_FALSE(permissions->array().first().endsWith(QStringLiteral("--")));
     saveScreenshot(navigation->view(), QStringLiteral("trade_permissions"));
+    // A refused list says why.
+    set(QStringLiteral("fail"), QJsonObject{{QStringLiteral("12474"),
+                                            QJsonObject{{QStringLiteral("text"), QStringLiteral("权限查询暂停")},
+                                                        {QStringLiteral("count"), 1}}}});
+    navigation->popViewController(false);
+    ASSERT_TRUE(settle([&] { return top() != permissions; }));
+    mgr()->switchCurView(107);
+    ASSERT_TRUE(waitForTop(permissions));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("权限查询暂停")));
+    EXPECT_EQ(alertWith(QStringLiteral("权限查询暂停"))->title(), QStringLiteral("提示信息"));
+    alertWith(QStringLiteral("权限查询暂停"))->dismissWithClickedButtonIndex(0, false);
 
     // The account manager of the first shareholder account.
     EXPECT_EQ(AccountManager::groupedTelephone(QStringLiteral("13912345678")), QStringLiteral("139-123-45678"));

@@ -9,10 +9,15 @@
 
 #include "MarginTestSupport.h"
 
+#include "platform/Clock.h"
+#include "trade/core/TradeRows.h"
+#include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-margin/CreditScreens.h"
 #include "ui/trade-margin/MarginMoneyCenter.h"
 #include "ui/trade-margin/MarginSourceScreens.h"
 #include "ui/trade-margin/PartnerWealthMenu.h"
+
+#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -331,6 +336,22 @@ TEST_F(CreditScreensTest, TheWealthEntryOpensTheCreditAccountsNewShareCentre)
     tapRow(centre->listView(), 1);
     EXPECT_NE(alertStarting(QStringLiteral("不在申购日，您不能申购。")), nullptr);
     dismissAll();
+    // The subscription day is the exchange's: at 01:30 in Beijing a
+    // desktop west of it still has the day before, and the share of the
+    // Beijing day is on its subscription day all the same.
+    const ListNormal* first = centre->listView()->engineRow(0);
+    ASSERT_NE(first, nullptr);
+    const QDate day = QDate::fromString(WTRow::valueOfTag(*first, u"9018"), QStringLiteral("yyyy-MM-dd"));
+    ASSERT_TRUE(day.isValid());
+    for (const char* tz : {"UTC", "Europe/London", "America/New_York"}) {
+        SCOPED_TRACE(tz);
+        qnvtest::ScopedTimeZone zone(tz);
+        FakeClock clock(QDateTime(day, QTime(1, 30), QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).toLocalTime());
+        tapRow(centre->listView(), 0);
+        EXPECT_EQ(alertStarting(QStringLiteral("不在申购日，您不能申购。")), nullptr);
+        EXPECT_NE(alertTitled(QStringLiteral("申购新股确认信息")), nullptr);
+        dismissAll();
+    }
     tapRow(centre->listView(), 0);
     ASSERT_NE(centre->subscriptionAlert(), nullptr);
     EXPECT_EQ(centre->subscriptionAlert()->title(), QStringLiteral("申购新股确认信息"));
@@ -348,6 +369,59 @@ TEST_F(CreditScreensTest, TheWealthEntryOpensTheCreditAccountsNewShareCentre)
     navigation->popToViewController(centreMenu, false);
     centreMenu->marginMenuEnter(QStringLiteral("新股申购额度查询"));
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("系统繁忙")));
+}
+
+// While it is shown, the credit account's wealth centre acts on the replies
+// of the ordinary wealth centre's requests: the fund companies, the risk
+// questionnaire, and the failures of the questionnaire and the risk level.
+TEST_F(CreditScreensTest, TheNewShareCentreActsOnTheWealthCentresReplies)
+{
+    auto* centreMenu = screen<MarginMoneyCenterMenu>(tradeslot::kMarginMoneyCenterMenu);
+    entry.jumpToMoney(*market);
+    ASSERT_TRUE(waitForTop(centreMenu));
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const QByteArray wealthRisk = QByteArray::number(replytype::kRiskWealthMenu);
+
+    auto* waiting = new AlertView(QStringLiteral("信息"), QStringLiteral("  查询中，请稍候......"), nullptr,
+                                  QStringLiteral("返回"));
+    waiting->show();
+    centreMenu->setMessage(waiting);
+    ASSERT_TRUE(catalogue->request11924("", "0", "100", replytype::kCompaniesWealthMenu));
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(58)));
+    EXPECT_FALSE(AlertView::visibleAlerts().contains(waiting));
+
+    navigation->popToViewController(centreMenu, false);
+    ASSERT_TRUE(waitForTop(centreMenu));
+    ASSERT_TRUE(catalogue->request12184("0", "50", "0", "2", wealthRisk));
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(80)));
+
+    for (const char* function : {"12184", "12282"}) {
+        SCOPED_TRACE(function);
+        navigation->popToViewController(centreMenu, false);
+        ASSERT_TRUE(waitForTop(centreMenu));
+        set(QStringLiteral("fail"),
+            QJsonObject{{QString::fromLatin1(function),
+                         QJsonObject{{QStringLiteral("code"), -3}, {QStringLiteral("text"), QStringLiteral("风险服务暂停")},
+                                     {QStringLiteral("count"), 1}}}});
+        if (QByteArray(function) == "12184")
+            ASSERT_TRUE(catalogue->request12184("0", "50", "0", "2", wealthRisk));
+        else
+            ASSERT_TRUE(catalogue->request12282("2", wealthRisk));
+        ASSERT_TRUE(waitForAlertStarting(QStringLiteral("风险服务暂停")));
+        AlertView* failure = alertStarting(QStringLiteral("风险服务暂停"));
+        EXPECT_EQ(failure->title(), QStringLiteral("提示信息"));
+        EXPECT_EQ(failure->numberOfButtons(), 1);
+        EXPECT_EQ(failure->buttonTitleAtIndex(0), QStringLiteral("返回"));
+        EXPECT_EQ(navigation->topViewController(), centreMenu);
+        dismissAll();
+    }
+
+    // Another screen's own replies are not the centre's.
+    catalogue->Array1089.clear();
+    ASSERT_TRUE(catalogue->request11924("", "0", "100", replytype::kCompaniesFundMenu));
+    ASSERT_TRUE(settle([&] { return !catalogue->Array1089.isEmpty(); }));
+    uitest::drain();
+    EXPECT_EQ(navigation->topViewController(), centreMenu);
 }
 
 TEST_F(CreditScreensTest, ThePartnerFundRowKnowsTheLogin)

@@ -281,6 +281,57 @@ TEST_F(MarginListTest, EachShowTypeAsksItsPageShowsItsColumnsPagesAndActs)
     }
 }
 
+// The batch lists' reply holds every offering: the pages turn over what
+// it holds, and a row or check button of a later page names its offering.
+TEST_F(MarginListTest, BatchListsPageTheOfferingsTheyHold)
+{
+    WTMarginCollectionView* list = showList(WTMarginCollectionView::kBatchOrdinary);
+    list->requestListData(0, list->getCanShowRowCount());
+    ASSERT_TRUE(waitForList(list));
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    ASSERT_FALSE(catalogue->NSMU12514.isEmpty());
+    // Twenty offerings, as a longer reply brings them.
+    const ListNormal model = catalogue->NSMU12514.first();
+    const qsizetype nameAt = model.WTHead.indexOf(QStringLiteral("1037"));
+    ASSERT_GE(nameAt, 0);
+    QList<ListNormal> offerings;
+    for (int i = 0; i < 20; ++i) {
+        ListNormal record = model;
+        record.WTField[nameAt] = QStringLiteral("新股%1").arg(i + 1);
+        offerings.append(record);
+    }
+    catalogue->NSMU12514 = offerings;
+    catalogue->COUNT12514 = 20;
+    list->reloadTableData();
+    ASSERT_EQ(list->rows().size(), 14);
+
+    const int sent = requestCount(12514);
+    list->pageDown();
+    drain();
+    EXPECT_EQ(requestCount(12514), sent);
+    ASSERT_EQ(list->rows().size(), 6);
+    EXPECT_EQ(list->rows().first()->item(0)->m_title, QStringLiteral("新股15"));
+    EXPECT_EQ(host->lastPage, 2);
+    ASSERT_NE(list->checkButton(0), nullptr);
+    list->clickBtnAction(*list->checkButton(0));
+    EXPECT_EQ(list->selectedMultiArray(), QStringList{QStringLiteral("14")});
+    tapRow(list, 0);
+    EXPECT_EQ(host->batchRows, QList<int>{14});
+    saveScreenshot(navigation->view(), QStringLiteral("trade_margin_batch_second_page"));
+
+    // Down from the last page wraps to the first, up from the first goes
+    // to the last; the check stays with its offering.
+    list->pageDown();
+    EXPECT_EQ(list->rows().first()->item(0)->m_title, QStringLiteral("新股1"));
+    EXPECT_FALSE(list->checkButton(0)->isSelected());
+    list->pageUp();
+    EXPECT_EQ(list->rows().first()->item(0)->m_title, QStringLiteral("新股15"));
+    EXPECT_TRUE(list->checkButton(0)->isSelected());
+    EXPECT_EQ(requestCount(12514), sent);
+    list->viewWillDisappear();
+    delete list;
+}
+
 TEST_F(MarginListTest, SearchesOfOneCodeShowItsRecordOrNoRecord)
 {
     for (const int showType : {8, 9, 10, 11}) {

@@ -28,6 +28,9 @@ protected:
     {
         StockPeerTest::SetUp();
         registerTradeMarginScreens();
+        // A logout forgets the last NEEQ quote query; the tests end without
+        // one, so none is left over from an earlier test.
+        WTMarginCollectionView::forgetNeeqQuery();
     }
 
     void logInMargin()
@@ -67,11 +70,6 @@ protected:
                 out.append(o.value(QStringLiteral("contract")).toString());
         }
         return out;
-    }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
     }
     void fill(const QString& contract)
     {

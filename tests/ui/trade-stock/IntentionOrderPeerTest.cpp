@@ -158,6 +158,78 @@ TEST_F(IntentionOrderTest, ChecksComeBeforeTheConfirmationAndARefusalShowsItsTex
     EXPECT_TRUE(form->entrustBtn()->isEnabled());
 }
 
+// A new code takes the market, account and name of the old one away at
+// once, and no order goes out until the new code's own quote is in.
+TEST_F(IntentionOrderTest, ACodeChangedBeforeItsQuoteWaitsForItsOwnMarketAndAccount)
+{
+    logIn();
+    open(1);
+    IntentionEntrustBuy* form = intention();
+    typeIntentionCode(QStringLiteral("600000"));
+    EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("A123456789"));
+
+    // The Shenzhen quote is held back until a later answer takes it along.
+    holdNextReply();
+    TextField* code = form->tfStockCode();
+    code->becomeFirstResponder();
+    for (int i = 0; i < 6; ++i)
+        code->deleteBackward();
+    code->insertText(QStringLiteral("000001"));
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11102), "1036") == QStringLiteral("000001"); }));
+    EXPECT_TRUE(form->lbStockName()->text().isEmpty());
+    EXPECT_TRUE(form->accountDownList()->textField()->text().isEmpty());
+    form->tfPrice()->textField()->setText(QStringLiteral("10.00"));
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    EXPECT_EQ(form->alertMsg(), nullptr);
+    EXPECT_NE(alertWith(QStringLiteral("  证券代码尚无行情，请稍后再试。")), nullptr);
+    dismissAll();
+
+    stopHolding();
+    TradeCatalogue::Instance()->request11104("0", "1", "", 999);
+    ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
+    EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("平安银行"));
+    EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("0123456789"));
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(form->alertMsg()->message().startsWith(QStringLiteral("股东账号：0123456789\n股票名称：平安银行\n")));
+    tap(form->alertMsg(), 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    const QJsonObject sent = lastRequest(12072);
+    EXPECT_EQ(fieldOf(sent, "1036"), QStringLiteral("000001"));
+    EXPECT_EQ(fieldOf(sent, "1021"), QStringLiteral("2"));
+    EXPECT_EQ(fieldOf(sent, "1019"), QStringLiteral("0123456789"));
+}
+
+// The answer to an earlier code's quote that comes after the code changed
+// belongs to no code on the form: it neither names the security nor picks
+// the account or asks a maximum.
+TEST_F(IntentionOrderTest, ALateQuoteOfAnEarlierCodeIsNotTaken)
+{
+    logIn();
+    open(1);
+    IntentionEntrustBuy* form = intention();
+    // 600000's answer waits for 000001's, and both come in one write.
+    holdNextReply();
+    TextField* code = form->tfStockCode();
+    code->becomeFirstResponder();
+    code->insertText(QStringLiteral("600000"));
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11102), "1036") == QStringLiteral("600000"); }));
+    const int maxima = functionCount(11110);
+    code->becomeFirstResponder();
+    for (int i = 0; i < 6; ++i)
+        code->deleteBackward();
+    code->insertText(QStringLiteral("000001"));
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11102), "1036") == QStringLiteral("000001"); }));
+    stopHolding();
+    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
+    EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("平安银行"));
+    EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("0123456789"));
+    EXPECT_EQ(functionCount(11110), maxima + 1);
+    EXPECT_EQ(fieldOf(lastRequest(11110), "1021"), QStringLiteral("2"));
+}
+
 TEST_F(IntentionOrderTest, AMissingReplyTimesOutOnce)
 {
     logIn();

@@ -7,7 +7,10 @@
 #include "StockTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
+#include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/ConfirmEntrustController.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
 #include "ui/trade-stock/MarketInquiryMenu.h"
 
 namespace {
@@ -202,14 +205,50 @@ TEST_F(StockOrderTest, ServerMessageIsConfirmedAndResentWithTheSavedOrder)
     AlertView* risk = form()->riskAlter();
     ASSERT_NE(risk, nullptr);
     EXPECT_EQ(risk->numberOfButtons(), 2);
+    // While the message is up another screen's quote of a Shenzhen share
+    // comes in and the account list moves to the Shenzhen account: the
+    // resend is still the order that was confirmed.
+    TradeCatalogue::Instance()->request11102("0", "000001", IntentionEntrustBuy::kQuoteType);
+    ASSERT_TRUE(settle([] { return tradekit::quoteText(1036) == QStringLiteral("000001"); }));
+    form()->dropdownListDidSelectRowAtIndexPath(*form()->accountDownList(), IndexPath{0, 1});
     tap(risk, 1);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
     const QJsonObject resent = lastRequest(11116);
     EXPECT_EQ(fieldOf(resent, "1396"), QStringLiteral("0"));
     EXPECT_EQ(fieldOf(resent, "1515"), QStringLiteral("1"));
+    EXPECT_EQ(fieldOf(resent, "1021"), QStringLiteral("3"));
+    EXPECT_EQ(fieldOf(resent, "1019"), QStringLiteral("A123456789"));
+    EXPECT_EQ(fieldOf(resent, "1003"), QStringLiteral("1"));
     EXPECT_EQ(fieldOf(resent, "1036"), QStringLiteral("600000"));
     EXPECT_EQ(fieldOf(resent, "1041"), QStringLiteral("10.31"));
     EXPECT_EQ(fieldOf(resent, "1040"), QStringLiteral("200"));
+}
+
+// The latest price and the panel's prices are red above the previous
+// close, green below it and white at it, to the cent.
+TEST_F(StockOrderTest, TheQuoteIsColouredByItsMoveFromThePreviousClose)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    const qint64 closeCents = entrust::decimalMicros(form()->tflastClose()->text()) / 10'000;
+    ASSERT_GT(closeCents, 0);
+    const struct {
+        int cents;
+        QColor colour;
+    } cases[] = {{1, tradekit::upColor()}, {0, QColor(Qt::white)}, {-1, tradekit::downColor()}};
+    for (const auto& c : cases) {
+        const QString latest = QString::number(double(closeCents + c.cents) / 100.0, 'f', 2);
+        SCOPED_TRACE(latest.toStdString());
+        set(QStringLiteral("prices"), QJsonObject{{QStringLiteral("600000"), latest}});
+        // The code typed again asks for the quote again.
+        form()->tfStockCode()->becomeFirstResponder();
+        form()->tfStockCode()->deleteBackward();
+        typeCode(QStringLiteral("0"));
+        EXPECT_EQ(form()->tfNewPrice()->text(), latest);
+        EXPECT_EQ(form()->tfNewPrice()->textColor(), c.colour);
+        EXPECT_EQ(form()->getColor(), c.colour);
+    }
 }
 
 TEST_F(StockOrderTest, TimeOutTellsTheCustomerToCheckTodaysOrders)

@@ -560,8 +560,9 @@ TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
     EXPECT_EQ(fieldOf(lastRequest(12074), "1026"), QString());
 }
 
-// The currency switch of 资金股份 shows each currency's own record, and
-// "--" for a currency the account has no funds in.
+// The currency switch of 资金股份 asks the server for the chosen
+// currency's record (the server answers with that currency only) and
+// shows it; "--" for a currency the account has no funds in.
 TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
 {
     set(QStringLiteral("foreign_funds"), QJsonObject{{QStringLiteral("1"), QStringLiteral("12345.67")}});
@@ -580,8 +581,11 @@ TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
         return QStringLiteral("no item %1").arg(QLatin1String(tag));
     };
     const auto choose = [&](int index) {
+        const int asked = requestCount(11104);
         currency->setSelectedSegmentIndex(index);
         currency->sendActionsForControlEvents(Control::ValueChanged);
+        EXPECT_TRUE(settle([&] { return requestCount(11104) == asked + 1; }));
+        EXPECT_EQ(fieldOf(lastRequest(11104), "1028"), QString::number(index));
         drain();
     };
     const QJsonObject funds = book().value(QStringLiteral("funds")).toObject();
@@ -590,7 +594,7 @@ TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
     EXPECT_EQ(shown("1078"), funds.value(QStringLiteral("available")).toString());
 
     choose(1);
-    EXPECT_EQ(shown("1077"), QStringLiteral("12345.67"));
+    ASSERT_TRUE(settle([&] { return shown("1077") == QStringLiteral("12345.67"); }));
     EXPECT_EQ(shown("1078"), QStringLiteral("12345.67"));
     EXPECT_EQ(shown("1065"), QStringLiteral("0.00"));
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_usd"));
@@ -602,7 +606,7 @@ TEST_F(StockQueryTest, AssetsCurrencySwitchShowsEachCurrencysOwnFigures)
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_assets_hkd"));
 
     choose(0);
-    EXPECT_EQ(shown("1077"), funds.value(QStringLiteral("balance")).toString());
+    ASSERT_TRUE(settle([&] { return shown("1077") == funds.value(QStringLiteral("balance")).toString(); }));
 }
 
 TEST_F(StockQueryTest, AssetsShowTheRmbRecordAndHoldingsChangeAfterADeal)
@@ -612,7 +616,7 @@ TEST_F(StockQueryTest, AssetsShowTheRmbRecordAndHoldingsChangeAfterADeal)
     auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
     ASSERT_TRUE(waitForTop(assets));
     ASSERT_TRUE(settle([&] { return assets->listView() && !assets->listView()->rows().isEmpty(); }));
-    // The RMB record (1415=1), not the dollar one that comes first.
+    // The RMB record, the one asked for first.
     const QString available = book().value(QStringLiteral("funds")).toObject().value(QStringLiteral("available")).toString();
     bool shown = false;
     for (const auto& item : assets->assetsTable()->items())
