@@ -393,6 +393,9 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
             } else {
                 m_rcvdBytes.append(data, length);
             }
+            // Taken here, with the bytes: the main thread's checks may run
+            // before it takes them in, and must not see them with an old time.
+            m_lastBytesAt = Clock::now();
             m_pendingBytes += length;
         } else {
             // The server closed the connection. Whole packets still wait for
@@ -445,12 +448,12 @@ bool NetDataComm::appendReceived(QByteArrayView bytes)
         return false;
     }
     m_rcvdBytes.append(bytes.data(), bytes.size());
+    m_lastBytesAt = Clock::now();
     return true;
 }
 
 void NetDataComm::noteReceived(qint64 bytes)
 {
-    m_lastBytesAt = Clock::now();
     if (IMarketAnswerSink* sink = m_sink.load())
         sink->appendRecvData(quint32(bytes));
     requestFailureCount = 0;

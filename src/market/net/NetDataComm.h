@@ -29,7 +29,9 @@
 // request alone on a connection of its own to serverAddr:serverPort).
 //
 // Time: pending-request ages, delays and timers use the platform Clock, so a
-// FakeClock drives them in tests.
+// FakeClock drives them in tests. The time of the last received bytes is
+// taken on the network thread together with the bytes, so the main thread's
+// checks never see new bytes with an old time.
 
 #include "net/AysncSock.h"
 #include "market/net/DataBlock.h"
@@ -341,7 +343,9 @@ private:
     // Counts the connections whose bytes are wanted: a callback of an older
     // one is dropped (guarded by m_rcvMutex).
     quint64 m_rcvGeneration = 0;
-    double m_lastBytesAt = 0;    // Clock::now() when bytes were last taken in (main thread)
+    // Clock::now() when bytes were last put into m_rcvdBytes, taken with
+    // them (guarded by m_rcvMutex).
+    double m_lastBytesAt = 0;
     bool m_streamGarbled = false;  // dropped as garbled since the last good packet
     // Units sent on the socket whose answers may still come, oldest first.
     QList<DataBlock> m_inFlight;
