@@ -13,10 +13,15 @@
 // and, through the trading engine's TradeSavedFiles, the trading side's
 // files (saved mobile users, brokers, the idle time-out).
 //
+// The two stock lists are written within a second of each change (a
+// DeferredSave each), so that a crash loses none; a screen that edits
+// selfselstocklist in place says so with selfSelListChanged().
+//
 // Main thread only.
 
 #include "market/model/STKPriceAlertItem.h"
 #include "market/model/StockList.h"
+#include "platform/DeferredSave.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -54,6 +59,8 @@ public:
     void addSelfSelStock(const QString& code);
     // Removes every entry of the code; broadcasts 1 removed, 4 not held.
     void delSelfSelStock(const QString& code);
+    // selfselstocklist was changed: it is written within a second.
+    void selfSelListChanged() { m_selfSelSave.changed(); }
     // Merges the server's list (selfselstocklisttmp) behind the local one and
     // uploads the result.
     void syncSelfStock();
@@ -106,4 +113,7 @@ protected:
 
 private:
     void loadSelectHost();
+
+    DeferredSave m_selfSelSave{[this] { saveSelfSelStockData(); }};
+    DeferredSave m_historySave{[this] { savHistoryData(); }};
 };
