@@ -53,10 +53,11 @@ void BM_CalcKTech(benchmark::State& state)
 BENCHMARK(BM_CalcKTech)->Arg(150)->Arg(1000)->Arg(10000);
 
 // A refresh answer changed the newest bar (a tick) or brought a new one: the
-// rebuild finds which bars changed and updates only their rows. The bars
-// alternate between two lists that differ in the newest bar only, so the
-// figure holds no copy of the bars (the K-line answer's own path is timed
-// in qnv_ui_bench, BM_KLineTickAnswer).
+// engine's merge tells the set which bars it wrote (noteNewestBars), and the
+// rebuild compares and updates only their rows, whatever the series length.
+// The bars alternate between two lists that differ in the newest bar only,
+// so the figure holds no copy of the bars (the K-line answer's own path is
+// timed in qnv_ui_bench, BM_KLineTickAnswer).
 void BM_CalcKTechNewestBar(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -69,12 +70,13 @@ void BM_CalcKTechNewestBar(benchmark::State& state)
     set._calcKTech(7, &lists[0], nullptr, 1, kERNone);
     int which = 0;
     for (auto _ : state) {
+        set.noteNewestBars(lists[which], lists[1 - which], n - 1);
         which = 1 - which;
         set._calcKTech(7, &lists[which], nullptr, 1, kERNone);
         benchmark::DoNotOptimize(set.m_dma->m_DMAValue.constData());
     }
 }
-BENCHMARK(BM_CalcKTechNewestBar)->Arg(150)->Arg(1000);
+BENCHMARK(BM_CalcKTechNewestBar)->Arg(150)->Arg(1000)->Arg(10000);
 
 
 } // namespace

@@ -20,10 +20,14 @@ time to come: the application's resident and proportional set sizes, its
 threads, and the web engine's helper processes (any descendants) with their
 proportional set size.
 
-  python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--json FILE]
+  python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--anchor] [--json FILE]
 
 Several --build folders run alternately, round after round, so that a load
-on the machine weighs on each alike. Prints the median, minimum and maximum
+on the machine weighs on each alike. With --anchor, each round also starts
+the bare Qt Widgets window of the first build (bench/qnv_bare_window: one
+320x568 window with a label, its first paint logged the same way), and the
+first frame of each build is given as a multiple of the anchor's (the
+median of the rounds' ratios). Prints the median, minimum and maximum
 of each figure per build and the machine's load average. Linux only.
 """
 
@@ -138,7 +142,7 @@ def memory(pid):
     }
 
 
-def run_once(exe, env, settle, timeout):
+def run_once(exe, env, settle, timeout, until='home_data'):
     documents = tempfile.mkdtemp(prefix='qnv-launch-')
     os.chmod(documents, 0o700)
     env = dict(env, QNV_DOCUMENTS_DIR=documents)
@@ -162,9 +166,9 @@ def run_once(exe, env, settle, timeout):
     result = {}
     try:
         deadline = t0 + timeout
-        while 'home_data' not in seen and time.monotonic() < deadline and proc.poll() is None:
+        while until not in seen and time.monotonic() < deadline and proc.poll() is None:
             time.sleep(0.002)
-        if 'home_data' in seen:
+        if until == 'home_data' and 'home_data' in seen:
             time.sleep(0.3)
             result.update({k + '_home': v for k, v in memory(proc.pid).items()})
             end = time.monotonic() + settle
@@ -201,6 +205,9 @@ def main():
     parser.add_argument('--settle', type=float, default=4.0,
                         help='seconds after the home data for the second memory reading')
     parser.add_argument('--timeout', type=float, default=30.0)
+    parser.add_argument('--anchor', nargs='?', const='', default=None, metavar='EXE',
+                        help='time the bare Qt Widgets window in the same rounds (default: the first '
+                             'build\'s bench/qnv_bare_window)')
     parser.add_argument('--json', help='write every run to this file')
     args = parser.parse_args()
     builds = args.build or ['build/release']
@@ -210,6 +217,13 @@ def main():
         if not os.access(exe, os.X_OK):
             sys.exit('no %s: build the qnv target first' % exe)
         exes.append(exe)
+    anchor = None
+    if args.anchor:
+        anchor = os.path.abspath(args.anchor)
+    elif args.anchor is not None:
+        anchor = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(exes[0]))), 'bench', 'qnv_bare_window')
+    if anchor and not os.access(anchor, os.X_OK):
+        sys.exit('no %s: build the qnv_bare_window target first' % anchor)
 
     display_env, xvfb = start_display()
     peers = []
@@ -230,9 +244,16 @@ def main():
             'QT_LOGGING_RULES': 'qnv.app.info=true;qnv.ui.home.info=true;qnv.ui.web.info=true',
         })
         env.pop('QNV_DOCUMENTS_DIR', None)
+        # A channel of its own, so that an instance running elsewhere on the
+        # machine (a test, scripts/run.sh) does not take the launch over.
+        env['QNV_CHANNEL'] = 'qnv-launch-bench-%d' % os.getpid()
         results = {build: [] for build in builds}
+        anchors = []
         loads = []
         for _ in range(args.runs):
+            if anchor:
+                loads.append(os.getloadavg()[0])
+                anchors.append(run_once(anchor, env, args.settle, args.timeout, until='mapped'))
             for build, exe in zip(builds, exes):
                 loads.append(os.getloadavg()[0])
                 results[build].append(run_once(exe, env, args.settle, args.timeout))
@@ -255,9 +276,20 @@ def main():
             if not values:
                 continue
             print('  %-24s %9.1f   [%.1f-%.1f]' % (key, statistics.median(values), min(values), max(values)))
+        if anchor:
+            ratios = [r['mapped_ms'] / a['mapped_ms'] for r, a in zip(results[build], anchors)
+                      if 'mapped_ms' in r and a.get('mapped_ms')]
+            if ratios:
+                print('  %-24s %9.2f   [%.2f-%.2f]' % ('mapped / anchor', statistics.median(ratios), min(ratios),
+                                                      max(ratios)))
+    if anchor:
+        values = [a['mapped_ms'] for a in anchors if 'mapped_ms' in a]
+        if values:
+            print('\nanchor, bare Qt Widgets window (%d runs): mapped_ms %.1f   [%.1f-%.1f]'
+                  % (len(values), statistics.median(values), min(values), max(values)))
     if args.json:
         with open(args.json, 'w') as f:
-            json.dump({'loads': loads, 'results': results}, f, indent=1)
+            json.dump({'loads': loads, 'results': results, 'anchor': anchors}, f, indent=1)
 
 
 if __name__ == '__main__':

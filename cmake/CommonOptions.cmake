@@ -20,6 +20,13 @@ if(CCACHE_PROGRAM)
     "${CCACHE_PROGRAM}")
 endif()
 
+# LLVM's linker where it is installed: the test executables, the application
+# and the fuzz replays link in a third of the CPU time GNU ld takes.
+find_program(QNV_LLD ld.lld)
+if(QNV_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
+
 add_library(qnv_options INTERFACE)
 target_compile_options(qnv_options INTERFACE -Wall -Wextra)
 target_compile_definitions(qnv_options INTERFACE

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang lld
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libplist-dev libplist-utils qtkeychain-qt6-dev
   zlib1g-dev libssl-dev libflac++-dev

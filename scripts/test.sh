@@ -30,6 +30,12 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQNV_UNITY=ON -
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
 cmake --build build/release -j "$jobs" || exit 1
 
+# The unity batches hide a source that uses a header only an earlier source
+# of its batch includes; the default (non-unity) build then stops there.
+# What the last hours' commits and the work tree changed is compiled alone.
+step "plain build check (changed files compiled alone)"
+python3 scripts/check_plain_build.py build/release --jobs "$jobs" || status=1
+
 # Each test executable runs as a few shards (QNV_GROUP_TESTS), most of whose
 # time is spent waiting for the loopback peers: run more of them than cores.
 # The time limits only bound a hang: a loaded machine runs a shard many

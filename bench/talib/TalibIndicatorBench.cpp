@@ -152,7 +152,7 @@ void BM_TalibTenIndicatorsNewest(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_TalibTenIndicatorsNewest)->Arg(150)->Arg(1000);
+BENCHMARK(BM_TalibTenIndicatorsNewest)->Arg(150)->Arg(1000)->Arg(10000);
 
 } // namespace
 

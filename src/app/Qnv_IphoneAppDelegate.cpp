@@ -258,7 +258,6 @@ void Qnv_IphoneAppDelegate::buildWindow()
     NavController->setDelegate(this);
     Screen::main().hostWidget()->installEventFilter(this);
     window->makeKeyAndVisible();
-    NavController->navigationBar()->setTintColor(Qt::white);
 }
 
 bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
@@ -296,6 +295,9 @@ void Qnv_IphoneAppDelegate::attachScreens()
     if (m_screensAttached || !window || !NavController)
         return;
     m_screensAttached = true;
+    // The navigation bar is the stack's view's: reaching it builds the home
+    // screen, so it is set up here, after the first frame.
+    NavController->navigationBar()->setTintColor(Qt::white);
     // The screens stay hidden under the launch screen, which covers them
     // until the launch ends.
     if (welcomeV)

@@ -91,15 +91,17 @@ protected:
     }
 
     // A row of a trading menu on top by its text (the first open section
-    // that has it), scrolled into view with the wheel when below the fold.
+    // that has it), scrolled into view with the wheel when off screen.
     void clickMenuRow(ViewController* menu, const QString& text)
     {
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(waitForTop(menu)) << topName();
         View* row = findRowText(menu->view(), text);
-        // A row below the fold may have no cell yet.
-        for (int turn = 0; turn < 20 && (!row || !visibleOnScreen(row)); ++turn) {
-            wheel(menu->view(), -120);
+        // A row off screen may have no cell yet: down first, then up.
+        for (int turn = 0; turn < 40 && (!row || !visibleOnScreen(row)); ++turn) {
+            const bool up = row ? uitest::screenPoint(row, PointF()).y() < Screen::main().bounds().height() / 2
+                                : turn >= 20;
+            wheel(menu->view(), up ? 120 : -120);
             row = findRowText(menu->view(), text);
         }
         ASSERT_NE(row, nullptr) << "no row " << qPrintable(text);

@@ -9,6 +9,7 @@
 
 #include <QtCore/QDate>
 
+#include <algorithm>
 #include <array>
 
 using market::engine_detail::answerPacket;
@@ -274,7 +275,10 @@ bool DataEngineKLine::parseMargKline(QByteArrayView body, char tag)
         return true;
 
     QList<KLineItem> series = *stk_kline;
+    // The first bar written: the indicators compare only from there on.
+    qsizetype firstChanged = 0;
     if (margKLineType == 1) {
+        firstChanged = series.size();
         for (KLineItem& bar : incoming) {
             const qsizetype n = series.size();
             const KLineItem& last = series.at(n - 1);
@@ -285,6 +289,7 @@ bool DataEngineKLine::parseMargKline(QByteArrayView body, char tag)
                 series.append(std::move(bar));
                 continue;
             }
+            firstChanged = std::min(firstChanged, n - 1);
             if (tag != '2' && bar.ktype == kBarDay) {
                 // The Level-2 values and the BS point of the day stay with it.
                 if (last.bsitem)
@@ -303,6 +308,7 @@ bool DataEngineKLine::parseMargKline(QByteArrayView body, char tag)
         series = std::move(incoming);
     }
     linkKLines(series);
+    noteNewestBars(*stk_kline, series, firstChanged);
     stk_kline = std::move(series);
     return true;
 }

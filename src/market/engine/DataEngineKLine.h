@@ -73,7 +73,9 @@ public:
     // replaces stk_kline with the bars (an empty, held series for count 0).
     bool parseKline(QByteArrayView body, char tag);
     // Merges by margKLineType: 1 newest bars at the end, 0 older bars in
-    // front. Nothing changes when no bar is held.
+    // front. Nothing changes when no bar is held. The merge tells the
+    // calculators which bars it wrote (noteNewestBars), so that the next
+    // rebuild after a tick compares and updates only the newest rows.
     //
     // A newest bar never pushes a held bar out: it replaces the last bar only
     // when it belongs to the same period (day bars: the same date; week bars:

@@ -82,16 +82,19 @@ qsizetype alikeBars(const KLineItem* bars, qsizetype n, const int* high, const i
 }
 } // namespace
 
-qsizetype TechSeries::update(const QList<KLineItem>& bars, bool adjusted)
+qsizetype TechSeries::update(const QList<KLineItem>& bars, bool adjusted, qsizetype known)
 {
     const qsizetype n = bars.size();
     const qsizetype held = adjusted == isER ? size() : 0;
     isER = adjusted;
     const KLineItem* first = bars.constData();
     const qsizetype common = std::min(n, held);
-    const qsizetype alike = adjusted
-        ? alikeBars<true>(first, common, high.data(), low.data(), close.data(), rawVol.data())
-        : alikeBars<false>(first, common, high.data(), low.data(), close.data(), rawVol.data());
+    const qsizetype start = std::clamp<qsizetype>(known, 0, common);
+    const qsizetype alike = start
+        + (adjusted ? alikeBars<true>(first + start, common - start, high.data() + start, low.data() + start,
+                                      close.data() + start, rawVol.data() + start)
+                    : alikeBars<false>(first + start, common - start, high.data() + start, low.data() + start,
+                                       close.data() + start, rawVol.data() + start));
     const size_t size = static_cast<size_t>(n);
     high.resize(size);
     low.resize(size);

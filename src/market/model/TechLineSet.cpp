@@ -3,6 +3,8 @@
 #include "market/model/TechChains.h"
 #include "util/Util.h"
 
+#include <algorithm>
+
 namespace {
 // A calculator of the previous rebuild is recomputed in place: its rows are
 // replaced whole, and their storage is reused instead of freed and allocated
@@ -35,6 +37,28 @@ bool TechLineSet::Basis::operator==(const Basis& other) const
     return isER == other.isER && median == other.median && securityBit == other.securityBit;
 }
 
+namespace {
+bool sameList(const QList<KLineItem>& a, const QList<KLineItem>& b)
+{
+    return !a.isEmpty() && a.constData() == b.constData() && a.size() == b.size();
+}
+} // namespace
+
+void TechLineSet::noteNewestBars(const QList<KLineItem>& before, const QList<KLineItem>& after,
+                                 qsizetype from)
+{
+    from = std::clamp<qsizetype>(from, 0, std::min(before.size(), after.size()));
+    if (sameList(before, m_notedBars)) {
+        m_notedFrom = std::min(m_notedFrom, from);
+    } else if (m_heldValid && sameList(before, m_bars)) {
+        m_notedFrom = from;
+    } else {
+        m_notedBars = QList<KLineItem>();
+        return;
+    }
+    m_notedBars = after;
+}
+
 qsizetype TechLineSet::updateFrom(const Basis& basis, qsizetype held, qsizetype alike) const
 {
     if (!m_heldValid || !(basis == m_heldBasis))
@@ -63,8 +87,19 @@ void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
     static const QList<KLineItem> kNoBars;
     const Basis basis{useExRightPrices(stk_type, stockERType, cycle),
                       securitystaticlist ? securitystaticlist->median : kNoMedian, Util::getSecurityBit()};
+    const QList<KLineItem>& bars = stk_kline ? *stk_kline : kNoBars;
+    // Bars known to be those of the previous rebuild: all of them when the
+    // list is still the one read then, the ones before a note's first change
+    // when it is the noted list.
+    qsizetype known = 0;
+    if (m_heldValid && sameList(bars, m_bars))
+        known = m_notedFrom;
+    else if (m_heldValid && sameList(bars, m_notedBars))
+        known = m_notedFrom;
+    m_notedBars = QList<KLineItem>();
     const qsizetype held = m_series.size();
-    const qsizetype alike = m_series.update(stk_kline ? *stk_kline : kNoBars, basis.isER);
+    const qsizetype alike = m_series.update(bars, basis.isER, known);
+    m_bars = bars;
     const qsizetype from = updateFrom(basis, held, alike);
     const TechSeries& series = m_series;
     m_heldBasis = basis;

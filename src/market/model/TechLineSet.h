@@ -8,7 +8,9 @@
 // A rebuild after a refresh answer changes only the newest bar (a tick) or
 // adds bars after it: the set compares the bars with those its rows were
 // computed from and then updates only the rows from the first changed bar
-// on, with the digits a full calculation gives.
+// on, with the digits a full calculation gives. Where the owner of the bars
+// says which bars it changed (noteNewestBars()), the bars before them are
+// not compared either, so the update costs the same at any series length.
 
 #include "market/model/TechLineBIAS.h"
 #include "market/model/TechLineBOLL.h"
@@ -55,6 +57,15 @@ public:
     // New bars after the held ones that an update still takes row by row.
     static constexpr qsizetype kMostNewBars = 8;
 
+    // Tells the set that `after` is a copy of `before` in which only the bars
+    // from `from` on were replaced or added. The next rebuild over `after`
+    // then compares only those bars with the ones its rows describe, when
+    // `before` is the list of the previous rebuild (or of an earlier note
+    // since) and `after` is still the same, unwritten list: a shared copy is
+    // held, so a later write into the caller's list detaches it, and the
+    // rebuild then compares every bar as without a note.
+    void noteNewestBars(const QList<KLineItem>& before, const QList<KLineItem>& after, qsizetype from);
+
 private:
     static constexpr int kNoMedian = -1000;
     // What the rows depend on besides the bars.
@@ -69,8 +80,14 @@ private:
     // held alike among `held`.
     qsizetype updateFrom(const Basis& basis, qsizetype held, qsizetype alike) const;
 
-    // The series the rows were computed from.
+    // The series the rows were computed from, and the list it was read from
+    // (a shared copy: its bars cannot change while it is held).
     TechSeries m_series;
+    QList<KLineItem> m_bars;
+    // The list of the last note and the first bar that may differ from
+    // m_bars in it; none when m_notedBars is empty.
+    QList<KLineItem> m_notedBars;
+    qsizetype m_notedFrom = 0;
     Basis m_heldBasis;
     bool m_heldValid = false;
 };

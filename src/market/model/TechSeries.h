@@ -26,5 +26,7 @@ struct TechSeries {
     void assign(const QList<KLineItem>& bars, bool isER);
     // The same, reading over the columns held: returns how many bars from the
     // first on were already held alike (their columns are not written again).
-    qsizetype update(const QList<KLineItem>& bars, bool isER);
+    // The first `known` bars are taken as held alike without being compared
+    // (the caller knows they are the bars the columns were read from).
+    qsizetype update(const QList<KLineItem>& bars, bool isER, qsizetype known = 0);
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>

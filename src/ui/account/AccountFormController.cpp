@@ -98,6 +98,20 @@ void AccountFormController::addFormHotline(qreal buttonY)
         root->bringSubviewToFront(m_closeBtn->button());
 }
 
+void AccountFormController::awaitAnswer()
+{
+    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
+        if (isviewupdate())
+            account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
+    });
+}
+
+void AccountFormController::answered()
+{
+    if (m_deadline)
+        m_deadline->invalidate();
+}
+
 TableViewCell* AccountFormController::cellWithContent(TableView& table, const IndexPath& indexPath, View* content,
                                                       bool selectable)
 {

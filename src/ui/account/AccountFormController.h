@@ -3,7 +3,9 @@
 // and verification screens): one grouped table over the whole screen, the
 // base's search button, bottom bar and more-menu, the keyboard close
 // button, the hotline strip, and text fields that end their editing on
-// return and refuse text past the 63 bytes of the engine's user fields.
+// return and refuse text past the 63 bytes of the engine's user fields,
+// and the deadline of a request to the market service: without a usable
+// answer in time the screen says that the operation timed out.
 //
 // Main thread only.
 
@@ -11,6 +13,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "ui/shell/KeyboardCloseButton.h"
+#include "platform/Timer.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include <QtCore/QList>
@@ -28,6 +31,14 @@ public:
 
     // The form's fields give up the keyboard.
     void endEditing();
+
+    // How long a request waits for its answer (as the settings' own
+    // requests to the market service).
+    static constexpr double kAnswerSeconds = 13.0;
+
+    // The deadline of the request out (null before the first; invalid once
+    // answered or past).
+    [[nodiscard]] Timer* answerDeadline() const { return m_deadline.get(); }
 
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     bool shouldReturn(TextField& field) override;
@@ -47,6 +58,10 @@ protected:
     // The hotline strip, its button at y `buttonY`, under the bottom bar and
     // the close button.
     void addFormHotline(qreal buttonY);
+    // A request went out: unless answered() comes first, the time-out
+    // alert after kAnswerSeconds (while the screen shows).
+    void awaitAnswer();
+    void answered();
     // A cell kept for the row (its views live in it for the screen's life),
     // holding `content` at its frame from the grouped row's inset edge.
     TableViewCell* cellWithContent(TableView& table, const IndexPath& indexPath, View* content, bool selectable);
@@ -57,4 +72,5 @@ protected:
 
 private:
     QList<QPointer<TextField>> m_fields;
+    std::unique_ptr<Timer> m_deadline;
 };

@@ -77,6 +77,7 @@ void RegistController::ok()
     }
     DataEngine* engine = DataEngine::Instance();
     engine->bindMobileNoTmp = number;
+    awaitAnswer();
     engine->requestUserReg(number);
 }
 
@@ -86,6 +87,9 @@ void RegistController::responseUserReg(int regresult)
     if (!isviewupdate())
         return;
     m_regR = DataEngine::Instance()->regresult;
+    // A result without a meaning leaves the wait to its time-out.
+    if (m_regR >= 0 && m_regR <= 2)
+        answered();
     checkResult();
 }
 
@@ -227,6 +231,7 @@ void VerifyCodeController::confirm()
             break;
         value = value * 10 + c.digitValue();
     }
+    awaitAnswer();
     engine->requestValidReg(engine->bindMobileNoTmp, value);
 }
 
@@ -238,6 +243,9 @@ void VerifyCodeController::responseValidReg(int vaild_uservaild)
     const DataEngine* engine = DataEngine::Instance();
     m_verR = engine->vaild_uservaild;
     m_uID = engine->vaild_userid;
+    // A result without a meaning leaves the wait to its time-out.
+    if (m_verR == 0 || !failureText(m_verR).isNull())
+        answered();
     checkVer();
 }
 

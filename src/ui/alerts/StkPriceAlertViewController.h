@@ -24,6 +24,7 @@
 // Main thread only.
 
 #include "market/model/STKPriceAlertItem.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/home/MarketScreenSetup.h"
@@ -35,7 +36,6 @@
 #include <optional>
 
 class Label;
-class SegmentedControl;
 
 // The one cell of all three tabs: two labels the centre places per row.
 class StkPriceAlertCell : public TableViewCell {

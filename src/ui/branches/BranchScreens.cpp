@@ -7,16 +7,28 @@
 #include "ui/branches/SearchDepartmentNearby.h"
 #include "ui/branches/ServiceCenterViewController.h"
 #include "ui/home/FunctionRouter.h"
+#include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 
 namespace {
 
-ViewBaseController* topMarketScreen()
+ViewController* topScreen()
 {
     QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
     NavigationController* navigation = manager ? manager->navigationController() : nullptr;
-    return navigation ? dynamic_cast<ViewBaseController*>(navigation->topViewController()) : nullptr;
+    return navigation ? navigation->topViewController() : nullptr;
+}
+
+// The market screen the openers work from: the one on top, or, under a
+// trading screen or another page of the stack, the home screen at its root
+// (the openers look through the whole stack either way).
+ViewBaseController* openerScreen()
+{
+    if (auto* screen = dynamic_cast<ViewBaseController*>(topScreen()))
+        return screen;
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
+    return manager && topScreen() ? manager->homeScreen() : nullptr;
 }
 
 } // namespace
@@ -39,17 +51,17 @@ void registerBranchScreens()
 
 void openServiceCenterFromWindowMenu()
 {
-    if (ViewBaseController* top = topMarketScreen(); top && !dynamic_cast<ServiceCenterViewController*>(top))
-        FunctionRouter::Instance().jumpToServiceCenter(*top);
+    if (ViewBaseController* from = openerScreen(); from && !dynamic_cast<ServiceCenterViewController*>(topScreen()))
+        FunctionRouter::Instance().jumpToServiceCenter(*from);
 }
 
 void openSalesDepartmentsFromWindowMenu()
 {
-    ViewBaseController* top = topMarketScreen();
-    if (!top)
+    ViewBaseController* from = openerScreen();
+    if (!from)
         return;
-    auto* menu = dynamic_cast<AppointOpenAccountListController*>(top);
+    auto* menu = dynamic_cast<AppointOpenAccountListController*>(topScreen());
     if (menu && menu->viewType() != 0)
         return;
-    FunctionRouter::Instance().jumpToSalesDepartmentsQuery(*top);
+    FunctionRouter::Instance().jumpToSalesDepartmentsQuery(*from);
 }

@@ -90,6 +90,22 @@ void DepartmentListController::reloadList()
         m_noDepartmentsLabel->setHidden(!displayed().isEmpty());
 }
 
+void DepartmentListController::awaitAnswer()
+{
+    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
+        reloadList();
+        // Only the list on screen speaks up.
+        if (isviewupdate())
+            account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
+    });
+}
+
+void DepartmentListController::answered()
+{
+    if (m_deadline)
+        m_deadline->invalidate();
+}
+
 int DepartmentListController::numberOfRows(TableView& table, int section)
 {
     Q_UNUSED(table);

@@ -9,15 +9,22 @@
 // nothing dialable left, is refused with an alert, and the confirmation
 // names the exact number dialled.
 //
+// A branch-service request the list sends waits kAnswerSeconds for a usable
+// answer (a city list with cities, or the branches of a city); without one
+// the list says that it timed out and shows what it has (or the label).
+//
 // Main thread only.
 
 #include "market/model/SaleDepartmentInfo.h"
+#include "platform/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include <QtCore/QPointer>
+
+#include <memory>
 
 class DepartmentInfoTableViewCell : public TableViewCell {
 public:
@@ -41,6 +48,8 @@ class DepartmentListController : public ViewBaseController, public TableViewData
 public:
     static constexpr qreal kRowHeight = 100;
     static constexpr int kCallAlertTag = 1;
+    // As the settings' own requests to the market service wait.
+    static constexpr double kAnswerSeconds = 13.0;
 
     [[nodiscard]] TableView* myTableView() const { return m_tableView.data(); }
     [[nodiscard]] Label* noDepartmentsLabel() const { return m_noDepartmentsLabel.data(); }
@@ -64,8 +73,12 @@ protected:
     void buildList(View* root);
     // Reloads the table; the label shows exactly when there are no rows.
     void reloadList();
+    // A branch-service request went out / its usable answer came.
+    void awaitAnswer();
+    void answered();
 
 private:
+    std::unique_ptr<Timer> m_deadline;
     QPointer<TableView> m_tableView;
     QPointer<Label> m_noDepartmentsLabel;
     QPointer<AlertView> m_callAlert;

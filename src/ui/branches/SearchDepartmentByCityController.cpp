@@ -69,6 +69,7 @@ void SearchDepartmentByCityController::viewWillAppear(bool animated)
             m_titleCityList->setList(m_myCities);
     } else {
         engine->cityindex = 0;
+        awaitAnswer();
         engine->requestSalesDepartment1004(0, branches::kViewByCity);
     }
     NotificationCenter::defaultCenter().removeObservers(this, branches::kCitySearchNotification);
@@ -88,11 +89,14 @@ void SearchDepartmentByCityController::responseSalesDepartmentInfo()
     if (engine->Type1004Request != branches::kViewByCity)
         return;
     if (engine->cityindex != 0) {
+        answered();
         m_all = engine->citysales;
         m_display = m_all;
         reloadList();
     } else {
         m_myCities = engine->cityarray;
+        if (!m_myCities.isEmpty())
+            answered();
         if (m_titleCityList)
             m_titleCityList->setList(m_myCities);
     }
@@ -128,6 +132,7 @@ void SearchDepartmentByCityController::requestSales1004(int row)
 {
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = row + 1;
+    awaitAnswer();
     engine->requestSalesDepartment1004(row + 1, branches::kViewByCity);
 }
 

@@ -89,6 +89,7 @@ void SearchDepartmentNearby::viewWillAppear(bool animated)
         m_myCities = engine->cityarray;
     } else {
         engine->cityindex = 0;
+        awaitAnswer();
         engine->requestSalesDepartment1004(0, branches::kViewNearby);
     }
 }
@@ -99,10 +100,13 @@ void SearchDepartmentNearby::responseSalesDepartmentInfo()
     if (engine->Type1004Request != branches::kViewNearby)
         return;
     if (engine->cityindex != 0) {
+        answered();
         m_inCity = engine->citysales;
         collectDepartments();
     } else {
         m_myCities = engine->cityarray;
+        if (!m_myCities.isEmpty())
+            answered();
     }
 }
 
@@ -131,6 +135,7 @@ void SearchDepartmentNearby::requestSales1004(int row)
 {
     DataEngine* engine = DataEngine::Instance();
     engine->cityindex = row + 1;
+    awaitAnswer();
     engine->requestSalesDepartment1004(row + 1, branches::kViewNearby);
 }
 

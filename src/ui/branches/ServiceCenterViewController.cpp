@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
+#include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
 #include "ui/branches/AppointOpenAccountForms.h"
 #include "ui/branches/BranchSupport.h"
@@ -19,6 +20,8 @@
 #include "ui/shell/TitleView.h"
 
 namespace {
+
+const QString kNoHotline = QStringLiteral("未能获取客服热线，请稍后再试");
 
 void pushScreen(ViewController* screen)
 {
@@ -139,15 +142,19 @@ void ServiceCenterViewController::viewWillAppear(bool animated)
     m_hotline = std::make_unique<HotlineFile>();
     QPointer<ServiceCenterViewController> self(this);
     m_hotline->fetch([self](const QString& text, const QString& number) {
-        if (!self)
-            return;
-        self->m_hotlineText = text;
-        self->m_hotlineNumber = number;
-        self->m_hotlineSettled = true;
-        UserDefaults& defaults = UserDefaults::standardUserDefaults();
-        defaults.setObject(text.isNull() ? QVariant() : QVariant(text), branches::kHotlineTextKey);
-        defaults.synchronize();
+        if (self)
+            self->takeHotline(text, number);
     });
+}
+
+void ServiceCenterViewController::takeHotline(const QString& text, const QString& number)
+{
+    m_hotlineText = text;
+    m_hotlineNumber = number;
+    m_hotlineSettled = true;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(text.isNull() ? QVariant() : QVariant(text), branches::kHotlineTextKey);
+    defaults.synchronize();
 }
 
 void ServiceCenterViewController::rowAction(int row)
@@ -162,10 +169,42 @@ void ServiceCenterViewController::rowAction(int row)
     }
 }
 
+void ServiceCenterViewController::awaitHotline()
+{
+    if (!m_hotline)
+        m_hotline = std::make_unique<HotlineFile>();
+    if (m_hotline->isLoaded()) {
+        // The file came without a text: asking again gives the same.
+        account::showAlert(QStringLiteral("提示"), kNoHotline, QStringLiteral("确定"));
+        return;
+    }
+    m_hotlinePrompt.open(QStringLiteral("客服热线"), QStringLiteral("正在处理,请稍后..."), this, kHotlineWaitTimes, {});
+    QPointer<ServiceCenterViewController> self(this);
+    // A download under way is waited for; after a failed one a new starts.
+    m_hotline->fetch([self](const QString& text, const QString& number) {
+        if (!self)
+            return;
+        self->takeHotline(text, number);
+        self->m_hotlinePrompt.close();
+        if (text.isEmpty())
+            account::showAlert(QStringLiteral("提示"), kNoHotline, QStringLiteral("确定"));
+        else
+            self->showHotline();
+    });
+}
+
+void ServiceCenterViewController::willPresentAlertView(AlertView& alert)
+{
+    if (!m_hotlinePrompt.willPresent(alert))
+        BranchMenuController::willPresentAlertView(alert);
+}
+
 void ServiceCenterViewController::showHotline()
 {
-    if (m_hotlineText.isEmpty())
+    if (m_hotlineText.isEmpty()) {
+        awaitHotline();
         return;
+    }
     // The confirmation names the number that is dialled.
     m_dialled = branches::hotlineDialNumber(m_hotlineNumber);
     QString message = m_hotlineText;

@@ -303,8 +303,10 @@ void BroPageController::didFinishLoad(WebView& view)
 
 void BroPageController::didFailLoad(WebView& view, const QString& error)
 {
-    Q_UNUSED(view);
     qCInfo(lcBrowser) << "page load failed:" << error;
+    // The view's failure page takes the place of the page.
+    if (view.isShowingFailure())
+        view.setHidden(false);
     m_loadPending = false;
     if (m_timeout)
         m_timeout->invalidate();

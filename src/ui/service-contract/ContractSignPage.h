@@ -20,15 +20,14 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
-
-class Button;
-class Label;
-class ScrollView;
 
 class ContractSignPage : public WTTableViewBaseController, public AlertViewDelegate {
 public:

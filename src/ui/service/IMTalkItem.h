@@ -32,6 +32,7 @@
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "ui/service/ChatBubble.h"
@@ -42,7 +43,6 @@
 #include <memory>
 #include <vector>
 
-class Button;
 class ImageView;
 
 class IMTalkItem : public WTViewBaseController,

@@ -194,8 +194,9 @@ SystemSettingsController::SystemSettingsController()
                    QStringLiteral("当前版本号:%1").arg(sscEngine()->strCurVerNo),
                    QStringLiteral("风险提示"),
                    QStringLiteral("服务器选择"),
-                   QStringLiteral("联系我们")};
-    m_dataTypeArray = {1, 1, 1, 0, 0, 0, 0};
+                   QStringLiteral("联系我们"),
+                   QStringLiteral("操作指引")};
+    m_dataTypeArray = {1, 1, 1, 0, 0, 0, 0, 0};
 }
 
 SystemSettingsController::~SystemSettingsController()

@@ -1,6 +1,6 @@
 #pragma once
 // TradeMenu: the home screen of ordinary stock trading (slot 0 of the
-// trading screen manager): one table of seven collapsible sections whose
+// trading screen manager): one table of eight collapsible sections whose
 // rows name trading functions. A row opens its function by its text: a
 // kept screen of the manager with the number that selects its variant, or
 // a screen of the HK-connect and bank-wealth areas made for the visit and
@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] AlertView* jjcpalert() const { return m_jjcpalert.data(); }
 
-    // Empties the sections and builds the seven of the menu.
+    // Empties the sections and builds the eight of the menu.
     void loadListData() override;
     // Opens the function of a row (its text) in a section (its title).
     void menuEnter(const QString& rowText, const QString& sectionName) override;

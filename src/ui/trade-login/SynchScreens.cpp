@@ -81,6 +81,20 @@ void SynchScreen::setStatus(const QString& text)
         m_status->setText(QStringLiteral("  ") + text);
 }
 
+void SynchScreen::awaitAnswer(std::function<void()> giveUp)
+{
+    m_deadline = Timer::scheduled(kAnswerSeconds, false, [this, giveUp = std::move(giveUp)](Timer&) {
+        giveUp();
+        setStatus(QStringLiteral("操作已超时,请检查网络状态"));
+    });
+}
+
+void SynchScreen::answered()
+{
+    if (m_deadline)
+        m_deadline->invalidate();
+}
+
 void SynchScreen::takeCodes(const QStringList& codes, bool replace)
 {
     DataEngine* market = DataEngine::Instance();
@@ -110,6 +124,7 @@ void SynchCodes::showSelfView()
     }
     m_mode = kModes[m_selectRow];
     setStatus(QStringLiteral("正在同步自选股，请稍后..."));
+    awaitAnswer([this] { m_mode = 0; });
     DataEngine* market = DataEngine::Instance();
     market->requestCrmSelfStock(user->mobile, user->password, m_mode,
                                 m_mode == kCrmUpload ? market->selfselstocklist : QStringList(), m_mode);
@@ -121,6 +136,7 @@ void SynchCodes::responseCrmSelfStock()
         return;
     const int mode = m_mode;
     m_mode = 0;
+    answered();
     const DataEngine* market = DataEngine::Instance();
     if (market->synchResult == kCrmDone) {
         if (mode != kCrmUpload)
@@ -168,6 +184,7 @@ void WTSynchCodes::upload()
         codes.append(code.mid(2));
     }
     m_waiting = kSynchUploadReply;
+    awaitAnswer([this] { m_waiting = 0; });
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->request13080(synchMobile().toLatin1(), engine->Array1016.value(0).toUtf8(), types, codes);
 }
@@ -175,6 +192,7 @@ void WTSynchCodes::upload()
 void WTSynchCodes::download()
 {
     m_waiting = kSynchDownloadReply;
+    awaitAnswer([this] { m_waiting = 0; });
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->request13074(synchMobile().toLatin1(), engine->Array1016.value(0).toUtf8());
 }
@@ -187,13 +205,16 @@ void WTSynchCodes::responseC(int number, const QVariant& userobj)
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (number == kSynchUploadReply && m_waiting == kSynchUploadReply) {
         m_waiting = 0;
+        answered();
         setStatus(engine->RETURN13081_1208);
     } else if (number == kSynchDownloadReply && m_waiting == kSynchDownloadReply) {
         m_waiting = 0;
+        answered();
         takeCodes(engine->DemandArray, false);
         setStatus(QStringLiteral("自选股下载成功，共%1只").arg(DataEngine::Instance()->selfselstocklist.size()));
     } else if (number == kSynchUploadRequest || number == kSynchDownloadRequest) {
         m_waiting = 0;
+        answered();
         setStatus(engine->Str21009);
     }
 }

@@ -10,14 +10,20 @@
 //                      in front of the list)
 //
 // Downloaded lists are held to the self-selected list's 100 codes and saved.
+// A request without an answer gives up after kAnswerSeconds with the
+// time-out text; an answer that comes later is ignored.
 // Main thread only.
 
+#include "platform/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace tradelogin {
 
@@ -29,6 +35,9 @@ namespace tradelogin {
 
 class SynchScreen : public WTViewBaseController {
 public:
+    // As long as the settings' own list operations wait.
+    static constexpr double kAnswerSeconds = 13.0;
+
     SynchScreen(const QString& className, const QString& title);
 
     [[nodiscard]] Label* statusLabel() const { return m_status; }
@@ -40,8 +49,15 @@ protected:
     void setStatus(const QString& text);
     // Takes a downloaded list into the self-selected list and saves it.
     static void takeCodes(const QStringList& codes, bool replace);
+    // A request went out: unless answered() comes first, `giveUp` runs
+    // after kAnswerSeconds and the status shows the time-out.
+    void awaitAnswer(std::function<void()> giveUp);
+    void answered();
 
     QPointer<Label> m_status;
+
+private:
+    std::unique_ptr<Timer> m_deadline;
 };
 
 class SynchCodes : public SynchScreen {

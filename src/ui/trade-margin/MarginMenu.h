@@ -1,8 +1,8 @@
 #pragma once
 // MarginMenu: the main menu of margin trading (trading slot 28, "融资融券"):
-// seven collapsible sections (collateral orders, credit orders, cancels,
-// queries, collateral transfer, bank transfers, settings) whose row labels
-// open the margin screens. The label dispatch also takes the wordings of
+// eight collapsible sections (collateral orders, credit orders, cancels,
+// queries, collateral transfer, bank transfers, other business, settings)
+// whose row labels open the margin screens. The label dispatch also takes the wordings of
 // other menu layouts for the same functions. Before an order form opens,
 // its preset security (and, for the credit and repayment forms, the
 // contract strings) is cleared, so the form opens without one.

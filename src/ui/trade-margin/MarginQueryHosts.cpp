@@ -207,7 +207,8 @@ bool marginClosedContractsByDate();
 
 ContractQueriesMenu::ContractQueriesMenu()
     : MarginLabelMenu(QStringLiteral("合约查询"), {QStringLiteral("未了结融资负债订单"), QStringLiteral("未了结融券负债订单"),
-                                               QStringLiteral("已了结融资负债订单"), QStringLiteral("已了结融券负债订单")})
+                                               QStringLiteral("已了结融资负债订单"), QStringLiteral("已了结融券负债订单"),
+                                               QStringLiteral("融资负债汇总"), QStringLiteral("融券负债汇总")})
 {
     setObjectName(QStringLiteral("ContractQueriesMenu"));
 }

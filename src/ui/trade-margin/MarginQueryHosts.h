@@ -11,7 +11,8 @@
 //   MarginCreditDebtTableController
 //                             slot 137, "信用负债查询" (show type 28)
 //   ContractQueriesMenu       slot 37, "合约查询": open and settled
-//                             financing and short contracts
+//                             financing and short contracts, and the two
+//                             liability summaries
 //   DutyMoneyTable            slot 96, "负债合约查询": the debt-contract
 //                             picker of the repayment forms (4, 5) and
 //                             the credit order form (2, 3); a confirmed

@@ -1,5 +1,6 @@
 #include "ui/trade-margin/PartnerWealthMenu.h"
 
+#include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"

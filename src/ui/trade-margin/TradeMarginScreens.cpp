@@ -1,7 +1,9 @@
 #include "ui/trade-margin/TradeMarginScreens.h"
 
+#include "platform/ui/Screen.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/CreditScreens.h"
@@ -55,6 +57,11 @@ void registerTradeMarginScreens()
     marginScreen<MarginMoneyCenterMenu>(kMarginMoneyCenterMenu);
     marginScreen<MarginMoneyCenterController>(kMarginMoneyCenter);
     tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
+    // No menu row leads to the credit limits: the window's context menu
+    // opens them (without a trading session the manager asks for the
+    // login first).
+    Screen::main().addWindowAction(QStringLiteral("资产上限查询"),
+                                   [] { WTViewControllerMgr::Instance()->switchCurView(kCreditLimits); });
 }
 
 void registerMarginMarketScreens()

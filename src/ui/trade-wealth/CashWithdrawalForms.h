@@ -26,12 +26,11 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
-
-class WTPRCollectionTableView;
 
 // The dates of a 1287 value: each non-empty piece followed by 0x02.
 [[nodiscard]] QStringList cashWithdrawalDates(const QString& value);

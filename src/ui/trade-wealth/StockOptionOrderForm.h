@@ -37,10 +37,9 @@
 #include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
-
-class WTStockListView;
 
 class StockOptionPositionViewController : public tradekit::KeyboardCloseForm,
                                           public AlertViewDelegate,

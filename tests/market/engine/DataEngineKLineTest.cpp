@@ -529,6 +529,54 @@ TEST_F(DataEngineKLineTest, NewestBarsMergeLeavesTheCalculatorsTheirOwnBars)
     expectLinked(engine()->m_ma->m_klines);
 }
 
+// The merge tells the indicators which bars it wrote, so that the rebuild
+// compares only those: after ticks, new bars, a tick written over by another
+// writer and an older page, the rows are those of a fresh calculation.
+TEST_F(DataEngineKLineTest, RebuildAfterAMergeGivesTheRowsOfAFullCalculation)
+{
+    DataEngine* e = engine();
+    e->kline_type = 7;
+    feed(answer(2944, klineBody(dayBars(60)), freshTag(0)));
+    ASSERT_EQ(series().size(), 60);
+    e->_calcKTech(7);
+    const auto expectFreshRows = [&](const char* step) {
+        SCOPED_TRACE(step);
+        TechLineSet fresh;
+        fresh._calcKTech(7, &series(), e->securitystaticlist.get(), e->stk_type, e->stockERType);
+        ASSERT_EQ(e->m_ma->m_maValue.size(), series().size());
+        for (qsizetype i = 0; i < series().size(); ++i) {
+            SCOPED_TRACE(i);
+            const MA_VALUE& ma = e->m_ma->m_maValue[i];
+            EXPECT_EQ(ma.dMA1, fresh.m_ma->m_maValue[i].dMA1);
+            EXPECT_EQ(ma.dMA4, fresh.m_ma->m_maValue[i].dMA4);
+            EXPECT_EQ(e->m_macd->m_macdValue[i].dDEA, fresh.m_macd->m_macdValue[i].dDEA);
+            EXPECT_EQ(e->m_kdj->m_kdjValue[i].J, fresh.m_kdj->m_kdjValue[i].J);
+            EXPECT_EQ(e->m_boll->m_BollValue[i].m_fUpperVal, fresh.m_boll->m_BollValue[i].m_fUpperVal);
+            EXPECT_EQ(e->m_dma->m_DMAValue[i].m_fAMAVal, fresh.m_dma->m_DMAValue[i].m_fAMAVal);
+        }
+    };
+    e->margKLineType = 1;
+    const int newest = series().last().date;
+    feed(answer(2944, klineBody({bar(newest, 1200)}), freshTag(0)));
+    e->_calcKTech(7);
+    expectFreshRows("a tick");
+    feed(answer(2944, klineBody({bar(newest, 900), bar(newest + 1, 950), bar(newest + 2, 990)}), freshTag(0)));
+    e->_calcKTech(7);
+    expectFreshRows("a tick and two new bars");
+    feed(answer(2944, klineBody({bar(newest + 2, 1010)}), freshTag(0)));
+    (*e->stk_kline)[40].close += 77;  // a writer that does not tell
+    e->_calcKTech(7);
+    expectFreshRows("a tick, then an older bar written");
+    feed(answer(2944, klineBody({bar(newest + 2, 1020)}), freshTag(0)));
+    feed(answer(2944, klineBody({bar(newest + 3, 1030)}), freshTag(0)));
+    e->_calcKTech(7);
+    expectFreshRows("two merges before the rebuild");
+    e->margKLineType = 0;
+    feed(answer(2944, klineBody({bar(20231201, 500)}), freshTag(0)));
+    e->_calcKTech(7);
+    expectFreshRows("an older page");
+}
+
 // --- older pages -----------------------------------------------------------------------------------
 
 TEST_F(DataEngineKLineTest, OlderPageGoesInFrontAsItComes)

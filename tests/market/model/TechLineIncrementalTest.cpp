@@ -2,8 +2,9 @@
 // set that is rebuilt after every step of a random walk of ticks, new bars,
 // pages of older bars, repeated answers and changes of the ex-rights mode and
 // the decimal count is compared, every value of every row bit for bit, with
-// a set that calculates the whole series each time. Price ranges take the
-// calculators' fast paths and their fallbacks.
+// a set that calculates the whole series each time. Ticks and new bars come
+// with or without a note of the changed bars, as the engine's merge sends
+// one. Price ranges take the calculators' fast paths and their fallbacks.
 #include "market/model/TechLineSet.h"
 
 #include <gtest/gtest.h>
@@ -143,15 +144,34 @@ TEST_P(TechLineIncrementalTest, UpdatedRowsMatchAFullCalculation)
         int updates = 0;
         for (int step = 0; step < 400; ++step) {
             const qint64 what = w.next(100);
+            // Half of the ticks and new bars come as the engine's merge brings
+            // them: a changed copy of the list, noted with its first changed
+            // bar; some of those lists are then written again without a note.
+            const QList<KLineItem> before = w.bars;
+            const qint64 how = w.next(8);
             QString action;
+            const auto note = [&](qsizetype from) {
+                if (how < 4)
+                    return;
+                updated.noteNewestBars(before, w.bars, from);
+                if (how == 7 && !w.bars.isEmpty()) {
+                    const qsizetype at = w.next(w.bars.size());
+                    w.tick(w.bars[at]);
+                    action += QStringLiteral(", noted, then bar %1 changed").arg(at);
+                } else {
+                    action += QStringLiteral(", noted");
+                }
+            };
             if (what < 55 && !w.bars.isEmpty()) {
                 w.tick(w.bars.last());
                 action = QStringLiteral("tick");
+                note(w.bars.size() - 1);
             } else if (what < 80) {
                 const qint64 count = 1 + (what % 10 == 0 ? w.next(TechLineSet::kMostNewBars + 3) : 0);
                 for (qint64 k = 0; k < count; ++k)
                     w.bars.append(w.newBar());
                 action = QStringLiteral("%1 new bars").arg(count);
+                note(before.size());
             } else if (what < 85) {
                 // An older page in front.
                 QList<KLineItem> older;
@@ -179,7 +199,7 @@ TEST_P(TechLineIncrementalTest, UpdatedRowsMatchAFullCalculation)
             } else {
                 action = QStringLiteral("same bars");
             }
-            const qsizetype before = updated.m_ma->m_maValue.size();
+            const qsizetype held = updated.m_ma->m_maValue.size();
             updated._calcKTech(7, &w.bars, statPtr, 1, erType);
             TechLineSet full;
             full._calcKTech(7, &w.bars, statPtr, 1, erType);
@@ -194,7 +214,7 @@ TEST_P(TechLineIncrementalTest, UpdatedRowsMatchAFullCalculation)
                 << walk.name << " seed " << seed << " step " << step << " (" << qPrintable(action) << ", "
                 << w.bars.size() << " bars): value " << (mismatch.first - got.begin()) << " is "
                 << *mismatch.first << ", a full calculation gives " << *mismatch.second;
-            if (before > 0 && (action == QStringLiteral("tick") || action.endsWith(QStringLiteral("new bars"))))
+            if (held > 0 && (action.startsWith(QStringLiteral("tick")) || action.contains(QStringLiteral("new bars"))))
                 ++updates;
         }
         EXPECT_GT(updates, 100) << "the walk took too few updates to mean anything";

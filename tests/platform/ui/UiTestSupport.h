@@ -244,7 +244,9 @@ public:
 private:
     void send(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        if (!m_target)
+        // A press may take its widget off the window (a button acting on
+        // touch-down that opens another screen): the rest goes nowhere.
+        if (!m_target || (m_target != m_host && !m_host->isAncestorOf(m_target)))
             return;
         const QPointF local = m_target->mapFrom(m_host, at);
         const QPointF global = m_host->mapToGlobal(at);

@@ -1,13 +1,19 @@
 // The web view: every navigation is offered to the delegate first, hosts
-// off the allowed list are refused, telephone links go to the stand-in, and
-// the page reports its height.
+// off the allowed list are refused, telephone links go to the stand-in, the
+// page reports its height, and a page that cannot be loaded is replaced by
+// the view's own page whose 重试 loads it again.
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/web/WebView.h"
 
 #include "UiTestSupport.h"
+
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,59 @@ public:
     void didFinishLoad(WebView&) override { ++finished; }
     void didFailLoad(WebView&, const QString& error) override { failures.append(error); }
 };
+
+// A loopback HTTP server on a port: with a page, it answers every request
+// with it; without one it takes the connection and never answers.
+class LoopbackSite {
+public:
+    bool listen(quint16 port, const QByteArray& page)
+    {
+        m_page = page;
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++connections;
+                m_open.append(socket);
+                if (m_page.isEmpty())
+                    continue;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
+                                  + QByteArray::number(m_page.size()) + "\r\nConnection: close\r\n\r\n" + m_page);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+        return m_server.listen(QHostAddress::LocalHost, port);
+    }
+    [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
+    int connections = 0;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_page;
+    QList<QTcpSocket*> m_open;
+};
+
+// A loopback port nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool showsText(View* root, const QString& text)
+{
+    if (!root || root->isHidden())
+        return false;
+    if (auto* label = dynamic_cast<Label*>(root); label && label->text() == text)
+        return true;
+    for (View* child : root->subviews()) {
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
+}
 
 class WebViewTest : public uitest::ScreenTest {
 protected:
@@ -83,6 +142,7 @@ TEST_F(WebViewTest, TheDelegateCanCancelALinkAndThePageStays)
     EXPECT_EQ(recorder.offers.first().type, WebNavigationType::LinkClicked);
     uitest::drain(20);
     EXPECT_EQ(web->url(), QUrl(QStringLiteral("http://m.example.com/news/")));  // still the string's page
+    EXPECT_FALSE(web->isShowingFailure());
 }
 
 TEST_F(WebViewTest, HostsOffTheListAreRefused)
@@ -96,6 +156,52 @@ TEST_F(WebViewTest, HostsOffTheListAreRefused)
     click(QStringLiteral("away"));
     ASSERT_TRUE(waitUntil([&] { return recorder.failures.contains(QStringLiteral("host not allowed")); }));
     EXPECT_EQ(web->url(), QUrl(QStringLiteral("http://m.example.com/news/")));
+    uitest::drain(20);
+    EXPECT_FALSE(web->isShowingFailure()) << "a refused link leaves the page shown";
+}
+
+TEST_F(WebViewTest, AnAddressThatRefusesGetsTheViewsOwnPageAndRetryLoadsIt)
+{
+    const quint16 port = closedPort();
+    const QUrl address(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(port));
+    web->loadRequest(address);
+    ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
+    EXPECT_FALSE(recorder.failures.isEmpty());
+    EXPECT_EQ(web->failedUrl(), address);
+    EXPECT_TRUE(showsText(web->failureView(), QStringLiteral("网页无法打开")));
+    EXPECT_TRUE(showsText(web->failureView(), QStringLiteral("127.0.0.1")));
+    // The engine's own (English) error page stays hidden under it.
+    EXPECT_FALSE(web->engineView()->isVisible());
+    EXPECT_EQ(web->failureView()->frame(), web->bounds());
+
+    // The site is back: a click on 重试 loads the same address.
+    LoopbackSite site;
+    ASSERT_TRUE(site.listen(port, "<html><head><title>today</title></head><body>news</body></html>"));
+    const int finished = recorder.finished;
+    uitest::Finger finger;
+    Button* retry = web->retryButton();
+    ASSERT_NE(retry, nullptr);
+    uitest::drain();
+    finger.tap(uitest::screenPoint(retry, rectCenter(retry->bounds())));
+    ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
+    EXPECT_GT(site.connections, 0);
+    EXPECT_FALSE(web->isShowingFailure());
+    EXPECT_TRUE(web->engineView()->isVisible());
+    EXPECT_EQ(web->url(), address);
+    EXPECT_EQ(web->title(), QStringLiteral("today"));
+}
+
+// A load that hangs and is stopped (a screen's time-out) shows the same page.
+TEST_F(WebViewTest, AStoppedLoadThatNeverAnsweredShowsTheFailurePage)
+{
+    LoopbackSite silent;
+    ASSERT_TRUE(silent.listen(0, QByteArray()));
+    web->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.port())));
+    ASSERT_TRUE(waitUntil([&] { return silent.connections > 0 && web->isLoading(); }));
+    EXPECT_FALSE(web->isShowingFailure());
+    web->stopLoading();
+    ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
+    EXPECT_TRUE(showsText(web->failureView(), QStringLiteral("127.0.0.1")));
 }
 
 TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)

@@ -1,7 +1,8 @@
 // Binding a mobile number to the market user against the loopback market
 // peer: the number's checks, the code request (2903) and every answer,
 // every verification result (2904) and the login that follows a good one,
-// the second section's rows, and renders of both screens.
+// the time-out of a request without a usable answer, the second section's
+// rows, and renders of both screens.
 
 #include "AccountTestSupport.h"
 
@@ -189,6 +190,44 @@ TEST_F(BindingPeerTest, RefusedCodesShowTheirTexts)
         EXPECT_TRUE(engine()->reg_mobilephone.isEmpty());
         ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2904"), QStringLiteral("default")}}}}));
     }
+}
+
+// A code request answered with a result of no meaning, and a verification
+// not answered at all: each says after its time that it timed out.
+TEST_F(BindingPeerTest, RequestsWithoutAUsableAnswerTimeOut)
+{
+    const QString timedOut = QStringLiteral("操作已超时,请检查网络状态");
+    RegistController* binding = openBinding();
+    ASSERT_TRUE(binding);
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2903"), QStringLiteral("07")}}}}));
+    type(binding->phoneTF(), kNewNumber);
+    tap(binding->bindBtn());
+    ASSERT_TRUE(waitFor([&] { return engine()->regresult == 7; }));
+    // The answer left the wait on: its deadline, run as if due, speaks.
+    Timer* deadline = binding->answerDeadline();
+    ASSERT_TRUE(deadline && deadline->isValid());
+    EXPECT_EQ(deadline->timeInterval(), RegistController::kAnswerSeconds);
+    EXPECT_EQ(lastAlert(), nullptr);
+    deadline->fire();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->message(), timedOut);
+    closeAlerts();
+
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2903"), QStringLiteral("default")}}}}));
+    VerifyCodeController* screen = askForCode(kNewNumber);
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("2904"), QJsonValue()}}}}));
+    type(screen->numTF(), QStringLiteral("123456"));
+    const int sent = packetsSeen(2904);
+    tap(screen->verifyBtn());
+    ASSERT_TRUE(waitForPackets(2904, sent + 1));
+    uitest::drain(20);
+    EXPECT_EQ(lastAlert(), nullptr);
+    ASSERT_TRUE(screen->answerDeadline() && screen->answerDeadline()->isValid());
+    screen->answerDeadline()->fire();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->message(), timedOut);
+    shot(QStringLiteral("account_verify_timed_out"));
 }
 
 TEST_F(BindingPeerTest, SecondSectionAsksAgainOrGoesBackToTheBinding)

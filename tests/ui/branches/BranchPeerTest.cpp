@@ -4,15 +4,18 @@
 // The locator's road to each radius, its failures, the branches of a city
 // with the drop-down and the name filter, the map with a branch and with
 // the own position, crossed 1004 answers, both appointment forms, the
-// service centre, and renders of every screen.
+// service centre, the window menu's entries over any screen, the waits
+// that end with a time-out, and renders of every screen.
 
 #include "BranchTestSupport.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "ui/account/HotlineFile.h"
 #include "ui/branches/AppointOpenAccountForms.h"
 #include "ui/branches/PickerActionView.h"
 
@@ -37,6 +40,14 @@ protected:
         uitest::drain();
         EXPECT_TRUE(waitFor([this] { return nearby() && !nearby()->displayed().isEmpty(); }));
         return topAs<SearchDepartmentNearby>();
+    }
+    // 服务中心 over the home screen.
+    ServiceCenterViewController* openServiceCentre()
+    {
+        EXPECT_TRUE(settleConnection());
+        FunctionRouter::Instance().jumpToServiceCenter(*QnvViewControllerMgr::Instance()->homeScreen());
+        uitest::drain();
+        return topAs<ServiceCenterViewController>();
     }
     void chooseRadius(int row)
     {
@@ -449,10 +460,7 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
 
 TEST_F(BranchPeerTest, TheServiceCentreDialsTheHotlineItShows)
 {
-    ASSERT_TRUE(settleConnection());
-    FunctionRouter::Instance().jumpToServiceCenter(*QnvViewControllerMgr::Instance()->homeScreen());
-    uitest::drain();
-    auto* centre = topAs<ServiceCenterViewController>();
+    auto* centre = openServiceCentre();
     ASSERT_TRUE(centre);
     ASSERT_TRUE(waitFor([centre] { return centre->isHotlineSettled(); }));
     EXPECT_EQ(centre->dataArray().size(), 5);
@@ -472,6 +480,92 @@ TEST_F(BranchPeerTest, TheServiceCentreDialsTheHotlineItShows)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->dataArray(), (QStringList{QStringLiteral("我附近的营业部"), QStringLiteral("按城市查询")}));
     shot(QStringLiteral("branch_menu_query"));
+}
+
+} // namespace
+
+namespace {
+
+const QString kTimedOut = QStringLiteral("操作已超时,请检查网络状态");
+
+AlertView* alertSaying(const QString& message)
+{
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->message() == message)
+            return alert;
+    }
+    return nullptr;
+}
+
+// The window menu's entries over a screen that is no market screen (a
+// trading screen, a chat page): the branch menu and the service centre
+// open over it all the same.
+TEST_F(BranchPeerTest, TheWindowEntriesOpenOverAnyScreen)
+{
+    ASSERT_TRUE(settleConnection());
+    navigation()->pushViewController(new ViewController(), false);
+    uitest::drain();
+    openSalesDepartmentsFromWindowMenu();
+    uitest::drain();
+    auto* menu = topAs<AppointOpenAccountListController>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->viewType(), 1);
+    navigation()->pushViewController(new ViewController(), false);
+    uitest::drain();
+    openServiceCenterFromWindowMenu();
+    uitest::drain();
+    EXPECT_TRUE(topAs<ServiceCenterViewController>());
+}
+
+// 客户热线 with a file that came without a text says so at once; with a
+// file that does not come it waits under a prompt until the download gives
+// up, then says so.
+TEST_F(BranchPeerTest, TheHotlineRowSaysWhenNoHotlineCame)
+{
+    ASSERT_TRUE(setWeb({{QStringLiteral("hotline"), QStringLiteral("missing_keys")}}));
+    auto* centre = openServiceCentre();
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(waitFor([centre] { return centre->isHotlineSettled(); }));
+    centre->selectRow(0);
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->message(), QStringLiteral("未能获取客服热线，请稍后再试"));
+    closeAlerts();
+    navigation()->popViewController(false);
+    uitest::drain();
+
+    ASSERT_TRUE(setWeb({{QStringLiteral("hotline"), QStringLiteral("good")}, {QStringLiteral("hotline_delay_ms"), 3000}}));
+    FakeClock clock;
+    centre = openServiceCentre();
+    ASSERT_TRUE(centre);
+    centre->selectRow(0);
+    ASSERT_TRUE(centre->hotlinePrompt());
+    EXPECT_EQ(centre->hotlinePrompt()->message(), QStringLiteral("正在处理,请稍后..."));
+    shot(QStringLiteral("branch_hotline_waiting"));
+    clock.advance(HotlineFile::kTimeoutSeconds);
+    uitest::drain();
+    EXPECT_FALSE(centre->hotlinePrompt() && centre->hotlinePrompt()->isAlertVisible());
+    EXPECT_TRUE(alertSaying(QStringLiteral("未能获取客服热线，请稍后再试")));
+}
+
+// A branch list whose request is never answered says after its time that
+// it timed out and shows its label instead of an empty list.
+TEST_F(BranchPeerTest, ABranchListWithoutAnAnswerTimesOut)
+{
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("1004"), QJsonValue()}}}}));
+    AppointOpenAccountListController* menu = openBranchMenu(1);
+    ASSERT_TRUE(menu);
+    const int sent = packetsSeen(1004);
+    FakeClock clock;
+    menu->selectRow(0);
+    uitest::drain();
+    ASSERT_TRUE(waitForPackets(1004, sent + 1));
+    ASSERT_TRUE(nearby());
+    EXPECT_TRUE(nearby()->noDepartmentsLabel()->isHidden());
+    clock.advance(DepartmentListController::kAnswerSeconds);
+    uitest::drain();
+    EXPECT_TRUE(alertSaying(kTimedOut));
+    EXPECT_FALSE(nearby()->noDepartmentsLabel()->isHidden());
+    shot(QStringLiteral("branch_nearby_timed_out"));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "ui/settings/MultipleListTableViewC.h"
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
+#include "ui/widgets/ClassicCaseViewTip.h"
+#include "platform/ui/Window.h"
 
 using namespace settingstest;
 
@@ -46,6 +48,18 @@ protected:
     }
 };
 
+bool guideShown(ViewController* menu)
+{
+    Window* window = menu->view()->window();
+    for (View* view : window ? window->subviews() : QList<View*>()) {
+        if (auto* guide = dynamic_cast<ClassicCaseViewTip*>(view)) {
+            guide->removeAction();
+            return guide->caseView()->imgArray().size() == 4;
+        }
+    }
+    return false;
+}
+
 TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
 {
     SystemSettingsController* menu = openMenu();
@@ -54,7 +68,7 @@ TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
     EXPECT_EQ(menu->dataArray(),
               (QStringList{QStringLiteral("功能设置"), QStringLiteral("数据清除"), QStringLiteral("自选股设置"),
                            QStringLiteral("当前版本号:") + engine()->strCurVerNo, QStringLiteral("风险提示"),
-                           QStringLiteral("服务器选择"), QStringLiteral("联系我们")}));
+                           QStringLiteral("服务器选择"), QStringLiteral("联系我们"), QStringLiteral("操作指引")}));
     shot(QStringLiteral("settings-menu"));
 
     struct Case {
@@ -68,6 +82,8 @@ TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
         {2, [menu, this] { return top() == menu; }, QStringLiteral("您还没有完成手机注册, 请注册完成后再使用！")},
         {3, [menu, this] { return top() == menu; }, {}},
         {5, [this] { return topAs<SelectHost>() != nullptr; }, {}},
+        // The usage guide over the whole window.
+        {7, [menu] { return guideShown(menu); }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -66,17 +66,17 @@ protected:
     TradeMenu* menu = nullptr;
 };
 
-TEST_F(TradeMenuTest, SevenSectionsAllClosedAtFirst)
+TEST_F(TradeMenuTest, EightSectionsAllClosedAtFirst)
 {
     showMenu();
     EXPECT_EQ(menu->title(), QStringLiteral("委托交易"));
     const QList<TradeMenuCell>& lists = menu->lists();
-    ASSERT_EQ(lists.size(), 7);
+    ASSERT_EQ(lists.size(), 8);
     const QStringList names{QStringLiteral("委托下单"), QStringLiteral("委托查询"), QStringLiteral("银证转账"),
-                            QStringLiteral("其他业务"), QStringLiteral("港股通"), QStringLiteral("适当性管理"),
-                            QStringLiteral("设置")};
-    const int rowCounts[] = {3, 9, 9, 8, 14, 2, 4};
-    for (int i = 0; i < 7; ++i) {
+                            QStringLiteral("其他业务"), QStringLiteral("港股通"), QStringLiteral("澜金理财"),
+                            QStringLiteral("适当性管理"), QStringLiteral("设置")};
+    const int rowCounts[] = {3, 9, 9, 9, 14, 8, 2, 4};
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(lists.at(i).m_nID, i);
         EXPECT_EQ(lists.at(i).m_strName, names.at(i));
         EXPECT_EQ(lists.at(i).m_arraySubItems.size(), rowCounts[i]) << i;
@@ -85,7 +85,8 @@ TEST_F(TradeMenuTest, SevenSectionsAllClosedAtFirst)
         EXPECT_FALSE(lists.at(i).opened);
         EXPECT_EQ(table()->numberOfRowsInSection(i), 0);
     }
-    EXPECT_EQ(lists.at(6).m_arraySubItems.at(2).m_strTitle, QStringLiteral("切换账号"));
+    EXPECT_EQ(lists.at(3).m_arraySubItems.last().m_strTitle, QStringLiteral("报价回购"));
+    EXPECT_EQ(lists.at(7).m_arraySubItems.at(2).m_strTitle, QStringLiteral("切换账号"));
     EXPECT_EQ(table()->rectForSection(0).height(), 30);
 }
 

@@ -2,8 +2,10 @@
 // the loopback trading peer: the password changes, the trading settings
 // menu, the permission list, the risk menus and questionnaire, the board
 // permissions and the self-selected list synchronisation (through the
-// trading server and through the market server's CRM service).
+// trading server and through the market server's CRM service, and its
+// time-out when the service never answers).
 
+#include "platform/Clock.h"
 #include "platform/ui/TextField.h"
 #include "market/engine/DataEngine.h"
 #include "ui/trade-login/AccountManager.h"
@@ -328,6 +330,32 @@ TEST_F(AccountScreensPeerTest, SelfCodesThroughTheMarketServer)
         if (c.row == 2 && c.expected == peerList)
             saveScreenshot(navigation->view(), QStringLiteral("trade_synch_crm"));
     }
+    dropMarketPeer(marketPeer);
+}
+
+TEST_F(AccountScreensPeerTest, ASynchronisationWithoutAnAnswerTimesOut)
+{
+    PeerProcess marketPeer;
+    useMarketPeer(marketPeer);
+    if (HasFatalFailure())
+        return;
+    marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("set")},
+                        {QStringLiteral("answers"), QJsonObject{{QStringLiteral("1902"), QJsonValue()}}}});
+    saveUser(kMobile, QStringLiteral("123456"));
+    DataEngine::Instance()->selfselstocklist = codes("SZ300001");
+    FakeClock clock;
+    fakeClock = &clock;
+    const double start = clock.now();
+    mgr()->switchCurView(6, 0);
+    auto* screen = dynamic_cast<SynchCodes*>(mgr()->screenAt(6));
+    ASSERT_TRUE(waitForTop(screen));
+    EXPECT_EQ(screen->statusLabel()->text(), QStringLiteral("  正在同步自选股，请稍后..."));
+    ASSERT_TRUE(settle([&] { return screen->statusLabel()->text() == QStringLiteral("  操作已超时,请检查网络状态"); }))
+        << screen->statusLabel()->text().toStdString();
+    EXPECT_GE(clock.now() - start, SynchScreen::kAnswerSeconds);
+    EXPECT_EQ(DataEngine::Instance()->selfselstocklist, codes("SZ300001"));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_synch_timed_out"));
+    fakeClock = nullptr;
     dropMarketPeer(marketPeer);
 }
 

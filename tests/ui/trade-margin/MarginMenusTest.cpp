@@ -18,7 +18,7 @@ TEST_F(MarginMenusTest, HeadersOpenAndCloseTheirSections)
 {
     logInMargin();
     MarginMenu* margin = menu();
-    const QList<bool> afterLogin{true, true, false, true, false, false, false};
+    const QList<bool> afterLogin{true, true, false, true, false, false, false, false};
     for (int i = 0; i < afterLogin.size(); ++i)
         EXPECT_EQ(margin->lists().at(i).opened, afterLogin.at(i)) << i;
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_menu_open"));
@@ -31,15 +31,15 @@ TEST_F(MarginMenusTest, HeadersOpenAndCloseTheirSections)
     EXPECT_EQ(margin->tableView()->numberOfRowsInSection(1), 0);
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_menu_closed"));
     // The system settings open with their five rows.
-    toggle(6);
-    EXPECT_TRUE(margin->lists().at(6).opened);
-    EXPECT_EQ(margin->tableView()->numberOfRowsInSection(6), 5);
+    toggle(7);
+    EXPECT_TRUE(margin->lists().at(7).opened);
+    EXPECT_EQ(margin->tableView()->numberOfRowsInSection(7), 5);
 
     // The sections keep their state over a visit to another screen.
     openFromMenu(QStringLiteral("现金还款"), cash());
     backToMenu();
     EXPECT_FALSE(margin->lists().at(0).opened);
-    EXPECT_TRUE(margin->lists().at(6).opened);
+    EXPECT_TRUE(margin->lists().at(7).opened);
 }
 
 TEST_F(MarginMenusTest, TheSmallMenusRouteToTheirLists)
@@ -48,7 +48,7 @@ TEST_F(MarginMenusTest, TheSmallMenusRouteToTheirLists)
     auto* contracts = screen<ContractQueriesMenu>(tradeslot::kContractMenu);
     openFromMenu(QStringLiteral("合约查询"), contracts);
     EXPECT_EQ(contracts->title(), QStringLiteral("合约查询"));
-    EXPECT_EQ(contracts->array().size(), 4);
+    EXPECT_EQ(contracts->array().size(), 6);
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_contract_menu"));
     struct Route {
         int row;

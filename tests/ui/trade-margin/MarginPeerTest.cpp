@@ -16,7 +16,7 @@ TEST_F(MarginPeerTest, FinancingBuyOpensAContractThatCashRepaymentSettles)
     set(QStringLiteral("fill_rule"), QStringLiteral("none"));
     auto* menu = screen<MarginMenu>(tradeslot::kMarginMenu);
     EXPECT_EQ(menu->title(), QStringLiteral("融资融券"));
-    ASSERT_EQ(menu->lists().size(), 7);
+    ASSERT_EQ(menu->lists().size(), 8);
     // After the login the collateral, credit and query sections are open.
     EXPECT_TRUE(menu->lists().at(0).opened);
     EXPECT_TRUE(menu->lists().at(1).opened);

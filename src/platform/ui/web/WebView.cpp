@@ -2,12 +2,18 @@
 
 #include "platform/LazyModule.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
 
 #include <unistd.h>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcUiWeb, "qnv.ui.web")
 
@@ -50,7 +56,82 @@ private:
                         kWebPageFactorySymbol};
 };
 
+// What the failure page names: the address's host, or the file of a local
+// page, or the address itself.
+QString failedPlace(const QUrl& url)
+{
+    if (!url.host().isEmpty())
+        return url.host();
+    if (url.isLocalFile())
+        return url.fileName();
+    return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+const QString kRetryHint = QStringLiteral("请检查网络连接后点击重试");
+
 } // namespace
+
+// The view's own page for a load that failed: what happened, where, and a
+// button that tries again.
+class WebView::FailureView : public View {
+public:
+    explicit FailureView(WebView* owner) : View(owner->bounds())
+    {
+        setBackgroundColor(QColor(0xf2, 0xf2, 0xf2));
+        m_title = addLabel(Fonts::boldSystemFont(18), QColor(0x33, 0x33, 0x33));
+        m_title->setText(QStringLiteral("网页无法打开"));
+        m_place = addLabel(Fonts::systemFont(15), QColor(0x55, 0x55, 0x55));
+        m_place->setNumberOfLines(2);
+        m_hint = addLabel(Fonts::systemFont(14), QColor(0x88, 0x88, 0x88));
+        m_retry = new Button(Button::Type::Custom);
+        m_retry->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
+        m_retry->setTitle(QStringLiteral("重试"));
+        m_retry->titleLabel()->setFont(Fonts::boldSystemFont(15));
+        m_retry->addTarget(Control::TouchUpInside, [owner](Control&) { owner->retryFailedLoad(); });
+        addSubview(m_retry);
+    }
+
+    [[nodiscard]] Button* retry() const { return m_retry; }
+
+    void showFailed(const QString& place)
+    {
+        m_place->setText(place);
+        m_hint->setText(kRetryHint);
+        m_retry->setEnabled(true);
+    }
+    void showRetrying()
+    {
+        m_hint->setText(QStringLiteral("正在重新加载..."));
+        m_retry->setEnabled(false);
+    }
+
+    void layoutSubviews() override
+    {
+        const qreal width = bounds().width();
+        const qreal top = qMax<qreal>(16, bounds().height() * 0.28);
+        m_title->setFrame(RectF(10, top, width - 20, 26));
+        m_place->setFrame(RectF(10, top + 32, width - 20, 40));
+        m_hint->setFrame(RectF(10, top + 76, width - 20, 20));
+        m_retry->setFrame(RectF((width - 120) / 2, top + 112, 120, 36));
+    }
+
+private:
+    Label* addLabel(const QFont& font, const QColor& color)
+    {
+        auto* label = new Label(RectF());
+        label->setFont(font);
+        label->setTextColor(color);
+        label->setBackgroundColor(Qt::transparent);
+        label->setTextAlignment(TextAlignment::Center);
+        addSubview(label);
+        return label;
+    }
+
+    Label* m_title;
+    Label* m_place;
+    Label* m_hint;
+    Button* m_retry;
+};
 
 void WebView::prepareApplication()
 {
@@ -98,6 +179,8 @@ bool WebView::ensurePage()
     if (!m_page) {
         if (factory)
             qCWarning(lcUiWeb) << "the web engine module refused to make a page";
+        if (m_pendingUrl.isValid())
+            showFailure(std::exchange(m_pendingUrl, QUrl()));
         if (m_delegate)
             m_delegate->didFailLoad(*this, QStringLiteral("no web engine"));
         return false;
@@ -123,6 +206,12 @@ void WebView::pageLoadStarted()
 void WebView::pageLoadFinished(bool ok)
 {
     m_loading = false;
+    // The engine's own error page stays hidden under the view's.
+    const QUrl loaded = std::exchange(m_pendingUrl, QUrl());
+    if (ok)
+        hideFailure();
+    else if (loaded.isValid())
+        showFailure(loaded);
     static bool shownOne = false;
     if (ok && !shownOne) {
         shownOne = true;
@@ -153,6 +242,7 @@ bool WebView::acceptNavigation(const QUrl& url, WebNavigationType type, bool mai
 {
     if (!mainFrame)
         return url.scheme() != u"http" && url.scheme() != u"https" ? true : isHostAllowed(url);
+    m_pendingUrl = QUrl();
     QUrl offered = url;
     if (url.scheme() == u"data" && m_htmlPending) {
         offered = m_htmlBase.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_htmlBase;
@@ -171,6 +261,8 @@ bool WebView::acceptNavigation(const QUrl& url, WebNavigationType type, bool mai
             m_delegate->didFailLoad(*this, QStringLiteral("host not allowed"));
         return false;
     }
+    if (scheme == u"http" || scheme == u"https" || url.isLocalFile())
+        m_pendingUrl = url;
     return true;
 }
 
@@ -194,6 +286,7 @@ bool WebView::isHostAllowed(const QUrl& url) const
 void WebView::loadRequest(const QUrl& url)
 {
     m_htmlPending = false;
+    m_pendingUrl = url;
     if (ensurePage())
         m_page->load(url);
 }
@@ -204,6 +297,7 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
         return;
     m_htmlBase = baseUrl;
     m_htmlPending = true;
+    m_pendingUrl = QUrl();
     if (ensurePage())
         m_page->setHtml(html, baseUrl);
 }
@@ -272,8 +366,59 @@ void WebView::setScalesPageToFit(bool scales)
         m_page->setZoomFactor(1.0);
 }
 
+void WebView::showFailure(const QUrl& url)
+{
+    m_failedUrl = url;
+    if (!m_failure) {
+        m_failure = new FailureView(this);
+        addSubview(m_failure);
+    }
+    m_failure->showFailed(failedPlace(url));
+    m_failure->setFrame(bounds());
+    m_failure->layoutIfNeeded();
+    m_failure->setHidden(false);
+    bringSubviewToFront(m_failure);
+    if (m_page)
+        m_page->widget()->setVisible(false);
+}
+
+void WebView::hideFailure()
+{
+    m_failedUrl = QUrl();
+    if (m_failure)
+        m_failure->setHidden(true);
+    if (m_page)
+        m_page->widget()->setVisible(true);
+}
+
+bool WebView::isShowingFailure() const
+{
+    return m_failure && !m_failure->isHidden();
+}
+
+View* WebView::failureView() const
+{
+    return m_failure;
+}
+
+Button* WebView::retryButton() const
+{
+    return m_failure ? m_failure->retry() : nullptr;
+}
+
+void WebView::retryFailedLoad()
+{
+    if (!m_failedUrl.isValid())
+        return;
+    if (m_failure)
+        m_failure->showRetrying();
+    loadRequest(m_failedUrl);
+}
+
 void WebView::layoutSubviews()
 {
+    if (m_failure)
+        m_failure->setFrame(bounds());
     if (!m_page)
         return;
     const QPointF origin = contentOriginInWidget();

@@ -15,6 +15,12 @@
 //   is set) is refused with one warning and a didFailLoad().
 // loadHTMLString() offers its base URL to the delegate, as the platform did.
 //
+// A page that cannot be shown (the address unreachable, refused or timed
+// out, or no web engine) is replaced by the view's own page: "网页无法打开",
+// the address's host and a "重试" button that loads the address again; the
+// engine's own error page is never shown. The delegate still gets
+// didFailLoad(). A navigation the view or its delegate refused shows none.
+//
 // Call WebView::prepareApplication() before the QApplication is created.
 // Main thread only.
 
@@ -28,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+class Button;
+class Label;
 class WebView;
 
 class WebViewDelegate {
@@ -103,6 +111,15 @@ public:
     [[nodiscard]] QWidget* engineView() const;
     void layoutSubviews() override;
 
+    // The page of a failed load, while it shows.
+    [[nodiscard]] bool isShowingFailure() const;
+    // The address that could not be loaded (empty when none failed).
+    [[nodiscard]] QUrl failedUrl() const { return m_failedUrl; }
+    [[nodiscard]] View* failureView() const;
+    [[nodiscard]] Button* retryButton() const;
+    // What "重试" does: loads the failed address again.
+    void retryFailedLoad();
+
 private:
     // Opens the engine and makes the page when there is none; false when
     // the engine is not available.
@@ -121,4 +138,14 @@ private:
     bool m_scalesToFit = false;
     bool m_scriptsEnabled = true;
     qreal m_pageHeight = 0;
+
+    // The failure page over the engine's widget.
+    void showFailure(const QUrl& url);
+    void hideFailure();
+    class FailureView;
+    FailureView* m_failure = nullptr;
+    QUrl m_failedUrl;
+    // The address of the main-frame load under way (one the view let
+    // start); empty once it ended.
+    QUrl m_pendingUrl;
 };
