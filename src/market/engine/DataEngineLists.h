@@ -15,7 +15,8 @@
 //
 // The two stock lists are written within a second of each change (a
 // DeferredSave each), so that a crash loses none; a screen that edits
-// selfselstocklist in place says so with selfSelListChanged().
+// one of them in place says so with selfSelListChanged() or
+// historyListChanged().
 //
 // Main thread only.
 
@@ -70,6 +71,8 @@ public:
     void addHistoryStock(const char* code);  // zero-terminated UTF-8
     void delHistoryStock(const QString& code);
     void delHistoryStock(const char* code);
+    // historystocklist was changed in place: it is written within a second.
+    void historyListChanged() { m_historySave.changed(); }
 
     // Small list helpers for the screens; a null list or value does nothing.
     static void addKeyValue(const QString& value, QStringList* dataArray);
