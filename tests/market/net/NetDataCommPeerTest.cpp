@@ -8,13 +8,12 @@
 
 #include "peers/GateProxy.h"
 #include "peers/PeerProcess.h"
+#include "peers/SilentServer.h"
 #include "platform/Clock.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 using namespace qnvtest;
 
@@ -91,28 +90,6 @@ QStringList staticQuoteCodes(const QList<QByteArray>& blocks)
     }
     return codes;
 }
-
-// A server that accepts connections, reads what comes and never answers.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                ++connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] { received += socket->readAll().size(); });
-            }
-        });
-    }
-    QByteArray address() const { return "127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
-
-    int connections = 0;
-    qint64 received = 0;
-
-private:
-    QTcpServer m_server;
-};
 
 class NetDataCommPeerTest : public NetDataCommFixture {
 protected:
