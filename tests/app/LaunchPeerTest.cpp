@@ -353,16 +353,16 @@ TEST_F(LaunchPeerTest, ServerClosingAfterEachAnswerCostsReconnectsNotTimeouts)
 // and finishes on the live one; none draws it twice.
 TEST_F(LaunchPeerTest, ASilentManagementServerIsDrawnOnceAndTheLaunchFinishes)
 {
+    const QByteArray live = "127.0.0.1:" + QByteArray::number(marketPeer.port(QStringLiteral("manage")));
     for (const bool silentFirst : {true, false}) {
         int drawn = 0;
         for (int launch = 0; launch < 12 && (launch < 2 || drawn == 0); ++launch) {
             SCOPED_TRACE(testing::Message() << (silentFirst ? "silent first" : "silent last") << ", launch " << launch);
-            if (!silentFirst || launch > 0) {  // a new launch with fresh peers and documents
-                TearDown();
-                SetUp();
+            if (!silentFirst || launch > 0) {  // a new launch, with empty documents
+                endLaunch();
+                freshState();
             }
             qnvtest::SilentServer silent;
-            const QByteArray live = "127.0.0.1:" + QByteArray::number(marketPeer.port(QStringLiteral("manage")));
             qputenv("QNV_MANAGE_SERVERS", silentFirst ? silent.address() + ',' + live : live + ',' + silent.address());
             QElapsedTimer sinceStart;
             sinceStart.start();
