@@ -14,13 +14,26 @@ before it execs qnv and reads the application's log as it comes:
               that log it), and how long opening the engine for it took
               ("web engine opened after ..., in N ms")
 
-Memory is read from /proc when the home screen has its data (+0.3 s), and
-again `--settle` seconds later, when the home screen's news page has had
-time to come: the application's resident and proportional set sizes, its
-threads, and the web engine's helper processes (any descendants) with their
-proportional set size.
+Memory is read from /proc when the home screen has its data (+0.3 s;
+offline, after the first frame), and again `--settle` seconds later: the
+application's resident and proportional set sizes, its threads, and the web
+engine's helper processes (any descendants) with their proportional set
+size. A launch that shows no web page has none.
 
   python3 bench/launch.py [--build DIR ...] [--runs N] [--settle S] [--anchor] [--json FILE]
+                          [--session S | --web] [--offline]
+
+With --session S (on the virtual X server only) each run then goes on for
+S seconds of market screens, clicked as a user would through the XTEST
+extension: the ranking list, a security's detail screen and back, the
+self-selected list, the home screen, round after round (no web page among
+them). Memory and helpers are read every 10 seconds; the figures are the
+largest seen and those at the end ("_session"). --offline points the
+management servers at a closed port (the market servers unreachable).
+With --web (Xvfb too) each run instead taps the home screen's 精品资讯 icon,
+a page of the information site, and gives the time from the tap to the
+page shown ("web_open_ms", the engine's opening included) and the memory
+and helpers a second later ("_web").
 
 Several --build folders run alternately, round after round, so that a load
 on the machine weighs on each alike. With --anchor, each round also starts
@@ -32,11 +45,13 @@ of each figure per build and the machine's load average. Linux only.
 """
 
 import argparse
+import ctypes
 import json
 import os
 import re
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
@@ -100,6 +115,105 @@ def start_display():
     return {'QT_QPA_PLATFORM': 'offscreen'}, None
 
 
+class XTest:
+    """Clicks on the virtual X server through the XTEST extension (libXtst),
+    at points of the application window (320 points wide, however scaled)."""
+
+    class Attributes(ctypes.Structure):
+        _fields_ = [('x', ctypes.c_int), ('y', ctypes.c_int), ('width', ctypes.c_int), ('height', ctypes.c_int),
+                    ('border_width', ctypes.c_int), ('depth', ctypes.c_int), ('visual', ctypes.c_void_p),
+                    ('root', ctypes.c_ulong), ('class_', ctypes.c_int), ('bit_gravity', ctypes.c_int),
+                    ('win_gravity', ctypes.c_int), ('backing_store', ctypes.c_int),
+                    ('backing_planes', ctypes.c_ulong), ('backing_pixel', ctypes.c_ulong),
+                    ('save_under', ctypes.c_int), ('colormap', ctypes.c_ulong), ('map_installed', ctypes.c_int),
+                    ('map_state', ctypes.c_int), ('all_event_masks', ctypes.c_long),
+                    ('your_event_mask', ctypes.c_long), ('do_not_propagate_mask', ctypes.c_long),
+                    ('override_redirect', ctypes.c_int), ('screen', ctypes.c_void_p)]
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL('libX11.so.6')
+        self.xtst = ctypes.CDLL('libXtst.so.6')
+        x11, xtst = self.x11, self.xtst
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XTest.Attributes)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError('cannot open display %s' % display)
+
+    def window(self):
+        """(x, y, width, height) of the largest mapped top-level window, or None."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x11.XQueryTree(self.dpy, self.x11.XDefaultRootWindow(self.dpy), ctypes.byref(root),
+                                   ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)):
+            return None
+        best = None
+        for i in range(count.value):
+            a = XTest.Attributes()
+            if self.x11.XGetWindowAttributes(self.dpy, children[i], ctypes.byref(a)) and a.map_state == 2:
+                if best is None or a.width * a.height > best[2] * best[3]:
+                    best = (a.x, a.y, a.width, a.height)
+        if children:
+            self.x11.XFree(children)
+        return best
+
+    def click(self, x, y):
+        where = self.window()
+        if not where:
+            return False
+        scale = where[2] / 320.0
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, where[0] + int(x * scale), where[1] + int(y * scale), 0)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 1, 0)
+        self.x11.XFlush(self.dpy)
+        time.sleep(0.08)
+        self.xtst.XTestFakeButtonEvent(self.dpy, 1, 0, 0)
+        self.x11.XFlush(self.dpy)
+        return True
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+# The session's clicks, in the window's points (320 x 568: status bar 20,
+# navigation bar 44 with the back button at its left, tool bar the last 40
+# with 首页 排行 自选 交易 更多): (what, x, y, seconds to stay). The first-run
+# notice's button first, then one round after another.
+FIRST_RUN_NOTICE = ('first-run notice', 160, 339, 2.0)
+TOOLBAR_Y = 547
+SESSION_ROUND = [
+    ('ranking', 101, TOOLBAR_Y, 3.0),
+    ('first row', 160, 125, 4.0),
+    ('back', 40, 41, 2.0),
+    ('second row', 160, 159, 4.0),
+    ('back', 40, 41, 2.0),
+    ('Shanghai tab', 160, 485, 3.0),
+    ('first row', 160, 125, 4.0),
+    ('back', 40, 41, 2.0),
+    ('self-selected', 165, TOOLBAR_Y, 3.0),
+    ('first row', 160, 125, 4.0),
+    ('back', 40, 41, 2.0),
+    ('home', 39, TOOLBAR_Y, 3.0),
+    ('index icon', 263, 100, 4.0),
+    ('first row', 160, 125, 4.0),
+    ('back', 40, 41, 2.0),
+    ('home', 39, TOOLBAR_Y, 3.0),
+]
+# The home screen's icon of the information site's news page.
+WEB_PAGE_ICON = ('精品资讯', 160, 280)
+
+
 def descendants(pid):
     children = {}
     for entry in os.listdir('/proc'):
@@ -142,7 +256,52 @@ def memory(pid):
     }
 
 
-def run_once(exe, env, settle, timeout, until='home_data'):
+def run_session(proc, xtest, seconds):
+    """Clicks through the market screens for `seconds`; memory every 10 s."""
+    samples = []
+    end = time.monotonic() + seconds
+    next_sample = time.monotonic()
+    step = 0
+    while time.monotonic() < end and proc.poll() is None:
+        _what, x, y, stay = FIRST_RUN_NOTICE if step == 0 else SESSION_ROUND[(step - 1) % len(SESSION_ROUND)]
+        step += 1
+        xtest.click(x, y)
+        until = min(end, time.monotonic() + stay)
+        while time.monotonic() < until and proc.poll() is None:
+            if time.monotonic() >= next_sample:
+                samples.append(memory(proc.pid))
+                next_sample += 10
+            time.sleep(0.05)
+    samples.append(memory(proc.pid))
+    result = {k + '_session': v for k, v in samples[-1].items()}
+    result.update({k + '_session_max': max(s[k] for s in samples) for k in ('rss_mb', 'helpers', 'helpers_pss_mb')})
+    result['clicks'] = step
+    result['rss_mb_samples'] = [round(s['rss_mb'], 1) for s in samples]
+    return result
+
+
+def open_web_page(proc, xtest, seen, t0, timeout):
+    """Taps the home screen's 精品资讯 icon, whose screen is a page of the
+    information site: the time from the tap to the page shown, and memory
+    and helpers a second later."""
+    _what, x, y, stay = FIRST_RUN_NOTICE
+    xtest.click(x, y)
+    time.sleep(stay)
+    _what, x, y = WEB_PAGE_ICON
+    xtest.click(x, y)
+    tap = (time.monotonic() - t0) * 1000.0
+    deadline = time.monotonic() + timeout
+    while 'web_page' not in seen and time.monotonic() < deadline and proc.poll() is None:
+        time.sleep(0.002)
+    result = {}
+    if 'web_page' in seen:
+        result['web_open_ms'] = seen['web_page'] - tap
+        time.sleep(1.0)
+        result.update({k + '_web': v for k, v in memory(proc.pid).items()})
+    return result
+
+
+def run_once(exe, env, settle, timeout, until='home_data', session=0, xtest=None, offline=False, web=False):
     documents = tempfile.mkdtemp(prefix='qnv-launch-')
     os.chmod(documents, 0o700)
     env = dict(env, QNV_DOCUMENTS_DIR=documents)
@@ -166,15 +325,21 @@ def run_once(exe, env, settle, timeout, until='home_data'):
     result = {}
     try:
         deadline = t0 + timeout
-        while until not in seen and time.monotonic() < deadline and proc.poll() is None:
+        # Offline there is no home data: the readings follow the first frame.
+        ready = 'mapped' if offline else until
+        while ready not in seen and time.monotonic() < deadline and proc.poll() is None:
             time.sleep(0.002)
-        if until == 'home_data' and 'home_data' in seen:
+        if until == 'home_data' and ready in seen:
             time.sleep(0.3)
             result.update({k + '_home': v for k, v in memory(proc.pid).items()})
             end = time.monotonic() + settle
             while time.monotonic() < end and proc.poll() is None:
                 time.sleep(0.05)
             result.update({k + '_settled': v for k, v in memory(proc.pid).items()})
+            if web and xtest:
+                result.update(open_web_page(proc, xtest, seen, t0, timeout))
+            elif session > 0 and xtest:
+                result.update(run_session(proc, xtest, session))
     finally:
         helpers = descendants(proc.pid)
         try:
@@ -209,7 +374,14 @@ def main():
                         help='time the bare Qt Widgets window in the same rounds (default: the first '
                              'build\'s bench/qnv_bare_window)')
     parser.add_argument('--json', help='write every run to this file')
+    parser.add_argument('--session', type=float, default=0,
+                        help='seconds of market screens clicked after the settle reading (virtual X server only)')
+    parser.add_argument('--offline', action='store_true', help='the market servers unreachable')
+    parser.add_argument('--web', action='store_true',
+                        help='after the settle reading, open the first web page by a tap (instead of a session)')
     args = parser.parse_args()
+    if args.web and args.session > 0:
+        parser.error('--web and --session are separate runs')
     builds = args.build or ['build/release']
     exes = []
     for build in builds:
@@ -226,6 +398,11 @@ def main():
         sys.exit('no %s: build the qnv_bare_window target first' % anchor)
 
     display_env, xvfb = start_display()
+    xtest = None
+    if args.session > 0 or args.web:
+        if display_env.get('QT_QPA_PLATFORM') != 'xcb':
+            sys.exit('--session and --web need the virtual X server (Xvfb)')
+        xtest = XTest(display_env['DISPLAY'])
     peers = []
     try:
         trade = Peer('trade_peer.py')
@@ -237,8 +414,14 @@ def main():
         site = 'http://127.0.0.1:%d' % web.ports['http']
         env = dict(os.environ)
         env.update(display_env)
+        manage = '127.0.0.1:%d' % market.ports['manage']
+        if args.offline:
+            # A port nobody listens on: bound and closed again.
+            with socket.socket() as closed:
+                closed.bind(('127.0.0.1', 0))
+                manage = '127.0.0.1:%d' % closed.getsockname()[1]
         env.update({
-            'QNV_MANAGE_SERVERS': '127.0.0.1:%d' % market.ports['manage'],
+            'QNV_MANAGE_SERVERS': manage, 'QNV_SCREEN_HEIGHT': '568',
             'QNV_NEWS_SITE': site, 'QNV_COMMUNITY_SITE': site, 'QNV_PAYMENT_SITE': site,
             'QNV_PARTNER_SITE': site,
             'QT_LOGGING_RULES': 'qnv.app.info=true;qnv.ui.home.info=true;qnv.ui.web.info=true',
@@ -256,7 +439,8 @@ def main():
                 anchors.append(run_once(anchor, env, args.settle, args.timeout, until='mapped'))
             for build, exe in zip(builds, exes):
                 loads.append(os.getloadavg()[0])
-                results[build].append(run_once(exe, env, args.settle, args.timeout))
+                results[build].append(run_once(exe, env, args.settle, args.timeout, session=args.session,
+                                               xtest=xtest, offline=args.offline, web=args.web))
     finally:
         for peer in reversed(peers):
             peer.stop()
@@ -268,7 +452,9 @@ def main():
           % (display_env.get('QT_QPA_PLATFORM', 'xcb on $DISPLAY'), min(loads), max(loads), os.cpu_count()))
     keys = ['mapped_ms', 'home_data_ms', 'web_page_ms', 'engine_open_ms', 'rss_mb_home', 'pss_mb_home', 'threads_home',
             'helpers_home', 'rss_mb_settled', 'pss_mb_settled', 'threads_settled', 'helpers_settled',
-            'helpers_pss_mb_settled']
+            'helpers_pss_mb_settled', 'clicks', 'rss_mb_session', 'pss_mb_session', 'helpers_session',
+            'rss_mb_session_max', 'helpers_session_max', 'helpers_pss_mb_session_max', 'web_open_ms', 'rss_mb_web',
+            'helpers_web', 'helpers_pss_mb_web']
     for build in builds:
         print('\n%s (%d runs): median [min-max]' % (build, len(results[build])))
         for key in keys:

@@ -8,12 +8,20 @@
 #             function catalogue's reply parsers behind the engine's dispatcher
 #   plist     the documents folder's property lists (PlistStore::fromData)
 #   speech    the speech recognition service's answer
+#   chat      the chat connection's framing and server packets
+#   chatweb   the chat's HTTP answers (authentication, seat state, history,
+#             system messages)
+#   vcard     the contacts file
+#   nmea      NMEA sentences of the position source
 #   ticker    the news ticker's XML document
 #   webjson   the information site's JSON documents (stock-list
 #             configuration, HK risk tips, forecast list, chart and detail)
 #   url       outside web addresses through UrlPolicy
 #   channel   the local channel's frames, push payloads and URL-scheme
 #             addresses through the application delegate
+#   geocode   the geocoding service's answer
+#   hotline   the firm's hotline file
+#   econtract the e-contract document sets and choice lists
 # (the binaries' own names, such as market_frame_fuzz, work too)
 #
 # usage: scripts/fuzz.sh [target] [seconds]   (default: market, 600)
@@ -40,10 +48,17 @@ binary_of() {
     trade) echo trade_frame_fuzz ;;
     plist) echo plist_fuzz ;;
     speech) echo speech_answer_fuzz ;;
+    chat) echo chat_frame_fuzz ;;
+    chatweb) echo chat_answer_fuzz ;;
+    vcard) echo vcard_fuzz ;;
+    nmea) echo nmea_fuzz ;;
     ticker) echo news_ticker_fuzz ;;
     webjson) echo web_json_fuzz ;;
     url) echo url_policy_fuzz ;;
     channel) echo local_channel_fuzz ;;
+    geocode) echo geocode_answer_fuzz ;;
+    hotline) echo hotline_fuzz ;;
+    econtract) echo econtract_fuzz ;;
     *_fuzz) echo "$1" ;;
     *) return 1 ;;
   esac
@@ -58,11 +73,13 @@ seeder_of() {
 max_len_of() {
   case "$1" in
     market_answer_fuzz) echo 16384 ;;
-    local_channel_fuzz | web_json_fuzz | news_ticker_fuzz | plist_fuzz) echo 65536 ;;
+    local_channel_fuzz | web_json_fuzz | news_ticker_fuzz | plist_fuzz | vcard_fuzz | chat_answer_fuzz) echo 65536 ;;
     *) echo 8192 ;;
   esac
 }
-all="market_frame_fuzz market_answer_fuzz trade_frame_fuzz plist_fuzz speech_answer_fuzz news_ticker_fuzz web_json_fuzz url_policy_fuzz local_channel_fuzz"
+all="market_frame_fuzz market_answer_fuzz trade_frame_fuzz plist_fuzz speech_answer_fuzz chat_frame_fuzz
+  chat_answer_fuzz vcard_fuzz nmea_fuzz news_ticker_fuzz web_json_fuzz url_policy_fuzz local_channel_fuzz
+  geocode_answer_fuzz hotline_fuzz econtract_fuzz"
 
 configure() {
   # Every library instrumented for the fuzzer; the views need the UI build.
@@ -76,7 +93,8 @@ if [ "${1:-}" = --build-only ]; then
   configure
   # The targets below the view layer first: they can run while the rest builds.
   cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target market_frame_fuzz market_answer_fuzz \
-    trade_frame_fuzz plist_fuzz speech_answer_fuzz make_seeds make_answer_seeds make_trade_seeds
+    trade_frame_fuzz plist_fuzz speech_answer_fuzz chat_frame_fuzz chat_answer_fuzz vcard_fuzz nmea_fuzz \
+    make_seeds make_answer_seeds make_trade_seeds
   # shellcheck disable=SC2086
   cmake --build "$out/build" -j "${QNV_FUZZ_JOBS:-3}" --target $all
   exit 0
@@ -95,7 +113,7 @@ if [ $# -gt 0 ]; then
   case "$1" in
     *[!0-9]*)
       if ! binary=$(binary_of "$1"); then
-        echo "usage: $0 [all|market|answers|trade|plist|speech|ticker|webjson|url|channel] [seconds]" >&2
+        echo "usage: $0 [all|market|answers|trade|plist|speech|chat|chatweb|vcard|nmea|ticker|webjson|url|channel|geocode|hotline|econtract] [seconds]" >&2
         exit 2
       fi
       target=$1; shift ;;

@@ -4,6 +4,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -44,6 +45,28 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kH
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Runs the event loop until the condition holds or the time is up, handing
+// `advance` the real seconds that passed since its last call (at most 0.05
+// at a time) on every turn: a fake clock moved by it keeps up with the real
+// time that the peers' answers take.
+inline bool waitKeepingUp(const std::function<bool()>& condition, const std::function<void(double)>& advance,
+                          int timeoutMs = kHangMs)
+{
+    QElapsedTimer real;
+    real.start();
+    qint64 last = 0;
+    while (!condition()) {
+        if (real.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ::usleep(2000);
+        const qint64 now = real.elapsed();
+        advance(double(qMin<qint64>(now - last, 50)) / 1000.0);
+        last = now;
     }
     return true;
 }

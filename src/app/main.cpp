@@ -29,6 +29,7 @@
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -42,6 +43,12 @@ void complain(const QString& text)
 
 int main(int argc, char** argv)
 {
+    // Large blocks (a view's drawing or a chart's layer: hundreds of
+    // kilobytes each) get pages of their own, which go back to the system
+    // when a screen taken off screen frees them. By default glibc raises
+    // this threshold after the first such free and keeps later blocks in
+    // the heap, which does not shrink.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     (void)Application::shared();  // starts the launch clock of the timing log
     Screen::applyScaleSetting();
     prepareMarketScreens();

@@ -13,13 +13,18 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/web/WebView.h"
+#include "ui/browser/BroPageController.h"
 #include "util/Util.h"
 #include "TestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
@@ -201,6 +206,57 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
     ASSERT_FALSE(logins.isEmpty());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QString());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
+}
+
+namespace {
+
+// A secret store whose reads answer only once the test lets them, as a
+// keychain that is slow to start would.
+class HeldStore : public SecretStore::MemoryBackend {
+public:
+    void read(const QString& service, const QString& key, SecretStore::ReadCallback done) override
+    {
+        if (!holding) {
+            MemoryBackend::read(service, key, std::move(done));
+            return;
+        }
+        held.push_back([this, service, key, done] { MemoryBackend::read(service, key, done); });
+    }
+    void release()
+    {
+        holding = false;
+        for (const auto& answer : std::exchange(held, {}))
+            answer();
+    }
+    bool holding = true;
+    std::vector<std::function<void()>> held;
+};
+
+} // namespace
+
+// The remembered password comes from the secret store after the start: the
+// launch goes on, and its login waits for the password instead of sending
+// the name without it (which the server would refuse).
+TEST_F(LaunchPeerTest, TheStartUpLoginWaitsForAPasswordTheStoreHandsBackLate)
+{
+    auto held = std::make_shared<HeldStore>();
+    secrets = held;
+    SecretStore::setBackendForTesting(held);
+    saveMarketUser(QStringLiteral("demo"), QStringLiteral("demo123"));
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+    const auto logins = [&] {
+        return marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            .value(QStringLiteral("logins")).toArray();
+    };
+    EXPECT_TRUE(logins().isEmpty()) << "a login went before the password was read";
+    ASSERT_FALSE(held->held.empty());
+    held->release();
+    ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }));
+    const QJsonArray sent = logins();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().toObject().value(QStringLiteral("username")).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(sent.first().toObject().value(QStringLiteral("password_len")).toInt(), 7);
 }
 
 namespace {
@@ -411,4 +467,73 @@ TEST_F(LaunchPeerTest, RestartedMarketServerIsBackInUseWithinTheCap)
     EXPECT_TRUE(answered);
     EXPECT_FALSE(comm->bInitStatus);
     EXPECT_EQ(comm->serverPort, marketPeer.port(QStringLiteral("market")));
+}
+
+namespace {
+
+// The whole application as main() starts it.
+class LaunchWebEngineTest : public RoadFixture {};
+
+// The web engine's helper processes below this one (Chromium's zygote,
+// renderers, utility processes: the engine's QtWebEngineProcess).
+QSet<qint64> webEngineHelpers()
+{
+    QHash<qint64, qint64> parents;
+    QHash<qint64, QByteArray> names;
+    for (const QFileInfo& entry : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.fileName().toLongLong(&number);
+        QFile stat(entry.filePath() + QStringLiteral("/stat"));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (close < 0 || rest.size() < 2)
+            continue;
+        parents.insert(pid, rest.at(1).toLongLong());
+        names.insert(pid, line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1));
+    }
+    QSet<qint64> helpers;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        if (!names.value(it.key()).startsWith("QtWebEngine"))
+            continue;
+        for (qint64 up = it.value(); up > 1; up = parents.value(up, 0)) {
+            if (up == getpid()) {
+                helpers.insert(it.key());
+                break;
+            }
+        }
+    }
+    return helpers;
+}
+
+} // namespace
+
+// The home screen's news page is not on screen: a launch that shows no web
+// page makes no web view and opens no web engine, however long it then runs.
+// (In a process of its own: the engine, once open, stays for the process.)
+TEST_F(LaunchWebEngineTest, ALaunchThatShowsNoWebPageOpensNoWebEngine)
+{
+    FakeClock clock;
+    Qnv_IphoneAppDelegate* d = start();
+    DataEngine* engine = DataEngine::Instance();
+    // The launch's timers run on the fake clock, kept up with real time
+    // while the launch talks to the peers.
+    ASSERT_TRUE(qnvtest::waitKeepingUp(
+        [&] {
+            return !d->bInit() && (!engine->stocklistlist.isEmpty() || !engine->mainpageselfselstocklist.isEmpty());
+        },
+        [&](double seconds) { clock.advance(seconds); }))
+        << "stage " << d->progFlag();
+    QnvMainScreenController* home = manager()->homeScreen();
+    ASSERT_NE(home, nullptr);
+    auto* news = dynamic_cast<BroPageController*>(home->broController());
+    ASSERT_NE(news, nullptr) << "the real news page, as main() registers it";
+    clock.advance(60);
+    uitest::drain(10);
+    EXPECT_EQ(news->subWebView(), nullptr) << "the news page was loaded off screen";
+    EXPECT_FALSE(WebView::isEngineLoaded());
+    EXPECT_TRUE(webEngineHelpers().isEmpty()) << "a web-engine process started";
 }

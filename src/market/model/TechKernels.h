@@ -16,7 +16,9 @@
 #include <QtCore/QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace techkernels {
@@ -51,6 +53,11 @@ inline void storeF(float* p, Vf v)
     std::memcpy(p, &v, sizeof v);
 }
 
+inline void storeI(int* p, Vi v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
 inline Vf splat(float x)
 {
     return Vf{x, x, x, x};
@@ -65,6 +72,16 @@ inline Vf toFloat(Vi v)
 inline Vf absF(Vf v)
 {
     return v < 0.0f ? -v : v;
+}
+
+// Square root of each lane, correctly rounded as std::sqrt is.
+inline Vf sqrtF(Vf v)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Vf{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 // Calls block(i) for blocks of `width` bars covering [from, n): i = from,
@@ -85,98 +102,60 @@ qsizetype forBlocks(qsizetype from, qsizetype n, qsizetype width, Block block)
     return n;
 }
 
-// One bar of up to four running float sums, one per lane (lanes beyond
-// Lanes stay as they are): add the bar's value and, in each lane whose
-// period is full, subtract the value leaving the window. `divisor` gets
-// what the lane's average divides by: the period once full, else the bars so
-// far (1 for the unused lanes).
-template <int Lanes, typename Value>
-Vf runningSumStep(const Value* values, qsizetype i, const int (&periods)[Lanes], Vf sum, Vf& divisor)
-{
-    static_assert(Lanes >= 1 && Lanes <= kLanes);
-    float leaving[kLanes] = {};
-    float divide[kLanes] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (int k = 0; k < Lanes; ++k) {
-        const qsizetype period = periods[k];
-        const bool isFull = period > 0 && i >= period;
-        leaving[k] = isFull ? static_cast<float>(values[i - period]) : 0.0f;
-        divide[k] = isFull ? static_cast<float>(period) : static_cast<float>(i + 1);
-    }
-    divisor = Vf{divide[0], divide[1], divide[2], divide[3]};
-    return (sum + static_cast<float>(values[i])) - Vf{leaving[0], leaving[1], leaving[2], leaving[3]};
-}
-
-// The rows from bar `from` on (n in all) of a calculator whose rows follow
-// running sums, continuing from the sums kept after the last two rows and
-// keeping them again; step(i, sum, row) fills row i and returns the sums
-// after it. False when the rows cannot be updated from there.
-template <typename Row, typename Step>
-bool updateRunningRows(QList<Row>& rows, qsizetype from, qsizetype n, MovingSums& sums, Step step)
-{
-    const qsizetype held = rows.size();
-    if (!TechLine::canUpdateFrom(from, held, n))
-        return false;
-    if (from == n)
-        return true;
-    Vf sum = loadF(from == held ? sums.last : sums.beforeLast);
-    resetTail(rows, from, n);
-    Vf beforeLast = sum;
-    for (qsizetype i = from; i < n; ++i) {
-        if (i == n - 1)
-            beforeLast = sum;
-        sum = step(i, sum, rows[i]);
-    }
-    storeF(sums.beforeLast, beforeLast);
-    storeF(sums.last, sum);
-    return true;
-}
-
 // Largest magnitude below which every integer is a float.
 constexpr qint64 kExactFloatInt = qint64(1) << 24;
 
 // out[i] = the best of x over the window of `window` values ending at i
-// (fewer at the start: from 0). Van Herk / Gil-Werman: maxima of each block
-// of `window` values from its start (prefix) and to its end (suffix); a
-// window spans at most two blocks, so its best is the suffix best of its
-// first value and the prefix best of its last.
-template <typename Better>
-void slidingExtreme(const int* x, qsizetype n, qsizetype window, int* out, Better better,
+// (fewer at the start: from 0). Doubling: after level L, m[j] is the best of
+// the 2^L values ending at j; a window of w values is two overlapping ones of
+// the largest 2^K <= w. The values are preceded by w - 1 copies of `worst`,
+// which no value beats, so that every window at a value lies within the
+// array; each level is a pass of four values at a time, in place from the
+// top down (a value is read before the level overwrites it).
+template <typename Best>
+void slidingExtreme(const int* x, qsizetype n, qsizetype window, int* out, int worst, Best best,
                     std::vector<int>& scratch)
 {
     if (n <= 0)
         return;
-    window = std::max<qsizetype>(window, 1);
-    scratch.resize(static_cast<size_t>(n));
-    int* suffix = scratch.data();
-    for (qsizetype b = 0; b < n; b += window) {
-        const qsizetype e = std::min(b + window, n);
-        int run = x[b];
-        out[b] = run;
-        for (qsizetype i = b + 1; i < e; ++i) {
-            run = better(run, x[i]);
-            out[i] = run;
-        }
-        run = x[e - 1];
-        suffix[e - 1] = run;
-        for (qsizetype i = e - 2; i >= b; --i) {
-            run = better(run, x[i]);
-            suffix[i] = run;
-        }
+    window = std::clamp<qsizetype>(window, 1, n);
+    const qsizetype pad = window - 1;
+    const qsizetype size = pad + n;
+    scratch.resize(static_cast<size_t>(size + kLanes));
+    int* m = scratch.data();
+    std::fill(m, m + pad, worst);
+    std::memcpy(m + pad, x, static_cast<size_t>(n) * sizeof(int));
+    qsizetype span = 1;
+    while (span * 2 <= window) {
+        // From the top: blocks of four, then the few left at the bottom.
+        qsizetype j = size - kLanes;
+        for (; j >= span; j -= kLanes)
+            storeI(m + j, best(loadI(m + j), loadI(m + j - span)));
+        for (qsizetype k = std::min(j + kLanes, size) - 1; k >= span; --k)
+            m[k] = best(Vi{m[k]}, Vi{m[k - span]})[0];
+        span *= 2;
     }
-    for (qsizetype i = window - 1; i < n; ++i)
-        out[i] = better(suffix[i - window + 1], out[i]);
+    const qsizetype rest = window - span;
+    const int* top = m + pad;
+    qsizetype i = 0;
+    for (; i + kLanes <= n; i += kLanes)
+        storeI(out + i, best(loadI(top + i), loadI(top + i - rest)));
+    for (; i < n; ++i)
+        out[i] = best(Vi{top[i]}, Vi{top[i - rest]})[0];
 }
 
 inline void slidingMax(const int* x, qsizetype n, qsizetype window, int* out,
                        std::vector<int>& scratch)
 {
-    slidingExtreme(x, n, window, out, [](int a, int b) { return a > b ? a : b; }, scratch);
+    slidingExtreme(x, n, window, out, std::numeric_limits<int>::min(),
+                   [](Vi a, Vi b) -> Vi { return a > b ? a : b; }, scratch);
 }
 
 inline void slidingMin(const int* x, qsizetype n, qsizetype window, int* out,
                        std::vector<int>& scratch)
 {
-    slidingExtreme(x, n, window, out, [](int a, int b) { return a < b ? a : b; }, scratch);
+    slidingExtreme(x, n, window, out, std::numeric_limits<int>::max(),
+                   [](Vi a, Vi b) -> Vi { return a < b ? a : b; }, scratch);
 }
 
 } // namespace techkernels

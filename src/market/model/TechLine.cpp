@@ -3,6 +3,7 @@
 #include "market/model/TechSeries.h"
 #include "util/Util.h"
 
+#include <atomic>
 #include <cmath>
 
 TechLine::~TechLine() = default;
@@ -40,8 +41,23 @@ bool TechLine::screenFrame(qsizetype rows, int count, int offset, qsizetype& fir
     return true;
 }
 
+namespace {
+std::atomic<quint64> g_techTextsMade{0};
+} // namespace
+
+quint64 techTextsMade()
+{
+    return g_techTextsMade.load(std::memory_order_relaxed);
+}
+
+void countTechText()
+{
+    g_techTextsMade.fetch_add(1, std::memory_order_relaxed);
+}
+
 QString techValueText(float value, int len, int dig)
 {
+    countTechText();
     if (!std::isfinite(value))
         return QStringLiteral("--");
     return Util::FormatDStr(value, len, dig);
@@ -52,6 +68,7 @@ void TechSeries::assign(const QList<KLineItem>& bars, bool isER)
     high.clear();
     low.clear();
     close.clear();
+    closeF.clear();
     vol.clear();
     rawVol.clear();
     update(bars, isER);
@@ -99,6 +116,7 @@ qsizetype TechSeries::update(const QList<KLineItem>& bars, bool adjusted, qsizet
     high.resize(size);
     low.resize(size);
     close.resize(size);
+    closeF.resize(size);
     vol.resize(size);
     rawVol.resize(size);
     // The bars are large records far apart: fetch a few ahead.
@@ -110,6 +128,7 @@ qsizetype TechSeries::update(const QList<KLineItem>& bars, bool adjusted, qsizet
             readBar<true>(first[i], high[i], low[i], close[i], rawVol[i]);
         else
             readBar<false>(first[i], high[i], low[i], close[i], rawVol[i]);
+        closeF[i] = static_cast<float>(close[i]);
         vol[i] = static_cast<float>(adjusted ? qint64(rawVol[i]) : Util::convertVal(rawVol[i]));
     }
     return alike;

@@ -22,6 +22,13 @@
 struct TechSeries;
 class TechLineSet;
 
+// How many row texts were made so far: every text getter of a row makes its
+// text through techValueText() or countTechText(), and the row fields hold
+// no text from anywhere else. A calculator whose rows were all cleared
+// while this count stood where it stands now holds no text.
+quint64 techTextsMade();
+void countTechText();
+
 class TechLine {
 public:
     TechLine() = default;
@@ -73,6 +80,45 @@ protected:
     // The frame of getMaxMinInfo(): on success first is the index of the
     // oldest bar on screen.
     static bool screenFrame(qsizetype rows, int count, int offset, qsizetype& first);
+
+    // Whether a row of this calculator may hold a text: one was made since
+    // its rows were last all cleared.
+    bool rowsMayHoldTexts() const { return m_textFreeAt != techTextsMade(); }
+    // Rows from `from` on as new rows (resetTail()).
+    template <typename Row>
+    void resetRowsFrom(QList<Row>& rows, qsizetype from, qsizetype n)
+    {
+        resetTail(rows, from, n, rowsMayHoldTexts());
+    }
+    // Makes rows hold n rows of zero values without texts, as new rows would
+    // be, reusing the rows and storage of an earlier calculation.
+    template <typename Row>
+    void resetRows(QList<Row>& rows, qsizetype n)
+    {
+        resetTail(rows, 0, n, rowsMayHoldTexts());
+        m_textFreeAt = techTextsMade();
+    }
+
+    // The same for rows whose every value from row `head` on the caller
+    // writes: only the values before head are zeroed, and the texts, if
+    // any, cleared.
+    template <typename Row>
+    void resetRowsToRewrite(QList<Row>& rows, qsizetype n, qsizetype head = 0)
+    {
+        if (rowsMayHoldTexts()) {
+            resetRows(rows, n);
+            return;
+        }
+        const qsizetype kept = std::min(rows.size(), std::clamp<qsizetype>(head, 0, n));
+        rows.resize(n);
+        Row* row = rows.data();
+        for (qsizetype i = 0; i < kept; ++i)
+            row[i].zeroValues();
+    }
+
+private:
+    // techTextsMade() when the rows were last all cleared.
+    quint64 m_textFreeAt = ~quint64(0);
 };
 
 // Running sums (up to four lanes) after the last two rows, kept by the
@@ -84,8 +130,9 @@ struct MovingSums {
 };
 
 // Text of an indicator value: FormatDStr/FormatDStr2 of value, or "--" when
-// the value is not finite.
+// the value is not finite. Counts as a text made (techTextsMade()).
 QString techValueText(float value, int len, int dig);
+
 
 // Drops a cached text (cheap when there is none).
 inline void clearText(QString& text)
@@ -95,21 +142,19 @@ inline void clearText(QString& text)
 }
 
 // Rows from `from` on as new rows, n rows in all: the rows before from are
-// kept, the others zero and without texts.
+// kept, the others zero and without texts. With mayHoldTexts false (no row
+// holds a text) only the values are zeroed.
 template <typename Row>
-void resetTail(QList<Row>& rows, qsizetype from, qsizetype n)
+void resetTail(QList<Row>& rows, qsizetype from, qsizetype n, bool mayHoldTexts)
 {
     const qsizetype kept = std::min(rows.size(), n);
     rows.resize(n);
     Row* row = rows.data();
-    for (qsizetype i = from; i < kept; ++i)
-        row[i].reset();
-}
-
-// Makes rows hold n rows of zero values without texts, as new rows would be,
-// reusing the rows and storage of an earlier calculation.
-template <typename Row>
-void resetRows(QList<Row>& rows, qsizetype n)
-{
-    resetTail(rows, 0, n);
+    if (mayHoldTexts) {
+        for (qsizetype i = from; i < kept; ++i)
+            row[i].reset();
+    } else {
+        for (qsizetype i = from; i < kept; ++i)
+            row[i].zeroValues();
+    }
 }

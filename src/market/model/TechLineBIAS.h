@@ -8,6 +8,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+struct BiasChain;
+
 class BIAS_VALUE {
 public:
     float dBIAS1 = 0.0f;
@@ -20,10 +22,15 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dBIAS1 = dBIAS2 = dBIAS3 = 0.0f;
+        zeroValues();
         clearText(strbias1);
         clearText(strbias2);
         clearText(strbias3);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dBIAS1 = dBIAS2 = dBIAS3 = 0.0f;
     }
 
     QString getBias1String();  // width 5, 2 decimals
@@ -51,5 +58,11 @@ protected:
     bool updateSeries(const TechSeries& series, qsizetype from) override;
 
 private:
+    friend class TechLineSet;
+    // The running averages over series: with n new rows (prepareChain), or
+    // without rows (emptyChain).
+    BiasChain prepareChain(const TechSeries& series);
+    BiasChain emptyChain(const TechSeries& series) const;
+
     MovingSums m_sums;
 };

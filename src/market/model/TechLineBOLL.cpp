@@ -68,10 +68,11 @@ inline Vf addSquare(Vf squares, Vf d)
 void CBOLL::calculateSeries(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_BollValue, n);
+    const qsizetype period = m_nBOLL1;
+    // Every value from bar N on is written.
+    resetRowsToRewrite(m_BollValue, n, period > 0 && n > period ? period : n);
     BOLL_VALUE* out = m_BollValue.data();
     const int* close = series.close.data();
-    const qsizetype period = m_nBOLL1;
     if (period <= 0 || n <= period)
         return;
 
@@ -91,8 +92,14 @@ void CBOLL::calculateSeries(const TechSeries& series)
         sum += close[i];
         if (i >= period)
             sum -= close[i - period];
-        means[i] = static_cast<float>(sum) / static_cast<float>(period);
+        means[i] = static_cast<float>(sum);
     }
+    const float divisor = static_cast<float>(period);
+    qsizetype b = 0;
+    for (; b + kLanes <= n; b += kLanes)
+        storeF(&means[b], loadF(&means[b]) / divisor);
+    for (; b < n; ++b)
+        means[b] = means[b] / divisor;
 
     // Sums of squares, 32 bars side by side, each added in window order.
     // While every sum stays below 2^31 the truncation is a plain round trip
@@ -155,9 +162,24 @@ void CBOLL::calculateSeries(const TechSeries& series)
         squares[i] = acc;
     }
 
-    for (qsizetype i = period; i < n; ++i) {
+    // Four bars at a time: IEEE division and square root give the same
+    // digits in a vector lane as in a scalar.
+    qsizetype i = period;
+    for (; i + kLanes <= n; i += kLanes) {
+        const Vf mean = loadF(&means[i]);
+        const Vf w = sqrtF(loadF(&squares[i]) / divisor) * width;
+        const Vf mid = mean / scale;
+        const Vf upper = (mean + w) / scale;
+        const Vf lower = (mean - w) / scale;
+        for (int l = 0; l < kLanes; ++l) {
+            out[i + l].m_fMidVal = mid[l];
+            out[i + l].m_fUpperVal = upper[l];
+            out[i + l].m_fLowerVal = lower[l];
+        }
+    }
+    for (; i < n; ++i) {
         const float mean = means[i];
-        const float sd = std::sqrt(squares[i] / static_cast<float>(period));
+        const float sd = std::sqrt(squares[i] / divisor);
         const float w = sd * width;
         out[i].m_fMidVal = mean / scale;
         out[i].m_fUpperVal = (mean + w) / scale;
@@ -170,7 +192,7 @@ bool CBOLL::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_BollValue.size(), n))
         return false;
-    resetTail(m_BollValue, from, n);
+    resetRowsFrom(m_BollValue, from, n);
     const qsizetype period = m_nBOLL1;
     if (period <= 0 || n <= period)
         return true;

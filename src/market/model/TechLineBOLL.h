@@ -20,10 +20,15 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        m_fMidVal = m_fUpperVal = m_fLowerVal = 0.0f;
+        zeroValues();
         clearText(strMidVal);
         clearText(strUpperVal);
         clearText(strLowerVal);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        m_fMidVal = m_fUpperVal = m_fLowerVal = 0.0f;
     }
 
     // Width of a price of the current security, 3 decimals.

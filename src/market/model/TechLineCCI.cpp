@@ -23,44 +23,76 @@ void CCCI::calCCIVal(bool isERData)
     calculateFromBars(isERData);
 }
 
+namespace {
+// The columns of a rebuild, shared by its serial and its other parts.
+thread_local std::vector<float> t_typical;
+thread_local std::vector<float> t_sums;
+thread_local std::vector<float> t_average;
+thread_local std::vector<float> t_deviation;
+} // namespace
+
 void CCCI::calculateSeries(const TechSeries& series)
 {
-    using namespace techkernels;
+    CciChain chain = prepareChain(series);
+    for (qsizetype i = 0; i < series.size(); ++i)
+        chain.step(i);
+    finishChain(series, chain);
+}
+
+CciChain CCCI::prepareChain(const TechSeries& series)
+{
     const qsizetype n = series.size();
-    resetRows(m_cciValue, n);
-    CCI_VALUE* out = m_cciValue.data();
+    const float N = m_nDays;
+    const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
+    // A whole N writes every value from bar N - 1 on.
+    const bool whole = period > 0 && static_cast<float>(period) == N;
+    resetRowsToRewrite(m_cciValue, n, whole ? period - 1 : n);
     const int* high = series.high.data();
     const int* low = series.low.data();
     const int* close = series.close.data();
-    const float N = m_nDays;
-    const float q = m_dQuotiety;
-    const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
-
     // Typical prices: an integer sum divided by 3 with truncation, then float.
-    thread_local std::vector<float> typical;
-    thread_local std::vector<float> average;
-    thread_local std::vector<float> deviation;
-    typical.resize(static_cast<size_t>(n));
-    average.resize(static_cast<size_t>(n));
-    deviation.resize(static_cast<size_t>(n));
+    for (std::vector<float>* v : {&t_typical, &t_sums, &t_average, &t_deviation})
+        v->resize(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const qint64 t = (qint64(high[i]) + low[i] + close[i]) / 3;
-        typical[i] = static_cast<float>(t);
+        t_typical[i] = static_cast<float>(t);
     }
+    CciChain chain;
+    chain.typical = t_typical.data();
+    chain.sums = t_sums.data();
+    chain.N = N;
+    chain.period = period;
+    return chain;
+}
 
-    float sum = 0.0f;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i == n - 1)
-            m_sums.beforeLast[0] = sum;
-        sum = sum + typical[i];
-        if (static_cast<float>(i) >= N && period > 0 && i >= period) {
-            sum = sum - typical[i - period];
-            average[i] = sum / N;
-        } else {
-            average[i] = sum / static_cast<float>(i + 1);
-        }
-    }
-    m_sums.last[0] = sum;
+void CCCI::finishChain(const TechSeries& series, const CciChain& chain)
+{
+    using namespace techkernels;
+    const qsizetype n = series.size();
+    CCI_VALUE* out = m_cciValue.data();
+    const float N = chain.N;
+    const float q = m_dQuotiety;
+    const qsizetype period = chain.period;
+    const std::vector<float>& typical = t_typical;
+    std::vector<float>& average = t_average;
+    std::vector<float>& deviation = t_deviation;
+    const float* sums = t_sums.data();
+    m_sums.beforeLast[0] = n >= 2 ? sums[n - 2] : 0.0f;
+    m_sums.last[0] = n >= 1 ? sums[n - 1] : 0.0f;
+
+    // The average divides by N once N bars are summed (the condition of
+    // the chain's subtraction), by the bars so far before: four bars at a
+    // time from there.
+    qsizetype full = 0;
+    while (full < n && !(static_cast<float>(full) >= N && period > 0 && full >= period))
+        ++full;
+    for (qsizetype i = 0; i < full; ++i)
+        average[i] = sums[i] / static_cast<float>(i + 1);
+    qsizetype a = full;
+    for (; a + kLanes <= n; a += kLanes)
+        storeF(&average[a], loadF(sums + a) / N);
+    for (; a < n; ++a)
+        average[a] = sums[a] / N;
 
     // Mean deviation: from bar i back, |T - A| added to a float total until N
     // bars (or bar 0) have been added. A whole N of at least 1 means the last
@@ -143,7 +175,7 @@ bool CCCI::updateSeries(const TechSeries& series, qsizetype from)
     const float q = m_dQuotiety;
     const qsizetype period = N >= 1.0f && N < 1.0e9f ? static_cast<qsizetype>(N) : 0;
     float sum = from == held ? m_sums.last[0] : m_sums.beforeLast[0];
-    resetTail(m_cciValue, from, n);
+    resetRowsFrom(m_cciValue, from, n);
     for (qsizetype i = from; i < n; ++i) {
         if (i == n - 1)
             m_sums.beforeLast[0] = sum;

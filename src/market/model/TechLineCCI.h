@@ -7,6 +7,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+struct CciChain;
+
 class CCI_VALUE {
 public:
     float dCCI = 0.0f;
@@ -15,8 +17,13 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dCCI = 0.0f;
+        zeroValues();
         clearText(strcci);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dCCI = 0.0f;
     }
 
     QString getCCIString();  // width 7, 2 decimals
@@ -41,6 +48,12 @@ protected:
     bool updateSeries(const TechSeries& series, qsizetype from) override;
 
 private:
+    friend class TechLineSet;
+    // The serial part: the running sum of the typical prices, bar by bar
+    // (prepareChain() makes n new rows), then the rest (finishChain()).
+    CciChain prepareChain(const TechSeries& series);
+    void finishChain(const TechSeries& series, const CciChain& chain);
+
     // The running sum of typical prices after the last two rows (lane 0).
     MovingSums m_sums;
 };

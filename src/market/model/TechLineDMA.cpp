@@ -74,10 +74,12 @@ void CDMA::calculateSeries(const TechSeries& series)
 {
     m_older = OlderSums();
     const qsizetype n = series.size();
-    resetRows(m_DMAValue, n);
-    DMA_VALUE* out = m_DMAValue.data();
     const qsizetype fast = m_nDMA1;
     const qsizetype slow = m_nDMA2;
+    // Every value from the first average of DDD on is written.
+    const bool some = fast > 0 && slow > 0 && fast <= slow && n > slow;
+    resetRowsToRewrite(m_DMAValue, n, some ? slow + kAMADays : n);
+    DMA_VALUE* out = m_DMAValue.data();
     if (fast <= 0 || slow <= 0 || fast > slow || n <= slow)
         return;
 
@@ -121,7 +123,7 @@ bool CDMA::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_DMAValue.size(), n))
         return false;
-    resetTail(m_DMAValue, from, n);
+    resetRowsFrom(m_DMAValue, from, n);
     const qsizetype fast = m_nDMA1;
     const qsizetype slow = m_nDMA2;
     if (fast <= 0 || slow <= 0 || fast > slow || n <= slow)

@@ -18,9 +18,14 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        m_fDDDVal = m_fAMAVal = 0.0f;
+        zeroValues();
         clearText(strDDDVal);
         clearText(strAMAVal);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        m_fDDDVal = m_fAMAVal = 0.0f;
     }
 
     QString getStrDDDVal();  // width 8, 2 decimals

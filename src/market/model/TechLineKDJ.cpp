@@ -73,7 +73,7 @@ bool CKDJ::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_kdjValue.size(), n))
         return false;
-    resetTail(m_kdjValue, from, n);
+    resetRowsFrom(m_kdjValue, from, n);
     KdjChain chain;
     chain.Kp = m_nKDays;
     chain.Dp = m_nDDays;
@@ -109,7 +109,7 @@ void CKDJ::calculateSeries(const TechSeries& series)
 KdjChain CKDJ::prepareChain(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_kdjValue, n);
+    resetRowsToRewrite(m_kdjValue, n);
     KDJ_VALUE* out = m_kdjValue.data();
     const int* high = series.high.data();
     const int* low = series.low.data();
@@ -152,19 +152,21 @@ KdjChain CKDJ::prepareChain(const TechSeries& series)
         const Vf value = (close / 1000.0f - L) * 100.0f / (H - L);
         return H - L < limit ? splat(100.0f) : value;
     };
+    // The chain takes rsv / Kp, worked out here four bars at a time.
     qsizetype i = 0;
     for (; i + kLanes <= n; i += kLanes) {
         storeF(&rsv[i], rsvOf4(toFloat(loadI(&highest[i])), toFloat(loadI(&lowest[i])),
-                               toFloat(loadI(close + i))));
+                               toFloat(loadI(close + i)))
+                            / Kp);
     }
     for (; i < n; ++i) {
-        rsv[i] = rsvOf(highest[i], lowest[i], close[i]);
+        rsv[i] = rsvOf(highest[i], lowest[i], close[i]) / Kp;
     }
 
     KdjChain chain;
     chain.Kp = Kp;
     chain.Dp = Dp;
-    chain.rsv = rsv.data();
+    chain.rsvTerm = rsv.data();
     chain.out = out;
     return chain;
 }

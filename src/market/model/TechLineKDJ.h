@@ -21,10 +21,15 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        K = D = J = 0.0f;
+        zeroValues();
         clearText(strk);
         clearText(strd);
         clearText(strj);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        K = D = J = 0.0f;
     }
 
     QString getKString();  // width 5, 2 decimals

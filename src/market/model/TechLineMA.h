@@ -9,6 +9,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+struct AverageChain;
+
 // One row of CMA or CVolume.
 class MA_VALUE {
 public:
@@ -24,11 +26,16 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dMA1 = dMA2 = dMA3 = dMA4 = 0.0f;
+        zeroValues();
         clearText(strma1);
         clearText(strma2);
         clearText(strma3);
         clearText(strma4);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dMA1 = dMA2 = dMA3 = dMA4 = 0.0f;
     }
 
     // The average rounded to a whole raw price and formatted as a price of
@@ -61,6 +68,12 @@ protected:
     bool updateSeries(const TechSeries& series, qsizetype from) override;
 
 private:
+    friend class TechLineSet;
+    // The running averages over series: with n new rows (prepareChain), or
+    // without rows (emptyChain).
+    AverageChain prepareChain(const TechSeries& series);
+    AverageChain emptyChain(const TechSeries& series) const;
+
     MovingSums m_sums;
 };
 
@@ -88,5 +101,11 @@ protected:
     bool updateSeries(const TechSeries& series, qsizetype from) override;
 
 private:
+    friend class TechLineSet;
+    // The running averages over series: with n new rows (prepareChain), or
+    // without rows (emptyChain).
+    AverageChain prepareChain(const TechSeries& series);
+    AverageChain emptyChain(const TechSeries& series) const;
+
     MovingSums m_sums;
 };

@@ -39,7 +39,7 @@ void CMACD::calculateSeries(const TechSeries& series)
 MacdChain CMACD::prepareChain(const TechSeries& series)
 {
     const qsizetype n = series.size();
-    resetRows(m_macdValue, n);
+    resetRowsToRewrite(m_macdValue, n);
 
     const float scale = priceScale();
     MacdChain chain = emptyChain();
@@ -103,7 +103,7 @@ bool CMACD::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_macdValue.size(), n))
         return false;
-    resetTail(m_macdValue, from, n);
+    resetRowsFrom(m_macdValue, from, n);
     const float scale = priceScale();
     MacdChain chain = emptyChain();
     chain.first = static_cast<float>(series.close[0]) / scale;

@@ -21,9 +21,14 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dEMA1 = dEMA2 = dDIF = dDEA = 0.0f;
+        zeroValues();
         clearText(strdif);
         clearText(strdea);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dEMA1 = dEMA2 = dDIF = dDEA = 0.0f;
     }
 
     QString getDifString();  // width 5, 3 decimals

@@ -72,7 +72,10 @@ void CRSI::calculateSeries(const TechSeries& series)
 {
     using techkernels::kExactFloatInt;
     const qsizetype n = series.size();
-    resetRows(m_rsiValue, n);
+    // Every value from the longest period on is written (when every period
+    // is positive).
+    const bool every = n >= 2 && m_nRSI1 > 0 && m_nRSI2 > 0 && m_nRSI3 > 0;
+    resetRowsToRewrite(m_rsiValue, n, every ? std::max({m_nRSI1, m_nRSI2, m_nRSI3}) : n);
     RSI_VALUE* out = m_rsiValue.data();
     const int* close = series.close.data();
     if (n < 2)
@@ -158,7 +161,7 @@ bool CRSI::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_rsiValue.size(), n))
         return false;
-    resetTail(m_rsiValue, from, n);
+    resetRowsFrom(m_rsiValue, from, n);
     for (qsizetype i = from; i < n; ++i)
         rsiOfBar(series.close.data(), i, m_rsiValue[i]);
     return true;

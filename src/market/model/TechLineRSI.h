@@ -20,10 +20,15 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        dRSI1 = dRSI2 = dRSI3 = 0.0f;
+        zeroValues();
         clearText(strrsi1);
         clearText(strrsi2);
         clearText(strrsi3);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        dRSI1 = dRSI2 = dRSI3 = 0.0f;
     }
 
     QString getRsi1String();  // width 5, 2 decimals

@@ -111,25 +111,47 @@ void TechLineSet::_calcKTech(int cycle, const QList<KLineItem>* stk_kline,
         if (from < 0 || !calculator.updateSeries(series, from))
             calculator.calculateSeries(series);
     };
-    run(m_ma);
-    run(m_cci);
-    run(m_bias);
-    run(m_rsi);
     if (from >= 0) {
+        run(m_ma);
+        run(m_cci);
+        run(m_bias);
         run(m_kdj);
         run(m_macd);
+        run(m_vol);
     } else {
-        // KDJ and MACD share one loop for their serial parts.
+        // The serial parts of MA, VOL, BIAS, CCI, KDJ and MACD share one loop.
+        prepare(m_ma, stk_kline, securitystaticlist);
+        prepare(m_cci, stk_kline, securitystaticlist);
+        prepare(m_vol, stk_kline, securitystaticlist);
+        prepare(m_bias, stk_kline, securitystaticlist);
         prepare(m_kdj, stk_kline, securitystaticlist);
         prepare(m_macd, stk_kline, securitystaticlist);
+        AverageChain ma = m_ma->prepareChain(series);
+        AverageChain vol = m_vol->prepareChain(series);
+        BiasChain bias = m_bias->prepareChain(series);
+        CciChain cci = m_cci->prepareChain(series);
         KdjChain kdj = m_kdj->prepareChain(series);
         MacdChain macd = m_macd->prepareChain(series);
-        for (qsizetype i = 0; i < series.size(); ++i) {
+        const qsizetype n = series.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i == n - 1) {
+                ma.sums.markLast();
+                vol.sums.markLast();
+                bias.sums.markLast();
+            }
             kdj.step(i);
             macd.step(i);
+            ma.step(i);
+            vol.step(i);
+            bias.step(i);
+            cci.step(i);
         }
+        ma.sums.keep(m_ma->m_sums);
+        vol.sums.keep(m_vol->m_sums);
+        bias.sums.keep(m_bias->m_sums);
+        m_cci->finishChain(series, cci);
     }
-    run(m_vol);
+    run(m_rsi);
     run(m_boll);
     run(m_wr);
     run(m_dma);

@@ -47,7 +47,10 @@ void CWR::calculateSeries(const TechSeries& series)
 {
     using namespace techkernels;
     const qsizetype n = series.size();
-    resetRows(m_WRValue, n);
+    // Every value from the longer period on is written (when both have a
+    // value).
+    const bool both = m_nWR1 > 0 && m_nWR2 > 0 && n > m_nWR1 && n > m_nWR2;
+    resetRowsToRewrite(m_WRValue, n, both ? std::max(m_nWR1, m_nWR2) : n);
     WR_VALUE* out = m_WRValue.data();
     const int* close = series.close.data();
 
@@ -77,25 +80,43 @@ void CWR::calculateSeries(const TechSeries& series)
             slidingMax(series.high.data(), n, period, hi.data(), scratch);
             slidingMin(series.low.data(), n, period, lo.data(), scratch);
         }
-        // Two bars at a time in double lanes: the same conversions and the
-        // same double division per lane. A close at the highest high, or a
-        // flat window, gives 0 (the lane's quotient is then not used).
+        // Four bars at a time: the same conversions and the same double
+        // division per lane. With every price within 2^30 of 0 the
+        // differences are exact in 32 bits, and an int converts to the float
+        // its value converts to from 64 bits; other bars take the scalar
+        // step. A close at the highest high, or a flat window, gives 0 (the
+        // lane's quotient is then not used).
+        typedef float V2f __attribute__((vector_size(8)));
+        constexpr int kNear = 1 << 30;
         qsizetype i = period;
-        for (; i + 2 <= n; i += 2) {
-            const int hh0 = std::max(hi[i], 0), hh1 = std::max(hi[i + 1], 0);
-            const int c0 = close[i], c1 = close[i + 1];
-            const int l0 = lo[i], l1 = lo[i + 1];
-            const Vd above{double(static_cast<float>(qint64(hh0) - c0)),
-                           double(static_cast<float>(qint64(hh1) - c1))};
-            const Vd range{double(static_cast<float>(qint64(hh0) - l0)),
-                           double(static_cast<float>(qint64(hh1) - l1))};
-            const Vd v = (above * 100.0) / range;
-            const bool zero0 = hh0 == c0 || hh0 == l0;
-            const bool zero1 = hh1 == c1 || hh1 == l1;
-            out[i].*fields[k] = std::bit_cast<float>(std::bit_cast<quint32>(static_cast<float>(v[0]))
-                                                     & (zero0 ? 0u : ~0u));
-            out[i + 1].*fields[k] = std::bit_cast<float>(std::bit_cast<quint32>(static_cast<float>(v[1]))
-                                                         & (zero1 ? 0u : ~0u));
+        for (; i + kLanes <= n; i += kLanes) {
+            const Vi h = loadI(&hi[i]);
+            const Vi hh = h > 0 ? h : Vi{};
+            const Vi c = loadI(close + i);
+            const Vi l = loadI(&lo[i]);
+            const Vi far = (hh > kNear) | (c > kNear) | (c < -kNear) | (l > kNear) | (l < -kNear);
+            if (far[0] | far[1] | far[2] | far[3]) {
+                for (int lane = 0; lane < kLanes; ++lane)
+                    out[i + lane].*fields[k] = williams(hi[i + lane], lo[i + lane], close[i + lane]);
+                continue;
+            }
+            const Vf above = toFloat(hh - c);
+            const Vf range = toFloat(hh - l);
+            const auto half = [&](int first) {
+                const V2f a = first == 0 ? __builtin_shufflevector(above, above, 0, 1)
+                                         : __builtin_shufflevector(above, above, 2, 3);
+                const V2f r = first == 0 ? __builtin_shufflevector(range, range, 0, 1)
+                                         : __builtin_shufflevector(range, range, 2, 3);
+                const Vd q = (__builtin_convertvector(a, Vd) * 100.0) / __builtin_convertvector(r, Vd);
+                return __builtin_convertvector(q, V2f);
+            };
+            const V2f low = half(0);
+            const V2f high = half(2);
+            const Vf v = __builtin_shufflevector(low, high, 0, 1, 2, 3);
+            const Vi zero = (hh == c) | (hh == l);
+            const Vf value = std::bit_cast<Vf>(std::bit_cast<Vi>(v) & ~zero);
+            for (int lane = 0; lane < kLanes; ++lane)
+                out[i + lane].*fields[k] = value[lane];
         }
         for (; i < n; ++i)
             out[i].*fields[k] = williams(hi[i], lo[i], close[i]);
@@ -107,7 +128,7 @@ bool CWR::updateSeries(const TechSeries& series, qsizetype from)
     const qsizetype n = series.size();
     if (!canUpdateFrom(from, m_WRValue.size(), n))
         return false;
-    resetTail(m_WRValue, from, n);
+    resetRowsFrom(m_WRValue, from, n);
     const int periods[2] = {m_nWR1, m_nWR2};
     float WR_VALUE::*const fields[2] = {&WR_VALUE::m_fWRVal1, &WR_VALUE::m_fWRVal2};
     for (int k = 0; k < 2; ++k) {

@@ -18,9 +18,14 @@ public:
     // Zero values, no texts: a new row.
     void reset()
     {
-        m_fWRVal1 = m_fWRVal2 = 0.0f;
+        zeroValues();
         clearText(strWRVal1);
         clearText(strWRVal2);
+    }
+    // Zero values, texts as they are.
+    void zeroValues()
+    {
+        m_fWRVal1 = m_fWRVal2 = 0.0f;
     }
 
     QString getStrWRVal1();  // width 8, 2 decimals

@@ -13,6 +13,7 @@ struct TechSeries {
     std::vector<int> high;
     std::vector<int> low;
     std::vector<int> close;
+    std::vector<float> closeF;  // the close as a float
     // Plain volume as a float: the adjusted ervol, or the unpacked vol.
     std::vector<float> vol;
     // The volume field as read (ervol, or the packed vol).

@@ -178,6 +178,9 @@ public:
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const RectF&) { setNeedsDisplay(); }
     [[nodiscard]] bool needsDisplay() const { return m_needsDisplay; }
+    // Whether the view holds its drawing: a view taken off screen gives it
+    // back and is drawn again when shown.
+    [[nodiscard]] bool hasDrawing() const { return !m_backing.isNull(); }
     // Runs drawRect() now when a display is pending (shown or not).
     void displayIfNeeded();
     // Paints the view's content; `rect` is the area to draw, the bounds.

@@ -200,6 +200,15 @@ void View::hideEvent(QHideEvent* event)
 {
     TouchTracker::viewGone(this);
     QWidget::hideEvent(event);
+    // A view taken off screen (its screen covered or popped and kept, a
+    // cell put aside, a hidden part) does not keep its drawing: a screen's
+    // images are megabytes. It is drawn again when shown, in the display
+    // pass that runs before the window paints. A minimised window keeps
+    // its drawings.
+    if (!event->spontaneous() && !m_backing.isNull()) {
+        m_backing = QImage();
+        m_needsDisplay = true;
+    }
 }
 
 QImage View::renderToImage(qreal scale)

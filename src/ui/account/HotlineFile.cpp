@@ -15,6 +15,16 @@ QUrl HotlineFile::address()
                                   account::brokerCode() + QStringLiteral(".json")});
 }
 
+HotlineFile::Texts HotlineFile::read(const QVariant& document)
+{
+    const std::optional<QVariantMap> data =
+        JSONFormatFunc::dictionaryValueForKey(QStringLiteral("data"), document.toMap());
+    if (!data)
+        return {};
+    return {JSONFormatFunc::strValueForKey(QStringLiteral("txt"), *data),
+            JSONFormatFunc::strValueForKey(QStringLiteral("tnumber"), *data)};
+}
+
 HotlineFile::HotlineFile()
 {
     DataEngine::Instance()->observer->attachObserver(this, false);
@@ -68,10 +78,9 @@ void HotlineFile::responseHttpData(const QObject* object, const QVariant& jsonDa
         return;
     m_loading = false;
     m_loaded = true;
-    const std::optional<QVariantMap> data =
-        JSONFormatFunc::dictionaryValueForKey(QStringLiteral("data"), jsonData.toMap());
-    m_text = data ? JSONFormatFunc::strValueForKey(QStringLiteral("txt"), *data) : QString();
-    m_number = data ? JSONFormatFunc::strValueForKey(QStringLiteral("tnumber"), *data) : QString();
+    const Texts texts = read(jsonData);
+    m_text = texts.text;
+    m_number = texts.number;
     if (m_text.isEmpty())
         qCInfo(lcAccount) << "hotline file without a text";
     finish();

@@ -30,6 +30,12 @@ public:
     // The file's address on the configured information site (invalid when
     // there is none).
     [[nodiscard]] static QUrl address();
+    // The texts of the file's document: empty where it lacks them.
+    struct Texts {
+        QString text;
+        QString number;
+    };
+    [[nodiscard]] static Texts read(const QVariant& document);
 
     HotlineFile();
     ~HotlineFile() override;

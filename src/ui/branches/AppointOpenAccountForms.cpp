@@ -248,7 +248,7 @@ void AppointOpenAccountFormBase::setValueOnDepartmentDropDownListBtn()
     const QString name = m_departments.value(m_departmentSelectedRow).name;
     m_departmentBtn->setTitle(name);
     if (name.size() > kLongBranchName)
-        m_departmentBtn->setTitleEdgeInsets(EdgeInsets(0, 5, 0, 25));
+        m_departmentBtn->setTitleEdgeInsets(EdgeInsets{0, 5, 0, 25});
 }
 
 void AppointOpenAccountFormBase::pickerViewSelect(int tag)

@@ -257,14 +257,7 @@ void QnvMainScreenController::buildPanel(const RectF& frame)
         }
         news->view()->setFrame(RectF(0, kNewsTop, w, newsHeight));
         panel->addSubview(news->view());
-        // The first page waits: the web engine it starts takes longer than
-        // the whole launch, and the launch comes first.
-        m_newsHeld = true;
-        QPointer<QnvMainScreenController> self(this);
-        runAfterDelay(kNewsLatestStart, [self] {
-            if (self)
-                self->releaseNewsPage();
-        }, this);
+        news->view()->installEventFilter(this);
         loadNewsPage(QUrl(engine->m_strMainPageURL));
     }
 }

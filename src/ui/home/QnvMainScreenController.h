@@ -32,6 +32,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
+#include <optional>
+
 class ActivityIndicatorView;
 class BarButtonItem;
 class Button;
@@ -145,11 +147,15 @@ private:
     void selectTopButton(Button* button);
     // After a list answer with `rows` rows in the engine.
     void listAnswered(qsizetype rows);
-    // While the news page is held (from the panel's making until the home
-    // list's first data, or a time after it), loads only note the address.
+    // The news page loads only while it is on screen: its first load opens
+    // the web engine (its libraries, its helper processes and well over a
+    // hundred megabytes), which a page nobody sees must not cost. A load
+    // asked for while it is not on screen notes the address; the page loads
+    // the last one noted when it is next shown.
     void loadNewsPage(const QUrl& url);
-    void releaseNewsPage();
     void reloadNewsPage();
+    [[nodiscard]] bool isNewsPageOnScreen() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void startSpinner();
     void stopSpinner();
     void sendIndexRefresh();
@@ -175,11 +181,6 @@ private:
     double m_loginRetryDelay = 0;
     double m_lastLoginAttempt = -1;
     bool m_listFilledLogged = false;
-    // The news page (and with it the web engine) starts this long after the
-    // home list's first data, or at the latest this long after the panel was
-    // built when no data comes.
-    static constexpr double kNewsAfterListData = 1.0;
-    static constexpr double kNewsLatestStart = 5.0;
-    bool m_newsHeld = false;
-    QUrl m_heldNewsPage;
+    // An address noted while the news page was not on screen.
+    std::optional<QUrl> m_heldNewsPage;
 };

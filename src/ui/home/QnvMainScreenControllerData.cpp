@@ -26,6 +26,8 @@
 #include "ui/home/UrlPolicy.h"
 #include "util/Util.h"
 
+#include <QtCore/QEvent>
+
 namespace {
 
 // One row of the list kinds: the list state stored before the request and
@@ -186,22 +188,37 @@ void QnvMainScreenController::sendAction(Button* button)
     updateMainPageList(button->tag());
 }
 
+bool QnvMainScreenController::isNewsPageOnScreen() const
+{
+    // Shown, as are the views it is in, up to a shown window.
+    return m_broController && m_broController->isViewLoaded() && m_broController->view()->isVisible();
+}
+
 void QnvMainScreenController::loadNewsPage(const QUrl& url)
 {
-    if (m_newsHeld) {
+    auto* page = dynamic_cast<BrowserScreen*>(m_broController.data());
+    if (!page)
+        return;
+    if (!isNewsPageOnScreen()) {
         m_heldNewsPage = url;
         return;
     }
-    if (auto* page = dynamic_cast<BrowserScreen*>(m_broController.data()))
-        page->loadUrl(url);
+    const QUrl target = url;  // url may be the noted address itself
+    m_heldNewsPage.reset();
+    page->loadUrl(target);
 }
 
-void QnvMainScreenController::releaseNewsPage()
+bool QnvMainScreenController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_newsHeld)
-        return;
-    m_newsHeld = false;
-    loadNewsPage(m_heldNewsPage);
+    if (event->type() == QEvent::Show && m_heldNewsPage && m_broController && m_broController->isViewLoaded()
+        && watched == m_broController->view()) {
+        // Loaded on the next pass, once the show has gone through the views.
+        runOnMain([this] {
+            if (m_heldNewsPage)
+                loadNewsPage(*m_heldNewsPage);
+        }, this);
+    }
+    return ViewBaseController::eventFilter(watched, event);
 }
 
 void QnvMainScreenController::reloadNewsPage()
@@ -212,7 +229,6 @@ void QnvMainScreenController::reloadNewsPage()
 void QnvMainScreenController::sendWebAction(Button* button)
 {
     const int tag = button ? button->tag() : -1;
-    m_newsHeld = false;  // the user asked for a page: no more waiting
     if (tag >= 0 && tag <= 3) {
         for (const QPointer<Button>& tab : m_tabBarArray) {
             if (tab)
@@ -328,8 +344,8 @@ void QnvMainScreenController::sendIndexRefresh()
     engine->requestIndex();
     if (login) {
         engine->nLoginStatus = 2;
-        engine->requestUserL2Login(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone),
-                                   QString::fromUtf8(engine->reg_username), QString::fromUtf8(engine->reg_userpws));
+        // The kept name with its password, or neither: never the name alone.
+        engine->requestKeptUserLogin(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone));
     }
     engine->endGroupPack();
 }
@@ -371,11 +387,6 @@ void QnvMainScreenController::listAnswered(qsizetype rows)
         m_listFilledLogged = true;
         qCInfo(lcHome) << "home list data after" << Application::shared().msecsSinceLaunch() << "ms," << rows
                        << "rows";
-        QPointer<QnvMainScreenController> self(this);
-        runAfterDelay(kNewsAfterListData, [self] {
-            if (self)
-                self->releaseNewsPage();
-        }, this);
     }
     // Covered by another screen, the home screen asks for nothing: its
     // minute request would clear the queue and start a new quote sequence

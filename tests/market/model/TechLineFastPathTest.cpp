@@ -447,4 +447,94 @@ TEST(FastPathsGeneral, ARebuildDropsTheTextsAndValuesOfTheLast)
     EXPECT_TRUE(set.m_boll->getValue(40)->strMidVal.isNull());
 }
 
+// A rebuild writes only the values its bars give and zeroes the others: a
+// set rebuilt over fewer bars, or with periods that now give no value,
+// holds the values of a new set.
+TEST(FastPathsGeneral, ARebuildLeavesNoValueOfTheSeriesBefore)
+{
+    const auto values = [](TechLineSet& set) {
+        std::vector<float> out;
+        for (const MA_VALUE& r : set.m_ma->m_maValue)
+            out.insert(out.end(), {r.dMA1, r.dMA2, r.dMA3, r.dMA4});
+        for (const MACD_VALUE& r : set.m_macd->m_macdValue)
+            out.insert(out.end(), {r.dEMA1, r.dEMA2, r.dDIF, r.dDEA});
+        for (const KDJ_VALUE& r : set.m_kdj->m_kdjValue)
+            out.insert(out.end(), {r.K, r.D, r.J});
+        for (const RSI_VALUE& r : set.m_rsi->m_rsiValue)
+            out.insert(out.end(), {r.dRSI1, r.dRSI2, r.dRSI3});
+        for (const BOLL_VALUE& r : set.m_boll->m_BollValue)
+            out.insert(out.end(), {r.m_fMidVal, r.m_fUpperVal, r.m_fLowerVal});
+        for (const BIAS_VALUE& r : set.m_bias->m_biasValue)
+            out.insert(out.end(), {r.dBIAS1, r.dBIAS2, r.dBIAS3});
+        for (const CCI_VALUE& r : set.m_cci->m_cciValue)
+            out.push_back(r.dCCI);
+        for (const WR_VALUE& r : set.m_wr->m_WRValue)
+            out.insert(out.end(), {r.m_fWRVal1, r.m_fWRVal2});
+        for (const DMA_VALUE& r : set.m_dma->m_DMAValue)
+            out.insert(out.end(), {r.m_fDDDVal, r.m_fAMAVal});
+        return out;
+    };
+    const auto setPeriods = [](TechLineSet& set, bool odd) {
+        set.m_rsi->m_nRSI3 = odd ? 0 : 24;
+        set.m_wr->m_nWR2 = odd ? 45 : 28;
+        set.m_cci->m_nDays = odd ? 14.5f : 14.0f;
+    };
+    const Series s = walk(80, 2000, 30, 11u);
+    TechLineSet set;
+    QList<KLineItem> k = bars(s);
+    set._calcKTech(7, &k, nullptr, 1, kERNone);
+    struct Step {
+        int bars;
+        bool odd;
+    };
+    uint32_t seed = 100;
+    for (const Step step : {Step{70, false}, Step{40, true}, Step{40, false}, Step{55, false}, Step{12, false},
+                            Step{1, false}}) {
+        SCOPED_TRACE(step.bars);
+        SCOPED_TRACE(step.odd);
+        // Other closes, so that no kept value can pass for a new one (and
+        // the whole series is calculated again).
+        const Series t = walk(step.bars, 2500, 40, ++seed);
+        k = bars(t);
+        setPeriods(set, step.odd);
+        set._calcKTech(7, &k, nullptr, 1, kERNone);
+        TechLineSet fresh;
+        fresh._calcKTech(7, nullptr, nullptr, 1, kERNone);  // makes the calculators
+        setPeriods(fresh, step.odd);
+        fresh._calcKTech(7, &k, nullptr, 1, kERNone);
+        const std::vector<float> got = values(set);
+        const std::vector<float> want = values(fresh);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i])) << "value " << i;
+    }
+}
+
+// Rows are only cleared of texts when a text was made since they last were:
+// a text made after a rebuild must still go when its row is written again,
+// by a tick update or by the next rebuild, whichever calculator made it.
+TEST(FastPathsGeneral, ATextMadeAfterARebuildGoesWithItsRow)
+{
+    const Series s = walk(60, 2000, 30, 9u);
+    QList<KLineItem> before = bars(s);
+    TechLineSet set;
+    set._calcKTech(7, &before, nullptr, 1, kERNone);
+    set._calcKTech(7, &before, nullptr, 1, kERNone);  // nothing to clear
+    ASSERT_FALSE(set.m_ma->getValue(59)->getMa1String().isNull());
+    ASSERT_FALSE(set.m_kdj->getValue(59)->getKString().isNull());
+
+    QList<KLineItem> after = before;
+    after.last().close += 7;
+    after.last().high = std::max(after.last().high, after.last().close);
+    set.noteNewestBars(before, after, 59);
+    set._calcKTech(7, &after, nullptr, 1, kERNone);
+    EXPECT_TRUE(set.m_ma->getValue(59)->strma1.isNull());
+    EXPECT_TRUE(set.m_kdj->getValue(59)->strk.isNull());
+
+    ASSERT_FALSE(set.m_rsi->getValue(30)->getRsi1String().isNull());
+    after.first().close += 1;  // a change in the oldest bar: a whole rebuild
+    set._calcKTech(7, &after, nullptr, 1, kERNone);
+    EXPECT_TRUE(set.m_rsi->getValue(30)->strrsi1.isNull());
+}
+
 } // namespace

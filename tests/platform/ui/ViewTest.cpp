@@ -201,6 +201,34 @@ TEST_F(ViewTest, DisplaysOncePerPassAndOnlyWhenShown)
     EXPECT_EQ(probe->layouts, layouts + 1);
 }
 
+// A screen covered or taken off the stack keeps no images: its views give
+// their drawings back and are drawn again, before the window paints them,
+// when they are shown.
+TEST_F(ViewTest, AViewTakenOffScreenGivesItsDrawingBackAndIsDrawnWhenShownAgain)
+{
+    Window* window = makeWindow();
+    auto* screen = new View(RectF(0, 0, 50, 40));
+    auto* probe = new ProbeView(RectF(0, 0, 50, 40));
+    probe->fill = Qt::red;
+    screen->addSubview(probe);
+    window->addSubview(screen);
+    drain();
+    ASSERT_EQ(probe->draws, 1);
+    EXPECT_TRUE(probe->hasDrawing());
+
+    screen->removeFromSuperview();
+    EXPECT_FALSE(probe->hasDrawing());
+    EXPECT_FALSE(screen->hasDrawing());
+    drain();
+    EXPECT_EQ(probe->draws, 1) << "not drawn off screen";
+
+    window->addSubview(screen);
+    drain();
+    EXPECT_EQ(probe->draws, 2);
+    EXPECT_TRUE(probe->hasDrawing());
+    EXPECT_EQ(window->grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+}
+
 TEST_F(ViewTest, DrawingMayRebuildSubviews)
 {
     Window* window = makeWindow();

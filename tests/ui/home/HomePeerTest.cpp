@@ -14,9 +14,9 @@
 
 #include "TestSupport.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
 using namespace hometest;
@@ -83,20 +83,10 @@ protected:
     }
     bool waitFor(const std::function<bool()>& done)
     {
-        QElapsedTimer real;
-        real.start();
-        qint64 last = 0;
-        while (!done()) {
-            if (real.elapsed() > qnvtest::kHangMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-            const qint64 now = real.elapsed();
+        return qnvtest::waitKeepingUp(done, [this](double seconds) {
             if (clock)
-                clock->advance(qMin<qint64>(now - last, 50) / 1000.0);
-            last = now;
-        }
-        return true;
+                clock->advance(seconds);
+        });
     }
 
     PeerProcess market;
@@ -175,6 +165,21 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
     EXPECT_GE(retries, 2);
     EXPECT_LE(retries, 3);
     EXPECT_GT(home->loginRetryDelay(), engine->t7);
+
+    // A kept name whose password is not known (the secret store did not
+    // hand it back): the retry goes without the name, never with it alone.
+    engine->reg_userpws.clear();
+    const int before = marketPackets(2936);
+    for (int tick = 0; tick < 12 && marketPackets(2936) == before; ++tick) {
+        clock->advance(15.7);
+        ASSERT_TRUE(settle());
+    }
+    ASSERT_GT(marketPackets(2936), before);
+    const QJsonArray sent = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+                                .value(QStringLiteral("logins")).toArray();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last().toObject().value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(sent.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
 }
 
 TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)

@@ -580,32 +580,43 @@ protected:
     NewsPanel* panel(QnvMainScreenController* home) { return dynamic_cast<NewsPanel*>(home->broController()); }
 };
 
-// The news page starts the web engine: it waits until the home list has
-// its first data (a second more), so the launch has its screen and data
-// first; a news tab the user taps loads at once.
-TEST_F(HomeNewsTest, TheNewsPageWaitsForTheListsFirstData)
+// The news page starts the web engine, so it loads only while it is on
+// screen. Its panel is never placed in the screen's view: list data,
+// refreshes and tab taps only note the address, however long the wait.
+// Once the page is shown it loads the last address noted, and loads at
+// once while it stays on screen; covered, it notes again.
+TEST_F(HomeNewsTest, TheNewsPageLoadsOnlyWhileOnScreen)
 {
+    FakeClock clock;
     QnvMainScreenController* home = showHome();
     NewsPanel* news = panel(home);
     ASSERT_NE(news, nullptr);
-    uitest::drain(5);
-    EXPECT_TRUE(news->loads.isEmpty()) << "a page before the home list's data";
-
     engine()->stocklistlist = {StockList()};
     home->responseList(0);
-    EXPECT_TRUE(news->loads.isEmpty()) << "the page comes a while after the data, not with it";
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }));
-    EXPECT_EQ(news->loads, QList<QUrl>{QUrl(engine()->m_strMainPageURL)});
-}
-
-TEST_F(HomeNewsTest, ATappedNewsTabLoadsAtOnce)
-{
-    QnvMainScreenController* home = showHome();
-    NewsPanel* news = panel(home);
-    ASSERT_NE(news, nullptr);
+    home->refreshData();
     home->sendWebAction(home->tabBarArray().at(1));
-    ASSERT_EQ(news->loads.size(), 1);
-    EXPECT_EQ(news->loads.first(), QUrl(engine()->m_strMainPageURL));
+    const QUrl tab1(engine()->m_strMainPageURL);
+    clock.advance(60);
+    uitest::drain(5);
+    EXPECT_TRUE(news->loads.isEmpty()) << "a page loaded off screen";
+
+    // On screen: the address noted last, once.
+    home->view()->addSubview(home->mWebViewScrollView());
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !news->loads.isEmpty(); }));
+    uitest::drain(5);
+    EXPECT_EQ(news->loads, QList<QUrl>{tab1});
+    home->sendWebAction(home->tabBarArray().at(2));
+    ASSERT_EQ(news->loads.size(), 2) << "a tab tapped on screen loads at once";
+    EXPECT_EQ(news->loads.last(), QUrl(engine()->m_strMainPageURL));
+
+    // Covered by another screen: noted, and loaded when the home screen is back.
+    navigation()->pushViewController(new FakeScreen(QStringLiteral("other")), false);
+    uitest::drain();
+    home->refreshData();
+    EXPECT_EQ(news->loads.size(), 2);
+    navigation()->popViewController(false);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return news->loads.size() == 3; }));
+    EXPECT_EQ(news->loads.last(), QUrl(engine()->m_strMainPageURL));
 }
 
 } // namespace
