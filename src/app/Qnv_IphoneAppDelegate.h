@@ -228,7 +228,7 @@ public:
     [[nodiscard]] AlertView* pushAlert() const { return m_pushAlert.data(); }
     [[nodiscard]] AlertView* networkAlert() const { return m_networkAlert.data(); }
     [[nodiscard]] AlertView* tradeNetworkAlert() const { return m_tradeNetworkAlert.data(); }
-    // The note that saves are failing (a full disk), shown once while they do.
+    // The note that saves are failing (a full disk), shown once in a run.
     [[nodiscard]] AlertView* saveFailedAlert() const { return m_saveFailedAlert.data(); }
 
 private:
@@ -278,6 +278,7 @@ private:
     QPointer<AlertView> m_tradeNetworkAlert;
     QPointer<AlertView> m_refusedUrlAlert;
     QPointer<AlertView> m_saveFailedAlert;
+    bool m_saveFailedTold = false;  // the note has been shown in this run
     // Hands the network alert's button to the market connection.
     class NetworkAlertDelegate : public AlertViewDelegate {
     public:

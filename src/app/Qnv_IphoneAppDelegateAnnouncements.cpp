@@ -227,9 +227,12 @@ void Qnv_IphoneAppDelegate::openDownloadAddress()
 void Qnv_IphoneAppDelegate::showSaveFailedAlert()
 {
     // Not modal: the user goes on, and what was not saved is written with
-    // the next save that finds room. Saves say so once while they fail.
-    if (m_saveFailedAlert)
+    // the next save that finds room. Told once in a run: a disk that stays
+    // nearly full lets some saves through between failures, and each new
+    // run of failures would tell again.
+    if (m_saveFailedTold)
         return;
+    m_saveFailedTold = true;
     m_saveFailedAlert = new AlertView(QStringLiteral("提示"), QStringLiteral("存储空间不足，部分设置未能保存"), nullptr,
                                       QStringLiteral("确定"));
     m_saveFailedAlert->show();

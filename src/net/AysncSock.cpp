@@ -124,6 +124,7 @@ struct AysncSock::Private {
     // and by the thread itself (under m_mutexNetAsk) when it has left.
     std::atomic<bool> m_bThreadStatus{false};
     std::atomic<bool> m_bAutoClose{false};
+    std::atomic<bool> m_connected{false};  // the thread has a connection open
     std::thread m_thread;  // owner's thread only
 
     // The server list is the owner's alone; the lock keeps const readers safe.
@@ -160,6 +161,10 @@ struct AysncSock::Private {
         pacing.backoff.setPolicy(m_backoffPolicy);
         return pacing;
     }
+
+    // The link to that server failed: the next attempt waits the next
+    // back-off delay. One log line when the link goes from working to failing.
+    void noteFailureLocked(const QString& address, quint16 port, const char* what);
 
     void setProxyInfoLocked();
     // Indexes of the entries to draw from: those not failing, or all when
@@ -206,7 +211,11 @@ private:
     Step receiveStep();
     void sendStep();
     bool hasOutgoing() const;
-    void closeConnection() { closeSocket(m_sock); }
+    void closeConnection()
+    {
+        closeSocket(m_sock);
+        d.m_connected = false;
+    }
 
     AysncSock::Private& d;
     const ThreadParams p;
@@ -257,17 +266,22 @@ bool AysncSock::Private::NetThread::waitForTurn()
     }
 }
 
-void AysncSock::Private::NetThread::noteFailure(const char* what)
+void AysncSock::Private::noteFailureLocked(const QString& address, quint16 port, const char* what)
 {
-    std::lock_guard lock(d.m_mutexNetAsk);
-    Private::Pacing& pacing = d.pacingLocked(p.address, p.port);
+    Pacing& pacing = pacingLocked(address, port);
     const double delay = pacing.backoff.next();
     pacing.notBefore = Clock::now() + std::chrono::milliseconds(qint64(delay * 1000));
     if (!pacing.linkDown) {
         pacing.linkDown = true;
-        qCWarning(lcSock) << "link to" << p.address << p.port << "failing (" << what
+        qCWarning(lcSock) << "link to" << address << port << "failing (" << what
                           << "); reconnecting with delays of up to" << pacing.backoff.policy().cap << "s";
     }
+}
+
+void AysncSock::Private::NetThread::noteFailure(const char* what)
+{
+    std::lock_guard lock(d.m_mutexNetAsk);
+    d.noteFailureLocked(p.address, p.port, what);
 }
 
 void AysncSock::Private::NetThread::noteSuccess()
@@ -311,6 +325,7 @@ void AysncSock::Private::NetThread::run()
             }
             m_lastReceived = Clock::now();
             m_sentOffset = 0;
+            d.m_connected = true;
             if (!early.isEmpty()) {
                 m_silentCloses = 0;
                 noteSuccess();
@@ -716,6 +731,12 @@ std::vector<AysncSock::ServerEntry> AysncSock::serverList() const
     return d->m_serverInfoList;
 }
 
+void AysncSock::markFailing(const QString& address, quint16 port)
+{
+    std::lock_guard lock(d->m_mutexNetAsk);
+    d->noteFailureLocked(address, port, "answers nothing");
+}
+
 bool AysncSock::InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto)
 {
     ThreadParams params;
@@ -774,6 +795,11 @@ void AysncSock::EndInstance()
 bool AysncSock::getThreadStatus() const
 {
     return d->m_bThreadStatus.load();
+}
+
+bool AysncSock::isConnected() const
+{
+    return d->m_connected.load();
 }
 
 bool AysncSock::hasThread() const

@@ -89,6 +89,12 @@ public:
     // (the last entry moves into its place). Returns the entry count.
     int changeConnTimes(const QString& address, quint16 port);
     std::vector<ServerEntry> serverList() const;
+    // The owner found that server's link silent (connected, yet it answers
+    // nothing): it counts as failing, as after a refused connection. The
+    // next attempt to it waits its back-off delay and draws pass it over
+    // while another entry is not failing; bytes received from it make it
+    // working again.
+    void markFailing(const QString& address, quint16 port);
 
     // Starts the network thread. With isAuto false the address comes from a
     // random list entry (fails on an empty list); with isAuto true the given
@@ -99,6 +105,9 @@ public:
     bool InitialInstance(const QString& address, quint16 port, Callback pFunc, bool isAuto);
     void EndInstance();  // asks the thread to stop; returns at once
     bool getThreadStatus() const;
+    // The network thread has a connection open (through the proxy, when
+    // there is one).
+    [[nodiscard]] bool isConnected() const;
     // A network thread still runs or is still ending: a new one cannot
     // start until it has left.
     [[nodiscard]] bool hasThread() const;

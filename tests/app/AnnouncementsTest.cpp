@@ -318,9 +318,9 @@ TEST_F(AnnouncementsTest, ScreenshotOfTheUpgradePromptOverTheLaunchScreen)
 }
 
 // A full disk: the saves fail again and again, and the user is told once,
-// with a note that stays out of the way, until everything is saved; the
-// next failure after that tells again.
-TEST_F(AnnouncementsTest, FailingSavesAreReportedOnceWithoutBlocking)
+// with a note that stays out of the way. Room again, then full again: the
+// run has told the user already.
+TEST_F(AnnouncementsTest, FailingSavesAreReportedOncePerRunWithoutBlocking)
 {
     launch();
     uitest::drain();
@@ -353,6 +353,7 @@ TEST_F(AnnouncementsTest, FailingSavesAreReportedOnceWithoutBlocking)
                                            QVariantList{QString(300, u'T')}, true));
         uitest::drain();
     }
-    EXPECT_NE(delegate->saveFailedAlert(), nullptr) << "a new failure tells again";
+    EXPECT_EQ(delegate->saveFailedAlert(), nullptr) << "a second note in the same run";
+    EXPECT_EQ(AlertView::visibleAlerts().size(), before.size());
     EXPECT_TRUE(PlistStore::retryPendingWrites());
 }

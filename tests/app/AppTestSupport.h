@@ -305,14 +305,7 @@ protected:
 
     void SetUp() override
     {
-        View::setAnimationsEnabled(false);
-        Application::shared().resetForTesting();
-        NotificationCenter::defaultCenter().resetForTesting();
-        DataEngine::resetInstance();
-        TradeDataEngine::resetInstance();
-        emptyDocuments();
-        SecretStore::setBackendForTesting(secrets);
-        Reachability::setOverride(Reachability::wifi());
+        freshState();
         ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
         const QString tradeAddress = QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")));
         ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"), {QStringLiteral("--trade-address"), tradeAddress}))
@@ -323,6 +316,29 @@ protected:
 
     void TearDown() override
     {
+        endLaunch();
+        Reachability::setOverride(std::nullopt);
+        SecretStore::setBackendForTesting(nullptr);
+        qunsetenv("QNV_MANAGE_SERVERS");
+        marketPeer.stop();
+        tradePeer.stop();
+    }
+
+    // The application as before its first launch, with empty documents.
+    void freshState()
+    {
+        View::setAnimationsEnabled(false);
+        Application::shared().resetForTesting();
+        NotificationCenter::defaultCenter().resetForTesting();
+        DataEngine::resetInstance();
+        TradeDataEngine::resetInstance();
+        emptyDocuments();
+        SecretStore::setBackendForTesting(secrets);
+        Reachability::setOverride(Reachability::wifi());
+    }
+    // The launched application gone; the peers stay.
+    void endLaunch()
+    {
         delegate.reset();
         uitest::drain();
         resetTradeScreens();
@@ -331,11 +347,6 @@ protected:
         Screen::main().resetForTesting();
         Application::shared().resetForTesting();
         NotificationCenter::defaultCenter().resetForTesting();
-        Reachability::setOverride(std::nullopt);
-        SecretStore::setBackendForTesting(nullptr);
-        qunsetenv("QNV_MANAGE_SERVERS");
-        marketPeer.stop();
-        tradePeer.stop();
     }
 
     // As the application's run does it: launch, show the screen, activate.

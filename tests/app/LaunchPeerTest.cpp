@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 
 #include "peers/PeerProcess.h"
+#include "peers/SilentServer.h"
 #include "platform/Bundle.h"
 #include "platform/PlistStore.h"
 #include "platform/ui/AlertView.h"
@@ -18,6 +19,7 @@
 #include "TestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -26,6 +28,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
+
+#include <cstdio>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -397,6 +401,38 @@ TEST_F(LaunchPeerTest, ServerClosingAfterEachAnswerCostsReconnectsNotTimeouts)
         + ports.value(QStringLiteral("market")).toObject().value(QStringLiteral("connections")).toInt();
     RecordProperty("connections", connections);
     EXPECT_GE(connections, 3) << "one answer per connection";
+}
+
+// A management server that accepts connections and never answers, listed
+// beside the live one in either order, over several launches: a launch that
+// draws it counts it as failed after one answer time-out, as a refused one,
+// and finishes on the live one; none draws it twice.
+TEST_F(LaunchPeerTest, ASilentManagementServerIsDrawnOnceAndTheLaunchFinishes)
+{
+    const QByteArray live = "127.0.0.1:" + QByteArray::number(marketPeer.port(QStringLiteral("manage")));
+    for (const bool silentFirst : {true, false}) {
+        int drawn = 0;
+        for (int launch = 0; launch < 12 && (launch < 2 || drawn == 0); ++launch) {
+            SCOPED_TRACE(testing::Message() << (silentFirst ? "silent first" : "silent last") << ", launch " << launch);
+            if (!silentFirst || launch > 0) {  // a new launch, with empty documents
+                endLaunch();
+                freshState();
+            }
+            qnvtest::SilentServer silent;
+            qputenv("QNV_MANAGE_SERVERS", silentFirst ? silent.address() + ',' + live : live + ',' + silent.address());
+            QElapsedTimer sinceStart;
+            sinceStart.start();
+            Qnv_IphoneAppDelegate* d = start();
+            ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stuck at stage " << d->progFlag();
+            EXPECT_EQ(d->progFlag(), 10);
+            EXPECT_LE(silent.connections, 1) << "the silent server was drawn again";
+            drawn += silent.connections;
+            std::printf("%s, launch %d: launched in %lld ms, %d connection(s) to the silent server\n",
+                        silentFirst ? "silent first" : "silent last", launch, qint64(sinceStart.elapsed()),
+                        silent.connections);
+        }
+        EXPECT_GT(drawn, 0) << "the silent server was never drawn";
+    }
 }
 
 // Launched, the market server goes away (every connection dropped and

@@ -1,7 +1,9 @@
 // The qnv program against the loopback peers, ended by SIGTERM as a desktop
 // logout or shutdown ends it: the self-selected change its user made just
-// before is on disk afterwards, and the local channel's socket is gone. The program runs on Qt's VNC platform, so
-// the test sees its window and taps it as the user would.
+// before is on disk afterwards, and the local channel's socket is gone; or
+// killed by SIGKILL, which nothing catches: the change is on disk before.
+// The program runs on Qt's VNC platform, so the test sees its window and taps
+// it as the user would.
 
 #include "VncClient.h"
 
@@ -12,15 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -85,79 +88,112 @@ QStringList savedCodes(const QString& path)
     return value ? value->toStringList() : QStringList();
 }
 
-TEST(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
-{
+// qnv against the peers, launched by a push message that opens 浦发银行's
+// minute chart, with 加自选 tapped and taken.
+class QuitSignalTest : public ::testing::Test {
+protected:
     PeerProcess tradePeer;
     PeerProcess marketPeer;
-    ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
-    ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"),
-                                 {QStringLiteral("--trade-address"),
-                                  QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")))}))
-        << qPrintable(marketPeer.errorString());
-    // No announcement or news alert over the screen the test taps.
-    ASSERT_TRUE(marketPeer
-                    .control({{QStringLiteral("cmd"), QStringLiteral("set")},
-                              {QStringLiteral("ui_texts"),
-                               QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
-                              {QStringLiteral("news"), QString()}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
-
     QTemporaryDir documents;
-    ASSERT_TRUE(documents.isValid());
-    const quint16 vncPort = VncClient::freePort();
-    ASSERT_NE(vncPort, 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
-    env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
-    env.remove(QStringLiteral("QNV_SCREEN_HEIGHT"));
-    env.insert(QStringLiteral("QNV_DOCUMENTS_DIR"), documents.path());
-    env.insert(QStringLiteral("QNV_MANAGE_SERVERS"),
-               QStringLiteral("127.0.0.1:%1").arg(marketPeer.port(QStringLiteral("manage"))));
-    // Web pages stay on this machine: a port where nothing answers.
-    for (const char* site : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
-        env.insert(QString::fromLatin1(site), QStringLiteral("http://127.0.0.1:9"));
-    const QString channel = QStringLiteral("qnv-quit-test-%1-%2")
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(QRandomGenerator::global()->generate());
-    env.insert(QStringLiteral("QNV_CHANNEL"), channel);
-    // The local channel's socket file (a name without a folder lives in the
-    // temporary folder).
-    const QString channelSocket = QDir(QDir::tempPath()).filePath(channel);
-
-    // Launched by a push message that opens 浦发银行's minute chart.
     QProcess app;
-    app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(QNV_APP_BINARY),
-              {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
-    ASSERT_TRUE(app.waitForStarted(kHangMs));
-    const auto stopApp = qScopeGuard([&app] {
+    VncClient screen;
+    QString channelSocket;
+
+    void TearDown() override
+    {
         if (app.state() != QProcess::NotRunning) {
             app.kill();
             app.waitForFinished(kHangMs);
         }
-    });
+    }
 
-    VncClient screen;
-    ASSERT_TRUE(screen.connectTo(vncPort, app, kHangMs)) << "no VNC server in the qnv process";
-    ASSERT_TRUE(screen.waitForFrame([](const QImage& f) { return buttonBand(f, isAddRed).found(); }, kHangMs))
-        << "the detail screen never offered 加自选";
-    const Band add = buttonBand(screen.frame(), isAddRed);
-    screen.tap(QPoint(36, add.middle()));
-    ASSERT_TRUE(screen.waitForFrame([&add](const QImage& f) { return rowHas(f, add.middle(), isDeleteGreen); },
-                                    kHangMs))
-        << "the tap on 加自选 was not taken";
+    QString selfSelectedFile() const { return QDir(documents.path()).filePath(QStringLiteral("selfselfile.stk")); }
+    static QStringList withTheChange()
+    {
+        return {QStringLiteral("SH600000"), QStringLiteral("SH000001"), QStringLiteral("SZ399001")};
+    }
 
-    const QString selfSelected = QDir(documents.path()).filePath(QStringLiteral("selfselfile.stk"));
+    void launchAndAddSelfSelected()
+    {
+        ASSERT_TRUE(tradePeer.start(QStringLiteral("trade_peer.py"))) << qPrintable(tradePeer.errorString());
+        ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"),
+                                     {QStringLiteral("--trade-address"),
+                                      QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")))}))
+            << qPrintable(marketPeer.errorString());
+        // No announcement or news alert over the screen the test taps.
+        ASSERT_TRUE(marketPeer
+                        .control({{QStringLiteral("cmd"), QStringLiteral("set")},
+                                  {QStringLiteral("ui_texts"),
+                                   QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
+                                  {QStringLiteral("news"), QString()}})
+                        .value(QStringLiteral("ok"))
+                        .toBool());
+
+        ASSERT_TRUE(documents.isValid());
+        const quint16 vncPort = VncClient::freePort();
+        ASSERT_NE(vncPort, 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+        env.remove(QStringLiteral("QNV_SCREEN_HEIGHT"));
+        env.insert(QStringLiteral("QNV_DOCUMENTS_DIR"), documents.path());
+        env.insert(QStringLiteral("QNV_MANAGE_SERVERS"),
+                   QStringLiteral("127.0.0.1:%1").arg(marketPeer.port(QStringLiteral("manage"))));
+        // Web pages stay on this machine: a port where nothing answers.
+        for (const char* site : {"QNV_NEWS_SITE", "QNV_COMMUNITY_SITE", "QNV_PAYMENT_SITE", "QNV_PARTNER_SITE"})
+            env.insert(QString::fromLatin1(site), QStringLiteral("http://127.0.0.1:9"));
+        const QString channel = QStringLiteral("qnv-quit-test-%1-%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(QRandomGenerator::global()->generate());
+        env.insert(QStringLiteral("QNV_CHANNEL"), channel);
+        // The local channel's socket file (a name without a folder lives in the
+        // temporary folder).
+        channelSocket = QDir(QDir::tempPath()).filePath(channel);
+
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(QNV_APP_BINARY),
+                  {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
+        ASSERT_TRUE(app.waitForStarted(kHangMs));
+
+        ASSERT_TRUE(screen.connectTo(vncPort, app, kHangMs)) << "no VNC server in the qnv process";
+        ASSERT_TRUE(screen.waitForFrame([](const QImage& f) { return buttonBand(f, isAddRed).found(); }, kHangMs))
+            << "the detail screen never offered 加自选";
+        const Band add = buttonBand(screen.frame(), isAddRed);
+        screen.tap(QPoint(36, add.middle()));
+        ASSERT_TRUE(screen.waitForFrame([&add](const QImage& f) { return rowHas(f, add.middle(), isDeleteGreen); },
+                                        kHangMs))
+            << "the tap on 加自选 was not taken";
+    }
+};
+
+TEST_F(QuitSignalTest, ASelfSelectedChangeIsOnDiskAfterSIGTERM)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAndAddSelfSelected());
     ASSERT_TRUE(QFile::exists(channelSocket));
     ASSERT_EQ(::kill(pid_t(app.processId()), SIGTERM), 0);
     ASSERT_TRUE(app.waitForFinished(kHangMs));
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << "killed by the signal, nothing saved";
     EXPECT_EQ(app.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(channelSocket)) << "the local channel's socket was left behind";
-    EXPECT_EQ(savedCodes(selfSelected),
-              (QStringList{QStringLiteral("SH600000"), QStringLiteral("SH000001"), QStringLiteral("SZ399001")}));
+    EXPECT_EQ(savedCodes(selfSelectedFile()), withTheChange());
+}
+
+// A crash, or a kill nobody can catch, moments after the change: it is on
+// disk already, while the application runs on, and stays there whole. (That
+// the write is due within a second is the lists' own test, on a fake clock.)
+TEST_F(QuitSignalTest, ASelfSelectedChangeIsOnDiskBeforeASIGKILL)
+{
+    ASSERT_NO_FATAL_FAILURE(launchAndAddSelfSelected());
+    QElapsedTimer sinceTaken;
+    sinceTaken.start();
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return savedCodes(selfSelectedFile()) == withTheChange(); }, kHangMs))
+        << "the change waited for the application to leave the foreground";
+    std::printf("self-selected change on disk %lld ms after the tap was taken\n", qint64(sinceTaken.elapsed()));
+    ASSERT_EQ(::kill(pid_t(app.processId()), SIGKILL), 0);
+    ASSERT_TRUE(app.waitForFinished(kHangMs));
+    EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(savedCodes(selfSelectedFile()), withTheChange());
 }
 
 } // namespace

@@ -180,8 +180,14 @@ void DataEngine::updatehandleTimer(Timer& timer)
 {
     // Ticks while the connection still works from the management servers
     // are dropped: the start-up chain owns the link then.
-    if (NetDataComm::Instance()->bInitStatus || !timer.isValid())
+    NetDataComm* comm = NetDataComm::Instance();
+    if (comm->bInitStatus || !timer.isValid())
         return;
+    // Timers 1 to 4 are the screens' refresh rates: what a screen asks for
+    // on their ticks repeats every interval, and a link that leaves it
+    // unanswered for two of them is silent.
+    const int n = timerIndex(timer);
+    NetDataComm::RefreshScope refresh(*comm, n >= 1 && n <= 4 ? timer.timeInterval() : 0);
     observer->fireUpdate(timer);
 }
 

@@ -115,6 +115,7 @@ void DataEngineLists::loadSelfSelStkData()
 
 void DataEngineLists::saveSelfSelStockData()
 {
+    m_selfSelSave.cancel();
     savedfile::write(kSelfSelFile, toVariantList(selfselstocklist), lcDataEngine());
 }
 
@@ -125,6 +126,7 @@ void DataEngineLists::loadHistoryData()
 
 void DataEngineLists::savHistoryData()
 {
+    m_historySave.cancel();
     savedfile::write(kHistoryFile, toVariantList(historystocklist), lcDataEngine());
 }
 
@@ -243,6 +245,7 @@ void DataEngineLists::addSelfSelStock(const QString& code)
         result = 3;
     } else {
         selfselstocklist.prepend(code);
+        selfSelListChanged();
     }
     self().observer->fireSelfSelOperation(result);
 }
@@ -250,6 +253,8 @@ void DataEngineLists::addSelfSelStock(const QString& code)
 void DataEngineLists::delSelfSelStock(const QString& code)
 {
     const bool removed = delKeyValue(code, &selfselstocklist);
+    if (removed)
+        selfSelListChanged();
     self().observer->fireSelfSelOperation(removed ? 1 : 4);
 }
 
@@ -267,6 +272,7 @@ void DataEngineLists::syncSelfStock()
     if (merged.size() > kMaxSelfSelStocks)
         merged.resize(kMaxSelfSelStocks);
     selfselstocklist = merged;
+    selfSelListChanged();
     const DataEngine& engine = self();
     requestSelStockByUserName(1, QString::fromUtf8(engine.reg_username), QString::fromUtf8(engine.reg_userpws));
 }
@@ -284,6 +290,7 @@ void DataEngineLists::addHistoryStock(const QString& code)
     // A file of an earlier version may have held a code twice.
     while (historystocklist.size() > kMaxHistoryStocks)
         historystocklist.removeLast();
+    m_historySave.changed();
 }
 
 void DataEngineLists::addHistoryStock(const char* code)
@@ -294,7 +301,8 @@ void DataEngineLists::addHistoryStock(const char* code)
 
 void DataEngineLists::delHistoryStock(const QString& code)
 {
-    delKeyValue(code, &historystocklist);
+    if (delKeyValue(code, &historystocklist))
+        m_historySave.changed();
 }
 
 void DataEngineLists::delHistoryStock(const char* code)

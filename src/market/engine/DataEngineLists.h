@@ -13,10 +13,16 @@
 // and, through the trading engine's TradeSavedFiles, the trading side's
 // files (saved mobile users, brokers, the idle time-out).
 //
+// The two stock lists are written within a second of each change (a
+// DeferredSave each), so that a crash loses none; a screen that edits
+// one of them in place says so with selfSelListChanged() or
+// historyListChanged().
+//
 // Main thread only.
 
 #include "market/model/STKPriceAlertItem.h"
 #include "market/model/StockList.h"
+#include "platform/DeferredSave.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -54,6 +60,8 @@ public:
     void addSelfSelStock(const QString& code);
     // Removes every entry of the code; broadcasts 1 removed, 4 not held.
     void delSelfSelStock(const QString& code);
+    // selfselstocklist was changed: it is written within a second.
+    void selfSelListChanged() { m_selfSelSave.changed(); }
     // Merges the server's list (selfselstocklisttmp) behind the local one and
     // uploads the result.
     void syncSelfStock();
@@ -63,6 +71,8 @@ public:
     void addHistoryStock(const char* code);  // zero-terminated UTF-8
     void delHistoryStock(const QString& code);
     void delHistoryStock(const char* code);
+    // historystocklist was changed in place: it is written within a second.
+    void historyListChanged() { m_historySave.changed(); }
 
     // Small list helpers for the screens; a null list or value does nothing.
     static void addKeyValue(const QString& value, QStringList* dataArray);
@@ -106,4 +116,7 @@ protected:
 
 private:
     void loadSelectHost();
+
+    DeferredSave m_selfSelSave{[this] { saveSelfSelStockData(); }};
+    DeferredSave m_historySave{[this] { savHistoryData(); }};
 };

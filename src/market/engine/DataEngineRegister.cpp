@@ -270,6 +270,7 @@ bool DataEngineRegister::parseSelStock(QByteArrayView body, int type)
     if (codes.size() > kMaxSelfSel)
         codes.resize(kMaxSelfSel);
     list = codes;
+    e.selfSelListChanged();
     return true;
 }
 

@@ -10,6 +10,9 @@ struct DataBlock {
     QByteArray data;     // the unit's bytes, sent as they are
     quint64 serial = 0;  // tells units apart while one waits for its HTTP answer
     bool kept = false;   // holds a user's action, which a screen's queue clearing leaves
+    // Seconds between the refreshes of the screen that asked (0: not known):
+    // a link silent for twice that after the unit went out is dead.
+    double refreshPeriod = 0;
 
     int length() const { return int(data.size()); }
     // Type of the unit's first packet, bytes 1-2 read as a signed 16-bit

@@ -213,7 +213,11 @@ void NetDataComm::enqueue(QByteArray unit, bool kept)
     if (unit.isEmpty())
         return;
     notePendingRequests(unit);
-    requestQueue.append(DataBlock{std::move(unit), m_nextUnitSerial++, kept});
+    DataBlock block{std::move(unit), m_nextUnitSerial++, kept};
+    if (m_tickPeriod > 0)
+        m_screenPeriod = m_tickPeriod;
+    block.refreshPeriod = m_tickPeriod > 0 ? m_tickPeriod : m_screenPeriod;
+    requestQueue.append(std::move(block));
 }
 
 void NetDataComm::notePendingRequests(const QByteArray& unit)
@@ -302,6 +306,7 @@ void NetDataComm::tryStartSocket()
         generation = ++m_rcvGeneration;
     }
     m_inFlight.clear();
+    forgetSilence();
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
     if (aysncSock->InitialInstance(serverAddr, quint16(qBound(0, serverPort, 65535)), callback, isAuto)) {
         m_connecting = false;
@@ -393,6 +398,9 @@ void NetDataComm::receive(quint64 generation, const char* data, int length)
             } else {
                 m_rcvdBytes.append(data, length);
             }
+            // Taken here, with the bytes: the main thread's checks may run
+            // before it takes them in, and must not see them with an old time.
+            m_lastBytesAt = Clock::now();
             m_pendingBytes += length;
         } else {
             // The server closed the connection. Whole packets still wait for
@@ -431,6 +439,9 @@ void NetDataComm::takeReceived()
         doProcResponse();
     if (bytes >= 1) {
         m_bytesSinceClose = true;
+        m_silentReopens = 0;
+        if (lastBytesAt() >= m_silence.since)
+            forgetSilence();
         noteReceived(bytes);
     }
     if (m_peerClosed.exchange(false))
@@ -445,12 +456,18 @@ bool NetDataComm::appendReceived(QByteArrayView bytes)
         return false;
     }
     m_rcvdBytes.append(bytes.data(), bytes.size());
+    m_lastBytesAt = Clock::now();
     return true;
+}
+
+double NetDataComm::lastBytesAt() const
+{
+    QMutexLocker lock(&m_rcvMutex);
+    return m_lastBytesAt;
 }
 
 void NetDataComm::noteReceived(qint64 bytes)
 {
-    m_lastBytesAt = Clock::now();
     if (IMarketAnswerSink* sink = m_sink.load())
         sink->appendRecvData(quint32(bytes));
     requestFailureCount = 0;
@@ -544,6 +561,7 @@ void NetDataComm::resetStream(const char* why)
     m_bufferOverflowed = false;
     m_peerClosed = false;
     m_inFlight.clear();
+    forgetSilence();
     isCreatNewSockCtx = true;
     if (httpMode()) {
         if (m_myReadStream) {
@@ -591,6 +609,7 @@ void NetDataComm::noteSentUnit(const DataBlock& unit)
     m_inFlight.append(unit);
     while (m_inFlight.size() > kMaxInFlightUnits)
         m_inFlight.removeFirst();
+    watchSilence(unit);
 }
 
 void NetDataComm::handlePeerClose()
@@ -605,6 +624,11 @@ void NetDataComm::handlePeerClose()
     // of its own, which the server closes once it has answered.
     if (iptype == 1 || httpMode() || m_barrenCloses > tunables.maxResends)
         return;
+    resendInFlight(sent);
+}
+
+void NetDataComm::resendInFlight(const QList<DataBlock>& sent)
+{
     // Newest first: a type asked for again later goes out once, as asked last.
     QSet<quint16> taken;
     QList<DataBlock> again;
@@ -625,16 +649,88 @@ void NetDataComm::handlePeerClose()
         // The session packet stays in front of the requests that need it. An
         // unasked server-time packet is left out: it would be answered first
         // again by a server that answers once per connection.
-        again.prepend(DataBlock{session + requests, m_nextUnitSerial++});
+        DataBlock unit{session + requests, m_nextUnitSerial++, it->kept};
+        unit.refreshPeriod = it->refreshPeriod;
+        again.prepend(std::move(unit));
     }
     if (again.isEmpty())
         return;
-    qCInfo(lcNetDataComm) << "server closed the connection;" << again.size()
-                          << "units without their answers go out again";
+    qCInfo(lcNetDataComm) << again.size() << "units without their answers go out again on a new connection";
     for (auto it = again.crbegin(); it != again.crend(); ++it)
         requestQueue.prepend(*it);
     for (qsizetype i = 0; i < again.size(); ++i)
         doSendRequest();
+}
+
+// --- silent links ---------------------------------------------------------------
+
+void NetDataComm::watchSilence(const DataBlock& unit)
+{
+    if (iptype == 1 || httpMode())
+        return;
+    const bool startup = bInitStatus || bInit();
+    const double window = startup ? tunables.startupAnswerTimeout : 2 * unit.refreshPeriod;
+    if (window <= 0)
+        return;
+    // Nothing received since an earlier unit implies nothing since this
+    // one: the earliest deadline is the one to watch.
+    const double now = Clock::now();
+    if (m_silence.since > 0 && m_silence.since + m_silence.window <= now + window)
+        return;
+    m_silence = SilenceWatch{now, window, startup};
+    scheduleSilenceCheck(now + window);
+}
+
+void NetDataComm::forgetSilence()
+{
+    m_silence = SilenceWatch{};
+}
+
+void NetDataComm::scheduleSilenceCheck(double at)
+{
+    const quint64 serial = ++m_silenceSerial;
+    runAfterDelay(std::max(at - Clock::now(), 0.0), [this, serial] { checkSilence(serial); }, this);
+}
+
+void NetDataComm::checkSilence(quint64 serial)
+{
+    if (serial != m_silenceSerial || m_silence.since <= 0)
+        return;
+    if (lastBytesAt() >= m_silence.since || iptype == 1 || httpMode()) {
+        forgetSilence();
+        return;
+    }
+    const double now = Clock::now();
+    // Silence counts on an open connection only: connecting has time-outs
+    // of its own.
+    if (!aysncSock->isConnected())
+        m_silence.since = now;
+    const double due = m_silence.since + m_silence.window;
+    if (now < due) {
+        scheduleSilenceCheck(due);
+        return;
+    }
+    const SilenceWatch silent = std::exchange(m_silence, SilenceWatch{});
+    const quint16 port = quint16(qBound(0, serverPort, 65535));
+    aysncSock->EndInstance();
+    isCreatNewSockCtx = true;
+    if (silent.startup) {
+        qCWarning(lcNetDataComm) << "server" << serverAddr << serverPort << "sent nothing for" << silent.window
+                                 << "s after a request; counted as failed";
+        aysncSock->markFailing(serverAddr, port);
+        handleSocketStatus(AysncSock::kStatusConnectFailed);
+        return;
+    }
+    if (++m_silentReopens >= 2) {
+        m_silentReopens = 0;
+        qCWarning(lcNetDataComm) << "market link to" << serverAddr << serverPort
+                                 << "silent again on a new connection; counted as failed";
+        handleSocketStatus(AysncSock::kStatusIdleTimeout);
+        return;
+    }
+    qCInfo(lcNetDataComm) << "no answer for" << silent.window << "s on the link to" << serverAddr << serverPort
+                          << "; opening the connection again";
+    resendInFlight(std::exchange(m_inFlight, {}));
 }
 
 void NetDataComm::handleSocketStatus(int code)

@@ -28,8 +28,20 @@
 // installed, and the trading side's server-list mode (iptype 1: tag 123, each
 // request alone on a connection of its own to serverAddr:serverPort).
 //
+// Silent links: a connection that receives nothing after a request is
+// watched. During the start-up a server that sends no byte for
+// startupAnswerTimeout after a request counts as failed, as one that refuses
+// the connection does (the socket client then draws another). Later, a
+// request left unanswered for twice its screen's refresh period on a link
+// that received nothing since makes the connection open again, with what is
+// unanswered sent again; silent again on the new connection, the link counts
+// as failed (status 2). The socket client's own idle rule (about 40 s of
+// silence) stays for links that are merely quiet.
+//
 // Time: pending-request ages, delays and timers use the platform Clock, so a
-// FakeClock drives them in tests.
+// FakeClock drives them in tests. The time of the last received bytes is
+// taken on the network thread together with the bytes, so the main thread's
+// checks never see new bytes with an old time.
 
 #include "net/AysncSock.h"
 #include "market/net/DataBlock.h"
@@ -135,8 +147,30 @@ public:
         // Closes in a row without a byte received after which what was sent
         // is no longer sent again.
         int maxResends = 2;
+        // During the start-up: a server that sends no byte for this long
+        // after a request on an open connection counts as failed.
+        double startupAnswerTimeout = 6;
     };
     Tunables tunables;
+
+    // Requests sent while one lives belong to a screen that refreshes every
+    // `period` seconds (0: not a refresh); the engine makes one around each
+    // tick of its refresh timers. Requests sent outside any take the period
+    // of the last tick that sent some.
+    class RefreshScope {
+    public:
+        RefreshScope(NetDataComm& comm, double period) : m_comm(comm), m_outer(comm.m_tickPeriod)
+        {
+            comm.m_tickPeriod = period;
+        }
+        ~RefreshScope() { m_comm.m_tickPeriod = m_outer; }
+        RefreshScope(const RefreshScope&) = delete;
+        RefreshScope& operator=(const RefreshScope&) = delete;
+
+    private:
+        NetDataComm& m_comm;
+        double m_outer;
+    };
 
     // --- engine side ------------------------------------------------------
     void setAnswerSink(IMarketAnswerSink* sink) { m_sink = sink; }
@@ -341,12 +375,36 @@ private:
     // Counts the connections whose bytes are wanted: a callback of an older
     // one is dropped (guarded by m_rcvMutex).
     quint64 m_rcvGeneration = 0;
-    double m_lastBytesAt = 0;    // Clock::now() when bytes were last taken in (main thread)
+    // Clock::now() when bytes were last put into m_rcvdBytes, taken with
+    // them (guarded by m_rcvMutex).
+    double m_lastBytesAt = 0;
+    double lastBytesAt() const;
     bool m_streamGarbled = false;  // dropped as garbled since the last good packet
     // Units sent on the socket whose answers may still come, oldest first.
     QList<DataBlock> m_inFlight;
     bool m_bytesSinceClose = false;  // bytes came since the server last closed
     int m_barrenCloses = 0;          // closes in a row without a byte between them
+    // Sends the units of `sent` whose requests are still pending again,
+    // each type once (as last asked), in their order.
+    void resendInFlight(const QList<DataBlock>& sent);
+
+    // Silent links: the earliest unit sent on this connection since it last
+    // received bytes, and when the link counts as silent without any.
+    struct SilenceWatch {
+        double since = 0;       // 0: nothing unanswered is watched
+        double window = 0;      // seconds the link may stay silent
+        bool startup = false;   // the start-up rule: the server counts as failed
+    };
+    SilenceWatch m_silence;
+    quint64 m_silenceSerial = 0;     // the latest check scheduled; older ones are ignored
+    int m_silentReopens = 0;         // connections opened again for silence, in a row
+    double m_tickPeriod = 0;         // the refresh tick running now (RefreshScope)
+    double m_screenPeriod = 0;       // of the last refresh tick that sent requests
+    // A unit went out on the socket: watch the link for an answer.
+    void watchSilence(const DataBlock& unit);
+    void forgetSilence();
+    void scheduleSilenceCheck(double at);
+    void checkSilence(quint64 serial);
 
     // What the network thread has for the main thread. At most one event of
     // each kind waits in the main thread's queue: a later status replaces

@@ -6,6 +6,8 @@
 #include "platform/Clock.h"
 #include "platform/Timer.h"
 
+#include <QtCore/QMutexLocker>
+
 namespace {
 
 // Seconds after which an entry of that id counts as lost.
@@ -68,11 +70,18 @@ void NetDataComm::timerListening(Timer& timer)
 {
     if (!timer.isValid())
         return;
-    // Whole packets leave the buffer as soon as they are in: what stays is
-    // a packet cut short. One that gets no further byte for long was cut by
-    // a garbled stream whose announced length is still plausible.
-    if (m_lastBytesAt > 0 && Clock::now() - m_lastBytesAt >= tunables.stalledPacketTimeout
-        && rcvBufferSize() > 0)
+    // Whole packets leave the buffer as soon as the main thread takes them
+    // in: what stays is a packet cut short. One that gets no further byte
+    // for long was cut by a garbled stream whose announced length is still
+    // plausible. The buffer and the time of its last bytes are read
+    // together: bytes just in, not yet taken in, come with their own time.
+    bool stalled = false;
+    {
+        QMutexLocker lock(&m_rcvMutex);
+        stalled = !m_rcvdBytes.isEmpty() && m_lastBytesAt > 0
+            && Clock::now() - m_lastBytesAt >= tunables.stalledPacketTimeout;
+    }
+    if (stalled)
         resetStream("a packet cut short stopped arriving");
     clearRequestObserver(-1);
 }

@@ -191,6 +191,7 @@ void StkAddBatController::clickedButtonAtIndex(AlertView& alert, int index)
     if (alert.tag() != kClearAlertTag || index != 0)
         return;
     sabEngine()->selfselstocklist.clear();
+    sabEngine()->selfSelListChanged();
     clearListScreen();
     m_array.clear();
     if (m_table)
@@ -248,6 +249,7 @@ void StkAddBatController::deleteRow(int row)
     const QString code = m_array.at(row).code;
     QStringList& codes = sabEngine()->selfselstocklist;
     codes.removeAll(code);
+    sabEngine()->selfSelListChanged();
     m_array.removeAt(row);
     if (m_table)
         m_table->reloadData();
@@ -270,6 +272,7 @@ void StkAddBatController::moveRow(int from, int to)
     if (at < 0 || to >= codes.size())
         return;
     codes.move(at, to);
+    sabEngine()->selfSelListChanged();
     m_array.move(from, to);
     if (m_table)
         m_table->reloadData();

@@ -466,6 +466,7 @@ void StockListViewController::processHistoryListMenu(int index)
     loadNormalMenuItem();
     if (index == 0) {
         slvmEngine()->historystocklist.clear();
+        slvmEngine()->historyListChanged();
         if (m_listRowView)
             m_listRowView->clearViewData();
         return;

@@ -93,6 +93,7 @@ void FieldsSettingController::SetFieldValue(int from, int to)
     m_arrayName.move(from, to);
     m_arrayType.move(from, to);
     m_arraySort.move(from, to);
+    m_fileSave.changed();
 }
 
 void FieldsSettingController::setDspTypeValue(int index, bool value)
@@ -100,10 +101,12 @@ void FieldsSettingController::setDspTypeValue(int index, bool value)
     if (index == -1) {
         for (QVariant& flag : m_arrayType)
             flag = value ? 1 : 0;
+    } else if (index >= 0 && index < m_arrayType.size()) {
+        m_arrayType[index] = value ? 1 : 0;
+    } else {
         return;
     }
-    if (index >= 0 && index < m_arrayType.size())
-        m_arrayType[index] = value ? 1 : 0;
+    m_fileSave.changed();
 }
 
 bool FieldsSettingController::getSelectAllStatus(const QVariantList& flags)
@@ -124,16 +127,34 @@ void FieldsSettingController::rightBtnAction(View* sender)
     selAllAction();
 }
 
+QVariantMap FieldsSettingController::editedSettings() const
+{
+    QVariantMap settings = DataEngine::Instance()->fieldSettingsDic;
+    if (settings.isEmpty())
+        return settings;
+    const SetKeys keys = keysOf(m_settingType);
+    settings.insert(keys.name, m_arrayName);
+    settings.insert(keys.dspType, m_arrayType);
+    settings.insert(keys.sort, m_arraySort);
+    return settings;
+}
+
+void FieldsSettingController::writeSettingsFile(const QVariantMap& settings)
+{
+    m_fileSave.cancel();
+    if (settings.isEmpty())
+        return;
+    if (!PlistStore::writeFile(Util::getFilePath(QStringLiteral("FieldSettings.plist")), settings, true))
+        qCWarning(lcSettings) << "FieldSettings.plist could not be written";
+}
+
 void FieldsSettingController::saveDataToFile()
 {
     DataEngine* engine = DataEngine::Instance();
     QVariantMap& settings = engine->fieldSettingsDic;
     if (settings.isEmpty())
         return;
-    const SetKeys keys = keysOf(m_settingType);
-    settings.insert(keys.name, m_arrayName);
-    settings.insert(keys.dspType, m_arrayType);
-    settings.insert(keys.sort, m_arraySort);
+    settings = editedSettings();
     if (m_settingType == 0) {
         engine->setRankField(settings);
         QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
@@ -150,8 +171,7 @@ void FieldsSettingController::saveDataToFile()
         engine->setHistoryField(settings);
         engine->requestStockList(kFscHistoryList, (unsigned short)engine->nHistoryField, 0, 0, 0, 100);
     }
-    if (!PlistStore::writeFile(Util::getFilePath(QStringLiteral("FieldSettings.plist")), settings, true))
-        qCWarning(lcSettings) << "FieldSettings.plist could not be written";
+    writeSettingsFile(settings);
 }
 
 void FieldsSettingController::loadSelfView()

@@ -8,12 +8,15 @@
 //
 // Leaving the screen stores the set in the engine's field settings and in
 // FieldSettings.plist, recomputes the engine's column mask of the list and
-// asks for the list again with the new columns. There is no cancel.
+// asks for the list again with the new columns. There is no cancel: each
+// change is also written to FieldSettings.plist within a second, so that a
+// crash on this screen loses none.
 //
 // A set may hold 15 columns (the engine's default file) or 16 (this
 // screen's default, with "代码"); both are edited and stored as they are.
 // Made new for each opening.
 
+#include "platform/DeferredSave.h"
 #include "platform/ui/TableView.h"
 #include "ui/shell/ViewBaseController.h"
 
@@ -67,10 +70,15 @@ public:
 
 private:
     void switchAction(Switch& control);
+    // The engine's field settings with this set as edited; empty when the
+    // engine has none.
+    [[nodiscard]] QVariantMap editedSettings() const;
+    void writeSettingsFile(const QVariantMap& settings);
 
     int m_settingType = 0;
     QVariantList m_arrayName;
     QVariantList m_arrayType;
     QVariantList m_arraySort;
     QPointer<TableView> m_listRowView;
+    DeferredSave m_fileSave{[this] { writeSettingsFile(editedSettings()); }};
 };

@@ -882,11 +882,13 @@ void SystemSettingsController::runClearing(int tag)
 void SystemSettingsController::clearSelfStockData()
 {
     sscEngine()->selfselstocklist.clear();
+    sscEngine()->selfSelListChanged();
 }
 
 void SystemSettingsController::clearHistoryData()
 {
     sscEngine()->historystocklist.clear();
+    sscEngine()->historyListChanged();
 }
 
 void SystemSettingsController::forgetMarketUser()

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 #include "PythonPlist.h"
 
+#include "platform/Clock.h"
 #include "platform/SecretStore.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
@@ -156,6 +157,47 @@ TEST_F(DataEngineListsTest, SelfSelectedAddAndDeleteReportTheirResult)
     e->addSelfSelStock(QStringLiteral("SZ000002"));
     EXPECT_EQ(recorder.calls, QStringList{QStringLiteral("SelfSelOperation(3)")});
     EXPECT_EQ(e->selfselstocklist, codes(100));
+}
+
+// Each change to the two lists reaches its file within a second, with no
+// save asked for: a crash right after it loses nothing.
+TEST_F(DataEngineListsTest, ListChangesAreOnDiskWithinASecond)
+{
+    FakeClock clock;
+    DataEngine* e = engine();
+    const QString selfFile = QStringLiteral("selfselfile.stk");
+    const QString historyFile = QStringLiteral("Histroyfile.stk");
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const QString& file;
+        const QStringList& list;
+    } steps[] = {
+        {"added", [&] { e->addSelfSelStock(QStringLiteral("SH600000")); }, selfFile, e->selfselstocklist},
+        {"deleted", [&] { e->delSelfSelStock(QStringLiteral("SH000001")); }, selfFile, e->selfselstocklist},
+        {"moved in place by the editor",
+         [&] {
+             e->selfselstocklist.move(0, 1);
+             e->selfSelListChanged();
+         },
+         selfFile, e->selfselstocklist},
+        {"merged with the server's", [&] {
+             e->selfselstocklisttmp = {QStringLiteral("SZ000002")};
+             e->syncSelfStock();
+         },
+         selfFile, e->selfselstocklist},
+        {"viewed", [&] { e->addHistoryStock(QStringLiteral("SZ000002")); }, historyFile, e->historystocklist},
+        {"history entry removed", [&] { e->delHistoryStock(QStringLiteral("SH000001")); }, historyFile,
+         e->historystocklist},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const QStringList before = step.list;
+        step.change();
+        ASSERT_NE(step.list, before);
+        clock.advance(1.0);
+        EXPECT_EQ(read(step.file).toStringList(), step.list);
+    }
 }
 
 TEST_F(DataEngineListsTest, KeyValueHelpers)

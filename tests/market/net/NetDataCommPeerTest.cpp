@@ -1,12 +1,15 @@
 // The market connection against the loopback market peer: start-up through
 // the management server, framed answers however they are cut, fail-over
 // after refused connections, the HTTP POST mode, HTTP JSON documents, a
-// corrupt stream, and quote groups made while the socket is still busy.
+// corrupt stream, quote groups made while the socket is still busy, and
+// servers that accept connections but answer nothing.
 
 #include "NetDataCommTestSupport.h"
 
 #include "peers/GateProxy.h"
 #include "peers/PeerProcess.h"
+#include "peers/SilentServer.h"
+#include "platform/Clock.h"
 #include "util/WireCodec.h"
 
 #include <QtCore/QJsonArray>
@@ -135,6 +138,20 @@ protected:
     bool waitForTypes(const QList<int>& types, int timeoutMs = qnvtest::kHangMs)
     {
         return waitUntil([&] { return sink.types() == types; }, timeoutMs);
+    }
+
+    // Waits while the connection opens a socket under a fake clock: the
+    // clock moves its start attempts on only once the old network thread has
+    // left (in real time), so no attempt is spent in fake time.
+    static bool waitOnFakeClock(FakeClock& clock, NetDataComm* nc, const std::function<bool()>& done)
+    {
+        return waitUntil([&] {
+            if (done())
+                return true;
+            if (nc->isOpeningConnection() && !nc->aysncSock->hasThread())
+                clock.advance(nc->tunables.connectRetryDelay);
+            return false;
+        });
     }
 };
 
@@ -274,6 +291,82 @@ TEST_F(NetDataCommPeerTest, RefusedMarketServerFallsBackToTheManagementServer)
     nc->sendRequest(serverListRequest());
     ASSERT_TRUE(waitForTypes({1000}));
     EXPECT_EQ(packetsSeen("manage", 1000), 1);
+}
+
+// A market server that goes silent: a request of a screen refreshing every
+// 5 s, left unanswered for 10 s on a link that received nothing since, opens
+// the connection again and goes out again; silent once more, the link counts
+// as failed. A link merely quiet, with nothing unanswered, stays.
+TEST_F(NetDataCommPeerTest, ARequestUnansweredForTwoRefreshesOpensTheLinkAgain)
+{
+    FakeClock clock;
+    NetDataComm* nc = marketComm(port("market"));
+    const auto refresh = [&](quint16 type) {
+        NetDataComm::RefreshScope tick(*nc, 5);
+        nc->sendRequest(market::makeRequestPacket(type, QByteArray(2, 'r')));
+    };
+    refresh(2501);
+    ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2501); }));
+    nc->clearRequestObserver(2501);
+    clock.advance(60);
+    EXPECT_FALSE(nc->isCreatNewSockCtx) << "a quiet link without requests was dropped";
+
+    ASSERT_TRUE(peer.control(fault("silent", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
+    refresh(2502);
+    ASSERT_TRUE(waitUntil([&] { return packetsSeen("market", 2502) == 1; }));
+    clock.advance(9.9);
+    EXPECT_FALSE(nc->isCreatNewSockCtx);
+    clock.advance(0.2);
+    EXPECT_TRUE(nc->isCreatNewSockCtx) << "no new connection after two refresh periods of silence";
+    ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return packetsSeen("market", 2502) == 2; }));
+    EXPECT_EQ(portStats("market").value(QStringLiteral("connections")).toInt(), 2);
+    EXPECT_TRUE(app.alerts.isEmpty());
+    EXPECT_EQ(nc->nNetWorkStatus, 0);
+
+    clock.advance(10.1);
+    EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusIdleTimeout) << "silent again: a failure of the link";
+    EXPECT_EQ(app.alerts.size(), 1);
+
+    // The server speaks again: the next refresh is answered.
+    ASSERT_TRUE(peer.control(fault("none", {QStringLiteral("market")})).value(QStringLiteral("ok")).toBool());
+    refresh(2503);
+    ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(2503); }));
+}
+
+// Management servers in either order, one of them accepting connections
+// and never answering: when the start-up's request goes to the silent one,
+// it counts as failed after its answer time-out, as a refused one would, and
+// the request asked again goes to the other one. Never twice to the silent one.
+TEST_F(NetDataCommPeerTest, ASilentManagementServerCountsAsFailed)
+{
+    app.startup = true;
+    const QByteArray live = manageServers();
+    for (const bool silentFirst : {true, false}) {
+        int silentDrawn = 0;
+        for (int launch = 0; launch < 40 && (launch < 3 || silentDrawn == 0); ++launch) {
+            SCOPED_TRACE(testing::Message() << (silentFirst ? "silent first" : "silent last") << ", launch " << launch);
+            SilentServer silent;
+            qputenv(kManageServersEnv, silentFirst ? silent.address() + ',' + live : live + ',' + silent.address());
+            NetDataComm::resetInstance();
+            sink.blocks.clear();
+            NotificationCounter again;
+            FakeClock clock;
+            NetDataComm* nc = comm();
+            ASSERT_TRUE(nc->bInitStatus);
+            nc->sendRequest(serverListRequest());
+            ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return !sink.blocks.isEmpty() || silent.received > 0; }));
+            if (sink.blocks.isEmpty()) {
+                ++silentDrawn;
+                clock.advance(nc->tunables.startupAnswerTimeout + 0.1);
+                ASSERT_EQ(again.again(), 1) << "the start-up chain was not asked to go on";
+                EXPECT_EQ(nc->nNetWorkStatus, AysncSock::kStatusConnectFailed);
+                nc->sendRequest(serverListRequest());
+            }
+            ASSERT_TRUE(waitOnFakeClock(clock, nc, [&] { return sink.types().contains(1000); }));
+            EXPECT_LE(silent.connections, 1);
+        }
+        EXPECT_GT(silentDrawn, 0);
+    }
 }
 
 TEST_F(NetDataCommPeerTest, HttpModeKeepsOnePostInFlightAndTheUnitQueuedUntilAnswered)

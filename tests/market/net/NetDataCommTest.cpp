@@ -7,6 +7,8 @@
 #include "peers/GateProxy.h"
 #include "platform/Clock.h"
 
+#include <thread>
+
 using namespace qnvtest;
 
 namespace {
@@ -362,6 +364,33 @@ TEST_F(NetDataCommTest, GarbledStreamDropsTheConnectionAndItsPendingRequests)
         processEvents();
         EXPECT_EQ(sink.types(), (QList<int>{2939, 2207}));
     }
+}
+
+// After a quiet spell longer than the stall limit, the network thread puts a
+// whole answer into the buffer while the main thread is busy: the pending
+// list's pass comes before the hand-over. The answer is no packet cut short:
+// the connection and its requests stay, and the answer reaches the engine.
+TEST_F(NetDataCommTest, AnAnswerNotYetTakenInAfterAQuietSpellIsNoStall)
+{
+    FakeClock clock;
+    NetDataComm* nc = comm();
+    nc->isCreatNewSockCtx = false;
+    nc->InitTimer();
+    const QByteArray first = answerPacket(2939, 3);
+    nc->recvDataFunc(first.constData(), int(first.size()));
+    processEvents();
+    nc->addRequestObserver(RequestData::make(2207));
+    clock.advance(12);  // no byte since the answer; the passes see an empty buffer
+
+    const QByteArray answer = answerPacket(2207, 40);
+    std::thread network([&] { nc->recvDataFunc(answer.constData(), int(answer.size())); });
+    network.join();
+    clock.advance(2.3);  // the pass, before the main thread takes the bytes in
+    EXPECT_FALSE(nc->isCreatNewSockCtx) << "the connection was dropped as garbled";
+    EXPECT_EQ(nc->requestObserver.size(), 1) << "the requests sent on it were dropped";
+    processEvents();
+    EXPECT_EQ(sink.types(), (QList<int>{2939, 2207}));
+    nc->InvalidTimer();
 }
 
 TEST_F(NetDataCommTest, ClearRcvBufferSizeRemovesOnlyWhatIsThere)

@@ -4,8 +4,10 @@
 
 #include "QuoteTestSupport.h"
 
+#include "platform/PlistStore.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/ScrollViewToolBar.h"
+#include "util/Util.h"
 
 #include <QtWidgets/QWidget>
 
@@ -188,11 +190,16 @@ TEST_F(StockListScreenTest, ClearingTheHistoryPutsTheNormalMenuBack)
 {
     show();
     engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
+    engine()->savHistoryData();
     StockListViewController* list = openList(1026, 106);
     EXPECT_EQ(list->installedMenu(), StockListViewController::InstalledMenu::History);
     qnvtest::clearQueue();
     tapMenu(0);  // 清空记录
     EXPECT_TRUE(engine()->historystocklist.isEmpty());
+    // Written while the application runs on: a crash brings no entry back.
+    EXPECT_TRUE(qnvtest::waitUntil([] {
+        return PlistStore::readFile(Util::getFilePath(QStringLiteral("Histroyfile.stk"))) == QVariant(QVariantList());
+    })) << "the emptied history was not written";
     EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
     EXPECT_TRUE(listRequests().isEmpty()) << "nothing asked";
     EXPECT_EQ(list->installedMenu(), StockListViewController::InstalledMenu::Normal);

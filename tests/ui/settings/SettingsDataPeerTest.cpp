@@ -8,6 +8,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/Clock.h"
+#include "platform/PlistStore.h"
 #include "platform/ui/Label.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
@@ -15,6 +16,7 @@
 #include "trade/core/WTAccountManager.h"
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
+#include "util/Util.h"
 
 #include <QtTest/QTest>
 
@@ -156,6 +158,8 @@ protected:
         // Saved data of both sides.
         engine()->selfselstocklist = {QStringLiteral("SH600000")};
         engine()->historystocklist = {QStringLiteral("SZ000001")};
+        engine()->saveSelfSelStockData();
+        engine()->savHistoryData();
         logInLocally();
         engine()->vaild_userid = 10086;
         engine()->storeMarketPassword(accounttest::kUser, accounttest::kPassword);
@@ -254,6 +258,16 @@ TEST_F(DataClearingTest, EachRowClearsWhatItSaysAndTheNextStartFindsTheDefaults)
         EXPECT_EQ(exits, c.trading ? QList<int>{0} : QList<int>{});
         EXPECT_EQ(engine()->selfselstocklist.isEmpty(), c.lists);
         EXPECT_EQ(engine()->historystocklist.isEmpty(), c.lists);
+        // On disk while the application runs on: a crash brings no list back.
+        if (c.lists) {
+            EXPECT_TRUE(waitFor([] {
+                const auto saved = [](const char* file) {
+                    return PlistStore::readFile(Util::getFilePath(QString::fromLatin1(file))).value_or(QVariant());
+                };
+                return saved("selfselfile.stk") == QVariant(QVariantList())
+                    && saved("Histroyfile.stk") == QVariant(QVariantList());
+            })) << "the emptied lists were not written";
+        }
         EXPECT_EQ(hasTradeSecret(), !c.trading);
         EXPECT_EQ(hasMarketSecret(), !c.user);
         EXPECT_EQ(WTAccountManager::getAccountList().isEmpty(), c.trading);

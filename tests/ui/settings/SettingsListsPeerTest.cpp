@@ -1,6 +1,6 @@
 // The list-column editor and the traffic statistics against the loopback
-// market peer: moves (keyboard and drag), switches and "全选", what leaving
-// stores (FieldSettings.plist read back by plistlib), the recomputed mask
+// market peer: moves (keyboard and drag), switches and "全选", what each
+// edit and leaving store (FieldSettings.plist read back by plistlib), the recomputed mask
 // and the list asked again with it; the traffic screen's counts of the
 // bytes the peer saw, its clearing and its save on timer 8.
 
@@ -92,6 +92,14 @@ TEST_F(ColumnEditorTest, KeyboardMoveSwitchAndLeaveStoreTheSetAndAskTheListAgain
     uitest::drain();
     EXPECT_EQ(editor->arrayType().at(volumeRow).toInt(), 0);
     shot(QStringLiteral("settings-columns-edited"));
+    // Still on the screen, the changes reach the file (a crash loses none).
+    const auto onDisk = [volumeRow] {
+        const QVariantMap file =
+            PlistStore::readFile(Util::getFilePath(QStringLiteral("FieldSettings.plist"))).value_or(QVariant()).toMap();
+        return file.value(QStringLiteral("selDspType")).toList().value(volumeRow).toInt() == 0
+            && file.value(QStringLiteral("selName")).toList().value(1).toString() == QStringLiteral("最新");
+    };
+    EXPECT_TRUE(waitFor(onDisk)) << "the edits waited for the screen to be left";
 
     // Leaving stores, recomputes the mask and asks for the list (107).
     const int lists = packetsSeen(2955);
