@@ -30,6 +30,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/shell/ViewBaseController.h"
+#include "ui/trade-framework/ProgressHUD.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenTable.h"
@@ -374,12 +375,20 @@ inline bool reachable(const View* view)
 }
 
 // A click in the middle of a view; the view must be what lies under the
-// pointer there (not covered by the keyboard area or an overlay).
+// pointer there (not covered by the keyboard area or an overlay). A waiting
+// indicator still up over it (a list asking again) is waited out, as a user
+// waits for it to go.
 inline void click(uitest::Finger& finger, View* view)
 {
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(shown(view)) << typeid(*view).name() << " is not on screen";
     const QPointF at = uitest::screenPoint(view, rectCenter(view->bounds()));
+    qnvtest::waitUntil([&] {
+        for (QWidget* over = Screen::main().hostWidget()->childAt(at.toPoint()); over; over = over->parentWidget())
+            if (dynamic_cast<ProgressHUD*>(over))
+                return false;
+        return true;
+    });
     QWidget* cover = Screen::main().hostWidget()->childAt(at.toPoint());
     ASSERT_TRUE(reachable(view)) << typeid(*view).name() << " is covered at (" << at.x() << ", " << at.y() << ") by "
                                  << (cover ? typeid(*cover).name() : "nothing");

@@ -165,8 +165,10 @@ void TextField::applyFont()
     QFont shown = base;
     if (m_adjusts && !m_edit->text().isEmpty() && m_edit->width() > 0) {
         const qreal minimum = m_minimumFontSize > 0 ? m_minimumFontSize : 8;
+        const QMargins margins = m_edit->textMargins();
         shown = Fonts::withSize(base, TextDrawing::fittingFontSize(m_edit->displayText(), base, minimum,
-                                                                   m_edit->width() - 4));
+                                                                   m_edit->width() - 4 - margins.left()
+                                                                       - margins.right()));
     }
     m_edit->setFont(shown);
 }
@@ -174,6 +176,8 @@ void TextField::applyFont()
 bool TextField::insertText(const QString& text)
 {
     QString typed = Keyboard::filter(text, keyboardType());
+    if (m_rule && typed != text)
+        return false;  // refused whole rather than turned into another text
     if (m_autocap == Autocapitalization::AllCharacters)
         typed = typed.toUpper();
     if (typed.isEmpty())
@@ -214,6 +218,8 @@ void TextField::cutSelection()
 bool TextField::replace(int location, int length, const QString& replacement)
 {
     if (!rangeFits(m_edit->text(), location, length))
+        return false;
+    if (m_rule && !m_rule(QString(m_edit->text()).replace(location, length, replacement)))
         return false;
     if (delegate() && !delegate()->shouldChangeCharacters(*this, location, length, replacement))
         return false;

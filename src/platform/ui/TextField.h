@@ -6,9 +6,11 @@
 // to what the keyboard type can type (KeyboardType: the number pad types
 // digits only ...), capitalised when asked, and then offered to the
 // delegate's shouldChangeCharacters(range, replacement) (UTF-16 offsets, as
-// QString counts); only an accepted change is applied. Programmatic
-// setText() does neither. Undo, redo, drag and drop and the context menu are
-// off, since they would bypass that path.
+// QString counts); only an accepted change is applied. A field may carry an
+// input rule over its whole text (setInputRule): it is asked first, and
+// text the keyboard type cannot type is then refused whole rather than cut
+// down. Programmatic setText() does none of this. Undo, redo, drag and
+// drop and the context menu are off, since they would bypass that path.
 //
 // Secure entry shows bullets and refuses copying. Editing begins when the
 // field becomes first responder (a click, or becomeFirstResponder()) and
@@ -17,6 +19,9 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/TextInput.h"
+
+#include <functional>
+#include <utility>
 
 class Button;
 class QLineEdit;
@@ -68,6 +73,17 @@ public:
     void setMinimumFontSize(qreal size);
     [[nodiscard]] bool isEditing() const { return m_editing; }
 
+    // Whether the field may hold a text, the whole text an edit (typing,
+    // pasting, deleting, cutting) would leave. With a rule, an edit it
+    // refuses changes nothing, and inserted text with characters the
+    // keyboard type cannot type is refused whole instead of filtered: a
+    // pasted "-500" on the number pad does not become 500. Asked before the
+    // delegate; the empty text should pass (the clear button is not asked).
+    using InputRule = std::function<bool(const QString& text)>;
+    void setInputRule(InputRule rule) { m_rule = std::move(rule); }
+    // Whether the rule takes the text (true without a rule).
+    [[nodiscard]] bool acceptsText(const QString& text) const { return !m_rule || m_rule(text); }
+
     // What the user's typing does (also for custom keypads and tests):
     // filtered, offered to the delegate, applied at the cursor or over the
     // selection. False when nothing changed.
@@ -110,6 +126,7 @@ private:
     BorderStyle m_border = BorderStyle::None;
     ViewMode m_clearMode = ViewMode::Never;
     Autocapitalization m_autocap = Autocapitalization::Sentences;
+    InputRule m_rule;
     qreal m_minimumFontSize = 0;
     bool m_secure = false;
     bool m_clearsOnBegin = false;

@@ -11,13 +11,20 @@
 #include "platform/ui/UiColor.h"
 #include "ui/alerts/AlertsLog.h"
 #include "ui/alerts/AlertsSupport.h"
+#include "util/NumberText.h"
 #include "util/Util.h"
 
 namespace {
 
+// What a threshold field may hold: at most 10 characters, digits and one
+// point after a digit, at most `decimals` digits after it.
+numbertext::Rule thresholdRule(int decimals)
+{
+    return {.maxLength = stkPriceAlertSettingController::kMaxFieldLength, .point = true, .decimals = decimals};
+}
+
 const QString kEditorTitle = QStringLiteral("预警设置");
 const QString kSavedText = QStringLiteral("预警数据保存成功！");
-const QString kAllowedChars = QStringLiteral("0123456789.");
 constexpr qreal kEditorNavBarHeight = 44;
 constexpr qreal kKeypadHeight = 216;
 // Decimals of the per-cent fields, and of prices before the static quote.
@@ -373,7 +380,12 @@ void stkPriceAlertSettingController::fillThresholdCell(priceAlertSettingCell2& c
     c.switchBtn->setHidden(true);
     c.txtField->setDelegate(this);
     c.txtField->setInputView(m_keyPadV);
-    c.txtField->setKeyboardType(KeyboardType::NumberPad);
+    // Digits and the point: what the keypad types, and all a pasted
+    // threshold may hold.
+    c.txtField->setKeyboardType(KeyboardType::DecimalPad);
+    c.txtField->setInputRule([this, field = c.txtField](const QString& text) {
+        return numbertext::fits(thresholdRule(decimalsOf(field->tag())), text);
+    });
     c.txtField->setTextAlignment(TextAlignment::Right);
     c.txtField->setTextColor(dark);
     if (key == 2) {
@@ -469,23 +481,7 @@ int stkPriceAlertSettingController::decimalsOf(int tag) const
 
 bool stkPriceAlertSettingController::acceptsText(const QString& t, const QString& c, int decimals)
 {
-    if (c.isEmpty())
-        return true;
-    for (const QChar ch : c) {
-        if (!kAllowedChars.contains(ch))
-            return false;
-    }
-    if (t.size() >= kMaxFieldLength)
-        return false;
-    const bool hasPoint = t.contains(u'.');
-    if ((t.isEmpty() || hasPoint) && c == QStringLiteral("."))
-        return false;
-    // A pasted candidate may carry points of its own.
-    const QString u = t + c;
-    if (u.count(u'.') > 1 || u.startsWith(u'.') || u.size() > kMaxFieldLength)
-        return false;
-    const qsizetype point = u.indexOf(u'.');
-    return point < 0 || u.size() - point - 1 <= decimals;
+    return c.isEmpty() || numbertext::fits(thresholdRule(decimals), t + c);
 }
 
 void stkPriceAlertSettingController::storeFieldValue(int tag, const QString& text)
@@ -527,13 +523,10 @@ void stkPriceAlertSettingController::KeyPadClick(KeyPadView* keypad, const QStri
     TextField* field = m_txtField.data();
     if (!field || !m_settingsTV)
         return;
+    // A refused key changes nothing, and the focus stays where the customer
+    // types: a digit beyond a full field must not land in the next one.
     if (getTxtString(*field, curChar))
         field->setText(field->text() + curChar);
-    if (curChar != QStringLiteral(".") && !acceptsText(field->text(), curChar, decimalsOf(field->tag()))) {
-        MoveToNextTableViewCell(*m_settingsTV, *field);
-        return;
-    }
-    storeFieldValue(field->tag(), field->text());
 }
 
 void stkPriceAlertSettingController::KeyPadDeleteKeyClick(KeyPadView* keypad)
@@ -584,9 +577,13 @@ void stkPriceAlertSettingController::didEndEditing(TextField& field)
 bool stkPriceAlertSettingController::shouldChangeCharacters(TextField& field, int location, int length,
                                                             const QString& replacement)
 {
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return getTxtString(field, replacement);
+    // The field's input rule has judged the whole new text (typed over a
+    // selection or pasted anywhere); the alert takes its value.
+    const QString text = QString(field.text()).replace(location, length, replacement);
+    if (!numbertext::fits(thresholdRule(decimalsOf(field.tag())), text))
+        return false;
+    storeFieldValue(field.tag(), text);
+    return true;
 }
 
 bool stkPriceAlertSettingController::shouldReturn(TextField& field)

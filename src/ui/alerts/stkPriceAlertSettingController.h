@@ -17,8 +17,11 @@
 // most 10 characters, one ".", never "." first, and at most the field's
 // decimals after it (the security's price decimals for the two price
 // fields, 2 before the static quote arrived; 2 for the per-cent fields). A
-// field that is full hands the focus to the next one. An empty field means
-// the condition is not set (-1).
+// refused keystroke changes nothing and the focus stays: a key beyond a
+// full field never lands in the next one ("换行" or Tab moves on). Pasted
+// text is held to the same rules as a whole and refused whole. The alert
+// holds the value of the field's text, -1 for an empty field (the
+// condition is not set).
 //
 // An answer of sub-type 309 re-sends the save once; a second one in a row
 // ends the wait with a notice.

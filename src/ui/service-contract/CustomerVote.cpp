@@ -16,6 +16,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -90,6 +91,7 @@ void CustomerVote::loadSelfView()
     m_choose->addTarget(Control::TouchUpInside, [this](Control&) { done(); });
     tradekit::makeLabel(account, QStringLiteral("证券代码"), RectF(0, 50, 80, 30), 15);
     m_tx1 = voteField(account, RectF(80, 50, 120, 30), KeyboardType::NumberPad, false, this);
+    tradekit::setCodeInput(m_tx1);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_watchingCode)
             stopEditing();
@@ -105,8 +107,10 @@ void CustomerVote::loadSelfView()
     View* buy = panel(mainView, 95, 180);
     tradekit::makeLabel(buy, QStringLiteral("委托价格"), RectF(0, 5, 80, 30), 15);
     m_tx2 = voteField(buy, RectF(80, 5, 190, 30), KeyboardType::NumbersAndPunctuation, true, this);
+    tradekit::setCodeInput(m_tx2, tradekit::kFieldBytes);
     tradekit::makeLabel(buy, QStringLiteral("委托数量"), RectF(0, 50, 80, 30), 15);
     m_tx3 = voteField(buy, RectF(80, 50, 190, 30), KeyboardType::NumbersAndPunctuation, true, this);
+    tradekit::setCodeInput(m_tx3, tradekit::kFieldBytes);
 
     View* add = panel(mainView, 185, 135);
     m_ok = tradekit::makeButton(add, QStringLiteral("确定"), RectF(25, 0, 120, 30));

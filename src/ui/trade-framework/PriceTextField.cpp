@@ -81,6 +81,11 @@ void PriceTextField::drawView()
     m_textField->setFrame(RectF(0, 0, w, h));
     m_upButton->setFrame(RectF(w - h, 1, h - 2, h - 2));
     m_downButton->setFrame(RectF(1, 1, h - 2, h - 2));
+    // The text lies between the buttons (the line edit starts 7 points in),
+    // shrinking to fit there: a long number shows whole.
+    const int margin = qMax(0, int(h) - 6);
+    m_textField->lineEdit()->setTextMargins(margin, 0, margin, 0);
+    m_textField->setAdjustsFontSizeToFitWidth(true);
 }
 
 void PriceTextField::frameDidChange(const RectF& oldFrame)
@@ -146,7 +151,12 @@ void PriceTextField::step(bool up, bool keepEditing)
     if (m_increment == 0)
         return;
     const qint64 stepTicks = toTicks(m_increment, scale());
-    m_ticks = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
+    const qint64 next = up ? std::min(kMaxTicks, m_ticks + stepTicks) : std::max<qint64>(0, m_ticks - stepTicks);
+    // A price the field could not hold (longer than its request carries)
+    // is not stepped to.
+    if (m_digit >= 0 && m_digit <= 4 && !m_textField->acceptsText(formatTicks(next, m_digit)))
+        return;
+    m_ticks = next;
     showValue();
     if (m_delegate)
         m_delegate->priceTextField(*this, up ? 0 : 1);

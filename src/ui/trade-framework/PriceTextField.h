@@ -3,7 +3,8 @@
 // down button at its left end and an up button at its right end. A press
 // moves the price by the form's step and shows it with the form's number of
 // decimals (0 to 4; other counts leave the text alone); the price never
-// goes below 0, and a step of 0 does nothing. Every change is reported to
+// goes below 0, and a step of 0 does nothing, nor a step to a text the
+// text field's input rule refuses. Every change is reported to
 // the delegate: 0 up, 1 down, 2 typed (taken from the text when the edit
 // ends).
 //

@@ -13,6 +13,7 @@
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -69,6 +70,7 @@ void AIPOpen::buildForm(View* content)
     m_cycleDay = addPlanField(rows, QStringLiteral("周期发送日"), 160, 90);
     m_cycleDay->setKeyboardType(KeyboardType::NumberPad);
     setInput(m_cycleDay, Input::Code);
+    tradekit::setNumberInput(m_cycleDay, tradekit::NumberKind::Whole);
     m_startDate = addPlanField(rows, QStringLiteral("开始日期"), 0, 130);
     m_endDate = addPlanField(rows, QStringLiteral("结束日期"), 160, 130);
     tradekit::makeLabel(rows, QStringLiteral("定投类型"), RectF(0, 170, 65, 30), 15);

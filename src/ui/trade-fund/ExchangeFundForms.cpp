@@ -720,7 +720,7 @@ void FundMergedSplits::buildForm(View* content)
     m_jjmc = addShownField(rows, QStringLiteral("基金名称"), rowY(1));
     m_kyfe = addShownField(rows, QStringLiteral("可用份额"), rowY(2));
     m_ts4 = addCaption(rows, QStringLiteral("操作份额"), rowY(3));
-    m_czfe = addField(rows, QString(), rowY(3), Input::Code, KeyboardType::NamePhonePad);
+    m_czfe = addField(rows, QString(), rowY(3), Input::Amount, KeyboardType::NamePhonePad);
     m_czfe->setClearsOnBeginEditing(true);
     addSubmitButton(rows, QStringLiteral("确定"), RectF(140, 190, 80, 40));
 }

@@ -11,6 +11,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -108,8 +109,24 @@ TextField* FundForm::addField(View* parent, const QString& caption, qreal y, Inp
     field->setKeyboardType(keyboard);
     field->setDelegate(this);
     m_fields.append(field);
-    m_inputs.insert(field, input);
+    setInput(field, input);
     return field;
+}
+
+void FundForm::setInput(TextField* field, Input input)
+{
+    m_inputs.insert(field, input);
+    switch (input) {
+    case Input::Any:
+        field->setInputRule({});
+        break;
+    case Input::Code:
+        tradekit::setCodeInput(field);
+        break;
+    case Input::Amount:
+        tradekit::setNumberInput(field, tradekit::NumberKind::Decimal);
+        break;
+    }
 }
 
 EntrustDropDownList* FundForm::addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows)

@@ -10,8 +10,10 @@
 // "BG_W55H32.png"; the keyboard's close button.
 //
 // Typing: every editable field takes the code characters only (ASCII
-// letters, digits, "."), where the form says so; an amount field also
-// keeps its whole text a decimal. Return ends the editing of a field.
+// letters, digits, "."), where the form says so; an amount field holds a
+// decimal of at most what its request carries (tradekit::setNumberInput),
+// a longer or malformed paste refused whole. Return ends the editing of a
+// field.
 // On the desktop, while the form shows, Return or Enter outside a field
 // presses the submit button (tradekit::FormKeys); Tab walks the fields and
 // Escape closes an open drop-down list by their own keys.
@@ -106,7 +108,7 @@ protected:
     EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
     Button* addSubmitButton(View* parent, const QString& title, const RectF& frame);
     // A field's input rule after building (the subscription form's code).
-    void setInput(TextField* field, Input input) { m_inputs.insert(field, input); }
+    void setInput(TextField* field, Input input);
     // A scroll view over the whole screen as the content (the longer forms).
     ScrollView* makeScrollContent(View* root, qreal contentHeight);
 

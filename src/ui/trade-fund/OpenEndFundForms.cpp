@@ -6,6 +6,7 @@
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -66,8 +67,9 @@ void FundEntrustForm::buildForm(View* content)
     addSubmitButton(content, QStringLiteral("确定"), RectF(140, 260, 80, 40));
     if (m_kind == 0) {
         // The subscription form filters the amount only, and empties it when
-        // its editing begins.
+        // its editing begins; a pasted code is still not cleaned.
         setInput(m_code, Input::Any);
+        tradekit::setTypableInput(m_code);
         m_amount->setClearsOnBeginEditing(true);
     }
 }

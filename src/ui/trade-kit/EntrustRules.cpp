@@ -2,6 +2,8 @@
 
 #include "ui/trade-kit/TradeKitSupport.h"
 
+#include <limits>
+
 namespace entrust {
 
 qint64 decimalMicros(const QString& text)
@@ -31,7 +33,8 @@ qint64 decimalMicros(const QString& text)
         digits = true;
         const int d = c.digitValue();
         if (!point) {
-            if (whole > 1'000'000'000'000LL)
+            // Beyond what millionths of a 64-bit integer hold: out of range.
+            if (whole > (std::numeric_limits<qint64>::max() / 1'000'000 - 1) / 10)
                 return 0;
             whole = whole * 10 + d;
         } else if (fractionDigits < 6) {
@@ -47,9 +50,82 @@ qint64 decimalMicros(const QString& text)
     return negative ? -value : value;
 }
 
+namespace {
+
+// A decimal text split into sign and significant digits: the whole part
+// without leading zeros, the fraction without trailing zeros. Zero (also
+// for empty or malformed text) has no digits and no sign.
+struct DecimalDigits {
+    bool negative = false;
+    QStringView whole;
+    QStringView fraction;
+};
+
+DecimalDigits decimalDigits(QStringView t)
+{
+    t = t.trimmed();
+    DecimalDigits out;
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.sliced(1);
+    }
+    const qsizetype point = t.indexOf(u'.');
+    QStringView whole = point < 0 ? t : t.first(point);
+    QStringView fraction = point < 0 ? QStringView() : t.sliced(point + 1);
+    const auto digitsOnly = [](QStringView part) {
+        for (const QChar c : part) {
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+        return true;
+    };
+    if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction))
+        return out;
+    while (!whole.isEmpty() && whole.front() == u'0')
+        whole = whole.sliced(1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    out.whole = whole;
+    out.fraction = fraction;
+    out.negative = negative && !(whole.isEmpty() && fraction.isEmpty());
+    return out;
+}
+
+// The order of the magnitudes.
+int compareMagnitudes(const DecimalDigits& a, const DecimalDigits& b)
+{
+    if (a.whole.size() != b.whole.size())
+        return a.whole.size() < b.whole.size() ? -1 : 1;
+    if (const int c = a.whole.compare(b.whole); c != 0)
+        return c < 0 ? -1 : 1;
+    // Fractions compare as texts once the shorter is padded with zeros,
+    // which the text comparison does: a prefix is the smaller.
+    if (const int c = a.fraction.compare(b.fraction); c != 0)
+        return c < 0 ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+int compareDecimals(const QString& a, const QString& b)
+{
+    const DecimalDigits x = decimalDigits(a);
+    const DecimalDigits y = decimalDigits(b);
+    if (x.negative != y.negative)
+        return x.negative ? -1 : 1;
+    const int magnitude = compareMagnitudes(x, y);
+    return x.negative ? -magnitude : magnitude;
+}
+
 bool isZeroPrice(const QString& text)
 {
-    return decimalMicros(text) == 0;
+    return compareDecimals(text, QString()) == 0;
+}
+
+bool isBelowOne(const QString& text)
+{
+    return compareDecimals(text, QStringLiteral("1")) < 0;
 }
 
 QString proposedPrice(bool sell, const QString& ask1, const QString& bid1, const QString& latest,
@@ -138,12 +214,9 @@ CodeEdit codeEdit(const QString& text, bool editing, int length, int cut)
 QString warningLine(bool sell, const QString& price, const QString& quantity, const QString& maximum,
                     const QString& upperLimit, const QString& lowerLimit)
 {
-    const qint64 p = decimalMicros(price);
-    const qint64 q = decimalMicros(quantity);
-    const qint64 x = decimalMicros(maximum);
-    const bool aboveLimit = !upperLimit.isEmpty() && p > decimalMicros(upperLimit);
-    const bool belowLimit = !lowerLimit.isEmpty() && p < decimalMicros(lowerLimit);
-    const bool overMaximum = q > x;
+    const bool aboveLimit = !upperLimit.isEmpty() && compareDecimals(price, upperLimit) > 0;
+    const bool belowLimit = !lowerLimit.isEmpty() && compareDecimals(price, lowerLimit) < 0;
+    const bool overMaximum = compareDecimals(quantity, maximum) > 0;
     const QString side = sell ? QStringLiteral("卖出") : QStringLiteral("买入");
     const QString most = sell ? QStringLiteral("最大可卖") : QStringLiteral("最大可买");
     const QString tail = QStringLiteral("交易可能不会成功!");

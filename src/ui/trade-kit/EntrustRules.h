@@ -17,10 +17,17 @@
 
 namespace entrust {
 
-// A decimal text as integer millionths; 0 for empty or malformed text.
+// A decimal text as integer millionths; 0 for empty or malformed text and
+// for a whole part beyond 9,223,372,036,853 (millionths of it do not fit).
 [[nodiscard]] qint64 decimalMicros(const QString& text);
+// The order of two decimal texts (-1, 0, 1) by their digits, however many:
+// a 19-digit quantity is larger than any maximum. Empty or malformed text
+// reads 0, as for decimalMicros.
+[[nodiscard]] int compareDecimals(const QString& a, const QString& b);
 // Whether a price text is zero (empty counts as zero).
 [[nodiscard]] bool isZeroPrice(const QString& text);
+// Whether a quantity text has no whole unit (empty, malformed, "0.5").
+[[nodiscard]] bool isBelowOne(const QString& text);
 
 // The price proposed for an order from a quote: the best opposite price
 // (ask 1 for a buy, bid 1 for a sell), else the latest price, else the

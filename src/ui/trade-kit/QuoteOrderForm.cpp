@@ -8,6 +8,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -54,6 +55,7 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_tfStockCode->setTextColor(colorWithRGBA(0, 0, 0));
     m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tfStockCode);
     m_tfStockCode->setAdjustsFontSizeToFitWidth(true);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (canCheckCode())
@@ -67,6 +69,7 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_tfPrice->setDigit(2);
     m_tfPrice->setIncrement(0.01f);
     m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
     m_tfPrice->setDelegate(this);
     root->addSubview(m_tfPrice);
 
@@ -78,6 +81,7 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_tfNumber->setIncrement(100);
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
     m_tfNumber->setDelegate(this);
     root->addSubview(m_tfNumber);
 

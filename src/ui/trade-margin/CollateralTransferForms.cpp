@@ -9,6 +9,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -238,6 +239,7 @@ void NewCollateralTransfer::loadView()
     root->addSubview(m_moveView);
     tradekit::makeLabel(m_moveView, QStringLiteral("代    码"), RectF(10, 0, 80, 40), 15);
     m_codeTextField = transferField(m_moveView, RectF(100, 0, 120, 40), this);
+    tradekit::setCodeInput(m_codeTextField);
     m_codeTextField->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
     m_nameLabel = tradekit::makeLabel(m_moveView, QString(), RectF(220, 0, 80, 40), 14);
     m_availableLb = tradekit::makeLabel(m_moveView, QStringLiteral("可转出"), RectF(10, 50, 80, 40), 15);
@@ -246,6 +248,7 @@ void NewCollateralTransfer::loadView()
     m_availableLabel->layer().setCornerRadius(4);
     tradekit::makeLabel(m_moveView, QStringLiteral("数    量"), RectF(10, 100, 80, 40), 15);
     m_amountTextField = transferField(m_moveView, RectF(100, 100, 200, 40), this);
+    tradekit::setNumberInput(m_amountTextField, tradekit::NumberKind::Whole);
 
     m_submitBtn = tradekit::makeButton(root, QStringLiteral("确定"), RectF(100, 320, 120, 40));
     m_submitBtn->addTarget(Control::TouchDown, [this](Control&) { submit(); });
@@ -555,12 +558,14 @@ void CollateralEntrustController::loadView()
     tradekit::makeLabel(container, QStringLiteral("信用股东"), RectF(5, 50, 80, 30), 15);
     tradekit::makeLabel(container, QStringLiteral("证券代码"), RectF(10, 90, 65, 30), 15);
     m_tx3 = field(RectF(90, 90, 90, 30), true);
+    tradekit::setCodeInput(m_tx3);
     m_tx3->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_lbStockName = tradekit::makeLabel(container, QString(), RectF(180, 90, 110, 30), 15);
     m_lb3 = tradekit::makeLabel(container, QStringLiteral("可  转  入"), RectF(10, 130, 65, 30), 15);
     m_tx4 = field(RectF(90, 130, 190, 30), false);
     tradekit::makeLabel(container, QStringLiteral("数      量"), RectF(10, 170, 65, 30), 15);
     m_tx5 = field(RectF(90, 170, 190, 30), true);
+    tradekit::setNumberInput(m_tx5, tradekit::NumberKind::Whole);
     m_confirmBtn = tradekit::makeButton(container, QStringLiteral("确定"), RectF(140, 220, 80, 40));
     m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_confirmBtn);

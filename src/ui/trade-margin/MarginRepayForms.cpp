@@ -8,6 +8,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -166,6 +167,7 @@ void CashRepayments::loadView()
     m_tx5 = addField(amounts, QStringLiteral("可用金额"), 50, false);
     m_tx4 = addField(amounts, QStringLiteral("还款金额"), 95, true);
     m_tx4->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal);
     m_tx3->setAlpha(0.6);
     m_tx5->setAlpha(0.6);
     auto* buttons = new View(RectF(0, 185, width, 135));
@@ -279,6 +281,7 @@ void Coupons::loadView()
     m_tx1 = addField(trade, QStringLiteral("证券代码"), 50, true);
     m_tx1->setFrame(RectF(80, 50, 120, 30));
     m_tx1->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tx1);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_tsname = tradekit::makeLabel(trade, QString(), RectF(205, 52, 105, 20), 14);
     m_tx5 = addValue(trade, QStringLiteral("可用数量"), 95);
@@ -286,6 +289,7 @@ void Coupons::loadView()
     m_tx6 = tradekit::makeLabel(trade, QString(), RectF(210, 95, 100, 30), 15, false);
     m_tx3 = addField(trade, QStringLiteral("还券数量"), 140, true);
     m_tx3->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
     placeButtons(trade, 195, QStringLiteral("确定"));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) {
         m_tx3->resignFirstResponder();

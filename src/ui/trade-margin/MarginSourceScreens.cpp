@@ -9,6 +9,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -90,6 +91,7 @@ void MarginSourceQueryTable::loadView()
     m_tx0->setTextColor(colorWithRGBA(0, 0, 0));
     m_tx0->setTextAlignment(TextAlignment::Center);
     m_tx0->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tx0);
     m_tx0->setClearsOnBeginEditing(true);
     m_tx0->setAdjustsFontSizeToFitWidth(true);
     m_tx0->setDelegate(this);

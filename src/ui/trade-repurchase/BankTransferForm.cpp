@@ -15,6 +15,7 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 
@@ -114,6 +115,7 @@ void BankTransferForm::buildRows()
     if (transfer) {
         bankTransferLabel(container, QStringLiteral("转账金额"), 90);
         m_zzje = bankTransferField(container, 90, this, false);
+        tradekit::setNumberInput(m_zzje, tradekit::NumberKind::Decimal);
     }
     if (transfer || m_kind == kBalance) {
         const qreal y = transfer ? 130 : 90;

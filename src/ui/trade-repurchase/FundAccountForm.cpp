@@ -16,6 +16,7 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 using fundaccounts::FundAccount;
@@ -56,7 +57,7 @@ FundAccountForm::~FundAccountForm() = default;
 
 QByteArray FundAccountForm::argument(const QString& text)
 {
-    return tradekit::fitUtf8Bytes(text, 99);
+    return tradekit::fitUtf8Bytes(text, kArgumentBytes);
 }
 
 TextField* FundAccountForm::addField(View* parent, const QString& caption, qreal y, qreal width, bool editable)
@@ -78,6 +79,8 @@ TextField* FundAccountForm::addField(View* parent, const QString& caption, qreal
 void FundAccountForm::addPasswordField(View* parent, qreal y, qreal width)
 {
     m_password = addField(parent, QStringLiteral("资金密码"), y, width, true);
+    // Hidden until the appearance tells whether it is asked at all.
+    m_password->setSecureTextEntry(true);
 }
 
 Button* FundAccountForm::addButton(View* parent, const QString& title, const RectF& frame)
@@ -299,6 +302,7 @@ void FundsFlitting::loadView()
     tradekit::makeLabel(content, QStringLiteral("转入账户"), RectF(5, 90, 80, kFundRowHeight), 15);
     m_tx3 = addField(content, QStringLiteral("可转金额"), 130, 210, false);
     m_tx4 = addField(content, QStringLiteral("转出金额"), 170, 210, true);
+    tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal, kArgumentBytes);
     addPasswordField(content, 210, 210);
     m_okButton = addButton(content, QStringLiteral("确定"), RectF(150, 260, 80, 40));
     m_okButton->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });

@@ -83,6 +83,8 @@ protected:
     virtual void sent() {}
     virtual void closeKeyboard();
 
+    // A request value: UTF-8 of at most kArgumentBytes.
+    static constexpr int kArgumentBytes = 99;
     [[nodiscard]] static QByteArray argument(const QString& text);
     [[nodiscard]] QString passwordText() const;
 

@@ -5,6 +5,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
 
@@ -30,6 +31,7 @@ void NSBBarginTransactionViewController::loadView()
     m_appointNumberTextField->setTextColor(colorWithRGBA(0, 0, 0));
     m_appointNumberTextField->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_appointNumberTextField->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_appointNumberTextField, tradekit::kFieldBytes);
     m_appointNumberTextField->setClearsOnBeginEditing(true);
     m_appointNumberTextField->setDelegate(this);
     root->addSubview(m_appointNumberTextField);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiColor.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -45,6 +46,7 @@ void NSBHBBarginTransactionViewController::loadView()
         input->setTextColor(colorWithRGBA(0, 0, 0));
         input->setBorderStyle(TextField::BorderStyle::RoundedRect);
         input->setKeyboardType(KeyboardType::NumberPad);
+        tradekit::setCodeInput(input, tradekit::kFieldBytes);
         input->setDelegate(this);
         root->addSubview(input);
         return input;

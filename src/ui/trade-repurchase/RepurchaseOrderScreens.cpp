@@ -15,6 +15,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -160,6 +161,7 @@ void PriceRepurchase::loadSelfView()
     amount->setCurValue(0);
     amount->textField()->setText(QString());
     amount->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(amount, tradekit::NumberKind::Whole);
     root->addSubview(amount);
     m_amount = amount;
 

@@ -14,6 +14,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
@@ -380,6 +381,7 @@ void WTPriceRepurchaseController::buildForm(View* panel)
     if (reserved) {
         m_tx2 = repurchase::stripField(strip, RectF(90, 90, 190, 30), QString());
         m_tx2->setKeyboardType(KeyboardType::DecimalPad);
+        tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
         m_tx2->setDelegate(&prAmountFilter());
     } else {
         m_tx4 = prDropDown(strip, RectF(90, 90, 190, 30), this);

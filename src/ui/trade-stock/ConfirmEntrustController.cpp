@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -13,6 +14,7 @@ TextField* confirmField(View* parent, const RectF& frame)
     field->setTextColor(colorWithRGBA(0, 0, 0));
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(field, tradekit::kFieldBytes);
     field->setAdjustsFontSizeToFitWidth(true);
     parent->addSubview(field);
     return field;

@@ -12,6 +12,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -55,6 +56,7 @@ void PurchaseNewStock::loadView()
     m_tx1->setTextColor(colorWithRGBA(0, 0, 0));
     m_tx1->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tx1->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tx1);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     root->addSubview(m_tx1);
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
@@ -63,12 +65,14 @@ void PurchaseNewStock::loadView()
     m_tx2->setDigit(2);
     m_tx2->setIncrement(0.01f);
     m_tx2->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
     m_tx2->setDelegate(this);
     root->addSubview(m_tx2);
     m_tx3 = new PriceTextField(RectF(90, row(3), 190, 30));
     m_tx3->setDigit(0);
     m_tx3->setIncrement(100);
     m_tx3->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
     m_tx3->setDelegate(this);
     root->addSubview(m_tx3);
     m_tx4 = newShareShownField(root, RectF(90, row(4), 190, 30));

@@ -4,6 +4,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -78,6 +79,7 @@ void TransferInquiry::loadView()
     m_codeField->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_codeField->setTextColor(colorWithRGBA(0, 0, 0));
     m_codeField->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_codeField);
     m_codeField->setClearsOnBeginEditing(false);
     m_codeField->setDelegate(this);
     panel->addSubview(m_codeField);

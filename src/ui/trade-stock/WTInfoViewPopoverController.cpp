@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -16,6 +17,10 @@ namespace {
 const QString kBatchByQuantity = QStringLiteral("申购数量");
 const QString kBatchByUpperRatio = QStringLiteral("申购上限比例");
 const QString kBatchByFundsRatio = QStringLiteral("可用资金比例");
+
+// The value field's digits at most: the allocation reckons with its whole
+// value in 64-bit integers.
+constexpr int kBatchValueDigits = 12;
 
 // The integer value of a text as the platform read it: its leading digits.
 qint64 batchIntValue(const QString& text)
@@ -132,8 +137,10 @@ WTInfoViewPopoverController::WTInfoViewPopoverController(const RectF& frame) : V
     m_changeTitleLab = batchLabel(this, QStringLiteral("申购修改"), RectF(110, 30, 100, 32));
     batchLabel(this, QStringLiteral("申购价格"), RectF(20, 82, 100, 32));
     m_PriceField = batchField(this, RectF(125, 82, 140, 32), this);
+    tradekit::setNumberInput(m_PriceField, tradekit::NumberKind::Decimal);
     m_changeAmountLab = batchLabel(this, QStringLiteral("申购数量"), RectF(20, 124, 100, 32));
     m_changeAmountField = batchField(this, RectF(125, 124, 140, 32), this);
+    tradekit::setNumberInput(m_changeAmountField, tradekit::NumberKind::Whole, kBatchValueDigits);
     m_cancel = tradekit::makeButton(this, QStringLiteral("取消"), RectF(60, 186, 60, 32));
     m_cancel->addTarget(Control::TouchUpInside, [this](Control&) { OnClose(); });
     m_submit = tradekit::makeButton(this, QStringLiteral("确认"), RectF(180, 186, 60, 32));

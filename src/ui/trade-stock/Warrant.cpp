@@ -7,6 +7,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -53,17 +54,20 @@ void Warrant::loadView()
     for (int i = 0; i < captions.size(); ++i)
         tradekit::makeLabel(root, captions.at(i), RectF(5, row(i), 80, 30), 15);
     m_tx1 = warrantField(root, RectF(90, row(1), 190, 30), true);
+    tradekit::setCodeInput(m_tx1);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_visible)
             stopEditing();
     });
     m_tx2 = warrantField(root, RectF(90, row(2), 190, 30), true);
+    tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
     m_tx2->setDelegate(this);
     m_tx2->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_visible)
             getMaxQuantity();
     });
     m_tx3 = warrantField(root, RectF(90, row(3), 190, 30), true);
+    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
     m_tx4 = warrantField(root, RectF(90, row(4), 190, 30), false);
     m_tx5 = warrantField(root, RectF(90, row(5), 190, 30), false);
     m_ok = tradekit::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));

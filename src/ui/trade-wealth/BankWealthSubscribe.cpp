@@ -8,6 +8,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"
 
@@ -77,6 +78,7 @@ void DJRProductSubscribeViewController::loadSelfView()
     }
     m_productCode = subscribeField(panel, RectF(90, 8, 220, 28), QStringLiteral("请输入(搜索)合约编码"));
     m_productCode->setDelegate(this);
+    tradekit::setCodeInput(m_productCode);
     m_productCode->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
     m_productName = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap, 220, 28));
     m_increaseMoney = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap * 2, 220, 28));
@@ -87,6 +89,7 @@ void DJRProductSubscribeViewController::loadSelfView()
     m_availableMoney = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap * 4, 220, 28));
     m_amountMoney = subscribeField(panel, RectF(90, 8 + kSubscribeRowGap * 5, 220, 28), QStringLiteral("请输入认购金额"));
     m_amountMoney->setDelegate(this);
+    tradekit::setNumberInput(m_amountMoney, tradekit::NumberKind::Whole);
     m_resetBtn = new Button(Button::Type::Custom, RectF(40, 8 + kSubscribeRowGap * 6, 100, 32));
     m_confirmBtn = new Button(Button::Type::Custom, RectF(180, 8 + kSubscribeRowGap * 6, 100, 32));
     for (Button* button : {m_resetBtn.data(), m_confirmBtn.data()}) {

@@ -12,6 +12,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -151,6 +152,7 @@ void CashRegister::loadSelfView()
     m_funds = cashField(root, RectF(90, 90, 190, 30), false);
     m_amount = cashField(root, RectF(90, 130, 190, 30), true);
     m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
     m_amount->setClearsOnBeginEditing(true);
     m_amount->setDelegate(this);
     for (qreal y : {90.0, 130.0}) {

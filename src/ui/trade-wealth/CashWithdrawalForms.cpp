@@ -13,6 +13,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
@@ -98,6 +99,7 @@ void WTAddNewOrderMoney::loadSelfView()
     m_funds = withdrawalField(root, 90, false);
     m_amount = withdrawalField(root, 130, true);
     m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
     m_amount->setClearsOnBeginEditing(true);
     m_amount->setDelegate(this);
     Label* unit = tradekit::makeLabel(root, QStringLiteral("元"), RectF(285, 130, 30, 30), 16);
@@ -311,6 +313,7 @@ void WTModifyMoneyAmount::loadSelfView()
     m_funds->setAlpha(0.6);
     m_amount = withdrawalField(root, 90, true);
     m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
     m_amount->setClearsOnBeginEditing(true);
     m_amount->setDelegate(this);
     m_button = withdrawalButton(root, QStringLiteral("修改"), RectF(120, 135, 80, 40));

@@ -15,6 +15,7 @@
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/HKStockLists.h"
@@ -111,6 +112,7 @@ void HKDeclarationInfoController::loadSelfView()
     const qreal band = m_segments.isEmpty() ? 45 : 80;
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
     m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_searchTextField);
     m_searchTextField->setPlaceholder(QStringLiteral("请输入港股代码"));
     m_searchTextField->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_searchTextField->isEditing() && m_searchTextField->text().size() > 4)
@@ -244,6 +246,7 @@ TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qrea
 {
     addCaption(panel, caption, y);
     TextField* field = WTUIUtil::createTextField(RectF(90, y, 210, 30), KeyboardType::NumberPad);
+    tradekit::setNumberInput(field, tradekit::NumberKind::Whole);
     field->setClearsOnBeginEditing(clearsOnBegin);
     field->setDelegate(this);
     panel->addSubview(field);
@@ -264,6 +267,7 @@ void HKDeclarationForm::loadView()
     addCaption(panel, QStringLiteral("股东账号"), y(0));
     addCaption(panel, QStringLiteral("证券代码"), y(1));
     m_tfStockCode = WTUIUtil::createTextField(RectF(90, y(1), 125, 30), KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tfStockCode);
     m_tfStockCode->setDelegate(this);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())

@@ -17,6 +17,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/HKStockLists.h"
 
@@ -79,9 +80,19 @@ QString HKEntrustBuyAndSell::orderTypeCode(const QString& text)
 
 QString HKEntrustBuyAndSell::yuanAmount(const QString& quantity, const QString& rate, const QString& price)
 {
+    const qint64 q = entrust::decimalMicros(quantity);
+    const qint64 r = entrust::decimalMicros(rate);
+    const qint64 p = entrust::decimalMicros(price);
+    const auto outOfRange = [](qint64 micros, const QString& text) {
+        return micros == 0 && !entrust::isZeroPrice(text);
+    };
+    if (outOfRange(q, quantity) || outOfRange(r, rate) || outOfRange(p, price)) {
+        // A value of up to 19 digits, too large for millionths: in doubles.
+        const double amount = quantity.toDouble() * rate.toDouble() * price.toDouble();
+        return amount > 0 ? QStringLiteral("￥%1").arg(amount, 0, 'f', 2) : QStringLiteral("￥0.00");
+    }
     // Millionths of each: the product is in 10^-18 yuan; rounded half up to cents.
-    const __int128 product = __int128(entrust::decimalMicros(quantity)) * entrust::decimalMicros(rate) *
-                             entrust::decimalMicros(price);
+    const __int128 product = __int128(q) * r * p;
     const __int128 unit = __int128(10'000'000'000'000'000LL);  // 10^16: 10^-18 to cents
     __int128 cents = product / unit;
     if (product % unit * 2 >= unit)
@@ -110,6 +121,7 @@ void HKEntrustBuyAndSell::loadView()
     m_tfStockCode->setTextColor(QColor(Qt::black));
     m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tfStockCode);
     m_tfStockCode->setDelegate(this);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
@@ -124,6 +136,7 @@ void HKEntrustBuyAndSell::loadView()
     m_tfPrice->setDigit(3);
     m_tfPrice->setIncrement(0);
     m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
     m_tfPrice->textField()->setTag(4);
     m_tfPrice->setDelegate(this);
     m_tfPrice->textField()->addTarget(Control::EditingChanged, [this](Control&) {
@@ -150,6 +163,7 @@ void HKEntrustBuyAndSell::loadView()
     m_tfNumber->setIncrement(100);
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
     m_tfNumber->setDelegate(this);
     m_tfNumber->textField()->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate() && m_tfStockCode->text().size() == kCodeLength)
@@ -493,7 +507,7 @@ void HKEntrustBuyAndSell::iconAction()
         return refuse(QStringLiteral("  委托价格不能为0"), m_tfPrice);
     if (quantity.isEmpty())
         return refuse(QStringLiteral("  委托数量必须填写。"), m_tfNumber);
-    if (entrust::decimalMicros(quantity) < 1'000'000)
+    if (entrust::isBelowOne(quantity))
         return refuse(QStringLiteral("  委托数量不能为0"), m_tfNumber);
     if (code.size() != kCodeLength)
         return refuse(QStringLiteral("  证券代码须为完整 5 位。"), nullptr);

@@ -97,7 +97,8 @@ public:
     [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
 
     // The yuan amount of a quantity at a price and rate (exact decimals,
-    // rounded to the cent): "￥%0.2f", "￥0.00" for nothing.
+    // rounded to the cent; in doubles where a value is too large for
+    // millionths): "￥%0.2f", "￥0.00" for nothing.
     [[nodiscard]] static QString yuanAmount(const QString& quantity, const QString& rate, const QString& price);
     // The order-type code (6014) of the order-type text; empty for another.
     [[nodiscard]] static QString orderTypeCode(const QString& text);

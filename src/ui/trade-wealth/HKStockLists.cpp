@@ -13,6 +13,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-wealth/WTUIUtil.h"
@@ -365,6 +366,7 @@ void WTHKUnderlyStockController::loadSelfView()
     setView(root);
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), 45)));
     m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_searchTextField);
     m_searchTextField->setPlaceholder(QStringLiteral("请输入港股代码"));
     m_searchTextField->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_searchTextField->isEditing() && m_searchTextField->text().size() > 4)

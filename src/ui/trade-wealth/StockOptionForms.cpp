@@ -7,6 +7,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -81,6 +82,7 @@ PriceTextField* StockOptionPlainForm::addRowQuantity(View* root, int row)
     field->setIncrement(100);
     field->setCurValue(0);
     field->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(field, tradekit::NumberKind::Whole);
     field->textField()->setTextAlignment(TextAlignment::Center);
     field->setDelegate(this);
     root->addSubview(field);
@@ -206,10 +208,12 @@ void StockOptionExerciseController::loadView()
     View* root = buildPanel(220);
     addRowLabel(root, 0, QStringLiteral("合约代码"));
     m_codeField = addRowField(root, 0, KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_codeField);
     addRowLabel(root, 1, QStringLiteral("合约名称"));
     m_nameLabel = addRowValue(root, 1, 4);
     addRowLabel(root, 2, QStringLiteral("委托价格"));
     m_tfStockPrice = addRowField(root, 2, KeyboardType::DecimalPad);
+    tradekit::setNumberInput(m_tfStockPrice, tradekit::NumberKind::Decimal);
     addRowLabel(root, 3, QStringLiteral("可开仓量"));
     m_availableLabel = addRowValue(root, 3, 0);
     addRowLabel(root, 4, QStringLiteral("委托数量"));
@@ -353,6 +357,7 @@ void StockOptionLockDetailController::loadView()
     View* root = buildPanel(185);
     addRowLabel(root, 0, QStringLiteral("证券代码"));
     m_codeField = addRowField(root, 0, KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_codeField);
     addRowLabel(root, 1, QStringLiteral("证券名称"));
     m_nameLabel = addRowValue(root, 1, 6);
     m_lbAvailNumberTitle = addRowLabel(root, 2, QStringLiteral("可锁定数"));

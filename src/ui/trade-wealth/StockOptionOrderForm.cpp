@@ -16,6 +16,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -99,6 +100,7 @@ void StockOptionPositionViewController::loadView()
     m_tfContractCode = new TextField(RectF(10, 12, 150, 28));
     m_tfContractCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfContractCode->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tfContractCode);
     m_tfContractCode->setFont(Fonts::systemFont(14));
     m_tfContractCode->setTextAlignment(TextAlignment::Left);
     m_tfContractCode->setTextColor(colorWithRGBA(0, 0, 0));
@@ -120,6 +122,7 @@ void StockOptionPositionViewController::loadView()
     m_tfPrice->setDigit(2);
     m_tfPrice->setIncrement(0.01f);
     m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
+    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
     m_tfPrice->textField()->setPlaceholder(QStringLiteral("委托价格"));
     m_tfPrice->setDelegate(this);
     root->addSubview(m_tfPrice);
@@ -132,6 +135,7 @@ void StockOptionPositionViewController::loadView()
     m_tfNumber->setIncrement(1);
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
     m_tfNumber->textField()->setPlaceholder(QStringLiteral("委托数量"));
     m_tfNumber->setDelegate(this);
     root->addSubview(m_tfNumber);

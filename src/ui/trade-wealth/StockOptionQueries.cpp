@@ -10,6 +10,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-wealth/StockOptionOrderForm.h"
@@ -209,6 +210,7 @@ void StockOptionFindController::loadView()
     m_tfSearch->setTextColor(colorWithRGBA(0, 0, 0));
     m_tfSearch->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfSearch->setKeyboardType(KeyboardType::NumberPad);
+    tradekit::setCodeInput(m_tfSearch);
     m_tfSearch->setClearButtonMode(TextField::ViewMode::WhileEditing);
     m_tfSearch->setFont(Fonts::systemFont(14));
     m_tfSearch->setDelegate(this);

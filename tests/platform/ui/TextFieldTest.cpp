@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -100,6 +102,48 @@ TEST_F(TextFieldTest, TheNumberPadTypesDigitsOnlyWhateverTheDesktopKeyboardSends
     QGuiApplication::clipboard()->setText(QStringLiteral("6a0b0c0d0e0f"));
     QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
     EXPECT_EQ(field->text(), QStringLiteral("600000"));
+}
+
+TEST_F(TextFieldTest, AnInputRuleJudgesTheWholeTextAndRefusesAPasteWhole)
+{
+    // Digits only, at most six: a paste the keyboard cannot type, or that the
+    // rule refuses, changes nothing and never reaches the delegate.
+    field->setKeyboardType(KeyboardType::NumberPad);
+    field->setInputRule([](const QString& text) {
+        return text.size() <= 6 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    });
+    ASSERT_TRUE(field->becomeFirstResponder());
+    struct Case {
+        const char* name;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"digits", QStringLiteral("123"), QStringLiteral("123")},
+        {"a sign", QStringLiteral("-500"), QString()},
+        {"an exponent", QStringLiteral("1e9"), QString()},
+        {"full-width digits", QStringLiteral("１２"), QString()},
+        {"control characters", QStringLiteral("1\x1b[31m0\a0\t0"), QString()},
+        {"too long", QStringLiteral("1234567"), QString()},
+    };
+    for (const Case& c : cases) {
+        field->setText(QString());
+        recorder.calls.clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+        EXPECT_EQ(field->text(), c.kept) << c.name;
+        EXPECT_EQ(recorder.calls.isEmpty(), c.kept.isEmpty()) << c.name;
+    }
+    // Keystrokes are edits of their own: the refused ones change nothing.
+    field->setText(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("-12e345678"));
+    EXPECT_EQ(field->text(), QStringLiteral("123456"));
+    // A paste over a selection is judged on the text it would leave.
+    field->lineEdit()->setSelection(0, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(field->text(), QStringLiteral("99456"));
+    EXPECT_TRUE(field->acceptsText(QStringLiteral("1")));
+    EXPECT_FALSE(field->acceptsText(QStringLiteral("a")));
 }
 
 TEST_F(TextFieldTest, TheDelegateSeesEveryChangeAsARangeAndMayRefuseIt)

@@ -1,5 +1,6 @@
 // The price-alert editor's threshold input (keystrokes by field kind and
-// decimals, the length bound, the automatic move to the next field, the
+// decimals, the length bound, a refused key kept out of the next field,
+// pasted text refused whole, the
 // keypad's delete, next, save and hide keys, typed against tapped input),
 // the quote of an editor opened right after another, and the centre's
 // current-alert row texts and heights.
@@ -10,7 +11,11 @@
 #include "platform/ui/Fonts.h"
 #include "ui/home/QnvMainScreenController.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 using namespace alertstest;
 
@@ -71,7 +76,7 @@ protected:
 
 } // namespace
 
-TEST_F(AlertInputTest, KeystrokesFollowTheFieldsDigitRulesAndAFullFieldMovesOn)
+TEST_F(AlertInputTest, KeystrokesFollowTheFieldsDigitRulesAndTheFocusStays)
 {
     struct Case {
         const char* name;
@@ -83,17 +88,19 @@ TEST_F(AlertInputTest, KeystrokesFollowTheFieldsDigitRulesAndAFullFieldMovesOn)
         int focusedTag;     // the field edited afterwards (-1: none)
     };
     const Case cases[] = {
-        {"price with 2 decimals: the last decimal moves on", 0, 2, QStringLiteral("12.34"), QStringLiteral("12.34"),
-         12.34f, 1},
+        {"price with 2 decimals: the last decimal fills the field", 0, 2, QStringLiteral("12.34"),
+         QStringLiteral("12.34"), 12.34f, 0},
         {"a point first is refused", 0, 2, QStringLiteral("."), QString(), -1.0f, 0},
         {"a second point is refused", 1, 2, QStringLiteral("1.."), QStringLiteral("1."), 1.0f, 1},
-        {"ten digits fill the field and move on", 0, 2, QStringLiteral("1234567890"), QStringLiteral("1234567890"),
-         1234567890.0f, 1},
-        {"a per-cent field allows 2 decimals", 100, 3, QStringLiteral("3.14"), QStringLiteral("3.14"), 3.14f, 101},
-        {"price with 3 decimals takes a third", 1, 3, QStringLiteral("9.876"), QStringLiteral("9.876"), 9.876f, 100},
-        {"no decimals: a digit after the point is refused and moves on", 0, 0, QStringLiteral("12.5"),
-         QStringLiteral("12."), 12.0f, 1},
-        {"the turnover field has no next field", 102, 2, QStringLiteral("0.25"), QStringLiteral("0.25"), 0.25f, 102},
+        {"ten digits fill the field", 0, 2, QStringLiteral("1234567890"), QStringLiteral("1234567890"),
+         1234567890.0f, 0},
+        {"an eleventh digit is refused", 0, 2, QStringLiteral("12345678901"), QStringLiteral("1234567890"),
+         1234567890.0f, 0},
+        {"a per-cent field allows 2 decimals", 100, 3, QStringLiteral("3.14"), QStringLiteral("3.14"), 3.14f, 100},
+        {"price with 3 decimals takes a third", 1, 3, QStringLiteral("9.876"), QStringLiteral("9.876"), 9.876f, 1},
+        {"no decimals: a digit after the point is refused", 0, 0, QStringLiteral("12.5"), QStringLiteral("12."),
+         12.0f, 0},
+        {"the turnover field", 102, 2, QStringLiteral("0.25"), QStringLiteral("0.25"), 0.25f, 102},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +123,63 @@ TEST_F(AlertInputTest, KeystrokesFollowTheFieldsDigitRulesAndAFullFieldMovesOn)
         navigation()->popViewController(false);
         uitest::drain();
     }
+}
+
+TEST_F(AlertInputTest, AKeyBeyondAFullFieldIsRefusedAndNeverLandsInTheNextField)
+{
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed" : "tapped");
+        auto* editor = openEditor();  // the peer's SH601048 has 2 price decimals
+        focus(editor, 0);
+        typed ? typeKeys(editor, QStringLiteral("7.123")) : tapKeys(editor, QStringLiteral("7.123"));
+        EXPECT_EQ(editor->fieldOfTag(0)->text(), QStringLiteral("7.12"));
+        EXPECT_EQ(editor->fieldOfTag(1)->text(), QString());
+        EXPECT_FLOAT_EQ(editor->item().fHighPrice, 7.12f);
+        EXPECT_FLOAT_EQ(editor->item().fLowPrice, -1.0f);
+        EXPECT_EQ(editedTag(editor), 0);
+        navigation()->popViewController(false);
+        uitest::drain();
+    }
+}
+
+TEST_F(AlertInputTest, APastedThresholdIsTakenOrRefusedWhole)
+{
+    auto* editor = openEditor();
+    struct Case {
+        const char* name;
+        int tag;
+        QString pasted;
+        QString text;
+        float value;
+    } cases[] = {
+        {"an exponent", 0, QStringLiteral("1e9"), QString(), -1.0f},
+        {"a sign", 100, QStringLiteral("-5"), QString(), -1.0f},
+        {"full-width digits", 101, QStringLiteral("５"), QString(), -1.0f},
+        {"control characters", 1, QStringLiteral("1\x1b[31m0\a0\t0"), QString(), -1.0f},
+        {"too many decimals", 102, QStringLiteral("1.234"), QString(), -1.0f},
+        {"eleven characters", 1, QStringLiteral("12345678901"), QString(), -1.0f},
+        {"a price", 0, QStringLiteral("7.5"), QStringLiteral("7.5"), 7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        focus(editor, c.tag);
+        TextField* field = editor->fieldOfTag(c.tag);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+        EXPECT_EQ(field->text(), c.text);
+        const STKPriceAlertItem& item = editor->item();
+        const float value = c.tag == 0 ? item.fHighPrice : c.tag == 1 ? item.fLowPrice
+                          : c.tag == 100 ? item.fZF : c.tag == 101 ? item.fDF : item.fHS;
+        EXPECT_FLOAT_EQ(value, c.value);
+    }
+    // A paste before the text makes the value of the whole text.
+    focus(editor, 0);
+    TextField* high = editor->fieldOfTag(0);
+    high->lineEdit()->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1"));
+    QTest::keySequence(high->lineEdit(), QKeySequence::Paste);
+    EXPECT_EQ(high->text(), QStringLiteral("17.5"));
+    EXPECT_FLOAT_EQ(editor->item().fHighPrice, 17.5f);
 }
 
 TEST_F(AlertInputTest, TheAcceptanceTestByCandidate)

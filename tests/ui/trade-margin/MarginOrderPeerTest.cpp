@@ -5,6 +5,7 @@
 // refusals; bad input that sends nothing.
 
 #include "MarginTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 namespace {
 
@@ -314,6 +315,58 @@ TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillCome
 }
 
 // The server's refusals show its text, one per business and repayment.
+TEST_F(MarginOrderTest, NumberFieldsHoldWhatTheRequestCarriesAndRefuseTheRestWhole)
+{
+    const QString price = QStringLiteral("1234567890123456.78");
+    const QString quantity = numberfield::longest();
+    // The confirmation shows each value, the request carries it; then the
+    // result comes (the peer refuses the sums).
+    const auto expectConfirmedAndSent = [&](Button* button, const std::function<AlertView*()>& shown,
+                                            const std::function<bool()>& pending,
+                                            const QList<std::pair<QString, QString>>& lines, int function,
+                                            const QList<std::pair<const char*, QString>>& fields) {
+        button->sendActionsForControlEvents(Control::TouchUpInside);
+        AlertView* confirmation = shown();
+        ASSERT_NE(confirmation, nullptr);
+        for (const auto& [label, value] : lines)
+            EXPECT_TRUE(numberfield::showsLine(confirmation, label, value)) << qPrintable(confirmation->message());
+        tap(confirmation, 1);
+        for (const auto& [tag, value] : fields)
+            ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(function), tag) == value; }))
+                << tag << ": " << qPrintable(fieldOf(lastRequest(function), tag));
+        ASSERT_TRUE(settle([&] { return !pending(); }));
+        dismissAll();
+    };
+
+    // 融资买入: price and quantity.
+    openCredit(QStringLiteral("融资买入"));
+    MarginTransaction* form = credit();
+    typeCreditCode(QStringLiteral("600000"));
+    ASSERT_TRUE(form->tfPrice()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfPrice(), QStringLiteral("10.31"));
+    ASSERT_TRUE(form->tfNumber()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfNumber(), QStringLiteral("100"));
+    numberfield::typeFull(form->tfPrice(), price);
+    numberfield::typeFull(form->tfNumber(), quantity);
+    expectConfirmedAndSent(form->entrustBtn(), [&] { return form->alertMsg(); },
+                           [&] { return form->isOrderPending(); },
+                           {{QStringLiteral("委托价格"), price}, {QStringLiteral("委托数量"), quantity}}, 12026,
+                           {{"1041", price}, {"1040", quantity}});
+    backToMenu();
+
+    // 现金还款: the amount.
+    CashRepayments* cashForm = cash();
+    openFromMenu(QStringLiteral("现金还款"), cashForm);
+    ASSERT_TRUE(settle([&] { return !cashForm->tx3()->text().isEmpty(); }));
+    ASSERT_TRUE(cashForm->tx4()->becomeFirstResponder());
+    numberfield::expectRefused(cashForm->tx4(), QStringLiteral("1000.00"));
+    numberfield::typeFull(cashForm->tx4(), price);
+    EXPECT_EQ(cashForm->tx4()->text(), price);
+    expectConfirmedAndSent(cashForm->repayButton(), [&] { return cashForm->alertMsg(); },
+                           [&] { return cashForm->isOrderPending(); }, {{QStringLiteral("还款金额"), price}}, 12026,
+                           {{"1041", price}});
+}
+
 TEST_F(MarginOrderTest, RefusalsShowTheServerText)
 {
     struct Refusal {

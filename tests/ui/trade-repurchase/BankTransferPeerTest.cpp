@@ -9,6 +9,7 @@
 #include "ui/trade-repurchase/TransferMenuController.h"
 
 #include "RepurchaseTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 namespace {
 
@@ -217,6 +218,32 @@ TEST_F(BankTransferPeerTest, RefusalsShowTheServersTextAndBadInputSendsNothing)
     form->btnAction();
     EXPECT_NE(alertWith(QStringLiteral("没有银行名称不能交易。")), nullptr);
     EXPECT_EQ(requestCount(11122), sentBefore + 2);
+}
+
+TEST_F(BankTransferPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheRestWhole)
+{
+    logInAs(0);
+    BankTransferForm* form = openForm(tradeslot::kBankTransfer, kBankToSecurities);
+    ASSERT_NE(form, nullptr);
+    pickBank(form, QStringLiteral("招商银行"));  // no password asked
+    ASSERT_TRUE(form->zzje()->becomeFirstResponder());
+    numberfield::expectRefused(form->zzje(), QStringLiteral("1000.00"));
+    // Its decimals would not fit the request: refused, not cut.
+    numberfield::paste(form->zzje(), QStringLiteral("1234567890123456789.55"));
+    EXPECT_EQ(form->zzje()->text(), QString());
+
+    const QString amount = QStringLiteral("1234567890123456.55");
+    numberfield::typeFull(form->zzje(), amount);
+    EXPECT_EQ(form->zzje()->text(), amount);
+    shoot(QStringLiteral("trade_repurchase_bank_transfer_longest_amount"));
+    form->btnAction();
+    ASSERT_NE(form->msg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(form->msg(), QStringLiteral("转账金额"), amount));
+    tap(form->msg(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11122), "1192") == amount; }))
+        << qPrintable(fieldOf(lastRequest(11122), "1192"));
+    ASSERT_TRUE(settle([&] { return !form->isRequestPending(); }));
+    dismissAll();
 }
 
 TEST_F(BankTransferPeerTest, TheCreditAccountsTransferReturnsThroughTheTransferMenu)

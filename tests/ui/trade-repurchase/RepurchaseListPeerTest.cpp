@@ -15,6 +15,7 @@
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
 #include "RepurchaseTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 #include <functional>
 
@@ -266,6 +267,29 @@ TEST_F(RepurchaseListTest, ANewOrderFromAProductRowShowsItsContractAndTheUnexpir
     ASSERT_NE(unexpired, nullptr);
     EXPECT_GE(rowOf(unexpired, contract), 0);
     EXPECT_EQ(cell(unexpired, rowOf(unexpired, contract), "1040"), QStringLiteral("20000.00"));
+}
+
+TEST_F(RepurchaseListTest, TheNewOrdersAmountHoldsWhatTheOrderCarriesAndRefusesTheRestWhole)
+{
+    WTPRCollectionTableView* products = open(0);
+    ASSERT_NE(products, nullptr);
+    act(products, 0, 1);
+    auto* form = screen<PriceRepurchase>(PriceRepurchase::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    TextField* amount = form->amountField()->textField();
+    ASSERT_TRUE(amount->becomeFirstResponder());
+    numberfield::expectRefused(form->amountField(), QStringLiteral("20000"));
+    const QString most = numberfield::longest();
+    numberfield::typeFull(amount, most);
+    EXPECT_EQ(amount->text(), most);
+    form->submitAction();
+    ASSERT_NE(form->confirmAlert(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(form->confirmAlert(), QStringLiteral("买入金额"), most));
+    tap(form->confirmAlert(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(12192), "1040") == most; }))
+        << qPrintable(fieldOf(lastRequest(12192), "1040"));
+    ASSERT_TRUE(settle([&] { return !form->isTimerRunning(); }));
+    dismissAll();
 }
 
 TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)

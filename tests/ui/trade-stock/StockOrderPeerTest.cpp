@@ -5,6 +5,7 @@
 // single submission; and the quick-trade hand-over of the detail screen.
 
 #include "StockTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 #include "ui/trade-stock/ConfirmEntrustController.h"
 #include "ui/trade-stock/MarketInquiryMenu.h"
@@ -261,6 +262,40 @@ TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
     EXPECT_TRUE(form()->fiveBuySell()->lbBuyPrice(1)->text().isEmpty());
     // Letters outside the code set are refused.
     EXPECT_FALSE(form()->tfStockCode()->insertText(QStringLiteral("-")));
+}
+
+TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    EntrustBuy* buy = form();
+    ASSERT_TRUE(buy->tfPrice()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(buy->tfPrice(), QStringLiteral("10.29"));
+    ASSERT_TRUE(buy->tfNumber()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(buy->tfNumber(), QStringLiteral("100"));
+    // A paste with characters of no code is refused whole.
+    buy->tfStockCode()->becomeFirstResponder();
+    numberfield::paste(buy->tfStockCode(), QStringLiteral("-1e9"));
+    EXPECT_EQ(buy->tfStockCode()->text(), QStringLiteral("600000"));
+
+    // The longest price and quantity the order carries: shown, confirmed
+    // and sent as typed.
+    const QString price = QStringLiteral("1234567890123456.78");
+    const QString quantity = numberfield::longest();
+    numberfield::typeFull(buy->tfPrice(), price);
+    numberfield::typeFull(buy->tfNumber(), quantity);
+    EXPECT_EQ(buy->tfPrice()->textField()->text(), price);
+    EXPECT_EQ(buy->tfNumber()->textField()->text(), quantity);
+    shoot(QStringLiteral("trade_stock_order_longest_values"));
+    buy->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(buy->alertMsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(buy->alertMsg(), QStringLiteral("委托数量"), quantity));
+    EXPECT_TRUE(numberfield::showsLine(buy->alertMsg(), QStringLiteral("委托价格"), price));
+    tap(buy->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11116), "1040") == quantity; }))
+        << qPrintable(fieldOf(lastRequest(11116), "1040"));
+    EXPECT_EQ(fieldOf(lastRequest(11116), "1041"), price);
 }
 
 TEST_F(StockOrderTest, IntentionQuoteMenuOpensTheDealConfirmationWithTheQuote)

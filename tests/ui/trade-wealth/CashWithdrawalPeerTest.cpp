@@ -7,6 +7,7 @@
 #include "ui/trade-wealth/CashWithdrawalForms.h"
 
 #include "CashWealthTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 namespace cashtest {
 namespace {
@@ -140,6 +141,30 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rows().size(), 1);
     EXPECT_EQ(cell(list, 0, "1192"), QStringLiteral("4500.00"));
+}
+
+TEST_F(CashWithdrawalPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheRestWhole)
+{
+    logIn();
+    ASSERT_TRUE(openNewForm());
+    TextField* amount = newForm()->amountField();
+    ASSERT_TRUE(amount->becomeFirstResponder());
+    numberfield::expectRefused(amount, QStringLiteral("3000"));
+    numberfield::paste(amount, QStringLiteral("1234567890123456789.00"));
+    EXPECT_EQ(amount->text(), QString());
+
+    const QString most = QStringLiteral("1234567890123456.55");
+    numberfield::typeFull(amount, most);
+    EXPECT_EQ(amount->text(), most);
+    shot(QStringLiteral("trade_wealth_cash_withdrawal_longest_amount"));
+    newForm()->iconAction();
+    ASSERT_NE(newForm()->okmsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(newForm()->okmsg(), QStringLiteral("预约取款金额"), most));
+    tap(newForm()->okmsg(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(12312), "1192") == most; }))
+        << qPrintable(fieldOf(lastRequest(12312), "1192"));
+    ASSERT_TRUE(settle([&] { return !newForm()->isPending(); }));
+    dismissAll();
 }
 
 TEST_F(CashWithdrawalPeerTest, AnotherProductTakesItsOwnFirstDateAndTheServerRefusesAZeroAmount)

@@ -13,6 +13,7 @@
 #include "ui/trade-wealth/HKStockLists.h"
 #include "ui/trade-wealth/TradeWealthScreens.h"
 
+#include "../trade-kit/NumberFieldCheck.h"
 #include "../trade-stock/StockTestSupport.h"
 
 namespace {
@@ -307,6 +308,56 @@ TEST_F(HKConnectPeerTest, BadInputSendsNothing)
     EXPECT_NE(alertWith(QStringLiteral("  证券代码须为完整 5 位。")), nullptr);
     dismissAll();
     EXPECT_EQ(requestCount(12650), sent);
+}
+
+TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
+{
+    logInHK();
+    HKEntrustBuyAndSell* form = openForm(QStringLiteral("委托买入"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(quoteOf(form, QStringLiteral("00700")));
+    ASSERT_TRUE(form->tfPrice()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfPrice(), QStringLiteral("368.000"));
+    ASSERT_TRUE(form->tfNumber()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfNumber(), QStringLiteral("100"));
+
+    // Quantities of 13 and 19 digits are whole lots: confirmed and sent as
+    // typed (the peer refuses them for the quota).
+    for (const QString& quantity : {QStringLiteral("9999999999900"), QStringLiteral("1234567890123456700")}) {
+        SCOPED_TRACE(qPrintable(quantity));
+        if (form->tfStockCode()->text().isEmpty())
+            ASSERT_TRUE(quoteOf(form, QStringLiteral("00700")));
+        form->tfPrice()->textField()->setText(QString());
+        form->tfNumber()->textField()->setText(QString());
+        form->tfPrice()->textField()->becomeFirstResponder();
+        numberfield::type(form->tfPrice()->textField(), QStringLiteral("368.000"));
+        form->tfNumber()->textField()->becomeFirstResponder();
+        numberfield::type(form->tfNumber()->textField(), quantity);
+        EXPECT_EQ(form->tfNumber()->textField()->text(), quantity);
+        EXPECT_NE(form->moneyLab()->text(), QStringLiteral("￥0.00"));
+        shoot(QStringLiteral("trade_wealth_hk_quantity_%1_digits").arg(quantity.size()));
+        form->tfNumber()->textField()->resignFirstResponder();
+        form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+        ASSERT_NE(form->alertMsg(), nullptr) << qPrintable(shownAlerts());
+        EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("买入数量：") + quantity + u'\n'));
+        const int sent = requestCount(12650);
+        tap(form->alertMsg(), 1);
+        ASSERT_TRUE(settle([&] { return requestCount(12650) == sent + 1; }));
+        EXPECT_EQ(fieldOf(lastRequest(12650), "1040"), quantity);
+        EXPECT_EQ(fieldOf(lastRequest(12650), "1041"), QStringLiteral("368.000"));
+        ASSERT_TRUE(settle([&] { return !form->isOrderPending(); }));
+        dismissAll();
+    }
+
+    // The code field refuses a paste with other characters whole.
+    form->tfStockCode()->becomeFirstResponder();
+    for (const QString& pasted : {QStringLiteral("-0070"), QStringLiteral("1e9"), QStringLiteral("００７００"),
+                                  QStringLiteral("0\x1b[31m0\a7\t00")}) {
+        form->tfStockCode()->setText(QString());
+        numberfield::paste(form->tfStockCode(), pasted);
+        EXPECT_EQ(form->tfStockCode()->text(), QString()) << qPrintable(pasted);
+    }
 }
 
 TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)

@@ -5,6 +5,7 @@
 // server's refusals; screenshots of each screen.
 
 #include "OptionTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 namespace {
 
@@ -195,6 +196,32 @@ TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
     EXPECT_EQ(openLock(QStringLiteral("证券锁定")), form);
     ASSERT_TRUE(settle([&] { return !form->listRowView()->isAwaitingReply(); }));
     EXPECT_TRUE(fieldOf(lastRequest(12586), "2321").isEmpty());
+}
+
+TEST_F(OptionFormsTest, TheLockQuantityHoldsWhatTheRequestCarriesAndRefusesTheRestWhole)
+{
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    logInOrdinary();
+    StockOptionLockDetailController* form = lockForm();
+    pickFirstRow(form);
+    ASSERT_TRUE(form->tfNumber()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfNumber(), QStringLiteral("100"));
+    form->tfStockCode()->becomeFirstResponder();
+    numberfield::paste(form->tfStockCode(), QStringLiteral("-51005"));
+    EXPECT_EQ(form->tfStockCode()->text(), kUnderlying);
+
+    const QString quantity = numberfield::longest();
+    numberfield::typeFull(form->tfNumber(), quantity);
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(form->alertMsg(), QStringLiteral("委托数量"), quantity));
+    tap(form->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(12582), "1040") == quantity; }))
+        << qPrintable(fieldOf(lastRequest(12582), "1040"));
+    ASSERT_TRUE(settle([&] { return !form->isOrderPending(); }));
+    EXPECT_TRUE(waitForAlert(QStringLiteral("可锁定数量不足")));
+    dismissAll();
 }
 
 TEST_F(OptionFormsTest, AssetsShowTheFundsThenThePositions)

@@ -8,6 +8,7 @@
 #include "ui/trade-wealth/StockOptionSupport.h"
 
 #include "OptionTestSupport.h"
+#include "../trade-kit/NumberFieldCheck.h"
 
 #include <algorithm>
 
@@ -346,6 +347,33 @@ TEST_F(OptionOrderTest, ChecksSendNothingAndRefusalsShowTheServerText)
         EXPECT_EQ(top(), orderForm());
         dismissAll();
     }
+}
+
+TEST_F(OptionOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
+{
+    logInOptions();
+    openOrder(QStringLiteral("买入开仓"));
+    StockOptionPositionViewController* form = orderForm();
+    typeContract(kCall);
+    ASSERT_TRUE(form->tfPrice()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfPrice(), QStringLiteral("0.1000"));
+    ASSERT_TRUE(form->tfNumber()->textField()->becomeFirstResponder());
+    numberfield::expectRefused(form->tfNumber(), QStringLiteral("1"));
+
+    const QString price = QStringLiteral("12345678901234.5678");
+    const QString quantity = numberfield::longest();
+    numberfield::typeFull(form->tfPrice(), price);
+    numberfield::typeFull(form->tfNumber(), quantity);
+    form->confirmBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(form->alertMsg(), QStringLiteral("委托价格"), price));
+    EXPECT_TRUE(numberfield::showsLine(form->alertMsg(), QStringLiteral("委托数量"), quantity));
+    tap(form->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(12560), "1040") == quantity; }))
+        << qPrintable(fieldOf(lastRequest(12560), "1040"));
+    EXPECT_EQ(fieldOf(lastRequest(12560), "1041"), price);
+    ASSERT_TRUE(settle([&] { return !form->isOrderPending(); }));
+    dismissAll();
 }
 
 TEST_F(OptionOrderTest, AnOrderIsCancelledFromTheOptionList)

@@ -1,0 +1,42 @@
+#include "ui/trade-kit/NumberInput.h"
+
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+#include "util/NumberText.h"
+
+namespace tradekit {
+
+bool isNumberText(NumberKind kind, const QString& text, int maxLength)
+{
+    return numbertext::fits({.maxLength = maxLength, .point = kind == NumberKind::Decimal}, text);
+}
+
+void setNumberInput(TextField* field, NumberKind kind, int maxLength)
+{
+    if (field)
+        field->setInputRule([kind, maxLength](const QString& text) { return isNumberText(kind, text, maxLength); });
+}
+
+void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength)
+{
+    if (field)
+        setNumberInput(field->textField(), kind, maxLength);
+}
+
+void setCodeInput(TextField* field, int maxLength)
+{
+    if (field) {
+        field->setInputRule([maxLength](const QString& text) {
+            return (maxLength < 0 || text.size() <= maxLength) && isFormText(text);
+        });
+    }
+}
+
+void setTypableInput(TextField* field)
+{
+    if (field)
+        field->setInputRule([](const QString&) { return true; });
+}
+
+} // namespace tradekit

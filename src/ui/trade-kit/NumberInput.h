@@ -1,0 +1,51 @@
+#pragma once
+// The input rule of the trading forms' number and code fields.
+//
+// Every value a form sends goes to the engine as GB18030 text in a field of
+// 19 bytes. A number field therefore holds at most what its request field
+// carries: ASCII digits, and for a price or an amount one point after a
+// digit, 19 characters in all. Typing or pasting that would leave a longer
+// or malformed text is refused whole and the field keeps its text, so what
+// the field shows is what the confirmation shows and what is sent: nothing
+// is cut on the way, and "-500", "1e9", full-width digits or control
+// characters never become another number.
+//
+// A code field takes the code characters only (ASCII letters, digits, "."),
+// within what its keyboard types; a paste with any other character is
+// refused whole. A security code's length is the form's code rule (a longer
+// code is cut to the code's length and looked up); other codes (seats,
+// shareholder accounts, agreement numbers) are held to their request
+// field.
+//
+// Main thread only.
+
+#include <QtCore/QString>
+
+class PriceTextField;
+class TextField;
+
+namespace tradekit {
+
+// The characters of one request value.
+inline constexpr int kFieldBytes = 19;
+
+enum class NumberKind {
+    Whole,    // quantities, shares and counts: digits
+    Decimal,  // prices and amounts: digits, one point after a digit
+};
+
+// Whether a whole text is a number the kind's field may hold.
+[[nodiscard]] bool isNumberText(NumberKind kind, const QString& text, int maxLength = kFieldBytes);
+
+// The field takes numbers of the kind only, of at most maxLength characters.
+void setNumberInput(TextField* field, NumberKind kind, int maxLength = kFieldBytes);
+void setNumberInput(PriceTextField* field, NumberKind kind, int maxLength = kFieldBytes);
+// The field takes the code characters only, at most maxLength of them (a
+// negative length: any number).
+void setCodeInput(TextField* field, int maxLength = -1);
+// The field takes whatever its keyboard types, and refuses whole a paste
+// with characters the keyboard cannot type (a field without a filter of
+// its own that must not have its text cleaned either).
+void setTypableInput(TextField* field);
+
+} // namespace tradekit

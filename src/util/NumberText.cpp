@@ -1,0 +1,22 @@
+#include "util/NumberText.h"
+
+namespace numbertext {
+
+bool fits(const Rule& rule, QStringView text)
+{
+    if (text.size() > rule.maxLength)
+        return false;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            continue;
+        // One point, after a digit.
+        if (c != u'.' || !rule.point || point >= 0 || i == 0)
+            return false;
+        point = i;
+    }
+    return point < 0 || rule.decimals < 0 || text.size() - point - 1 <= rule.decimals;
+}
+
+} // namespace numbertext

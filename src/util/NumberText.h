@@ -1,0 +1,27 @@
+#pragma once
+// The rule of a typed number field: which whole texts the field may hold.
+//
+// A number field holds ASCII digits and, where it takes decimals, one
+// point that follows a digit with at most `decimals` digits after it; in
+// all at most `maxLength` characters, the size of the request field or
+// store the number goes to (one byte a character in any encoding the
+// engines use). A text is judged whole: an edit that would leave a longer
+// or malformed text is refused, never cut or cleaned, so a pasted "-500",
+// "1e9", full-width digits or control characters cannot turn into another
+// number. The empty text fits every rule (a field not filled in).
+//
+// Stateless; any thread.
+
+#include <QtCore/QStringView>
+
+namespace numbertext {
+
+struct Rule {
+    int maxLength = 19;
+    bool point = false;  // whether a decimal point may follow a digit
+    int decimals = -1;   // digits after the point at most; -1 for any
+};
+
+[[nodiscard]] bool fits(const Rule& rule, QStringView text);
+
+} // namespace numbertext
