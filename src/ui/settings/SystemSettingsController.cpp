@@ -25,6 +25,7 @@
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
 #include "ui/settings/SettingsLog.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
 
@@ -528,7 +529,7 @@ void SystemSettingsController::runAccountRow(Row id)
             FunctionRouter::Instance().jumpToBindPhoneNo(*this);
         }
     } else if (id == Row::Broker) {
-        WTViewControllerMgr::Instance()->switchCurView(8, QVariant(1));
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kBrokerList, QVariant(1));
     }
 }
 
