@@ -134,7 +134,7 @@ function(qnv_add_library name folder)
 endfunction()
 
 # qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>]
-#           [SHARDS <n>] [ISOLATED <Suite.Case> ...])
+#           [SHARDS <n>] [ISOLATED <Suite.Case> ...] [SECRET_SERVICE <Suite.Case> ...])
 # One GoogleTest executable. MAIN names the library that holds main()
 # (default qnv_testmain, a QCoreApplication; widget tests use
 # qnv_uitestmain, a QApplication). Every test executable is built on a
@@ -147,7 +147,10 @@ endfunction()
 # 2) instead: starting a process, its application object and fonts for each
 # of two thousand cases cost three quarters of the tests' CPU time. The
 # ISOLATED cases always run in a process of their own (a case that measures
-# a fresh process, for example).
+# a fresh process, for example). SECRET_SERVICE cases need a desktop Secret
+# Service: they run on their own under tests/scripts/with-secret-service.sh
+# (a private D-Bus session with GNOME Keyring) and are left out of the
+# shards; without it (the per-case tests) they skip themselves.
 # Test code is compiled without optimisation: GoogleTest's templates made the
 # tests more than half of the build at -O2 (about twice as long to compile),
 # while the tests' time goes to the code under test, which keeps the build
@@ -155,7 +158,7 @@ endfunction()
 set(QNV_TEST_COMPILE_OPTIONS -O0)
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN qnv_testmain)
   endif()
@@ -174,6 +177,13 @@ function(qnv_test name)
   else()
     qnv_reuse_pch(${name} qnv_pch_test)
   endif()
+  foreach(test IN LISTS ARG_SECRET_SERVICE)
+    add_test(NAME ${test}/secret-service
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/scripts/with-secret-service.sh"
+              $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${test})
+    set_tests_properties(${test}/secret-service PROPERTIES
+      LABELS "${ARG_LABELS}" TIMEOUT 1500 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  endforeach()
   if(NOT QNV_GROUP_TESTS)
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
@@ -181,8 +191,9 @@ function(qnv_test name)
     return()
   endif()
   set(environment QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${ARG_SHARDS})
-  if(ARG_ISOLATED)
-    list(JOIN ARG_ISOLATED ":" isolated)
+  set(apart ${ARG_ISOLATED} ${ARG_SECRET_SERVICE})
+  if(apart)
+    list(JOIN apart ":" isolated)
     list(APPEND environment "GTEST_FILTER=-${isolated}")
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")

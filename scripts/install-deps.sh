@@ -13,6 +13,7 @@ packages=(
   qt6-webengine-dev
   python3 python3-cryptography
   xvfb xauth
+  dbus gnome-keyring
   tinyproxy-bin
   qt6-multimedia-dev flac unicode-data
   qt6-positioning-dev libqt6positioning6-plugins geographiclib-tools

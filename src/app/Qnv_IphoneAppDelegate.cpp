@@ -357,11 +357,20 @@ QString Qnv_IphoneAppDelegate::registeredMobile() const
 void Qnv_IphoneAppDelegate::sendMarketLogin()
 {
     DataEngine* engine = DataEngine::Instance();
-    const QString name = registeredName();
-    // Without a user name no password goes out, whatever is stored.
-    const QString password = name.isEmpty() ? QString() : registeredPassword();
-    engine->requestUserL2Login(engine->vaild_userid > 0 ? engine->vaild_userid : 0, registeredMobile(), name,
-                               password);
+    // The remembered user's password comes from the secret store after the
+    // start: the login waits for it rather than go without it.
+    if (!engine->reg_username.isEmpty() && engine->reg_userpws.isEmpty() && engine->isSavedPasswordPending()) {
+        if (!m_loginAwaitsPassword) {
+            m_loginAwaitsPassword = true;
+            engine->whenSavedPasswordRead(this, [this] {
+                m_loginAwaitsPassword = false;
+                sendMarketLogin();
+            });
+        }
+        return;
+    }
+    // The kept name and password together, or neither.
+    engine->requestKeptUserLogin(engine->vaild_userid > 0 ? engine->vaild_userid : 0, registeredMobile());
 }
 
 // --- progress ---------------------------------------------------------------------

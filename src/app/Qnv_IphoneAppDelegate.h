@@ -247,6 +247,9 @@ private:
     [[nodiscard]] QString registeredName() const;
     [[nodiscard]] QString registeredPassword() const;
     [[nodiscard]] QString registeredMobile() const;
+    // The start-up market login of the kept user (2936): name and password
+    // together or neither; it waits for a remembered password still being
+    // read from the secret store.
     void sendMarketLogin();
     void sendPushRequest(int subType, const std::optional<QVariantMap>& userData);
     // push
@@ -289,6 +292,7 @@ private:
     QPointer<ViewController> m_shownController;
     bool m_firstFrameLogged = false;
     bool m_screensAttached = false;
+    bool m_loginAwaitsPassword = false;  // the market login waits for the remembered password
 
 protected:
     // Logs when the desktop window first paints (the launch's timing) and

@@ -106,7 +106,7 @@ void Qnv_IphoneAppDelegate::applicationDidBecomeActive()
         const bool noRights = !engine->userpower || engine->userpower->powerlist.isEmpty();
         if (registered || noRights) {
             engine->nLoginStatus = 2;
-            engine->requestUserL2Login(engine->vaild_userid, registeredMobile(), registeredName(), registeredPassword());
+            sendMarketLogin();
         }
         engine->requestServerlist(0);
         sendTokenToServer();

@@ -10,7 +10,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -107,14 +111,24 @@ void ChatEngine::resetIdle()
 void ChatEngine::endChat()
 {
     wipe(m_password);
-    m_loginLink = 0;
-    m_relogin = false;
+    m_session = Session::Off;
+    m_sessionLink = 0;
+    m_lostTold = false;
 }
 
 bool ChatEngine::isConnected() const
 {
-    return TradeDataEngine::Instance()->LoginOK && !m_relogin && m_connection.isConnected()
-        && m_loginLink == m_connection.linkNumber();
+    return TradeDataEngine::Instance()->LoginOK && m_session == Session::LoggedIn && m_liveLink != 0
+        && m_liveLink == m_sessionLink && m_connection.isConnected();
+}
+
+void ChatEngine::dropLeftSession()
+{
+    if (m_session == Session::LoggedIn && !TradeDataEngine::Instance()->LoginOK) {
+        m_session = Session::Off;
+        m_sessionLink = 0;
+        m_lostTold = false;
+    }
 }
 
 // ----- packets
@@ -127,6 +141,9 @@ bool ChatEngine::requestIMLogin()
         qCWarning(lcChat) << "chat login without a chat number";
         return false;
     }
+    // The login goes on the link that is up, or on the one being made.
+    m_session = Session::LoggingIn;
+    m_sessionLink = m_liveLink;
     return sendIMRequest(chat::loginPacket(*own, strid.toUtf8(), m_password));
 }
 
@@ -139,8 +156,10 @@ bool ChatEngine::requestACKLonin()
 
 bool ChatEngine::requestIMHeart()
 {
+    // Only on a link the chat is logged in on: a heartbeat before the login
+    // tells the server of a client it does not know.
     const std::optional<quint32> own = ownNumber();
-    if (!own || !TradeDataEngine::Instance()->LoginOK)
+    if (!own || !isConnected())
         return false;
     return sendIMRequest(chat::heartPacket(*own));
 }
@@ -184,8 +203,15 @@ ChatEngine::SendResult ChatEngine::requestSendMSG(const QString& text, const QSt
                                             chat::ipv4Parts(IMClientIP));
     if (packet.isEmpty())
         return SendResult::TooLong;
-    if (!own || !isConnected())
+    if (!own || !isConnected()) {
+        // The customer is waiting: a connection that gave up tries again now.
+        dropLeftSession();
+        if (m_session != Session::Off && !m_connection.isRunning()) {
+            m_restartDelayMs = 0;
+            startConnection();
+        }
         return SendResult::NotConnected;
+    }
     sendIMRequest(std::move(packet));
     return SendResult::Queued;
 }
@@ -199,28 +225,34 @@ bool ChatEngine::sendIMRequest(QByteArray packet)
     return true;
 }
 
+void ChatEngine::startConnection()
+{
+    if (m_connection.isRunning())
+        return;
+    if (config.host.isEmpty()) {
+        qCWarning(lcChat) << "no chat server configured:" << IMrequestQueue.size() << "packets dropped";
+        IMrequestQueue.clear();
+        return;
+    }
+    QObject* context = m_guard.get();
+    WTNetThread::Events events;
+    // Connection thread: hand over only.
+    events.received = [this, context](quint64 link, const QByteArray& bytes) {
+        runOnMain([this, link, bytes] { IM_recvDataFunc(link, bytes); }, context);
+    };
+    events.connected = [this, context](quint64 link, const QString& address, quint16) {
+        runOnMain([this, link, address] { linkUp(link, address); }, context);
+    };
+    events.lost = [this, context](quint64 link) { runOnMain([this, link] { linkLost(link); }, context); };
+    events.ended = [this, context] { runOnMain([this] { connectionEnded(); }, context); };
+    events.sent = [this, context] { runOnMain([this] { doSendIMRequest(); }, context); };
+    m_connection.IM_InitialInstance(config.host, config.port, config.tls, std::move(events));
+}
+
 void ChatEngine::doSendIMRequest()
 {
-    if (!m_connection.isRunning() && !IMrequestQueue.isEmpty()) {
-        if (config.host.isEmpty()) {
-            qCWarning(lcChat) << "no chat server configured:" << IMrequestQueue.size() << "packets dropped";
-            IMrequestQueue.clear();
-            return;
-        }
-        QObject* context = m_guard.get();
-        WTNetThread::Events events;
-        // Connection thread: hand over only.
-        events.received = [this, context](quint64 link, const QByteArray& bytes) {
-            runOnMain([this, link, bytes] { IM_recvDataFunc(link, bytes); }, context);
-        };
-        events.connected = [this, context](quint64 link, const QString& address, quint16) {
-            runOnMain([this, link, address] { linkUp(link, address); }, context);
-        };
-        events.lost = [this, context](quint64 link) { runOnMain([this, link] { linkLost(link); }, context); };
-        events.ended = [context] { runOnMain([] { qCWarning(lcChat) << "chat connection ended"; }, context); };
-        events.sent = [this, context] { runOnMain([this] { doSendIMRequest(); }, context); };
-        m_connection.IM_InitialInstance(config.host, config.port, config.tls, std::move(events));
-    }
+    if (!m_connection.isRunning() && !IMrequestQueue.isEmpty())
+        startConnection();
     while (!IMrequestQueue.isEmpty()) {
         if (m_connection.IM_getAskNum() > kConnectionBacklog) {
             qCInfo(lcChat) << "IM_getAskNum() oversize:" << IMrequestQueue.size() << "packets wait";
@@ -237,20 +269,96 @@ void ChatEngine::doSendIMRequest()
 
 void ChatEngine::linkUp(quint64 link, const QString& localAddress)
 {
-    m_upLink = link;
+    m_liveLink = link;
     m_localAddress = localAddress;
-    // The chat server knows a new link by its login only.
-    if (TradeDataEngine::Instance()->LoginOK && link != m_loginLink) {
-        m_relogin = true;
-        qCInfo(lcChat) << "chat link" << link << "replaces" << m_loginLink << ": logging in again";
-        requestIMLogin();
+    m_restartDelayMs = 0;
+    dropLeftSession();
+    if (m_session == Session::Off)
+        return;
+    if (m_sessionLink == 0) {
+        // The login queued before the link was made goes out on it.
+        m_sessionLink = link;
+        return;
     }
+    if (link != m_sessionLink)
+        startOver(link);
 }
 
 void ChatEngine::linkLost(quint64 link)
 {
     if (link == m_readerLink)
         m_reader.clear();
+    if (link == m_liveLink)
+        m_liveLink = 0;
+    dropLeftSession();
+    if (m_session == Session::LoggedIn && link == m_sessionLink && !m_lostTold) {
+        qCWarning(lcChat) << "chat link" << link << "lost: connecting again";
+        m_lostTold = true;
+        fireResponse({{QStringLiteral("cmd"), kEventLinkLost}});
+    }
+}
+
+void ChatEngine::connectionEnded()
+{
+    qCWarning(lcChat) << "chat connection ended";
+    m_liveLink = 0;
+    dropLeftSession();
+    if (m_session == Session::Off)
+        return;
+    if (m_session == Session::LoggedIn && !m_lostTold) {
+        m_lostTold = true;
+        fireResponse({{QStringLiteral("cmd"), kEventLinkLost}});
+    }
+    scheduleRestart();
+}
+
+void ChatEngine::scheduleRestart()
+{
+    if (m_restartPending)
+        return;
+    m_restartPending = true;
+    const int delay = m_restartDelayMs > 0 ? m_restartDelayMs : tunables.restartDelayMs;
+    m_restartDelayMs = std::min(delay * 2, std::max(tunables.restartDelayMaxMs, tunables.restartDelayMs));
+    qCInfo(lcChat) << "chat connection starts again in" << delay << "ms";
+    QTimer::singleShot(delay, m_guard.get(), [this] {
+        m_restartPending = false;
+        dropLeftSession();
+        if (m_session != Session::Off)
+            startConnection();
+    });
+}
+
+void ChatEngine::startOver(quint64 link)
+{
+    qCInfo(lcChat) << "chat link" << link << "replaces" << m_sessionLink << ": authenticating and logging in again";
+    m_session = Session::Renewing;
+    m_sessionLink = link;
+    // What was queued belongs to the old link's session.
+    IMrequestQueue.clear();
+    const QString id = loginuserid();
+    if (id.isEmpty()) {
+        giveUp("no trading session");
+        return;
+    }
+    requestIMAuthentication(id, [this, link](bool accepted) {
+        if (m_session != Session::Renewing || m_sessionLink != link)
+            return;  // the chat moved on meanwhile
+        if (!accepted) {
+            giveUp("authentication refused");
+            return;
+        }
+        requestIMLogin();
+    });
+}
+
+void ChatEngine::giveUp(const char* why)
+{
+    qCWarning(lcChat) << "chat not restored:" << why;
+    m_session = Session::Off;
+    m_sessionLink = 0;
+    m_lostTold = false;
+    TradeDataEngine::Instance()->LoginOK = false;
+    fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});
 }
 
 void ChatEngine::IM_recvDataFunc(quint64 link, QByteArrayView bytes)
@@ -291,27 +399,34 @@ void ChatEngine::handlePacket(quint64 link, const QByteArray& bytes)
             fireResponse(*event);
         break;
     case chat::kCmdLoginRefused:
-        if (m_relogin && link == m_upLink) {
-            // The new link was not accepted: the chat is over.
-            m_relogin = false;
-            trade->LoginOK = false;
-            qCWarning(lcChat) << "chat login refused on a new link";
+        if (m_session == Session::LoggingIn && link == m_sessionLink) {
+            m_session = Session::Off;
+            m_sessionLink = 0;
+            m_lostTold = false;
+            if (trade->LoginOK) {
+                // The login on a new link was refused: the chat is over.
+                trade->LoginOK = false;
+                qCWarning(lcChat) << "chat login refused on a new link";
+            }
         }
         fireResponse({{QStringLiteral("cmd"), kEventLoginRefused}});
         break;
     case chat::kCmdLoginAccepted:
         if (!trade->LoginOK) {
-            IMClientIP = link == m_upLink ? m_localAddress : IMClientIP;
+            IMClientIP = link == m_liveLink ? m_localAddress : IMClientIP;
             trade->LoginOK = true;
-            m_loginLink = link;
-            m_relogin = false;
+            m_session = Session::LoggedIn;
+            m_sessionLink = link;
+            m_lostTold = false;
             requestACKLonin();
             fireResponse({{QStringLiteral("cmd"), kEventLoginAccepted}});
-        } else if (m_relogin && link == m_upLink) {
-            IMClientIP = m_localAddress;
-            m_loginLink = link;
-            m_relogin = false;
+        } else if (m_session == Session::LoggingIn && link == m_sessionLink) {
+            // Logged in again on a new link: no second login event.
+            IMClientIP = link == m_liveLink ? m_localAddress : IMClientIP;
+            m_session = Session::LoggedIn;
             requestACKLonin();
+            if (std::exchange(m_lostTold, false))
+                fireResponse({{QStringLiteral("cmd"), kEventLinkBack}});
         }
         break;
     default:

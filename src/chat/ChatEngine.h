@@ -21,6 +21,17 @@
 // Chat requests (not the heartbeat) reset the trading session's idle count,
 // so chatting keeps the trading login alive.
 //
+// The chat server knows a connection by its login only, and a login only
+// with the credentials of a fresh authentication. So every new link of a
+// chat that was logged in, or was logging in, starts the session over: the
+// authentication over HTTP, then the login, and nothing else (no heartbeat,
+// no message) goes out before the login is accepted. A connection that gave
+// up connecting is started again after a growing pause while the customer
+// is in the chat. The chat observers hear when a logged-in link is lost
+// (kEventLinkLost) and when the chat is logged in again (kEventLinkBack);
+// a new authentication or login that is refused ends the chat (LoginOK
+// clear) with the refusal's event 100.
+//
 // Outside input: packets and answers are checked for their shape before any
 // field is read (ChatPacket.h, ChatAnswers.h); seat-state addresses are
 // fetched only on the configured chat host; history pages must advance and
@@ -68,6 +79,10 @@ public:
     static constexpr int kEventLoginAccepted = 90;
     static constexpr int kEventLoginRefused = 100;
     static constexpr int kEventMessage = 3840;
+    // Events of the engine itself (no server command): the logged-in link
+    // was lost, and the chat is logged in again on a new one.
+    static constexpr int kEventLinkLost = -1;
+    static constexpr int kEventLinkBack = -2;
 
     // Where the chat goes (loaded when the engine is made; tests set it).
     ChatConfig config;
@@ -116,10 +131,12 @@ public:
     // query, no scheme): "1", "0" or "-1" (also for no answer, or an address
     // off the chat host). resetsIdle: the request counts as chat activity.
     void requestOnline(const QString& address, std::function<void(const QString&)> done, bool resetsIdle = true);
-    // The whole history with a partner (chat number text) into ClientArray
-    // and ClientMessageArray (appended), page after page; WhichOne = seat.
+    // The whole history with a partner into ClientArray and
+    // ClientMessageArray (appended), page after page: asked with the
+    // customer's own chat number (`customer`, as "cuin"), read with the
+    // partner's (`seat`, chat number text), which is also kept in WhichOne.
     // done runs once every page is read, or on the first failure.
-    void requestHistory(const QString& partner, const QString& seat, std::function<void()> done);
+    void requestHistory(const QString& customer, const QString& seat, std::function<void()> done);
     // The address of one history page.
     [[nodiscard]] QUrl getURL(const QString& cuin, const QString& ownUin, int page) const;
     // The system-message answer (kept in sysMsgAnswer); empty for none.
@@ -163,7 +180,7 @@ public:
     void fireResponse(const QVariantMap& event);
 
     // The customer left the chat: the chat password is wiped (a new entry
-    // authenticates again).
+    // authenticates again) and a lost link is no longer restored.
     void endChat();
 
     [[nodiscard]] WTNetThread& connection() { return m_connection; }
@@ -172,7 +189,9 @@ public:
 
     // Durations tests may shorten.
     struct Tunables {
-        int httpTimeoutMs = 15000;  // an HTTP service without an answer this long fails
+        int httpTimeoutMs = 15000;     // an HTTP service without an answer this long fails
+        int restartDelayMs = 2000;     // first pause before a connection that gave up starts again
+        int restartDelayMaxMs = 30000; // the pause doubles up to this
     };
     Tunables tunables;
 
@@ -181,11 +200,21 @@ private:
 
     // Sends a GET; done gets the body (empty on failure) on the main thread.
     void get(const QUrl& url, std::function<void(const QByteArray&)> done, QNetworkReply** slot = nullptr);
-    void historyPage(const QString& partner, const QString& label, int page, int pagesRead,
-                     std::function<void()> done);
+    void historyPage(const QString& customer, const QString& partner, const QString& label, int page,
+                     int pagesRead, std::function<void()> done);
     void handlePacket(quint64 link, const QByteArray& packet);
     void linkUp(quint64 link, const QString& localAddress);
     void linkLost(quint64 link);
+    void connectionEnded();
+    void startConnection();
+    void scheduleRestart();
+    // A new link of a chat that is (or was being) logged in: authenticate
+    // and log in again on it.
+    void startOver(quint64 link);
+    // The chat cannot be restored: it ends with the refusal's event.
+    void giveUp(const char* why);
+    // The chat was left elsewhere (LoginOK cleared): forget the session.
+    void dropLeftSession();
     [[nodiscard]] std::optional<quint32> ownNumber() const;
     [[nodiscard]] QString historyLabelOf(const QString& seat) const;
     static void resetIdle();
@@ -197,8 +226,19 @@ private:
     WTNetThread m_connection;
     chat::FrameReader m_reader;
     quint64 m_readerLink = 0;     // the link m_reader's bytes belong to
-    quint64 m_upLink = 0;         // the link that came up last
+
+    // The chat session on the chat server.
+    enum class Session {
+        Off,        // not logged in, and not trying to
+        LoggingIn,  // the login is on its way on m_sessionLink
+        LoggedIn,   // accepted on m_sessionLink
+        Renewing,   // a new link: authenticating again before the login
+    };
+    Session m_session = Session::Off;
+    quint64 m_sessionLink = 0;    // the link of the login (0: the link being made takes it)
+    quint64 m_liveLink = 0;       // the link that is up (0: none), as the main thread heard
     QString m_localAddress;       // its local address
-    quint64 m_loginLink = 0;      // the link on which the chat login was accepted
-    bool m_relogin = false;       // a login was sent again on a new link
+    bool m_lostTold = false;      // the observers heard that the logged-in link was lost
+    bool m_restartPending = false;
+    int m_restartDelayMs = 0;     // the next pause before starting the connection again
 };

@@ -162,23 +162,25 @@ QString ChatEngine::historyLabelOf(const QString& seat) const
     return chat::historyLabel(seat);
 }
 
-void ChatEngine::requestHistory(const QString& partner, const QString& seat, std::function<void()> done)
+void ChatEngine::requestHistory(const QString& customer, const QString& seat, std::function<void()> done)
 {
     resetIdle();
     WhichOne = seat;
-    historyPage(partner, historyLabelOf(seat), 0, 0, std::move(done));
+    historyPage(customer, seat, historyLabelOf(seat), 0, 0, std::move(done));
 }
 
-void ChatEngine::historyPage(const QString& partner, const QString& label, int page, int pagesRead,
-                             std::function<void()> done)
+void ChatEngine::historyPage(const QString& customer, const QString& partner, const QString& label, int page,
+                             int pagesRead, std::function<void()> done)
 {
-    const QUrl url = getURL(partner, uin, page);
+    const QUrl url = getURL(customer, uin, page);
     if (!url.isValid()) {
         qCWarning(lcChat) << "chat history: no service";
         later(m_guard.get(), [done] { done(); });
         return;
     }
-    get(url, [this, partner, label, page, pagesRead, done = std::move(done)](const QByteArray& body) mutable {
+    get(url, [this, customer, partner, label, page, pagesRead, done = std::move(done)](const QByteArray& body) mutable {
+        // The customer's own entries are those naming the partner (their
+        // receiver): the customer's number names the partner's entries.
         const std::optional<chat::HistoryPage> read = chat::readHistoryPage(QString::fromUtf8(body), uin, partner, label);
         if (!read) {
             qCWarning(lcChat) << "chat history page" << page << "unreadable (" << body.size() << "bytes)";
@@ -202,7 +204,7 @@ void ChatEngine::historyPage(const QString& partner, const QString& label, int p
             done();
             return;
         }
-        historyPage(partner, label, next, pagesRead + 1, std::move(done));
+        historyPage(customer, partner, label, next, pagesRead + 1, std::move(done));
     });
 }
 

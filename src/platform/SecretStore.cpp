@@ -59,6 +59,19 @@ public:
         });
     }
 
+    void probe(SecretStore::WriteCallback done) override
+    {
+        auto* job = new QKeychain::ReadPasswordJob(QStringLiteral("qnv.probe"));
+        job->setKey(QStringLiteral("probe"));
+        run(job, [done](QKeychain::Job* finished) {
+            const bool ok = finished
+                && (finished->error() == QKeychain::NoError || finished->error() == QKeychain::EntryNotFound);
+            if (finished && !ok)
+                warn("probing", *finished);
+            done(ok);
+        });
+    }
+
 private:
     // Error kind and service only: QtKeychain's error texts may repeat the key.
     static void warn(const char* what, const QKeychain::Job& job)
@@ -188,6 +201,11 @@ void SecretStore::removeSecret(const QString& service, const QString& key, QObje
         return;
     }
     backend()->remove(service, key, answer);
+}
+
+void SecretStore::probe(QObject* context, WriteCallback done)
+{
+    backend()->probe(guarded<WriteCallback>(context, std::move(done)));
 }
 
 void SecretStore::setBackendForTesting(std::shared_ptr<Backend> backend)

@@ -47,6 +47,9 @@ public:
                            WriteCallback done) = 0;
         virtual void read(const QString& service, const QString& key, ReadCallback done) = 0;
         virtual void remove(const QString& service, const QString& key, WriteCallback done) = 0;
+        // Whether secrets can be kept at all; a backend that cannot tell
+        // answers true.
+        virtual void probe(WriteCallback done) { done(true); }
     };
 
     // A store in memory for tests; answers before the call returns. With
@@ -57,6 +60,7 @@ public:
                    WriteCallback done) override;
         void read(const QString& service, const QString& key, ReadCallback done) override;
         void remove(const QString& service, const QString& key, WriteCallback done) override;
+        void probe(WriteCallback done) override { done(available); }
 
         bool available = true;
         QHash<QString, QString> entries;  // entryName(service, key) -> secret
@@ -75,6 +79,11 @@ public:
     // Removing a key that holds nothing counts as success.
     static void removeSecret(const QString& service, const QString& key,
                              QObject* context = nullptr, WriteCallback done = {});
+
+    // true when a secret service answers (a read of a key it does not hold
+    // counts), so that a secret given to it would be kept; false where none
+    // is reachable or it does not answer within timeoutMs().
+    static void probe(QObject* context, WriteCallback done);
 
     // Installs a backend (tests); nullptr goes back to the keychain.
     static void setBackendForTesting(std::shared_ptr<Backend> backend);

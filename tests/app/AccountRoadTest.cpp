@@ -35,6 +35,8 @@
 #include <QtCore/QMutex>
 #include <QtWidgets/QTextEdit>
 
+#include <optional>
+
 using namespace apptest;
 
 namespace {
@@ -319,6 +321,69 @@ TEST_F(AccountRoadTest, TheStartUpLoginCarriesThePairOnlyWithBothSwitchesOn)
         EXPECT_EQ(startUp.value(QStringLiteral("password_len")).toInt(), both ? kPassword.size() : 0);
         restart();
     }
+}
+
+// The desktop's real secret service (tests/scripts/with-secret-service.sh
+// starts one for this test; elsewhere it is skipped): with both switches
+// on the password is kept across a restart and the start-up login sends
+// it; with 记住 off the store holds nothing and the start-up login carries
+// neither name nor password.
+TEST_F(AccountRoadTest, TheSecretServiceKeepsThePasswordAcrossARestartOnlyWhileRemembered)
+{
+    if (!qEnvironmentVariableIsSet("QNV_TEST_SECRET_SERVICE"))
+        GTEST_SKIP() << "runs under tests/scripts/with-secret-service.sh";
+    SecretStore::setBackendForTesting(nullptr);
+    std::optional<bool> available;
+    SecretStore::probe(nullptr, [&](bool ok) { available = ok; });
+    ASSERT_TRUE(settle([&] { return available.has_value(); }));
+    ASSERT_TRUE(*available) << "the Secret Service does not answer";
+    const auto stored = [&] {
+        std::optional<std::optional<QString>> read;
+        SecretStore::readSecret(DataEngine::kMarketSecretService, DataEngine::marketPasswordKey(kUser), nullptr,
+                                [&](std::optional<QString> secret) { read = secret; });
+        EXPECT_TRUE(settle([&] { return read.has_value(); }));
+        return read.value_or(std::nullopt);
+    };
+    const auto openLogin = [&] {
+        auto* login = dynamic_cast<SubscriberLoginC*>(manager()->screenAt(QnvViewControllerMgr::kSubscriberLoginScreen));
+        manager()->switchCurView(QnvViewControllerMgr::kSubscriberLoginScreen, QVariant());
+        EXPECT_TRUE(settle([&] { return top() == login; }));
+        return login;
+    };
+
+    startToHome();
+    SubscriberLoginC* login = openLogin();
+    ASSERT_TRUE(login->saveUserData()->isOn());
+    ASSERT_TRUE(login->autoLogin()->isOn());
+    ASSERT_TRUE(logInByKeys(login, kPassword));
+    EXPECT_EQ(stored(), kPassword);
+
+    restart();
+    int seen = int(logins().size());
+    startToHome();
+    ASSERT_TRUE(settle([&] { return int(logins().size()) > seen; }));
+    QJsonObject startUp = logins().at(seen).toObject();
+    EXPECT_EQ(startUp.value(QStringLiteral("username")).toString(), kUser);
+    EXPECT_EQ(startUp.value(QStringLiteral("password_len")).toInt(), kPassword.size());
+    EXPECT_EQ(startUp.value(QStringLiteral("result")).toInt(), 0);
+
+    // 记住 off and left: the store lets the password go.
+    login = openLogin();
+    ASSERT_TRUE(settle([&] { return login->pwT()->text() == kPassword; }));
+    click(login->saveUserData());
+    EXPECT_FALSE(login->saveUserData()->isOn());
+    back();
+    ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); }));
+    ASSERT_TRUE(settle([&] { return !stored().has_value(); }));
+
+    restart();
+    seen = int(logins().size());
+    startToHome();
+    ASSERT_TRUE(settle([&] { return int(logins().size()) > seen; }));
+    startUp = logins().at(seen).toObject();
+    EXPECT_EQ(startUp.value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(startUp.value(QStringLiteral("password_len")).toInt(), 0);
+    EXPECT_FALSE(stored().has_value());
 }
 
 TEST_F(AccountRoadTest, ThePasswordIsInNoLogLineFileOrUserDefaultAndLeavesTheStoreWithTheSwitch)

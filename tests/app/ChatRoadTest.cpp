@@ -2,10 +2,13 @@
 // scripts/run.sh starts them (the chat peer among them): a user, only by
 // clicks and keys, goes from the home screen's 客户服务 icon to 互动交流,
 // which starts the trading login first (mobile verification by SMS code,
-// then the account login); back on the home screen the same way again
-// into the chat's seat list, 总部坐席, types a question and presses Return,
-// sees the seat's answer, reads the history, goes back and leaves the chat
-// with 退出, which also ends the trading login made for it.
+// then the account login) and then goes on into the chat's seat list;
+// there 总部坐席, types a question and presses Return, sees the seat's
+// answer. The chat server then stops and starts again on
+// the same ports: the user is told, the seats show unreachable, a question
+// typed meanwhile is kept unsent; once the chat is back (told too) a click
+// on it sends it. Then the history, back, and 退出, which also ends the
+// trading login made for it.
 
 #include "TradeRoadSupport.h"
 
@@ -92,6 +95,10 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
 {
     Qnv_IphoneAppDelegate* d = start();
     ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+    // Short pauses before the chat connection tries again, for the restart.
+    ChatEngine::Instance()->connection().tunables.retryDelayMs = 50;
+    ChatEngine::Instance()->tunables.restartDelayMs = 100;
+    ChatEngine::Instance()->tunables.restartDelayMaxMs = 400;
     ASSERT_TRUE(settle([&] { return d->bulletinAlert() != nullptr; }));
     clickAlert(d->bulletinAlert(), 0);
     ASSERT_TRUE(settle([&] { return d->welcomeV == nullptr; }));
@@ -111,24 +118,18 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     ASSERT_TRUE(settle([&] { return verify->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
     type(verify->secondField(), QStringLiteral("6688"));
     shot("sms_verification");
-    // Return in the last field confirms, as the button does.
-    pressEnter();
+    click(verify->confirmButton());
 
     auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
     ASSERT_TRUE(waitForTop(login)) << topName();
     type(login->accountList()->textField(), QStringLiteral("10001000"));
     type(login->passwordField(), QStringLiteral("111111"));
+    // Return in the password logs in (the keyboard covers the button).
     pressEnter();
-    ASSERT_TRUE(waitForTop(slot(tradeslot::kTradeMenu))) << topName();
-    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
-
-    // Back home, and the same way into the chat, now inside the session.
-    back();
-    clickHomeIcon(home, kServiceIcon);
-    ASSERT_TRUE(waitForTop(menu)) << topName();
-    clickRow(menu->tableView(), 0);
+    // The road goes on into the chat: the seat list, not the trading menu.
     auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
     ASSERT_TRUE(waitForTop(seats)) << topName();
+    EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
     ASSERT_TRUE(settle([&] { return seats->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
     shot("seat_list");
 
@@ -145,6 +146,52 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     EXPECT_EQ(peerMessages().value(0).value(QStringLiteral("receiver")).toInt(), 1000);
     EXPECT_TRUE(page->msginput()->text().isEmpty());
     shot("chat_page");
+
+    // The chat server stops: the user is told, and the seats cannot be reached.
+    const QStringList ports{QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
+                            QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
+                            QStringLiteral("--control-port"),
+                            QString::number(chatPeer.port(QStringLiteral("control")))};
+    chatPeer.stop();
+    AlertView* lost = waitForAlert(QStringLiteral("与客服的连接已中断"));
+    ASSERT_NE(lost, nullptr);
+    shot("chat_lost");
+    clickAlert(lost, 0);
+    back();
+    ASSERT_TRUE(waitForTop(seats)) << topName();
+    ASSERT_TRUE(settle([&] { return seats->detailtextarray().value(0) == QStringLiteral("总部坐席:无法连接"); }))
+        << qPrintable(seats->detailtextarray().value(0));
+    shot("seats_unreachable");
+
+    // A question typed meanwhile is kept, marked unsent.
+    clickRow(seats->tableView(), 0);
+    ASSERT_TRUE(waitForTop(page)) << topName();
+    typeChinese(page->msginput(), QStringLiteral("还在吗？"));
+    pressEnter();
+    ASSERT_TRUE(settle([&] { return !page->chatArray().empty() && page->chatArray().back().unsent; }));
+    EXPECT_EQ(page->chatArray().back().text, QStringLiteral("还在吗？"));
+    EXPECT_TRUE(page->msginput()->text().isEmpty());
+    shot("kept_unsent");
+
+    // The server starts again on the same ports, knowing nothing of the old
+    // session: the chat logs in again by itself and says so.
+    ASSERT_TRUE(chatPeer.start(QStringLiteral("chat_peer.py"), ports)) << qPrintable(chatPeer.errorString());
+    AlertView* restored = waitForAlert(QStringLiteral("与客服的连接已恢复"));
+    ASSERT_NE(restored, nullptr);
+    shot("chat_back");
+    clickAlert(restored, 0);
+    EXPECT_TRUE(ChatEngine::Instance()->isConnected());
+
+    // A click on the kept question sends it; the seat answers.
+    const int keptRow = int(page->chatArray().size()) - 1;
+    clickRow(page->tableview(), keptRow);
+    ASSERT_TRUE(settle([&] {
+        const auto& rows = page->chatArray();
+        return !rows.empty() && rows.back().text == QStringLiteral("已收到：还在吗？");
+    }));
+    EXPECT_FALSE(page->chatArray().at(size_t(keptRow)).unsent);
+    EXPECT_EQ(peerMessages().value(0).value(QStringLiteral("text")).toString(), QStringLiteral("还在吗？"));
+    shot("chat_resent");
 
     // The history, then back to the seat list.
     click(page->historybutton());

@@ -201,6 +201,57 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
 
 namespace {
 
+// A secret store whose reads answer only once the test lets them, as a
+// keychain that is slow to start would.
+class HeldStore : public SecretStore::MemoryBackend {
+public:
+    void read(const QString& service, const QString& key, SecretStore::ReadCallback done) override
+    {
+        if (!holding) {
+            MemoryBackend::read(service, key, std::move(done));
+            return;
+        }
+        held.push_back([this, service, key, done] { MemoryBackend::read(service, key, done); });
+    }
+    void release()
+    {
+        holding = false;
+        for (const auto& answer : std::exchange(held, {}))
+            answer();
+    }
+    bool holding = true;
+    std::vector<std::function<void()>> held;
+};
+
+} // namespace
+
+// The remembered password comes from the secret store after the start: the
+// launch goes on, and its login waits for the password instead of sending
+// the name without it (which the server would refuse).
+TEST_F(LaunchPeerTest, TheStartUpLoginWaitsForAPasswordTheStoreHandsBackLate)
+{
+    auto held = std::make_shared<HeldStore>();
+    secrets = held;
+    SecretStore::setBackendForTesting(held);
+    saveMarketUser(QStringLiteral("demo"), QStringLiteral("demo123"));
+    Qnv_IphoneAppDelegate* d = start();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
+    const auto logins = [&] {
+        return marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            .value(QStringLiteral("logins")).toArray();
+    };
+    EXPECT_TRUE(logins().isEmpty()) << "a login went before the password was read";
+    ASSERT_FALSE(held->held.empty());
+    held->release();
+    ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }));
+    const QJsonArray sent = logins();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().toObject().value(QStringLiteral("username")).toString(), QStringLiteral("demo"));
+    EXPECT_EQ(sent.first().toObject().value(QStringLiteral("password_len")).toInt(), 7);
+}
+
+namespace {
+
 QJsonObject command(const char* cmd, QJsonObject more = {})
 {
     more.insert(QStringLiteral("cmd"), QLatin1String(cmd));

@@ -149,6 +149,29 @@ TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADe
     EXPECT_NE(filled, contract);
     EXPECT_TRUE(settle([&] { return heldQuantity(kRoadCode) == 2100; }));
     EXPECT_EQ(shownHolding("holdings_after"), QStringLiteral("2100"));
+
+    // The traffic statistics took every byte of the road: what the market
+    // peer and the trading peer each say they received and sent.
+    const auto wire = [](PeerProcess& peer, const QString& port, const char* key) {
+        const QJsonObject ports = peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+                                      .value(QStringLiteral("ports")).toObject();
+        return quint64(ports.value(port).toObject().value(QLatin1String(key)).toDouble());
+    };
+    DataEngine* engine = DataEngine::Instance();
+    quint64 peersIn = 0;
+    quint64 peersOut = 0;
+    const bool counted = settle([&] {
+        peersIn = wire(marketPeer, QStringLiteral("manage"), "wire_in") + wire(marketPeer, QStringLiteral("market"), "wire_in")
+            + wire(tradePeer, QStringLiteral("trade"), "wire_in");
+        peersOut = wire(marketPeer, QStringLiteral("manage"), "wire_out")
+            + wire(marketPeer, QStringLiteral("market"), "wire_out") + wire(tradePeer, QStringLiteral("trade"), "wire_out");
+        return engine->sendDataTotal == peersIn && engine->recvDataTotal == peersOut;
+    });
+    EXPECT_TRUE(counted) << "sent " << engine->sendDataTotal << " counted, the peers read " << peersIn << "; received "
+                         << engine->recvDataTotal << " counted, the peers wrote " << peersOut << " (trading "
+                         << wire(tradePeer, QStringLiteral("trade"), "wire_in") << " / "
+                         << wire(tradePeer, QStringLiteral("trade"), "wire_out") << ")";
+    EXPECT_GT(wire(tradePeer, QStringLiteral("trade"), "wire_out"), 0u);
 }
 
 } // namespace

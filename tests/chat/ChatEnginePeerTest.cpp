@@ -109,7 +109,7 @@ TEST_F(ChatPeerTest, HistoryIsReadOverPagesAndStopsWhenPagesDoNotAdvance)
     logIn();
     set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 3}, {QStringLiteral("per_page"), 2}}}});
     bool done = false;
-    engine->requestHistory(QStringLiteral("1000"), QStringLiteral("1000"), [&] { done = true; });
+    engine->requestHistory(kUin, QStringLiteral("1000"), [&] { done = true; });
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_EQ(engine->WhichOne, QStringLiteral("1000"));
     ASSERT_EQ(engine->ClientArray.size(), 6);
@@ -122,16 +122,17 @@ TEST_F(ChatPeerTest, HistoryIsReadOverPagesAndStopsWhenPagesDoNotAdvance)
     for (int page = 0; page < 3; ++page) {
         const QJsonObject query = asked.at(page).value(QStringLiteral("query")).toObject();
         EXPECT_EQ(query.value(QStringLiteral("page")).toString(), QString::number(page));
-        EXPECT_EQ(query.value(QStringLiteral("cuin")).toString(), QStringLiteral("1000"));
+        EXPECT_EQ(query.value(QStringLiteral("cuin")).toString(), kUin);
         EXPECT_EQ(query.value(QStringLiteral("uin")).toString(), kUin);
     }
 
     // A next page that never moves on is asked once more at most.
     control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("reset")}});
     set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 3}, {QStringLiteral("per_page"), 1},
-                                                           {QStringLiteral("stuck"), true}}}});
+                                                           {QStringLiteral("stuck"), true},
+                                                           {QStringLiteral("partner"), QStringLiteral("2000000001")}}}});
     done = false;
-    engine->requestHistory(QStringLiteral("2000000001"), QStringLiteral("2000000001"), [&] { done = true; });
+    engine->requestHistory(kUin, QStringLiteral("2000000001"), [&] { done = true; });
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_EQ(requests(QStringLiteral("/mobilehistory/gethistory.do")).size(), 2);
     // Appended to what was there; an adviser's entries carry its role.
@@ -142,7 +143,7 @@ TEST_F(ChatPeerTest, HistoryIsReadOverPagesAndStopsWhenPagesDoNotAdvance)
     control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("reset")}});
     set(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("pages"), 200}, {QStringLiteral("per_page"), 0}}}});
     done = false;
-    engine->requestHistory(QStringLiteral("1001"), QStringLiteral("1001"), [&] { done = true; });
+    engine->requestHistory(kUin, QStringLiteral("1001"), [&] { done = true; });
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_EQ(requests(QStringLiteral("/mobilehistory/gethistory.do")).size(), ChatEngine::kMaxHistoryPages);
 }
@@ -198,6 +199,52 @@ TEST_F(ChatPeerTest, ADroppedConnectionComesBackLoggedIn)
     ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("回来了")); }));
     EXPECT_EQ(engine->requestSendMSG(QStringLiteral("收到"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
     ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：收到")); }));
+}
+
+// The server restarted on the same ports knows neither the link nor the
+// old login: the engine authenticates again, logs in with what that gave,
+// sends nothing before the login is accepted, and says when the link was
+// lost and when the chat is back.
+TEST_F(ChatPeerTest, ARestartedServerGetsAFreshAuthenticationAndLoginBeforeAnythingElse)
+{
+    logIn();
+    ASSERT_TRUE(restartPeer()) << peer.errorString().toStdString();
+    ASSERT_TRUE(wait([&] { return !recorder.ofCommand(ChatEngine::kEventLinkLost).isEmpty(); }));
+    // Until the new login is accepted nothing goes: no heartbeat, no message.
+    while (!engine->isConnected()) {
+        ASSERT_FALSE(engine->requestIMHeart());
+        ASSERT_EQ(engine->requestSendMSG(QStringLiteral("在吗"), QStringLiteral("1000")),
+                  ChatEngine::SendResult::NotConnected);
+        ASSERT_TRUE(wait([&] { return engine->isConnected(); }));
+    }
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkBack).size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLinkLost).size(), 1);
+    EXPECT_EQ(recorder.ofCommand(ChatEngine::kEventLoginAccepted).size(), 1);
+    EXPECT_TRUE(recorder.ofCommand(ChatEngine::kEventLoginRefused).isEmpty());
+    EXPECT_EQ(requests(QStringLiteral("/login.do")).size(), 1);
+    const QJsonObject record = stats();
+    const QJsonArray logins = record.value(QStringLiteral("logins")).toArray();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins.first().toObject().value(QStringLiteral("result")).toString(), QStringLiteral("accepted"));
+    const QJsonArray sent = record.value(QStringLiteral("packets")).toArray();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first().toObject().value(QStringLiteral("command")).toInt(), chat::kCmdLogin);
+
+    EXPECT_EQ(engine->requestSendMSG(QStringLiteral("回来了"), QStringLiteral("1000")), ChatEngine::SendResult::Queued);
+    ASSERT_TRUE(wait([&] { return recorder.texts().contains(QStringLiteral("已收到：回来了")); }));
+    EXPECT_TRUE(engine->requestIMHeart());
+}
+
+TEST_F(ChatPeerTest, ANewLinkWhoseAuthenticationIsRefusedEndsTheChat)
+{
+    logIn();
+    set(QJsonObject{{QStringLiteral("auth"), QStringLiteral("refused")}});
+    control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("drop")}, {QStringLiteral("port"), QStringLiteral("chat")}});
+    ASSERT_TRUE(wait([&] { return !recorder.ofCommand(ChatEngine::kEventLoginRefused).isEmpty(); }));
+    EXPECT_FALSE(trade->LoginOK);
+    EXPECT_FALSE(engine->isConnected());
+    // Only the first login reached the server: none without a fresh authentication.
+    EXPECT_EQ(stats().value(QStringLiteral("logins")).toArray().size(), 1);
 }
 
 TEST_F(ChatPeerTest, SendsThatCannotGoAreRefusedOrReportedUnsent)

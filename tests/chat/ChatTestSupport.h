@@ -85,6 +85,7 @@ protected:
         engine = ChatEngine::Instance();
         engine->config = peerConfig(peer);
         engine->connection().tunables.retryDelayMs = 20;
+        engine->tunables.restartDelayMs = 50;
         trade->observer.attachObserver(&recorder);
     }
     void TearDown() override
@@ -100,6 +101,17 @@ protected:
     }
 
     static bool wait(const std::function<bool()>& done) { return qnvtest::waitUntil(done, kWaitMs); }
+
+    // Stops the peer and starts a new one on the same ports, which knows
+    // nothing of the clients of the old one.
+    bool restartPeer()
+    {
+        const QStringList args{QStringLiteral("--chat-port"), QString::number(peer.port(QStringLiteral("chat"))),
+                               QStringLiteral("--http-port"), QString::number(peer.port(QStringLiteral("http"))),
+                               QStringLiteral("--control-port"), QString::number(peer.port(QStringLiteral("control")))};
+        peer.stop();
+        return peer.start(QStringLiteral("chat_peer.py"), args);
+    }
 
     QJsonObject control(const QJsonObject& command) { return peer.control(command); }
     void set(const QJsonObject& values)

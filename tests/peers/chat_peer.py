@@ -23,9 +23,10 @@ HTTP (GET):
       "password=" and the chat password, line 22 the advisers, line 23 the
       seats with their state addresses on this server)
   /kefu/state.do?seat=<number>&token=<t>   a seat's state ("kefu|1|t" ...)
-  /mobilehistory/gethistory.do?type=child&page=P&cuin=<partner>&uin=<own>
+  /mobilehistory/gethistory.do?type=child&page=P&cuin=<own>&uin=<own>
       line 0 "nextpage=N,totalpages=T", then per entry a header naming the
-      receiver ("@<number> <time>"), the text and an empty line
+      receiver ("@<number> <time>"), the text and an empty line: the
+      customer's history with the partner "history" names
   /SysMsg/SysMsg.do?uin=<mailbox>&MsgID=2  the system-message document
 
 Control port: ping, ports, stats, fault, reset, drop, and
@@ -36,7 +37,7 @@ Control port: ping, ports, stats, fault, reset, drop, and
       "seats": {"1000": "1", "1002": "0", "1001": "-1" | "not kefu" | "garbage" | "slow"}
           ("slow" holds the answer until the seat is set to another state)
       "advisers": [["2000000001", "客户经理"], ...]
-      "history": {"pages": P, "per_page": N, "stuck": false}
+      "history": {"pages": P, "per_page": N, "stuck": false, "partner": "1000"}
       "sysmsg": N messages, or "none" (an empty answer)
       "autoreply": true | false
       "write": "whole" | "split" | "together", "split_at": [offsets] or "piece": n
@@ -209,7 +210,9 @@ def auth_answer(host, port, account, data):
     """The authentication answer for an account, and (uin, strid, password)."""
     uin = uin_of(account)
     strid = "im" + uin
-    password = "pw%06d" % (int(uin) % 1000000)
+    # A new password with every authentication: a login with the one of an
+    # earlier authentication (or of a server run before a restart) is refused.
+    password = "pw%06d" % random.randrange(1000000)
     token = "t%s" % uin[-4:]
     lines = ["token=%s" % token, "server:%s:%d" % (host, port), "uin=" + uin, "strid=" + strid]
     # Lines 4..20: the address values (pieces 1, 3, 5, 7, 9 of the answer split at ":").
@@ -231,7 +234,8 @@ def auth_answer(host, port, account, data):
     return "\n".join(lines), (uin, strid, password)
 
 
-def history_answer(page, cuin, uin, spec):
+def history_answer(page, cuin, spec):
+    """A page of the customer's (cuin) history with the partner the test named."""
     pages = spec["pages"]
     per_page = spec["per_page"]
     if spec.get("stuck"):
@@ -244,7 +248,7 @@ def history_answer(page, cuin, uin, spec):
     for i in range(per_page):
         n = page * per_page + i
         # Even entries the partner's (sent to the customer), odd ones the customer's.
-        receiver = uin if n % 2 == 0 else cuin
+        receiver = cuin if n % 2 == 0 else spec["partner"]
         lines += ["@%s 2024-06-03 10:%02d:%02d" % (receiver, n // 60 % 60, n % 60), "历史消息%d" % n, ""]
     return "\n".join(lines)
 
@@ -328,7 +332,7 @@ class ChatPeer(peerkit.PeerServer):
             self.data = {"auth": "ok", "auth_value": "482", "login": "accept",
                          "seats": {"1000": "1", "1002": "0", "1001": "1"},
                          "advisers": [list(a) for a in DEFAULT_ADVISERS],
-                         "history": {"pages": 1, "per_page": 3, "stuck": False},
+                         "history": {"pages": 1, "per_page": 3, "stuck": False, "partner": "1000"},
                          "sysmsg": 2, "autoreply": True, "write": "whole", "split_at": [], "piece": 0}
             self.issued = {}
 
@@ -365,9 +369,12 @@ class ChatPeer(peerkit.PeerServer):
             h = command["history"]
             if not isinstance(h, dict):
                 raise ValueError("history must be an object")
+            partner = h.get("partner", "1000")
+            if not isinstance(partner, str) or not partner.isdigit():
+                raise ValueError("history partner must be a chat number")
             d["history"] = {"pages": peerkit.int_param(h, "pages", 1, 1, 1000),
                             "per_page": peerkit.int_param(h, "per_page", 3, 0, 1000),
-                            "stuck": bool(h.get("stuck", False))}
+                            "stuck": bool(h.get("stuck", False)), "partner": partner}
         if "sysmsg" in command:
             value = command["sysmsg"]
             if value != "none":
@@ -533,8 +540,7 @@ class ChatPeer(peerkit.PeerServer):
         if request.path == "/mobilehistory/gethistory.do":
             if query.get("type") != "child" or not query.get("page", "").isdigit():
                 return reply(400, "Bad Request")
-            return reply(200, "OK", history_answer(int(query["page"]), query.get("cuin", ""), query.get("uin", ""),
-                                                   data["history"]))
+            return reply(200, "OK", history_answer(int(query["page"]), query.get("cuin", ""), data["history"]))
         if request.path == "/SysMsg/SysMsg.do":
             if data["sysmsg"] == "none":
                 return reply(200, "OK", "")

@@ -251,11 +251,41 @@ def reset_and_close(sock):
     sock.close()
 
 
+class CountingSocket:
+    """A connected socket that adds the bytes it moves to its listener's
+    counts (what the client's traffic statistics should see on this port)."""
+
+    def __init__(self, sock, listener):
+        self._sock = sock
+        self._listener = listener
+
+    def recv(self, n, *flags):
+        data = self._sock.recv(n, *flags)
+        self._listener.count(len(data), 0)
+        return data
+
+    # Counted before the bytes go, so that a client that has read them
+    # finds them counted.
+    def send(self, data, *flags):
+        self._listener.count(0, len(data))
+        n = self._sock.send(data, *flags)
+        self._listener.count(0, n - len(data))
+        return n
+
+    def sendall(self, data, *flags):
+        self._listener.count(0, len(data))
+        self._sock.sendall(data, *flags)
+
+    def __getattr__(self, name):
+        return getattr(self._sock, name)
+
+
 class Listener:
     """One listening socket on 127.0.0.1 and its accept thread.
 
     handler(sock) runs on a new daemon thread per connection and owns the
-    socket; the listener closes it when the handler returns.
+    socket; the listener closes it when the handler returns. The socket
+    counts the bytes it receives and sends (wire_in, wire_out).
     """
 
     def __init__(self, role, port, handler, connections, host=LOOPBACK):
@@ -266,6 +296,8 @@ class Listener:
         self._lock = threading.Lock()
         self._reset_new = False
         self.resets = 0                 # connections accepted and reset at once (refuse "reset")
+        self.wire_in = 0                # bytes received on this port's connections
+        self.wire_out = 0               # bytes sent on them
         self._sock = None
         self._stop = None
         self._thread = None
@@ -307,7 +339,18 @@ class Listener:
             threading.Thread(target=self._run, args=(conn,), name="conn-" + self.role, daemon=True).start()
         s.close()
 
+    def count(self, received, sent):
+        with self._lock:
+            self.wire_in += received
+            self.wire_out += sent
+
+    def clear_counts(self):
+        with self._lock:
+            self.wire_in = 0
+            self.wire_out = 0
+
     def _run(self, conn):
+        conn = CountingSocket(conn, self)
         self.connections.add(self.role, conn)
         try:
             self.handler(conn)
@@ -581,6 +624,12 @@ class PortStats:
         with self._lock:
             self.ports[role]["answers"] += n
 
+    def http_body_out(self, n):
+        """Bytes of HTTP response bodies written (the head not counted)."""
+        with self._lock:
+            port = self.ports[HTTP]
+            port["body_out"] = port.get("body_out", 0) + n
+
     def http_request(self, method, path):
         with self._lock:
             key = "%s %s" % (method, path)
@@ -700,8 +749,13 @@ class PeerServer:
                     return
                 self.stats.http_request(request.method, request.path)
                 keep_alive = request.keep_alive()
-                if writer.send(self.route_http(request, keep_alive)):
+                response = self.route_http(request, keep_alive)
+                body = len(response) - response.find(b"\r\n\r\n") - 4
+                self.stats.http_body_out(body)
+                if writer.send(response):
                     self.stats.answered(HTTP)
+                else:
+                    self.stats.http_body_out(-body)
                 if not keep_alive:
                     return
         except CloseConnection:
@@ -741,7 +795,10 @@ class PeerServer:
     def control_stats(self, command):
         snapshot = self.stats.snapshot()
         for role, listener in self.listeners.items():
-            snapshot["ports"].setdefault(role, {})["resets"] = listener.resets
+            port = snapshot["ports"].setdefault(role, {})
+            port["resets"] = listener.resets
+            port["wire_in"] = listener.wire_in
+            port["wire_out"] = listener.wire_out
         return snapshot
 
     def _apply_listeners(self):
@@ -770,6 +827,8 @@ class PeerServer:
     def control_reset(self, command):
         self.faults.set("none")
         self.stats.clear()
+        for listener in self.listeners.values():
+            listener.clear_counts()
         if command.get("data"):
             self.reset_data()
         self._apply_listeners()

@@ -117,9 +117,14 @@ class ChatPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         client.close()
 
     def test_a_wrong_password_or_refusal_gets_100(self):
-        _, uin, strid, _ = self.authenticate()
+        _, uin, strid, old = self.authenticate()
         client = ChatClient(self.ports["chat"])
         client.send(login_packet(int(uin), strid, "nope"))
+        self.assertEqual(client.packets(1)[0]["command"], cp.CMD_LOGIN_REFUSED)
+        # Each authentication hands out a new password; the earlier one is refused.
+        _, _, _, new = self.authenticate()
+        self.assertNotEqual(old, new)
+        client.send(login_packet(int(uin), strid, old))
         self.assertEqual(client.packets(1)[0]["command"], cp.CMD_LOGIN_REFUSED)
         self.control(cmd="set", login="refuse")
         _, uin, strid, password = self.authenticate()
@@ -143,17 +148,20 @@ class ChatPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         client.close()
 
     def test_history_pages_and_a_stuck_one(self):
-        self.control(cmd="set", history={"pages": 3, "per_page": 2})
+        self.control(cmd="set", history={"pages": 3, "per_page": 2, "partner": "1001"})
         pages = []
         for page in range(3):
-            _, body = self.get("/mobilehistory/gethistory.do", type="child", page=str(page), cuin="1000", uin="3010001000")
+            _, body = self.get("/mobilehistory/gethistory.do", type="child", page=str(page), cuin="3010001000",
+                               uin="3010001000")
             pages.append(body.split("\n"))
         self.assertEqual([p[0] for p in pages], ["nextpage=1,totalpages=3", "nextpage=2,totalpages=3",
                                                  "nextpage=3,totalpages=3"])
         self.assertEqual(pages[0][1:4], ["@3010001000 2024-06-03 10:00:00", "历史消息0", ""])
-        self.assertTrue(pages[0][4].startswith("@1000 "))
+        self.assertTrue(pages[0][4].startswith("@1001 "))
+        self.assertFalse(self.control(cmd="set", history={"partner": "seat"})["ok"])
         self.control(cmd="set", history={"pages": 3, "per_page": 1, "stuck": True})
-        _, body = self.get("/mobilehistory/gethistory.do", type="child", page="1", cuin="1000", uin="3010001000")
+        _, body = self.get("/mobilehistory/gethistory.do", type="child", page="1", cuin="3010001000",
+                           uin="3010001000")
         self.assertEqual(body.split("\n")[0], "nextpage=1,totalpages=3")
 
     def test_system_messages_counts(self):

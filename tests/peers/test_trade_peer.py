@@ -481,7 +481,24 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         with self.assertRaises(ConnectionError):
             c.read_frame()
 
+    def test_wire_counts_are_the_bytes_each_connection_moved(self):
+        c = self.client()
+        request = tw.encode_frame(tw.PACK_KEY_EXCHANGE, tw.encode_key_request("朔衡证券", c.mobile))
+        c.send(request)
+        framer, received = tw.Framer(), 0
+        while True:
+            data = c.sock.recv(65536)
+            received += len(data)
+            if not data or framer.feed(data):
+                break
+        ports = self.control(cmd="stats")["ports"]["trade"]
+        self.assertEqual((ports["wire_in"], ports["wire_out"]), (len(request), received))
+        self.control(cmd="reset")
+        self.assertEqual(self.control(cmd="stats")["ports"]["trade"]["wire_in"], 0)
+
     def test_http_post(self):
+        bodies = []
+
         def post(frame, with_length=True):
             with socket.create_connection(("127.0.0.1", self.ports["http"]), timeout=kit.HANG) as s:
                 length = b"Content-Length: %d\r\n" % len(frame) if with_length else b""
@@ -496,6 +513,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                         head, _, body = data.partition(b"\r\n\r\n")
                         length = int(head.split(b"Content-Length: ")[1].split(b"\r\n")[0])
                         if len(body) >= length:
+                            bodies.append(length)
                             return head, body[:length]
             raise ConnectionError("no whole response")
 
@@ -517,6 +535,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         stats = self.control(cmd="stats")
         self.assertEqual((stats["heartbeats"], stats["errors"]["sequence"], stats["ports"]["http"]["frames"]),
                          (1, 0, 3))
+        # The response bodies written, without their heads.
+        self.assertEqual(stats["ports"]["http"]["body_out"], sum(bodies))
 
     def test_control_rejects_bad_settings(self):
         for command in ({"holdings_rows": -1}, {"fail": {"x": {}}}, {"key_exchange": {"mode": "maybe"}},

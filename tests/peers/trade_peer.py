@@ -861,7 +861,7 @@ class TradePeer(CatalogueHandlers, FundHandlers, HKHandlers, peerkit.PeerServer)
     # --- control ----------------------------------------------------------
 
     def control_stats(self, command):
-        out = self.stats.snapshot()
+        out = super().control_stats(command)
         with self.lock:
             out["sessions"] = [s.describe() for s in self.sessions.values()]
         return out

@@ -113,6 +113,11 @@ TEST(SecretStoreKeychainTest, SavesThroughTheSecretServiceOrNowhere)
     std::optional<bool> saved;
     SecretStore::writeSecret(service, key, secret, nullptr, [&](bool ok) { saved = ok; });
     ASSERT_TRUE(qnvtest::waitUntil([&] { return saved.has_value(); }));
+    // The probe tells beforehand what the save found out.
+    std::optional<bool> available;
+    SecretStore::probe(nullptr, [&](bool ok) { available = ok; });
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return available.has_value(); }));
+    EXPECT_EQ(*available, *saved);
 
     std::optional<std::optional<QString>> read;
     SecretStore::readSecret(service, key, nullptr, [&](std::optional<QString> s) { read = s; });

@@ -201,7 +201,7 @@ void DataEngine::changeTimertime(Timer* timer, float time)
         const int saved = user.value(QStringLiteral("Timer%1").arg(i)).toInt();
         allEqual = allEqual && saved == int(time);
     }
-    user.insert(QStringLiteral("Timer%1").arg(n), double(time));
+    user.insert(QStringLiteral("Timer%1").arg(n), plistReal(time));
     startTimer(n, time);
     if (!allEqual)
         PlistStore::writeFile(path, user, true);

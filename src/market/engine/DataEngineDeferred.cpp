@@ -31,8 +31,7 @@ void DataEngine::requestPackageByID(int type)
         break;
     case 2936:
         nLoginStatus = 2;
-        requestUserL2Login(vaild_userid, QString::fromUtf8(reg_mobilephone), QString::fromUtf8(reg_username),
-                           QString::fromUtf8(reg_userpws));
+        requestKeptUserLogin(vaild_userid, QString::fromUtf8(reg_mobilephone));
         break;
     case 2600:
         requestStockRelInfo(QStringLiteral("SH000001"), 0, 0);

@@ -127,6 +127,16 @@ void DataEngineLogin::requestUserL2Login(int userid, const QString& mobile, cons
     DataEngineSettings::wipeBytes(packet);
 }
 
+void DataEngineLogin::requestKeptUserLogin(int userid, const QString& mobile)
+{
+    const DataEngine& engine = self();
+    const bool whole = !engine.reg_username.isEmpty() && !engine.reg_userpws.isEmpty();
+    if (!whole && !engine.reg_username.isEmpty())
+        qCInfo(lcDataEngine) << "market login without the kept user: its password is not known";
+    requestUserL2Login(userid, mobile, whole ? QString::fromUtf8(engine.reg_username) : QString(),
+                       whole ? QString::fromUtf8(engine.reg_userpws) : QString());
+}
+
 bool DataEngineLogin::parseNewMobileLogin(QByteArrayView body)
 {
     std::optional<LoginAnswer> answer = parseLoginAnswer(body);

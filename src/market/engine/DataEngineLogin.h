@@ -37,6 +37,10 @@ public:
     // the pair, the one sent here is the one an accepted answer saves.
     void requestUserL2Login(int userid, const QString& mobile, const QString& username,
                             const QString& pws);
+    // 2936 of the kept user, as the automatic logins send it: the kept name
+    // and password together, or neither (a name without its password, when
+    // the password could not be read back, would only be refused).
+    void requestKeptUserLogin(int userid, const QString& mobile);
 
     // 2936 answer: false when the body is malformed (dropped whole: rights,
     // session id, flags and files stay as they were). The dispatcher skips it

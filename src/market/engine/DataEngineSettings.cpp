@@ -115,9 +115,9 @@ std::optional<float> timerOf(const QVariantMap& dict, const QString& key)
     return float(seconds);
 }
 
-// The shortest decimal that reads back as the same float, as a double, so
-// the file holds 15.1 rather than 15.100000381469727.
-double plistReal(float value)
+} // namespace
+
+double DataEngineSettings::plistReal(float value)
 {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -125,6 +125,8 @@ double plistReal(float value)
     std::from_chars(buffer, result.ptr, out);
     return out;
 }
+
+namespace {
 
 // --- the scrambled "Pwd" of earlier versions ----------------------------------------
 
@@ -422,16 +424,31 @@ void DataEngineSettings::forgetSavedMarketPassword()
 void DataEngineSettings::loadSavedMarketPassword(const QString& name)
 {
     DataEngine& engine = self();
+    m_passwordPending = true;
     SecretStore::readSecret(kMarketSecretService, marketPasswordKey(name), &engine,
                             [this, name](std::optional<QString> password) {
-        if (!password || password->isEmpty())
-            return;
+        m_passwordPending = false;
         // Only while the loaded user is still the one waiting for it: a login
         // typed meanwhile, or the switches turned off, win.
-        if (!bAutoLogin || !bSaveUserName || reg_username != capText(name) || !reg_userpws.isEmpty())
-            return;
-        self().saveCurrenUserName(name, *password);
+        if (password && !password->isEmpty() && bAutoLogin && bSaveUserName && reg_username == capText(name)
+            && reg_userpws.isEmpty())
+            self().saveCurrenUserName(name, *password);
+        else if (!password)
+            qCInfo(lcDataEngine) << "no saved market password could be read: the automatic login goes without the user";
+        for (auto& [context, fn] : std::exchange(m_afterPasswordRead, {})) {
+            if (context)
+                fn();
+        }
     });
+}
+
+void DataEngineSettings::whenSavedPasswordRead(QObject* context, std::function<void()> fn)
+{
+    if (!m_passwordPending) {
+        fn();
+        return;
+    }
+    m_afterPasswordRead.emplace_back(context, std::move(fn));
 }
 
 void DataEngineSettings::moveLegacyMarketPassword(const QString& name, const QString& password)

@@ -22,7 +22,13 @@
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class DataEngine;
 
@@ -68,6 +74,12 @@ public:
     void forgetSavedMarketPassword();
     static const QString kMarketSecretService;
     static QString marketPasswordKey(const QString& name);
+    // The remembered user's password is being read from the secret store
+    // (loading user.plist asked for it): an automatic login waits for it.
+    [[nodiscard]] bool isSavedPasswordPending() const { return m_passwordPending; }
+    // Runs fn once the read has answered (at once when none is pending);
+    // not at all when context goes first.
+    void whenSavedPasswordRead(QObject* context, std::function<void()> fn);
     // Key of the scrambling key of "Pwd" in files of earlier versions, used
     // only to read those files: the user default of that name, else the
     // bundle's info key of that name (resources/Info.plist).
@@ -81,6 +93,9 @@ public:
     static QByteArray capText(QStringView text);
     // Overwrites the bytes (when no other copy shares them) and empties.
     static void wipeBytes(QByteArray& bytes);
+    // The shortest decimal that reads back as the same float, as a double:
+    // a refresh period is saved as 60.4, not as 60.400001525878906.
+    static double plistReal(float value);
 
     // --- fields (user.plist, FieldSettings.plist) ---------------------------------
     bool bSaveUserName = true;        // "SaveUserName"
@@ -132,4 +147,7 @@ private:
     bool applyUserVersion(QVariantMap& user);
     void loadSavedMarketPassword(const QString& name);
     void moveLegacyMarketPassword(const QString& name, const QString& password);
+
+    bool m_passwordPending = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> m_afterPasswordRead;
 };

@@ -18,7 +18,8 @@ public:
     // WTViewControllerMgr::switchCurView: the idle time-out passes 2000 and
     // no user info (back to the trading login, with the time-out message).
     virtual void switchCurView(int index, const QVariant& userInfo) = 0;
-    // The market engine's traffic counters (bytes), for the HTTP transport.
+    // The market engine's traffic counters (bytes): what the trading
+    // connection sends and receives, over its socket and over HTTP.
     virtual void appendSendData(quint32 bytes) { Q_UNUSED(bytes); }
     virtual void appendRecvData(quint32 bytes) { Q_UNUSED(bytes); }
 };

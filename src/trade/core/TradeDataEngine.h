@@ -549,6 +549,9 @@ private:
     // bytes of a connection that was reset since are dropped.
     void receive(quint64 generation, const char* data, int length);
     void dropPartialFrame(quint64 generation);  // takes m_rcvMutex
+    // Network thread: adds received bytes to the traffic counters (through
+    // the main thread).
+    void countReceived(int length);
     void wipeKeptPasswords(int number);
     void onHttpFinished(QNetworkReply* reply);
     // Returns false when the bytes broke a length rule (the caller resets).
@@ -585,6 +588,9 @@ private:
     std::atomic<bool> m_overflowed{false};
     std::atomic<bool> m_statusPosted{false};
     std::atomic<int> m_pendingStatus{0};
+    // Bytes the socket received that the traffic counters have not had yet
+    // (they are handed over on the main thread).
+    std::atomic<quint64> m_uncountedBytes{0};
 
     bool m_connecting = false;
     int m_connectAttempt = 0;

@@ -154,12 +154,15 @@ void TradeDataEngine::tryStartSocket()
 
 void TradeDataEngine::handOverQueued()
 {
+    ITradeApplication* app = tradeApplication();
     while (!requestQueue.isEmpty() && aysncSock->getAskNum() < kSockRingLimit) {
         if (!aysncSock->sendNetAsk(requestQueue.first().data)) {
             // No running connection: the frames wait, the next attempt opens one.
             isCreatNewSockCtx = true;
             break;
         }
+        if (app)
+            app->appendSendData(quint32(requestQueue.first().data.size()));
         requestQueue.removeFirst();
     }
     if (!requestQueue.isEmpty())
@@ -193,6 +196,8 @@ void TradeDataEngine::WT_recvDataFunc(const char* data, int length)
 void TradeDataEngine::receive(quint64 generation, const char* data, int length)
 {
     // Network thread: touch nothing but the receive buffer here.
+    if (data && length > 0)
+        countReceived(length);
     if (!data || length <= 0) {
         // A closed or failed connection: a partial frame can never complete,
         // and must not be joined with the next connection's bytes.
@@ -231,6 +236,21 @@ void TradeDataEngine::receive(quint64 generation, const char* data, int length)
                 resetConnection("receive buffer passed its limit", true);
             else
                 WT_parserData();
+        },
+        m_guard.get());
+}
+
+void TradeDataEngine::countReceived(int length)
+{
+    // Every byte that came over the network counts, also those of a
+    // connection that was reset meanwhile.
+    if (m_uncountedBytes.fetch_add(quint64(length)) != 0)
+        return;  // a hand-over waits already and takes these too
+    runOnMain(
+        [this] {
+            const quint64 bytes = m_uncountedBytes.exchange(0);
+            if (ITradeApplication* app = tradeApplication(); app && bytes)
+                app->appendRecvData(quint32(qMin<quint64>(bytes, 0xffffffffu)));
         },
         m_guard.get());
 }

@@ -257,8 +257,7 @@ void VerifyCodeController::checkVer()
                                       QStringLiteral("确定"), this);
         // At once: the session takes the bound number.
         engine->nLoginStatus = 2;
-        engine->requestUserL2Login(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone),
-                                   QString::fromUtf8(engine->reg_username), QString::fromUtf8(engine->reg_userpws));
+        engine->requestKeptUserLogin(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone));
         return;
     }
     const QString text = failureText(m_verR);

@@ -100,6 +100,10 @@ void SubscriberLoginC::loadSelfView()
 
     m_autoLogin = new Switch(RectF(200, 5, 0, 0));
     m_saveUserData = new Switch(RectF(200, 5, 0, 0));
+    m_saveUserData->addTarget(Control::ValueChanged, [this](Control&) {
+        if (m_saveUserData->isOn())
+            checkSecretStore(true);
+    });
     auto makeButton = [](const QString& title, const RectF& rect) {
         auto* button = new Button(Button::Type::RoundedRect, rect);
         button->setTitle(title);
@@ -141,6 +145,22 @@ void SubscriberLoginC::viewWillAppear(bool animated)
         m_table->reloadData();
 }
 
+void SubscriberLoginC::checkSecretStore(bool tell)
+{
+    // The password can be remembered only where a secret store keeps it:
+    // elsewhere the switch stays off (and says so when it was turned on).
+    SecretStore::probe(this, [this, tell](bool available) {
+        if (available || !m_saveUserData || !m_saveUserData->isOn())
+            return;
+        m_saveUserData->setOn(false, true);
+        if (tell) {
+            account::showAlert(QStringLiteral("无法保存密码"),
+                               QStringLiteral("系统的密码存储服务不可用，无法记住用户名与密码。"),
+                               QStringLiteral("确定"));
+        }
+    });
+}
+
 void SubscriberLoginC::restoreRemembered()
 {
     DataEngine* engine = DataEngine::Instance();
@@ -154,6 +174,7 @@ void SubscriberLoginC::restoreRemembered()
     }
     m_saveUserData->setOn(true, false);
     m_autoLogin->setOn(engine->bAutoLogin, false);
+    checkSecretStore(false);
     const std::optional<QVariant> file = PlistStore::readFile(Util::getFilePath(kUserFile));
     if (!file || file->typeId() != QMetaType::QVariantMap) {
         m_userNameT->setText(QString());
@@ -199,8 +220,17 @@ void SubscriberLoginC::viewWillDisappear(bool animated)
 
 // ----- actions
 
+bool SubscriberLoginC::isLoggingIn() const
+{
+    return m_loginWaiting && m_loginWaiting->isAlertVisible();
+}
+
 void SubscriberLoginC::login()
 {
+    // One login at a time: Return in the password field and a click on
+    // "登录" right after it must not send two.
+    if (isLoggingIn())
+        return;
     endEditing();
     const QString name = m_userNameT ? m_userNameT->text() : QString();
     const QString password = m_pwT ? m_pwT->text() : QString();

@@ -13,9 +13,11 @@
 //
 // Remembering: on appearance the switches follow the engine; with
 // "记住用户名与密码" on the saved name and its password (from the secret
-// store) fill the fields. On disappearance the switches go to the engine
-// and to user.plist; with "记住用户名与密码" off the stored password is
-// erased.
+// store) fill the fields. The password is remembered only in the desktop's
+// secret store: where none answers, the switch goes off (turned on by the
+// user, with the alert "无法保存密码"). On disappearance the switches go
+// to the engine and to user.plist; with "记住用户名与密码" off the stored
+// password is erased.
 //
 // Main thread only.
 
@@ -57,7 +59,9 @@ public:
     [[nodiscard]] QString resultText(int result) const;
 
     // ----- actions
+    // Does nothing while a login waits (its waiting alert is shown).
     void login();
+    [[nodiscard]] bool isLoggingIn() const;
     void back();
     void setAlertLoginWaiting(const QString& title, const QString& message);
     void alertLoginTimeOut(Timer& timer);
@@ -96,6 +100,9 @@ private:
     [[nodiscard]] int sectionKey(int section) const;
     TextField* makeField(const QString& placeholder, bool secure);
     void restoreRemembered();
+    // Turns the remember switch off where no secret store answers; with
+    // tell, says so.
+    void checkSecretStore(bool tell);
     void forgetTypedUser();
 
     QStringList m_loginInfo;

@@ -328,8 +328,8 @@ void QnvMainScreenController::sendIndexRefresh()
     engine->requestIndex();
     if (login) {
         engine->nLoginStatus = 2;
-        engine->requestUserL2Login(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone),
-                                   QString::fromUtf8(engine->reg_username), QString::fromUtf8(engine->reg_userpws));
+        // The kept name with its password, or neither: never the name alone.
+        engine->requestKeptUserLogin(engine->vaild_userid, QString::fromUtf8(engine->reg_mobilephone));
     }
     engine->endGroupPack();
 }

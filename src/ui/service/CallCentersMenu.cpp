@@ -47,6 +47,17 @@ CallCentersMenu::CallCentersMenu()
 {
     setObjectName(QStringLiteral("CallCentersMenu"));
     setTitle(QStringLiteral("客服中心"));
+    // A trading login made for the chat goes on into it from this menu.
+    wtchat::setChatEntry([] {
+        WTViewControllerMgr* manager = WTViewControllerMgr::Instance();
+        auto* menu = dynamic_cast<CallCentersMenu*>(manager->screenAt(tradeslot::kCallCenter));
+        if (!menu)
+            return false;
+        manager->popToRootView();
+        manager->switchCurView(tradeslot::kCallCenter);
+        menu->startChat();
+        return true;
+    });
 }
 
 CallCentersMenu::~CallCentersMenu()
@@ -244,6 +255,7 @@ void CallCentersMenu::clickedButtonAtIndex(AlertView& alertView, int index)
 
 void CallCentersMenu::responseIM(const QVariant& userobj)
 {
+    wtchat::noticeChatLink(userobj);
     wtchat::answerChatLogin(userobj, 1, kHeartbeatSeconds, m_heartTimer);
 }
 

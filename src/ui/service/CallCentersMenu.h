@@ -10,13 +10,15 @@
 // ordinary trading again). Without a trading session the trading login
 // starts (ordinary mode, the chosen saved mobile user, or the mobile
 // verification screen when that user lacks a number or password) with
-// TYPE_Login_90 1; the chat starts when the row is chosen again after
-// that login. Inside a session the chat logs in: an open chat goes straight
+// TYPE_Login_90 1; once that login has succeeded the chat starts from this
+// menu as if the row were chosen again (so the road ends in the seat list,
+// not on the trading menu). Inside a session the chat logs in: an open chat goes straight
 // to the seat list; otherwise the customer (the session's account) is
 // authenticated at the chat server and the chat login sent. While
 // TYPE_Login_90 is 1 this menu handles the login's answer: 90 starts the
 // 30 s chat heartbeat and opens the seat list; 100 shows
-// "互动交流登陆失败，请重试".
+// "互动交流登陆失败，请重试". It also tells the customer in the chat when
+// the chat's link was lost and when it is back (wtchat::noticeChatLink).
 //
 // While shown the menu hears the market engine, so the risk notice shows
 // when its text arrives.
@@ -50,6 +52,9 @@ public:
     [[nodiscard]] static QUrl pageUrl(const QString& title);
 
     void CallCenterMenuEnter(const IndexPath& indexPath);
+    // 互动交流: the chat start (also run when a trading login made for the
+    // chat has succeeded).
+    void startChat();
     void TimeCounter();
     void getResults();
 
@@ -68,7 +73,6 @@ public:
     void responseUITextInfo(int kind) override;
 
 private:
-    void startChat();
     void riskNotice();
     void openPage(const QString& title);
 

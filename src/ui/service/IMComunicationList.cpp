@@ -82,10 +82,26 @@ void IMComunicationList::RefreshOnlineStatus()
         table->reloadData();
 }
 
+void IMComunicationList::responseIM(const QVariant& userobj)
+{
+    // The chat was lost, restored or ended: the seats' details follow.
+    const int cmd = userobj.toMap().value(QStringLiteral("cmd")).toInt();
+    if (cmd == ChatEngine::kEventMessage || !m_online)
+        return;
+    for (qsizetype row = 0; row < m_array.size() && row < m_details.size(); ++row) {
+        if (!m_details.at(row).isEmpty())
+            m_details[row] = detailOf(m_array.at(row));
+    }
+    RefreshOnlineStatus();
+}
+
 // ----- rows
 
 QString IMComunicationList::detailOf(const QString& seat) const
 {
+    // Not logged in to the chat: no seat can be reached, whatever its state.
+    if (!ChatEngine::Instance()->isConnected())
+        return seat + QStringLiteral(":无法连接");
     const auto it = m_states.constFind(seat);
     if (it == m_states.constEnd())
         return seat;

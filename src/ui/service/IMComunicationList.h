@@ -10,7 +10,10 @@
 // every seat's state again; the answers come back on the main thread and
 // update their rows. A seat whose answer is still awaited is not asked
 // again, so a slow service never piles requests up and the timer keeps its
-// rhythm. These requests leave the trading idle count alone.
+// rhythm. These requests leave the trading idle count alone. While the chat
+// is not logged in (its link lost, the login on a new one pending, or
+// refused) the seats show ":无法连接" whatever their state; the chat's
+// events update that at once.
 //
 // Leaving the chat ("确定" on the exit confirmation) sends the chat
 // logout, clears the chat flags (LoginOK, isEnterIm, the conversation
@@ -75,6 +78,7 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void responseIM(const QVariant& userobj) override;
 
 private:
     [[nodiscard]] QString detailOf(const QString& seat) const;

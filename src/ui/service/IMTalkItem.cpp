@@ -239,7 +239,9 @@ void IMTalkItem::SendButton_Click()
     if (!m_input || m_checking)
         return;
     const QString text = m_input->text();
-    if (!m_partner.onlineUrl) {
+    // Without a logged-in link the seat's state says nothing (its service
+    // may be down with the chat): the message is kept as unsent.
+    if (!m_partner.onlineUrl || !ChatEngine::Instance()->isConnected()) {
         deliver(text);
         return;
     }
@@ -299,6 +301,32 @@ void IMTalkItem::deliver(const QString& text)
     dropKeyboard();
 }
 
+bool IMTalkItem::resend(int rowIndex)
+{
+    if (rowIndex < 0 || size_t(rowIndex) >= m_rows.size())
+        return false;
+    Row& row = m_rows[size_t(rowIndex)];
+    if (!row.own || !row.unsent)
+        return false;
+    const QString partner = partnerNumber();
+    if (partner.isEmpty())
+        return false;
+    if (ChatEngine::Instance()->requestSendMSG(row.text, partner) != ChatEngine::SendResult::Queued) {
+        alert(QStringLiteral("发送失败！"), QStringLiteral("与客服的连接尚未恢复，请稍后再试。"));
+        return false;
+    }
+    row.unsent = false;
+    if (m_table)
+        m_table->reloadData();
+    return true;
+}
+
+void IMTalkItem::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    resend(indexPath.row);
+}
+
 void IMTalkItem::Historymsg_click()
 {
     if (m_historyPending)
@@ -310,7 +338,8 @@ void IMTalkItem::Historymsg_click()
     }
     m_historyPending = true;
     QPointer<IMTalkItem> self(this);
-    ChatEngine::Instance()->requestHistory(partner, partner, [self] {
+    ChatEngine* chat = ChatEngine::Instance();
+    chat->requestHistory(chat->uin, partner, [self] {
         if (!self)
             return;
         self->m_historyPending = false;

@@ -14,10 +14,11 @@
 // pending); not online, the typed text is discarded with the page's
 // not-online text. An empty text is refused. The message goes to the
 // partner's chat number with the chosen saved user's mobile number; a
-// message the engine could not put on a logged-in link shows as unsent
-// (a red mark beside its bubble); a refusal (no mobile number, no such
-// adviser, too long) is told in an alert and nothing is added. Return in
-// the text field sends.
+// message the engine could not put on a logged-in link (the link lost, the
+// login on a new one pending) is kept and shows as unsent (a red mark
+// beside its bubble; no seat state is asked then), and a tap on it sends it
+// again; a refusal (no mobile number, no such adviser, too long) is told in
+// an alert and nothing is added. Return in the text field sends.
 //
 // A time row (yy-MM-dd HH:mm, the calendar year) comes before a message
 // when the list is empty or more than 300 s passed since the last one.
@@ -88,6 +89,9 @@ public:
     // Appends a message of the partner (main thread).
     void setMSGView(const QString& text);
     void SendButton_Click();
+    // Sends an unsent own message of that row again; true once it is on
+    // its way (the mark goes).
+    bool resend(int row);
     void Historymsg_click();
     // Drops the keyboard and puts the input row back.
     void dropKeyboard();
@@ -108,6 +112,8 @@ public:
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    // A tap on an unsent message sends it again.
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
 private:
     void deliver(const QString& text);

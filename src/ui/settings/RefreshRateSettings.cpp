@@ -149,7 +149,7 @@ void RefreshRateSettings::rightBtnAction(View* sender)
         // The timers run only after the start; the period is kept for it.
         const QString path = Util::getFilePath(QStringLiteral("user.plist"));
         QVariantMap user = PlistStore::readFile(path).value_or(QVariant()).toMap();
-        user.insert(QStringLiteral("Timer%1").arg(k), double(period));
+        user.insert(QStringLiteral("Timer%1").arg(k), DataEngine::plistReal(period));
         if (!PlistStore::writeFile(path, user, true))
             qCWarning(lcSettings) << "user.plist could not be written";
     }

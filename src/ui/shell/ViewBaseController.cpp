@@ -822,9 +822,7 @@ void ViewBaseController::clearBindPhoneNumber()
 
     NetDataComm::Instance()->cur_sessionid = 0;
     engine->nLoginStatus = 2;
-    engine->requestUserL2Login(engine->vaild_userid, QString(),
-                               QString::fromUtf8(engine->reg_username),
-                               QString::fromUtf8(engine->reg_userpws));
+    engine->requestKeptUserLogin(engine->vaild_userid, QString());
 }
 
 void ViewBaseController::changeUISegmentFont(View* view, const QFont& font, const QColor& color)

@@ -7,6 +7,8 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
+#include <QtCore/QPointer>
+
 namespace wtchat {
 
 bool chatHeartbeatTick()
@@ -23,6 +25,48 @@ void startChatHeartbeat(double heartbeatSeconds, std::unique_ptr<Timer>& heart)
         if (!chatHeartbeatTick())
             timer.invalidate();
     });
+}
+
+namespace {
+
+std::function<bool()>& chatEntry()
+{
+    static std::function<bool()> entry;
+    return entry;
+}
+
+} // namespace
+
+void setChatEntry(std::function<bool()> entry)
+{
+    chatEntry() = std::move(entry);
+}
+
+bool continueChatEntry()
+{
+    const std::function<bool()>& entry = chatEntry();
+    return entry && entry();
+}
+
+void noticeChatLink(const QVariant& event)
+{
+    static QPointer<AlertView> shown;
+    const int cmd = event.toMap().value(QStringLiteral("cmd")).toInt();
+    QString text;
+    if (cmd == ChatEngine::kEventLinkLost)
+        text = QStringLiteral("与客服的连接已中断，正在重新连接…");
+    else if (cmd == ChatEngine::kEventLinkBack)
+        text = QStringLiteral("与客服的连接已恢复。");
+    else if (cmd == ChatEngine::kEventLoginRefused)
+        text = QString();  // the refusal has its own alert; an older notice goes
+    else
+        return;
+    if (shown)
+        shown->dismissWithClickedButtonIndex(0, false);
+    if (text.isEmpty() || !TradeDataEngine::Instance()->isEnterIm)
+        return;
+    shown = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("确定"));
+    shown->show();
 }
 
 void answerChatLogin(const QVariant& event, int typeLogin90, double heartbeatSeconds, std::unique_ptr<Timer>& heart)

@@ -11,10 +11,21 @@
 //   100 (refused), while the entry is in progress and the chat is not
 //      logged in: "互动交流登陆失败，请重试".
 //
+// A trading login started by the chat entry goes on into the chat:
+// continueChatEntry() runs the entry the customer-service menu registered
+// (setChatEntry), which shows the menu and starts the chat as choosing
+// 互动交流 again would; false when none is registered.
+//
+// noticeChatLink() tells the customer in the chat (isEnterIm) that the
+// chat's link was lost ("与客服的连接已中断，正在重新连接…") and that the
+// chat is back ("与客服的连接已恢复。"); the newer notice replaces the older.
+// The customer-service menu calls it for every chat event.
+//
 // Main thread only.
 
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 class Timer;
@@ -27,5 +38,9 @@ void startChatHeartbeat(double heartbeatSeconds, std::unique_ptr<Timer>& heart);
 // One heartbeat tick: the heartbeat while the chat is logged in; otherwise
 // the timer stops. True while it beats.
 bool chatHeartbeatTick();
+// The notice of a lost or restored chat link, for a chat event.
+void noticeChatLink(const QVariant& event);
+void setChatEntry(std::function<bool()> entry);
+bool continueChatEntry();
 
 } // namespace wtchat

@@ -2,6 +2,7 @@
 
 #include "chat/ChatEngine.h"
 #include "market/engine/DataEngine.h"
+#include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -235,8 +236,16 @@ void NewTradeLogin::kindChanged()
     fillSavedAccounts();
 }
 
+bool NewTradeLogin::isLoggingIn() const
+{
+    return m_loginKind >= 0 && Clock::now() - m_loginSentAt < kLoginWaitSeconds;
+}
+
 void NewTradeLogin::item0pressed()
 {
+    // One login at a time: a second press while one waits does nothing.
+    if (isLoggingIn())
+        return;
     TradeDataEngine* engine = TradeDataEngine::Instance();
     // A login the chat entry started (the chat then ends it with the chat).
     ChatEngine::Instance()->isLoginTradeByIm = engine->TYPE_Login_90 == 1 && engine->isEnterIm;
@@ -285,6 +294,7 @@ void NewTradeLogin::item0pressed()
     const QByteArray device = tradelogin::deviceAddressText();
     QByteArray tradePassword = TRADEPASS.text();
     m_loginKind = kind;
+    m_loginSentAt = Clock::now();
     bool sent = false;
     if (kind == 2) {
         sent = engine->request11100(tradePassword, branch, accountBytes, "10", mobile, typeCode.toLatin1(),
@@ -316,6 +326,11 @@ void NewTradeLogin::loggedIn()
         WTAccountManager::addNew(listOfKind(kind), account);
     }
     WTTradeState::instance().loginEnter = 1;
+    // A login the chat entry asked for goes on into the chat.
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (ChatEngine::Instance()->isLoginTradeByIm && engine->isEnterIm && engine->TYPE_Login_90 == 1
+        && wtchat::continueChatEntry())
+        return;
     WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
 }
 

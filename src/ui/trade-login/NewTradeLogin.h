@@ -27,7 +27,9 @@
 // creation): 90 starts its 35 s chat heartbeat and opens the seat list
 // (62); 100 shows "互动交流登陆失败，请重试". A login sent while the chat
 // entry is in progress with TYPE_Login_90 1 was started by the chat
-// (isLoginTradeByIm): leaving the chat ends that trading session too.
+// (isLoginTradeByIm): on 11101 it goes on into the chat (the service
+// menu's chat start) instead of the mode menu, and leaving the chat ends
+// that trading session too.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -52,8 +54,12 @@ public:
     NewTradeLogin();
     ~NewTradeLogin() override;
 
-    // The login button's action.
+    // The login button's action; nothing while a login waits for its
+    // reply (at most kLoginWaitSeconds: a reply that never comes does not
+    // lock the form).
     void item0pressed();
+    [[nodiscard]] bool isLoggingIn() const;
+    static constexpr double kLoginWaitSeconds = 30;
     // The branch the region and branch lists chose.
     void setDepartment(const QString& code, const QString& name);
 
@@ -109,6 +115,7 @@ private:
     QString m_departmentCode;
     QString m_departmentName;
     int m_loginKind = -1;  // the kind of the login in progress; -1: none
+    double m_loginSentAt = 0;  // Clock::now() when it was sent
     std::unique_ptr<Timer> m_chatHeart;
     bool m_fresh = true;   // not on the stack since it was last filled
 };

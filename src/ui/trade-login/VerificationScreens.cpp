@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
+#include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -94,8 +95,15 @@ QString MobileFormScreen::checkedMobile()
     return mobile;
 }
 
+bool MobileFormScreen::isVerifying() const
+{
+    return WTMobileVerifier::screens()->pendingType() != 0;
+}
+
 void MobileFormScreen::confirmPressed()
 {
+    if (isVerifying())
+        return;
     const QString mobile = checkedMobile();
     if (mobile.isEmpty())
         return;
@@ -253,8 +261,16 @@ void DHVerifed::getPressed()
     TradeDataEngine::Instance()->request13054(mobile.toLatin1());
 }
 
+bool DHVerifed::isVerifying() const
+{
+    const bool checkingCode = property("step").toInt() == 2 && Clock::now() - m_codeSentAt < kCodeWaitSeconds;
+    return checkingCode || MobileFormScreen::isVerifying();
+}
+
 void DHVerifed::confirmPressed()
 {
+    if (isVerifying())
+        return;
     const QString mobile = checkedMobile();
     if (mobile.isEmpty())
         return;
@@ -265,6 +281,7 @@ void DHVerifed::confirmPressed()
         return;
     }
     setProperty("step", 2);
+    m_codeSentAt = Clock::now();
     TradeDataEngine::Instance()->request13054(mobile.toLatin1(), code.toLatin1(), "");
 }
 

@@ -16,7 +16,8 @@
 //   CCVerifed       (10)  13064 answers the registered mobile and password
 //   KvxMobileLogin  (100) as InitVerifed, verified with type 4
 //
-// Every password field is cleared once used. Main thread only.
+// Every password field is cleared once used. One verification at a time:
+// confirming again while one waits does nothing. Main thread only.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -38,9 +39,11 @@ public:
     [[nodiscard]] Button* confirmButton() const { return m_confirm; }
 
     // The "get" button: asks for the password or code. The confirm button:
-    // checks the fields and goes on.
+    // checks the fields and goes on; it does nothing while a verification
+    // (or the code check of DHVerifed) it started waits for its answer.
     virtual void getPressed() = 0;
     virtual void confirmPressed();
+    [[nodiscard]] virtual bool isVerifying() const;
     // The key-exchange type the screen verifies with.
     [[nodiscard]] virtual int verifyType() const;
 
@@ -112,11 +115,17 @@ public:
     DHVerifed();
     void getPressed() override;
     void confirmPressed() override;
+    [[nodiscard]] bool isVerifying() const override;
     void responseC(int number, const QVariant& userobj) override;
+
+    // Seconds a code check may wait before confirming works again.
+    static constexpr double kCodeWaitSeconds = 30;
 
 private:
     // 13055: the code was sent, or the communication password came.
     void passwordArrived();
+
+    double m_codeSentAt = 0;  // Clock::now() of the code check
 };
 
 class CCVerifed : public MobileFormScreen {

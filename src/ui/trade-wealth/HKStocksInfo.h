@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "platform/ui/Label.h"
 #include "ui/trade-framework/GradientView.h"
 
 #include <QtCore/QMap>
@@ -19,7 +20,6 @@
 #include <QtCore/QString>
 
 class ImageView;
-class Label;
 
 // The form's side of the panel (a protocol without methods).
 class HKStocksInfoDelegate {

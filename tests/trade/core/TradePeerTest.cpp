@@ -372,4 +372,34 @@ TEST_F(TradePeerTest, BrokenLengthsResetTheConnectionWithATipAndItRecovers)
     EXPECT_GE(app.dismissals, 1);
 }
 
+// The traffic counters take what the trading connection moved, as the peer
+// counted it: over the socket every byte it read and wrote; over HTTP every
+// reply body, and for the requests at least their bodies and no more than
+// the peer read.
+TEST_F(TradePeerTest, TrafficCountersTakeEveryByteOverTheSocket)
+{
+    keyExchange();
+    login();
+    queryHoldings();
+    const auto port = [&] { return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("trade")).toObject(); };
+    ASSERT_TRUE(waitUntil([&] { return app.received == quint64(port().value(QStringLiteral("wire_out")).toDouble()); },
+                          kWaitMs))
+        << app.received << " counted, the peer wrote " << port().value(QStringLiteral("wire_out")).toDouble();
+    EXPECT_EQ(app.sent, quint64(port().value(QStringLiteral("wire_in")).toDouble()));
+    EXPECT_GT(app.sent, 0u);
+}
+
+TEST_F(TradePeerTest, TrafficCountersTakeEveryByteOverHttp)
+{
+    useHttp();
+    keyExchange();
+    login();
+    queryHoldings();
+    const QJsonObject http = stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("http")).toObject();
+    EXPECT_EQ(app.received, quint64(http.value(QStringLiteral("body_out")).toDouble()));
+    EXPECT_GT(app.received, 0u);
+    EXPECT_GE(app.sent, quint64(http.value(QStringLiteral("bytes")).toDouble()));
+    EXPECT_LE(app.sent, quint64(http.value(QStringLiteral("wire_in")).toDouble()));
+}
+
 } // namespace

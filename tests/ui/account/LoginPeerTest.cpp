@@ -7,7 +7,12 @@
 #include "AccountTestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/UiTestSupport.h"
 #include "ui/account/SubscriberLoginC.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 
 using namespace accounttest;
@@ -229,6 +234,60 @@ TEST_F(LoginPeerTest, TheRememberedUserFillsTheFieldsOnlyWhileTheSwitchIsOn)
     // A login with the switch off keeps no password either.
     logInWith(screen, kUser, kPassword);
     EXPECT_TRUE(secrets->entries.isEmpty());
+}
+
+// Return in the password field sends the login; a press of "登录" that
+// reaches the button while the login waits for its answer (the waiting
+// alert covers the button once shown) sends nothing more.
+TEST_F(LoginPeerTest, ReturnThenAPressOfLoginSendsOneLogin)
+{
+    SubscriberLoginC* screen = openLogin();
+    const int before = packetsSeen(2936);
+    type(screen->userNameT(), kUser);
+    type(screen->pwT(), kPassword);
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(screen->pwT(), rectCenter(screen->pwT()->bounds())));
+    uitest::drain();
+    ASSERT_TRUE(screen->pwT()->isFirstResponder());
+    QTest::keyClick(screen->pwT()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(screen->isLoggingIn());
+    tap(screen->loginBtn());
+    ASSERT_TRUE(waitForPackets(2936, before + 1));
+    ASSERT_TRUE(waitFor([&] { return !screen->isLoggingIn(); }));
+    ASSERT_TRUE(settleConnection());
+    EXPECT_EQ(packetsSeen(2936), before + 1);
+    EXPECT_EQ(stack(), QStringList{QStringLiteral("home")});
+}
+
+// Where no secret store answers, the password cannot be remembered: the
+// switch goes off, and turned on it says so and goes off again. Nothing is
+// kept, and the start-up login never carries the name without it.
+TEST_F(LoginPeerTest, WithoutASecretStoreTheRememberSwitchSaysSoAndStaysOff)
+{
+    secrets->available = false;
+    SubscriberLoginC* screen = openLogin();
+    EXPECT_FALSE(screen->saveUserData()->isOn());
+    uitest::Finger finger;
+    Switch* remember = screen->saveUserData();
+    finger.tap(uitest::screenPoint(remember, rectCenter(remember->bounds())));
+    uitest::drain();
+    ASSERT_TRUE(lastAlert());
+    EXPECT_EQ(lastAlert()->title(), QStringLiteral("无法保存密码"));
+    EXPECT_FALSE(remember->isOn());
+    closeAlerts();
+
+    logInWith(screen, kUser, kPassword);
+    EXPECT_TRUE(secrets->entries.isEmpty());
+    EXPECT_FALSE(engine()->bSaveUserName);
+    const int before = packetsSeen(2936);
+    engine()->requestKeptUserLogin(0, QString());
+    ASSERT_TRUE(waitForPackets(2936, before + 1));
+    // The kept pair went with that login: a name alone never goes.
+    engine()->reg_userpws.clear();
+    engine()->requestKeptUserLogin(0, QString());
+    ASSERT_TRUE(waitForPackets(2936, before + 2));
+    EXPECT_EQ(lastRequest(2936).value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(lastRequest(2936).value(QStringLiteral("password_len")).toInt(), 0);
 }
 
 TEST_F(LoginPeerTest, FieldsRefuseTextBeyondSixtyThreeBytes)

@@ -17,6 +17,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QThread>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
 using namespace hometest;
@@ -175,6 +176,21 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
     EXPECT_GE(retries, 2);
     EXPECT_LE(retries, 3);
     EXPECT_GT(home->loginRetryDelay(), engine->t7);
+
+    // A kept name whose password is not known (the secret store did not
+    // hand it back): the retry goes without the name, never with it alone.
+    engine->reg_userpws.clear();
+    const int before = marketPackets(2936);
+    for (int tick = 0; tick < 12 && marketPackets(2936) == before; ++tick) {
+        clock->advance(15.7);
+        ASSERT_TRUE(settle());
+    }
+    ASSERT_GT(marketPackets(2936), before);
+    const QJsonArray sent = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+                                .value(QStringLiteral("logins")).toArray();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last().toObject().value(QStringLiteral("username")).toString(), QString());
+    EXPECT_EQ(sent.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
 }
 
 TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)

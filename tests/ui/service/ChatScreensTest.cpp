@@ -7,6 +7,7 @@
 
 #include "platform/Timer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiTestSupport.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeSessionBuffers.h"
 
@@ -328,6 +329,13 @@ TEST_F(ChatScreensTest, TheHistoryPageShowsThePartnersEarlierConversation)
     EXPECT_EQ(history->messageArray().value(0), QStringLiteral("总部坐席:2024-06-03 10:00:00"));
     EXPECT_EQ(history->messageArray().value(2), QStringLiteral("我:2024-06-03 10:00:01"));
     EXPECT_EQ(history->ISmessageArray().mid(0, 2), (QStringList{QStringLiteral("NO"), QStringLiteral("YES")}));
+    // Every page was asked with the customer's own chat number.
+    const QList<QJsonObject> asked = peerQueries(QStringLiteral("/mobilehistory/gethistory.do"));
+    ASSERT_EQ(asked.size(), 2);
+    for (const QJsonObject& query : asked) {
+        EXPECT_EQ(query.value(QStringLiteral("cuin")).toString(), chat->uin);
+        EXPECT_EQ(query.value(QStringLiteral("uin")).toString(), chat->uin);
+    }
     drain();
     saveScreenshot(navigation->view(), QStringLiteral("service_67_history"));
     EXPECT_EQ(HistoryTalkItem::rowHeight(QString()), 30);
@@ -344,6 +352,7 @@ TEST_F(ChatScreensTest, TheHistoryPageShowsThePartnersEarlierConversation)
     mgr()->popView(false);
     mgr()->popView(false);
     ASSERT_TRUE(waitForTop(list));
+    setPeer(QJsonObject{{QStringLiteral("history"), QJsonObject{{QStringLiteral("partner"), QStringLiteral("2000000002")}}}});
     IMTalkItem* adviser = openPage(list, QStringLiteral("投资顾问"));
     adviser->historybutton()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_TRUE(waitForTop(history));
@@ -399,4 +408,43 @@ TEST_F(ChatScreensTest, ADroppedLinkComesBackAndTheTalkGoesOn)
     send(page, QStringLiteral("好的"));
     ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：好的")); }));
     EXPECT_FALSE(rows(page).contains(QStringLiteral("me:好的(unsent)")));
+}
+
+// The chat server restarted on the same ports: the customer is told the
+// chat was lost, the seats show unreachable, a message typed meanwhile is
+// kept as unsent; the chat logs in again by itself (the customer is told),
+// and a tap on the kept message sends it.
+TEST_F(ChatScreensTest, AServerRestartIsToldAndAMessageTypedMeanwhileIsSentByATap)
+{
+    IMComunicationList* list = enterChat();
+    ASSERT_NE(list, nullptr);
+    stopChatPeer();
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已中断，正在重新连接…")));
+    ASSERT_TRUE(settle([&] { return list->detailtextarray().value(0) == QStringLiteral("总部坐席:无法连接"); }));
+    dismissAlerts();
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("service_62_seats_unreachable"));
+
+    IMTalkItem* page = openPage(list, QStringLiteral("总部坐席"));
+    send(page, QStringLiteral("还在吗"));
+    ASSERT_TRUE(settle([&] { return rows(page) == QStringList{QStringLiteral("[time]"), QStringLiteral("me:还在吗(unsent)")}; }))
+        << rows(page).join(u',').toStdString();
+    EXPECT_TRUE(page->msginput()->text().isEmpty());
+    drain();
+    saveScreenshot(navigation->view(), QStringLiteral("service_64_kept_unsent"));
+
+    ASSERT_TRUE(startChatPeerAgain()) << chatPeer.errorString().toStdString();
+    ASSERT_TRUE(waitForAlert(QStringLiteral("与客服的连接已恢复。")));
+    EXPECT_TRUE(chat->isConnected());
+    dismissAlerts();
+    uitest::Finger finger;
+    TableViewCell* cell = page->tableview()->cellForRowAtIndexPath(IndexPath{0, 1});
+    ASSERT_NE(cell, nullptr);
+    finger.tap(uitest::screenPoint(cell, rectCenter(cell->bounds())));
+    ASSERT_TRUE(settle([&] { return rows(page).contains(QStringLiteral("已收到：还在吗")); }))
+        << rows(page).join(u',').toStdString();
+    EXPECT_TRUE(rows(page).contains(QStringLiteral("me:还在吗")));
+    mgr()->popView(false);
+    ASSERT_TRUE(waitForTop(list));
+    ASSERT_TRUE(settle([&] { return list->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
 }

@@ -55,6 +55,7 @@ protected:
         chat = ChatEngine::Instance();
         chat->config = chattest::peerConfig(chatPeer);
         chat->connection().tunables.retryDelayMs = 20;
+        chat->tunables.restartDelayMs = 50;
         openSession();
     }
     void TearDown() override
@@ -132,19 +133,36 @@ protected:
         }
         return out;
     }
-    int peerRequests(const QString& path, const QString& seat = QString())
+    // The queries of the HTTP requests the peer got on that path.
+    QList<QJsonObject> peerQueries(const QString& path)
     {
+        QList<QJsonObject> out;
         const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        int n = 0;
         for (const QJsonValue& v : stats.value(QStringLiteral("http")).toArray()) {
             const QJsonObject request = v.toObject();
-            if (request.value(QStringLiteral("path")).toString() == path
-                && (seat.isEmpty()
-                    || request.value(QStringLiteral("query")).toObject().value(QStringLiteral("seat")).toString() == seat))
-                ++n;
+            if (request.value(QStringLiteral("path")).toString() == path)
+                out.append(request.value(QStringLiteral("query")).toObject());
         }
+        return out;
+    }
+    int peerRequests(const QString& path, const QString& seat = QString())
+    {
+        int n = 0;
+        for (const QJsonObject& query : peerQueries(path))
+            n += seat.isEmpty() || query.value(QStringLiteral("seat")).toString() == seat ? 1 : 0;
         return n;
     }
+
+    // Stops the chat peer; startChatPeerAgain() starts a new one on the
+    // same ports, which knows nothing of the old one's clients.
+    void stopChatPeer()
+    {
+        m_chatPeerPorts = {QStringLiteral("--chat-port"), QString::number(chatPeer.port(QStringLiteral("chat"))),
+                           QStringLiteral("--http-port"), QString::number(chatPeer.port(QStringLiteral("http"))),
+                           QStringLiteral("--control-port"), QString::number(chatPeer.port(QStringLiteral("control")))};
+        chatPeer.stop();
+    }
+    bool startChatPeerAgain() { return chatPeer.start(QStringLiteral("chat_peer.py"), m_chatPeerPorts); }
 
     // The customer-service menu on the stack, as the market side opens it.
     CallCentersMenu* openMenu()
@@ -198,6 +216,9 @@ protected:
     ChatEngine* chat = nullptr;
     FakeClock* fakeClock = nullptr;
     bool clockRuns = true;  // settle() moves the fake clock on
+
+private:
+    QStringList m_chatPeerPorts;
 };
 
 } // namespace servicetest

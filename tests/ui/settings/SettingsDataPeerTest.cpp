@@ -308,7 +308,8 @@ TEST_F(SettingsDataPeerTest, RefreshRatesRestartOnlyTheChangedTimers)
     EXPECT_NEAR(engine()->updatetimer(4)->timeInterval(), 60.4, 1e-4);
     for (int k = 1; k <= 3; ++k)
         EXPECT_EQ(engine()->updatetimer(k)->timeInterval(), before[k - 1]) << k;
-    EXPECT_NEAR(userFile().value(QStringLiteral("Timer4")).toDouble(), 60.4, 1e-4);
+    // The period chosen, not the float's nearest double (60.400001525878906).
+    EXPECT_EQ(userFile().value(QStringLiteral("Timer4")).toDouble(), 60.4);
     shot(QStringLiteral("settings-refresh-rates-saved"));
 
     // A second save changes nothing; a period outside the rates leaves

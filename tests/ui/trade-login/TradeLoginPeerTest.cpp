@@ -184,6 +184,11 @@ TEST_F(TradeLoginPeerTest, FirstTimeVerificationByEachRouteLeadsToTheLoginForm)
         saveScreenshot(navigation->view(), QStringLiteral("trade_verify_%1").arg(c.slot));
         screen->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
         EXPECT_TRUE(screen->secondField()->text().isEmpty());
+        // Confirmed again while that waits: nothing (no second check, no
+        // complaint about the emptied field).
+        EXPECT_TRUE(screen->isVerifying());
+        screen->confirmButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        EXPECT_EQ(AlertView::visibleAlerts().size(), c.slot == 9 ? 0 : 1) << "only the waiting alert";
         ASSERT_TRUE(waitForTop(loginForm()));
         // Stored with the chosen broker, for the next automatic login.
         EXPECT_EQ(trade->MobileAccountArray.value(0).mobile, kMobile);
@@ -428,11 +433,16 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
     EXPECT_EQ(form->accountText(), QStringLiteral("10001000"));
     QTest::keyClicks(form->passwordField()->lineEdit(), kTradePassword);
     // Return in the password logs in, as the button does (up, the keyboard
-    // would cover the button).
+    // would cover the button); a click on the button while that login
+    // waits does nothing.
     QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(form->isLoggingIn());
+    QTest::mouseClick(form->loginButton(), Qt::LeftButton);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
     EXPECT_FALSE(Keyboard::isVisible());
     EXPECT_EQ(fieldOf(lastRequest(11100), "1016"), QStringLiteral("10001000"));
+    EXPECT_EQ(requestCount(11100), 1);
 }
 
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)

@@ -96,6 +96,12 @@ protected:
         const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
         return stats.value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
     }
+    // Requests of a function the peer has answered in all.
+    int requestCount(int function)
+    {
+        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
+    }
     static QString fieldOf(const QJsonObject& request, const char* tag)
     {
         for (const QJsonValue& field : request.value(QStringLiteral("fields")).toArray()) {
