@@ -18,6 +18,7 @@
 #include "ui/quote/StockListViewController.h"
 #include "ui/alerts/AlertsScreens.h"
 #include "ui/settings/SettingsScreens.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/speech/VoiceSearchController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
@@ -63,7 +64,7 @@ void registerMarketScreens()
     registerHomeScreens();
     registerQuoteScreens();
     StockListViewController::tradeSynchronisationOpener() = [](int handOver) {
-        WTViewControllerMgr::Instance()->switchCurView(6, QVariant(handOver));
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kSynchCodes, QVariant(handOver));
     };
     registerDetailScreens();
     registerBrowserScreens();

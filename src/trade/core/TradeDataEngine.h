@@ -472,7 +472,8 @@ public:
     // Sends the heartbeat text (19 bytes, envelope 48) without touching the
     // idle count; with no session or no key it stops the heartbeat instead.
     void doHeart();
-    // The idle time-out passed: logout, then the shell's switchCurView(2000).
+    // The idle time-out passed: logout, then the shell's idle time-out
+    // command (2000).
     void doSome();
     // Ends the session locally (sends nothing): LoginOK 0, the session
     // buffers zeroed (g_head, TRADE_ACCOUNT, the collateral head, and the

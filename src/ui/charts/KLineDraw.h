@@ -105,4 +105,22 @@ struct PaneRange {
     qint64 volMin = 0;
 };
 
+// What the drawing of every indicator shares: the pane, the visible bars
+// and the current indicator's range.
+struct TechPane {
+    RectF rt;
+    int first = 0;    // the engine index of visible bar 0
+    int canDraw = 0;  // visible bars
+    int from = 0;     // the first visible bar drawn (a strip redraw skips the others)
+    int top = 0;
+    int bottom = 0;
+    bool er = false;  // the adjusted copies stand in for the raw values
+    Slots layout;
+    PaneRange range;
+    float barOffset = 0;  // a bar's left edge from its slot's start
+    // y of v on a scale from min (bottom) to max (top).
+    [[nodiscard]] float y(float v, float max, float min) const;
+    [[nodiscard]] int barX(int k) const { return int(std::lround(layout.start(k) + barOffset)); }
+};
+
 } // namespace kline

@@ -44,6 +44,7 @@ class KLineItem;
 namespace kline {
 struct PaneRange;
 struct Slots;
+struct TechPane;
 }
 class KLineTechTextView;
 class Label;
@@ -246,6 +247,18 @@ protected:
 private:
     struct DrawKey;
     struct BarSample;
+
+    // The pane's shared values for the current window.
+    [[nodiscard]] kline::TechPane techPane(const RectF& rt) const;
+    // The indicator panes drawTech chooses between (KLineViewTech.cpp).
+    void drawVolumePane(GraphicsContext* context, const kline::TechPane& pane);
+    void drawMacdPane(GraphicsContext* context, const kline::TechPane& pane);
+    // KDJ, RSI, BIAS, CCI, W&R and DMA: up to three lines.
+    void drawLinePane(GraphicsContext* context, const kline::TechPane& pane, int tech);
+    // DDX and DDY: bars about the zero line.
+    void drawDdxPane(GraphicsContext* context, const kline::TechPane& pane, int tech);
+    void drawDdzPane(GraphicsContext* context, const kline::TechPane& pane);
+    void drawCapitalPane(GraphicsContext* context, const kline::TechPane& pane);
 
     void initSubviews();
     // Copies the chart's state into a legend strip and asks it to redraw.

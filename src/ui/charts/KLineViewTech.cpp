@@ -241,278 +241,299 @@ void KLineView::drawTechText(GraphicsContext* context, int techtype, double max,
         label(Util::FormatDStr2(float(min), 7, 2), bottom);
 }
 
+float kline::TechPane::y(float v, float max, float min) const
+{
+    return Util::mappingAsixYValue(max, min, v, float(top), float(bottom));
+}
+
+TechPane KLineView::techPane(const RectF& rt) const
+{
+    TechPane pane;
+    pane.rt = rt;
+    pane.first = firstVisibleIndex();
+    pane.canDraw = getNumCanDraw();
+    pane.from = m_firstDrawBar;
+    pane.top = int(rt.y() + 1);
+    pane.bottom = int(rt.y() + rt.height() - 1);
+    pane.er = useERData();
+    pane.layout = slotLayout();
+    pane.range = paneRange();
+    pane.barOffset = float(m_kItemWidth / 2 - m_ksize / 2);
+    return pane;
+}
+
 void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
 {
-    DataEngine* e = DataEngine::Instance();
-    const int count = barCount();
-    if (m_offset >= count)
-        return;
-    const int canDraw = getNumCanDraw();
-    const int first = firstVisibleIndex();
-    const int top = int(rt.y() + 1);
-    const int bottom = int(rt.y() + rt.height() - 1);
-    const Slots sl = slotLayout();
     const int tech = m_seltech;
-    if (tech < 1 || tech > 14 || canDraw == 0 || first < 0)
+    if (m_offset >= barCount() || tech < 1 || tech > 14 || getNumCanDraw() == 0 || firstVisibleIndex() < 0)
         return;
-    const bool labels = m_firstDrawBar == 0;
-    const int from = m_firstDrawBar;
-    const bool er = useERData();
-    const PaneRange range = paneRange();
-    const auto map = [&](float v, float max, float min) {
-        return Util::mappingAsixYValue(max, min, v, float(top), float(bottom));
-    };
-    QPainter& painter = context->painter();
-    const int half = m_ksize / 2;
-    // x of the bars standing in slot k.
-    const auto barX = [&](int k) { return int(std::lround(sl.start(k) + float(m_kItemWidth / 2 - half))); };
-
-    switch (tech) {
-    case 1:
-    case 8: {
-        if (!range.ok)
-            return;
-        if (labels)
-            drawTechText(context, tech, double(range.volMax), double(range.volMin));
-        const float vmax = float(range.volMax);
-        const float vmin = float(range.volMin);
-        context->saveGState();
-        context->setShouldAntialias(false);
-        for (int k = from; k < canDraw; ++k) {
-            const KLineItem& bar = e->stk_kline->at(first + k);
-            const BarPrices p = BarPrices::of(bar, er);
-            const int reference = k == 0 ? p.open : BarPrices::of(e->stk_kline->at(first + k - 1), er).close;
-            const float v = float(er ? qint64(bar.ervol) : Util::convertVal(bar.vol));
-            const int y = int(map(v, vmax, 0));
-            const int x = barX(k);
-            if (p.close > reference) {
-                if (y < bottom) {
-                    painter.fillRect(QRect(x, y, m_ksize + 1, 1), kRed);
-                    painter.fillRect(QRect(x, bottom, m_ksize + 1, 1), kRed);
-                    painter.fillRect(QRect(x, y, 1, bottom - y), kRed);
-                    painter.fillRect(QRect(x + m_ksize, y, 1, bottom - y), kRed);
-                }
-            } else {
-                painter.fillRect(QRect(x, y, m_ksize + 1, std::max(0, bottom - y)), kCyan);
-            }
-        }
-        context->restoreGState();
-        LineRuns runs[4];
-        if (e->m_vol) {
-            for (int k = std::max(1, from); k < canDraw; ++k) {
-                const MA_VALUE* prev = e->m_vol->getValue(first + k - 1);
-                const MA_VALUE* cur = e->m_vol->getValue(first + k);
-                if (!prev || !cur)
-                    continue;
-                const float pv[4] = {prev->dMA1, prev->dMA2, prev->dMA3, prev->dMA4};
-                const float cv[4] = {cur->dMA1, cur->dMA2, cur->dMA3, cur->dMA4};
-                for (int j = 0; j < 4; ++j) {
-                    const float y0 = map(pv[j], vmax, vmin);
-                    const float y1 = map(cv[j], vmax, vmin);
-                    if (y0 > top && y0 < bottom && y1 > top && y1 < bottom)
-                        runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
-                }
-            }
-        }
-        for (int j = 0; j < 4; ++j)
-            runs[j].stroke(context, kAverageColors[j], 1);
-        return;
-    }
-    case 2: {
-        if (!range.ok)
-            return;
-        if (labels)
-            drawTechText(context, tech, range.max, range.min);
-        const float y0 = map(0, range.max, range.min);
-        LineRuns dif;
-        LineRuns dea;
-        context->saveGState();
-        context->setShouldAntialias(false);
-        for (int k = from; k < canDraw; ++k) {
-            const MACD_VALUE* cur = e->m_macd->getValue(first + k);
-            if (!cur)
-                continue;
-            const float d = cur->dDIF - cur->dDEA;
-            const float y = map(2 * d, range.max, range.min);
-            const int y0i = int(std::lround(std::min(y0, y)));
-            const int y1i = int(std::lround(std::max(y0, y)));
-            painter.fillRect(QRect(int(std::floor(float(sl.center(k)))), y0i, 1, std::max(1, y1i - y0i)),
-                             d > 0 ? kRed : kCyan);
-            if (k == 0)
-                continue;
-            if (const MACD_VALUE* prev = e->m_macd->getValue(first + k - 1)) {
-                dif.segment(PointF(sl.center(k - 1), map(prev->dDIF, range.max, range.min)),
-                            PointF(sl.center(k), map(cur->dDIF, range.max, range.min)));
-                dea.segment(PointF(sl.center(k - 1), map(prev->dDEA, range.max, range.min)),
-                            PointF(sl.center(k), map(cur->dDEA, range.max, range.min)));
-            }
-        }
-        context->restoreGState();
-        dif.stroke(context, kWhite, 1);
-        dea.stroke(context, kYellow, 1);
-        return;
-    }
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 9: {
-        if (!range.ok)
-            return;
-        if (labels)
-            drawTechText(context, tech, range.max, range.min);
-        const int lines = tech == 6 ? 1 : (tech == 7 || tech == 9) ? 2 : 3;
-        const QColor colors[3] = {kWhite, kYellow, kPurple};
-        LineRuns runs[3];
-        for (int k = std::max(1, from); k < canDraw; ++k) {
-            float pv[4] = {0, 0, 0, 0};
-            float cv[4] = {0, 0, 0, 0};
-            paneValues(tech, first + k - 1, pv);
-            paneValues(tech, first + k, cv);
-            for (int j = 0; j < lines; ++j) {
-                // CCI, W&R and DMA draw nothing for a bar without a value.
-                if ((tech == 6 || tech == 7 || tech == 9) && !isNonZero(cv[j]))
-                    continue;
-                float y0 = map(pv[j], range.max, range.min);
-                float y1 = map(cv[j], range.max, range.min);
-                if (tech == 3) {
-                    y0 = std::clamp(y0, float(top), float(bottom));
-                    y1 = std::clamp(y1, float(top), float(bottom));
-                }
-                runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
-            }
-        }
-        for (int j = 0; j < lines; ++j)
-            runs[j].stroke(context, colors[j], 1);
-        return;
-    }
-    case 10:
-    case 11: {
-        if (!range.ok)
-            return;
-        if (labels)
-            drawTechText(context, tech, range.max, range.min);
-        const float t = std::fabs(range.max) > std::fabs(range.min) ? range.max : range.min;
-        const float span = std::fabs(range.max) + std::fabs(range.min);
-        const float h = float(bottom - top);
-        const float y0 = t >= 0 ? float(top) + h * std::fabs(t) / span : float(bottom) - h * std::fabs(t) / span;
-        context->saveGState();
-        context->setShouldAntialias(false);
-        for (int k = from; k < canDraw; ++k) {
-            const KLineItem& bar = e->stk_kline->at(first + k);
-            const float v = tech == 10 ? bar.ddxvalue : bar.ddyvalue;
-            const float barH = h * std::fabs(v) / span;
-            const float yTop = v >= 0 ? y0 - barH : y0;
-            const int y0i = int(std::lround(yTop));
-            const int y1i = int(std::lround(yTop + barH));
-            if (y1i > y0i)
-                painter.fillRect(QRect(barX(k), y0i, m_ksize + 1, y1i - y0i), v >= 0 ? kRed : kCyan);
-        }
-        context->restoreGState();
-        return;
-    }
-    case 12: {
-        if (labels)
-            drawTechText(context, tech, 0, 0);
-        const float m = range.max;
-        if (m == 0)
-            return;
-        const float yTop = float(rt.y() + 2);
-        const float yBottom = float(rt.y() + rt.height() - 5);
-        const auto ddzY = [&](float v) { return Util::mappingAsixYValue(m, -m, v, yTop, yBottom); };
-        const RectF clip(rt.x(), rt.y(), rt.width(), rt.height() - 1);
-        const float s = float(m_kItemWidth) / 2;
-        LineRuns line;
-        for (int k = std::max(0, from - 1); k < canDraw; ++k) {
-            const KLineItem& bar = e->stk_kline->at(first + k);
-            const float x = float(sl.center(k));
-            const float v = bar.ddzvalue;
-            const float y = ddzY(v);
-            const float d = float(bar.ddzwidth);
-            const float sign = v >= 0 ? -1.0f : 1.0f;
-            const bool hasPrev = k > 0;
-            const bool hasNext = k + 1 < canDraw;
-            float yprev = 0;
-            float vprev = 0;
-            float dprev = 0;
-            if (hasPrev) {
-                const KLineItem& prev = e->stk_kline->at(first + k - 1);
-                vprev = prev.ddzvalue;
-                yprev = ddzY(vprev);
-                dprev = float(prev.ddzwidth);
-                line.segment(PointF(sl.center(k - 1), yprev), PointF(x, y));
-            }
-            if (!hasPrev && !hasNext)
-                continue;
-            float ynext = 0;
-            float vnext = 0;
-            if (hasNext) {
-                vnext = e->stk_kline->at(first + k + 1).ddzvalue;
-                ynext = ddzY(vnext);
-            }
-            const PointF tip(x, y + sign * d);
-            std::vector<PointF> poly;
-            if (hasPrev && hasNext) {
-                const PointF L(x - s, (yprev + y) / 2 + (vprev * v > 0 ? sign * dprev : 0));
-                const PointF R(x + s, (y + ynext) / 2 + (v * vnext > 0 ? sign * d : 0));
-                poly = {L, tip, R, PointF(x + s, (y + ynext) / 2), PointF(x, y), PointF(x - s, (yprev + y) / 2), L};
-            } else if (hasNext) {
-                const PointF R(x + s, (y + ynext) / 2 + (v * vnext > 0 ? sign * d : 0));
-                poly = {tip, tip, R, PointF(x + s, (y + ynext) / 2), PointF(x, y), tip, tip};
-            } else {
-                const PointF L(x - s, (yprev + y) / 2 + (vprev * v > 0 ? sign * dprev : 0));
-                poly = {L, tip, PointF(x, y), PointF(x - s, (yprev + y) / 2), L};
-            }
-            Gdip::fillPolygonInRect(context, clip, poly.data(), int(poly.size()), v >= 0 ? kRed : kGreen);
-        }
-        line.stroke(context, kWhite, 1);
-        return;
-    }
-    case 13: {
-        if (!range.ok)
-            return;
-        if (labels)
-            drawTechText(context, tech, range.max, range.min);
-        const float lineTop = float(top + 8);
-        const float lineBottom = float(bottom - 8);
-        const float halfSpan = (range.max - range.min) / 2;
-        LineRuns runs;
-        bool havePrev = false;
-        float prevV = 0;
-        PointF prevPoint;
-        context->saveGState();
-        context->setShouldAntialias(true);
-        for (int k = 0; k < canDraw; ++k) {
-            const float v = e->stk_kline->at(first + k).suplvalue;
-            if (!isNonZero(v))
-                continue;
-            const PointF point(sl.center(k), Util::mappingAsixYValue(range.max, range.min, v, lineTop, lineBottom));
-            if (havePrev && k >= from) {
-                runs.segment(prevPoint, point);
-                const float c = v - prevV;
-                if (c != 0 && halfSpan > 0) {
-                    const float length = std::min(9.0f, 8 * std::fabs(c) / halfSpan);
-                    const qreal end = c > 0 ? std::max(point.y() - length, qreal(top - 1))
-                                            : std::min(point.y() + length, qreal(bottom + 1));
-                    painter.setPen(QPen(c > 0 ? kRed : kCyan, capitalTickWidth(c), Qt::SolidLine, Qt::FlatCap));
-                    painter.drawLine(QLineF(point.x(), point.y(), point.x(), end));
-                }
-            }
-            havePrev = true;
-            prevV = v;
-            prevPoint = point;
-        }
-        context->restoreGState();
-        runs.stroke(context, kCapitalLine, 1);
-        return;
-    }
-    case 14:
+    if (tech == 14) {
         Gdip::fillRect(context, RectF(rt.x() + 1, rt.y() + 1, rt.width() - 2, rt.height() - 2), Qt::black);
         return;
-    default:
+    }
+    const TechPane pane = techPane(rt);
+    const bool labels = m_firstDrawBar == 0;
+    if (tech == 12) {
+        // The middle label stands even without values.
+        if (labels)
+            drawTechText(context, tech, 0, 0);
+        drawDdzPane(context, pane);
         return;
     }
+    if (!pane.range.ok)
+        return;
+    if (labels && (tech == 1 || tech == 8))
+        drawTechText(context, tech, double(pane.range.volMax), double(pane.range.volMin));
+    else if (labels)
+        drawTechText(context, tech, pane.range.max, pane.range.min);
+    switch (tech) {
+    case 1:
+    case 8: drawVolumePane(context, pane); break;
+    case 2: drawMacdPane(context, pane); break;
+    case 10:
+    case 11: drawDdxPane(context, pane, tech); break;
+    case 13: drawCapitalPane(context, pane); break;
+    default: drawLinePane(context, pane, tech); break;
+    }
+}
+
+void KLineView::drawVolumePane(GraphicsContext* context, const TechPane& pane)
+{
+    DataEngine* e = DataEngine::Instance();
+    QPainter& painter = context->painter();
+    const int first = pane.first;
+    const int bottom = pane.bottom;
+    const float vmax = float(pane.range.volMax);
+    const float vmin = float(pane.range.volMin);
+    context->saveGState();
+    context->setShouldAntialias(false);
+    for (int k = pane.from; k < pane.canDraw; ++k) {
+        const KLineItem& bar = e->stk_kline->at(first + k);
+        const BarPrices p = BarPrices::of(bar, pane.er);
+        const int reference = k == 0 ? p.open : BarPrices::of(e->stk_kline->at(first + k - 1), pane.er).close;
+        const float v = float(pane.er ? qint64(bar.ervol) : Util::convertVal(bar.vol));
+        const int y = int(pane.y(v, vmax, 0));
+        const int x = pane.barX(k);
+        if (p.close > reference) {
+            if (y < bottom) {
+                painter.fillRect(QRect(x, y, m_ksize + 1, 1), kRed);
+                painter.fillRect(QRect(x, bottom, m_ksize + 1, 1), kRed);
+                painter.fillRect(QRect(x, y, 1, bottom - y), kRed);
+                painter.fillRect(QRect(x + m_ksize, y, 1, bottom - y), kRed);
+            }
+        } else {
+            painter.fillRect(QRect(x, y, m_ksize + 1, std::max(0, bottom - y)), kCyan);
+        }
+    }
+    context->restoreGState();
+    LineRuns runs[4];
+    if (e->m_vol) {
+        for (int k = std::max(1, pane.from); k < pane.canDraw; ++k) {
+            const MA_VALUE* prev = e->m_vol->getValue(first + k - 1);
+            const MA_VALUE* cur = e->m_vol->getValue(first + k);
+            if (!prev || !cur)
+                continue;
+            const float pv[4] = {prev->dMA1, prev->dMA2, prev->dMA3, prev->dMA4};
+            const float cv[4] = {cur->dMA1, cur->dMA2, cur->dMA3, cur->dMA4};
+            for (int j = 0; j < 4; ++j) {
+                const float y0 = pane.y(pv[j], vmax, vmin);
+                const float y1 = pane.y(cv[j], vmax, vmin);
+                if (y0 > pane.top && y0 < bottom && y1 > pane.top && y1 < bottom)
+                    runs[j].segment(PointF(pane.layout.center(k - 1), y0), PointF(pane.layout.center(k), y1));
+            }
+        }
+    }
+    for (int j = 0; j < 4; ++j)
+        runs[j].stroke(context, kAverageColors[j], 1);
+}
+
+void KLineView::drawMacdPane(GraphicsContext* context, const TechPane& pane)
+{
+    DataEngine* e = DataEngine::Instance();
+    QPainter& painter = context->painter();
+    const Slots& sl = pane.layout;
+    const float max = pane.range.max;
+    const float min = pane.range.min;
+    const float y0 = pane.y(0, max, min);
+    LineRuns dif;
+    LineRuns dea;
+    context->saveGState();
+    context->setShouldAntialias(false);
+    for (int k = pane.from; k < pane.canDraw; ++k) {
+        const MACD_VALUE* cur = e->m_macd->getValue(pane.first + k);
+        if (!cur)
+            continue;
+        const float d = cur->dDIF - cur->dDEA;
+        const float y = pane.y(2 * d, max, min);
+        const int y0i = int(std::lround(std::min(y0, y)));
+        const int y1i = int(std::lround(std::max(y0, y)));
+        painter.fillRect(QRect(int(std::floor(float(sl.center(k)))), y0i, 1, std::max(1, y1i - y0i)),
+                         d > 0 ? kRed : kCyan);
+        if (k == 0)
+            continue;
+        if (const MACD_VALUE* prev = e->m_macd->getValue(pane.first + k - 1)) {
+            dif.segment(PointF(sl.center(k - 1), pane.y(prev->dDIF, max, min)),
+                        PointF(sl.center(k), pane.y(cur->dDIF, max, min)));
+            dea.segment(PointF(sl.center(k - 1), pane.y(prev->dDEA, max, min)),
+                        PointF(sl.center(k), pane.y(cur->dDEA, max, min)));
+        }
+    }
+    context->restoreGState();
+    dif.stroke(context, kWhite, 1);
+    dea.stroke(context, kYellow, 1);
+}
+
+void KLineView::drawLinePane(GraphicsContext* context, const TechPane& pane, int tech)
+{
+    const int lines = tech == 6 ? 1 : (tech == 7 || tech == 9) ? 2 : 3;
+    const QColor colors[3] = {kWhite, kYellow, kPurple};
+    LineRuns runs[3];
+    for (int k = std::max(1, pane.from); k < pane.canDraw; ++k) {
+        float pv[4] = {0, 0, 0, 0};
+        float cv[4] = {0, 0, 0, 0};
+        paneValues(tech, pane.first + k - 1, pv);
+        paneValues(tech, pane.first + k, cv);
+        for (int j = 0; j < lines; ++j) {
+            // CCI, W&R and DMA draw nothing for a bar without a value.
+            if ((tech == 6 || tech == 7 || tech == 9) && !isNonZero(cv[j]))
+                continue;
+            float y0 = pane.y(pv[j], pane.range.max, pane.range.min);
+            float y1 = pane.y(cv[j], pane.range.max, pane.range.min);
+            if (tech == 3) {
+                y0 = std::clamp(y0, float(pane.top), float(pane.bottom));
+                y1 = std::clamp(y1, float(pane.top), float(pane.bottom));
+            }
+            runs[j].segment(PointF(pane.layout.center(k - 1), y0), PointF(pane.layout.center(k), y1));
+        }
+    }
+    for (int j = 0; j < lines; ++j)
+        runs[j].stroke(context, colors[j], 1);
+}
+
+void KLineView::drawDdxPane(GraphicsContext* context, const TechPane& pane, int tech)
+{
+    DataEngine* e = DataEngine::Instance();
+    const float max = pane.range.max;
+    const float min = pane.range.min;
+    const float t = std::fabs(max) > std::fabs(min) ? max : min;
+    const float span = std::fabs(max) + std::fabs(min);
+    const float h = float(pane.bottom - pane.top);
+    const float y0 = t >= 0 ? float(pane.top) + h * std::fabs(t) / span : float(pane.bottom) - h * std::fabs(t) / span;
+    context->saveGState();
+    context->setShouldAntialias(false);
+    for (int k = pane.from; k < pane.canDraw; ++k) {
+        const KLineItem& bar = e->stk_kline->at(pane.first + k);
+        const float v = tech == 10 ? bar.ddxvalue : bar.ddyvalue;
+        const float barH = h * std::fabs(v) / span;
+        const float yTop = v >= 0 ? y0 - barH : y0;
+        const int y0i = int(std::lround(yTop));
+        const int y1i = int(std::lround(yTop + barH));
+        if (y1i > y0i)
+            context->painter().fillRect(QRect(pane.barX(k), y0i, m_ksize + 1, y1i - y0i), v >= 0 ? kRed : kCyan);
+    }
+    context->restoreGState();
+}
+
+void KLineView::drawDdzPane(GraphicsContext* context, const TechPane& pane)
+{
+    const float m = pane.range.max;
+    if (m == 0)
+        return;
+    DataEngine* e = DataEngine::Instance();
+    const RectF& rt = pane.rt;
+    const Slots& sl = pane.layout;
+    const int first = pane.first;
+    const int canDraw = pane.canDraw;
+    const float yTop = float(rt.y() + 2);
+    const float yBottom = float(rt.y() + rt.height() - 5);
+    const auto ddzY = [&](float v) { return Util::mappingAsixYValue(m, -m, v, yTop, yBottom); };
+    const RectF clip(rt.x(), rt.y(), rt.width(), rt.height() - 1);
+    const float s = float(m_kItemWidth) / 2;
+    LineRuns line;
+    for (int k = std::max(0, pane.from - 1); k < canDraw; ++k) {
+        const KLineItem& bar = e->stk_kline->at(first + k);
+        const float x = float(sl.center(k));
+        const float v = bar.ddzvalue;
+        const float y = ddzY(v);
+        const float d = float(bar.ddzwidth);
+        const float sign = v >= 0 ? -1.0f : 1.0f;
+        const bool hasPrev = k > 0;
+        const bool hasNext = k + 1 < canDraw;
+        float yprev = 0;
+        float vprev = 0;
+        float dprev = 0;
+        if (hasPrev) {
+            const KLineItem& prev = e->stk_kline->at(first + k - 1);
+            vprev = prev.ddzvalue;
+            yprev = ddzY(vprev);
+            dprev = float(prev.ddzwidth);
+            line.segment(PointF(sl.center(k - 1), yprev), PointF(x, y));
+        }
+        if (!hasPrev && !hasNext)
+            continue;
+        float ynext = 0;
+        float vnext = 0;
+        if (hasNext) {
+            vnext = e->stk_kline->at(first + k + 1).ddzvalue;
+            ynext = ddzY(vnext);
+        }
+        const PointF tip(x, y + sign * d);
+        std::vector<PointF> poly;
+        if (hasPrev && hasNext) {
+            const PointF L(x - s, (yprev + y) / 2 + (vprev * v > 0 ? sign * dprev : 0));
+            const PointF R(x + s, (y + ynext) / 2 + (v * vnext > 0 ? sign * d : 0));
+            poly = {L, tip, R, PointF(x + s, (y + ynext) / 2), PointF(x, y), PointF(x - s, (yprev + y) / 2), L};
+        } else if (hasNext) {
+            const PointF R(x + s, (y + ynext) / 2 + (v * vnext > 0 ? sign * d : 0));
+            poly = {tip, tip, R, PointF(x + s, (y + ynext) / 2), PointF(x, y), tip, tip};
+        } else {
+            const PointF L(x - s, (yprev + y) / 2 + (vprev * v > 0 ? sign * dprev : 0));
+            poly = {L, tip, PointF(x, y), PointF(x - s, (yprev + y) / 2), L};
+        }
+        Gdip::fillPolygonInRect(context, clip, poly.data(), int(poly.size()), v >= 0 ? kRed : kGreen);
+    }
+    line.stroke(context, kWhite, 1);
+}
+
+void KLineView::drawCapitalPane(GraphicsContext* context, const TechPane& pane)
+{
+    DataEngine* e = DataEngine::Instance();
+    QPainter& painter = context->painter();
+    const float max = pane.range.max;
+    const float min = pane.range.min;
+    const int top = pane.top;
+    const int bottom = pane.bottom;
+    const float lineTop = float(top + 8);
+    const float lineBottom = float(bottom - 8);
+    const float halfSpan = (max - min) / 2;
+    LineRuns runs;
+    bool havePrev = false;
+    float prevV = 0;
+    PointF prevPoint;
+    context->saveGState();
+    context->setShouldAntialias(true);
+    for (int k = 0; k < pane.canDraw; ++k) {
+        const float v = e->stk_kline->at(pane.first + k).suplvalue;
+        if (!isNonZero(v))
+            continue;
+        const PointF point(pane.layout.center(k), Util::mappingAsixYValue(max, min, v, lineTop, lineBottom));
+        if (havePrev && k >= pane.from) {
+            runs.segment(prevPoint, point);
+            const float c = v - prevV;
+            if (c != 0 && halfSpan > 0) {
+                const float length = std::min(9.0f, 8 * std::fabs(c) / halfSpan);
+                const qreal end = c > 0 ? std::max(point.y() - length, qreal(top - 1))
+                                        : std::min(point.y() + length, qreal(bottom + 1));
+                painter.setPen(QPen(c > 0 ? kRed : kCyan, capitalTickWidth(c), Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(QLineF(point.x(), point.y(), point.x(), end));
+            }
+        }
+        havePrev = true;
+        prevV = v;
+        prevPoint = point;
+    }
+    context->restoreGState();
+    runs.stroke(context, kCapitalLine, 1);
 }
 
 // ----- buy/sell points

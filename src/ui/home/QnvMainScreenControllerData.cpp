@@ -471,7 +471,7 @@ void QnvMainScreenController::responseSecurityStatic()
         } else if (!engine->isGetTitleFromStaicData) {
             engine->nMinViewPageNumber = 0;
             manager->popToRootView(false);
-            manager->switchCurView(1026, QVariant(106), false);
+            manager->switchCurView(kHistoryKind, QVariant(106), false);
             if (ViewController* list = manager->screenAt(QnvViewControllerMgr::kStockListScreen)) {
                 // The market screens name their back button after their
                 // title when they are covered.

@@ -64,6 +64,9 @@ public:
     static constexpr int kScreenCount = 18;
     // The menu type of the exchange option list, made new for each opening.
     static constexpr int kOptionListMenuType = 10018;
+    // Menu types of the quote list screen that other screens open.
+    static constexpr int kSectorMonitorMenuType = 1002;
+    static constexpr int kUnderlyingMenuType = 1006;
     // Launch progress stage reported once the table is built.
     static constexpr int kScreensBuiltStage = 2;
 

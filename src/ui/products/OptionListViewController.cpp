@@ -261,7 +261,7 @@ void OptionListViewController::openOptionRow(ViewBaseController& screen, const I
         e->planklist.clear();
         e->pklist_dspType = e->list_dspType;
         if (manager)
-            manager->switchCurView(6, QVariant(201));
+            manager->switchCurView(QnvViewControllerMgr::kProductListScreen, QVariant(201));
     }
     if (row->code.isEmpty())
         return;
@@ -282,7 +282,7 @@ void OptionListViewController::InfoCellClick(const QVariantMap& info)
     e->stk_curType = 11;
     e->curIndex = 0;
     if (IMarketScreenManager* manager = IMarketScreenManager::instance())
-        manager->switchCurView(2, QVariant());
+        manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
     const QVariantMap request{{QStringLiteral("code"), info.value(QStringLiteral("code"))},
                               {QStringLiteral("type"), info.value(QStringLiteral("stockType"))}};
     QPointer<OptionListViewController> self(this);

@@ -355,7 +355,7 @@ void ProductListViewController::onClicked(View* view, const QVariant& userdata)
         e->stk_curType = 8;
     }
     if (IMarketScreenManager* manager = IMarketScreenManager::instance())
-        manager->switchCurView(2, QVariant());
+        manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
     const QVariantMap info{{QStringLiteral("code"), row->code}, {QStringLiteral("type"), row->stk_type}};
     QPointer<ProductListViewController> self(this);
     runAfterDelay(0, [self, info] {
@@ -383,7 +383,7 @@ void ProductListViewController::btnAction(Button* button)
         return;
     }
     if (manager)
-        manager->switchCurView(1006, QVariant(26));
+        manager->switchCurView(QnvViewControllerMgr::kUnderlyingMenuType, QVariant(26));
     e->requestStockList(26, quint16(e->nRankField), 1, 0, 0, 10);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/products/ProductMarketController.h"
 
+#include "ui/home/QnvViewControllerMgr.h"
 #include "ui/products/ScreenStrips.h"
 
 #include "market/engine/DataEngine.h"
@@ -178,7 +179,7 @@ void ProductMarketController::showProductListView(const QString& name)
     if (funcId > 0)
         e->addOperationItem(short(funcId), Util::getCurTimeVal(), QString());
     if (IMarketScreenManager* manager = IMarketScreenManager::instance())
-        manager->switchCurView(6, QVariant(200));
+        manager->switchCurView(QnvViewControllerMgr::kProductListScreen, QVariant(200));
     e->requestProductList(unsigned(leafClass), 0, 0, 0, 10);
 }
 

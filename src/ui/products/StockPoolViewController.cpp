@@ -381,7 +381,7 @@ void StockPoolViewController::onClicked(View* view, const QVariant& userdata)
     if (type == -1)
         return;
     if (IMarketScreenManager* manager = IMarketScreenManager::instance())
-        manager->switchCurView(2, QVariant());
+        manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
     const QVariantMap info{{QStringLiteral("code"), code}, {QStringLiteral("type"), type}};
     QPointer<StockPoolViewController> self(this);
     runAfterDelay(0, [self, info] {

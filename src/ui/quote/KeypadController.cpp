@@ -24,6 +24,7 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/lists/StockListView.h"
 #include "ui/quote/StkAddBatController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/shell/ITradingEntry.h"
@@ -553,7 +554,7 @@ void KeypadController::openSecurity(const QString& code, const QString& name, in
     // shown next (the recently viewed list, the detail) stay.
     NetDataComm::Instance()->clearRequestQueue(true);
     manager->popToRootView(false);
-    manager->switchCurView(1026, QVariant(106), false);
+    manager->switchCurView(StockListView::kViewHistory, QVariant(106), false);
     if (ViewController* list = manager->screenAt(QnvViewControllerMgr::kStockListScreen)) {
         list->setTitle(QStringLiteral("最新浏览"));
         list->navigationItem()->setBackBarButtonItem(

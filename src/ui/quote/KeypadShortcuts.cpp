@@ -57,7 +57,7 @@ const QHash<QString, KpsShortcut>& kpsTable()
         add("30", true, [](FunctionRouter&, ViewBaseController&) {
             DataEngine* engine = DataEngine::Instance();
             NetDataComm::Instance()->clearRequestQueue(true);
-            QnvViewControllerMgr::Instance()->switchCurView(1002, QVariant(105));
+            QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kSectorMonitorMenuType, QVariant(105));
             engine->stocklistcount = 0;
             engine->requestStockList(105, 145, 9, 1, 0, 10);
             engine->addOperationItem(kKpsUsageSectorMonitor, Util::getCurTimeVal(), QString());

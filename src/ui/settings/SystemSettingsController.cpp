@@ -25,12 +25,15 @@
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
 #include "ui/settings/SettingsLog.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
 
 #include <QtCore/QUrlQuery>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 namespace {
@@ -45,44 +48,89 @@ constexpr qreal kSscSubRowHeight = 48;
 // Bytes of the saved mobile user's number and password looked at.
 constexpr int kSscMobileBytes = 100;
 
+using Row = SystemSettingsController::Row;
+
+// A row of the menu or of a sub-list: what a tap does (runRow), its text
+// and, in a sub-list, the line under it.
 struct SscRow {
+    Row id;
     const char16_t* subject;
-    const char16_t* detail;
+    const char16_t* detail = nullptr;
+    bool opensList = false;  // the menu shows the disclosure arrow
+};
+
+constexpr SscRow kSscMenuRows[] = {
+    {Row::FunctionSettings, u"功能设置", nullptr, true},
+    {Row::DataClearing, u"数据清除", nullptr, true},
+    {Row::SelfSelSettings, u"自选股设置", nullptr, true},
+    {Row::Version, u"当前版本号:%1"},
+    {Row::RiskNotice, u"风险提示"},
+    {Row::ServerChoice, u"服务器选择"},
+    {Row::ContactUs, u"联系我们"},
+    {Row::Guide, u"操作指引"},
 };
 
 constexpr SscRow kSscFunctionRows[] = {
-    {u"刷新频率", u"设置行情、K线等页面的数据刷新时间"},
-    {u"F10信息设置", u"显示传统F10信息或图表F10信息"},
-    {u"实时解盘弹出设置", u"是否允许自动弹出"},
-    {u"自动锁屏设置", u"是否关闭自动锁屏"},
-    {u"锐拓短信预警设置", u"设置锐拓股票池短信预警接收"},
-    {u"锐拓股池弹出设置", u"设置锐拓股票池弹出信息"},
+    {Row::RefreshRate, u"刷新频率", u"设置行情、K线等页面的数据刷新时间"},
+    {Row::F10Info, u"F10信息设置", u"显示传统F10信息或图表F10信息"},
+    {Row::RealInfo, u"实时解盘弹出设置", u"是否允许自动弹出"},
+    {Row::AutoLock, u"自动锁屏设置", u"是否关闭自动锁屏"},
+    {Row::PoolSms, u"锐拓短信预警设置", u"设置锐拓股票池短信预警接收"},
+    {Row::PoolPopup, u"锐拓股池弹出设置", u"设置锐拓股票池弹出信息"},
 };
 // The last two rows exist only with a stock-pool list.
 constexpr int kSscPoolRows = 2;
 
 constexpr SscRow kSscSelfSelRows[] = {
-    {u"自选股同步", u"将本地自选股票信息同步至服务器"},
-    {u"自选股上传", u"将本地自选股票信息上传至服务器"},
-    {u"自选股下载", u"将服务器自选股票信息下载至服务器"},
+    {Row::SyncMerge, u"自选股同步", u"将本地自选股票信息同步至服务器"},
+    {Row::SyncUpload, u"自选股上传", u"将本地自选股票信息上传至服务器"},
+    {Row::SyncDownload, u"自选股下载", u"将服务器自选股票信息下载至服务器"},
 };
 
 constexpr SscRow kSscAccountRows[] = {
-    {u"账户信息", u"显示您的用户名、积分、绑定的手机号等信息"},
-    {u"用户登录", u"可以更换账号进行登录"},
-    {u"用户注册", u"注册新的ID"},
-    {u"修改密码", u"更改您的密码"},
-    {u"账户充值", u"为手机版本的收费功能充值"},
-    {u"绑定手机号", u"绑定手机号,方便找回密码与积累积分"},
-    {u"券商选择", u"进入券商委托列表选择所需券商"},
+    {Row::AccountInfo, u"账户信息", u"显示您的用户名、积分、绑定的手机号等信息"},
+    {Row::Login, u"用户登录", u"可以更换账号进行登录"},
+    {Row::Register, u"用户注册", u"注册新的ID"},
+    {Row::ChangePassword, u"修改密码", u"更改您的密码"},
+    {Row::Recharge, u"账户充值", u"为手机版本的收费功能充值"},
+    {Row::BindPhone, u"绑定手机号", u"绑定手机号,方便找回密码与积累积分"},
+    {Row::Broker, u"券商选择", u"进入券商委托列表选择所需券商"},
 };
 
 constexpr SscRow kSscRecommandRows[] = {
-    {u"推荐好友", u"将朔衡软件推荐给你的好友"},
-    {u"我要评分", u"为朔衡软件评分"},
-    {u"意见反馈", u"请将您的宝贵意见发送给我们"},
-    {u"精品推荐", u"精品应用推荐"},
+    {Row::Recommend, u"推荐好友", u"将朔衡软件推荐给你的好友"},
+    {Row::Rate, u"我要评分", u"为朔衡软件评分"},
+    {Row::Feedback, u"意见反馈", u"请将您的宝贵意见发送给我们"},
+    {Row::Featured, u"精品推荐", u"精品应用推荐"},
 };
+
+// The rows of a sub-list kind (all of them: the function settings show
+// fewer without stock pools).
+std::span<const SscRow> sscSubListRows(int kind)
+{
+    switch (kind) {
+    case SystemSettingsController::kFunctionSettings: return kSscFunctionRows;
+    case SystemSettingsController::kSelfSelStockSettings: return kSscSelfSelRows;
+    case SystemSettingsController::kAccountManagement: return kSscAccountRows;
+    case SystemSettingsController::kRecommandSettings: return kSscRecommandRows;
+    default: return {};
+    }
+}
+
+// The text of a row.
+QString sscRowTitle(Row id)
+{
+    for (const std::span<const SscRow> rows :
+         {std::span<const SscRow>(kSscMenuRows), std::span<const SscRow>(kSscFunctionRows),
+          std::span<const SscRow>(kSscSelfSelRows), std::span<const SscRow>(kSscAccountRows),
+          std::span<const SscRow>(kSscRecommandRows)}) {
+        for (const SscRow& row : rows) {
+            if (row.id == id)
+                return QString::fromUtf16(row.subject);
+        }
+    }
+    return QString();
+}
 
 // The choice lists' rows.
 const QStringList& sscListRows(int viewType)
@@ -188,15 +236,11 @@ std::function<void(int)>& SystemSettingsController::processExit()
 
 SystemSettingsController::SystemSettingsController()
 {
-    m_dataArray = {QStringLiteral("功能设置"),
-                   QStringLiteral("数据清除"),
-                   QStringLiteral("自选股设置"),
-                   QStringLiteral("当前版本号:%1").arg(sscEngine()->strCurVerNo),
-                   QStringLiteral("风险提示"),
-                   QStringLiteral("服务器选择"),
-                   QStringLiteral("联系我们"),
-                   QStringLiteral("操作指引")};
-    m_dataTypeArray = {1, 1, 1, 0, 0, 0, 0, 0};
+    for (const SscRow& row : kSscMenuRows) {
+        const QString title = QString::fromUtf16(row.subject);
+        m_dataArray.append(row.id == Row::Version ? title.arg(sscEngine()->strCurVerNo) : title);
+        m_rows.append(row.id);
+    }
 }
 
 SystemSettingsController::~SystemSettingsController()
@@ -264,8 +308,12 @@ TableViewCell* SystemSettingsController::cellForRow(TableView& table, const Inde
     if (!cell)
         cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
     cell->textLabel()->setText(m_dataArray.value(indexPath.row));
-    cell->setAccessoryType(m_dataTypeArray.value(indexPath.row) == 1 ? TableViewCell::AccessoryType::DisclosureIndicator
-                                                                      : TableViewCell::AccessoryType::None);
+    const bool opensList = indexPath.row >= 0 && indexPath.row < m_rows.size()
+        && std::ranges::any_of(kSscMenuRows, [&](const SscRow& row) {
+               return row.id == m_rows.at(indexPath.row) && row.opensList;
+           });
+    cell->setAccessoryType(opensList ? TableViewCell::AccessoryType::DisclosureIndicator
+                                     : TableViewCell::AccessoryType::None);
     return cell;
 }
 
@@ -279,44 +327,69 @@ void SystemSettingsController::didSelectRow(TableView& table, const IndexPath& i
 
 void SystemSettingsController::selectMenuRow(int row)
 {
-    const QString title = m_dataArray.value(row);
-    if (title == QStringLiteral("功能设置")) {
-        loadFunctionSettings();
-    } else if (title == QStringLiteral("数据清除")) {
-        switchSimpleListSettings(kClearData);
-    } else if (title == QStringLiteral("自选股设置")) {
-        TradeDataEngine* trade = TradeDataEngine::Instance();
-        QString mobile;
-        QString password;
-        if (trade->entrustIndex >= 0 && trade->entrustIndex < trade->MobileAccountArray.size()) {
-            const MobileAccountList& user = trade->MobileAccountArray.at(trade->entrustIndex);
-            mobile = QString::fromUtf8(user.mobile.toUtf8().left(kSscMobileBytes));
-            password = QString::fromUtf8(user.password.toUtf8().left(kSscMobileBytes));
-        }
-        if (!mobile.isEmpty() && !password.isEmpty()) {
-            if (StockListViewController::tradeSynchronisationOpener())
-                StockListViewController::tradeSynchronisationOpener()(0);
-            else
-                showNotAvailable(QStringLiteral("trading self-selected synchronisation"));
-            return;
-        }
-        account::showAlert(QStringLiteral("提示"), QStringLiteral("您还没有完成手机注册, 请注册完成后再使用！"),
-                           QStringLiteral("确定"));
-    } else if (title == QStringLiteral("风险提示")) {
-        showRiskNotice();
-    } else if (title == QStringLiteral("服务器选择")) {
+    if (row >= 0 && row < m_rows.size())
+        runRow(m_rows.at(row));
+}
+
+void SystemSettingsController::runRow(Row id)
+{
+    switch (id) {
+    case Row::FunctionSettings: loadFunctionSettings(); break;
+    case Row::DataClearing: switchSimpleListSettings(kClearData); break;
+    case Row::SelfSelSettings: openTradeSelfSync(); break;
+    case Row::Version: break;
+    case Row::RiskNotice: showRiskNotice(); break;
+    case Row::ServerChoice:
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(new SelectHost(), true);
-    } else if (title == QStringLiteral("联系我们")) {
-        FunctionRouter::Instance().jumpToBrowser(*this, 13);
-    } else if (title == QStringLiteral("账号管理")) {
-        loadAccountManagement();
-    } else if (title == QStringLiteral("推荐反馈")) {
-        loadRecommandSettings();
-    } else if (title == QStringLiteral("操作指引")) {
-        FunctionRouter::Instance().showClassicCaseView(*this, false, 0);
+        break;
+    case Row::ContactUs: FunctionRouter::Instance().jumpToBrowser(*this, 13); break;
+    case Row::Guide: FunctionRouter::Instance().showClassicCaseView(*this, false, 0); break;
+    case Row::RefreshRate:
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(new RefreshRateSettings(), true);
+        break;
+    case Row::F10Info: switchSimpleListSettings(kF10Info); break;
+    case Row::RealInfo: switchSimpleListSettings(kRealInfo); break;
+    case Row::AutoLock: switchSimpleListSettings(kAutoLock); break;
+    case Row::PoolSms: switchMultipleListSettings(kPoolSms); break;
+    case Row::PoolPopup: switchMultipleListSettings(kPoolPopup); break;
+    case Row::SyncMerge:
+    case Row::SyncUpload:
+    case Row::SyncDownload: startSelfSync(id); break;
+    case Row::AccountInfo:
+    case Row::Login:
+    case Row::Register:
+    case Row::ChangePassword:
+    case Row::Recharge:
+    case Row::BindPhone:
+    case Row::Broker: runAccountRow(id); break;
+    case Row::Recommend: FunctionRouter::Instance().jumpToRecommand(*this); break;
+    case Row::Rate: showNotAvailable(QStringLiteral("store review")); break;  // no application store on the desktop
+    case Row::Feedback: FunctionRouter::Instance().jumpToBrowser(*this, 11); break;
+    case Row::Featured: FunctionRouter::Instance().jumpToBrowser(*this, 12); break;
     }
-    // The version row does nothing.
+}
+
+void SystemSettingsController::openTradeSelfSync()
+{
+    TradeDataEngine* trade = TradeDataEngine::Instance();
+    QString mobile;
+    QString password;
+    if (trade->entrustIndex >= 0 && trade->entrustIndex < trade->MobileAccountArray.size()) {
+        const MobileAccountList& user = trade->MobileAccountArray.at(trade->entrustIndex);
+        mobile = QString::fromUtf8(user.mobile.toUtf8().left(kSscMobileBytes));
+        password = QString::fromUtf8(user.password.toUtf8().left(kSscMobileBytes));
+    }
+    if (!mobile.isEmpty() && !password.isEmpty()) {
+        if (StockListViewController::tradeSynchronisationOpener())
+            StockListViewController::tradeSynchronisationOpener()(0);
+        else
+            showNotAvailable(QStringLiteral("trading self-selected synchronisation"));
+        return;
+    }
+    account::showAlert(QStringLiteral("提示"), QStringLiteral("您还没有完成手机注册, 请注册完成后再使用！"),
+                       QStringLiteral("确定"));
 }
 
 // ----- sub-lists
@@ -340,29 +413,18 @@ void SystemSettingsController::pushSubList(int kind, const QString& title)
     list->setDetailLabelInformation(true);
     list->setUITableCellAccessoryType(1);
     list->attach(this);
-    const auto add = [list](const auto& rows, int count) {
-        for (int i = 0; i < count; ++i)
-            list->addTableItem(QString::fromUtf16(rows[i].subject), QString::fromUtf16(rows[i].detail));
-    };
-    switch (kind) {
-    case kFunctionSettings: {
-        const int count = int(std::size(kSscFunctionRows))
-            - (sscEngine()->dicStockPoolList.isEmpty() ? kSscPoolRows : 0);
-        add(kSscFunctionRows, count);
-        break;
-    }
-    case kSelfSelStockSettings: add(kSscSelfSelRows, int(std::size(kSscSelfSelRows))); break;
-    case kAccountManagement: add(kSscAccountRows, int(std::size(kSscAccountRows))); break;
-    case kRecommandSettings: add(kSscRecommandRows, int(std::size(kSscRecommandRows))); break;
-    default: break;
-    }
+    std::span<const SscRow> rows = sscSubListRows(kind);
+    if (kind == kFunctionSettings && sscEngine()->dicStockPoolList.isEmpty())
+        rows = rows.first(rows.size() - kSscPoolRows);
+    for (const SscRow& row : rows)
+        list->addTableItem(QString::fromUtf16(row.subject), QString::fromUtf16(row.detail));
     list->flush();
     navigation->pushViewController(list, true);
 }
 
 void SystemSettingsController::loadFunctionSettings()
 {
-    pushSubList(kFunctionSettings, QStringLiteral("功能设置"));
+    pushSubList(kFunctionSettings, sscRowTitle(Row::FunctionSettings));
 }
 
 void SystemSettingsController::loadAccountManagement()
@@ -372,43 +434,12 @@ void SystemSettingsController::loadAccountManagement()
 
 void SystemSettingsController::loadSelfSelStock()
 {
-    pushSubList(kSelfSelStockSettings, QStringLiteral("自选股设置"));
+    pushSubList(kSelfSelStockSettings, sscRowTitle(Row::SelfSelSettings));
 }
 
 void SystemSettingsController::loadRecommandSettings()
 {
     pushSubList(kRecommandSettings, QStringLiteral("推荐反馈"));
-}
-
-void SystemSettingsController::functionSettingsClickAction(const QString& title)
-{
-    if (title == QStringLiteral("刷新频率")) {
-        if (NavigationController* navigation = navigationController())
-            navigation->pushViewController(new RefreshRateSettings(), true);
-    } else if (title == QStringLiteral("自选股同步") || title == QStringLiteral("自选股上传")
-               || title == QStringLiteral("自选股下载")) {
-        startSelfSync(title);
-    } else if (title == QStringLiteral("默认开机页设置")) {
-        switchSimpleListSettings(kHomePage);
-    } else if (title == QStringLiteral("F10信息设置")) {
-        switchSimpleListSettings(kF10Info);
-    } else if (title == QStringLiteral("实时解盘弹出设置")) {
-        switchSimpleListSettings(kRealInfo);
-    } else if (title == QStringLiteral("自动锁屏设置")) {
-        switchSimpleListSettings(kAutoLock);
-    } else if (title == QStringLiteral("锐拓短信预警设置")) {
-        switchMultipleListSettings(kPoolSms);
-    } else if (title == QStringLiteral("锐拓股池弹出设置")) {
-        switchMultipleListSettings(kPoolPopup);
-    } else if (title == QStringLiteral("数据清除")) {
-        switchSimpleListSettings(kClearData);
-    }
-    // "K线指标设置" does nothing.
-}
-
-void SystemSettingsController::selfSelStockSettingsClickAction(const QString& title)
-{
-    startSelfSync(title);
 }
 
 bool SystemSettingsController::isLoggedIn()
@@ -439,10 +470,11 @@ void SystemSettingsController::openBrowser(const QString& title, const QUrl& url
     manager->loadBrowserPage(url, title, QString());
 }
 
-void SystemSettingsController::accountManagementClickAction(const QString& title)
+void SystemSettingsController::runAccountRow(Row id)
 {
     DataEngine* engine = sscEngine();
-    if (title == QStringLiteral("账户信息")) {
+    const QString title = sscRowTitle(id);
+    if (id == Row::AccountInfo) {
         if (ViewController* page = ScreenRegistry::create(ScreenClass::AccountInfoController)) {
             if (NavigationController* navigation = navigationController())
                 navigation->pushViewController(page, true);
@@ -451,7 +483,7 @@ void SystemSettingsController::accountManagementClickAction(const QString& title
         } else {
             showNotAvailable(title);
         }
-    } else if (title == QStringLiteral("用户登录")) {
+    } else if (id == Row::Login) {
         if (sscHasText(engine->reg_username) || sscHasText(engine->reg_userpws)) {
             auto* alert = new AlertView(QStringLiteral("提示"),
                                         QStringLiteral("亲爱的用户，已保存的账户信息将被清除，您确定要重新登录吗？"), this,
@@ -461,13 +493,13 @@ void SystemSettingsController::accountManagementClickAction(const QString& title
         } else {
             goToLogin();
         }
-    } else if (title == QStringLiteral("用户注册")) {
-        openBrowser(QStringLiteral("用户注册"), account::registrationPageUrl());
-    } else if (title == QStringLiteral("修改密码")) {
-        openBrowser(QStringLiteral("修改密码"),
+    } else if (id == Row::Register) {
+        openBrowser(title, account::registrationPageUrl());
+    } else if (id == Row::ChangePassword) {
+        openBrowser(title,
                     UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kCommunityWebURLKey),
                                           {QStringLiteral("market"), QStringLiteral("changepwd")}));
-    } else if (title == QStringLiteral("账户充值")) {
+    } else if (id == Row::Recharge) {
         if (!isLoggedIn()) {
             goToLogin();
             return;
@@ -478,7 +510,7 @@ void SystemSettingsController::accountManagementClickAction(const QString& title
         openBrowser(QStringLiteral("充值"),
                     UrlPolicy::appendPath(UrlPolicy::configuredSite(UrlPolicy::kPaymentWebURLKey),
                                           {QStringLiteral("mpayx.jsp")}, query));
-    } else if (title == QStringLiteral("绑定手机号")) {
+    } else if (id == Row::BindPhone) {
         if (!isLoggedIn()) {
             auto* alert = new AlertView(QStringLiteral("系统提示"), QStringLiteral("此功能需要用户登录才可使用"), this,
                                         QStringLiteral("确定"), {QStringLiteral("取消")});
@@ -496,21 +528,9 @@ void SystemSettingsController::accountManagementClickAction(const QString& title
         } else {
             FunctionRouter::Instance().jumpToBindPhoneNo(*this);
         }
-    } else if (title == QStringLiteral("券商选择")) {
-        WTViewControllerMgr::Instance()->switchCurView(8, QVariant(1));
+    } else if (id == Row::Broker) {
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kBrokerList, QVariant(1));
     }
-}
-
-void SystemSettingsController::recommandSettingsClickAction(const QString& title)
-{
-    if (title == QStringLiteral("推荐好友"))
-        FunctionRouter::Instance().jumpToRecommand(*this);
-    else if (title == QStringLiteral("我要评分"))
-        showNotAvailable(QStringLiteral("store review"));  // no application store on the desktop
-    else if (title == QStringLiteral("意见反馈"))
-        FunctionRouter::Instance().jumpToBrowser(*this, 11);
-    else if (title == QStringLiteral("精品推荐"))
-        FunctionRouter::Instance().jumpToBrowser(*this, 12);
 }
 
 // ----- the risk notice
@@ -540,7 +560,7 @@ void SystemSettingsController::responseUITextInfo(int kind)
 
 // ----- the self-selected list by user name
 
-void SystemSettingsController::startSelfSync(const QString& title)
+void SystemSettingsController::startSelfSync(Row id)
 {
     DataEngine* engine = sscEngine();
     if (!isLoggedIn()) {
@@ -549,17 +569,17 @@ void SystemSettingsController::startSelfSync(const QString& title)
         return;
     }
     int requestType = 0;
-    if (title == QStringLiteral("自选股同步")) {
+    if (id == Row::SyncMerge) {
         m_syncType = kSyncMerge;
         requestType = 2;
-    } else if (title == QStringLiteral("自选股上传")) {
+    } else if (id == Row::SyncUpload) {
         m_syncType = kSyncUpload;
         requestType = 1;
     } else {
         m_syncType = kSyncDownload;
         requestType = 0;
     }
-    setAlertSyncSelf(title, QStringLiteral("正在处理,请稍后..."));
+    setAlertSyncSelf(sscRowTitle(id), QStringLiteral("正在处理,请稍后..."));
     // The password goes into the request only; it is never logged.
     engine->requestSelStockByUserName(requestType, QString::fromUtf8(engine->reg_username),
                                       QString::fromUtf8(engine->reg_userpws));
@@ -710,21 +730,10 @@ void SystemSettingsController::onClicked(UITableViewBaseController* controller, 
     DataEngine* engine = sscEngine();
     const int type = controller->viewType().toInt();
     const int row = selidx.row;
-    switch (type) {
-    case kAccountManagement:
-        accountManagementClickAction(controller->getitemTitle(row));
+    if (const std::span<const SscRow> rows = sscSubListRows(type); !rows.empty()) {
+        if (row >= 0 && row < controller->itemCount() && row < int(rows.size()))
+            runRow(rows[row].id);
         return;
-    case kFunctionSettings:
-        functionSettingsClickAction(controller->getitemTitle(row));
-        return;
-    case kSelfSelStockSettings:
-        selfSelStockSettingsClickAction(controller->getitemTitle(row));
-        return;
-    case kRecommandSettings:
-        recommandSettingsClickAction(controller->getitemTitle(row));
-        return;
-    default:
-        break;
     }
     if (type == kPoolPopup || type == kPoolSms) {
         auto* list = dynamic_cast<MultipleListTableViewC*>(controller);

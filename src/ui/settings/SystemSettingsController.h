@@ -61,6 +61,42 @@ public:
     static constexpr int kRealInfo = 5;
     static constexpr int kAutoLock = 6;
     static constexpr int kClearData = 7;
+    // What a tap on a row of the menu or of a sub-list does.
+    enum class Row {
+        // the menu
+        FunctionSettings,
+        DataClearing,
+        SelfSelSettings,
+        Version,
+        RiskNotice,
+        ServerChoice,
+        ContactUs,
+        Guide,
+        // function settings
+        RefreshRate,
+        F10Info,
+        RealInfo,
+        AutoLock,
+        PoolSms,
+        PoolPopup,
+        // self-selected list settings
+        SyncMerge,
+        SyncUpload,
+        SyncDownload,
+        // account management
+        AccountInfo,
+        Login,
+        Register,
+        ChangePassword,
+        Recharge,
+        BindPhone,
+        Broker,
+        // recommendation
+        Recommend,
+        Rate,
+        Feedback,
+        Featured,
+    };
     // Self-selected list operations (syncType).
     static constexpr int kSyncNone = -1;
     static constexpr int kSyncUpload = 1;
@@ -90,10 +126,7 @@ public:
 
     // ----- rows
     void selectMenuRow(int row);
-    void functionSettingsClickAction(const QString& title);
-    void accountManagementClickAction(const QString& title);
-    void selfSelStockSettingsClickAction(const QString& title);
-    void recommandSettingsClickAction(const QString& title);
+    void runRow(Row id);
     // The sub-lists (pushed new).
     void loadFunctionSettings();
     void loadAccountManagement();
@@ -137,7 +170,11 @@ public:
 private:
     void pushSubList(int kind, const QString& title);
     void showRiskNotice();
-    void startSelfSync(const QString& title);
+    // The trading side's synchronisation, or the note that it needs a
+    // registered mobile user.
+    void openTradeSelfSync();
+    void startSelfSync(Row id);
+    void runAccountRow(Row id);
     void goToLogin();
     void openBrowser(const QString& title, const QUrl& url);
     void forgetMarketUser();
@@ -149,7 +186,7 @@ private:
     [[nodiscard]] static bool isLoggedIn();
 
     QStringList m_dataArray;
-    QList<int> m_dataTypeArray;
+    QList<Row> m_rows;  // the menu's rows, by position
     QPointer<TableView> m_table;
     int m_syncType = kSyncNone;
     ProcessingPrompt m_syncPrompt;

@@ -15,6 +15,7 @@
 // only.
 
 #include "ui/shell/ITradingEntry.h"
+#include "ui/shell/TradeSlots.h"
 
 #include <QtCore/QPointer>
 
@@ -33,8 +34,8 @@ public:
     static constexpr int kMarginMenu = 28;
     static constexpr int kCallCenter = 60;
     static constexpr int kStockOptionMenu = 124;
-    static constexpr int kQuickOrderForm = 20;
-    static constexpr int kQuickCollateralForm = 29;
+    static constexpr int kQuickOrderForm = tradeslot::kStockOrder;
+    static constexpr int kQuickCollateralForm = tradeslot::kCollateralOrder;
 
     void enterTradeByCurrentMode(ViewBaseController& from) override;
     // msgASTOCK: stock trading; msgMARGIN: margin; the option entry's own

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/TradeUiLog.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
@@ -26,23 +27,23 @@ std::unique_ptr<WTViewControllerMgr>& instanceSlot()
 }
 
 // The slot of each screen the commands name.
-constexpr int kBankTransferMenu = 1;
-constexpr int kTradeLoginSlot = 2;
-constexpr int kMobileVerifedSlot = 3;
-constexpr int kMobileLoginSlot = 4;
-constexpr int kDHVerifedSlot = 9;
-constexpr int kCCVerifedSlot = 10;
-constexpr int kQueryHostSlot = 13;
-constexpr int kDepartmentsSlot = 19;
-constexpr int kEntrustBuySlot = 20;
-constexpr int kNewTradeLoginSlot = 21;
-constexpr int kConfirmEntrustSlot = 27;
-constexpr int kMarginMenuSlot = 28;
-constexpr int kMarginTradingSlot = 29;
-constexpr int kMoneyCenterSlot = 43;
-constexpr int kMarketInquirySlot = 82;
-constexpr int kFundMenuSlot = 84;
-constexpr int kStockOptionMenuSlot = 124;
+constexpr int kBankTransferMenu = tradeslot::kTransferMenu;
+constexpr int kTradeLoginSlot = tradeslot::kTradeLogin;
+constexpr int kMobileVerifedSlot = tradeslot::kMobileVerifed;
+constexpr int kMobileLoginSlot = tradeslot::kMobileLogin;
+constexpr int kDHVerifedSlot = tradeslot::kMobileVerification;
+constexpr int kCCVerifedSlot = tradeslot::kCCVerifed;
+constexpr int kQueryHostSlot = tradeslot::kQueryHost;
+constexpr int kDepartmentsSlot = tradeslot::kDepartments;
+constexpr int kEntrustBuySlot = tradeslot::kStockOrder;
+constexpr int kNewTradeLoginSlot = tradeslot::kNewTradeLogin;
+constexpr int kConfirmEntrustSlot = tradeslot::kConfirmEntrust;
+constexpr int kMarginMenuSlot = tradeslot::kMarginMenu;
+constexpr int kMarginTradingSlot = tradeslot::kCollateralOrder;
+constexpr int kMoneyCenterSlot = tradeslot::kMoneyCenterMenu;
+constexpr int kMarketInquirySlot = tradeslot::kMarketInquiryMenu;
+constexpr int kFundMenuSlot = tradeslot::kFundMenu;
+constexpr int kStockOptionMenuSlot = tradeslot::kStockOptionMenu;
 
 bool present(const QVariant& arg)
 {
@@ -157,7 +158,7 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
     void (WTViewControllerMgr::*handler)() = nullptr;
     double delay = kCommandDelay;
     switch (command) {
-    case 19: handler = &WTViewControllerMgr::performDepartments; break;
+    case tradeslot::kDepartments: handler = &WTViewControllerMgr::performDepartments; break;
     case kModeMenuCommand:
         handler = &WTViewControllerMgr::performDismiss;
         delay = kModeMenuDelay;
@@ -167,16 +168,16 @@ bool WTViewControllerMgr::scheduleDelayed(int command)
     case 600: handler = &WTViewControllerMgr::performBargainTableH; break;
     case 700: handler = &WTViewControllerMgr::performPassword; break;
     case kMarketHomeCommand: handler = &WTViewControllerMgr::performMainmenu; break;
-    case 900: handler = &WTViewControllerMgr::performTransfermenu; break;
+    case kTransferMenuCommand: handler = &WTViewControllerMgr::performTransfermenu; break;
     case 1000: handler = &WTViewControllerMgr::performAccountmenu; break;
-    case 1100: handler = &WTViewControllerMgr::performFundmenu; break;
+    case kFundMenuCommand: handler = &WTViewControllerMgr::performFundmenu; break;
     case 1200: handler = &WTViewControllerMgr::performMobilelogin; break;
     case 1300: handler = &WTViewControllerMgr::performIFundMenu; break;
     case 1400: handler = &WTViewControllerMgr::performAllInitverifed; break;
-    case 1500: handler = &WTViewControllerMgr::performAllMobileverifed; break;
-    case 1600: handler = &WTViewControllerMgr::performAllMobilelogin; break;
-    case 1700: handler = &WTViewControllerMgr::performAllDHverifed; break;
-    case 1800: handler = &WTViewControllerMgr::performAllCCverifed; break;
+    case kMobileVerifyCommand: handler = &WTViewControllerMgr::performAllMobileverifed; break;
+    case kMobileRegistrationCommand: handler = &WTViewControllerMgr::performAllMobilelogin; break;
+    case kDHVerifyCommand: handler = &WTViewControllerMgr::performAllDHverifed; break;
+    case kCCVerifyCommand: handler = &WTViewControllerMgr::performAllCCverifed; break;
     case 2100: handler = &WTViewControllerMgr::performTransferBank; break;
     case 2200: handler = &WTViewControllerMgr::performLogin; break;
     case 2300: handler = &WTViewControllerMgr::performFund; break;
@@ -214,11 +215,11 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
             set(*presets);
     };
     switch (command) {
-    case 6:
+    case tradeslot::kSynchCodes:
         preset([&](WTScreenPresets& p) { p.setSelectRow(arg.toInt()); });
         push(command);
         return true;
-    case 8: {
+    case tradeslot::kBrokerList: {
         preset([&](WTScreenPresets& p) { p.setListType(arg); });
         const int how = present(arg) ? arg.toInt() : 0;
         if (how == 0)
@@ -227,12 +228,33 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
             push(command, true);
         return true;
     }
-    case 11: case 13: case 16: case 20: case 26: case 27: case 49: case 51: case 88: case 96: case 98:
-    case 101: case 105: case 119: case 120: case 121:
+    case tradeslot::kBankTransfer:
+    case tradeslot::kQueryHost:
+    case tradeslot::kHistoryHost:
+    case tradeslot::kStockOrder:
+    case tradeslot::kIntentionOrder:
+    case tradeslot::kConfirmEntrust:
+    case tradeslot::kPriceRepurchaseList:
+    case tradeslot::kBackPurchase:
+    case tradeslot::kFundsPass:
+    case tradeslot::kDebtContracts:
+    case tradeslot::kLiabilitySummary:
+    case tradeslot::kFundMergeSplit:
+    case tradeslot::kETFOrder:
+    case tradeslot::kNeeqOrder:
+    case tradeslot::kNeeqDealConfirm:
+    case tradeslot::kNeeqMutualReport:
         preset([&](WTScreenPresets& p) { p.setListType(arg); });
         push(command);
         return true;
-    case 29: case 30: case 33: case 35: case 38: case 40: case 42: case 44:
+    case tradeslot::kCollateralOrder:
+    case tradeslot::kCreditOrder:
+    case tradeslot::kMarginQueries:
+    case tradeslot::kMarginHistory:
+    case tradeslot::kMarginSources:
+    case tradeslot::kMarginBankTransfer:
+    case tradeslot::kCollateralEntrust:
+    case tradeslot::kFundQueries:
         if (!present(arg))
             return true;
         preset([&](WTScreenPresets& p) { p.setListType(arg); });
@@ -242,7 +264,7 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
         popToRootView();
         push(command);
         return true;
-    case 31:
+    case tradeslot::kCashRepay:
         if (present(arg)) {
             const QVariantMap values = arg.toMap();
             if (!values.isEmpty() && presets) {
@@ -253,15 +275,18 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
         }
         push(command);
         return true;
-    case 50: case 56:
+    case tradeslot::kPriceRepurchase:
+    case tradeslot::kReservedAmountChange:
         preset([&](WTScreenPresets& p) { p.setIndexSelectedRow(arg); });
         push(command);
         return true;
-    case 52: case 54: case 55:
+    case tradeslot::kAgreementSignList:
+    case tradeslot::kProductContractSign:
+    case tradeslot::kAgreementSign:
         preset([&](WTScreenPresets& p) { p.setSelectRow(arg); });
         push(command);
         return true;
-    case 108:
+    case tradeslot::kSignStatus:
         if (presets && present(arg)) {
             const QVariantMap values = arg.toMap();
             presets->setStr1925(values.value(QStringLiteral("1925")).toString());
@@ -269,7 +294,7 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
         }
         push(command);
         return true;
-    case 62:
+    case tradeslot::kChatSeatList:
         if (NavigationController* navigation = WTNavigation::navigationController()) {
             const QList<ViewController*> stack = navigation->viewControllers();
             if (stack.size() >= 2)
@@ -277,25 +302,31 @@ bool WTViewControllerMgr::runSlotRule(int command, const QVariant& arg)
         }
         push(command);
         return true;
-    case 72: case 86: case 87:
+    case tradeslot::kMoneyFundSubscribe:
+    case tradeslot::kBoardOpening:
+    case tradeslot::kAccountChoose:
         preset([&](WTScreenPresets& p) { p.setViewtype(arg); });
         push(command);
         return true;
-    case 83:
+    case tradeslot::kTransferInquiry:
         if (presets)
             presets->setCode(arg);
         push(command);
         return true;
-    case 92: case 125: case 128: case 129:
+    case tradeslot::kCollateralLogin:
+    case tradeslot::kOptionOrder:
+    case tradeslot::kSecuritiesLock:
+    case tradeslot::kOptionFind:
         preset([&](WTScreenPresets& p) { p.setViewType(arg); });
         push(command);
         return true;
-    case 111: case 113:
+    case tradeslot::kNewShare:
+    case tradeslot::kMarginMoneyCenter:
         if (presets)
             presets->setListType(arg);
         push(command);
         return true;
-    case 139:
+    case tradeslot::kHKConnectOrder:
         if (presets) {
             if (present(arg))
                 presets->setListType(arg);
@@ -420,7 +451,7 @@ void WTViewControllerMgr::performDismiss()
     keepRoot();
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->IS_ASTOCK)
-        push(0);
+        push(tradeslot::kTradeMenu);
     else if (engine->IS_MARGIN)
         push(kMarginMenuSlot);
     else if (engine->IS_MONEY)

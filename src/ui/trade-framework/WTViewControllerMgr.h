@@ -46,6 +46,12 @@ public:
     static constexpr int kModeMenuCommand = 300;
     static constexpr int kLoginCommand = 500;
     static constexpr int kMarketHomeCommand = 800;
+    static constexpr int kTransferMenuCommand = 900;
+    static constexpr int kFundMenuCommand = 1100;
+    static constexpr int kMobileVerifyCommand = 1500;
+    static constexpr int kMobileRegistrationCommand = 1600;
+    static constexpr int kDHVerifyCommand = 1700;
+    static constexpr int kCCVerifyCommand = 1800;
     static constexpr int kIdleTimeoutCommand = 2000;
     static constexpr int kRootCommand = 10000;
     // Delays (s).

@@ -25,13 +25,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/PickerView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
 
 struct ListNormal;
 
 class AIPOpen : public FundForm, public ActionSheetDelegate, public PickerViewDataSource, public PickerViewDelegate {
 public:
-    static constexpr int kSlot = 104;
+    static constexpr int kSlot = tradeslot::kAIPOpen;
 
     // The wheels: the list of a field or a date.
     enum class Wheel { Company = 0, FundName = 1, Mode = 2, StartDate = 3, EndDate = 4 };

@@ -28,6 +28,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
 
 
@@ -93,19 +94,19 @@ private:
 
 class IFundEntrustRG : public ListedFundForm {
 public:
-    static constexpr int kSlot = 76;
+    static constexpr int kSlot = tradeslot::kListedFundSubscribe;
     IFundEntrustRG() : ListedFundForm(0) {}
 };
 
 class IFundEntrustSG : public ListedFundForm {
 public:
-    static constexpr int kSlot = 77;
+    static constexpr int kSlot = tradeslot::kListedFundPurchase;
     IFundEntrustSG() : ListedFundForm(1) {}
 };
 
 class IFundAtone : public ListedFundForm {
 public:
-    static constexpr int kSlot = 78;
+    static constexpr int kSlot = tradeslot::kListedFundRedeem;
     IFundAtone() : ListedFundForm(2) {}
 };
 
@@ -149,7 +150,7 @@ private:
 
 class IHBFundEntrustRG : public MoneyFundForm {
 public:
-    static constexpr int kSlot = 72;
+    static constexpr int kSlot = tradeslot::kMoneyFundSubscribe;
 
     IHBFundEntrustRG();
     void setViewtype(const QVariant& type) override { m_viewtype = type; }
@@ -165,7 +166,7 @@ private:
 
 class IHBFundEntrustSH : public MoneyFundForm {
 public:
-    static constexpr int kSlot = 73;
+    static constexpr int kSlot = tradeslot::kMoneyFundRedeem;
 
     IHBFundEntrustSH();
 
@@ -175,7 +176,7 @@ protected:
 
 class EtfFundAtone : public AccountFundForm {
 public:
-    static constexpr int kSlot = 105;
+    static constexpr int kSlot = tradeslot::kETFOrder;
 
     EtfFundAtone();
 
@@ -219,7 +220,7 @@ private:
 
 class FundMergedSplits : public FundForm {
 public:
-    static constexpr int kSlot = 101;
+    static constexpr int kSlot = tradeslot::kFundMergeSplit;
 
     FundMergedSplits();
 

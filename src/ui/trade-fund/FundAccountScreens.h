@@ -19,6 +19,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundMenus.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/trade-fund/FundForm.h"
@@ -37,7 +38,7 @@ struct FundCompanyChoice {
 
 class FundCompanyTable : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 58;
+    static constexpr int kSlot = tradeslot::kFundCompanies;
 
     FundCompanyTable();
 
@@ -60,7 +61,7 @@ private:
 
 class FundOpenForm : public FundForm {
 public:
-    static constexpr int kSlot = 59;
+    static constexpr int kSlot = tradeslot::kFundOpen;
 
     FundOpenForm();
 

@@ -17,7 +17,7 @@
 namespace {
 
 // The command that shows the open-end fund menu over the first two screens.
-constexpr int kFundMenuCommand = 1100;
+constexpr int kFundMenuCommand = WTViewControllerMgr::kFundMenuCommand;
 
 } // namespace
 

@@ -21,16 +21,16 @@ namespace {
 
 using namespace tradeslot;
 
-constexpr int kFundCompanySlot = 58;
-constexpr int kQuestionnaireSlot = 80;
+constexpr int kFundCompanySlot = tradeslot::kFundCompanies;
+constexpr int kQuestionnaireSlot = tradeslot::kQuestionnaire;
 
 // The labels of the open-end fund menu that open a screen directly.
 constexpr FundMenuRow kFundMenuRoutes[] = {
     {u"基金信息", kFundQueries, 0},
-    {u"基金赎回", 47},
-    {u"基金定时定额投资", 102},
-    {u"场内基金", 75},
-    {u"分红方式", 48},
+    {u"基金赎回", tradeslot::kFundRedeem},
+    {u"基金定时定额投资", tradeslot::kAIPMenu},
+    {u"场内基金", tradeslot::kListedFundMenu},
+    {u"分红方式", tradeslot::kFundDividend},
     {u"基金撤单", kFundQueries, 3},
     {u"委托查询", kFundQueries, 6},
     {u"历史成交", kFundQueries, 7},
@@ -38,34 +38,34 @@ constexpr FundMenuRow kFundMenuRoutes[] = {
     {u"短期理财产品份额", kFundQueries, 16},
     {u"基金账户", kFundQueries, 5},
     {u"基金账户查询", kFundQueries, 5},
-    {u"基金合并", 101, 71},
-    {u"基金拆分", 101, 70},
+    {u"基金合并", tradeslot::kFundMergeSplit, 71},
+    {u"基金拆分", tradeslot::kFundMergeSplit, 70},
 };
 
 constexpr FundMenuRow kIFundRoutes[] = {
-    {u"场内认购", 76},
-    {u"场内申购", 77},
-    {u"场内赎回", 78},
+    {u"场内认购", tradeslot::kListedFundSubscribe},
+    {u"场内申购", tradeslot::kListedFundPurchase},
+    {u"场内赎回", tradeslot::kListedFundRedeem},
 };
 
 constexpr FundMenuRow kHBFundRoutes[] = {
-    {u"货币基金申购", 72, 0},
-    {u"货币基金赎回", 73},
+    {u"货币基金申购", tradeslot::kMoneyFundSubscribe, 0},
+    {u"货币基金赎回", tradeslot::kMoneyFundRedeem},
     {u"当日委托查询", kQueryHost, 8},
     {u"历史委托查询", kFundQueries, 13},
     {u"撤单", kQueryHost, 9},
 };
 
 constexpr FundMenuRow kAIPRoutes[] = {
-    {u"基金定时定额登记", 104},
+    {u"基金定时定额登记", tradeslot::kAIPOpen},
     {u"基金定时定额取消", kQueryHost, 15},
     {u"基金定时定额查询", kQueryHost, 14},
 };
 
 constexpr FundMenuRow kETFRoutes[] = {
-    {u"ETF网上认购", 105, 0},
-    {u"ETF申购", 105, 1},
-    {u"ETF赎回", 105, 2},
+    {u"ETF网上认购", tradeslot::kETFOrder, 0},
+    {u"ETF申购", tradeslot::kETFOrder, 1},
+    {u"ETF赎回", tradeslot::kETFOrder, 2},
     {u"当日委托查询", kQueryHost, 13},
     {u"历史委托查询", kHistoryHost, 7},
 };
@@ -264,11 +264,11 @@ void FundMenu::FundMenuEnter(const QString& label)
 {
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (label == QStringLiteral("基金认购")) {
-        gate(45);
+        gate(tradeslot::kFundSubscribe);
     } else if (label == QStringLiteral("基金申购")) {
-        gate(46);
+        gate(tradeslot::kFundPurchase);
     } else if (label == QStringLiteral("基金转换")) {
-        gate(57);
+        gate(tradeslot::kFundTransfer);
     } else if (label == QStringLiteral("基金开户")) {
         if (variantOf(DataEngine::Instance()->flag, variantMapping()) == Variant::Agreement)
             startAlert();
@@ -427,7 +427,7 @@ void HBFundMenu::FundMenuEnter(const QString& label)
 {
     // The subscription entry of the layouts that list one.
     if (label == QStringLiteral("货币基金认购"))
-        openSlot(72, 1);
+        openSlot(tradeslot::kMoneyFundSubscribe, 1);
     else
         FundLabelMenu::FundMenuEnter(label);
 }

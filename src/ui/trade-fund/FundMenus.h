@@ -26,6 +26,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QPointer>
@@ -73,7 +74,7 @@ private:
 
 class FundMenu : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 84;
+    static constexpr int kSlot = tradeslot::kFundMenu;
 
     // The row sets: the standard one, the variants A to J and the
     // agreement variant (the standard rows, the agency agreement before
@@ -128,25 +129,25 @@ private:
 
 class IFundMenu : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 75;
+    static constexpr int kSlot = tradeslot::kListedFundMenu;
     IFundMenu();
 };
 
 class HBFundMenu : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 71;
+    static constexpr int kSlot = tradeslot::kMoneyFundMenu;
     HBFundMenu();
     void FundMenuEnter(const QString& label) override;
 };
 
 class AIPMenu : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 102;
+    static constexpr int kSlot = tradeslot::kAIPMenu;
     AIPMenu();
 };
 
 class ETFMenu : public FundLabelMenu {
 public:
-    static constexpr int kSlot = 103;
+    static constexpr int kSlot = tradeslot::kETFMenu;
     ETFMenu();
 };

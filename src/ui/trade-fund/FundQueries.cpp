@@ -65,7 +65,7 @@ constexpr int kFundListPageSize = 14;
 constexpr double kFundCancelSeconds = 15.0;
 // The unit of the typed columns' widths: the system font's size.
 constexpr int kFundListFontWidth = 17;
-constexpr int kRedemptionSlot = 47;
+constexpr int kRedemptionSlot = tradeslot::kFundRedeem;
 
 template <class Row>
 QList<const ListNormal*> fundRowsOf(const QList<Row>& rows)

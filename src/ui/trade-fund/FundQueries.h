@@ -42,6 +42,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
@@ -114,7 +115,7 @@ private:
 
 class FundQueriesCOntroller : public WTViewBaseController, public TextFieldDelegate, public ActionSheetDelegate {
 public:
-    static constexpr int kSlot = 44;
+    static constexpr int kSlot = tradeslot::kFundQueries;
 
     FundQueriesCOntroller();
     ~FundQueriesCOntroller() override;

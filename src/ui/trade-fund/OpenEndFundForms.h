@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include "platform/ui/ScrollView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
 
 
@@ -74,19 +75,19 @@ private:
 
 class FundEntrustRG : public FundEntrustForm {
 public:
-    static constexpr int kSlot = 45;
+    static constexpr int kSlot = tradeslot::kFundSubscribe;
     FundEntrustRG();
 };
 
 class FundEntrustSG : public FundEntrustForm {
 public:
-    static constexpr int kSlot = 46;
+    static constexpr int kSlot = tradeslot::kFundPurchase;
     FundEntrustSG();
 };
 
 class FundAtone : public FundForm {
 public:
-    static constexpr int kSlot = 47;
+    static constexpr int kSlot = tradeslot::kFundRedeem;
 
     FundAtone();
 
@@ -128,7 +129,7 @@ private:
 
 class FundTransfer : public FundForm {
 public:
-    static constexpr int kSlot = 57;
+    static constexpr int kSlot = tradeslot::kFundTransfer;
 
     FundTransfer();
 
@@ -176,7 +177,7 @@ private:
 
 class FundDividend : public FundForm {
 public:
-    static constexpr int kSlot = 48;
+    static constexpr int kSlot = tradeslot::kFundDividend;
 
     FundDividend();
 

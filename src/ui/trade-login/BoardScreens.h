@@ -13,6 +13,7 @@
 // The board selector 1820 is the view type as text. Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
@@ -20,7 +21,7 @@
 
 class OpenDelistingViewControllrt : public MenuTableController, public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 86;
+    static constexpr int kSlot = tradeslot::kBoardOpening;
 
     OpenDelistingViewControllrt();
 
@@ -44,7 +45,7 @@ private:
 
 class WTAccountChooseViewController : public MenuTableController {
 public:
-    static constexpr int kSlot = 87;
+    static constexpr int kSlot = tradeslot::kAccountChoose;
 
     WTAccountChooseViewController();
 

@@ -5,6 +5,7 @@
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/WTAccountManager.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/NewTradeLogin.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kDepartSlot = 91;
+constexpr int kDepartSlot = tradeslot::kDepartList;
 
 QByteArray mobileOfUser()
 {
@@ -242,7 +243,7 @@ void OtherController::loadView()
 void OtherController::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
-    static constexpr int kTargets[] = {17, 74, 88};
+    static constexpr int kTargets[] = {tradeslot::kProtector, tradeslot::kAccountPass, tradeslot::kFundsPass};
     if (indexPath.row < 0 || indexPath.row >= 3)
         return;
     WTViewControllerMgr::Instance()->switchCurView(kTargets[indexPath.row], indexPath.row == 2 ? QVariant(0) : QVariant());
@@ -266,7 +267,7 @@ void XMChangeController::didSelectRow(TableView& table, const IndexPath& indexPa
 {
     Q_UNUSED(table);
     if (indexPath.row == 0)
-        WTViewControllerMgr::Instance()->switchCurView(88, 1);
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kFundsPass, 1);
     else if (indexPath.row == 1)
-        WTViewControllerMgr::Instance()->switchCurView(4);
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMobileLogin);
 }

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QStringList>
@@ -82,7 +83,7 @@ public:
 // (4), which has a new one sent.
 class XMChangeController : public MenuTableController {
 public:
-    static constexpr int kSlot = 106;
+    static constexpr int kSlot = tradeslot::kXMChange;
 
     XMChangeController();
     void loadView() override;

@@ -17,6 +17,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 #include "trade/core/WTAccountManager.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTChatLogin.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kLoginRequest = 11100;
 constexpr int kLoginReply = 11101;
-constexpr int kRegionSlot = 90;
+constexpr int kRegionSlot = tradeslot::kRegionList;
 constexpr qreal kRowHeight = 34;
 constexpr qreal kRowGap = 10;
 constexpr qreal kLabelWidth = 76;

@@ -36,6 +36,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
@@ -47,7 +48,7 @@ class Timer;
 
 class NewTradeLogin : public WTViewBaseController, public DropDownOperation, public LOGINDropDownListDelegate {
 public:
-    static constexpr int kSlot = 21;
+    static constexpr int kSlot = tradeslot::kNewTradeLogin;
     static const QString kFixedBranchName;  // "证券交易中心"
 
     NewTradeLogin();

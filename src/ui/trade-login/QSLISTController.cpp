@@ -3,6 +3,7 @@
 #include "market/engine/DataEngine.h"
 #include "trade/core/MobileAccountList.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/HasMobileLogin.h"
 #include "ui/trade-login/TradeLoginSupport.h"
@@ -129,17 +130,17 @@ void QSLISTController::JudgeMethod()
     if (user.mobile.isEmpty()) {
         const QString route = propertyValue(broker, QStringLiteral("4"));
         if (route == QLatin1String("1"))
-            mgr->switchCurView(4);
+            mgr->switchCurView(tradeslot::kMobileLogin);
         else if (route == QLatin1String("2"))
-            mgr->switchCurView(1500);
+            mgr->switchCurView(WTViewControllerMgr::kMobileVerifyCommand);
         else if (route == QLatin1String("3"))
-            mgr->switchCurView(1700);
+            mgr->switchCurView(WTViewControllerMgr::kDHVerifyCommand);
         else if (route == QLatin1String("4"))
-            mgr->switchCurView(1800);
+            mgr->switchCurView(WTViewControllerMgr::kCCVerifyCommand);
         return;
     }
     if (user.password.isEmpty()) {
-        mgr->switchCurView(4);
+        mgr->switchCurView(tradeslot::kMobileLogin);
         return;
     }
     HasMobileLogin::Instance()->SendD();

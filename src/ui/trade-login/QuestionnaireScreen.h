@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
 #include <QtCore/QList>
@@ -17,7 +18,7 @@
 
 class drawtextViewController : public WTViewBaseController {
 public:
-    static constexpr int kSlot = 80;
+    static constexpr int kSlot = tradeslot::kQuestionnaire;
 
     drawtextViewController();
 

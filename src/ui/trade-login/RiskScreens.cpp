@@ -4,6 +4,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr int kQuestionnaireReply = 12185;
 constexpr int kRiskInfoReply = 12283;
 constexpr int kPermissionsReply = 12475;
-constexpr int kQuestionnaireSlot = 80;
-constexpr int kSignStatusSlot = 108;
+constexpr int kQuestionnaireSlot = tradeslot::kQuestionnaire;
+constexpr int kSignStatusSlot = tradeslot::kSignStatus;
 
 } // namespace
 

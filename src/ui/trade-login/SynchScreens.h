@@ -17,6 +17,7 @@
 #include "platform/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 
 #include <QtCore/QPointer>
@@ -62,7 +63,7 @@ private:
 
 class SynchCodes : public SynchScreen {
 public:
-    static constexpr int kSlot = 6;
+    static constexpr int kSlot = tradeslot::kSynchCodes;
 
     SynchCodes();
 
@@ -79,7 +80,7 @@ private:
 
 class WTSynchCodes : public SynchScreen {
 public:
-    static constexpr int kSlot = 81;
+    static constexpr int kSlot = tradeslot::kTradeSynchCodes;
 
     WTSynchCodes();
 

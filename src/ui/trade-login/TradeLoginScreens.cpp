@@ -1,5 +1,6 @@
 #include "ui/trade-login/TradeLoginScreens.h"
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-login/AccountManager.h"
@@ -26,33 +27,33 @@ void screen(int slot, Args... args)
 
 void registerTradeLoginScreens()
 {
-    screen<MobileVerifed>(3);
-    screen<MobileLogin>(4);
-    screen<RemoveAccount>(5);
+    screen<MobileVerifed>(tradeslot::kMobileVerifed);
+    screen<MobileLogin>(tradeslot::kMobileLogin);
+    screen<RemoveAccount>(tradeslot::kRemoveAccount);
     screen<SynchCodes>(SynchCodes::kSlot);
-    screen<InitVerifed>(7);
-    screen<QSLISTController>(8);
-    screen<DHVerifed>(9);
-    screen<CCVerifed>(10);
-    screen<OtherController>(14);
-    screen<ProtectorController>(17);
-    screen<ProtectorController>(18, QStringLiteral("EntrustTradeController"));
-    screen<DepartTable>(19, QStringLiteral("DepartmentsController"));
+    screen<InitVerifed>(tradeslot::kInitVerifed);
+    screen<QSLISTController>(tradeslot::kBrokerList);
+    screen<DHVerifed>(tradeslot::kMobileVerification);
+    screen<CCVerifed>(tradeslot::kCCVerifed);
+    screen<OtherController>(tradeslot::kOtherMenu);
+    screen<ProtectorController>(tradeslot::kProtector);
+    screen<ProtectorController>(tradeslot::kEntrustProtector, QStringLiteral("EntrustTradeController"));
+    screen<DepartTable>(tradeslot::kDepartments, QStringLiteral("DepartmentsController"));
     screen<NewTradeLogin>(NewTradeLogin::kSlot);
-    screen<AccountPass>(74);
-    screen<AccountFengXianMenu>(79);
-    screen<FundsPass>(88);
+    screen<AccountPass>(tradeslot::kAccountPass);
+    screen<AccountFengXianMenu>(tradeslot::kRiskMenu);
+    screen<FundsPass>(tradeslot::kFundsPass);
     screen<drawtextViewController>(drawtextViewController::kSlot);
     screen<OpenDelistingViewControllrt>(OpenDelistingViewControllrt::kSlot);
     screen<WTAccountChooseViewController>(WTAccountChooseViewController::kSlot);
     screen<WTSynchCodes>(WTSynchCodes::kSlot);
-    screen<AccountManager>(89);
-    screen<RegionTable>(90);
-    screen<DepartTable>(91);
-    screen<KvxMobileLogin>(100);
+    screen<AccountManager>(tradeslot::kAccountManager);
+    screen<RegionTable>(tradeslot::kRegionList);
+    screen<DepartTable>(tradeslot::kDepartList);
+    screen<KvxMobileLogin>(tradeslot::kKvxMobileLogin);
     screen<XMChangeController>(XMChangeController::kSlot);
-    screen<TradePermissionSet>(107);
-    screen<AppropriateManagementMenuController>(116);
+    screen<TradePermissionSet>(tradeslot::kPermissionSet);
+    screen<AppropriateManagementMenuController>(tradeslot::kSuitabilityMenu);
     WTLoginRoute::setSendD([] { HasMobileLogin::Instance()->SendD(); });
     WTLoginRoute::setSendChangeD([] { HasMobileLogin::Instance()->SendChangeD(); });
 }

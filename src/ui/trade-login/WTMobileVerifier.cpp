@@ -17,7 +17,7 @@ constexpr int kKeyExchangeReply = 0;
 constexpr int kAccountListRequest = 13008;
 constexpr int kAccountTypesRequest = 12010;
 constexpr int kAccountTypesReply = 12011;
-constexpr int kMobileRegistrationCommand = 1600;
+constexpr int kMobileRegistrationCommand = WTViewControllerMgr::kMobileRegistrationCommand;
 
 const MobileAccountList* savedUser(const TradeDataEngine& engine)
 {

@@ -10,7 +10,7 @@ namespace {
 
 // The manager's command that shows the bank-transfer menu over the first
 // two screens.
-constexpr int kTransferMenuCommand = 900;
+constexpr int kTransferMenuCommand = WTViewControllerMgr::kTransferMenuCommand;
 
 bool marginTransferRequest(QByteArrayView function, const QList<std::pair<const char*, QByteArray>>& pairs)
 {

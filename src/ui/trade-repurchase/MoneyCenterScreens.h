@@ -20,6 +20,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTViewBaseController.h"
@@ -35,9 +36,9 @@ class TextField;
 
 class MoneyCenterMenu : public AccordionMenu {
 public:
-    static constexpr int kSlot = 43;
-    static constexpr int kQuestionnaireSlot = 80;
-    static constexpr int kFundCompanySlot = 58;
+    static constexpr int kSlot = tradeslot::kMoneyCenterMenu;
+    static constexpr int kQuestionnaireSlot = tradeslot::kQuestionnaire;
+    static constexpr int kFundCompanySlot = tradeslot::kFundCompanies;
 
     MoneyCenterMenu();
     ~MoneyCenterMenu() override;
@@ -88,7 +89,7 @@ protected:
 
 class WTBackPurchaseController : public WTViewBaseController, public StockListHost, public CustomDatePickerDelegate {
 public:
-    static constexpr int kSlot = 51;
+    static constexpr int kSlot = tradeslot::kBackPurchase;
 
     WTBackPurchaseController();
 

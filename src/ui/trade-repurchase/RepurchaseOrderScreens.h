@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBaseController.h"
@@ -36,7 +37,7 @@ class TextField;
 
 class RepurchaseMenu : public LabelMenuController {
 public:
-    static constexpr int kSlot = 85;
+    static constexpr int kSlot = tradeslot::kRepurchaseMenu;
 
     RepurchaseMenu();
     // The list type of screen 49 a title opens; -1 for none.
@@ -54,7 +55,7 @@ class PriceRepurchase : public WTViewBaseController,
                         public EntrustDropDownListDelegate,
                         public PriceTextFieldDelegate {
 public:
-    static constexpr int kSlot = 50;
+    static constexpr int kSlot = tradeslot::kPriceRepurchase;
     static constexpr double kResultSeconds = 15;
 
     PriceRepurchase();

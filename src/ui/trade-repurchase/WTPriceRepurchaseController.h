@@ -21,6 +21,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
@@ -49,10 +50,10 @@ class WTPriceRepurchaseController : public WTViewBaseController,
                                     public EntrustDropDownListDelegate {
 public:
     // Where the list's row actions go.
-    static constexpr int kNewOrderSlot = 50;
-    static constexpr int kWithdrawalAmountSlot = 56;
+    static constexpr int kNewOrderSlot = tradeslot::kPriceRepurchase;
+    static constexpr int kWithdrawalAmountSlot = tradeslot::kReservedAmountChange;
     // The new reserved withdrawal, which the reservation list's button opens.
-    static constexpr int kNewWithdrawalSlot = 53;
+    static constexpr int kNewWithdrawalSlot = tradeslot::kNewReservedWithdrawal;
     static constexpr int kWithdrawalList = 14;
     // The product forms.
     static constexpr int kReservedAmount = 12;

@@ -12,12 +12,13 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 class ConfirmEntrustController : public QuoteOrderForm {
 public:
-    static constexpr int kSlot = 27;
+    static constexpr int kSlot = tradeslot::kConfirmEntrust;
     static constexpr int kQuoteType = replytype::kQuoteDealConfirm;
     static constexpr int kMaxBuyType = replytype::kMaxBuyDealConfirm;
     static constexpr int kMaxSellType = replytype::kHoldingsDealConfirm;

@@ -6,11 +6,12 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/DateRangeForm.h"
 
 class DeliveryForm : public DateRangeForm {
 public:
-    static constexpr int kSlot = 99;
+    static constexpr int kSlot = tradeslot::kDeliveryForm;
     static constexpr int kListHost = 33;
     static constexpr int kListType = 22;
 

@@ -23,6 +23,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/QuoteOrderForm.h"
 
@@ -32,7 +33,7 @@ class Timer;
 
 class EntrustBuy : public QuoteOrderForm {
 public:
-    static constexpr int kSlot = 20;
+    static constexpr int kSlot = tradeslot::kStockOrder;
     static constexpr double kQuoteRetrySeconds = 5.0;
     // The request types this form gives its requests.
     static constexpr int kQuoteType = replytype::kQuoteStockOrder;

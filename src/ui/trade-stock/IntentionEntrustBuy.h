@@ -11,12 +11,13 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 class IntentionEntrustBuy : public QuoteOrderForm {
 public:
-    static constexpr int kSlot = 26;
+    static constexpr int kSlot = tradeslot::kIntentionOrder;
     static constexpr int kQuoteType = replytype::kQuoteIntention;
     static constexpr int kMaxBuyType = replytype::kMaxBuyIntention;
     static constexpr int kMaxSellType = replytype::kHoldingsIntention;

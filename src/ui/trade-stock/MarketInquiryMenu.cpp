@@ -5,14 +5,15 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
-constexpr int kInquiryQuerySlot = 83;
-constexpr int kInquiryDealSlot = 27;
+constexpr int kInquiryQuerySlot = tradeslot::kTransferInquiry;
+constexpr int kInquiryDealSlot = tradeslot::kConfirmEntrust;
 
 bool inquiryPresent(const QVariant& value)
 {

@@ -11,11 +11,12 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 class MarketInquiryMenu : public MenuTableController {
 public:
-    static constexpr int kSlot = 82;
+    static constexpr int kSlot = tradeslot::kMarketInquiryMenu;
 
     MarketInquiryMenu();
 

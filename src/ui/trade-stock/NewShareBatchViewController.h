@@ -16,6 +16,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/OrderSubmission.h"
@@ -33,7 +34,7 @@ class NewShareBatchViewController : public WTViewBaseController,
                                     public EntrustDropDownListDelegate,
                                     public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 138;
+    static constexpr int kSlot = tradeslot::kNewShareBatch;
     static constexpr int kFundsType = 1;
     // The order type of the batch's subscriptions (the single form uses
     // 0 and 1).

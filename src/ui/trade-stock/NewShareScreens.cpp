@@ -9,6 +9,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -299,9 +300,9 @@ namespace {
 
 constexpr StockMenuRow kNewStockMenuRows[] = {
     {u"新股申购", PurchaseNewStock::kSlot, 102},
-    {u"申购额度查询", 44, 19},
-    {u"新股配号", 44, 10},
-    {u"新股中签", 44, 11},
+    {u"申购额度查询", tradeslot::kFundQueries, 19},
+    {u"新股配号", tradeslot::kFundQueries, 10},
+    {u"新股中签", tradeslot::kFundQueries, 11},
 };
 
 } // namespace

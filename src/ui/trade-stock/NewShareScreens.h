@@ -18,6 +18,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -37,7 +38,7 @@ class PurchaseNewStock : public WTTableViewBaseController,
                          public PriceTextFieldDelegate,
                          public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 111;
+    static constexpr int kSlot = tradeslot::kNewShare;
     static constexpr int kQuoteType = replytype::kQuoteNewShare;
     static constexpr int kQuotaType = replytype::kAmountNewShare;
 
@@ -100,7 +101,7 @@ private:
 
 class NewStockMenu : public StockSlotMenu {
 public:
-    static constexpr int kSlot = 114;
+    static constexpr int kSlot = tradeslot::kNewShareMenu;
 
     NewStockMenu();
 };

@@ -1,4 +1,5 @@
 #include "ui/trade-kit/ReplyTypes.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-stock/StockListViews.h"
 
 #include "market/engine/DataEngine.h"
@@ -27,7 +28,7 @@ using Cat = TradeCatalogue;
 using Req = StockListRequest;
 
 // The HK-connect order form.
-constexpr int kStockListHKOrderSlot = 139;
+constexpr int kStockListHKOrderSlot = tradeslot::kHKConnectOrder;
 // The request type the holdings list gives 11146 (the order form uses 10).
 constexpr int kStockListHoldingsType = replytype::kHoldingsList;
 constexpr int kStockListFundsType = 20;

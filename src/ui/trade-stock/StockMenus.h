@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/LabelMenuController.h"
 
@@ -38,7 +39,7 @@ private:
 
 class StockTransfer : public LabelMenuController {
 public:
-    static constexpr int kSlot = 25;
+    static constexpr int kSlot = tradeslot::kStockTransfer;
 
     StockTransfer();
     void menuEnter(const QString& label) override;

@@ -6,6 +6,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTTradeState.h"
@@ -302,10 +303,10 @@ struct HistoryMenuRow {
 };
 
 constexpr HistoryMenuRow kHistoryMenuRows[] = {
-    {u"历史委托", 16, 0},
-    {u"历史成交", 16, 1},
-    {u"资金流水", 16, 5},
-    {u"交割单", 44, 12},
+    {u"历史委托", tradeslot::kHistoryHost, 0},
+    {u"历史成交", tradeslot::kHistoryHost, 1},
+    {u"资金流水", tradeslot::kHistoryHost, 5},
+    {u"交割单", tradeslot::kFundQueries, 12},
 };
 
 } // namespace

@@ -21,6 +21,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
@@ -38,7 +39,7 @@ class SegmentedControl;
 
 class CollectionQueriesController : public WTViewBaseController, public StockListHost {
 public:
-    static constexpr int kSlot = 13;
+    static constexpr int kSlot = tradeslot::kQueryHost;
     // The list type of every intention quote.
     static constexpr int kIntentionQuotes = 6;
 
@@ -61,7 +62,7 @@ private:
 
 class HistoricalCommissionController : public WTDateBaseController, public StockListHost {
 public:
-    static constexpr int kSlot = 16;
+    static constexpr int kSlot = tradeslot::kHistoryHost;
 
     HistoricalCommissionController();
 
@@ -86,7 +87,7 @@ private:
 
 class AssetQueryController : public WTViewBaseController, public WTAssetsTableDataSource {
 public:
-    static constexpr int kSlot = 12;
+    static constexpr int kSlot = tradeslot::kAssetQuery;
     static constexpr int kFundsType = 12;  // the request type of its 11104
 
     AssetQueryController();
@@ -123,7 +124,7 @@ private:
 
 class HistoryQueryMenuController : public MenuTableController {
 public:
-    static constexpr int kSlot = 15;
+    static constexpr int kSlot = tradeslot::kHistoryMenu;
 
     HistoryQueryMenuController();
     void loadView() override;

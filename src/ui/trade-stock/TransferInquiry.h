@@ -13,6 +13,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
@@ -21,7 +22,7 @@
 
 class TransferInquiry : public WTTableViewBaseController, public EntrustDropDownListDelegate {
 public:
-    static constexpr int kSlot = 83;
+    static constexpr int kSlot = tradeslot::kTransferInquiry;
     // The list type of the query host that lists the quotes of one code
     // and flag.
     static constexpr int kFilteredListType = 7;

@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -22,7 +23,7 @@
 
 class Warrant : public WTTableViewBaseController, public EntrustDropDownListDelegate, public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 24;
+    static constexpr int kSlot = tradeslot::kWarrant;
     static constexpr int kQuoteType = replytype::kQuoteWarrant;
     static constexpr int kMaxType = replytype::kMaxBuyWarrant;
     static constexpr double kResultSeconds = 15.0;

@@ -14,13 +14,14 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/LabelMenuController.h"
 
 #include <QtCore/QPointer>
 
 class CashInvestmentMenu : public LabelMenuController, public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 94;
+    static constexpr int kSlot = tradeslot::kCashProductMenu;
 
     enum class Variant { None, A, B, C, D, E, F, G };
 

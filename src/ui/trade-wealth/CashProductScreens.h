@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
@@ -64,7 +65,7 @@ class CashRegister : public WTViewBaseController,
                      public EntrustDropDownListDelegate,
                      public TextFieldDelegate {
 public:
-    static constexpr int kSlot = 95;
+    static constexpr int kSlot = tradeslot::kCashRegister;
 
     CashRegister();
 
@@ -111,7 +112,7 @@ private:
 
 class CqtKaiTong : public WTViewBaseController, public AlertViewDelegate, public LOGINDropDownListDelegate {
 public:
-    static constexpr int kSlot = 133;
+    static constexpr int kSlot = tradeslot::kCashOpening;
 
     CqtKaiTong();
 
@@ -191,7 +192,7 @@ protected:
 
 class CqtStatusMainten : public CashContractForm {
 public:
-    static constexpr int kSlot = 134;
+    static constexpr int kSlot = tradeslot::kCashContractStatus;
 
     CqtStatusMainten();
 
@@ -219,7 +220,7 @@ private:
 
 class CashInfomationTable : public WTViewBaseController {
 public:
-    static constexpr int kSlot = 135;
+    static constexpr int kSlot = tradeslot::kCashContractInfo;
     static constexpr int kPageRows = 10;
 
     CashInfomationTable();
@@ -240,7 +241,7 @@ private:
 
 class CashCancelMonthContract : public CashContractForm {
 public:
-    static constexpr int kSlot = 136;
+    static constexpr int kSlot = tradeslot::kCashContractCancel;
     // The request type of its cancellation (12306).
     static constexpr int kCancelType = 2;
 

@@ -23,6 +23,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/OrderSubmission.h"
@@ -40,7 +41,7 @@ class WTAddNewOrderMoney : public WTViewBaseController,
                            public EntrustDropDownListDelegate,
                            public TextFieldDelegate {
 public:
-    static constexpr int kSlot = 53;
+    static constexpr int kSlot = tradeslot::kNewReservedWithdrawal;
     static constexpr int kRequestType = 0;
     static constexpr double kResultSeconds = 15.0;
 
@@ -94,7 +95,7 @@ private:
 
 class WTModifyMoneyAmount : public WTViewBaseController, public AlertViewDelegate, public TextFieldDelegate {
 public:
-    static constexpr int kSlot = 56;
+    static constexpr int kSlot = tradeslot::kReservedAmountChange;
     static constexpr int kRequestType = 1;
     // The request type after a change's success: no screen's any more.
     static constexpr int kNoScreensType = -9999;

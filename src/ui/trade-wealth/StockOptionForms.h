@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
@@ -109,7 +110,7 @@ protected:
 
 class StockOptionExerciseController : public StockOptionPlainForm {
 public:
-    static constexpr int kSlot = 127;
+    static constexpr int kSlot = tradeslot::kOptionExercise;
     static constexpr int kCodeLength = 8;
 
     StockOptionExerciseController();
@@ -141,7 +142,7 @@ private:
 
 class StockOptionLockDetailController : public StockOptionPlainForm {
 public:
-    static constexpr int kSlot = 128;
+    static constexpr int kSlot = tradeslot::kSecuritiesLock;
     static constexpr int kCodeLength = 6;
 
     StockOptionLockDetailController();

@@ -19,11 +19,12 @@
 //
 // Main thread only.
 
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/AccordionMenu.h"
 
 class StockOptionMenu : public AccordionMenu {
 public:
-    static constexpr int kSlot = 124;
+    static constexpr int kSlot = tradeslot::kStockOptionMenu;
 
     StockOptionMenu();
     ~StockOptionMenu() override;

@@ -12,6 +12,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int kOptionOrderFormSearchSlot = 129;
+constexpr int kOptionOrderFormSearchSlot = tradeslot::kOptionFind;
 constexpr int kOptionOrderFormPositionList = 19;
 constexpr int kOptionOrderFormLockedList = 21;
 

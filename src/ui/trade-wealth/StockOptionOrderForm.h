@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
@@ -48,7 +49,7 @@ class StockOptionPositionViewController : public tradekit::KeyboardCloseForm,
                                           public FiveBuySellDelegate,
                                           public WTViewOperation {
 public:
-    static constexpr int kSlot = 125;
+    static constexpr int kSlot = tradeslot::kOptionOrder;
     static constexpr int kCodeLength = 8;
 
     StockOptionPositionViewController();

@@ -26,6 +26,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
@@ -41,7 +42,7 @@ class StockOptionAssetQueryController : public WTViewBaseController,
                                         public WTAssetsTableDataSource,
                                         public AlertViewDelegate {
 public:
-    static constexpr int kSlot = 126;
+    static constexpr int kSlot = tradeslot::kOptionAssets;
     static constexpr qreal kPanelHeight = 180;
 
     StockOptionAssetQueryController();
@@ -76,7 +77,7 @@ private:
 
 class StockOptionFindController : public tradekit::KeyboardCloseForm, public WTViewOperation {
 public:
-    static constexpr int kSlot = 129;
+    static constexpr int kSlot = tradeslot::kOptionFind;
 
     StockOptionFindController();
     ~StockOptionFindController() override;

@@ -301,7 +301,7 @@ TEST_F(SettingsDataPeerTest, RefreshRatesRestartOnlyTheChangedTimers)
                              engine()->updatetimer(3)->timeInterval()};
     SystemSettingsController* menu = openMenu();
     ASSERT_TRUE(menu);
-    menu->functionSettingsClickAction(QStringLiteral("刷新频率"));
+    menu->runRow(SystemSettingsController::Row::RefreshRate);
     uitest::drain();
     auto* rates = topAs<RefreshRateSettings>();
     ASSERT_TRUE(rates);

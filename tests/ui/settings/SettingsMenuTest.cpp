@@ -1,5 +1,5 @@
 // The settings menu and its lists against the loopback market peer: the
-// menu's dispatch by title and viewType, the function-settings list with
+// menu's dispatch by row and viewType, the function-settings list with
 // and without stock pools, the choice lists' live and edit copies with
 // what "保存" writes to user.plist (read back by plistlib), the SMS list's
 // 2953, the risk notice from 2954, and renders of every list.
