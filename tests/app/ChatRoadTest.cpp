@@ -124,8 +124,7 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     ASSERT_TRUE(waitForTop(login)) << topName();
     type(login->accountList()->textField(), QStringLiteral("10001000"));
     type(login->passwordField(), QStringLiteral("111111"));
-    // Return in the password logs in (the keyboard covers the button).
-    pressEnter();
+    click(login->loginButton());
     // The road goes on into the chat: the seat list, not the trading menu.
     auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
     ASSERT_TRUE(waitForTop(seats)) << topName();
