@@ -1,5 +1,6 @@
 #include "market/model/TechLineCCI.h"
 
+#include "market/model/TechChains.h"
 #include "market/model/TechKernels.h"
 #include "market/model/TechSeries.h"
 

@@ -14,12 +14,12 @@
 // Installed as the shell's ITradingEntry by the application. Main thread
 // only.
 
+#include "platform/ui/AlertView.h"
 #include "ui/shell/ITradingEntry.h"
 #include "ui/shell/TradeSlots.h"
 
 #include <QtCore/QPointer>
 
-class AlertView;
 class TradeDataEngine;
 class ViewBaseController;
 

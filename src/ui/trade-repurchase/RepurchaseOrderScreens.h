@@ -20,6 +20,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
@@ -32,7 +33,6 @@
 #include <QtCore/QPointer>
 
 class Button;
-class Label;
 class TextField;
 
 class RepurchaseMenu : public LabelMenuController {

@@ -12,15 +12,15 @@
 //
 // Main thread only.
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "trade/core/DataTable.h"
 
 #include <QtCore/QPointer>
 
-class Button;
 class ImageView;
-class Label;
 class WTInfoViewPopoverController;
 
 class WTInfoViewPopoverDelegate {

@@ -37,10 +37,9 @@
 #include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/KeyboardCloseForm.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
-
-class WTStockListView;
 
 // What both forms share: the panel, the list, the order's road.
 class StockOptionPlainForm : public tradekit::KeyboardCloseForm,

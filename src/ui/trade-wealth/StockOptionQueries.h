@@ -32,11 +32,10 @@
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/KeyboardCloseForm.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
-
-class WTStockListView;
 
 class StockOptionAssetQueryController : public WTViewBaseController,
                                         public WTAssetsTableDataSource,
