@@ -6,17 +6,22 @@ next, so a source that uses a name without including its header still
 compiles when an earlier source of its batch included that header: the unity
 builds of the README's scripts hide it, and the default build, one file at a
 time, stops there. Compiling every source alone costs as much as a second
-build, so this check compiles alone what changed recently: every source of
-the unity build and every header of src/ that the commits of the last hours
-before HEAD (a session's work) or the work tree changed. Each is compiled
-syntax-only with the flags and precompiled header of its batch (a header with
-those of a batch of its folder).
+build, so this check compiles alone what changed: every source of the unity
+build and every header of src/ that changed since the commit named in
+.ci/plain-build-checked (the last commit whose changes were all compiled
+alone), or, without that file, in the commits of the last hours before HEAD,
+and what the work tree changed. Each is compiled syntax-only with the flags
+and precompiled header of its batch (a header with those of a batch of its
+folder). After a passing check, --record writes HEAD into that file: commit
+it, and later checks compile alone only what changed after it.
 
-usage: check_plain_build.py BUILD_DIR [--hours H] [--all] [--jobs N]
+usage: check_plain_build.py BUILD_DIR [--hours H] [--all] [--record] [--jobs N]
   BUILD_DIR  a configured and built unity build (QNV_UNITY=ON); a build
              without unity batches has nothing to check
-  --hours H  commits up to H hours older than HEAD count (default 3)
+  --hours H  without a recorded commit, commits up to H hours older than
+             HEAD count (default 3)
   --all      compile every source of every batch alone
+  --record   after a passing check, write HEAD to .ci/plain-build-checked
 Exit status 0 when everything compiled alone compiles; 1 with the
 compiler's errors otherwise."""
 
@@ -39,13 +44,31 @@ def git(*args):
     return result.stdout if result.returncode == 0 else ""
 
 
+RECORD = ROOT / ".ci" / "plain-build-checked"
+
+
+def recorded_commit():
+    """The commit of the record when the repository knows it, else None."""
+    if not RECORD.is_file():
+        return None
+    commit = RECORD.read_text(encoding="utf-8").strip()
+    if not commit or not git("rev-parse", "--verify", "--quiet", commit + "^{commit}").strip():
+        return None
+    return commit
+
+
 def changed_files(hours):
-    """Files of the commits made up to `hours` before HEAD, and of the work tree."""
-    head = git("log", "-1", "--format=%ct").strip()
+    """Files changed since the recorded commit (or by the commits made up to
+    `hours` before HEAD), and by the work tree."""
     names = set()
-    if head:
-        since = int(head) - int(hours * 3600)
-        names.update(git("log", "--since=%d" % since, "--name-only", "--format=", "HEAD").split())
+    base = recorded_commit()
+    if base:
+        names.update(git("diff", "--name-only", base, "HEAD").split())
+    else:
+        head = git("log", "-1", "--format=%ct").strip()
+        if head:
+            since = int(head) - int(hours * 3600)
+            names.update(git("log", "--since=%d" % since, "--name-only", "--format=", "HEAD").split())
     names.update(git("diff", "--name-only", "HEAD").split())
     names.update(git("ls-files", "--others", "--exclude-standard").split())
     return {(ROOT / name).resolve() for name in names if (ROOT / name).is_file()}
@@ -88,6 +111,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--hours", type=float, default=3.0)
     parser.add_argument("--all", action="store_true")
+    parser.add_argument("--record", action="store_true")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = parser.parse_args()
     build = Path(args.build).resolve()
@@ -124,7 +148,13 @@ def main():
                 print("check_plain_build: %s does not compile alone:" % path.relative_to(ROOT))
                 print(errors, end="")
     print("check_plain_build: %d files compiled alone, %d failed" % (len(work), failed))
-    return 1 if failed else 0
+    if failed:
+        return 1
+    if args.record:
+        head = git("rev-parse", "HEAD").strip()
+        RECORD.write_text(head + "\n", encoding="utf-8")
+        print("check_plain_build: recorded %s in %s" % (head, RECORD.relative_to(ROOT)))
+    return 0
 
 
 if __name__ == "__main__":

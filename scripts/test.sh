@@ -32,7 +32,8 @@ cmake --build build/release -j "$jobs" || exit 1
 
 # The unity batches hide a source that uses a header only an earlier source
 # of its batch includes; the default (non-unity) build then stops there.
-# What the last hours' commits and the work tree changed is compiled alone.
+# What changed since the commit recorded in .ci/plain-build-checked (see
+# scripts/check_plain_build.py) and in the work tree is compiled alone.
 step "plain build check (changed files compiled alone)"
 python3 scripts/check_plain_build.py build/release --jobs "$jobs" || status=1
 
