@@ -76,7 +76,7 @@ template <class Base>
 void TradeFormOn<Base>::viewWillAppear(bool animated)
 {
     Base::viewWillAppear(animated);
-    m_keys.setActive(true);
+    m_keys.setActive(m_submitsOnReturn);
 }
 
 template <class Base>

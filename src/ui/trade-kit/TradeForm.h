@@ -113,8 +113,9 @@ protected:
     TradeFormOn(const QString& name, const QString& title, double resultSeconds,
                 const OrderTexts& texts = dayOrderTexts());
 
-    // Builds the rows on the content view (the background lies under it).
-    virtual void buildForm(View* content) = 0;
+    // Builds the rows on the content view (the background lies under it);
+    // a form that lays out its own view overrides loadView instead.
+    virtual void buildForm(View* content) { Q_UNUSED(content); }
     // The view under the rows.
     virtual View* makeBackground(const RectF& bounds);
     // Sends the confirmed order; false when it was not sent.
@@ -146,6 +147,9 @@ protected:
     [[nodiscard]] qreal rowY(int row) const { return m_geometry.rowY(row); }
     // Whether the keyboard's close button is made (the default).
     void setHasCloseButton(bool has) { m_hasCloseButton = has; }
+    // Whether Return or Enter outside a field presses the submit button
+    // (the default).
+    void setSubmitsOnReturn(bool submits) { m_submitsOnReturn = submits; }
     // Whether giving up the wait shows the sent-but-unconfirmed notice
     // (the default).
     void setTellsGivenUp(bool tells) { m_tellsGivenUp = tells; }
@@ -195,6 +199,7 @@ private:
     FormKeys m_keys;
     bool m_hasCloseButton = true;
     bool m_tellsGivenUp = true;
+    bool m_submitsOnReturn = true;
 };
 
 extern template class TradeFormOn<WTViewBaseController>;

@@ -212,9 +212,9 @@ void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
 
 // ----- NewCollateralTransfer
 
-NewCollateralTransfer::NewCollateralTransfer() : m_submission(*this, this, 15.0)
+NewCollateralTransfer::NewCollateralTransfer()
+    : tradekit::TradeTableForm(QStringLiteral("NewCollateralTransfer"), QStringLiteral("担保品划转"), 15.0)
 {
-    setObjectName(QStringLiteral("NewCollateralTransfer"));
 }
 
 bool NewCollateralTransfer::isTwoAccountMode()
@@ -254,9 +254,9 @@ void NewCollateralTransfer::loadView()
     m_amountTextField = transferField(m_moveView, RectF(100, 100, 200, 40), this);
     tradekit::setNumberInput(m_amountTextField, tradekit::NumberKind::Whole);
 
-    m_submitBtn = tradekit::makeButton(root, QStringLiteral("确定"), RectF(100, 320, 120, 40));
-    m_submitBtn->addTarget(Control::TouchDown, [this](Control&) { submit(); });
-    m_submission.setButton(m_submitBtn);
+    m_submit = tradekit::makeButton(root, QStringLiteral("确定"), RectF(100, 320, 120, 40));
+    m_submit->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_submit);
 
     // Last, bottom to top: an open list lies over the rows below it.
     m_accountDownList = transferList(root, RectF(100, 110, 200, 40), this);
@@ -279,8 +279,7 @@ void NewCollateralTransfer::setDirection(int row)
 
 void NewCollateralTransfer::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     const bool twoAccounts = isTwoAccountMode();
     m_moveView->setFrame(RectF(0, twoAccounts ? 160 : 110, m_moveView->frame().width(), 140));
     m_loginBG->setFrame(RectF(5, 5, 310, twoAccounts ? 300 : 250));
@@ -309,8 +308,7 @@ void NewCollateralTransfer::viewWillAppear(bool animated)
 
 void NewCollateralTransfer::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     for (TextField* field : {m_codeTextField.data(), m_amountTextField.data()})
         field->resignFirstResponder();
     for (EntrustDropDownList* list :
@@ -320,7 +318,7 @@ void NewCollateralTransfer::viewWillDisappear(bool animated)
 
 void NewCollateralTransfer::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeTableForm::viewDidDisappear(animated);
     m_marginAccountDownList->setCurrentRow(0);
     m_selectRowCommonUser = 0;
     setClear();
@@ -379,7 +377,7 @@ void NewCollateralTransfer::codeChanged()
                                              replytype::kQuoteTransferForm);
 }
 
-void NewCollateralTransfer::quoteArrived()
+void NewCollateralTransfer::onQuote()
 {
     // A quote of another code (typed over since) is not this form's.
     if (tradekit::quoteText(1036) != m_str1036)
@@ -438,7 +436,7 @@ void NewCollateralTransfer::askTransferable()
                             code, "0", "1", replytype::kHoldingsCollateralTransfer);
 }
 
-void NewCollateralTransfer::submit()
+void NewCollateralTransfer::iconAction()
 {
     if (m_submission.isPending())
         return;
@@ -457,43 +455,49 @@ void NewCollateralTransfer::submit()
                                              {QStringLiteral("股票代码"), code},
                                              {out ? QStringLiteral("转出数量") : QStringLiteral("转入数量"),
                                               m_amountTextField->text()}};
-    tradekit::showOrderConfirmation(m_AlertMsg, this,
-                                    out ? QStringLiteral("担保品转出确认信息") : QStringLiteral("担保品转入确认信息"),
-                                    tradekit::orderConfirmationText(lines));
+    confirm(out ? QStringLiteral("担保品转出确认信息") : QStringLiteral("担保品转入确认信息"),
+            tradekit::orderConfirmationText(lines));
 }
 
 void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        const int row = index == 1 ? creditRow() : -1;
-        if (row < 0)
-            return;
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        const bool out = m_direction == 1;
-        const QByteArray ordinary =
-            isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
-        if (m_submission.place([&] {
-                return TradeCatalogue::Instance()->request12150(
-                    out ? "2" : "1", transferArgument(engine->GDYD1021.value(row)),
-                    transferArgument(engine->GDYD1019.value(row)), transferArgument(m_codeTextField->text()),
-                    transferArgument(m_amountTextField->text()), ordinary,
-                    out ? replytype::kTransferOut : replytype::kTransferIn);
-            }))
-            setClear();
+    // Without a credit account the confirmation sends nothing.
+    if (&alert == alertMsg() && index == 1 && creditRow() < 0)
         return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
+    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
 }
 
-void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
+bool NewCollateralTransfer::sendOrder()
+{
+    const int row = creditRow();
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const bool out = m_direction == 1;
+    const QByteArray ordinary =
+        isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
+    const bool sent = TradeCatalogue::Instance()->request12150(
+        out ? "2" : "1", transferArgument(engine->GDYD1021.value(row)), transferArgument(engine->GDYD1019.value(row)),
+        transferArgument(m_codeTextField->text()), transferArgument(m_amountTextField->text()), ordinary,
+        out ? replytype::kTransferOut : replytype::kTransferIn);
+    setClear();
+    return sent;
+}
+
+int NewCollateralTransfer::quoteType() const
+{
+    return replytype::kQuoteTransferForm;
+}
+
+void NewCollateralTransfer::quoteArrived()
+{
+    if (isviewupdate())
+        onQuote();
+}
+
+void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == replytype::kQuoteTransferForm && isviewupdate())
-            quoteArrived();
-        return;
     case 12131:
         if (catalogue->TYPE12130 == replytype::kCreditHoldingsTransfer && isviewupdate())
             m_availableLabel->setText(
@@ -527,9 +531,10 @@ void NewCollateralTransfer::responseC(int number, const QVariant& userobj)
 
 // ----- CollateralEntrustController
 
-CollateralEntrustController::CollateralEntrustController() : m_submission(*this, this, 15.0)
+CollateralEntrustController::CollateralEntrustController()
+    : tradekit::TradeTableForm(QStringLiteral("CollateralEntrustController"), QString(), 15.0)
 {
-    setObjectName(QStringLiteral("CollateralEntrustController"));
+    setSubmitsOnReturn(false);
 }
 
 void CollateralEntrustController::setListType(const QVariant& type)
@@ -572,7 +577,7 @@ void CollateralEntrustController::loadView()
 
 void CollateralEntrustController::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_tx1->setCurrentRow(0);
     m_direction = m_listType == 1 ? 1 : 0;
     m_tx0->setText(m_direction == 0 ? QStringLiteral("普通转信用") : QStringLiteral("信用转普通"));
@@ -585,7 +590,7 @@ void CollateralEntrustController::viewWillAppear(bool animated)
 
 void CollateralEntrustController::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     m_tx1->setShowList(false);
     for (TextField* field : {m_tx3.data(), m_tx4.data(), m_tx5.data()})
         field->resignFirstResponder();
@@ -645,7 +650,7 @@ void CollateralEntrustController::stopEditing()
                                              replytype::kQuoteCollateralTransfer);
 }
 
-void CollateralEntrustController::quoteArrived()
+void CollateralEntrustController::onQuote()
 {
     const QString code = tradekit::quoteText(1036);
     if (code != m_tx3->text())
@@ -690,41 +695,47 @@ void CollateralEntrustController::iconAction()
         {QStringLiteral("股票名称"), m_lbStockName->text()},
         {QStringLiteral("股票代码"), code},
         {m_direction == 0 ? QStringLiteral("转入数量") : QStringLiteral("转出数量"), m_tx5->text()}};
-    tradekit::showOrderConfirmation(
-        m_AlertMsg, this, m_direction == 0 ? QStringLiteral("担保品转入确认信息") : QStringLiteral("担保品转出确认信息"),
-        tradekit::orderConfirmationText(lines));
+    confirm(m_direction == 0 ? QStringLiteral("担保品转入确认信息") : QStringLiteral("担保品转出确认信息"),
+            tradekit::orderConfirmationText(lines));
 }
 
 void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        const int row = accountRow();
-        if (index != 1 || row < 0)
-            return;
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        // The market type of the account the transfer names.
-        if (m_submission.place([&] {
-                return TradeCatalogue::Instance()->request12150(
-                    m_direction == 0 ? "1" : "2", transferArgument(engine->GDYD1021.value(row)),
-                    transferArgument(m_tx1->textField()->text()), transferArgument(m_tx3->text()),
-                    transferArgument(m_tx5->text()), "",
-                    m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
-            }))
-            setClear();
+    // Without a shareholder account the confirmation sends nothing.
+    if (&alert == alertMsg() && index == 1 && accountRow() < 0)
         return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
+    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
 }
 
-void CollateralEntrustController::responseC(int number, const QVariant& userobj)
+bool CollateralEntrustController::sendOrder()
+{
+    const int row = accountRow();
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    // The market type of the account the transfer names.
+    const bool sent = TradeCatalogue::Instance()->request12150(
+        m_direction == 0 ? "1" : "2", transferArgument(engine->GDYD1021.value(row)),
+        transferArgument(m_tx1->textField()->text()), transferArgument(m_tx3->text()), transferArgument(m_tx5->text()),
+        "", m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
+    setClear();
+    return sent;
+}
+
+int CollateralEntrustController::quoteType() const
+{
+    return replytype::kQuoteCollateralTransfer;
+}
+
+void CollateralEntrustController::quoteArrived()
+{
+    if (isviewupdate())
+        onQuote();
+}
+
+void CollateralEntrustController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == replytype::kQuoteCollateralTransfer && isviewupdate())
-            quoteArrived();
-        return;
     case 12125:
         if (catalogue->type12124 == replytype::kAmountCollateralIn ||
             catalogue->type12124 == replytype::kAmountCollateralOut)

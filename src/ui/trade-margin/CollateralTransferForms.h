@@ -38,6 +38,7 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 
@@ -75,9 +76,7 @@ private:
     tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
-class NewCollateralTransfer : public WTTableViewBaseController,
-                              public AlertViewDelegate,
-                              public EntrustDropDownListDelegate {
+class NewCollateralTransfer : public tradekit::TradeTableForm {
 public:
     NewCollateralTransfer();
 
@@ -89,9 +88,6 @@ public:
     [[nodiscard]] Label* availableCaption() const { return m_availableLb; }
     [[nodiscard]] Label* availableLabel() const { return m_availableLabel; }
     [[nodiscard]] TextField* amountField() const { return m_amountTextField; }
-    [[nodiscard]] Button* submitButton() const { return m_submitBtn; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
     // 1: credit to ordinary, 0: ordinary to credit.
     [[nodiscard]] int direction() const { return m_direction; }
     [[nodiscard]] static bool isTwoAccountMode();
@@ -100,22 +96,26 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
-    void submit();
+    void iconAction() override;
+
+protected:
+    bool sendOrder() override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void codeChanged();
-    void quoteArrived();
+    void onQuote();
     void askTransferable();
     void setClear();
     void setDirection(int row);
     [[nodiscard]] int creditRow() const;
 
-    tradekit::OrderSubmission m_submission;
     QPointer<EntrustDropDownList> m_directionDownList;
     QPointer<EntrustDropDownList> m_marginAccountDownList;
     QPointer<EntrustDropDownList> m_accountDownList;
@@ -125,21 +125,15 @@ private:
     QPointer<Label> m_availableLb;
     QPointer<Label> m_availableLabel;
     QPointer<TextField> m_amountTextField;
-    QPointer<Button> m_submitBtn;
     QPointer<View> m_moveView;
     QPointer<View> m_loginBG;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
     QString m_str1036;
     QStringList m_accountArray;
     int m_direction = 1;
     int m_selectRowCommonUser = 0;
-    tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
-class CollateralEntrustController : public WTTableViewBaseController,
-                                    public AlertViewDelegate,
-                                    public EntrustDropDownListDelegate {
+class CollateralEntrustController : public tradekit::TradeTableForm {
 public:
     CollateralEntrustController();
 
@@ -153,26 +147,29 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* confirmButton() const { return m_confirmBtn; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     bool shouldReturn(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
-    void iconAction();
+    void iconAction() override;
+
+protected:
+    bool sendOrder() override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void stopEditing();
-    void quoteArrived();
+    void onQuote();
     void setClear();
     [[nodiscard]] int accountRow() const;
 
-    tradekit::OrderSubmission m_submission;
     QPointer<TextField> m_tx0;
     QPointer<EntrustDropDownList> m_tx1;
     QPointer<TextField> m_tx3;
@@ -181,8 +178,6 @@ private:
     QPointer<TextField> m_tx4;
     QPointer<TextField> m_tx5;
     QPointer<Button> m_confirmBtn;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
     // The code of the last quote of this form: only a quoted code is sent.
     QString m_quotedCode;
     int m_listType = 0;

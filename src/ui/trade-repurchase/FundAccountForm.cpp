@@ -1,4 +1,3 @@
-#include "ui/trade-kit/FormField.h"
 #include "ui/trade-repurchase/FundAccountForm.h"
 
 #include "platform/ui/Fonts.h"
@@ -16,6 +15,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"

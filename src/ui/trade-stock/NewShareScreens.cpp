@@ -1,4 +1,3 @@
-#include "ui/trade-kit/FormField.h"
 #include "ui/trade-stock/NewShareScreens.h"
 
 #include "platform/ui/AlertView.h"
@@ -15,6 +14,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -23,19 +23,18 @@ namespace {
 constexpr int kNewShareOrderOrdinary = 12508;
 constexpr int kNewShareOrderCredit = 12512;
 
-TextField* newShareShownField(View* parent, const RectF& frame)
+// The form's shown values: grey, read-only, as typed.
+tradekit::FieldSpec newShareShownSpec()
 {
-    return tradekit::makeFormField(
-        parent, frame,
-        {.editable = false, .centred = false, .shrinks = false, .background = colorWithRGBA(0.7, 0.7, 0.7)});
+    return {.editable = false, .centred = false, .shrinks = false, .background = colorWithRGBA(0.7, 0.7, 0.7)};
 }
 
 } // namespace
 
-PurchaseNewStock::PurchaseNewStock() : m_submission(*this, this, 0)
+PurchaseNewStock::PurchaseNewStock()
+    : tradekit::TradeTableForm(QStringLiteral("PurchaseNewStock"), QStringLiteral("新股申购"), 0)
 {
-    setObjectName(QStringLiteral("PurchaseNewStock"));
-    setTitle(QStringLiteral("新股申购"));
+    setSubmitsOnReturn(false);
 }
 
 void PurchaseNewStock::loadView()
@@ -74,9 +73,9 @@ void PurchaseNewStock::loadView()
     tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
     m_tx3->setDelegate(this);
     root->addSubview(m_tx3);
-    m_tx4 = newShareShownField(root, RectF(90, row(4), 190, 30));
+    m_tx4 = tradekit::makeFormField(root, RectF(90, row(4), 190, 30), newShareShownSpec());
     m_tx4->setAlpha(0.6);
-    m_tx5 = newShareShownField(root, RectF(90, row(5), 190, 30));
+    m_tx5 = tradekit::makeFormField(root, RectF(90, row(5), 190, 30), newShareShownSpec());
 
     m_buy = tradekit::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
     m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
@@ -93,7 +92,7 @@ void PurchaseNewStock::loadView()
 
 void PurchaseNewStock::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_selectrow = 0;
     if (tradekit::showShareholderAccounts(*m_tx0))
         m_mArray = TradeDataEngine::Instance()->GDYD1019;
@@ -105,7 +104,7 @@ void PurchaseNewStock::viewWillAppear(bool animated)
 
 void PurchaseNewStock::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeTableForm::viewDidDisappear(animated);
     m_tx0->textField()->setText(QString());
     view()->endEditing(true);
     m_tx0->setShowList(false);
@@ -212,50 +211,44 @@ void PurchaseNewStock::iconAction()
         {QStringLiteral("可申购数量"), m_tx4->text()},
         {QStringLiteral("申购额度"), m_tx5->text()},
     });
-    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("新股申购确认信息"), text);
+    confirm(QStringLiteral("新股申购确认信息"), text);
 }
 
 void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || (m_listType != 100 && m_listType != 101 && m_listType != 102))
-            return;
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        const QByteArray market = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
-        const QByteArray account = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19);
-        const QByteArray code = tradekit::fitGB18030Bytes(m_tx1->text(), 19);
-        const QByteArray price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19);
-        const QByteArray quantity = tradekit::fitGB18030Bytes(m_tx3->textField()->text(), 19);
-        m_submission.place([&] {
-            TradeCatalogue* catalogue = TradeCatalogue::Instance();
-            const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
-                                                : catalogue->request12508(market, account, code, price, quantity, 0);
-            setClear();
-            return sent;
-        });
+    // Only the subscription kinds of the menus order; the customer who stops
+    // waiting does not withdraw the subscription.
+    if (&alert == alertMsg() && m_listType != 100 && m_listType != 101 && m_listType != 102)
         return;
-    }
-    if (m_submission.isWaitingAlert(alert)) {
-        // The customer stops waiting: the subscription is not withdrawn.
-        m_submission.giveUp();
-        return;
-    }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-    }
+    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
 }
 
-void PurchaseNewStock::responseC(int number, const QVariant& userobj)
+bool PurchaseNewStock::sendOrder()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QByteArray market = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
+    const QByteArray account = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19);
+    const QByteArray code = tradekit::fitGB18030Bytes(m_tx1->text(), 19);
+    const QByteArray price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19);
+    const QByteArray quantity = tradekit::fitGB18030Bytes(m_tx3->textField()->text(), 19);
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
+                                        : catalogue->request12508(market, account, code, price, quantity, 0);
+    setClear();
+    return sent;
+}
+
+void PurchaseNewStock::quoteArrived()
+{
+    if (isviewupdate())
+        onQuote();
+}
+
+void PurchaseNewStock::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    // The quote and the quota only while shown; the order's result
-    // wherever the customer is.
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == kQuoteType && isviewupdate())
-            onQuote();
-        return;
     case 12125:
         if (catalogue->type12124 == kQuotaType && isviewupdate()) {
             m_tx4->setText(catalogue->Fun12124No1462);
@@ -279,9 +272,7 @@ void PurchaseNewStock::responseC(int number, const QVariant& userobj)
         const QString contract = ordinary ? catalogue->Fun12508No1042 : catalogue->Fun12512No1042;
         if (contract.isEmpty())
             return;
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托请求提交成功。合同号为：") + contract,
-                                this, QStringLiteral("返回"));
-        m_okmsg->show();
+        showResult(tradekit::successText(contract));
         return;
     }
     default:

@@ -27,16 +27,13 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-stock/StockMenus.h"
 
 #include <QtCore/QPointer>
 
 
-class PurchaseNewStock : public WTTableViewBaseController,
-                         public EntrustDropDownListDelegate,
-                         public PriceTextFieldDelegate,
-                         public AlertViewDelegate {
+class PurchaseNewStock : public tradekit::TradeTableForm, public PriceTextFieldDelegate {
 public:
     static constexpr int kSlot = tradeslot::kNewShare;
     static constexpr int kQuoteType = replytype::kQuoteNewShare;
@@ -54,7 +51,7 @@ public:
     void setNewstockCode(const QString& code);
     void requestAvailaleAmount();
     void setClear();
-    void iconAction();
+    void iconAction() override;
 
     [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
     [[nodiscard]] TextField* tx1() const { return m_tx1; }
@@ -64,19 +61,24 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* buyButton() const { return m_buy; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
 
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     PriceTextField* getPriceTextField() override { return m_tx2; }
     void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+protected:
+    bool sendOrder() override;
+    [[nodiscard]] int quoteType() const override { return kQuoteType; }
+    void quoteArrived() override;
+    // The quota only while shown; the order's result wherever the customer
+    // is.
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void stopEditing();
@@ -90,9 +92,6 @@ private:
     QPointer<TextField> m_tx4;
     QPointer<TextField> m_tx5;
     QPointer<Button> m_buy;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
-    tradekit::OrderSubmission m_submission;
     QStringList m_mArray;
     QString m_codeString;
     int m_listType = 102;

@@ -17,18 +17,13 @@ constexpr int kWarrantOrder = 12020;
 
 TextField* warrantField(View* parent, const RectF& frame, bool editable)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    field->setClearsOnBeginEditing(true);
-    if (!editable) {
-        field->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7));
-        field->setEnabled(false);
-    }
-    parent->addSubview(field);
-    return field;
+    tradekit::FieldSpec spec{.editable = editable,
+                             .keyboard = KeyboardType::NumbersAndPunctuation,
+                             .shrinks = false,
+                             .clearsOnBegin = true};
+    if (!editable)
+        spec.background = colorWithRGBA(0.7, 0.7, 0.7);
+    return tradekit::makeFormField(parent, frame, spec);
 }
 
 QByteArray warrantBytes(const QString& text)
@@ -38,10 +33,10 @@ QByteArray warrantBytes(const QString& text)
 
 } // namespace
 
-Warrant::Warrant() : m_submission(*this, this, kResultSeconds)
+Warrant::Warrant()
+    : tradekit::TradeTableForm(QStringLiteral("Warrant"), QStringLiteral("权证行权"), kResultSeconds)
 {
-    setObjectName(QStringLiteral("Warrant"));
-    setTitle(QStringLiteral("权证行权"));
+    setSubmitsOnReturn(false);
 }
 
 Warrant::~Warrant() = default;
@@ -83,7 +78,7 @@ void Warrant::loadView()
 
 void Warrant::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_visible = true;
     m_selectrow = 0;
     if (tradekit::showShareholderAccounts(*m_tx0))
@@ -93,7 +88,7 @@ void Warrant::viewWillAppear(bool animated)
 
 void Warrant::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     m_visible = false;
     m_tx0->textField()->setText(QString());
     setClear();
@@ -110,7 +105,7 @@ void Warrant::setClear()
 bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
 {
     if (&field != m_tx2.data())
-        return WTTableViewBaseController::shouldChangeCharacters(field, location, length, replacement);
+        return tradekit::TradeTableForm::shouldChangeCharacters(field, location, length, replacement);
     const QString after = field.text().replace(location, length, replacement);
     return PriceTextField::isAcceptedPrice(after);
 }
@@ -184,37 +179,30 @@ void Warrant::iconAction()
         {QStringLiteral("行权数量"), m_tx3->text()},
         {QStringLiteral("行权价格"), m_tx2->text()},
     });
-    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("权证行权确认信息"), text);
+    confirm(QStringLiteral("权证行权确认信息"), text);
 }
 
-void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
+bool Warrant::sendOrder()
 {
-    if (&alert == m_AlertMsg.data()) {
-        if (index != 1)
-            return;
-        m_submission.place([this] {
-            const bool sent = TradeCatalogue::Instance()->request12020(
-                warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
-                warrantBytes(m_tx0->textField()->text()), warrantBytes(tradekit::quoteText(1003)),
-                warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()), warrantBytes(m_tx3->text()));
-            setClear();
-            return sent;
-        });
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert))
-        m_submission.giveUp();
+    const bool sent = TradeCatalogue::Instance()->request12020(
+        warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)), warrantBytes(m_tx0->textField()->text()),
+        warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()),
+        warrantBytes(m_tx3->text()));
+    setClear();
+    return sent;
 }
 
-void Warrant::responseC(int number, const QVariant& userobj)
+void Warrant::quoteArrived()
+{
+    if (m_visible)
+        onQuote();
+}
+
+void Warrant::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == kQuoteType && m_visible)
-            onQuote();
-        return;
     case 11111:
         if (catalogue->TYPE11110 == kMaxType && m_visible)
             m_tx5->setText(catalogue->Str1061);
@@ -226,10 +214,7 @@ void Warrant::responseC(int number, const QVariant& userobj)
     }
     case kWarrantOrder + 1:
         m_submission.finish();
-        m_okmsg = new AlertView(QStringLiteral("提示信息"),
-                                QStringLiteral("  委托请求提交成功。合同号为：") + catalogue->QZXQ1042, this,
-                                QStringLiteral("返回"));
-        m_okmsg->show();
+        showResult(tradekit::successText(catalogue->QZXQ1042));
         return;
     default:
         return;

@@ -12,16 +12,11 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TextField.h"
-#include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 
-class Warrant : public WTTableViewBaseController, public EntrustDropDownListDelegate, public AlertViewDelegate {
+class Warrant : public tradekit::TradeTableForm {
 public:
     static constexpr int kSlot = tradeslot::kWarrant;
     static constexpr int kQuoteType = replytype::kQuoteWarrant;
@@ -31,7 +26,7 @@ public:
     Warrant();
     ~Warrant() override;
 
-    void iconAction();
+    void iconAction() override;
     void getMaxQuantity();
     void setClear();
     void getResults() { m_submission.timeOut(); }
@@ -43,17 +38,21 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* okButton() const { return m_ok; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
+
+protected:
+    bool sendOrder() override;
+    // The result alert's button only closes it.
+    void resultClosed() override {}
+    [[nodiscard]] int quoteType() const override { return kQuoteType; }
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void stopEditing();
@@ -67,9 +66,6 @@ private:
     QPointer<TextField> m_tx4;
     QPointer<TextField> m_tx5;
     QPointer<Button> m_ok;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
-    tradekit::OrderSubmission m_submission;
     QStringList m_mArray;
     int m_selectrow = 0;
     bool m_visible = false;

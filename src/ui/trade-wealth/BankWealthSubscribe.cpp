@@ -1,4 +1,3 @@
-#include "ui/trade-kit/FormField.h"
 #include "ui/trade-wealth/BankWealthSubscribe.h"
 
 #include "platform/ui/Fonts.h"
@@ -10,6 +9,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"

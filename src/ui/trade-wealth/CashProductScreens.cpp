@@ -12,6 +12,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -85,15 +86,12 @@ void cashNotice(const QString& text)
 
 TextField* cashField(View* parent, const RectF& frame, bool enabled)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setFont(Fonts::systemFont(14));
-    field->setEnabled(enabled);
-    if (!enabled)
-        field->setAlpha(0.6);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, frame,
+                                   {.editable = enabled,
+                                    .alpha = enabled ? std::nullopt : std::optional<qreal>(0.6),
+                                    .centred = false,
+                                    .shrinks = false,
+                                    .fontSize = 14});
 }
 
 QString contractPageTitle(const QString& name, int total, int pos, int pageRows)
@@ -443,11 +441,6 @@ Label* CashContractForm::addCaption(View* form, const QString& caption, qreal y)
     return tradekit::makeLabel(form, caption, RectF(15, y, 80, 40), 15);
 }
 
-TextField* CashContractForm::addValueField(View* form, const RectF& frame)
-{
-    return cashField(form, frame, false);
-}
-
 LOGINDropDownList* CashContractForm::addChoice(View* form, const RectF& frame)
 {
     auto* list = new LOGINDropDownList(frame);
@@ -528,7 +521,7 @@ void CqtStatusMainten::buildFields(View* form)
     addCaption(form, QStringLiteral("产品代码:"), 10);
     addCaption(form, QStringLiteral("产品名称:"), 55);
     addCaption(form, QStringLiteral("合约状态:"), 100);
-    m_name = addValueField(form, RectF(105, 58, 190, 35));
+    m_name = cashField(form, RectF(105, 58, 190, 35), false);
     m_status = addChoice(form, RectF(105, 103, 190, 35));
     m_code = addChoice(form, RectF(105, 13, 190, 35));
     m_button->setTitle(QStringLiteral("申  请"));
@@ -705,8 +698,8 @@ void CashCancelMonthContract::buildFields(View* form)
     addCaption(form, QStringLiteral("登记公司:"), 10);
     addCaption(form, QStringLiteral("产品代码:"), 55);
     addCaption(form, QStringLiteral("产品份额:"), 100);
-    m_company = addValueField(form, RectF(105, 13, 190, 35));
-    m_share = addValueField(form, RectF(105, 103, 190, 35));
+    m_company = cashField(form, RectF(105, 13, 190, 35), false);
+    m_share = cashField(form, RectF(105, 103, 190, 35), false);
     m_name = new Label(RectF(236, 58, 80, 35));
     m_name->setTextColor(colorWithRGBA(1, 1, 1));
     m_name->setFont(Fonts::systemFont(14));

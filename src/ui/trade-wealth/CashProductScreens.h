@@ -171,7 +171,6 @@ protected:
     CashContractForm(const QString& title, int pageRows);
     // A caption and its place (x 15, 80 wide) at y.
     Label* addCaption(View* form, const QString& caption, qreal y);
-    TextField* addValueField(View* form, const RectF& frame);
     LOGINDropDownList* addChoice(View* form, const RectF& frame);
     void buildForm(View* root);
     // The contract records as the engine keeps them.

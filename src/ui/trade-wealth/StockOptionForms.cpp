@@ -1,4 +1,3 @@
-#include "ui/trade-kit/FormField.h"
 #include "ui/trade-wealth/StockOptionForms.h"
 
 #include "platform/UserDefaults.h"
@@ -8,6 +7,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -53,11 +53,6 @@ Label* StockOptionPlainForm::addRowLabel(View* root, int row, const QString& tex
 {
     return tradekit::makeLabel(root, text, RectF(10, kPlainFormRowY + kPlainFormRowStep * row, 80, kPlainFormRowHeight),
                                15);
-}
-
-TextField* StockOptionPlainForm::addRowField(View* root, int row, KeyboardType keyboard)
-{
-    return tradekit::makeFormField(root, rowField(row), {.keyboard = keyboard, .shrinks = false}, this);
 }
 
 Label* StockOptionPlainForm::addRowValue(View* root, int row, qreal cornerRadius)
@@ -199,12 +194,12 @@ void StockOptionExerciseController::loadView()
 {
     View* root = buildPanel(220);
     addRowLabel(root, 0, QStringLiteral("合约代码"));
-    m_codeField = addRowField(root, 0, KeyboardType::NumberPad);
+    m_codeField = tradekit::makeFormField(root, rowField(0), {.keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
     tradekit::setCodeInput(m_codeField);
     addRowLabel(root, 1, QStringLiteral("合约名称"));
     m_nameLabel = addRowValue(root, 1, 4);
     addRowLabel(root, 2, QStringLiteral("委托价格"));
-    m_tfStockPrice = addRowField(root, 2, KeyboardType::DecimalPad);
+    m_tfStockPrice = tradekit::makeFormField(root, rowField(2), {.keyboard = KeyboardType::DecimalPad, .shrinks = false}, this);
     tradekit::setNumberInput(m_tfStockPrice, tradekit::NumberKind::Decimal);
     addRowLabel(root, 3, QStringLiteral("可开仓量"));
     m_availableLabel = addRowValue(root, 3, 0);
@@ -341,7 +336,7 @@ void StockOptionLockDetailController::loadView()
 {
     View* root = buildPanel(185);
     addRowLabel(root, 0, QStringLiteral("证券代码"));
-    m_codeField = addRowField(root, 0, KeyboardType::NumberPad);
+    m_codeField = tradekit::makeFormField(root, rowField(0), {.keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
     tradekit::setCodeInput(m_codeField);
     addRowLabel(root, 1, QStringLiteral("证券名称"));
     m_nameLabel = addRowValue(root, 1, 6);

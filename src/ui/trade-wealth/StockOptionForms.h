@@ -79,7 +79,6 @@ protected:
     View* buildPanel(qreal panelHeight);
     [[nodiscard]] static RectF rowField(int row);
     Label* addRowLabel(View* root, int row, const QString& text);
-    TextField* addRowField(View* root, int row, KeyboardType keyboard);
     Label* addRowValue(View* root, int row, qreal cornerRadius);
     PriceTextField* addRowQuantity(View* root, int row);
     void finishPanel(View* root, qreal buttonsY);
