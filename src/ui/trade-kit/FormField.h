@@ -35,17 +35,17 @@ struct FieldSpec {
     FieldInput input = FieldInput::Any;
     bool editable = true;
     // The opacity of the field (0.6: a dimmed, read-only value).
-    std::optional<qreal> alpha;
-    std::optional<KeyboardType> keyboard;
+    std::optional<qreal> alpha{};
+    std::optional<KeyboardType> keyboard{};
     TextField::BorderStyle border = TextField::BorderStyle::RoundedRect;
     bool centred = true;
     bool shrinks = true;
     bool clearsOnBegin = false;
     // The text colour; black when not given.
-    std::optional<QColor> textColor;
-    std::optional<QColor> background;
-    std::optional<qreal> fontSize;
-    QString placeholder;
+    std::optional<QColor> textColor{};
+    std::optional<QColor> background{};
+    std::optional<qreal> fontSize{};
+    QString placeholder{};
     int maxLength = -1;  // the code field's characters (negative: any number)
 };
 

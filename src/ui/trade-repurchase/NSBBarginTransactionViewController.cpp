@@ -5,6 +5,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
@@ -132,17 +133,13 @@ QString NSBBarginTransactionViewController::agreement() const
 
 QString NSBBarginTransactionViewController::checkEntries() const
 {
-    if (m_tfStockCode->text().isEmpty())
-        return QStringLiteral("  股票代码必须填写。");
-    if (m_tfPrice->textField()->text().isEmpty())
-        return QStringLiteral("  买入价格必须填写。");
-    if (m_tfNumber->textField()->text().isEmpty())
-        return QStringLiteral("  买入数量必须填写。");
-    if (m_appointNumberTextField->text().isEmpty())
-        return QStringLiteral("  成交约定号必须填写。");
-    if (m_tfStockCode->text().size() != kCodeLength)
-        return QStringLiteral("  股票代码须为完整 6 位。");
-    return QString();
+    using namespace tradekit::checktext;
+    return tradekit::firstFailure({{m_tfStockCode->text().isEmpty(), missing(u"股票代码")},
+                                   {m_tfPrice->textField()->text().isEmpty(), missing(u"买入价格")},
+                                   {m_tfNumber->textField()->text().isEmpty(), missing(u"买入数量")},
+                                   {m_appointNumberTextField->text().isEmpty(), missing(u"成交约定号")},
+                                   {m_tfStockCode->text().size() != kCodeLength,
+                                    wholeCode(u"股票代码", kCodeLength)}});
 }
 
 QString NSBBarginTransactionViewController::confirmationMessage() const

@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiColor.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -109,13 +110,10 @@ QString NSBHBBarginTransactionViewController::checkEntries() const
     const QString failed = NeeqOrderForm::checkEntries();
     if (!failed.isEmpty())
         return failed;
-    if (seat().isEmpty())
-        return QStringLiteral("  对方席位必须填写。");
-    if (counterparty().isEmpty())
-        return QStringLiteral("  对方股东号必须填写。");
-    if (agreement().isEmpty())
-        return QStringLiteral("  成交约定号必须填写。");
-    return QString();
+    using namespace tradekit::checktext;
+    return tradekit::firstFailure({{seat().isEmpty(), missing(u"对方席位")},
+                                   {counterparty().isEmpty(), missing(u"对方股东号")},
+                                   {agreement().isEmpty(), missing(u"成交约定号")}});
 }
 
 QString NSBHBBarginTransactionViewController::confirmationMessage() const

@@ -16,6 +16,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -445,19 +446,12 @@ void StockOptionPositionViewController::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tfContractCode->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  合约编码必须填写。");
-    else if (m_tfPrice->textField()->text().isEmpty())
-        failed = QStringLiteral("  价格必须填写。");
-    else if (m_tfNumber->textField()->text().isEmpty())
-        failed = QStringLiteral("  数量必须填写。");
-    else if (code.size() != kCodeLength)
-        failed = QStringLiteral("  股票代码须为完整 8 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约编码")},
+                               {m_tfPrice->textField()->text().isEmpty(), missing(u"价格")},
+                               {m_tfNumber->textField()->text().isEmpty(), missing(u"数量")},
+                               {code.size() != kCodeLength, wholeCode(u"股票代码", kCodeLength)}}))
         return;
-    }
     // A market order goes out without a price: the line names its kind.
     const QString price = isMarketRow() ? kOptionOrderFormMarketText : m_tfPrice->textField()->text();
     const QString text = QStringLiteral("合约编码：%1\n合约名称：%2\n委托价格：%3\n委托数量：%4\n委托属性：%5\n\n   是否交易？\n")
