@@ -16,6 +16,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyNavigation.h"
@@ -293,6 +294,8 @@ void Qnv_IphoneAppDelegate::attachScreens()
     if (m_screensAttached || !window || !NavController)
         return;
     m_screensAttached = true;
+    // The screens lay out Chinese text: its face is registered first.
+    Fonts::registerCjkFonts();
     // The navigation bar is the stack's view's: reaching it builds the home
     // screen, so it is set up here, after the first frame.
     NavController->navigationBar()->setTintColor(Qt::white);
