@@ -152,8 +152,7 @@ bool Qnv_IphoneAppDelegate::isProgressTimerRunning() const
 QStringList Qnv_IphoneAppDelegate::launchImageNames()
 {
     const QString splash = QStringLiteral("Default%1.png").arg(WTConfigLoader().hasQSFLAG());
-    return QStringList{QStringLiteral("progressLine.png"), QStringLiteral("progressPoint.png"), splash}
-        + QnvMainScreenController::firstImageNames();
+    return QStringList{QStringLiteral("progressLine.png"), QStringLiteral("progressPoint.png"), splash};
 }
 
 bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantMap& launchOptions)
@@ -283,6 +282,10 @@ bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (!m_firstFrameLogged && event->type() == QEvent::Paint && watched == Screen::main().hostWidget()) {
         m_firstFrameLogged = true;
         qCInfo(lcApp) << "first frame after" << Application::shared().msecsSinceLaunch() << "ms";
+        // The home screen's images decode beside its making, not before the
+        // first frame: they are most of the launch's decoding, and on a busy
+        // machine the worker's share of the processor is the main thread's.
+        Image::preload(QnvMainScreenController::firstImageNames());
         // Not while the window paints.
         runAfterDelay(0, [this] { attachScreens(); }, this);
     }

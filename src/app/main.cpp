@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
 
-    // The first frames' images decode beside the window's making.
+    // The first frame's images decode beside the window's making.
     Image::preload(Qnv_IphoneAppDelegate::launchImageNames());
 
     // Only the instance that runs tidies up: a second invocation must not
