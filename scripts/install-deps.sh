@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang lld
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libfontconfig-dev
   libplist-dev libplist-utils qtkeychain-qt6-dev
   zlib1g-dev libssl-dev libflac++-dev
   libgtest-dev libgmock-dev libbenchmark-dev
