@@ -4,10 +4,14 @@
 // success alert shown). One socket round trip to the peer is included.
 //
 // Set up once: the trading peer, the key exchange and the login, then the
-// order form on screen with a quote: the intention and fixed-price form
+// order form on screen: the intention and fixed-price form
 // on the ordinary account, the credit order form's financing buy on the
-// credit account. Each iteration fills code, price and quantity (the form
-// empties itself on sending) outside the timing.
+// credit account. Each iteration types the code (the form forgets its
+// quote with each order sent), waits for the quote and the maximum that
+// follows it, and fills price and quantity, all outside the timing; only
+// the order's request and reply fall inside. Of the peer's work, the credit
+// order is booked (the account's orders and credit), the intention order
+// only numbered.
 
 #include "net/ServerInfo.h"
 #include "peers/PeerProcess.h"
@@ -62,6 +66,15 @@ bool orderBenchLogIn(TradeDataEngine& engine, quint16 port, bool margin)
     return bench::waitFor([&] { return !engine.GDYD1019.isEmpty(); });
 }
 
+// Types the code into the emptied form and waits for its quote and the
+// maximum that follows it.
+bool orderBenchEnterCode(QuoteOrderForm& form)
+{
+    form.tfStockCode()->becomeFirstResponder();
+    form.tfStockCode()->insertText(QStringLiteral("600000"));
+    return bench::waitFor([&] { return !form.tfAvailbaleAmount()->text().isEmpty(); });
+}
+
 void orderBenchRun(benchmark::State& state, bool margin, const std::function<QuoteOrderForm*()>& makeForm)
 {
     PeerProcess peer;
@@ -87,26 +100,27 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
     window->makeKeyAndVisible();
     Screen::main().show();
     QCoreApplication::processEvents();
-    form->tfStockCode()->becomeFirstResponder();
-    form->tfStockCode()->insertText(QStringLiteral("600000"));
-    if (!bench::waitFor([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); })) {
-        state.SkipWithError("no quote");
-        return;
-    }
 
     for (auto _ : state) {
         state.PauseTiming();
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
         QCoreApplication::processEvents();
-        form->tfStockCode()->setText(QStringLiteral("600000"));
+        // The form forgets the quote with each order sent: the code is
+        // typed again, and its quote and maximum come back before the
+        // confirmation, as they do long before a customer taps it.
+        if (!orderBenchEnterCode(*form)) {
+            state.SkipWithError("no quote");
+            break;
+        }
         form->tfPrice()->textField()->setText(QStringLiteral("10.31"));
         form->tfNumber()->textField()->setText(QStringLiteral("100"));
+        AlertView* previous = form->alertMsg();
         form->iconAction();
         AlertView* confirm = form->alertMsg();
         AlertView* before = form->okmsg();
         QCoreApplication::processEvents();
-        if (!confirm || !confirm->buttonAtIndex(1)) {
+        if (!confirm || confirm == previous || !confirm->buttonAtIndex(1)) {
             state.SkipWithError("no confirmation");
             break;
         }

@@ -16,6 +16,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyNavigation.h"
@@ -151,8 +152,7 @@ bool Qnv_IphoneAppDelegate::isProgressTimerRunning() const
 QStringList Qnv_IphoneAppDelegate::launchImageNames()
 {
     const QString splash = QStringLiteral("Default%1.png").arg(WTConfigLoader().hasQSFLAG());
-    return QStringList{QStringLiteral("progressLine.png"), QStringLiteral("progressPoint.png"), splash}
-        + QnvMainScreenController::firstImageNames();
+    return QStringList{QStringLiteral("progressLine.png"), QStringLiteral("progressPoint.png"), splash};
 }
 
 bool Qnv_IphoneAppDelegate::didFinishLaunching(Application& app, const QVariantMap& launchOptions)
@@ -282,6 +282,10 @@ bool Qnv_IphoneAppDelegate::eventFilter(QObject* watched, QEvent* event)
     if (!m_firstFrameLogged && event->type() == QEvent::Paint && watched == Screen::main().hostWidget()) {
         m_firstFrameLogged = true;
         qCInfo(lcApp) << "first frame after" << Application::shared().msecsSinceLaunch() << "ms";
+        // The home screen's images decode beside its making, not before the
+        // first frame: they are most of the launch's decoding, and on a busy
+        // machine the worker's share of the processor is the main thread's.
+        Image::preload(QnvMainScreenController::firstImageNames());
         // Not while the window paints.
         runAfterDelay(0, [this] { attachScreens(); }, this);
     }
@@ -293,6 +297,8 @@ void Qnv_IphoneAppDelegate::attachScreens()
     if (m_screensAttached || !window || !NavController)
         return;
     m_screensAttached = true;
+    // The screens lay out Chinese text: its face is registered first.
+    Fonts::registerCjkFonts();
     // The navigation bar is the stack's view's: reaching it builds the home
     // screen, so it is set up here, after the first frame.
     NavController->navigationBar()->setTintColor(Qt::white);

@@ -72,8 +72,8 @@ public:
     // (QVariantMap), and a URL it was opened with (its text).
     static const QString kLaunchOptionsRemoteNotificationKey;
     static const QString kLaunchOptionsURLKey;
-    // The bundle images of the launch screen and the home screen under it,
-    // the ones the first frames draw.
+    // The bundle images of the launch screen, the ones the first frame
+    // draws (the home screen's decode after that frame).
     static QStringList launchImageNames();
 
     // Stages and times of the launch.

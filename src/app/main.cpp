@@ -28,9 +28,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <malloc.h>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -50,6 +53,13 @@ int main(int argc, char** argv)
     // the heap, which does not shrink.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     (void)Application::shared();  // starts the launch clock of the timing log
+    // Reading the system's font configuration (its few dozen XML files, then
+    // the font caches) costs as much as the rest of the first frame: it goes
+    // on beside the application object's and the window's making, and is
+    // done before the fonts are registered (an invocation that hands its
+    // message over and returns waits for it as it ends). Fontconfig loads
+    // its current configuration once; Qt's later calls find it loaded.
+    std::jthread fontConfiguration([] { FcInit(); });
     Screen::applyScaleSetting();
     prepareMarketScreens();
     QApplication app(argc, argv);
@@ -140,7 +150,7 @@ int main(int argc, char** argv)
         complain(QStringLiteral("push and URL channel unavailable; running without it"));
     }
 
-    // The first frames' images decode beside the window's making.
+    // The first frame's images decode beside the window's making.
     Image::preload(Qnv_IphoneAppDelegate::launchImageNames());
 
     // Only the instance that runs tidies up: a second invocation must not
@@ -167,5 +177,6 @@ int main(int argc, char** argv)
         launchOptions.insert(Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey, message->payload);
     else if (message)
         launchOptions.insert(Qnv_IphoneAppDelegate::kLaunchOptionsURLKey, message->url);
+    fontConfiguration.join();
     return Application::shared().run(&delegate, launchOptions);
 }

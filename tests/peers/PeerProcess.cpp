@@ -15,6 +15,9 @@
 #ifndef QNV_PEERS_DIR
 #error "QNV_PEERS_DIR must name the tests/peers folder"
 #endif
+#ifndef QNV_PEERS_PYCACHE
+#error "QNV_PEERS_PYCACHE must name the peers' compiled-module folder"
+#endif
 
 Q_LOGGING_CATEGORY(lcPeer, "qnv.test.peer")
 
@@ -57,11 +60,17 @@ bool PeerProcess::start(const QString& script, const QStringList& args)
     m_ports = {};
 
     const QString path = QFileInfo(script).isAbsolute() ? script : QDir(peersDir()).filePath(script);
-    QString python = QProcessEnvironment::systemEnvironment().value(QStringLiteral("QNV_PYTHON"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString python = environment.value(QStringLiteral("QNV_PYTHON"));
     if (python.isEmpty())
         python = QStringLiteral("python3");
+    // The peer's modules are compiled once per build folder, not at every
+    // start, and never into the source tree.
+    environment.remove(QStringLiteral("PYTHONDONTWRITEBYTECODE"));
+    environment.insert(QStringLiteral("PYTHONPYCACHEPREFIX"), QString::fromUtf8(QNV_PEERS_PYCACHE));
 
     m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // stdin stays an open pipe: the peer leaves when it reaches end of file.
     m_process->start(python, QStringList{path} + args);

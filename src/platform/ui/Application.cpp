@@ -102,7 +102,9 @@ int Application::run(ApplicationDelegate* delegate, const QVariantMap& launchOpt
         terminate();
         QCoreApplication::exit(0);
     });
-    Fonts::registerApplicationFonts();
+    // The launch's first frame draws Latin text only (the status bar's
+    // clock): the delegate registers the Chinese face after it.
+    Fonts::registerLatinFonts();
     if (m_delegate)
         m_delegate->didFinishLaunching(*this, launchOptions);
     post(kDidFinishLaunchingNotification, launchOptions);

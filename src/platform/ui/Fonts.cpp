@@ -9,12 +9,15 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 
+#include <initializer_list>
+
 const QString Fonts::kLatinFamily = QStringLiteral("Nimbus Sans");
 const QString Fonts::kCjkFamily = QStringLiteral("WenQuanYi Micro Hei");
 
 namespace {
 
-bool s_registered = false;
+bool s_latinRegistered = false;
+bool s_cjkRegistered = false;
 
 QStringList searchFolders()
 {
@@ -38,6 +41,32 @@ QString findFontFile(const QStringList& folders, const QString& fileName)
     return QString();
 }
 
+bool hasApplication()
+{
+    if (QGuiApplication::instance())
+        return true;
+    qCWarning(lcUiFonts) << "fonts need the application object; not registered";
+    return false;
+}
+
+// Adds the files to the application's font database; false, with one
+// warning per file, when one was not found or not loadable (the others
+// stay added).
+bool addFontFiles(std::initializer_list<const char*> files)
+{
+    const QStringList folders = searchFolders();
+    bool all = true;
+    for (const char* file : files) {
+        const QString name = QString::fromLatin1(file);
+        const QString path = findFontFile(folders, name);
+        if (path.isEmpty() || QFontDatabase::addApplicationFont(path) < 0) {
+            qCWarning(lcUiFonts) << "font file not found or not loadable:" << name;
+            all = false;
+        }
+    }
+    return all;
+}
+
 QFont makeFont(qreal size, bool bold, bool italic)
 {
     QFont font;
@@ -56,39 +85,43 @@ QFont makeFont(qreal size, bool bold, bool italic)
 
 bool Fonts::registerApplicationFonts()
 {
-    if (s_registered)
+    const bool latin = registerLatinFonts();
+    const bool cjk = registerCjkFonts();
+    return latin && cjk;
+}
+
+bool Fonts::registerLatinFonts()
+{
+    if (s_latinRegistered)
         return true;
-    if (!QGuiApplication::instance()) {
-        qCWarning(lcUiFonts) << "fonts need the application object; not registered";
+    if (!hasApplication())
         return false;
-    }
-    static const char* const kFiles[] = {
-        "NimbusSans-Regular.otf", "NimbusSans-Bold.otf", "NimbusSans-Italic.otf",
-        "NimbusSans-BoldItalic.otf", "wqy-microhei.ttc",
-    };
-    const QStringList folders = searchFolders();
-    bool all = true;
-    for (const char* file : kFiles) {
-        const QString name = QString::fromLatin1(file);
-        const QString path = findFontFile(folders, name);
-        if (path.isEmpty() || QFontDatabase::addApplicationFont(path) < 0) {
-            qCWarning(lcUiFonts) << "font file not found or not loadable:" << name;
-            all = false;
-        }
-    }
+    const bool all = addFontFiles(
+        {"NimbusSans-Regular.otf", "NimbusSans-Bold.otf", "NimbusSans-Italic.otf", "NimbusSans-BoldItalic.otf"});
     const QStringList latin{kLatinFamily, kCjkFamily};
     for (const char* family : {"Helvetica", "Helvetica Neue", "Arial", "Helvetica-Bold"})
         QFont::insertSubstitutions(QString::fromLatin1(family), latin);
+    QGuiApplication::setFont(systemFont(14));
+    s_latinRegistered = all;
+    return all;
+}
+
+bool Fonts::registerCjkFonts()
+{
+    if (s_cjkRegistered)
+        return true;
+    if (!hasApplication())
+        return false;
+    const bool all = addFontFiles({"wqy-microhei.ttc"});
     for (const char* family : {"Heiti SC", "STHeiti", "PingFang SC"})
         QFont::insertSubstitutions(QString::fromLatin1(family), {kCjkFamily});
-    QGuiApplication::setFont(systemFont(14));
-    s_registered = all;
+    s_cjkRegistered = all;
     return all;
 }
 
 bool Fonts::areApplicationFontsRegistered()
 {
-    return s_registered;
+    return s_latinRegistered && s_cjkRegistered;
 }
 
 QFont Fonts::fontWithName(const QString& name, qreal size)

@@ -33,6 +33,13 @@ public:
     // was found stays registered. The folders searched are those of
     // QNV_FONT_DIRS (colon-separated) and then the Debian font folders.
     static bool registerApplicationFonts();
+    // The two halves of registerApplicationFonts(), for a launch whose first
+    // frame draws Latin text only: the Nimbus Sans faces with the family
+    // substitutions and the default font, and the WenQuanYi file, whose large
+    // character map makes it the costliest to read. Text laid out or drawn
+    // before the second half falls back to the system's fonts for Chinese.
+    static bool registerLatinFonts();
+    static bool registerCjkFonts();
     [[nodiscard]] static bool areApplicationFontsRegistered();
 
     // A font by the platform's face name: "Helvetica", "Helvetica-Bold",

@@ -781,11 +781,11 @@ void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
         // The choice may stand on a contract the last list no longer has.
         if (m_selectrow >= records().size())
             return;
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
-                                                                   cashArg(recordValue(m_selectrow, u"1800"), 99),
-                                                                   cashArg(recordValue(m_selectrow, u"1090")),
-                                                                   kCancelType));
+        m_submission.place([this] {
+            return TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
+                                                            cashArg(recordValue(m_selectrow, u"1800"), 99),
+                                                            cashArg(recordValue(m_selectrow, u"1090")), kCancelType);
+        });
         return;
     }
     if (&alert == m_sendmsg.data()) {
