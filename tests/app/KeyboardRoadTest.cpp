@@ -74,11 +74,7 @@ protected:
     bool isTab(Button* tab) const { return tab && !tab->backgroundImage().isNull(); }
 };
 
-// Off until mended: on a loaded machine the Down after opening 最新浏览 by
-// Space still moves the home grid's remembered choice (the key handler
-// finds the grid under the pointer) instead of choosing the list's first
-// row. Run it with --gtest_also_run_disabled_tests.
-TEST_F(KeyboardRoadTest, DISABLED_TheScreensTakeTheDesktopKeys)
+TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
     auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
@@ -134,12 +130,17 @@ TEST_F(KeyboardRoadTest, DISABLED_TheScreensTakeTheDesktopKeys)
          {Qt::Key_Space},
          {},
          [&] {
-             if (top() == home() || top() == nullptr || road::reachable(home()->mScrollView()))
+             // The slide over: the home screen has left the window. Then
+             // the rows the list asks for on appearing have come, with no
+             // request of the market still out that could refill them.
+             if (top() == home() || top() == nullptr || home()->view()->window())
                  return false;
-             // Its rows have come.
+             const NetDataComm* comm = NetDataComm::Instance();
+             if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
+                 return false;
              const auto lists = top()->view()->findChildren<ScrollTableListViewBase*>();
              return std::any_of(lists.begin(), lists.end(), [](const ScrollTableListViewBase* list) {
-                 return road::shown(list) && list->getTableRowCount() > 0;
+                 return road::reachable(list) && list->getTableRowCount() > 0;
              });
          }},
         {"Down chooses the list's first row",

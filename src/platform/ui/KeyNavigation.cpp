@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/TextInputChain.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewInternals.h"
 #include "platform/ui/Window.h"
 
@@ -59,6 +61,28 @@ State& state()
 }
 
 // ----- what the views are
+
+// Whether a view belongs to a screen that another covers or is replacing:
+// one that presents another over it, or one of a navigation stack that is
+// not its top (a screen pushed over it, or popped and still sliding out).
+// Such a screen takes no keys even where its views still show or a click
+// would still reach them.
+bool coveredScreen(const ViewController* screen)
+{
+    if (screen->presentedViewController())
+        return true;
+    const auto* stack = dynamic_cast<const NavigationController*>(screen->parentViewController());
+    return stack && stack->topViewController() != screen;
+}
+
+bool inCoveredScreen(const View* view)
+{
+    for (const View* v = view; v; v = v->superview()) {
+        if (const ViewController* screen = v->viewController(); screen && coveredScreen(screen))
+            return true;
+    }
+    return false;
+}
 
 bool isShown(const View* view)
 {
@@ -344,6 +368,8 @@ void collect(View* view, Parts& parts)
 {
     if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == state().ring)
         return;
+    if (const ViewController* screen = view->viewController(); screen && coveredScreen(screen))
+        return;
     if (isTextInput(view)) {
         parts.inputs.append(view);
         return;
@@ -378,7 +404,7 @@ Parts partsOf(Window* window)
 // in the middle of what shows of it would reach it.
 bool inScreen(const View* view, Window* window)
 {
-    if (!view || !window || view->window() != window || !isShown(view))
+    if (!view || !window || view->window() != window || !isShown(view) || inCoveredScreen(view))
         return false;
     const RectF shown = visibleRect(view);
     if (shown.isEmpty())
@@ -631,6 +657,16 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
     return true;
 }
 
+// A choice whose view has left the screen on top (a screen pushed or
+// presented over it, hidden, gone) is forgotten before a key acts: the key
+// then finds the top screen's own views.
+void dropChoiceOffScreen(Window* window)
+{
+    const State& s = state();
+    if ((s.view || s.item >= 0) && !inScreen(s.view, window))
+        clearSelection();
+}
+
 bool handleKey(const QKeyEvent* key)
 {
     if (!allowed())
@@ -638,6 +674,7 @@ bool handleKey(const QKeyEvent* key)
     Window* window = keyScreenWindow();
     if (!window)
         return false;
+    dropChoiceOffScreen(window);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier;
     switch (key->key()) {

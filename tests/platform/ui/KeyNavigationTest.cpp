@@ -290,4 +290,62 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
     EXPECT_TRUE(left.tapped.isEmpty());
 }
 
+// A screen pushed over the home grid takes the keys at once, while it
+// still slides in (as on a loaded machine) and before its list has rows:
+// the grid's remembered choice is dropped, not walked, whatever lies under
+// the pointer.
+TEST_F(KeyNavigationTest, AScreenPushedOverAGridTakesTheKeysFromItsChoice)
+{
+    auto* home = new ViewController();
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    drain();
+    auto* grid = new View(RectF(0, 0, 320, 300));
+    home->view()->addSubview(grid);
+    for (int i = 0; i < 6; ++i)
+        grid->addSubview(new Button(Button::Type::Custom, RectF(10 + 100 * (i % 3), 10 + 90 * (i / 3), 80, 80)));
+    keynav::setRole(grid, keynav::Role::Grid);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    ASSERT_EQ(keynav::selectedView(), grid);
+    ASSERT_EQ(keynav::selectedItem(), 1);
+    QTest::mouseMove(Screen::main().hostWidget(), uitest::screenPoint(grid, PointF(150, 50)).toPoint());
+
+    Rows rows;
+    rows.count = 0;  // its answer has not come yet
+    auto* list = new ViewController();
+    auto* table = new TableView(RectF(0, 0, 320, 300));
+    table->setDataSource(&rows);
+    table->setTableDelegate(&rows);
+    list->view()->addSubview(table);
+    table->reloadData();
+    View::setAnimationsEnabled(true);
+    navigation->pushViewController(list, true);
+    for (int key : {Qt::Key_Down, Qt::Key_Right}) {
+        press(key);
+        EXPECT_NE(keynav::selectedView(), grid) << "key " << key;
+        EXPECT_FALSE(keynav::hasSelection());
+    }
+    rows.count = 30;
+    table->reloadData();
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), table);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, QList<int>{0});
+
+    // Back home, the list's choice goes with its screen: the grid starts
+    // again from its first icon.
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !home->view()->window(); })) << "the push never ended";
+    navigation->popViewController(true);
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), grid);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    const QPointer<View> shownList = table;  // the stack deletes the popped screen
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !shownList || !shownList->window(); }));
+    View::setAnimationsEnabled(false);
+    window->setRootViewController(nullptr);
+    delete navigation;
+}
+
 } // namespace
