@@ -113,8 +113,9 @@ const QList<StockListKind>& hkListTable()
         t.append(hkDetailKind(
             12, 12819, QStringLiteral("公司行为信息"),
             [](HKCat& c, const HKReq& r) {
-                return c.request12818("", "", tradekit::fitGB18030Bytes(r.code, 19), "", "", "", hkNumber(r.start),
-                                      hkNumber(r.num), "3");
+                return c.request12818({.accountType = "", .shareholderAccount = "",
+                    .code = tradekit::fitGB18030Bytes(r.code, 19), .startDate = "", .endDate = "", .actionBusiness = "",
+                    .start = hkNumber(r.start), .count = hkNumber(r.num), .tradingSystem = "3"});
             },
             QNV_HK_ROWS(NSMU12818), QNV_HK_TOTAL(COUNT12818), StockRowAction::Operation));
         t.append(hkDetailKind(
