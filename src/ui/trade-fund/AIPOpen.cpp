@@ -41,7 +41,7 @@ TextField* AIPOpen::addPlanField(View* parent, const QString& caption, qreal x, 
 {
     Label* label = tradekit::makeLabel(parent, caption, RectF(x, y, 65, 30), 15);
     label->setFont(Fonts::systemFont(15));
-    TextField* field = addField(parent, QString(), y, Input::Any, KeyboardType::Default);
+    TextField* field = addField(parent, QString(), y, FieldInput::Any, KeyboardType::Default);
     field->setFrame(RectF(x + 65, y, 90, 30));
     return field;
 }
@@ -55,7 +55,7 @@ void AIPOpen::buildForm(View* content)
     m_fundCode = addPlanField(rows, QStringLiteral("基金代码"), 0, 10);
     m_fundCode->setKeyboardType(KeyboardType::NumbersAndPunctuation);
     m_fundCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    setInput(m_fundCode, Input::Code);
+    setInput(m_fundCode, FieldInput::Code);
     m_btnDetail = new Button(Button::Type::RoundedRect, RectF(160, 10, 80, 30));
     m_btnDetail->setTitle(QStringLiteral("详细信息"));
     m_btnDetail->setHidden(true);
@@ -68,7 +68,7 @@ void AIPOpen::buildForm(View* content)
     m_AIPType = addPlanField(rows, QStringLiteral("定投方式"), 0, 90);
     m_cycleDay = addPlanField(rows, QStringLiteral("周期发送日"), 160, 90);
     m_cycleDay->setKeyboardType(KeyboardType::NumberPad);
-    setInput(m_cycleDay, Input::Code);
+    setInput(m_cycleDay, FieldInput::Code);
     tradekit::setNumberInput(m_cycleDay, tradekit::NumberKind::Whole);
     m_startDate = addPlanField(rows, QStringLiteral("开始日期"), 0, 130);
     m_endDate = addPlanField(rows, QStringLiteral("结束日期"), 160, 130);
@@ -81,7 +81,7 @@ void AIPOpen::buildForm(View* content)
     tradekit::makeLabel(rows, QStringLiteral("定投申购"), RectF(140, 170, 80, 30), 15, false);
     m_AIPAmount = addPlanField(rows, QStringLiteral("定投金额"), 0, 210);
     m_AIPAmount->setKeyboardType(KeyboardType::NumberPad);
-    setInput(m_AIPAmount, Input::Amount);
+    setInput(m_AIPAmount, FieldInput::Decimal);
     tradekit::makeLabel(rows, QStringLiteral("可用资金"), RectF(160, 210, 65, 30), 15);
     m_availableAmount = tradekit::makeLabel(rows, QString(), RectF(225, 210, 90, 30), 15, false);
     Button* done = new Button(Button::Type::RoundedRect, RectF(120, 270, 80, 30));
@@ -365,19 +365,12 @@ void AIPOpen::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
-    QString failed;
-    if (m_fundCode->text().isEmpty())
-        failed = QStringLiteral("  基金代码必须填写。");
-    else if (m_fundName->text().isEmpty())
-        failed = QStringLiteral("  基金名称必须填写。");
-    else if (m_AIPAmount->text().isEmpty())
-        failed = QStringLiteral("  定投金额必须填写。");
-    else if (m_cycleDay->text().isEmpty())
-        failed = QStringLiteral("  周期发送日必须填写。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{m_fundCode->text().isEmpty(), missing(u"基金代码")},
+                               {m_fundName->text().isEmpty(), missing(u"基金名称")},
+                               {m_AIPAmount->text().isEmpty(), missing(u"定投金额")},
+                               {m_cycleDay->text().isEmpty(), missing(u"周期发送日")}}))
         return;
-    }
     const QString text = QStringLiteral("基金公司：") + m_fundCompany->text() + u'\n' + QStringLiteral("基金代码：")
         + m_fundCode->text() + u'\n' + QStringLiteral("周期发送日：") + m_cycleDay->text() + u'\n'
         + QStringLiteral("定投金额：") + m_AIPAmount->text() + u'\n' + QStringLiteral("开始日期：")
@@ -412,7 +405,7 @@ void AIPOpen::otherAlertTapped(AlertView& alert, int index)
         resend([this] { return sendPlan(true); });
 }
 
-void AIPOpen::responseC(int number, const QVariant& userobj)
+void AIPOpen::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();

@@ -70,7 +70,7 @@ public:
     void setClear();
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
     bool shouldBeginEditing(TextField& field) override;
     void clickedButtonAtIndex(ActionSheet& sheet, int index) override;
     using FundForm::clickedButtonAtIndex;

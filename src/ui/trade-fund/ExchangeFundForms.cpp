@@ -120,7 +120,7 @@ bool AccountFundForm::orderAccount(QByteArray& account, QByteArray& market) cons
 {
     const int row = accountRow();
     if (row < 0) {
-        tradekit::showNotice(QStringLiteral("  没有可用的股东账号，无法委托。"));
+        tradekit::showNotice(tradekit::checktext::noAccount());
         return false;
     }
     const TradeDataEngine* engine = TradeDataEngine::Instance();
@@ -172,9 +172,9 @@ ListedFundForm::ListedFundForm(int kind)
 void ListedFundForm::buildForm(View* content)
 {
     const ListedKind& kind = kListedKinds[m_kind];
-    m_tx1 = addField(content, QStringLiteral("基金代码"), rowY(1), Input::Code, KeyboardType::NumberPad);
+    m_tx1 = addField(content, QStringLiteral("基金代码"), rowY(1), FieldInput::Code, KeyboardType::NumberPad);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_tx2 = addField(content, QString::fromUtf16(kind.amountCaption), rowY(2), Input::Amount);
+    m_tx2 = addField(content, QString::fromUtf16(kind.amountCaption), rowY(2), FieldInput::Decimal);
     m_tx2->setClearsOnBeginEditing(true);
     m_tx3 = addShownField(content, QString::fromUtf16(kind.valueCaption), rowY(3));
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), rowY(4));
@@ -261,21 +261,26 @@ bool ListedFundForm::sendOrder()
     return sent;
 }
 
-void ListedFundForm::responseC(int number, const QVariant& userobj)
+int ListedFundForm::quoteType() const
+{
+    return kListedKinds[m_kind].quoteType;
+}
+
+void ListedFundForm::quoteArrived()
+{
+    m_1003 = tradekit::quoteText(1003);
+    if (!chooseQuoteAccount(tradekit::quoteText(1021)))
+        return;
+    m_tx4->setText(tradekit::quoteText(1037));
+    askForValue();
+}
+
+void ListedFundForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const ListedKind& kind = kListedKinds[m_kind];
     const TradeCatalogue* c = exchangeCatalogue();
     switch (number) {
-    case 11103:
-        if (c->SearchHQType != kind.quoteType)
-            return;
-        m_1003 = tradekit::quoteText(1003);
-        if (!chooseQuoteAccount(tradekit::quoteText(1021)))
-            return;
-        m_tx4->setText(tradekit::quoteText(1037));
-        askForValue();
-        return;
     case 11102:
         // Without a quote the funds still show.
         if (c->SearchHQType == kind.quoteType && m_kind != 2)
@@ -321,12 +326,12 @@ IHBFundEntrustSH::IHBFundEntrustSH() : MoneyFundForm(QStringLiteral("IHBFundEntr
 
 void MoneyFundForm::buildForm(View* content)
 {
-    m_tx1 = addField(content, QStringLiteral("基金代码"), 50, Input::Code, KeyboardType::NumberPad);
+    m_tx1 = addField(content, QStringLiteral("基金代码"), 50, FieldInput::Code, KeyboardType::NumberPad);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), 90);
     m_tx3 = addShownField(content, m_redemption ? QStringLiteral("可用份额") : QStringLiteral("可用资金"), 130);
     m_ts2 = addCaption(content, QString(), 170);
-    m_tx2 = addField(content, QString(), 170, Input::Amount,
+    m_tx2 = addField(content, QString(), 170, FieldInput::Decimal,
                      m_redemption ? KeyboardType::NumberPad : KeyboardType::NumbersAndPunctuation);
     m_tx2->setClearsOnBeginEditing(true);
     addSubmitButton(content, QString(), RectF(40, 220, 80, 40));
@@ -443,27 +448,32 @@ bool MoneyFundForm::sendOrder()
     return sent;
 }
 
-void MoneyFundForm::responseC(int number, const QVariant& userobj)
+int MoneyFundForm::quoteType() const
+{
+    return m_redemption ? replytype::kQuoteMoneyFundRedemption : replytype::kQuoteMoneyFundPurchase;
+}
+
+void MoneyFundForm::quoteArrived()
+{
+    if (!chooseQuoteAccount(tradekit::quoteText(1021)))
+        return;
+    m_tx4->setText(tradekit::quoteText(1037));
+    if (!m_redemption) {
+        exchangeCatalogue()->request11104("0", "1", replytype::kFundsMoneyFund);
+        return;
+    }
+    const int row = accountRow();
+    exchangeCatalogue()->request11146(
+        row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(99),
+        argument(m_tx1->text()), "0", "1", replytype::kHoldingsMoneyFundRedemption);
+}
+
+void MoneyFundForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
-    const int quoteType = m_redemption ? replytype::kQuoteMoneyFundRedemption : replytype::kQuoteMoneyFundPurchase;
     const int orderType = m_redemption ? replytype::kMoneyFundRedemption : replytype::kMoneyFundPurchase;
     switch (number) {
-    case 11103: {
-        if (c->SearchHQType != quoteType || !chooseQuoteAccount(tradekit::quoteText(1021)))
-            return;
-        m_tx4->setText(tradekit::quoteText(1037));
-        if (!m_redemption) {
-            exchangeCatalogue()->request11104("0", "1", replytype::kFundsMoneyFund);
-            return;
-        }
-        const int row = accountRow();
-        exchangeCatalogue()->request11146(
-            row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(99),
-            argument(m_tx1->text()), "0", "1", replytype::kHoldingsMoneyFundRedemption);
-        return;
-    }
     case 11105:
         if (!m_redemption && c->TYPE11104 == replytype::kFundsMoneyFund)
             m_tx3->setText(tradekit::availableFunds());
@@ -531,7 +541,7 @@ void EtfFundAtone::buildForm(View* content)
         return tradekit::makeLabel(rows, text, RectF(15, y, 80, 40), 15);
     };
     caption(QStringLiteral("ETF代码:"), 60);
-    m_tfStockCode = addField(rows, QString(), 60, Input::Code, KeyboardType::NumberPad);
+    m_tfStockCode = addField(rows, QString(), 60, FieldInput::Code, KeyboardType::NumberPad);
     m_tfStockCode->setFrame(RectF(105, 60, 110, 35));
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_lbStockName = tradekit::makeLabel(rows, QString(), RectF(215, 60, 80, 40), 15);
@@ -542,7 +552,7 @@ void EtfFundAtone::buildForm(View* content)
     m_tfAtonelimit = addShownField(rows, QString(), 150);
     m_tfAtonelimit->setFrame(RectF(105, 150, 190, 35));
     m_unitsLabel = caption(QStringLiteral("赎回份额:"), 195);
-    m_tfAtoneFunds = addField(rows, QString(), 195, Input::Amount);
+    m_tfAtoneFunds = addField(rows, QString(), 195, FieldInput::Decimal);
     m_tfAtoneFunds->setFrame(RectF(105, 195, 190, 35));
     m_tfAtoneFunds->setClearsOnBeginEditing(true);
     Button* submit = addSubmitButton(rows, QStringLiteral("赎回"), RectF(15, 240, 140, 35));
@@ -655,34 +665,37 @@ bool EtfFundAtone::sendOrder()
     return sent;
 }
 
-void EtfFundAtone::responseC(int number, const QVariant& userobj)
+int EtfFundAtone::quoteType() const
+{
+    return replytype::kQuoteEtf;
+}
+
+void EtfFundAtone::quoteArrived()
+{
+    m_lbStockName->setText(tradekit::quoteText(1037));
+    // Up against the previous close, as exact decimals; unchanged is neither.
+    const qint64 latest = entrust::decimalMicros(tradekit::quoteText(1181));
+    const qint64 close = entrust::decimalMicros(tradekit::quoteText(1178));
+    m_lbStockName->setTextColor(latest > close   ? tradekit::upColor()
+                                : latest < close ? tradekit::downColor()
+                                                 : colorWithRGBA(1, 1, 1));
+    const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
+                                                 tradekit::quoteText(1181), tradekit::quoteText(1178));
+    if (!chooseQuoteAccount(tradekit::quoteText(1021)))
+        return;
+    const int row = accountRow();
+    const EtfKind& kind = etfKind(m_listType);
+    exchangeCatalogue()->requestETF12124({.business = kind.limitBusiness,
+        .accountType = row < 0 ? QByteArray() : argument(TradeDataEngine::Instance()->GDYD1021.at(row)),
+        .shareholderAccount = argument(accountText()), .code = argument(m_tfStockCode->text()),
+        .price = argument(price), .currency = "0", .debtContract = "", .etfKind = kind.etfKind}, replytype::kAmountEtf);
+}
+
+void EtfFundAtone::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
     switch (number) {
-    case 11103: {
-        if (c->SearchHQType != replytype::kQuoteEtf)
-            return;
-        m_lbStockName->setText(tradekit::quoteText(1037));
-        // Up against the previous close, as exact decimals; unchanged is neither.
-        const qint64 latest = entrust::decimalMicros(tradekit::quoteText(1181));
-        const qint64 close = entrust::decimalMicros(tradekit::quoteText(1178));
-        m_lbStockName->setTextColor(latest > close   ? tradekit::upColor()
-                                    : latest < close ? tradekit::downColor()
-                                                     : colorWithRGBA(1, 1, 1));
-        const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
-                                                     tradekit::quoteText(1181), tradekit::quoteText(1178));
-        if (!chooseQuoteAccount(tradekit::quoteText(1021)))
-            return;
-        const int row = accountRow();
-        const EtfKind& kind = etfKind(m_listType);
-        exchangeCatalogue()->requestETF12124({.business = kind.limitBusiness,
-            .accountType = row < 0 ? QByteArray() : argument(TradeDataEngine::Instance()->GDYD1021.at(row)),
-            .shareholderAccount = argument(accountText()), .code = argument(m_tfStockCode->text()),
-            .price = argument(price), .currency = "0", .debtContract = "", .etfKind = kind.etfKind},
-            replytype::kAmountEtf);
-        return;
-    }
     case 12124:
         if (c->type12124 == replytype::kAmountEtf)
             exchangeClear({m_tfAtonelimit, m_tfAvailbaleFunds});
@@ -718,12 +731,12 @@ FundMergedSplits::FundMergedSplits() : FundForm(QStringLiteral("FundMergedSplits
 void FundMergedSplits::buildForm(View* content)
 {
     View* rows = makeScrollContent(content, content->bounds().height());
-    m_jjdm = addField(rows, QStringLiteral("基金代码"), rowY(0), Input::Code, KeyboardType::NumberPad);
+    m_jjdm = addField(rows, QStringLiteral("基金代码"), rowY(0), FieldInput::Code, KeyboardType::NumberPad);
     m_jjdm->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_jjmc = addShownField(rows, QStringLiteral("基金名称"), rowY(1));
     m_kyfe = addShownField(rows, QStringLiteral("可用份额"), rowY(2));
     m_ts4 = addCaption(rows, QStringLiteral("操作份额"), rowY(3));
-    m_czfe = addField(rows, QString(), rowY(3), Input::Amount, KeyboardType::NamePhonePad);
+    m_czfe = addField(rows, QString(), rowY(3), FieldInput::Decimal, KeyboardType::NamePhonePad);
     m_czfe->setClearsOnBeginEditing(true);
     addSubmitButton(rows, QStringLiteral("确定"), RectF(140, 190, 80, 40));
 }
@@ -758,17 +771,11 @@ void FundMergedSplits::iconAction()
 {
     if (m_submission.isPending())
         return;
-    QString failed;
-    if (m_jjdm->text().isEmpty())
-        failed = QStringLiteral("  基金代码必须填写。");
-    else if (m_jjdm->text().size() != kCodeLength)
-        failed = QStringLiteral("  基金代码须为完整 6 位。");
-    else if (m_czfe->text().isEmpty())
-        failed = QStringLiteral("  交易份额必须填写。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{m_jjdm->text().isEmpty(), missing(u"基金代码")},
+                               {m_jjdm->text().size() != kCodeLength, wholeCode(u"基金代码", kCodeLength)},
+                               {m_czfe->text().isEmpty(), missing(u"交易份额")}}))
         return;
-    }
     closeAction();
     confirm(QStringLiteral("确认信息"), tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_jjmc->text()},
                                                                     {QStringLiteral("基金代码"), m_jjdm->text()},
@@ -785,31 +792,35 @@ bool FundMergedSplits::sendOrder()
         replytype::kSplitMergeOrder);
 }
 
-void FundMergedSplits::responseC(int number, const QVariant& userobj)
+int FundMergedSplits::quoteType() const
+{
+    return replytype::kQuoteSplitMerge;
+}
+
+void FundMergedSplits::quoteArrived()
+{
+    m_jjmc->setText(tradekit::quoteText(1037));
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    const QString market = tradekit::quoteText(1021);
+    const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021,
+                                           engine->GDYD1394, market, -1, engine->GDYD1019.size());
+    m_account = row >= 0 ? engine->GDYD1019.at(row) : QString();
+    const qsizetype at = engine->GDYD1019.indexOf(m_account);
+    m_market = !m_account.isEmpty() && at >= 0 && at < engine->GDYD1021.size() ? engine->GDYD1021.at(at) : market;
+    m_1003 = tradekit::quoteText(1003);
+    exchangeCatalogue()->request11110(TradeCatalogue::Request11110WithBusiness{
+        .business = QByteArray::number(m_listType), .accountType = argument(m_market),
+        .shareholderAccount = argument(m_account), .exchange = argument(m_1003), .code = argument(m_jjdm->text()),
+        .price = "1", .availableFunds = "0", .tag1247 = "0"}, replytype::kMaxBuySplitMerge);
+}
+
+void FundMergedSplits::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
     switch (number) {
-    case 11103: {
-        if (c->SearchHQType != replytype::kQuoteSplitMerge)
-            return;
-        m_jjmc->setText(tradekit::quoteText(1037));
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
-            return;
-        const QString market = tradekit::quoteText(1021);
-        const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021,
-                                               engine->GDYD1394, market, -1, engine->GDYD1019.size());
-        m_account = row >= 0 ? engine->GDYD1019.at(row) : QString();
-        const qsizetype at = engine->GDYD1019.indexOf(m_account);
-        m_market = !m_account.isEmpty() && at >= 0 && at < engine->GDYD1021.size() ? engine->GDYD1021.at(at) : market;
-        m_1003 = tradekit::quoteText(1003);
-        exchangeCatalogue()->request11110(TradeCatalogue::Request11110WithBusiness{
-            .business = QByteArray::number(m_listType), .accountType = argument(m_market),
-            .shareholderAccount = argument(m_account), .exchange = argument(m_1003), .code = argument(m_jjdm->text()),
-            .price = "1", .availableFunds = "0", .tag1247 = "0"}, replytype::kMaxBuySplitMerge);
-        return;
-    }
     case 11111:
         if (c->TYPE11110 == replytype::kMaxBuySplitMerge)
             m_kyfe->setText(c->Str1061);

@@ -74,7 +74,9 @@ public:
     void setClear();
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     void buildForm(View* content) override;
@@ -123,7 +125,9 @@ public:
     void setClear();
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     MoneyFundForm(const QString& name, bool redemption);
@@ -195,7 +199,9 @@ public:
     void setClear();
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
     void didBeginEditing(TextField& field) override;
     bool shouldReturn(TextField& field) override;
 
@@ -237,7 +243,9 @@ public:
     void iconAction() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     void buildForm(View* content) override;

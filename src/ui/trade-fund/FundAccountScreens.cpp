@@ -107,13 +107,13 @@ void FundOpenForm::buildForm(View* content)
     m_scroll = makeScrollContent(content, content->bounds().height() + 120);
     View* rows = m_scroll;
     m_company = addShownField(rows, QStringLiteral("基金公司"), rowY(0));
-    m_account = addField(rows, QStringLiteral("基金账号"), rowY(2), Input::Any, KeyboardType::NamePhonePad);
+    m_account = addField(rows, QStringLiteral("基金账号"), rowY(2), FieldInput::Any, KeyboardType::NamePhonePad);
     m_account->setClearsOnBeginEditing(true);
-    m_address = addField(rows, QStringLiteral("联系地址"), rowY(3), Input::Any, KeyboardType::Default);
-    m_postcode = addField(rows, QStringLiteral("邮政编码"), rowY(4), Input::Any, KeyboardType::Default);
-    m_telephone = addField(rows, QStringLiteral("电话号码"), rowY(5), Input::Any, KeyboardType::Default);
-    m_mobile = addField(rows, QStringLiteral("手机号码"), rowY(6), Input::Any, KeyboardType::Default);
-    m_email = addField(rows, QStringLiteral("电子邮件"), rowY(7), Input::Any, KeyboardType::Default);
+    m_address = addField(rows, QStringLiteral("联系地址"), rowY(3), FieldInput::Any, KeyboardType::Default);
+    m_postcode = addField(rows, QStringLiteral("邮政编码"), rowY(4), FieldInput::Any, KeyboardType::Default);
+    m_telephone = addField(rows, QStringLiteral("电话号码"), rowY(5), FieldInput::Any, KeyboardType::Default);
+    m_mobile = addField(rows, QStringLiteral("手机号码"), rowY(6), FieldInput::Any, KeyboardType::Default);
+    m_email = addField(rows, QStringLiteral("电子邮件"), rowY(7), FieldInput::Any, KeyboardType::Default);
     addSubmitButton(rows, QStringLiteral("开户"), RectF(130, 340, 80, 40));
     m_kind = addChoice(rows, QStringLiteral("开户类型"), rowY(1), {});
 }
@@ -183,10 +183,7 @@ bool FundOpenForm::shouldChangeCharacters(TextField& field, int location, int le
 void FundOpenForm::iconAction()
 {
     closeAction();
-    if (m_submission.isPending())
-        return;
-    m_submission.begin();
-    m_submission.sent(sendOrder());
+    m_submission.place([this] { return sendOrder(); });
 }
 
 bool FundOpenForm::sendOrder()
@@ -203,7 +200,7 @@ bool FundOpenForm::sendOrder()
     return sent;
 }
 
-void FundOpenForm::responseC(int number, const QVariant& userobj)
+void FundOpenForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();

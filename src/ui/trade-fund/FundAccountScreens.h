@@ -79,7 +79,7 @@ public:
     void iconAction() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;

@@ -24,17 +24,6 @@ QByteArray argument(const QString& text)
     return tradekit::fitGB18030Bytes(text, 19);
 }
 
-bool codeCharacters(const QString& inserted)
-{
-    return tradekit::isFormText(inserted);
-}
-
-bool amountText(const QString& text)
-{
-    static const QRegularExpression amount(QStringLiteral("^\\d*(\\d+\\.\\d*)?$"));
-    return amount.match(text).hasMatch();
-}
-
 bool completeAmount(const QString& text)
 {
     static const QRegularExpression amount(QStringLiteral("^\\d+(\\.\\d+)?$"));
@@ -59,7 +48,7 @@ QString checkCodeAndValue(const QString& code, const QString& value, const QStri
     if (code.isEmpty() || value.isEmpty())
         return missing;
     if (code.size() != kCodeLength)
-        return QStringLiteral("  基金代码必须为完整的6位。");
+        return tradekit::checktext::fullLength(u"基金代码", kCodeLength);
     return QString();
 }
 

@@ -31,11 +31,6 @@ inline constexpr double kResultSeconds = 15.0;
 // between characters.
 [[nodiscard]] QByteArray argument(const QString& text);
 
-// Typing: an inserted text of the code characters (ASCII letters, digits,
-// ".") alone; an amount or share text of digits with at most one decimal
-// point after a digit (the empty text too).
-[[nodiscard]] bool codeCharacters(const QString& inserted);
-[[nodiscard]] bool amountText(const QString& text);
 // A whole decimal of an amount field as sent: digits, and a point followed
 // by digits when there is one.
 [[nodiscard]] bool completeAmount(const QString& text);

@@ -57,9 +57,9 @@ FundEntrustSG::FundEntrustSG()
 
 void FundEntrustForm::buildForm(View* content)
 {
-    m_code = addField(content, QStringLiteral("基金代码"), rowY(0), Input::Code);
+    m_code = addField(content, QStringLiteral("基金代码"), rowY(0), FieldInput::Code);
     m_code->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_amount = addField(content, m_amountCaption, rowY(1), Input::Amount);
+    m_amount = addField(content, m_amountCaption, rowY(1), FieldInput::Decimal);
     m_funds = addShownField(content, QStringLiteral("可用资金"), rowY(2));
     m_name = addShownField(content, QStringLiteral("基金名称"), rowY(3));
     m_nav = addShownField(content, QStringLiteral("基金净值"), rowY(4));
@@ -68,7 +68,7 @@ void FundEntrustForm::buildForm(View* content)
     if (m_kind == 0) {
         // The subscription form filters the amount only, and empties it when
         // its editing begins; a pasted code is still not cleaned.
-        setInput(m_code, Input::Any);
+        setInput(m_code, FieldInput::Any);
         tradekit::setTypableInput(m_code);
         m_amount->setClearsOnBeginEditing(true);
     }
@@ -176,7 +176,7 @@ void FundEntrustForm::otherAlertTapped(AlertView& alert, int index)
         resend([this] { return sendFundOrder(true); });
 }
 
-void FundEntrustForm::responseC(int number, const QVariant& userobj)
+void FundEntrustForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = fundCatalogue();
@@ -221,9 +221,9 @@ FundAtone::FundAtone() : FundForm(QStringLiteral("FundAtone"), QStringLiteral("�
 
 void FundAtone::buildForm(View* content)
 {
-    m_tx0 = addField(content, QStringLiteral("基金代码"), rowY(0), Input::Code);
+    m_tx0 = addField(content, QStringLiteral("基金代码"), rowY(0), FieldInput::Code);
     m_tx0->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_tx1 = addField(content, QStringLiteral("赎回份额"), rowY(1), Input::Amount);
+    m_tx1 = addField(content, QStringLiteral("赎回份额"), rowY(1), FieldInput::Decimal);
     m_tx3 = addShownField(content, QStringLiteral("可赎份额"), rowY(3));
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), rowY(4));
     m_tx5 = addShownField(content, QStringLiteral("基金净值"), rowY(5));
@@ -298,7 +298,7 @@ bool FundAtone::sendOrder()
     return sent;
 }
 
-void FundAtone::responseC(int number, const QVariant& userobj)
+void FundAtone::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = fundCatalogue();
@@ -343,17 +343,17 @@ void FundTransfer::buildForm(View* content)
 {
     m_findView = makeScrollContent(content, 650);
     View* rows = m_findView;
-    m_tx0 = addField(rows, QStringLiteral("转出代码"), rowY(0), Input::Code, KeyboardType::Default);
+    m_tx0 = addField(rows, QStringLiteral("转出代码"), rowY(0), FieldInput::Code, KeyboardType::Default);
     m_tx0->addTarget(Control::EditingChanged,
                      [this](Control&) { codeChanged(m_tx0, replytype::kFundInfoConversionOut); });
     m_tx1 = addShownField(rows, QStringLiteral("基金公司"), rowY(1));
     m_tx2 = addShownField(rows, QStringLiteral("转出基金"), rowY(2));
-    m_tx3 = addField(rows, QStringLiteral("转入代码"), rowY(3), Input::Code, KeyboardType::Default);
+    m_tx3 = addField(rows, QStringLiteral("转入代码"), rowY(3), FieldInput::Code, KeyboardType::Default);
     m_tx3->addTarget(Control::EditingChanged,
                      [this](Control&) { codeChanged(m_tx3, replytype::kFundInfoConversionIn); });
     m_tx4 = addShownField(rows, QStringLiteral("转入基金"), rowY(4));
     m_tx5 = addShownField(rows, QStringLiteral("可转份额"), rowY(5));
-    m_tx6 = addField(rows, QStringLiteral("转换份额"), rowY(6), Input::Amount, KeyboardType::Default);
+    m_tx6 = addField(rows, QStringLiteral("转换份额"), rowY(6), FieldInput::Decimal, KeyboardType::Default);
     addSubmitButton(rows, QStringLiteral("确定"), RectF(140, 310, 80, 40));
 }
 
@@ -403,21 +403,13 @@ void FundTransfer::iconAction()
         return;
     const QString out = m_tx0->text();
     const QString in = m_tx3->text();
-    QString failed;
-    if (out.isEmpty())
-        failed = QStringLiteral("  转出基金代码必须填写。");
-    else if (out.size() != kCodeLength)
-        failed = QStringLiteral("  转出基金代码必须为完整的6位。");
-    else if (in.isEmpty())
-        failed = QStringLiteral("  转入基金代码必须填写。");
-    else if (in.size() != kCodeLength)
-        failed = QStringLiteral("  转入基金代码必须为完整的6位。");
-    else if (m_tx6->text().isEmpty())
-        failed = QStringLiteral("  转换份额必须填写。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{out.isEmpty(), missing(u"转出基金代码")},
+                               {out.size() != kCodeLength, fullLength(u"转出基金代码", kCodeLength)},
+                               {in.isEmpty(), missing(u"转入基金代码")},
+                               {in.size() != kCodeLength, fullLength(u"转入基金代码", kCodeLength)},
+                               {m_tx6->text().isEmpty(), missing(u"转换份额")}}))
         return;
-    }
     m_jjmoney = out;
     m_kymoney = in;
     m_fundname = m_tx6->text();
@@ -450,7 +442,7 @@ void FundTransfer::otherAlertTapped(AlertView& alert, int index)
     closeAction();
 }
 
-void FundTransfer::responseC(int number, const QVariant& userobj)
+void FundTransfer::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = fundCatalogue();
@@ -499,7 +491,7 @@ FundDividend::FundDividend() : FundForm(QStringLiteral("FundDividend"), QStringL
 
 void FundDividend::buildForm(View* content)
 {
-    m_tx0 = addField(content, QStringLiteral("基金代码"), rowY(0), Input::Code);
+    m_tx0 = addField(content, QStringLiteral("基金代码"), rowY(0), FieldInput::Code);
     m_tx0->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_tx1 = addShownField(content, QStringLiteral("基金名称"), rowY(1));
     addSubmitButton(content, QStringLiteral("确定"), RectF(140, 150, 80, 40));
@@ -539,17 +531,11 @@ void FundDividend::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
-    QString failed;
-    if (m_tx0->text().isEmpty())
-        failed = QStringLiteral("  基金代码没有填写！");
-    else if (m_tx0->text().size() != kCodeLength)
-        failed = QStringLiteral("  基金代码必须为完整的6位。");
-    else if (m_tx1->text().isEmpty())
-        failed = QStringLiteral("  基金名称没有填写！");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    if (!tradekit::passChecks({{m_tx0->text().isEmpty(), QStringLiteral("  基金代码没有填写！")},
+                               {m_tx0->text().size() != kCodeLength,
+                                tradekit::checktext::fullLength(u"基金代码", kCodeLength)},
+                               {m_tx1->text().isEmpty(), QStringLiteral("  基金名称没有填写！")}}))
         return;
-    }
     confirm(QStringLiteral("开放基金分红方式确认信息"),
             QStringLiteral("基金名称：") + m_tx1->text() + u'\n' + QStringLiteral("分红方式：")
                 + m_tx2->textField()->text() + u'\n' + QStringLiteral("   是否修改？") + u'\n');
@@ -563,7 +549,7 @@ bool FundDividend::sendOrder()
     return sent;
 }
 
-void FundDividend::responseC(int number, const QVariant& userobj)
+void FundDividend::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = fundCatalogue();

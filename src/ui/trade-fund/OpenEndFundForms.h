@@ -40,7 +40,7 @@ public:
     void setClear();
 
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     // kind: 0 subscription, 1 purchase (1088 and the 11900 type).
@@ -106,7 +106,7 @@ public:
     void iconAction() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     void buildForm(View* content) override;
@@ -146,7 +146,7 @@ public:
     void iconAction() override;
     void setClear();
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
     void didBeginEditing(TextField& field) override;
     void closeAction() override;
 
@@ -188,7 +188,7 @@ public:
     void iconAction() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     void buildForm(View* content) override;

@@ -1,5 +1,6 @@
 #include "ui/trade-kit/EntrustRules.h"
 
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 #include <limits>
@@ -249,15 +250,11 @@ QString confirmationText(const QString& account, const QString& name, const QStr
 
 QString checkOrder(const QString& code, const QString& price, const QString& quantity)
 {
-    if (code.isEmpty())
-        return QStringLiteral("  股票代码必须填写。");
-    if (price.isEmpty())
-        return QStringLiteral("  买入价格必须填写。");
-    if (quantity.isEmpty())
-        return QStringLiteral("  买入数量必须填写。");
-    if (code.size() != 6)
-        return QStringLiteral("  股票代码须为完整 6 位。");
-    return QString();
+    using namespace tradekit::checktext;
+    return tradekit::firstFailure({{code.isEmpty(), missing(u"股票代码")},
+                                   {price.isEmpty(), missing(u"买入价格")},
+                                   {quantity.isEmpty(), missing(u"买入数量")},
+                                   {code.size() != 6, wholeCode(u"股票代码", 6)}});
 }
 
 } // namespace entrust

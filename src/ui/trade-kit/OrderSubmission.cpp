@@ -87,6 +87,25 @@ void OrderSubmission::sent(bool ok)
     m_timer = Timer::scheduled(m_resultSeconds, false, [this](Timer&) { timeOut(); });
 }
 
+bool OrderSubmission::place(const std::function<bool()>& send, bool quiet)
+{
+    if (m_pending)
+        return false;
+    begin(quiet);
+    sent(send());
+    return true;
+}
+
+bool OrderSubmission::confirmed(const AlertView& alert, const AlertView* confirmation, int index,
+                                const std::function<bool()>& send)
+{
+    if (&alert != confirmation)
+        return false;
+    if (index == 1)
+        place(send);
+    return true;
+}
+
 void OrderSubmission::finish()
 {
     m_pending = false;

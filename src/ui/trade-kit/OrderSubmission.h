@@ -85,6 +85,15 @@ public:
     // After the request: off when it was refused before sending, otherwise
     // the button goes off and the result timer (if any) starts afresh.
     void sent(bool ok);
+    // The road of a confirmed order: nothing while one is pending;
+    // otherwise begin(quiet), the request (send: false when it was not
+    // sent) and sent(). True when the order went on the road.
+    bool place(const std::function<bool()>& send, bool quiet = false);
+    // The customer tapped the alert: when it is the confirmation, its
+    // "确定" (index 1) places the order (place(send)). True for the
+    // confirmation, whichever button.
+    bool confirmed(const AlertView& alert, const AlertView* confirmation, int index,
+                   const std::function<bool()>& send);
     // The order is over: pending off, timer stopped, button on, waiting
     // alert closed.
     void finish();

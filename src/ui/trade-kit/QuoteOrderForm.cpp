@@ -376,12 +376,11 @@ void QuoteOrderForm::keepOrder()
 
 void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
-        return;
-    m_submission.begin();
-    const bool sent = sendOrder();
-    setClear();
-    m_submission.sent(sent);
+    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] {
+        const bool sent = sendOrder();
+        setClear();
+        return sent;
+    });
 }
 
 void QuoteOrderForm::showSuccess(const QString& contract)
@@ -391,13 +390,19 @@ void QuoteOrderForm::showSuccess(const QString& contract)
 
 void QuoteOrderForm::responseC(int number, const QVariant& userobj)
 {
+    if (number != 11103) {
+        formReply(number, userobj);
+        return;
+    }
+    if (TradeCatalogue::Instance()->SearchHQType == m_quoteType && hearsQuote())
+        onQuote();
+}
+
+void QuoteOrderForm::formReply(int number, const QVariant& userobj)
+{
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == m_quoteType && isviewupdate())
-            onQuote();
-        return;
     case 11111:
         if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate())
             m_tfAvailbaleAmount->setText(catalogue->Str1061);

@@ -164,6 +164,11 @@ protected:
     virtual QString& enteredCode() { return m_enteredCode; }
     // Whether a change of the code field runs the code check now.
     [[nodiscard]] virtual bool canCheckCode() const { return isviewupdate(); }
+    // Whether the quote of the form's look-up (11103) is taken now.
+    [[nodiscard]] virtual bool hearsQuote() const { return isviewupdate(); }
+    // Every reply but the quote: the maximum (11111), the holdings (11147)
+    // and the transfer order (12072, 12073) of the form's types.
+    virtual void formReply(int number, const QVariant& userobj);
     // Asks for the quote of a complete code.
     virtual void askQuote(const QString& code) { requestQuote(code); }
     // The code was cleared or cut short.

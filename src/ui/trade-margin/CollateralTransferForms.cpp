@@ -9,6 +9,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -446,19 +447,12 @@ void NewCollateralTransfer::submit()
     m_codeTextField->resignFirstResponder();
     m_amountTextField->resignFirstResponder();
     const QString code = m_codeTextField->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  股票代码必须填写。");
-    else if (m_amountTextField->text().isEmpty())
-        failed = QStringLiteral("  买入数量必须填写。");
-    else if (code.size() != kTransferCodeLength)
-        failed = QStringLiteral("  股票代码须为完整 6 位。");
-    else if (creditRow() < 0)
-        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
+                               {m_amountTextField->text().isEmpty(), missing(u"买入数量")},
+                               {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
+                               {creditRow() < 0, noAccount()}}))
         return;
-    }
     const bool out = m_direction == 1;
     QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), m_marginAccountDownList->textField()->text()},
                                              {QStringLiteral("股票名称"), m_nameLabel->text()},
@@ -473,22 +467,22 @@ void NewCollateralTransfer::submit()
 void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        const int row = creditRow();
+        const int row = index == 1 ? creditRow() : -1;
         if (row < 0)
             return;
         const TradeDataEngine* engine = TradeDataEngine::Instance();
         const bool out = m_direction == 1;
         const QByteArray ordinary =
             isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12150(TradeCatalogue::Request12150{
-            .business = out ? "2" : "1", .accountType = transferArgument(engine->GDYD1021.value(row)),
-            .shareholderAccount = transferArgument(engine->GDYD1019.value(row)),
-            .code = transferArgument(m_codeTextField->text()), .quantity = transferArgument(m_amountTextField->text()),
-            .tag1661 = ordinary}, out ? replytype::kTransferOut : replytype::kTransferIn));
-        setClear();
+        if (m_submission.place([&] {
+                return TradeCatalogue::Instance()->request12150(TradeCatalogue::Request12150{
+                    .business = out ? "2" : "1", .accountType = transferArgument(engine->GDYD1021.value(row)),
+                    .shareholderAccount = transferArgument(engine->GDYD1019.value(row)),
+                    .code = transferArgument(m_codeTextField->text()),
+                    .quantity = transferArgument(m_amountTextField->text()), .tag1661 = ordinary},
+                    out ? replytype::kTransferOut : replytype::kTransferIn);
+            }))
+            setClear();
         return;
     }
     tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
@@ -687,21 +681,13 @@ void CollateralEntrustController::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tx3->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  股票代码必须填写。");
-    else if (m_tx5->text().isEmpty())
-        failed = m_direction == 0 ? QStringLiteral("  买入数量必须填写。") : QStringLiteral("  卖出数量必须填写。");
-    else if (code.size() != kTransferCodeLength)
-        failed = QStringLiteral("  股票代码须为完整 6 位。");
-    else if (code != m_quotedCode)
-        failed = QStringLiteral("  证券代码尚无行情，请稍后再试。");
-    else if (accountRow() < 0)
-        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
+                               {m_tx5->text().isEmpty(), missing(m_direction == 0 ? u"买入数量" : u"卖出数量")},
+                               {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
+                               {code != m_quotedCode, QStringLiteral("  证券代码尚无行情，请稍后再试。")},
+                               {accountRow() < 0, noAccount()}}))
         return;
-    }
     QList<std::pair<QString, QString>> lines{
         {QStringLiteral("股东账号"), m_tx1->textField()->text()},
         {QStringLiteral("股票名称"), m_lbStockName->text()},
@@ -716,17 +702,19 @@ void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int ind
 {
     if (&alert == m_AlertMsg.data()) {
         const int row = accountRow();
-        if (index != 1 || m_submission.isPending() || row < 0)
+        if (index != 1 || row < 0)
             return;
         const TradeDataEngine* engine = TradeDataEngine::Instance();
-        m_submission.begin();
         // The market type of the account the transfer names.
-        m_submission.sent(TradeCatalogue::Instance()->request12150(TradeCatalogue::Request12150{
-            .business = m_direction == 0 ? "1" : "2", .accountType = transferArgument(engine->GDYD1021.value(row)),
-            .shareholderAccount = transferArgument(m_tx1->textField()->text()), .code = transferArgument(m_tx3->text()),
-            .quantity = transferArgument(m_tx5->text()), .tag1661 = ""},
-            m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut));
-        setClear();
+        if (m_submission.place([&] {
+                return TradeCatalogue::Instance()->request12150(TradeCatalogue::Request12150{
+                    .business = m_direction == 0 ? "1" : "2",
+                    .accountType = transferArgument(engine->GDYD1021.value(row)),
+                    .shareholderAccount = transferArgument(m_tx1->textField()->text()),
+                    .code = transferArgument(m_tx3->text()), .quantity = transferArgument(m_tx5->text()), .tag1661 = ""},
+                    m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
+            }))
+            setClear();
         return;
     }
     tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);

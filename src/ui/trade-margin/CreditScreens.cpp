@@ -241,9 +241,10 @@ void CreditchangesController::sendApplication()
 {
     const bool financing = m_changeTypeList->getSelectedRow() != kShortRow;
     const QString changed = m_tfChangedFunds->text();
-    m_submission.begin();
-    m_submission.sent(TradeCatalogue::Instance()->request12420(creditArgument(financing ? changed : m_str1475),
-                                                               creditArgument(financing ? m_str1485 : changed), ""));
+    m_submission.place([&] {
+        return TradeCatalogue::Instance()->request12420(creditArgument(financing ? changed : m_str1475),
+                                                        creditArgument(financing ? m_str1485 : changed), "");
+    });
     setClear();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -170,7 +171,7 @@ bool MarginOrderForm::refuseWithoutAccount() const
 {
     if (accountRow() >= 0)
         return false;
-    tradekit::showNotice(QStringLiteral("  没有可用的股东账号，无法委托。"));
+    tradekit::showNotice(tradekit::checktext::noAccount());
     return true;
 }
 
@@ -286,15 +287,11 @@ bool MarginGeneralTrading::sendOrder()
         .quantity = argument(m_order.quantity)}, direction);
 }
 
-void MarginGeneralTrading::responseC(int number, const QVariant& userobj)
+void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == replytype::kQuoteCollateralOrder && isviewupdate())
-            onQuote();
-        return;
     case 11111:
         if (catalogue->TYPE11110 == replytype::kMaxBuyCollateralOrder && isviewupdate())
             m_tfAvailbaleAmount->setText(catalogue->Str1061);
@@ -439,19 +436,12 @@ void MarginTransaction::iconAction()
     const QString code = m_tfStockCode->text();
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  股票代码必须填写。");
-    else if (price.isEmpty())
-        failed = QStringLiteral("  价格必须填写。");
-    else if (quantity.isEmpty())
-        failed = QStringLiteral("  数量必须填写。");
-    else if (code.size() != 6)
-        failed = QStringLiteral("  股票代码须为完整 6 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
+                               {price.isEmpty(), missing(u"价格")},
+                               {quantity.isEmpty(), missing(u"数量")},
+                               {code.size() != 6, wholeCode(u"股票代码", 6)}}))
         return;
-    }
     if (refuseWithoutAccount() || refuseBeforeQuote())
         return;
     keepOrder();
@@ -488,15 +478,11 @@ bool MarginTransaction::sendOrder()
         .debtContract = namesContract ? argument(m_str1221) : QByteArray()}, replytype::kCreditOrder);
 }
 
-void MarginTransaction::responseC(int number, const QVariant& userobj)
+void MarginTransaction::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == replytype::kQuoteCreditOrder && isviewupdate())
-            onQuote();
-        return;
     case 12125:
         if (catalogue->type12124 != replytype::kAmountCreditOrder || !isviewupdate())
             return;

@@ -75,7 +75,7 @@ public:
     MarginGeneralTrading();
 
     void iconAction() override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
 
 protected:
     [[nodiscard]] Layout formLayout() const override;
@@ -96,7 +96,7 @@ public:
 
     void loadView() override;
     void iconAction() override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
     void requestAvailaleAmount() override;
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
 

@@ -12,7 +12,6 @@
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-#include <QtCore/QRegularExpression>
 
 namespace {
 
@@ -27,8 +26,13 @@ QByteArray repayArgument(const QString& text)
 
 // ----- RepayForm
 
-RepayForm::RepayForm(int pickerList) : m_submission(*this, this, 0), m_pickerList(pickerList)
+RepayForm::RepayForm(const QString& name, const QString& title, int pickerList)
+    : tradekit::TradeTableForm(name, title, 0), m_pickerList(pickerList)
 {
+    setGeometry({.captionX = 0, .fieldX = 80});
+    setHasCloseButton(false);
+    // The form has no notice of its own when the customer stops waiting.
+    setTellsGivenUp(false);
     tradekit::clearAtLogout(this, [this] { clearPresets(); });
 }
 
@@ -42,39 +46,22 @@ void RepayForm::clearPresets()
     m_NoNormalEnter = false;
 }
 
-View* RepayForm::buildRoot()
+View* RepayForm::makeBackground(const RectF& bounds)
 {
-    auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
-    root->addSubview(new LoginBG(Screen::main().bounds()));
-    return root;
-}
-
-TextField* RepayForm::addField(View* parent, const QString& caption, qreal y, bool editable)
-{
-    tradekit::makeLabel(parent, caption, RectF(0, y, 80, 30), 15);
-    auto* field = new TextField(RectF(80, y, 190, 30));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setEnabled(editable);
-    field->setDelegate(this);
-    parent->addSubview(field);
-    return field;
+    return new LoginBG(bounds);
 }
 
 Label* RepayForm::addValue(View* parent, const QString& caption, qreal y)
 {
-    tradekit::makeLabel(parent, caption, RectF(0, y, 80, 30), 15);
+    addCaption(parent, caption, y);
     return tradekit::makeLabel(parent, QString(), RectF(80, y, 80, 30), 15, false);
 }
 
 void RepayForm::placeButtons(View* parent, qreal y, const QString& submitTitle)
 {
-    m_repayBtn = tradekit::makeButton(parent, submitTitle, RectF(25, y, 120, 30));
-    m_repayBtn->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
-    m_submission.setButton(m_repayBtn);
+    m_submit = tradekit::makeButton(parent, submitTitle, RectF(25, y, 120, 30));
+    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submission.setButton(m_submit);
     m_clearBtn = tradekit::makeButton(parent, QStringLiteral("清空"), RectF(175, y, 120, 30));
     m_contractBtn = tradekit::makeButton(parent, QStringLiteral("请选择合约编号"), RectF(25, y + 45, 270, 30));
     m_contractBtn->addTarget(Control::TouchUpInside, [this](Control&) {
@@ -92,70 +79,27 @@ void RepayForm::showContracts()
     m_contractBtn->setTitle(text);
 }
 
-bool RepayForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return tradekit::isFormText(replacement);
-}
-
-void RepayForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
-{
-    list.setCurrentRow(indexPath.row);
-    if (TableView* table = list.listView())
-        table->reloadData();
-}
-
 void RepayForm::orderReply(bool success)
 {
-    if (!m_submission.settle())
+    if (!takeReply())
         return;
     if (!success) {
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     }
-    m_okmsg = new AlertView(QStringLiteral("提示信息"),
-                            tradekit::successText(TradeCatalogue::Instance()->Fun12026No1042), this,
-                            QStringLiteral("返回"));
-    m_okmsg->show();
+    showResult(tradekit::successText(TradeCatalogue::Instance()->Fun12026No1042));
 }
-
-void RepayForm::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        m_submission.begin();
-        m_submission.sent(sendOrder());
-        return;
-    }
-    if (&alert == m_okmsg.data()) {
-        tradekit::leaveIfOnTop(*this);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
-        m_submission.giveUp(false);
-        waitingClosed();
-    }
-}
-
-
 
 // ----- CashRepayments
 
-CashRepayments::CashRepayments() : RepayForm(4)
-{
-    setObjectName(QStringLiteral("CashRepayments"));
-}
+CashRepayments::CashRepayments() : RepayForm(QStringLiteral("CashRepayments"), QStringLiteral("现金还款"), 4) {}
 
-void CashRepayments::loadView()
+void CashRepayments::buildForm(View* root)
 {
-    View* root = buildRoot();
     const qreal width = Screen::main().bounds().width();
     auto* top = new View(RectF(0, 5, width, 90));
     root->addSubview(top);
-    m_tx0 = addField(top, QStringLiteral("币    种"), 5, false);
+    m_tx0 = addShownField(top, QStringLiteral("币    种"), 5, std::nullopt);
     Button* choose = tradekit::makeButton(top, QStringLiteral("选择"), RectF(275, 5, 40, 30));
     // One currency only: choosing it asks for its amounts again.
     choose->addTarget(Control::TouchUpInside, [this](Control&) {
@@ -164,13 +108,9 @@ void CashRepayments::loadView()
     });
     auto* amounts = new View(RectF(0, 50, width, 180));
     root->addSubview(amounts);
-    m_tx3 = addField(amounts, QStringLiteral("需还款额"), 5, false);
-    m_tx5 = addField(amounts, QStringLiteral("可用金额"), 50, false);
-    m_tx4 = addField(amounts, QStringLiteral("还款金额"), 95, true);
-    m_tx4->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal);
-    m_tx3->setAlpha(0.6);
-    m_tx5->setAlpha(0.6);
+    m_tx3 = addShownField(amounts, QStringLiteral("需还款额"), 5);
+    m_tx5 = addShownField(amounts, QStringLiteral("可用金额"), 50);
+    m_tx4 = addField(amounts, QStringLiteral("还款金额"), 95, tradekit::FieldInput::Decimal);
     auto* buttons = new View(RectF(0, 185, width, 135));
     root->addSubview(buttons);
     placeButtons(buttons, 0, QStringLiteral("还款"));
@@ -178,14 +118,11 @@ void CashRepayments::loadView()
         m_tx4->setText(QString());
         m_tx4->resignFirstResponder();
     });
-    setTitle(QStringLiteral("现金还款"));
-    setView(root);
 }
 
 void CashRepayments::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    RepayForm::viewWillAppear(animated);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
@@ -201,40 +138,25 @@ void CashRepayments::viewWillAppear(bool animated)
 
 void CashRepayments::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
-    m_keys.setActive(false);
+    RepayForm::viewDidDisappear(animated);
     for (TextField* field : {m_tx0.data(), m_tx3.data(), m_tx5.data(), m_tx4.data()})
         field->setText(QString());
     m_str1041.clear();
     m_str1990.clear();
 }
 
-bool CashRepayments::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    if (!RepayForm::shouldChangeCharacters(field, location, length, replacement))
-        return false;
-    if (&field != m_tx4.data())
-        return true;
-    static const QRegularExpression amount(QStringLiteral("^\\d*(\\d+\\.\\d*)?$"));
-    const QString result = field.text().replace(location, length, replacement);
-    return amount.match(result).hasMatch();
-}
-
-void CashRepayments::submit()
+void CashRepayments::iconAction()
 {
     if (m_submission.isPending())
         return;
-    if (m_tx4->text().isEmpty()) {
-        tradekit::showNotice(QStringLiteral("  还款金额必须填写。"));
+    if (!tradekit::passChecks({{m_tx4->text().isEmpty(), tradekit::checktext::missing(u"还款金额")}}))
         return;
-    }
     m_tx4->resignFirstResponder();
     QList<std::pair<QString, QString>> lines{{QStringLiteral("币   种"), m_tx0->text()},
                                              {QStringLiteral("可用金额"), m_tx5->text()},
                                              {QStringLiteral("需还款额"), m_tx3->text()},
                                              {QStringLiteral("还款金额"), m_tx4->text()}};
-    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("现金还款确认信息"),
-                                    tradekit::orderConfirmationText(lines));
+    confirm(QStringLiteral("现金还款确认信息"), tradekit::orderConfirmationText(lines));
 }
 
 bool CashRepayments::sendOrder()
@@ -258,7 +180,7 @@ bool CashRepayments::sendOrder()
     return sent;
 }
 
-void CashRepayments::responseC(int number, const QVariant& userobj)
+void CashRepayments::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -272,29 +194,21 @@ void CashRepayments::responseC(int number, const QVariant& userobj)
 
 // ----- Coupons
 
-Coupons::Coupons() : RepayForm(5)
-{
-    setObjectName(QStringLiteral("Coupons"));
-}
+Coupons::Coupons() : RepayForm(QStringLiteral("Coupons"), QStringLiteral("现券还券"), 5) {}
 
-void Coupons::loadView()
+void Coupons::buildForm(View* root)
 {
-    View* root = buildRoot();
     auto* trade = new View(RectF(0, 0, 310, 435));
     root->addSubview(trade);
-    tradekit::makeLabel(trade, QStringLiteral("股东账号"), RectF(0, 5, 80, 30), 15);
-    m_tx1 = addField(trade, QStringLiteral("证券代码"), 50, true);
+    addCaption(trade, QStringLiteral("股东账号"), 5);
+    m_tx1 = addField(trade, QStringLiteral("证券代码"), 50, tradekit::FieldInput::Code, KeyboardType::NumberPad);
     m_tx1->setFrame(RectF(80, 50, 120, 30));
-    m_tx1->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tx1);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_tsname = tradekit::makeLabel(trade, QString(), RectF(205, 52, 105, 20), 14);
     m_tx5 = addValue(trade, QStringLiteral("可用数量"), 95);
     tradekit::makeLabel(trade, QStringLiteral("需还:"), RectF(160, 95, 40, 30), 15);
     m_tx6 = tradekit::makeLabel(trade, QString(), RectF(210, 95, 100, 30), 15, false);
-    m_tx3 = addField(trade, QStringLiteral("还券数量"), 140, true);
-    m_tx3->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
+    m_tx3 = addField(trade, QStringLiteral("还券数量"), 140, tradekit::FieldInput::Whole);
     placeButtons(trade, 195, QStringLiteral("确定"));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) {
         m_tx3->resignFirstResponder();
@@ -304,8 +218,6 @@ void Coupons::loadView()
     m_accounts = new EntrustDropDownList(RectF(80, 5, 190, 30));
     m_accounts->setDelegate(this);
     trade->addSubview(m_accounts);
-    setTitle(QStringLiteral("现券还券"));
-    setView(root);
 }
 
 int Coupons::accountRow() const
@@ -317,8 +229,7 @@ int Coupons::accountRow() const
 
 void Coupons::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    RepayForm::viewWillAppear(animated);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
@@ -373,7 +284,7 @@ void Coupons::setClear()
     m_tx3->setText(QString());
 }
 
-void Coupons::waitingClosed()
+void Coupons::waitGivenUp()
 {
     tradekit::leaveIfOnTop(*this);
 }
@@ -386,36 +297,27 @@ void Coupons::clearPresets()
 
 void Coupons::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
-    m_keys.setActive(false);
+    RepayForm::viewDidDisappear(animated);
     setClear();
 }
 
-void Coupons::submit()
+void Coupons::iconAction()
 {
     if (m_submission.isPending())
         return;
     const QString code = m_tx1->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  股票代码必须填写。");
-    else if (m_tx3->text().isEmpty())
-        failed = QStringLiteral("  数量必须填写。");
-    else if (code.size() != kRepayCodeLength)
-        failed = QStringLiteral("  股票代码须为完整 6 位。");
-    else if (accountRow() < 0)
-        failed = QStringLiteral("  没有可用的股东账号，无法委托。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
+                               {m_tx3->text().isEmpty(), missing(u"数量")},
+                               {code.size() != kRepayCodeLength, wholeCode(u"股票代码", kRepayCodeLength)},
+                               {accountRow() < 0, noAccount()}}))
         return;
-    }
     m_tx3->resignFirstResponder();
     QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), m_accounts->textField()->text()},
                                              {QStringLiteral("股票名称"), m_tsname->text()},
                                              {QStringLiteral("股票代码"), code},
                                              {QStringLiteral("委托数量"), m_tx3->text()}};
-    tradekit::showOrderConfirmation(m_AlertMsg, this, QStringLiteral("现券还券确认信息"),
-                                    tradekit::orderConfirmationText(lines));
+    confirm(QStringLiteral("现券还券确认信息"), tradekit::orderConfirmationText(lines));
 }
 
 bool Coupons::sendOrder()
@@ -433,34 +335,40 @@ bool Coupons::sendOrder()
     return sent;
 }
 
-void Coupons::responseC(int number, const QVariant& userobj)
+int Coupons::quoteType() const
+{
+    return replytype::kQuoteSecuritiesRepay;
+}
+
+void Coupons::quoteArrived()
+{
+    if (!isviewupdate())
+        return;
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    m_tsname->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return;
+    const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
+                                           tradekit::quoteText(1021), m_accounts->getSelectedRow(),
+                                           engine->GDYD1019.size());
+    if (row >= 0) {
+        m_accounts->setCurrentRow(row);
+        m_accounts->textField()->setText(engine->GDYD1019.value(row));
+    }
+    if (!m_presetCode.isEmpty())
+        m_tx1->setText(m_presetCode);
+    const int chosen = accountRow();
+    TradeCatalogue::Instance()->request12124({.business = "6",
+        .accountType = repayArgument(engine->GDYD1021.value(chosen)),
+        .shareholderAccount = repayArgument(engine->GDYD1019.value(chosen)), .code = repayArgument(m_tx1->text()),
+        .price = "", .currency = "0"}, replytype::kAmountSecuritiesRepay);
+}
+
+void Coupons::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
     switch (number) {
-    case 11103: {
-        if (catalogue->SearchHQType != replytype::kQuoteSecuritiesRepay || !isviewupdate())
-            return;
-        m_tsname->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
-        if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
-            return;
-        const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
-                                               tradekit::quoteText(1021), m_accounts->getSelectedRow(),
-                                               engine->GDYD1019.size());
-        if (row >= 0) {
-            m_accounts->setCurrentRow(row);
-            m_accounts->textField()->setText(engine->GDYD1019.value(row));
-        }
-        if (!m_presetCode.isEmpty())
-            m_tx1->setText(m_presetCode);
-        const int chosen = accountRow();
-        TradeCatalogue::Instance()->request12124({.business = "6",
-            .accountType = repayArgument(engine->GDYD1021.value(chosen)),
-            .shareholderAccount = repayArgument(engine->GDYD1019.value(chosen)), .code = repayArgument(m_tx1->text()),
-            .price = "", .currency = "0"}, replytype::kAmountSecuritiesRepay);
-        return;
-    }
     case 12125:
         if (catalogue->type12124 != replytype::kAmountSecuritiesRepay)
             return;

@@ -21,18 +21,12 @@
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 
-class RepayForm : public WTTableViewBaseController, public AlertViewDelegate, public EntrustDropDownListDelegate {
+class RepayForm : public tradekit::TradeTableForm {
 public:
     void setCodeString1036(const QString& code) override { m_codeString1036 = code; }
     void setStr1463(const QString& value) override { m_str1463 = value; }
@@ -43,38 +37,21 @@ public:
     [[nodiscard]] const QString& str1221() const { return m_str1221; }
     [[nodiscard]] const QString& str1990() const { return m_str1990; }
     [[nodiscard]] Button* contractButton() const { return m_contractBtn; }
-    [[nodiscard]] Button* repayButton() const { return m_repayBtn; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
-
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+    [[nodiscard]] Button* repayButton() const { return submitButton(); }
 
 protected:
-    explicit RepayForm(int pickerList);
+    RepayForm(const QString& name, const QString& title, int pickerList);
 
-    // A form row: caption and field at y in the form's panel.
-    TextField* addField(View* parent, const QString& caption, qreal y, bool editable);
+    View* makeBackground(const RectF& bounds) override;
     Label* addValue(View* parent, const QString& caption, qreal y);
-    View* buildRoot();
     void placeButtons(View* parent, qreal y, const QString& submit);
     void showContracts();
     void orderReply(bool success);
-    virtual void submit() = 0;
-    virtual bool sendOrder() = 0;
     // What the form keeps of the session: the contracts and the code.
     virtual void clearPresets();
-    // The customer closed the waiting alert (the repayment may still be
-    // made; the form has no notice of its own for it).
-    virtual void waitingClosed() {}
 
-    tradekit::OrderSubmission m_submission;
-    QPointer<Button> m_repayBtn;
     QPointer<Button> m_clearBtn;
     QPointer<Button> m_contractBtn;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
     QString m_codeString1036;
     QString m_str1463;
     QString m_str1221;
@@ -82,7 +59,6 @@ protected:
     QString m_str1990;
     bool m_NoNormalEnter = false;
     int m_pickerList;
-    tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
 class CashRepayments : public RepayForm {
@@ -94,15 +70,14 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    void iconAction() override;
 
 protected:
-    void submit() override;
+    void buildForm(View* content) override;
     bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     QPointer<TextField> m_tx0;
@@ -122,16 +97,20 @@ public:
     [[nodiscard]] Label* tx5() const { return m_tx5; }
     [[nodiscard]] Label* tx6() const { return m_tx6; }
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+    void iconAction() override;
 
 protected:
-    void submit() override;
+    void buildForm(View* content) override;
     bool sendOrder() override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    void formReply(int number, const QVariant& userobj) override;
     void clearPresets() override;
-    void waitingClosed() override;
+    // The customer closed the waiting alert (the repayment may still be
+    // made): the form leaves.
+    void waitGivenUp() override;
 
 private:
     void setCode(const QString& code);

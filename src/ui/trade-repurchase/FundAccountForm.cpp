@@ -1,3 +1,4 @@
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-repurchase/FundAccountForm.h"
 
 #include "platform/ui/Fonts.h"
@@ -63,17 +64,11 @@ QByteArray FundAccountForm::argument(const QString& text)
 TextField* FundAccountForm::addField(View* parent, const QString& caption, qreal y, qreal width, bool editable)
 {
     tradekit::makeLabel(parent, caption, RectF(5, y, 80, kFundRowHeight), 15);
-    auto* field = new TextField(RectF(90, y, width, kFundRowHeight));
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    field->setClearsOnBeginEditing(true);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setEnabled(editable);
-    field->setDelegate(this);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, RectF(90, y, width, kFundRowHeight),
+                                   {.editable = editable,
+                                    .keyboard = KeyboardType::NumbersAndPunctuation,
+                                    .clearsOnBegin = true},
+                                   this);
 }
 
 void FundAccountForm::addPasswordField(View* parent, qreal y, qreal width)
@@ -164,13 +159,14 @@ void FundAccountForm::confirm()
     if (m_submission.isPending())
         return;
     QByteArray password = argument(passwordText());
-    m_submission.begin();
-    const bool ok = send(password);
-    trade::secureWipe(password);
-    if (m_passwordAsked)
-        m_password->setText(QString());
-    sent();
-    m_submission.sent(ok);
+    m_submission.place([&] {
+        const bool ok = send(password);
+        trade::secureWipe(password);
+        if (m_passwordAsked)
+            m_password->setText(QString());
+        sent();
+        return ok;
+    });
 }
 
 QString FundAccountForm::resultMessage() const

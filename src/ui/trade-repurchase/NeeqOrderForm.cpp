@@ -294,13 +294,11 @@ void NeeqOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
     QuoteOrderForm::clickedButtonAtIndex(alert, index);
 }
 
-void NeeqOrderForm::responseC(int number, const QVariant& userobj)
+void NeeqOrderForm::formReply(int number, const QVariant& userobj)
 {
+    Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        QuoteOrderForm::responseC(number, userobj);
-        return;
     case 12124:
     case 12125:
         if (!m_maximumAwaiting || catalogue->type12124 != m_maximumType)

@@ -52,7 +52,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void willResignActive() override;
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;

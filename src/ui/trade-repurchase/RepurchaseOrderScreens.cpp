@@ -323,15 +323,16 @@ void PriceRepurchase::send()
     const int row = m_accounts->selectedRow();
     const QString account = row >= 0 && row < engine->GDYD1019.size() ? engine->GDYD1019.at(row) : QString();
     const auto fit = [](const QString& text) { return tradekit::fitGB18030Bytes(text, 19); };
-    m_submission.begin();
-    m_pending = true;
-    // The end date (1023) is not asked of the customer: it goes empty.
-    const bool ok = TradeCatalogue::Instance()->request12192({.accountType = fit(m_str1021),
-        .shareholderAccount = fit(account), .code = fit(m_code->text()), .tag1683 = fit(m_rate->text()),
-        .quantity = fit(m_amount->textField()->text()), .autoRenew = m_renew->isSelected() ? "1" : "0",
-        .tag1684 = fit(m_early->text()), .endDate = ""});
-    m_submission.sent(ok);
-    if (!ok)
+    m_submission.place([&] {
+        m_pending = true;
+        // The end date (1023) is not asked of the customer: it goes empty.
+        const bool ok = TradeCatalogue::Instance()->request12192({.accountType = fit(m_str1021),
+            .shareholderAccount = fit(account), .code = fit(m_code->text()), .tag1683 = fit(m_rate->text()),
+            .quantity = fit(m_amount->textField()->text()), .autoRenew = m_renew->isSelected() ? "1" : "0",
+            .tag1684 = fit(m_early->text()), .endDate = ""});
+        return ok;
+    });
+    if (!m_submission.isPending())
         m_pending = false;
     m_amount->textField()->setText(QString());
     m_amount->setCurValue(0);

@@ -501,21 +501,21 @@ void WTPriceRepurchaseController::submit()
     const QByteArray serial = tradekit::fitGB18030Bytes(m_serials.at(row), 99);
     const QByteArray code = tradekit::fitGB18030Bytes(m_codes.at(row), 19);
     const QByteArray date = tradekit::fitGB18030Bytes(m_tx3 ? m_tx3->text() : QString(), 19);
-    m_submission.begin();
-    bool ok = false;
-    if (m_shownType == kReservedAmount) {
-        m_pendingForm = 12308;
-        ok = catalogue->request12308(contract, date, tradekit::fitGB18030Bytes(m_tx2->text(), 19), serial, code);
-        m_tx2->setText(QString());
-    } else {
+    m_submission.place([&] {
+        if (m_shownType == kReservedAmount) {
+            m_pendingForm = 12308;
+            const bool ok =
+                catalogue->request12308(contract, date, tradekit::fitGB18030Bytes(m_tx2->text(), 19), serial, code);
+            m_tx2->setText(QString());
+            return ok;
+        }
         m_pendingForm = 12304;
         const QByteArray state = QByteArray::number(m_tx4 ? std::max(0, m_tx4->selectedRow()) : 0);
         // The builder takes the serial and the code before the date and the (empty) amount.
-        ok = catalogue->request12304({.contract = contract, .state = state, .endDate = date,
+        return catalogue->request12304({.contract = contract, .state = state, .endDate = date,
             .reservedAmount = "", .serial = serial, .fundCode = code});
-    }
-    m_submission.sent(ok);
-    if (!ok)
+    });
+    if (!m_submission.isPending())
         m_pendingForm = 0;
 }
 

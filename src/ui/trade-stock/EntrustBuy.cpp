@@ -236,15 +236,11 @@ void EntrustBuy::onMaximumSell()
         chooseAccountRow(chosen);
 }
 
-void EntrustBuy::responseC(int number, const QVariant& userobj)
+void EntrustBuy::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType == kQuoteType && m_visible)
-            onQuote();
-        return;
     case kEntrustMaxBuyReply:
         if (!isSell() && catalogue->TYPE11110 == kMaxBuyType)
             m_tfAvailbaleAmount->setText(catalogue->Str1061);

@@ -67,7 +67,7 @@ public:
     void viewDidDisappear(bool animated) override;
     void willResignActive() override;
 
-    void responseC(int number, const QVariant& userobj) override;
+    void formReply(int number, const QVariant& userobj) override;
 
     // ----- delegates
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
@@ -83,6 +83,7 @@ protected:
     void quoteArrived() override { stopQuoteRetry(); }
     QString& enteredCode() override;
     [[nodiscard]] bool canCheckCode() const override { return m_visible; }
+    [[nodiscard]] bool hearsQuote() const override { return m_visible; }
     void askQuote(const QString& code) override;
     void codeCleared() override { stopQuoteRetry(); }
 

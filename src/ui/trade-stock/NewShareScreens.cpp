@@ -1,3 +1,4 @@
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-stock/NewShareScreens.h"
 
 #include "platform/ui/AlertView.h"
@@ -13,6 +14,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -23,13 +25,9 @@ constexpr int kNewShareOrderCredit = 12512;
 
 TextField* newShareShownField(View* parent, const RectF& frame)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7));
-    field->setEnabled(false);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(
+        parent, frame,
+        {.editable = false, .centred = false, .shrinks = false, .background = colorWithRGBA(0.7, 0.7, 0.7)});
 }
 
 } // namespace
@@ -204,10 +202,8 @@ void PurchaseNewStock::iconAction()
 {
     if (m_submission.isPending())
         return;
-    if (m_tx3->textField()->text().isEmpty()) {
-        tradekit::showNotice(QStringLiteral("  申购数量必须填写。"));
+    if (!tradekit::passChecks({{m_tx3->textField()->text().isEmpty(), tradekit::checktext::missing(u"申购数量")}}))
         return;
-    }
     const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), m_tx0->textField()->text()},
         {QStringLiteral("申购代码"), m_tx1->text()},
@@ -223,9 +219,7 @@ void PurchaseNewStock::iconAction()
 void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        if (m_listType != 100 && m_listType != 101 && m_listType != 102)
+        if (index != 1 || (m_listType != 100 && m_listType != 101 && m_listType != 102))
             return;
         const TradeDataEngine* engine = TradeDataEngine::Instance();
         const QByteArray market = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
@@ -233,12 +227,13 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
         const QByteArray code = tradekit::fitGB18030Bytes(m_tx1->text(), 19);
         const QByteArray price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19);
         const QByteArray quantity = tradekit::fitGB18030Bytes(m_tx3->textField()->text(), 19);
-        m_submission.begin();
-        TradeCatalogue* catalogue = TradeCatalogue::Instance();
-        const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
-                                            : catalogue->request12508(market, account, code, price, quantity, 0);
-        setClear();
-        m_submission.sent(sent);
+        m_submission.place([&] {
+            TradeCatalogue* catalogue = TradeCatalogue::Instance();
+            const bool sent = m_listType == 101 ? catalogue->request12512(market, account, code, price, quantity, 1)
+                                                : catalogue->request12508(market, account, code, price, quantity, 0);
+            setClear();
+            return sent;
+        });
         return;
     }
     if (m_submission.isWaitingAlert(alert)) {

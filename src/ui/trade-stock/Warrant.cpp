@@ -7,6 +7,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -172,19 +173,12 @@ void Warrant::iconAction()
 {
     if (m_submission.isPending())
         return;
-    QString failed;
-    if (m_tx1->text().isEmpty())
-        failed = QStringLiteral("  股票代码必须填写。");
-    else if (m_tx2->text().isEmpty())
-        failed = QStringLiteral("  股票价格必须填写。");
-    else if (m_tx3->text().isEmpty())
-        failed = QStringLiteral("  股票数量必须填写。");
-    else if (m_tx1->text().size() != 6)
-        failed = QStringLiteral("  股票代码须为完整 6 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{m_tx1->text().isEmpty(), missing(u"股票代码")},
+                               {m_tx2->text().isEmpty(), missing(u"股票价格")},
+                               {m_tx3->text().isEmpty(), missing(u"股票数量")},
+                               {m_tx1->text().size() != 6, wholeCode(u"股票代码", 6)}}))
         return;
-    }
     const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), m_tx0->textField()->text()},
         {QStringLiteral("证券名称"), m_tx4->text()},
@@ -198,16 +192,17 @@ void Warrant::iconAction()
 void Warrant::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_submission.isPending())
+        if (index != 1)
             return;
-        m_submission.begin();
-        const bool sent = TradeCatalogue::Instance()->request12020({
-            .accountType = warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
-            .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
-            .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
-            .price = warrantBytes(m_tx2->text()), .quantity = warrantBytes(m_tx3->text())});
-        setClear();
-        m_submission.sent(sent);
+        m_submission.place([this] {
+            const bool sent = TradeCatalogue::Instance()->request12020({
+                .accountType = warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
+                .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+                .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
+                .price = warrantBytes(m_tx2->text()), .quantity = warrantBytes(m_tx3->text())});
+            setClear();
+            return sent;
+        });
         return;
     }
     if (m_submission.isWaitingAlert(alert))

@@ -1,3 +1,4 @@
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-wealth/BankWealthSubscribe.h"
 
 #include "platform/ui/Fonts.h"
@@ -8,6 +9,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"
@@ -35,15 +37,14 @@ Label* subscribeValue(View* parent, const RectF& frame)
 
 TextField* subscribeField(View* parent, const RectF& frame, const QString& placeholder)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::Line);
-    field->setBackgroundColor(colorWithRGBA(0.85, 0.85, 0.85));
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setFont(Fonts::systemFont(14));
-    field->setKeyboardType(KeyboardType::NumberPad);
-    field->setPlaceholder(placeholder);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, frame,
+                                   {.keyboard = KeyboardType::NumberPad,
+                                    .border = TextField::BorderStyle::Line,
+                                    .centred = false,
+                                    .shrinks = false,
+                                    .background = colorWithRGBA(0.85, 0.85, 0.85),
+                                    .fontSize = 14,
+                                    .placeholder = placeholder});
 }
 
 } // namespace
@@ -236,19 +237,13 @@ void DJRProductSubscribeViewController::showProduct()
 void DJRProductSubscribeViewController::submit()
 {
     m_amountMoney->resignFirstResponder();
-    QString failed;
-    if (m_productCode->text().isEmpty())
-        failed = QStringLiteral("  产品代码必须填写。");
-    else if (m_amountMoney->text().isEmpty())
-        failed = QStringLiteral("  认购金额必须填写。");
-    else if (m_availableMoney->text().isEmpty())
-        failed = QStringLiteral("  可用资金不能为空。");
-    else if (m_productCode->text().size() != kSubscribeCodeLength)
-        failed = QStringLiteral("  产品代码须为完整 6 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks(
+            {{m_productCode->text().isEmpty(), missing(u"产品代码")},
+             {m_amountMoney->text().isEmpty(), missing(u"认购金额")},
+             {m_availableMoney->text().isEmpty(), QStringLiteral("  可用资金不能为空。")},
+             {m_productCode->text().size() != kSubscribeCodeLength, wholeCode(u"产品代码", kSubscribeCodeLength)}}))
         return;
-    }
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n认购金额：%3\n\n   是否交易？\n")
                              .arg(m_productCode->text(), m_productName->text(), m_amountMoney->text());
     tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("交易确认"), text);
@@ -257,15 +252,12 @@ void DJRProductSubscribeViewController::submit()
 void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_confirm.data()) {
-        if (index != 1)
-            return;
-        if (m_submission.isPending())
-            return;
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12606({.business = "2",
-            .productCode = subscribeArg(m_productCode->text()), .productCompany = subscribeArg(m_companyCode),
-            .quantity = subscribeArg(m_amountMoney->text()), .tag1945 = "1", .tag1396 = "1"}));
-        clearFields(true);
+        if (index == 1 && m_submission.place([this] {
+                return TradeCatalogue::Instance()->request12606({.business = "2",
+                    .productCode = subscribeArg(m_productCode->text()), .productCompany = subscribeArg(m_companyCode),
+                    .quantity = subscribeArg(m_amountMoney->text()), .tag1945 = "1", .tag1396 = "1"});
+            }))
+            clearFields(true);
         return;
     }
     m_submission.waitingAlertClosed(alert);

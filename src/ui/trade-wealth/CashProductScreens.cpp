@@ -599,8 +599,9 @@ void CqtStatusMainten::clickedButtonAtIndex(AlertView& alert, int index)
     const int row = m_code->selectedRow();
     const QByteArray status = m_status->textField()->text() == kCashNormal ? "0" : "1";
     // The change carries no date (1023) and the amount 0 (1737).
-    TradeCatalogue::Instance()->request12304({.contract = cashArg(recordValue(row, u"1042")), .state = status, .endDate = "",
-        .reservedAmount = "0", .serial = cashArg(recordValue(row, u"1800"), 99), .fundCode = cashArg(recordValue(row, u"1090"))});
+    TradeCatalogue::Instance()->request12304({.contract = cashArg(recordValue(row, u"1042")), .state = status,
+        .endDate = "", .reservedAmount = "0", .serial = cashArg(recordValue(row, u"1800"), 99),
+        .fundCode = cashArg(recordValue(row, u"1090"))});
 }
 
 void CqtStatusMainten::responseC(int number, const QVariant& userobj)
@@ -780,11 +781,11 @@ void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
         // The choice may stand on a contract the last list no longer has.
         if (m_selectrow >= records().size())
             return;
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
-                                                                   cashArg(recordValue(m_selectrow, u"1800"), 99),
-                                                                   cashArg(recordValue(m_selectrow, u"1090")),
-                                                                   kCancelType));
+        m_submission.place([this] {
+            return TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
+                                                            cashArg(recordValue(m_selectrow, u"1800"), 99),
+                                                            cashArg(recordValue(m_selectrow, u"1090")), kCancelType);
+        });
         return;
     }
     if (&alert == m_sendmsg.data()) {

@@ -242,17 +242,18 @@ void WTAddNewOrderMoney::iconAction()
 void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_okmsg.data()) {
-        if (index != 1 || m_submission.isPending())
+        if (index != 1)
             return;
         const QHash<QString, QString> row = m_dataArray.value(m_currentrow);
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12312({
-            .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
-            .appointmentDate = tradekit::fitGB18030Bytes(m_date->textField()->text(), 19),
-            .serial = tradekit::fitGB18030Bytes(row.value(QStringLiteral("1800")), 99),
-            .fundCode = tradekit::fitGB18030Bytes(m_product->textField()->text(), 19), .business = "0", .bank = ""},
-            kRequestType));
-        m_amount->setText(QString());
+        if (m_submission.place([&] {
+                return TradeCatalogue::Instance()->request12312({
+                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
+                    .appointmentDate = tradekit::fitGB18030Bytes(m_date->textField()->text(), 19),
+                    .serial = tradekit::fitGB18030Bytes(row.value(QStringLiteral("1800")), 99),
+                    .fundCode = tradekit::fitGB18030Bytes(m_product->textField()->text(), 19), .business = "0",
+                    .bank = ""}, kRequestType);
+            }))
+            m_amount->setText(QString());
         return;
     }
     tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);
@@ -374,17 +375,19 @@ void WTModifyMoneyAmount::iconAction()
 void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (&alert == m_okmsg.data()) {
-        if (index != 1 || m_submission.isPending())
+        if (index != 1)
             return;
-        m_submission.begin();
-        m_submission.sent(TradeCatalogue::Instance()->request12312({
-            .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
-            .appointmentDate = tradekit::fitGB18030Bytes(m_dateField->text(), 19),
-            .serial = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1800")), 99),
-            .fundCode = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1090")), 19), .business = "1",
-            .bank = ""}, kRequestType));
-        m_dateField->setText(QString());
-        m_amount->setText(QString());
+        if (m_submission.place([this] {
+                return TradeCatalogue::Instance()->request12312({
+                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
+                    .appointmentDate = tradekit::fitGB18030Bytes(m_dateField->text(), 19),
+                    .serial = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1800")), 99),
+                    .fundCode = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1090")), 19),
+                    .business = "1", .bank = ""}, kRequestType);
+            })) {
+            m_dateField->setText(QString());
+            m_amount->setText(QString());
+        }
         return;
     }
     tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);

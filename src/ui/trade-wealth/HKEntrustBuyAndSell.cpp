@@ -16,6 +16,7 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -501,17 +502,17 @@ void HKEntrustBuyAndSell::iconAction()
         tradekit::showNotice(text);
     };
     if (code.isEmpty())
-        return refuse(QStringLiteral("  证券代码必须填写。"), nullptr);
+        return refuse(tradekit::checktext::missing(u"证券代码"), nullptr);
     if (price.isEmpty())
-        return refuse(QStringLiteral("  委托价格必须填写。"), m_tfPrice);
+        return refuse(tradekit::checktext::missing(u"委托价格"), m_tfPrice);
     if (entrust::isZeroPrice(price))
         return refuse(QStringLiteral("  委托价格不能为0"), m_tfPrice);
     if (quantity.isEmpty())
-        return refuse(QStringLiteral("  委托数量必须填写。"), m_tfNumber);
+        return refuse(tradekit::checktext::missing(u"委托数量"), m_tfNumber);
     if (entrust::isBelowOne(quantity))
         return refuse(QStringLiteral("  委托数量不能为0"), m_tfNumber);
     if (code.size() != kCodeLength)
-        return refuse(QStringLiteral("  证券代码须为完整 5 位。"), nullptr);
+        return refuse(tradekit::checktext::wholeCode(u"证券代码", kCodeLength), nullptr);
     const bool sell = isSell();
     const QString text = QStringLiteral("证券代码：%1\n证券名称：%2\n委托价格：%3\n%4%5\n\n%6\n")
                              .arg(code, m_lbStockName->text(), price,
@@ -541,11 +542,12 @@ void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
         m_sentCode = m_tfStockCode->text();
         m_sentPrice = m_tfPrice->textField()->text();
         m_sentQuantity = m_tfNumber->textField()->text();
-        m_submission.begin();
-        const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
-        ++m_riskNumber;
-        setClear();
-        m_submission.sent(sent);
+        m_submission.place([this] {
+            const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
+            ++m_riskNumber;
+            setClear();
+            return sent;
+        });
         return;
     }
     if (&alert == m_riskAlter.data()) {
@@ -553,10 +555,11 @@ void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
             setClear();
             return;
         }
-        m_submission.begin();
-        const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
-        ++m_riskNumber;
-        m_submission.sent(sent);
+        m_submission.place([this] {
+            const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
+            ++m_riskNumber;
+            return sent;
+        });
         return;
     }
     if (&alert == m_okmsg.data()) {

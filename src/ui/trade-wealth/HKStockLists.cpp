@@ -74,12 +74,15 @@ StockListKind hkDetailKind(int type, int reply, const QString& title,
     }
 #define QNV_HK_RESULTS(fn)                                                                                   \
     [](HKCat& c, const HKReq& r) {                                                                           \
-        return c.fn("17", hkShareholderAccount().toUtf8(), "", "", "", hkNumber(r.start), hkNumber(r.num), "3"); \
+        return c.fn({.accountType = "17", .shareholderAccount = hkShareholderAccount().toUtf8(), .code = "",  \
+                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .tradingSystem = "3"});                                                                    \
     }
 #define QNV_HK_INFORMATION(fn)                                                                               \
     [](HKCat& c, const HKReq& r) {                                                                           \
-        return c.fn("", "", tradekit::fitGB18030Bytes(r.code, 19), "", "", hkNumber(r.start), hkNumber(r.num), \
-                    "3");                                                                                    \
+        return c.fn({.accountType = "", .shareholderAccount = "", .code = tradekit::fitGB18030Bytes(r.code, 19), \
+                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .tradingSystem = "3"});                                                                    \
     }
 
 const QList<StockListKind>& hkListTable()

@@ -1,3 +1,4 @@
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-wealth/StockOptionForms.h"
 
 #include "platform/UserDefaults.h"
@@ -6,6 +7,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -55,14 +57,7 @@ Label* StockOptionPlainForm::addRowLabel(View* root, int row, const QString& tex
 
 TextField* StockOptionPlainForm::addRowField(View* root, int row, KeyboardType keyboard)
 {
-    auto* field = new TextField(rowField(row));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setKeyboardType(keyboard);
-    field->setDelegate(this);
-    root->addSubview(field);
-    return field;
+    return tradekit::makeFormField(root, rowField(row), {.keyboard = keyboard, .shrinks = false}, this);
 }
 
 Label* StockOptionPlainForm::addRowValue(View* root, int row, qreal cornerRadius)
@@ -164,10 +159,7 @@ void StockOptionPlainForm::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
         return;
-    if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
-        return;
-    m_submission.begin();
-    m_submission.sent(sendOrder());
+    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] { return sendOrder(); });
 }
 
 void StockOptionPlainForm::showSuccess(const QString& contract)
@@ -278,19 +270,12 @@ void StockOptionExerciseController::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_codeField->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  合约代码必须填写。");
-    else if (m_tfStockPrice->text().isEmpty())
-        failed = QStringLiteral("  委托价格必须填写。");
-    else if (m_tfNumber->textField()->text().isEmpty())
-        failed = QStringLiteral("  委托数量必须填写。");
-    else if (code.size() != kCodeLength)
-        failed = QStringLiteral("  合约代码须为完整 8 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约代码")},
+                               {m_tfStockPrice->text().isEmpty(), missing(u"委托价格")},
+                               {m_tfNumber->textField()->text().isEmpty(), missing(u"委托数量")},
+                               {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)}}))
         return;
-    }
     const QString text = QStringLiteral("合约名称：%1\n股票代码：%2\n委托数量：%3\n委托价格：%4\n   是否交易？\n")
                              .arg(m_nameLabel->text(), code, m_tfNumber->textField()->text(), m_tfStockPrice->text());
     m_AlertMsg = new AlertView(QStringLiteral("行权确认信息"), text, this, QStringLiteral("返回"),

@@ -472,28 +472,23 @@ void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, i
 {
     if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
         return;
-    if (&alert != m_AlertMsg.data() || index != 1 || m_submission.isPending())
-        return;
-    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const QByteArray direction = kind ? kind->direction : "";
-    const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
-    const QByteArray account = stockoption::argument(engine->GDYD1019.value(0));
-    const QByteArray code = stockoption::argument(m_tfContractCode->text());
-    const QByteArray quantity = stockoption::argument(m_tfNumber->textField()->text());
-    const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
-    m_submission.begin();
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (isMarketRow()) {
-        m_submission.sent(catalogue->request12584({.business = direction, .accountType = market,
-            .shareholderAccount = account, .optionContract = code, .quantity = quantity, .orderTypeNumber = type,
-            .tradingSystem = "1"}));
-    } else {
-        m_submission.sent(catalogue->request12560({.business = direction, .accountType = market,
-            .shareholderAccount = account, .optionContract = code,
-            .price = stockoption::argument(m_tfPrice->textField()->text()), .quantity = quantity,
-            .pricedOrderTypeNumber = type, .tradingSystem = "1"}));
-    }
+    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] {
+        const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+        const TradeDataEngine* engine = TradeDataEngine::Instance();
+        const QByteArray direction = kind ? kind->direction : "";
+        const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
+        const QByteArray account = stockoption::argument(engine->GDYD1019.value(0));
+        const QByteArray code = stockoption::argument(m_tfContractCode->text());
+        const QByteArray quantity = stockoption::argument(m_tfNumber->textField()->text());
+        const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
+        TradeCatalogue* catalogue = TradeCatalogue::Instance();
+        if (isMarketRow())
+            return catalogue->request12584({.business = direction, .accountType = market, .shareholderAccount = account,
+                .optionContract = code, .quantity = quantity, .orderTypeNumber = type, .tradingSystem = "1"});
+        return catalogue->request12560({.business = direction, .accountType = market, .shareholderAccount = account,
+            .optionContract = code, .price = stockoption::argument(m_tfPrice->textField()->text()),
+            .quantity = quantity, .pricedOrderTypeNumber = type, .tradingSystem = "1"});
+    });
 }
 
 void StockOptionPositionViewController::showSuccess(const QString& contract)

@@ -1,12 +1,14 @@
 // The trade kit's pieces that every business area takes: the account
 // choice policies, the code field's rule, the request types by function,
-// the detail text of a record, and the one-order-at-a-time guard whose
-// outstanding orders each take their late reply once.
+// the detail text of a record, the form checks as rows, and the
+// one-order-at-a-time guard whose outstanding orders each take their late
+// reply once and whose confirmation sends one order at a time.
 
 #include "platform/ui/AlertView.h"
 #include "trade/core/DataTable.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
 
@@ -224,6 +226,49 @@ TEST_F(OrderSubmissionTest, TheReplyOfThePendingOrderEndsTheWait)
     // The time-out of an answered order says nothing.
     submission.timeOut();
     EXPECT_EQ(shown(tradekit::dayOrderTexts().timedOut), 0);
+}
+
+TEST_F(OrderSubmissionTest, OnlyTheConfirmationsYesSendsAndNeverTwiceAtOnce)
+{
+    int sends = 0;
+    const auto send = [&sends] {
+        ++sends;
+        return true;
+    };
+    AlertView confirmation(QStringLiteral("确认"), QString(), nullptr, QStringLiteral("返回"), {QStringLiteral("确定")});
+    AlertView other(QStringLiteral("提示"), QString(), nullptr, QStringLiteral("返回"));
+    // Another alert is not the confirmation; its "返回" sends nothing.
+    EXPECT_FALSE(submission.confirmed(other, &confirmation, 1, send));
+    EXPECT_TRUE(submission.confirmed(confirmation, &confirmation, 0, send));
+    EXPECT_EQ(sends, 0);
+    EXPECT_FALSE(submission.isPending());
+    // "确定" sends once; a second "确定" (or Return) while it waits does not.
+    EXPECT_TRUE(submission.confirmed(confirmation, &confirmation, 1, send));
+    EXPECT_TRUE(submission.confirmed(confirmation, &confirmation, 1, send));
+    EXPECT_FALSE(submission.place(send));
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(submission.outstanding(), 1);
+    // After the reply the next order goes.
+    EXPECT_TRUE(submission.settle());
+    EXPECT_TRUE(submission.place(send));
+    EXPECT_EQ(sends, 2);
+    // A request refused before sending ends the order at once.
+    EXPECT_TRUE(submission.settle());
+    EXPECT_TRUE(submission.place([] { return false; }));
+    EXPECT_FALSE(submission.isPending());
+    EXPECT_EQ(submission.outstanding(), 0);
+}
+
+TEST(TradeKit, FormChecksShowTheFirstRowThatFails)
+{
+    using namespace tradekit::checktext;
+    EXPECT_EQ(tradekit::firstFailure({{false, missing(u"股票代码")},
+                                      {true, wholeCode(u"股票代码", 6)},
+                                      {true, noAccount()}}),
+              QStringLiteral("  股票代码须为完整 6 位。"));
+    EXPECT_TRUE(tradekit::firstFailure({{false, missing(u"数量")}}).isEmpty());
+    EXPECT_EQ(fullLength(u"基金代码", 6), QStringLiteral("  基金代码必须为完整的6位。"));
+    EXPECT_EQ(missing(u"还款金额"), QStringLiteral("  还款金额必须填写。"));
 }
 
 } // namespace

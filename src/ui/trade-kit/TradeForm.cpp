@@ -1,0 +1,303 @@
+#include "ui/trade-kit/TradeForm.h"
+
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UiColor.h"
+#include "trade/catalogue/TradeCatalogue.h"
+#include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTNavigation.h"
+#include "ui/trade-kit/KeyboardCloseButton.h"
+#include "ui/trade-kit/TradeKitSupport.h"
+
+namespace tradekit {
+
+template <class Base>
+TradeFormOn<Base>::TradeFormOn(const QString& name, const QString& title, double resultSeconds,
+                                 const OrderTexts& texts)
+    : m_submission(*this, this, resultSeconds), m_keys([this] { iconAction(); }, [this] { return this->isviewupdate(); })
+{
+    this->setObjectName(name);
+    this->setTitle(title);
+    m_submission.setTexts(texts);
+}
+
+template <class Base>
+TradeFormOn<Base>::~TradeFormOn() = default;
+
+template <class Base>
+QList<TextField*> TradeFormOn<Base>::fields() const
+{
+    QList<TextField*> out;
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            out.append(field.data());
+    }
+    return out;
+}
+
+template <class Base>
+View* TradeFormOn<Base>::makeBackground(const RectF& bounds)
+{
+    return new WT_BG(bounds);
+}
+
+template <class Base>
+void TradeFormOn<Base>::loadView()
+{
+    const RectF bounds = Screen::main().bounds();
+    auto* root = new View(bounds);
+    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->addSubview(makeBackground(bounds));
+    auto* content = new View(bounds);
+    content->setBackgroundColor(clearColor());
+    root->addSubview(content);
+    this->setView(root);
+    buildForm(content);
+    if (!m_hasCloseButton)
+        return;
+    m_closeBtn = makeKeyboardCloseButton(root);
+    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
+}
+
+template <class Base>
+ScrollView* TradeFormOn<Base>::makeScrollContent(View* root, qreal contentHeight)
+{
+    auto* scroll = new ScrollView(root->bounds());
+    scroll->setBackgroundColor(clearColor());
+    scroll->setContentSize(SizeF(root->bounds().width(), contentHeight));
+    root->addSubview(scroll);
+    return scroll;
+}
+
+template <class Base>
+void TradeFormOn<Base>::viewWillAppear(bool animated)
+{
+    Base::viewWillAppear(animated);
+    m_keys.setActive(true);
+}
+
+template <class Base>
+void TradeFormOn<Base>::viewWillDisappear(bool animated)
+{
+    Base::viewWillDisappear(animated);
+    m_keys.setActive(false);
+    closeLists();
+    for (TextField* field : fields())
+        field->resignFirstResponder();
+}
+
+// ----- building
+
+template <class Base>
+Label* TradeFormOn<Base>::addCaption(View* parent, const QString& caption, qreal y)
+{
+    return makeLabel(parent, caption, m_geometry.caption(y), 15);
+}
+
+template <class Base>
+TextField* TradeFormOn<Base>::addShownField(View* parent, const QString& caption, qreal y,
+                                              std::optional<qreal> alpha)
+{
+    if (!caption.isNull())
+        addCaption(parent, caption, y);
+    return makeFormField(parent, m_geometry.field(y), {.editable = false, .alpha = alpha});
+}
+
+template <class Base>
+TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qreal y, FieldInput input,
+                                         std::optional<KeyboardType> keyboard)
+{
+    if (!caption.isNull())
+        addCaption(parent, caption, y);
+    TextField* field = makeFormField(parent, m_geometry.field(y), {.keyboard = keyboard}, this);
+    m_fields.append(field);
+    setInput(field, input);
+    return field;
+}
+
+template <class Base>
+void TradeFormOn<Base>::setInput(TextField* field, FieldInput input)
+{
+    m_inputs.insert(field, input);
+    setFieldInput(field, input);
+}
+
+template <class Base>
+EntrustDropDownList* TradeFormOn<Base>::addChoice(View* parent, const QString& caption, qreal y,
+                                                    const QStringList& rows)
+{
+    addCaption(parent, caption, y);
+    auto* list = new EntrustDropDownList(m_geometry.field(y));
+    list->textField()->setPlaceholder(QStringLiteral("请选择"));
+    list->setList(rows);
+    list->setDelegate(this);
+    parent->addSubview(list);
+    m_lists.append(list);
+    return list;
+}
+
+template <class Base>
+Button* TradeFormOn<Base>::addSubmitButton(View* parent, const QString& title, const RectF& frame)
+{
+    Button* button = makeButton(parent, title, frame);
+    button->titleLabel()->setFont(Fonts::boldSystemFont(15));
+    button->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    m_submit = button;
+    m_submission.setButton(button);
+    return button;
+}
+
+template <class Base>
+bool TradeFormOn<Base>::closeLists()
+{
+    bool closed = false;
+    for (const QPointer<EntrustDropDownList>& list : m_lists) {
+        if (list && list->showList()) {
+            list->setShowList(false);
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+// ----- typing
+
+template <class Base>
+bool TradeFormOn<Base>::shouldChangeCharacters(TextField& field, int location, int length,
+                                                 const QString& replacement)
+{
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    // The field's input rule holds the whole text; the characters typed
+    // are the code characters.
+    return m_inputs.value(&field, FieldInput::Any) == FieldInput::Any || isFormText(replacement);
+}
+
+template <class Base>
+bool TradeFormOn<Base>::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+template <class Base>
+void TradeFormOn<Base>::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
+{
+    list.setCurrentRow(indexPath.row);
+    if (TableView* table = list.listView())
+        table->reloadData();
+}
+
+// ----- keyboard
+
+template <class Base>
+void TradeFormOn<Base>::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    if (m_closeBtn)
+        showKeyboardCloseButton(m_closeBtn, userInfo);
+}
+
+template <class Base>
+void TradeFormOn<Base>::hideCloseKeyBoard(const QVariantMap& userInfo)
+{
+    Q_UNUSED(userInfo);
+    if (m_closeBtn && !m_closeBtn->isHidden())
+        m_closeBtn->setHidden(true);
+}
+
+template <class Base>
+void TradeFormOn<Base>::closeAction()
+{
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
+    for (TextField* field : fields())
+        field->resignFirstResponder();
+}
+
+// ----- replies
+
+template <class Base>
+void TradeFormOn<Base>::responseC(int number, const QVariant& userobj)
+{
+    if (number == 11103 && quoteType() >= 0) {
+        if (TradeCatalogue::Instance()->SearchHQType == quoteType())
+            quoteArrived();
+        return;
+    }
+    formReply(number, userobj);
+}
+
+// ----- the order road
+
+template <class Base>
+void TradeFormOn<Base>::confirm(const QString& title, const QString& message)
+{
+    showOrderConfirmation(m_AlertMsg, this, title, message);
+}
+
+template <class Base>
+void TradeFormOn<Base>::showResult(const QString& text, const QString& title)
+{
+    if (m_okmsg)
+        m_okmsg->dismissWithClickedButtonIndex(0, false);
+    m_okmsg = new AlertView(title, text, this, QStringLiteral("返回"));
+    m_okmsg->show();
+}
+
+template <class Base>
+void TradeFormOn<Base>::showContract(const QString& contract)
+{
+    showResult(contract.isEmpty() ? QStringLiteral("  委托请求提交成功。") : successText(contract));
+}
+
+template <class Base>
+void TradeFormOn<Base>::resend(const std::function<bool()>& send)
+{
+    m_submission.place(send);
+}
+
+template <class Base>
+bool TradeFormOn<Base>::isOnTop()
+{
+    NavigationController* navigation = WTNavigation::navigationController();
+    return navigation && navigation->topViewController() == this;
+}
+
+template <class Base>
+void TradeFormOn<Base>::popIfOnTop()
+{
+    leaveIfOnTop(*this);
+}
+
+template <class Base>
+void TradeFormOn<Base>::resultClosed()
+{
+    popIfOnTop();
+}
+
+template <class Base>
+void TradeFormOn<Base>::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    if (m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] { return sendOrder(); }))
+        return;
+    if (&alert == m_okmsg.data()) {
+        resultClosed();
+        return;
+    }
+    if (m_submission.isWaitingAlert(alert)) {
+        if (m_submission.isPending()) {
+            m_submission.giveUp(m_tellsGivenUp);
+            waitGivenUp();
+        }
+        return;
+    }
+    otherAlertTapped(alert, index);
+}
+
+template class TradeFormOn<WTViewBaseController>;
+template class TradeFormOn<WTTableViewBaseController>;
+
+} // namespace tradekit

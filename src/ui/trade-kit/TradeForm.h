@@ -1,0 +1,206 @@
+#pragma once
+// TradeFormOn: the base of the trading order forms, over either screen
+// base of the trading framework (TradeForm on the plain screen,
+// TradeTableForm on the table screen).
+//
+// A form is a column of rows over the trading background: a caption and a
+// field at the places of the form's geometry (by default a caption of 80 x
+// 30 points at x 5, white, centred, and a field of 190 x 30 at x 90,
+// rounded, black, centred; read-only fields disabled at 60 % opacity), 40
+// points apart from y 10 unless a form places its own; a submit button on
+// "BG_W55H32.png"; the keyboard's close button.
+//
+// Typing: every field takes what its input says (tradekit::makeFormField):
+// the code characters, a whole number or a decimal of at most what its
+// request carries, a longer or malformed paste refused whole. Return ends
+// the editing of a field. On the desktop, while the form shows, Return or
+// Enter outside a field presses the submit button (tradekit::FormKeys).
+//
+// Orders go one at a time (tradekit::OrderSubmission, the area's texts and
+// time-out): the checks run as rows (tradekit::passChecks), the
+// confirmation's "确定" sends; the form takes only the replies of the
+// orders it sent; the result shows once, also after the time-out or when
+// the form was left; a result alert's button leaves only while the form is
+// on top.
+//
+// Replies: the order-form quote (11103) of the form's quote type reaches
+// quoteArrived(); every other reply reaches formReply().
+//
+// Main thread only.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
+#include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/OrderSubmission.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+
+#include <type_traits>
+
+class Label;
+class ScrollView;
+
+namespace tradekit {
+
+// Where a form's rows lie.
+struct FormGeometry {
+    qreal captionX = 5;
+    qreal captionWidth = 80;
+    qreal fieldX = 90;
+    qreal fieldWidth = 190;
+    qreal rowHeight = 30;
+    qreal firstRowY = 10;
+    qreal rowPitch = 40;
+
+    [[nodiscard]] qreal rowY(int row) const { return firstRowY + rowPitch * row; }
+    [[nodiscard]] RectF caption(qreal y) const { return RectF(captionX, y, captionWidth, rowHeight); }
+    [[nodiscard]] RectF field(qreal y) const { return RectF(fieldX, y, fieldWidth, rowHeight); }
+};
+
+namespace detail {
+struct NoFieldDelegate {};
+// The plain screen is not a field delegate of its own; the table screen is.
+template <class Base>
+using FieldDelegateFor =
+    std::conditional_t<std::is_base_of_v<TextFieldDelegate, Base>, NoFieldDelegate, TextFieldDelegate>;
+} // namespace detail
+
+template <class Base>
+class TradeFormOn : public Base,
+                    public detail::FieldDelegateFor<Base>,
+                    public AlertViewDelegate,
+                    public EntrustDropDownListDelegate {
+public:
+    ~TradeFormOn() override;
+
+    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
+    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
+    [[nodiscard]] Button* submitButton() const { return m_submit.data(); }
+    [[nodiscard]] Button* closeBtn() const { return m_closeBtn.data(); }
+    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
+    [[nodiscard]] int outstandingOrders() const { return m_submission.outstanding(); }
+    [[nodiscard]] FormKeys& formKeys() { return m_keys; }
+    // The editable fields in walking order.
+    [[nodiscard]] QList<TextField*> fields() const;
+
+    // The submit button's action.
+    virtual void iconAction() = 0;
+    // Ends the editing of every field (the keyboard's close button).
+    virtual void closeAction();
+
+    // ----- framework
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void showCloseKeyBoard(const QVariantMap& userInfo) override;
+    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
+    void responseC(int number, const QVariant& userobj) override;
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+
+protected:
+    // resultSeconds 0: no result time-out.
+    TradeFormOn(const QString& name, const QString& title, double resultSeconds,
+                const OrderTexts& texts = dayOrderTexts());
+
+    // Builds the rows on the content view (the background lies under it).
+    virtual void buildForm(View* content) = 0;
+    // The view under the rows.
+    virtual View* makeBackground(const RectF& bounds);
+    // Sends the confirmed order; false when it was not sent.
+    virtual bool sendOrder() = 0;
+    // The result alert's button (the form is on top): pops the form.
+    virtual void resultClosed();
+    // After the customer stopped waiting (the notice is shown).
+    virtual void waitGivenUp() {}
+    // Another alert of the form was tapped.
+    virtual void otherAlertTapped(AlertView& alert, int index)
+    {
+        Q_UNUSED(alert);
+        Q_UNUSED(index);
+    }
+    // The quote type of the form's code look-ups (11102); -1: none.
+    [[nodiscard]] virtual int quoteType() const { return -1; }
+    // The quote of the form's look-up arrived (tradekit::quoteText reads it).
+    virtual void quoteArrived() {}
+    // Every other reply of the trading engine.
+    virtual void formReply(int number, const QVariant& userobj)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(userobj);
+    }
+
+    // ----- building
+    void setGeometry(const FormGeometry& geometry) { m_geometry = geometry; }
+    [[nodiscard]] const FormGeometry& geometry() const { return m_geometry; }
+    [[nodiscard]] qreal rowY(int row) const { return m_geometry.rowY(row); }
+    // Whether the keyboard's close button is made (the default).
+    void setHasCloseButton(bool has) { m_hasCloseButton = has; }
+    // Whether giving up the wait shows the sent-but-unconfirmed notice
+    // (the default).
+    void setTellsGivenUp(bool tells) { m_tellsGivenUp = tells; }
+    Label* addCaption(View* parent, const QString& caption, qreal y);
+    // An editable field of the input under its caption (none when null).
+    TextField* addField(View* parent, const QString& caption, qreal y, FieldInput input,
+                        std::optional<KeyboardType> keyboard = KeyboardType::NumbersAndPunctuation);
+    // A field that shows a value (disabled, at the given opacity).
+    TextField* addShownField(View* parent, const QString& caption, qreal y, std::optional<qreal> alpha = 0.6);
+    EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
+    Button* addSubmitButton(View* parent, const QString& title, const RectF& frame);
+    // A field's input rule after building.
+    void setInput(TextField* field, FieldInput input);
+    // A scroll view over the whole screen as the content (the longer forms).
+    ScrollView* makeScrollContent(View* root, qreal contentHeight);
+
+    // ----- the order road
+    // Shows the confirmation (kept in alertMsg).
+    void confirm(const QString& title, const QString& message);
+    // A reply of one of the form's orders arrived: false when none is
+    // outstanding (the reply is not the form's).
+    bool takeReply() { return m_submission.settle(); }
+    // The result alert with one button "返回" (kept in okmsg).
+    void showResult(const QString& text, const QString& title = QStringLiteral("提示信息"));
+    // The result of an accepted order: its contract number when the reply
+    // has one.
+    void showContract(const QString& contract);
+    // Sends again after the server's message (a new waiting alert).
+    void resend(const std::function<bool()>& send);
+    // Whether the form is the screen on top of the stack.
+    [[nodiscard]] bool isOnTop();
+    void popIfOnTop();
+    // Closes every drop-down list of the form; true when one was open.
+    bool closeLists();
+
+    OrderSubmission m_submission;
+    QPointer<AlertView> m_AlertMsg;
+    QPointer<AlertView> m_okmsg;
+    QPointer<Button> m_submit;
+    QPointer<Button> m_closeBtn;
+
+private:
+    FormGeometry m_geometry;
+    QList<QPointer<TextField>> m_fields;
+    QHash<const TextField*, FieldInput> m_inputs;
+    QList<QPointer<EntrustDropDownList>> m_lists;
+    FormKeys m_keys;
+    bool m_hasCloseButton = true;
+    bool m_tellsGivenUp = true;
+};
+
+extern template class TradeFormOn<WTViewBaseController>;
+extern template class TradeFormOn<WTTableViewBaseController>;
+
+using TradeForm = TradeFormOn<WTViewBaseController>;
+using TradeTableForm = TradeFormOn<WTTableViewBaseController>;
+
+} // namespace tradekit
