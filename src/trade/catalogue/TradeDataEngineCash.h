@@ -36,9 +36,20 @@ class TradeDataEngineCash {
     bool request12298(Text a1) { return catalogue::send(self(), "request12298:", {a1}, std::nullopt); }
     bool request12300(Text a1, Text a2) { return catalogue::send(self(), "request12300::", {a1, a2}, std::nullopt); }
     bool request12302(Text a1) { return catalogue::send(self(), "request12302:", {a1}, std::nullopt); }
-    bool request12304(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request12304 {
+        Text contract;        // 1042
+        Text state;           // 1026: "0" in force, "1" suspended
+        Text endDate;         // 1023
+        Text reservedAmount;  // 1737
+        Text serial;          // 1800
+        Text fundCode;        // 1090
+    };
+    bool request12304(const Request12304& r)
     {
-        return catalogue::send(self(), "request12304::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        static_assert(catalogue::memberCount<Request12304>() == 6);
+        // The wire order is not the order of the selector's arguments.
+        return catalogue::send(self(), "request12304::::::",
+                               {r.contract, r.state, r.serial, r.fundCode, r.endDate, r.reservedAmount}, std::nullopt);
     }
     bool request12306(Text a1, Text a2, Text a3, int type)
     {
@@ -49,9 +60,17 @@ class TradeDataEngineCash {
         return catalogue::send(self(), "request12308:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
     bool request12310(Text a1) { return catalogue::send(self(), "request12310:", {a1}, std::nullopt); }
-    bool request12312(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, int type)
+    struct Request12312 {
+        Text transferAmount;   // 1192
+        Text appointmentDate;  // 1287
+        Text serial;           // 1800
+        Text fundCode;         // 1090
+        Text business;         // 1026
+        Text bank;             // 1186
+    };
+    bool request12312(const Request12312& r, int type)
     {
-        return catalogue::send(self(), "request12312:::::::", {a1, a2, a3, a4, a5, a6}, type);
+        return catalogue::sendRequest(self(), "request12312:::::::", r, type);
     }
     bool request12314(Text a1, Text a2) { return catalogue::send(self(), "request12314::", {a1, a2}, std::nullopt); }
     bool request12316(Text a1, Text c1115, Text c1800)

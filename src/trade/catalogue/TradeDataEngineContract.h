@@ -44,9 +44,18 @@ class TradeDataEngineContract {
     {
         return catalogue::send(self(), "request12378::::", {a1, a2, a3}, type);
     }
-    bool request12380(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, int type)
+    struct Request12380 {
+        Text tag1864;             // 1864
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text openingTerm;         // 6007
+        Text fundsRange;          // 6008
+        Text serial;              // 1800
+    };
+    bool request12380(const Request12380& r, int type)
     {
-        return catalogue::send(self(), "request12380::::::::", {a1, a2, a3, a4, a5, a6, a7}, type);
+        return catalogue::sendRequest(self(), "request12380::::::::", r, type);
     }
     bool request12382(Text a1, Text a2) { return catalogue::send(self(), "request12382::", {a1, a2}, std::nullopt); }
     bool request12384(Text a1, Text a2, Text a3, Text a4)
@@ -74,16 +83,34 @@ class TradeDataEngineContract {
     {
         return catalogue::send(self(), "request12478:c1021:c1019:c1925:", {a1, c1021, c1019, c1925}, std::nullopt);
     }
-    bool request12526(Text a1, Text index1021, Text index1019, Text index1036, Text index1041, Text index1040,
-        Text index1059, Text index2324, Text index1347, Text index2325, Text index1024, int type)
+    struct Request12526 {
+        Text business;             // 1026
+        Text accountType;          // 1021
+        Text shareholderAccount;   // 1019
+        Text code;                 // 1036
+        Text price;                // 1041
+        Text quantity;             // 1040
+        Text seat;                 // 1059
+        Text counterpartyAccount;  // 2324
+        Text agreementNumber;      // 1347
+        Text tag2325;              // 2325
+        Text tag1024;              // 1024
+    };
+    bool request12526(const Request12526& r, int type)
     {
-        return catalogue::send(self(), "request12526:index1021:index1019:index1036:index1041:index1040:index1059:index2324:index1347:index2325:index1024:type:",
-                               {a1, index1021, index1019, index1036, index1041, index1040, index1059, index2324, index1347, index2325, index1024}, type);
+        return catalogue::sendRequest(self(), "request12526:index1021:index1019:index1036:index1041:index1040:index1059:index2324:index1347:index2325:index1024:type:", r, type);
     }
-    bool request12598(Text a1, Text c1277, Text c1214, Text c1036, Text c1026, Text c1042)
+    struct Request12598 {
+        Text start;            // 1206
+        Text count;            // 1277
+        Text cancellableOnly;  // 1214
+        Text code;             // 1036
+        Text business;         // 1026
+        Text contract;         // 1042
+    };
+    bool request12598(const Request12598& r)
     {
-        return catalogue::send(self(), "request12598:c1277:c1214:c1036:c1026:c1042:",
-                               {a1, c1277, c1214, c1036, c1026, c1042}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12598:c1277:c1214:c1036:c1026:c1042:", r);
     }
     bool request12600(Text a1, Text c1277, Text c1036, Text c1026, Text c1042)
     {

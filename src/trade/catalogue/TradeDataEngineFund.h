@@ -62,27 +62,62 @@ class TradeDataEngineFund {
     {
         return catalogue::send(self(), "request11900:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
-    bool request11900i1090i1093i1092i1097i1096i1396i1515(Text a1, Text i1090, Text i1093, Text i1092, Text i1097,
-        Text i1096, Text i1396, Text i1515)
+    struct Request11900WithDividend {
+        Text fundBusiness;    // 1088
+        Text fundCode;        // 1090
+        Text amount;          // 1093
+        Text shares;          // 1092
+        Text tag1097;         // 1097
+        Text dividendMethod;  // 1096
+        Text tag1396;         // 1396
+        Text tag1515;         // 1515
+    };
+    bool request11900i1090i1093i1092i1097i1096i1396i1515(const Request11900WithDividend& r)
     {
-        return catalogue::send(self(), "request11900:i1090:i1093:i1092:i1097:i1096:i1396:i1515:",
-                               {a1, i1090, i1093, i1092, i1097, i1096, i1396, i1515}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11900:i1090:i1093:i1092:i1097:i1096:i1396:i1515:", r);
     }
-    bool request11900(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8)
+    struct Request11900 {
+        Text fundBusiness;     // 1088 (2 for a business that reads as 3)
+        Text fundCode;         // 1090
+        Text amount;           // 1093
+        Text shares;           // 1092
+        Text tag1097;          // 1097
+        Text tag1396;          // 1396
+        Text tag1515;          // 1515
+        Text largeRedemption;  // 1583
+    };
+    bool request11900(const Request11900& r)
     {
-        return catalogue::send(self(), "request11900::::::::", {a1, a2, a3, a4, a5, a6, a7, a8}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11900::::::::", r);
     }
     bool request11902(Text a1, Text a2, Text a3, Text a4, Text a5)
     {
         return catalogue::send(self(), "request11902:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
-    bool request11904(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request11904 {
+        Text fundCode;    // 1090
+        Text targetFund;  // 1095
+        Text amount;      // 1093
+        Text shares;      // 1092
+        Text tag1396;     // 1396
+        Text tag1515;     // 1515
+    };
+    bool request11904(const Request11904& r)
     {
-        return catalogue::send(self(), "request11904::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11904::::::", r);
     }
-    bool request11904(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7)
+    struct Request11904WithLargeRedemption {
+        Text fundCode;         // 1090
+        Text targetFund;       // 1095
+        Text amount;           // 1093
+        Text shares;           // 1092
+        Text tag1396;          // 1396
+        Text tag1515;          // 1515
+        Text largeRedemption;  // 1583
+    };
+    bool request11904(const Request11904WithLargeRedemption& r)
     {
-        return catalogue::send(self(), "request11904:::::::", {a1, a2, a3, a4, a5, a6, a7}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11904:::::::", r);
     }
     bool request11906(Text a1, Text a2, Text a3, int type)
     {
@@ -106,17 +141,36 @@ class TradeDataEngineFund {
         return catalogue::send(self(), "request11916:index1206:index1277:index1321:index1395:type:",
                                {a1, index1206, index1277, index1321, index1395}, type);
     }
-    bool request11916(Text a1, Text index1206, Text index1277, Text index1321, Text index1395, Text index1115,
-        Text index1412, int type)
+    struct Request11916 {
+        Text fundCode;     // 1090
+        Text start;        // 1206
+        Text count;        // 1277
+        Text tag1321;      // 1321
+        Text tag1395;      // 1395
+        Text companyCode;  // 1115
+        Text tag1412;      // 1412
+    };
+    bool request11916(const Request11916& r, int type)
     {
-        return catalogue::send(self(), "request11916:index1206:index1277:index1321:index1395:index1115:index1412:type:",
-                               {a1, index1206, index1277, index1321, index1395, index1115, index1412}, type);
+        return catalogue::sendRequest(self(), "request11916:index1206:index1277:index1321:index1395:index1115:index1412:type:", r, type);
     }
-    bool request11918(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8, Text a9, Text a10,
-        Text a11, Text a12)
+    struct Request11918 {
+        Text companyCode;     // 1115
+        Text fundsPassword;   // 1031
+        Text address;         // 1182
+        Text postcode;        // 1185
+        Text telephone;       // 1290
+        Text mobile;          // 2002
+        Text email;           // 1025
+        Text openingKind;     // 1293
+        Text fundAccount;     // 1114
+        Text customerName;    // 1018
+        Text tag1184;         // 1184
+        Text identityNumber;  // 1183
+    };
+    bool request11918(const Request11918& r)
     {
-        return catalogue::send(self(), "request11918::::::::::::",
-                               {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11918::::::::::::", r);
     }
     bool request11924(Text a1, Text a2, Text a3, int type)
     {

@@ -31,27 +31,63 @@ class TradeDataEngineFundMore {
     int COUNT12556 = 0;
 
     bool request12008(Text a1) { return catalogue::send(self(), "request12008:", {a1}, std::nullopt); }
-    bool request12018(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, int type)
+    struct Request12018 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+    };
+    bool request12018(const Request12018& r, int type)
     {
-        return catalogue::send(self(), "request12018::::::::", {a1, a2, a3, a4, a5, a6, a7}, type);
+        return catalogue::sendRequest(self(), "request12018::::::::", r, type);
     }
     bool request12024(Text a1, Text a2, Text a3, Text a4)
     {
         return catalogue::send(self(), "request12024::::", {a1, a2, a3, a4}, std::nullopt);
     }
-    bool request12082(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7)
+    struct Request12082 {
+        Text companyCode;  // 1115
+        Text fundCode;     // 1090
+        Text amount;       // 1093
+        Text startDate;    // 1022
+        Text endDate;      // 1023
+        Text cycleDay;     // 1397
+        Text period;       // 1398
+    };
+    bool request12082(const Request12082& r)
     {
-        return catalogue::send(self(), "request12082:::::::", {a1, a2, a3, a4, a5, a6, a7}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12082:::::::", r);
     }
-    bool request12082(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8, Text a9, Text a10)
+    struct Request12082WithFlags {
+        Text companyCode;  // 1115
+        Text fundCode;     // 1090
+        Text amount;       // 1093
+        Text startDate;    // 1022
+        Text endDate;      // 1023
+        Text cycleDay;     // 1397
+        Text period;       // 1398
+        Text tag1396;      // 1396
+        Text tag1515;      // 1515
+        Text tag1255;      // 1255
+    };
+    bool request12082(const Request12082WithFlags& r)
     {
-        return catalogue::send(self(), "request12082::::::::::",
-                               {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12082::::::::::", r);
     }
-    bool request12342(Text a1, Text i1021, Text i1019, Text i1036, Text i1040, Text i1945, int type)
+    struct Request12342 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text quantity;            // 1040
+        Text tag1945;             // 1945
+    };
+    bool request12342(const Request12342& r, int type)
     {
-        return catalogue::send(self(), "request12342:i1021:i1019:i1036:i1040:i1945:type:",
-                               {a1, i1021, i1019, i1036, i1040, i1945}, type);
+        return catalogue::sendRequest(self(), "request12342:i1021:i1019:i1036:i1040:i1945:type:", r, type);
     }
     bool request12346(Text a1, Text i1022, Text i1023, Text i1206, Text i1277)
     {
@@ -59,10 +95,17 @@ class TradeDataEngineFundMore {
                                {a1, i1022, i1023, i1206, i1277}, std::nullopt);
     }
     bool request12374(Text a1, Text a2) { return catalogue::send(self(), "request12374::", {a1, a2}, std::nullopt); }
-    bool request12424(Text a1, Text c1036, Text c1026, Text c1021, Text c1019, Text c1040, int type)
+    struct Request12424 {
+        Text etfKind;             // 1906
+        Text code;                // 1036
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text quantity;            // 1040
+    };
+    bool request12424(const Request12424& r, int type)
     {
-        return catalogue::send(self(), "request12424:c1036:c1026:c1021:c1019:c1040:type:",
-                               {a1, c1036, c1026, c1021, c1019, c1040}, type);
+        return catalogue::sendRequest(self(), "request12424:c1036:c1026:c1021:c1019:c1040:type:", r, type);
     }
     bool request12446(Text a1, Text i1021, Text i1019, Text i1036, Text i1040, int type)
     {

@@ -50,11 +50,22 @@ class TradeDataEngineHK {
     QList<ListNormal> NSMU12818;           // 12819
     int COUNT12818 = 0;
 
-    bool request12650(Text a1, Text index1021, Text index1019, Text index1036, Text index1041, Text index1040,
-        Text index6014, Text index6015, Text index1396, Text index1552, Text index2315, int type)
+    struct Request12650 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text orderType;           // 6014
+        Text tag6015;             // 6015
+        Text tag1396;             // 1396
+        Text marginSession;       // 1552
+        Text tradingSystem;       // 2315
+    };
+    bool request12650(const Request12650& r, int type)
     {
-        return catalogue::send(self(), "request12650:index1021:index1019:index1036:index1041:index1040:index6014:index6015:index1396:index1552:index2315:type:",
-                               {a1, index1021, index1019, index1036, index1041, index1040, index6014, index6015, index1396, index1552, index2315}, type);
+        return catalogue::sendRequest(self(), "request12650:index1021:index1019:index1036:index1041:index1040:index6014:index6015:index1396:index1552:index2315:type:", r, type);
     }
     bool request12652(Text a1, Text c2315)
     {
@@ -94,11 +105,21 @@ class TradeDataEngineHK {
     {
         return catalogue::send(self(), "request12670:index1021:index2315:type:", {a1, index1021, index2315}, type);
     }
-    bool request12674(Text a1, Text index1019, Text index1036, Text index6020, Text index6021, Text index6017,
-        Text index6018, Text index6019, Text index1800, Text index2315)
+    struct Request12674 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text announcement;        // 6020
+        Text motion;              // 6021
+        Text votesFor;            // 6017
+        Text votesAgainst;        // 6018
+        Text abstentions;         // 6019
+        Text serial;              // 1800
+        Text tradingSystem;       // 2315
+    };
+    bool request12674(const Request12674& r)
     {
-        return catalogue::send(self(), "request12674:index1019:index1036:index6020:index6021:index6017:index6018:index6019:index1800:index2315:",
-                               {a1, index1019, index1036, index6020, index6021, index6017, index6018, index6019, index1800, index2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12674:index1019:index1036:index6020:index6021:index6017:index6018:index6019:index1800:index2315:", r);
     }
     bool request12676(Text a1, Text c1023, Text c1206, Text c1277, Text c2315)
     {
@@ -109,41 +130,68 @@ class TradeDataEngineHK {
     {
         return catalogue::send(self(), "request12678:index2315:", {a1, index2315}, std::nullopt);
     }
-    bool request12772(Text a1, Text index1019, Text index1036, Text index6034, Text index1738, Text index6035,
-        Text index6036, Text index1800, Text index2315)
+    struct Request12772 {
+        Text accountType;          // 1021
+        Text shareholderAccount;   // 1019
+        Text code;                 // 1036
+        Text actionCode;           // 6034
+        Text actionBusiness;       // 1738
+        Text declarationType;      // 6035
+        Text declarationQuantity;  // 6036
+        Text serial;               // 1800
+        Text tradingSystem;        // 2315
+    };
+    bool request12772(const Request12772& r)
     {
-        return catalogue::send(self(), "request12772:index1019:index1036:index6034:index1738:index6035:index6036:index1800:index2315:",
-                               {a1, index1019, index1036, index6034, index1738, index6035, index6036, index1800, index2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12772:index1019:index1036:index6034:index1738:index6035:index6036:index1800:index2315:", r);
     }
-    bool request12774(Text a1, Text c1019, Text c1036, Text c1022, Text c1023, Text c1206, Text c1277, Text c2315)
+    struct Request12774 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text startDate;           // 1022
+        Text endDate;             // 1023
+        Text start;               // 1206
+        Text count;               // 1277
+        Text tradingSystem;       // 2315
+    };
+    bool request12774(const Request12774& r)
     {
-        return catalogue::send(self(), "request12774:c1019:c1036:c1022:c1023:c1206:c1277:c2315:",
-                               {a1, c1019, c1036, c1022, c1023, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12774:c1019:c1036:c1022:c1023:c1206:c1277:c2315:", r);
     }
-    bool request12776(Text a1, Text c1019, Text c1036, Text c1022, Text c1023, Text c1206, Text c1277, Text c2315)
+    using Request12776 = Request12774;
+    bool request12776(const Request12776& r)
     {
-        return catalogue::send(self(), "request12776:c1019:c1036:c1022:c1023:c1206:c1277:c2315:",
-                               {a1, c1019, c1036, c1022, c1023, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12776:c1019:c1036:c1022:c1023:c1206:c1277:c2315:", r);
     }
     bool request12778(Text a1, Text c1036, Text c1206, Text c1277, Text c2315)
     {
         return catalogue::send(self(), "request12778:c1036:c1206:c1277:c2315:",
                                {a1, c1036, c1206, c1277, c2315}, std::nullopt);
     }
-    bool request12814(Text a1, Text c1019, Text c1036, Text c1022, Text c1023, Text c1206, Text c1277, Text c2315)
+    using Request12814 = Request12774;
+    bool request12814(const Request12814& r)
     {
-        return catalogue::send(self(), "request12814:c1019:c1036:c1022:c1023:c1206:c1277:c2315:",
-                               {a1, c1019, c1036, c1022, c1023, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12814:c1019:c1036:c1022:c1023:c1206:c1277:c2315:", r);
     }
-    bool request12816(Text a1, Text c1019, Text c1036, Text c1022, Text c1023, Text c1206, Text c1277, Text c2315)
+    using Request12816 = Request12774;
+    bool request12816(const Request12816& r)
     {
-        return catalogue::send(self(), "request12816:c1019:c1036:c1022:c1023:c1206:c1277:c2315:",
-                               {a1, c1019, c1036, c1022, c1023, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12816:c1019:c1036:c1022:c1023:c1206:c1277:c2315:", r);
     }
-    bool request12818(Text a1, Text c1019, Text c1036, Text c1022, Text c1023, Text c1738, Text c1206, Text c1277,
-        Text c2315)
+    struct Request12818 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text startDate;           // 1022
+        Text endDate;             // 1023
+        Text actionBusiness;      // 1738
+        Text start;               // 1206
+        Text count;               // 1277
+        Text tradingSystem;       // 2315
+    };
+    bool request12818(const Request12818& r)
     {
-        return catalogue::send(self(), "request12818:c1019:c1036:c1022:c1023:c1738:c1206:c1277:c2315:",
-                               {a1, c1019, c1036, c1022, c1023, c1738, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12818:c1019:c1036:c1022:c1023:c1738:c1206:c1277:c2315:", r);
     }
 };

@@ -38,75 +38,183 @@ class TradeDataEngineMarginOrder {
     QList<ITEM12234> LIST12234;
     int COUNT12234 = 0;
 
-    bool request12124(Text a1, Text c1021, Text c1019, Text c1036, Text c1041, Text c1028, int type)
+    struct Request12124 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text currency;            // 1028
+    };
+    bool request12124(const Request12124& r, int type)
     {
-        return catalogue::send(self(), "request12124:c1021:c1019:c1036:c1041:c1028:type:",
-                               {a1, c1021, c1019, c1036, c1041, c1028}, type);
+        return catalogue::sendRequest(self(), "request12124:c1021:c1019:c1036:c1041:c1028:type:", r, type);
     }
-    bool requestETF12124(Text a1, Text c1021, Text c1019, Text c1036, Text c1041, Text c1028, Text c1221, Text c1906,
-        int type)
+    struct RequestETF12124 {
+        Text business;            // 1026 (7 with the collateral head for 100)
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text currency;            // 1028
+        Text debtContract;        // 1221
+        Text etfKind;             // 1906
+    };
+    bool requestETF12124(const RequestETF12124& r, int type)
     {
-        return catalogue::send(self(), "requestETF12124:c1021:c1019:c1036:c1041:c1028:c1221:c1906:type:",
-                               {a1, c1021, c1019, c1036, c1041, c1028, c1221, c1906}, type);
+        return catalogue::sendRequest(self(), "requestETF12124:c1021:c1019:c1036:c1041:c1028:c1221:c1906:type:", r, type);
     }
-    bool request12026(Text a1, Text c1021, Text c1019, Text c1036, Text c1041, Text c1040, Text c1028, Text c1558,
-        Text c1221, Text c1990)
+    struct Request12026WithContracts {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text currency;            // 1028
+        Text tag1558;             // 1558
+        Text debtContract;        // 1221
+        Text contracts;           // 1990
+    };
+    bool request12026(const Request12026WithContracts& r)
     {
-        return catalogue::send(self(), "request12026:c1021:c1019:c1036:c1041:c1040:c1028:c1558:c1221:c1990:",
-                               {a1, c1021, c1019, c1036, c1041, c1040, c1028, c1558, c1221, c1990}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12026:c1021:c1019:c1036:c1041:c1040:c1028:c1558:c1221:c1990:", r);
     }
-    bool request12026(Text a1, Text c1021, Text c1019, Text c1036, Text c1041, Text c1040, Text c1028, Text c1558,
-        Text c1221, int type)
+    struct Request12026 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text currency;            // 1028
+        Text tag1558;             // 1558
+        Text debtContract;        // 1221
+    };
+    bool request12026(const Request12026& r, int type)
     {
-        return catalogue::send(self(), "request12026:c1021:c1019:c1036:c1041:c1040:c1028:c1558:c1221:type:",
-                               {a1, c1021, c1019, c1036, c1041, c1040, c1028, c1558, c1221}, type);
+        return catalogue::sendRequest(self(), "request12026:c1021:c1019:c1036:c1041:c1040:c1028:c1558:c1221:type:", r, type);
     }
-    bool request12134(Text a1, Text c1021, Text c1019, Text c1003, Text c1036, Text c1041, Text c1040, int type)
+    struct Request12134 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+    };
+    bool request12134(const Request12134& r, int type)
     {
-        return catalogue::send(self(), "request12134:c1021:c1019:c1003:c1036:c1041:c1040:type:",
-                               {a1, c1021, c1019, c1003, c1036, c1041, c1040}, type);
+        return catalogue::sendRequest(self(), "request12134:c1021:c1019:c1003:c1036:c1041:c1040:type:", r, type);
     }
-    bool request12136(Text a1, Text c1036, Text c1037, Text c1026, Text c1042, Text c1019, Text c1003, Text c1800)
+    struct Request12136 {
+        Text tag1212;             // 1212
+        Text code;                // 1036
+        Text name;                // 1037
+        Text business;            // 1026
+        Text contract;            // 1042
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text serial;              // 1800
+    };
+    bool request12136(const Request12136& r)
     {
-        return catalogue::send(self(), "request12136:c1036:c1037:c1026:c1042:c1019:c1003:c1800:",
-                               {a1, c1036, c1037, c1026, c1042, c1019, c1003, c1800}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12136:c1036:c1037:c1026:c1042:c1019:c1003:c1800:", r);
     }
-    bool request12150(Text a1, Text c1021, Text c1019, Text c1036, Text c1040, Text c1661, int type)
+    struct Request12150 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text quantity;            // 1040
+        Text tag1661;             // 1661
+    };
+    bool request12150(const Request12150& r, int type)
     {
-        return catalogue::send(self(), "request12150:c1021:c1019:c1036:c1040:c1661:type:",
-                               {a1, c1021, c1019, c1036, c1040, c1661}, type);
+        return catalogue::sendRequest(self(), "request12150:c1021:c1019:c1036:c1040:c1661:type:", r, type);
     }
-    bool request12150(Text a1, Text c1021, Text c1019, Text c1036, Text c1040, Text c1661, Text c1715, int type)
+    struct Request12150WithTag1715 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text quantity;            // 1040
+        Text tag1661;             // 1661
+        Text tag1715;             // 1715
+    };
+    bool request12150(const Request12150WithTag1715& r, int type)
     {
-        return catalogue::send(self(), "request12150:c1021:c1019:c1036:c1040:c1661:c1715:type:",
-                               {a1, c1021, c1019, c1036, c1040, c1661, c1715}, type);
+        return catalogue::sendRequest(self(), "request12150:c1021:c1019:c1036:c1040:c1661:c1715:type:", r, type);
     }
-    bool request12182(Text a1, Text c1036, Text c1037, Text c1026, Text c1042, Text c1019, Text c1003, Text c1021,
-        Text c1800)
+    struct Request12182 {
+        Text tag1212;             // 1212
+        Text code;                // 1036
+        Text name;                // 1037
+        Text business;            // 1026
+        Text contract;            // 1042
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text accountType;         // 1021
+        Text serial;              // 1800
+    };
+    bool request12182(const Request12182& r)
     {
-        return catalogue::send(self(), "request12182:c1036:c1037:c1026:c1042:c1019:c1003:c1021:c1800:",
-                               {a1, c1036, c1037, c1026, c1042, c1019, c1003, c1021, c1800}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12182:c1036:c1037:c1026:c1042:c1019:c1003:c1021:c1800:", r);
     }
-    bool request12230(Text a1, Text c1021, Text c1019, Text c1003, Text c1036, Text c1213, Text c1029, Text c1040,
-        int type)
+    struct Request12230 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text orderTypeNumber;     // 1213
+        Text tag1029;             // 1029
+        Text quantity;            // 1040
+    };
+    bool request12230(const Request12230& r, int type)
     {
-        return catalogue::send(self(), "request12230:c1021:c1019:c1003:c1036:c1213:c1029:c1040:type:",
-                               {a1, c1021, c1019, c1003, c1036, c1213, c1029, c1040}, type);
+        return catalogue::sendRequest(self(), "request12230:c1021:c1019:c1003:c1036:c1213:c1029:c1040:type:", r, type);
     }
-    bool request12232(Text a1, Text c1021, Text c1019, Text c1036, Text c1213, Text c1040, Text c1221, int type)
+    struct Request12232 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text orderTypeNumber;     // 1213
+        Text quantity;            // 1040
+        Text debtContract;        // 1221
+    };
+    bool request12232(const Request12232& r, int type)
     {
-        return catalogue::send(self(), "request12232:c1021:c1019:c1036:c1213:c1040:c1221:type:",
-                               {a1, c1021, c1019, c1036, c1213, c1040, c1221}, type);
+        return catalogue::sendRequest(self(), "request12232:c1021:c1019:c1036:c1213:c1040:c1221:type:", r, type);
     }
-    bool request12234(Text a1, Text i1016, Text i1021, Text i1019, Text i1324, Text i1329, Text i1330)
+    struct Request12234 {
+        Text password;            // 1030
+        Text tradingAccount;      // 1016
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text tag1324;             // not sent
+        Text tag1329;             // 1329
+        Text tag1330;             // 1330
+    };
+    bool request12234(const Request12234& r)
     {
-        return catalogue::send(self(), "request12234:i1016:i1021:i1019:i1324:i1329:i1330:",
-                               {a1, i1016, i1021, i1019, i1324, i1329, i1330}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12234:i1016:i1021:i1019:i1324:i1329:i1330:", r);
     }
-    bool request12234(Text a1, Text i1016, Text i1021, Text i1019, Text i1324, Text i1329, Text i1330, Text i1755)
+    struct Request12234WithTag1755 {
+        Text password;            // 1030
+        Text tradingAccount;      // 1016
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text tag1324;             // not sent
+        Text tag1329;             // 1329
+        Text tag1330;             // 1330
+        Text tag1755;             // 1755
+    };
+    bool request12234(const Request12234WithTag1755& r)
     {
-        return catalogue::send(self(), "request12234:i1016:i1021:i1019:i1324:i1329:i1330:i1755:",
-                               {a1, i1016, i1021, i1019, i1324, i1329, i1330, i1755}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12234:i1016:i1021:i1019:i1324:i1329:i1330:i1755:", r);
     }
     bool request12420(Text a1, Text c1485, Text c1026)
     {

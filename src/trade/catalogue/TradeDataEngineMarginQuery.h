@@ -134,10 +134,18 @@ class TradeDataEngineMarginQuery {
     {
         return catalogue::send(self(), "request12144:c1023:c1206:c1277:", {a1, c1023, c1206, c1277}, std::nullopt);
     }
-    bool request12146(Text a1, Text c1023, Text c1206, Text c1277, Text c1217, Text c1036, Text c1026)
+    struct Request12146 {
+        Text startDate;  // 1022
+        Text endDate;    // 1023
+        Text start;      // 1206
+        Text count;      // 1277
+        Text tag1217;    // 1217
+        Text code;       // 1036
+        Text business;   // 1026
+    };
+    bool request12146(const Request12146& r)
     {
-        return catalogue::send(self(), "request12146:c1023:c1206:c1277:c1217:c1036:c1026:",
-                               {a1, c1023, c1206, c1277, c1217, c1036, c1026}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12146:c1023:c1206:c1277:c1217:c1036:c1026:", r);
     }
     bool request12148(Text a1, Text c1023, Text c1206, Text c1277, Text c1028)
     {

@@ -42,15 +42,31 @@ class TradeDataEngineOption {
     QList<BargainTableHList> GGQQLSCJ12590;         // 12591
     int COUNT12590 = 0;
 
-    bool request12560(Text a1, Text i1021, Text i1019, Text i2285, Text i1041, Text i1040, Text i2314, Text i2315)
+    struct Request12560 {
+        Text business;               // 1026
+        Text accountType;            // 1021
+        Text shareholderAccount;     // 1019
+        Text optionContract;         // 2285
+        Text price;                  // 1041
+        Text quantity;               // 1040
+        Text pricedOrderTypeNumber;  // 2314
+        Text tradingSystem;          // 2315
+    };
+    bool request12560(const Request12560& r)
     {
-        return catalogue::send(self(), "request12560:i1021:i1019:i2285:i1041:i1040:i2314:i2315:",
-                               {a1, i1021, i1019, i2285, i1041, i1040, i2314, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12560:i1021:i1019:i2285:i1041:i1040:i2314:i2315:", r);
     }
-    bool request12562(Text a1, Text i1021, Text i2285, Text i1041, Text i1040, Text i2315)
+    struct Request12562 {
+        Text shareholderAccount;  // 1019
+        Text accountType;         // 1021
+        Text optionContract;      // 2285
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text tradingSystem;       // 2315
+    };
+    bool request12562(const Request12562& r)
     {
-        return catalogue::send(self(), "request12562:i1021:i2285:i1041:i1040:i2315:",
-                               {a1, i1021, i2285, i1041, i1040, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12562:i1021:i2285:i1041:i1040:i2315:", r);
     }
     bool request12564(Text a1, Text i2315)
     {
@@ -60,31 +76,73 @@ class TradeDataEngineOption {
     {
         return catalogue::send(self(), "request12566:i1021:i2315:type:", {a1, i1021, i2315}, type);
     }
-    bool request12568(Text a1, Text i2287, Text i2288, Text i2315, Text i1206, Text i1277)
+    struct Request12568 {
+        Text optionContract;  // 2285
+        Text underlying;      // 2287
+        Text callOrPut;       // 2288
+        Text tradingSystem;   // 2315
+        Text start;           // 1206
+        Text count;           // 1277
+    };
+    bool request12568(const Request12568& r)
     {
-        return catalogue::send(self(), "request12568:i2287:i2288:i2315:i1206:i1277:",
-                               {a1, i2287, i2288, i2315, i1206, i1277}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12568:i2287:i2288:i2315:i1206:i1277:", r);
     }
-    bool request12570(Text a1, Text i1021, Text i1019, Text i2285, Text i1041, Text i1213, Text i2287, Text i1755,
-        Text i2321, Text i2315, int type)
+    struct Request12570 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text optionContract;      // 2285
+        Text price;               // 1041
+        Text orderTypeNumber;     // 1213
+        Text underlying;          // 2287
+        Text tag1755;             // 1755
+        Text tag2321;             // 2321
+        Text tradingSystem;       // 2315
+    };
+    bool request12570(const Request12570& r, int type)
     {
-        return catalogue::send(self(), "request12570:i1021:i1019:i2285:i1041:i1213:i2287:i1755:i2321:i2315:type:",
-                               {a1, i1021, i1019, i2285, i1041, i1213, i2287, i1755, i2321, i2315}, type);
+        return catalogue::sendRequest(self(), "request12570:i1021:i1019:i2285:i1041:i1213:i2287:i1755:i2321:i2315:type:", r, type);
     }
-    bool request12572(Text a1, Text i1277, Text i2285, Text i2287, Text i1026, Text i1214, Text i1042, Text i2315)
+    struct Request12572 {
+        Text start;            // 1206
+        Text count;            // 1277
+        Text optionContract;   // 2285
+        Text underlying;       // 2287
+        Text business;         // 1026
+        Text cancellableOnly;  // 1214
+        Text contract;         // 1042
+        Text tradingSystem;    // 2315
+    };
+    bool request12572(const Request12572& r)
     {
-        return catalogue::send(self(), "request12572:i1277:i2285:i2287:i1026:i1214:i1042:i2315:",
-                               {a1, i1277, i2285, i2287, i1026, i1214, i1042, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12572:i1277:i2285:i2287:i1026:i1214:i1042:i2315:", r);
     }
-    bool request12574(Text a1, Text i2287, Text i1026, Text i1042, Text i1206, Text i1277, Text i2315)
+    struct Request12574 {
+        Text optionContract;  // 2285
+        Text underlying;      // 2287
+        Text business;        // 1026
+        Text contract;        // 1042
+        Text start;           // 1206
+        Text count;           // 1277
+        Text tradingSystem;   // 2315
+    };
+    bool request12574(const Request12574& r)
     {
-        return catalogue::send(self(), "request12574:i2287:i1026:i1042:i1206:i1277:i2315:",
-                               {a1, i2287, i1026, i1042, i1206, i1277, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12574:i2287:i1026:i1042:i1206:i1277:i2315:", r);
     }
-    bool request12576(Text a1, Text i1277, Text i2285, Text i2287, Text i1026, Text i1042, Text i2315)
+    struct Request12576 {
+        Text start;           // 1206
+        Text count;           // 1277
+        Text optionContract;  // 2285
+        Text underlying;      // 2287
+        Text business;        // 1026
+        Text contract;        // 1042
+        Text tradingSystem;   // 2315
+    };
+    bool request12576(const Request12576& r)
     {
-        return catalogue::send(self(), "request12576:i1277:i2285:i2287:i1026:i1042:i2315:",
-                               {a1, i1277, i2285, i2287, i1026, i1042, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12576:i1277:i2285:i2287:i1026:i1042:i2315:", r);
     }
     bool request12578(Text a1, Text i2315)
     {
@@ -95,33 +153,66 @@ class TradeDataEngineOption {
         return catalogue::send(self(), "request12580:i2286:i1206:i1277:i2315:",
                                {a1, i2286, i1206, i1277, i2315}, std::nullopt);
     }
-    bool request12582(Text a1, Text i1021, Text i1019, Text i2287, Text i1040, Text i1755, Text i2321)
+    struct Request12582 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text underlying;          // 2287
+        Text quantity;            // 1040
+        Text tag1755;             // 1755
+        Text tag2321;             // 2321
+    };
+    bool request12582(const Request12582& r)
     {
-        return catalogue::send(self(), "request12582:i1021:i1019:i2287:i1040:i1755:i2321:",
-                               {a1, i1021, i1019, i2287, i1040, i1755, i2321}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12582:i1021:i1019:i2287:i1040:i1755:i2321:", r);
     }
-    bool request12584(Text a1, Text i1021, Text i1019, Text i2285, Text i1040, Text i1213, Text i2315)
+    struct Request12584 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text optionContract;      // 2285
+        Text quantity;            // 1040
+        Text orderTypeNumber;     // 1213
+        Text tradingSystem;       // 2315
+    };
+    bool request12584(const Request12584& r)
     {
-        return catalogue::send(self(), "request12584:i1021:i1019:i2285:i1040:i1213:i2315:",
-                               {a1, i1021, i1019, i2285, i1040, i1213, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12584:i1021:i1019:i2285:i1040:i1213:i2315:", r);
     }
-    bool request12586(Text a1, Text i1019, Text i1755, Text i2321, Text i2287, Text i1026, Text i1206, Text i1277,
-        Text i2315)
+    struct Request12586 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text tag1755;             // 1755
+        Text tag2321;             // 2321
+        Text underlying;          // 2287
+        Text business;            // 1026
+        Text start;               // 1206
+        Text count;               // 1277
+        Text tradingSystem;       // 2315
+    };
+    bool request12586(const Request12586& r)
     {
-        return catalogue::send(self(), "request12586:i1019:i1755:i2321:i2287:i1026:i1206:i1277:i2315:",
-                               {a1, i1019, i1755, i2321, i2287, i1026, i1206, i1277, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12586:i1019:i1755:i2321:i2287:i1026:i1206:i1277:i2315:", r);
     }
-    bool request12588(Text a1, Text i1023, Text i2285, Text i2287, Text i1026, Text i1042, Text i1206, Text i1277,
-        Text i2315)
+    struct Request12588 {
+        Text startDate;       // 1022
+        Text endDate;         // 1023
+        Text optionContract;  // 2285
+        Text underlying;      // 2287
+        Text business;        // 1026
+        Text contract;        // 1042
+        Text start;           // 1206
+        Text count;           // 1277
+        Text tradingSystem;   // 2315
+    };
+    bool request12588(const Request12588& r)
     {
-        return catalogue::send(self(), "request12588:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:",
-                               {a1, i1023, i2285, i2287, i1026, i1042, i1206, i1277, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12588:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:", r);
     }
-    bool request12590(Text a1, Text i1023, Text i2285, Text i2287, Text i1026, Text i1042, Text i1206, Text i1277,
-        Text i2315)
+    using Request12590 = Request12588;
+    bool request12590(const Request12590& r)
     {
-        return catalogue::send(self(), "request12590:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:",
-                               {a1, i1023, i2285, i2287, i1026, i1042, i1206, i1277, i2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12590:i1023:i2285:i2287:i1026:i1042:i1206:i1277:i2315:", r);
     }
 
     void ExplanFix12567String(QByteArrayView body, qsizetype length);

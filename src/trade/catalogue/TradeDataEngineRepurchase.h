@@ -66,9 +66,19 @@ class TradeDataEngineRepurchase {
     {
         return catalogue::send(self(), "request12190:::", {a1, a2, a3}, std::nullopt);
     }
-    bool request12192(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8)
+    struct Request12192 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text tag1683;             // 1683
+        Text quantity;            // 1040
+        Text autoRenew;           // 1688
+        Text tag1684;             // 1684
+        Text endDate;             // 1023
+    };
+    bool request12192(const Request12192& r)
     {
-        return catalogue::send(self(), "request12192::::::::", {a1, a2, a3, a4, a5, a6, a7, a8}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12192::::::::", r);
     }
     bool request12194(Text a1, Text a2, Text a3)
     {
@@ -82,9 +92,20 @@ class TradeDataEngineRepurchase {
     {
         return catalogue::send(self(), "request12198:::", {a1, a2, a3}, std::nullopt);
     }
-    bool request12200(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8, Text a9)
+    struct Request12200 {
+        Text orderTime;           // 1038
+        Text debtContract;        // 1221
+        Text code;                // 1036
+        Text shareholderAccount;  // 1019
+        Text tag1684;             // 1684
+        Text contract;            // 1042
+        Text tag1046;             // 1046
+        Text tag1050;             // 1050
+        Text quantity;            // 1040
+    };
+    bool request12200(const Request12200& r)
     {
-        return catalogue::send(self(), "request12200:::::::::", {a1, a2, a3, a4, a5, a6, a7, a8, a9}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12200:::::::::", r);
     }
     bool request12202(Text a1, Text a2, Text a3)
     {
@@ -94,10 +115,17 @@ class TradeDataEngineRepurchase {
     {
         return catalogue::send(self(), "request12202:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
-    bool request12204(Text a1, Text i1221, Text i1039, Text i1059, Text i1287, Text i1800)
+    struct Request12204 {
+        Text orderTime;        // 1038
+        Text debtContract;     // 1221
+        Text tag1039;          // 1039
+        Text seat;             // 1059
+        Text appointmentDate;  // 1287
+        Text serial;           // 1800
+    };
+    bool request12204(const Request12204& r)
     {
-        return catalogue::send(self(), "request12204:i1221:i1039:i1059:i1287:i1800:",
-                               {a1, i1221, i1039, i1059, i1287, i1800}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12204:i1221:i1039:i1059:i1287:i1800:", r);
     }
     bool request12210(Text a1, Text c1277)
     {
@@ -173,9 +201,17 @@ class TradeDataEngineRepurchase {
     {
         return catalogue::send(self(), "request12418:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
-    bool request12454(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request12454 {
+        Text start;            // 1206
+        Text count;            // 1277
+        Text startDate;        // 1022
+        Text endDate;          // 1023
+        Text cancellableOnly;  // 1214
+        Text fundCode;         // 1090
+    };
+    bool request12454(const Request12454& r)
     {
-        return catalogue::send(self(), "request12454::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12454::::::", r);
     }
     bool request12492(Text a1, Text a2, Text a3, Text a4)
     {

@@ -37,15 +37,32 @@ class TradeDataEngineStockMore {
     QList<ITEM12594> LIST12594;            // 12595
     int COUNT12594 = 0;
 
-    bool request12020(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request12020 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+    };
+    bool request12020(const Request12020& r)
     {
-        return catalogue::send(self(), "request12020::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12020::::::", r);
     }
-    bool request12072(Text a1, Text index1021, Text index1019, Text index1036, Text index1041, Text index1040,
-        Text index1059, Text index1347, Text a9)
+    struct Request12072 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text seat;                // 1059
+        Text agreementNumber;     // 1347
+        Text type;                // not sent: its number is kept in TYPE12072
+    };
+    bool request12072(const Request12072& r)
     {
-        return catalogue::send(self(), "request12072:index1021:index1019:index1036:index1041:index1040:index1059:index1347:type:",
-                               {a1, index1021, index1019, index1036, index1041, index1040, index1059, index1347, a9}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12072:index1021:index1019:index1036:index1041:index1040:index1059:index1347:type:", r);
     }
     bool request12074(Text a1, Text a2, Text a3, Text a4)
     {
@@ -64,10 +81,17 @@ class TradeDataEngineStockMore {
         return catalogue::send(self(), "request12348:i1042:i1019:i1021:i1800:",
                                {a1, i1042, i1019, i1021, i1800}, std::nullopt);
     }
-    bool request12350(Text a1, Text c1030, Text c1036, Text c1552, Text c1206, Text c1277, int type)
+    struct Request12350 {
+        Text tradingAccount;  // 1016
+        Text password;        // 1030
+        Text code;            // 1036
+        Text marginSession;   // 1552
+        Text start;           // 1206
+        Text count;           // 1277
+    };
+    bool request12350(const Request12350& r, int type)
     {
-        return catalogue::send(self(), "request12350:c1030:c1036:c1552:c1206:c1277:type:",
-                               {a1, c1030, c1036, c1552, c1206, c1277}, type);
+        return catalogue::sendRequest(self(), "request12350:c1030:c1036:c1552:c1206:c1277:type:", r, type);
     }
     bool request12508(Text a1, Text c1019, Text c1036, Text c1041, Text c1040, int type)
     {

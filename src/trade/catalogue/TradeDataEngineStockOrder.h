@@ -36,29 +36,76 @@ class TradeDataEngineStockOrder {
         return catalogue::send(self(), "request11104::::", {a1, a2, a3}, type);
     }
     bool request11104(Text a1, Text a2, int type) { return catalogue::send(self(), "request11104:::", {a1, a2}, type); }
-    bool request11110(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, int type)
+    struct Request11110 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text availableFunds;      // 1078
+        Text tag1247;             // 1247
+    };
+    bool request11110(const Request11110& r, int type)
     {
-        return catalogue::send(self(), "request11110::::::::", {a1, a2, a3, a4, a5, a6, a7}, type);
+        return catalogue::sendRequest(self(), "request11110::::::::", r, type);
     }
-    bool request11110(Text a1, Text index1021, Text index1019, Text index1003, Text index1036, Text index1041,
-        Text index1078, Text index1247, int type)
+    struct Request11110WithBusiness {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text availableFunds;      // 1078
+        Text tag1247;             // 1247
+    };
+    bool request11110(const Request11110WithBusiness& r, int type)
     {
-        return catalogue::send(self(), "request11110:index1021:index1019:index1003:index1036:index1041:index1078:index1247:type:",
-                               {a1, index1021, index1019, index1003, index1036, index1041, index1078, index1247}, type);
+        return catalogue::sendRequest(self(), "request11110:index1021:index1019:index1003:index1036:index1041:index1078:index1247:type:", r, type);
     }
-    bool request11114(Text a1, Text i1036, Text i1037, Text i1026, Text i1042, Text i1019, Text i1003, Text i1800)
+    struct Request11114 {
+        Text tag1212;             // 1212
+        Text code;                // 1036
+        Text name;                // 1037
+        Text business;            // 1026
+        Text contract;            // 1042
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text serial;              // 1800
+    };
+    bool request11114(const Request11114& r)
     {
-        return catalogue::send(self(), "request11114:i1036:i1037:i1026:i1042:i1019:i1003:i1800:",
-                               {a1, i1036, i1037, i1026, i1042, i1019, i1003, i1800}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11114:i1036:i1037:i1026:i1042:i1019:i1003:i1800:", r);
     }
-    bool request11116(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8, int type)
+    struct Request11116 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text tag1029;             // 1029
+        Text quantity;            // 1040
+    };
+    bool request11116(const Request11116& r, int type)
     {
-        return catalogue::send(self(), "request11116:::::::::", {a1, a2, a3, a4, a5, a6, a7, a8}, type);
+        return catalogue::sendRequest(self(), "request11116:::::::::", r, type);
     }
-    bool requestNJ11116(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, Text a8, Text a9, Text a10,
-        int type)
+    struct RequestNJ11116 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text exchange;            // 1003
+        Text code;                // 1036
+        Text price;               // 1041
+        Text tag1029;             // 1029
+        Text quantity;            // 1040
+        Text tag1396;             // 1396
+        Text tag1515;             // 1515
+    };
+    bool requestNJ11116(const RequestNJ11116& r, int type)
     {
-        return catalogue::send(self(), "requestNJ11116:::::::::::", {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10}, type);
+        return catalogue::sendRequest(self(), "requestNJ11116:::::::::::", r, type);
     }
 
     // The quote: R11103 cleared, then the slots of the records' tags, then

@@ -49,17 +49,35 @@ class TradeDataEngineStockQuery {
     {
         return catalogue::send(self(), "request11140:::::", {a1, a2, a3, a4, a5}, std::nullopt);
     }
-    bool request11142(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7)
+    struct Request11142 {
+        Text startDate;  // 1022
+        Text endDate;    // 1023
+        Text start;      // 1206
+        Text count;      // 1277
+        Text tag1217;    // 1217
+        Text code;       // 1036
+        Text business;   // 1026
+    };
+    bool request11142(const Request11142& r)
     {
-        return catalogue::send(self(), "request11142:::::::", {a1, a2, a3, a4, a5, a6, a7}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11142:::::::", r);
     }
     bool request11146(Text a1, Text a2, Text a3, Text a4, int type)
     {
         return catalogue::send(self(), "request11146:::::", {a1, a2, a3, a4}, type);
     }
-    bool request11146(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7, int type)
+    struct Request11146 {
+        Text head1005;            // 1005
+        Text tradingAccount;      // 1016
+        Text password;            // 1030
+        Text shareholderAccount;  // 1019
+        Text code;                // 1036
+        Text start;               // 1206
+        Text count;               // 1277
+    };
+    bool request11146(const Request11146& r, int type)
     {
-        return catalogue::send(self(), "request11146::::::::", {a1, a2, a3, a4, a5, a6, a7}, type);
+        return catalogue::sendRequest(self(), "request11146::::::::", r, type);
     }
     bool request11148(Text a1, Text a2, Text a3, Text a4)
     {

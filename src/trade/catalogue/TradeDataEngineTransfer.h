@@ -38,26 +38,60 @@ class TradeDataEngineTransfer {
     int COUNT12099 = 0;
     QString ZJGJ1208;                      // 12101
 
-    bool request11122(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, int type)
+    struct Request11122 {
+        Text direction;       // 1193
+        Text bank;            // 1186
+        Text fundsPassword;   // 1031
+        Text bankPassword;    // 1189
+        Text transferAmount;  // 1192
+        Text currency;        // 1028
+    };
+    bool request11122(const Request11122& r, int type)
     {
-        return catalogue::send(self(), "request11122:::::::", {a1, a2, a3, a4, a5, a6}, type);
+        return catalogue::sendRequest(self(), "request11122:::::::", r, type);
     }
-    bool request11124(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request11124 {
+        Text bank;       // 1186
+        Text startDate;  // 1022
+        Text endDate;    // 1023
+        Text start;      // 1206
+        Text count;      // 1277
+        Text currency;   // 1028
+    };
+    bool request11124(const Request11124& r)
     {
-        return catalogue::send(self(), "request11124::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        return catalogue::sendRequest(self(), "request11124::::::", r);
     }
     bool request11126(Text a1, Text a2, Text a3, Text a4)
     {
         return catalogue::send(self(), "request11126::::", {a1, a2, a3, a4}, std::nullopt);
     }
     bool request11130(int type) { return catalogue::send(self(), "request11130:", {}, type); }
-    bool request12632(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7)
+    struct Request12632 {
+        Text direction;       // 1193
+        Text bank;            // 1186
+        Text fundsPassword;   // 1031
+        Text bankPassword;    // 1189
+        Text transferAmount;  // 1192
+        Text currency;        // 1028
+        Text tradingSystem;   // 2315
+    };
+    bool request12632(const Request12632& r)
     {
-        return catalogue::send(self(), "request12632:::::::", {a1, a2, a3, a4, a5, a6, a7}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12632:::::::", r);
     }
-    bool request12634(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6, Text a7)
+    struct Request12634 {
+        Text bank;           // 1186
+        Text startDate;      // 1022
+        Text endDate;        // 1023
+        Text start;          // 1206
+        Text count;          // 1277
+        Text currency;       // 1028
+        Text tradingSystem;  // 2315
+    };
+    bool request12634(const Request12634& r)
     {
-        return catalogue::send(self(), "request12634:::::::", {a1, a2, a3, a4, a5, a6, a7}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12634:::::::", r);
     }
     bool request12636(Text a1, Text a2, Text a3, Text a4, Text a5)
     {

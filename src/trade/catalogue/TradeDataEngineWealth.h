@@ -81,14 +81,29 @@ class TradeDataEngineWealth {
     void setResponseData12701(const QList<ListNormal>& rows) { responseData12701 = rows; }
 
     bool request12602(Text a1) { return catalogue::send(self(), "request12602:", {a1}, std::nullopt); }
-    bool request12604(Text a1, Text c1206, Text c1277, Text c1217, Text c1036, Text c1026, int itype)
+    struct Request12604 {
+        Text productCode;  // 6002
+        Text start;        // 1206
+        Text count;        // 1277
+        Text tag1217;      // 1217
+        Text code;         // 1036
+        Text business;     // 1026
+    };
+    bool request12604(const Request12604& r, int type)
     {
-        return catalogue::send(self(), "request12604:c1206:c1277:c1217:c1036:c1026:itype:",
-                               {a1, c1206, c1277, c1217, c1036, c1026}, itype);
+        return catalogue::sendRequest(self(), "request12604:c1206:c1277:c1217:c1036:c1026:itype:", r, type);
     }
-    bool request12606(Text a1, Text a2, Text a3, Text a4, Text a5, Text a6)
+    struct Request12606 {
+        Text business;        // 1026
+        Text productCode;     // 6002
+        Text productCompany;  // 6003
+        Text quantity;        // 1040
+        Text tag1945;         // 1945
+        Text tag1396;         // 1396
+    };
+    bool request12606(const Request12606& r)
     {
-        return catalogue::send(self(), "request12606::::::", {a1, a2, a3, a4, a5, a6}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12606::::::", r);
     }
     bool request12610(Text a1, Text c1206, Text c1277, int itype)
     {
@@ -120,55 +135,119 @@ class TradeDataEngineWealth {
         return catalogue::send(self(), "request12624:c1277:c1217:c1036:c1026:",
                                {a1, c1277, c1217, c1036, c1026}, std::nullopt);
     }
-    bool request12626(Text a1, Text c1023, Text c1206, Text c1277, Text c1217, Text c1036, Text c1026)
+    struct Request12626 {
+        Text startDate;  // 1022
+        Text endDate;    // 1023
+        Text start;      // 1206
+        Text count;      // 1277
+        Text tag1217;    // 1217
+        Text code;       // 1036
+        Text business;   // 1026
+    };
+    bool request12626(const Request12626& r)
     {
-        return catalogue::send(self(), "request12626:c1023:c1206:c1277:c1217:c1036:c1026:",
-                               {a1, c1023, c1206, c1277, c1217, c1036, c1026}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12626:c1023:c1206:c1277:c1217:c1036:c1026:", r);
     }
-    bool request12692(Text a1, Text c1395, Text c3009, Text c6032, Text c1206, Text c1277, Text c2315)
+    struct Request12692 {
+        Text productCode;    // 6002
+        Text tag1395;        // 1395
+        Text tag3009;        // 3009
+        Text tag6032;        // 6032
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tradingSystem;  // 2315
+    };
+    bool request12692(const Request12692& r)
     {
-        return catalogue::send(self(), "request12692:c1395:c3009:c6032:c1206:c1277:c2315:",
-                               {a1, c1395, c3009, c6032, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12692:c1395:c3009:c6032:c1206:c1277:c2315:", r);
     }
-    bool request12694(Text a1, Text c1021, Text c1019, Text c6002, Text c1041, Text c1040, Text c1347, Text c2325,
-        Text c1024, Text c1396, Text c2315)
+    struct Request12694 {
+        Text business;            // 1026
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text productCode;         // 6002
+        Text price;               // 1041
+        Text quantity;            // 1040
+        Text agreementNumber;     // 1347
+        Text tag2325;             // 2325
+        Text tag1024;             // 1024
+        Text tag1396;             // 1396
+        Text tradingSystem;       // 2315
+    };
+    bool request12694(const Request12694& r)
     {
-        return catalogue::send(self(), "request12694:c1021:c1019:c6002:c1041:c1040:c1347:c2325:c1024:c1396:c2315:",
-                               {a1, c1021, c1019, c6002, c1041, c1040, c1347, c2325, c1024, c1396, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12694:c1021:c1019:c6002:c1041:c1040:c1347:c2325:c1024:c1396:c2315:", r);
     }
-    bool request12696(Text a1, Text c1021, Text c6002, Text c1206, Text c1277, Text c2315)
+    struct Request12696 {
+        Text shareholderAccount;  // 1019
+        Text accountType;         // 1021
+        Text productCode;         // 6002
+        Text start;               // 1206
+        Text count;               // 1277
+        Text tradingSystem;       // 2315
+    };
+    bool request12696(const Request12696& r)
     {
-        return catalogue::send(self(), "request12696:c1021:c6002:c1206:c1277:c2315:",
-                               {a1, c1021, c6002, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12696:c1021:c6002:c1206:c1277:c2315:", r);
     }
-    bool request12698(Text a1, Text c1042, Text c6002, Text c1206, Text c1277, Text c2315)
+    struct Request12698 {
+        Text business;       // 1026
+        Text contract;       // 1042
+        Text productCode;    // 6002
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tradingSystem;  // 2315
+    };
+    bool request12698(const Request12698& r)
     {
-        return catalogue::send(self(), "request12698:c1042:c6002:c1206:c1277:c2315:",
-                               {a1, c1042, c6002, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12698:c1042:c6002:c1206:c1277:c2315:", r);
     }
     bool request12700(Text a1, Text c2315)
     {
         return catalogue::send(self(), "request12700:c2315:", {a1, c2315}, std::nullopt);
     }
-    bool request12702(Text a1, Text c1026, Text c1042, Text c1214, Text c1206, Text c1277, Text c2315)
+    struct Request12702 {
+        Text productCode;      // 6002
+        Text business;         // 1026
+        Text contract;         // 1042
+        Text cancellableOnly;  // 1214
+        Text start;            // 1206
+        Text count;            // 1277
+        Text tradingSystem;    // 2315
+    };
+    bool request12702(const Request12702& r)
     {
-        return catalogue::send(self(), "request12702:c1026:c1042:c1214:c1206:c1277:c2315:",
-                               {a1, c1026, c1042, c1214, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12702:c1026:c1042:c1214:c1206:c1277:c2315:", r);
     }
-    bool request12704(Text a1, Text c1026, Text c1042, Text c1206, Text c1277, Text c2315)
+    struct Request12704 {
+        Text productCode;    // 6002
+        Text business;       // 1026
+        Text contract;       // 1042
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tradingSystem;  // 2315
+    };
+    bool request12704(const Request12704& r)
     {
-        return catalogue::send(self(), "request12704:c1026:c1042:c1206:c1277:c2315:",
-                               {a1, c1026, c1042, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12704:c1026:c1042:c1206:c1277:c2315:", r);
     }
-    bool request12706(Text a1, Text c1023, Text c6002, Text c1026, Text c1206, Text c1277, Text c2315)
+    struct Request12706 {
+        Text startDate;      // 1022
+        Text endDate;        // 1023
+        Text productCode;    // 6002
+        Text business;       // 1026
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tradingSystem;  // 2315
+    };
+    bool request12706(const Request12706& r)
     {
-        return catalogue::send(self(), "request12706:c1023:c6002:c1026:c1206:c1277:c2315:",
-                               {a1, c1023, c6002, c1026, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12706:c1023:c6002:c1026:c1206:c1277:c2315:", r);
     }
-    bool request12708(Text a1, Text c1023, Text c6002, Text c1026, Text c1206, Text c1277, Text c2315)
+    using Request12708 = Request12706;
+    bool request12708(const Request12708& r)
     {
-        return catalogue::send(self(), "request12708:c1023:c6002:c1026:c1206:c1277:c2315:",
-                               {a1, c1023, c6002, c1026, c1206, c1277, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12708:c1023:c6002:c1026:c1206:c1277:c2315:", r);
     }
     bool request12710(Text a1, Text c2315)
     {
@@ -179,22 +258,48 @@ class TradeDataEngineWealth {
         return catalogue::send(self(), "request12726:c1023:c1206:c1277:c2315:",
                                {a1, c1023, c1206, c1277, c2315}, std::nullopt);
     }
-    bool request12878(Text a1, Text c1019, Text c6075, Text c6076, Text c6077, Text c1026, Text c1040, Text c1036,
-        Text c1552, Text c2315)
+    struct Request12878 {
+        Text accountType;         // 1021
+        Text shareholderAccount;  // 1019
+        Text tag6075;             // 6075
+        Text tag6076;             // 6076
+        Text tag6077;             // 6077
+        Text business;            // 1026
+        Text quantity;            // 1040
+        Text code;                // 1036
+        Text marginSession;       // 1552
+        Text tradingSystem;       // 2315
+    };
+    bool request12878(const Request12878& r)
     {
-        return catalogue::send(self(), "request12878:c1019:c6075:c6076:c6077:c1026:c1040:c1036:c1552:c2315:",
-                               {a1, c1019, c6075, c6076, c6077, c1026, c1040, c1036, c1552, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12878:c1019:c6075:c6076:c6077:c1026:c1040:c1036:c1552:c2315:", r);
     }
-    bool request12880(Text a1, Text c1277, Text c6075, Text c1026, Text c1552, Text c2315)
+    struct Request12880 {
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tag6075;        // 6075
+        Text business;       // 1026
+        Text marginSession;  // 1552
+        Text tradingSystem;  // 2315
+    };
+    bool request12880(const Request12880& r)
     {
-        return catalogue::send(self(), "request12880:c1277:c6075:c1026:c1552:c2315:",
-                               {a1, c1277, c6075, c1026, c1552, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12880:c1277:c6075:c1026:c1552:c2315:", r);
     }
-    bool request12882(Text a1, Text c1277, Text c6075, Text c6076, Text c6077, Text c1036, Text c1026, Text c1552,
-        Text c2315)
+    struct Request12882 {
+        Text start;          // 1206
+        Text count;          // 1277
+        Text tag6075;        // 6075
+        Text tag6076;        // 6076
+        Text tag6077;        // 6077
+        Text code;           // 1036
+        Text business;       // 1026
+        Text marginSession;  // 1552
+        Text tradingSystem;  // 2315
+    };
+    bool request12882(const Request12882& r)
     {
-        return catalogue::send(self(), "request12882:c1277:c6075:c6076:c6077:c1036:c1026:c1552:c2315:",
-                               {a1, c1277, c6075, c6076, c6077, c1036, c1026, c1552, c2315}, std::nullopt);
+        return catalogue::sendRequest(self(), "request12882:c1277:c6075:c6076:c6077:c1036:c1026:c1552:c2315:", r);
     }
 
     void ExplanFix12605String(QByteArrayView body, qsizetype length);

@@ -18,10 +18,33 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/shell/TitleView.h"
+#include "ui/trade-framework/MenuRows.h"
 
 namespace {
 
 const QString kNoHotline = QStringLiteral("未能获取客服热线，请稍后再试");
+
+enum class ServiceAct { Hotline, Branches, Appointment, Website, Recommend };
+
+const MenuRow<ServiceAct> kServiceRows[] = {
+    {u"客户热线", ServiceAct::Hotline},
+    {u"营业部查询", ServiceAct::Branches},
+    {u"预约开户", ServiceAct::Appointment},
+    {u"岚湾证券网址", ServiceAct::Website},
+    {u"推荐好友", ServiceAct::Recommend},
+};
+
+enum class AppointAct { Nearby, ByCity, AtHome, AtCounter };
+
+const MenuRow<AppointAct> kBranchSearchRows[] = {
+    {u"我附近的营业部", AppointAct::Nearby},
+    {u"按城市查询", AppointAct::ByCity},
+};
+
+const MenuRow<AppointAct> kAppointmentRows[] = {
+    {u"预约上门开户", AppointAct::AtHome},
+    {u"预约柜台开户", AppointAct::AtCounter},
+};
 
 void pushScreen(ViewController* screen)
 {
@@ -130,8 +153,7 @@ ServiceCenterViewController::~ServiceCenterViewController() = default;
 void ServiceCenterViewController::loadSelfView()
 {
     buildMenu(QStringLiteral("服务中心"));
-    setRows({QStringLiteral("客户热线"), QStringLiteral("营业部查询"), QStringLiteral("预约开户"),
-             QStringLiteral("岚湾证券网址"), QStringLiteral("推荐好友")});
+    setRows(menuTitles(kServiceRows));
 }
 
 void ServiceCenterViewController::viewWillAppear(bool animated)
@@ -159,13 +181,15 @@ void ServiceCenterViewController::takeHotline(const QString& text, const QString
 
 void ServiceCenterViewController::rowAction(int row)
 {
-    switch (row) {
-    case 0: showHotline(); break;
-    case 1: pushScreen(new AppointOpenAccountListController(1)); break;
-    case 2: pushScreen(new AppointOpenAccountListController(0)); break;
-    case 3: FunctionRouter::Instance().jumpToBrowser(*this, 21); break;
-    case 4: pushScreen(ScreenRegistry::create(ScreenClass::RecommondBySMSController)); break;
-    default: break;
+    const ServiceAct* act = menuAction(kServiceRows, row);
+    if (!act)
+        return;
+    switch (*act) {
+    case ServiceAct::Hotline: showHotline(); break;
+    case ServiceAct::Branches: pushScreen(new AppointOpenAccountListController(1)); break;
+    case ServiceAct::Appointment: pushScreen(new AppointOpenAccountListController(0)); break;
+    case ServiceAct::Website: FunctionRouter::Instance().jumpToBrowser(*this, 21); break;
+    case ServiceAct::Recommend: pushScreen(ScreenRegistry::create(ScreenClass::RecommondBySMSController)); break;
     }
 }
 
@@ -245,10 +269,10 @@ void AppointOpenAccountListController::viewWillAppear(bool animated)
     ViewBaseController::viewWillAppear(animated);
     if (m_viewType != 0) {
         setMenuTitle(QStringLiteral("营业部查询"));
-        setRows({QStringLiteral("我附近的营业部"), QStringLiteral("按城市查询")});
+        setRows(menuTitles(kBranchSearchRows));
     } else {
         setMenuTitle(QStringLiteral("预约开户"));
-        setRows({QStringLiteral("预约上门开户"), QStringLiteral("预约柜台开户")});
+        setRows(menuTitles(kAppointmentRows));
     }
     DataEngine* engine = DataEngine::Instance();
     if (engine->cityarray.isEmpty()) {
@@ -259,13 +283,24 @@ void AppointOpenAccountListController::viewWillAppear(bool animated)
 
 void AppointOpenAccountListController::rowAction(int row)
 {
-    const QString text = dataArray().value(row);
-    if (text == u"我附近的营业部")
+    // The rows shown are those of the last showing's view type.
+    const AppointAct* act = dataArray() == menuTitles(kBranchSearchRows)
+                                ? menuAction(kBranchSearchRows, row)
+                                : menuAction(kAppointmentRows, row);
+    if (!act || row >= dataArray().size())
+        return;
+    switch (*act) {
+    case AppointAct::Nearby:
         showListAndLocate(QnvViewControllerMgr::kDepartmentNearbyScreen, 0);
-    else if (text == u"按城市查询")
+        break;
+    case AppointAct::ByCity:
         showListAndLocate(QnvViewControllerMgr::kDepartmentByCityScreen, 1);
-    else if (text == u"预约上门开户")
+        break;
+    case AppointAct::AtHome:
         pushScreen(new AppointOpenAccountDoorDetailController());
-    else if (text == u"预约柜台开户")
+        break;
+    case AppointAct::AtCounter:
         pushScreen(new AppointOpenAccountCounterDetailController());
+        break;
+    }
 }

@@ -94,9 +94,9 @@ bool WTEContactSignView::requestSigning()
             kinds.append(engine->GDYD1021.value(i));
         types = commaList(kinds);
     }
-    return TradeCatalogue::Instance()->request12380(wire(values.value(kTagCode)), "0", wire(types), wire(accounts),
-                                                    "", "", wire(values.value(kTagSerial)),
-                                                    replytype::kAgreementSignListPage);
+    return TradeCatalogue::Instance()->request12380({.tag1864 = wire(values.value(kTagCode)), .business = "0",
+        .accountType = wire(types), .shareholderAccount = wire(accounts), .openingTerm = "", .fundsRange = "",
+        .serial = wire(values.value(kTagSerial))}, replytype::kAgreementSignListPage);
 }
 
 void WTEContactSignView::responseC(int number, const QVariant& userobj)
@@ -289,9 +289,9 @@ bool AgreemengSignController::requestSigning()
         if (m_zjfw)
             range = m_assetsRangeKeyList.value(m_zjfw->selectedRow());
     }
-    return TradeCatalogue::Instance()->request12380(wire(record->value(kTagCode)), "0", "", "", wire(term),
-                                                    wire(range), wire(record->value(kTagSerial)),
-                                                    replytype::kAgreementSignSignPage);
+    return TradeCatalogue::Instance()->request12380({.tag1864 = wire(record->value(kTagCode)), .business = "0",
+        .accountType = "", .shareholderAccount = "", .openingTerm = wire(term), .fundsRange = wire(range),
+        .serial = wire(record->value(kTagSerial))}, replytype::kAgreementSignSignPage);
 }
 
 void AgreemengSignController::openWebDocument(const econtract::Document& document)

@@ -21,16 +21,33 @@
 
 namespace {
 
-const QString kChat = QStringLiteral("互动交流");
-const QString kHotline = QStringLiteral("服务热线");
 const QString kRiskNotice = QStringLiteral("风险提示");
 constexpr qreal kRowHeight = 41;
 constexpr int kBrowserScreen = 8;  // the market side's embedded browser (table entry)
 
-// The fixed pages: row title -> key of QNVServicePages.
-const std::pair<const char16_t*, const char*> kPages[] = {
-    {u"公司业务", "business"}, {u"使用说明", "guide"},       {u"关于", "about"},
-    {u"营业部信息", "branches"}, {u"快捷键说明", "shortcuts"},
+enum class CallAct {
+    Chat,
+    Hotline,
+    Page,  // a fixed page: its key of QNVServicePages
+    RiskNotice,
+};
+
+struct CallRow {
+    const char16_t* title;
+    CallAct act;
+    const char* page = nullptr;
+};
+
+// The menu's rows, in display order.
+const CallRow kRows[] = {
+    {u"互动交流", CallAct::Chat},
+    {u"服务热线", CallAct::Hotline},
+    {u"公司业务", CallAct::Page, "business"},
+    {u"使用说明", CallAct::Page, "guide"},
+    {u"关于", CallAct::Page, "about"},
+    {u"风险提示", CallAct::RiskNotice},
+    {u"营业部信息", CallAct::Page, "branches"},
+    {u"快捷键说明", CallAct::Page, "shortcuts"},
 };
 
 void alert(const QString& title, const QString& message, AlertViewDelegate* delegate = nullptr, int tag = 0)
@@ -70,13 +87,13 @@ CallCentersMenu::~CallCentersMenu()
 
 QUrl CallCentersMenu::pageUrl(const QString& title)
 {
-    for (const auto& [row, key] : kPages) {
-        if (title != QStringView(row))
+    for (const CallRow& row : kRows) {
+        if (row.act != CallAct::Page || title != QStringView(row.title))
             continue;
         const QString path = Bundle::mainBundle()
                                  .infoValue(QStringLiteral("QNVServicePages"))
                                  .toMap()
-                                 .value(QString::fromLatin1(key))
+                                 .value(QString::fromLatin1(row.page))
                                  .toString();
         if (path.isEmpty())
             return QUrl();
@@ -90,8 +107,9 @@ void CallCentersMenu::loadView()
 {
     WTTableViewBaseController::loadView();
     setTitle(QStringLiteral("客服中心"));
-    m_array = {kChat, kHotline, QStringLiteral("公司业务"), QStringLiteral("使用说明"), QStringLiteral("关于"),
-               kRiskNotice, QStringLiteral("营业部信息"), QStringLiteral("快捷键说明")};
+    m_array.clear();
+    for (const CallRow& row : kRows)
+        m_array.append(QString::fromUtf16(row.title));
 }
 
 void CallCentersMenu::viewWillAppear(bool animated)
@@ -162,15 +180,23 @@ void CallCentersMenu::accessoryButtonTapped(TableView& table, const IndexPath& i
 
 void CallCentersMenu::CallCenterMenuEnter(const IndexPath& indexPath)
 {
-    const QString title = m_array.value(indexPath.row);
-    if (title == kChat)
+    if (indexPath.row < 0 || indexPath.row >= m_array.size())
+        return;
+    const CallRow& row = kRows[indexPath.row];
+    switch (row.act) {
+    case CallAct::Chat:
         startChat();
-    else if (title == kHotline)
+        break;
+    case CallAct::Hotline:
         WTViewControllerMgr::Instance()->switchCurView(tradeslot::kHelpLine);
-    else if (title == kRiskNotice)
+        break;
+    case CallAct::Page:
+        openPage(QString::fromUtf16(row.title));
+        break;
+    case CallAct::RiskNotice:
         riskNotice();
-    else if (!title.isEmpty())
-        openPage(title);
+        break;
+    }
 }
 
 void CallCentersMenu::openPage(const QString& title)

@@ -23,6 +23,32 @@ void showCurView(int slot)
     WTViewControllerMgr::Instance()->switchCurView(slot);
 }
 
+// The seat roles the list knows: the title the server gives a seat, its
+// image, its talk screen, and where the engine keeps the seat's address.
+struct SeatRole {
+    const char16_t* title;
+    const char* image;
+    int slot;
+    QString TradeDataEngine::*onlineUrl = nullptr;
+};
+
+const SeatRole kSeatRoles[] = {
+    {u"总部坐席", "first.png", tradeslot::kHeadSeatTalk, &TradeDataEngine::ZBOnLineUrl},
+    {u"营业部坐席", "tq_yybzy.png", tradeslot::kBranchSeatTalk, &TradeDataEngine::YYBOnLineUrl},
+    {u"总部专家", "zbzj.png", tradeslot::kExpertTalk, &TradeDataEngine::ZBZJOnLineUrl},
+    {u"客户经理", "third.png", tradeslot::kCustomerManagerTalk},
+    {u"投资顾问", "imtzgw.png", tradeslot::kAdviserTalk},
+};
+
+const SeatRole* seatRole(const QString& title)
+{
+    for (const SeatRole& role : kSeatRoles) {
+        if (title == QStringView(role.title))
+            return &role;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 IMComunicationList::IMComunicationList() : WTTableViewBaseController(TableView::Style::Grouped)
@@ -125,12 +151,8 @@ void IMComunicationList::loadbrokers()
         const QString& address = seats.at(i + 1);
         m_array << name;
         m_details << detailOf(name);
-        if (name == u"总部坐席")
-            trade->ZBOnLineUrl = address;
-        else if (name == u"营业部坐席")
-            trade->YYBOnLineUrl = address;
-        else if (name == u"总部专家")
-            trade->ZBZJOnLineUrl = address;
+        if (const SeatRole* role = seatRole(name); role && role->onlineUrl)
+            trade->*role->onlineUrl = address;
         askState(name, address);
     }
     for (qsizetype i = 0; i + 1 < brokers.size(); i += 2) {
@@ -163,16 +185,9 @@ void IMComunicationList::askState(const QString& seat, const QString& address)
 
 QString IMComunicationList::getImageName(const QString& title)
 {
-    if (title == u"总部坐席")
-        return QStringLiteral("first.png");
-    if (title == u"营业部坐席")
-        return QStringLiteral("tq_yybzy.png");
-    if (title == u"总部专家")
-        return QStringLiteral("zbzj.png");
-    if (title == u"投资顾问")
-        return QStringLiteral("imtzgw.png");
-    // 客户经理, and any other adviser role.
-    return QStringLiteral("third.png");
+    // Any other adviser role looks like 客户经理.
+    const SeatRole* role = seatRole(title);
+    return QString::fromLatin1(role ? role->image : "third.png");
 }
 
 void IMComunicationList::loadbrokerImage()
@@ -216,18 +231,9 @@ void IMComunicationList::didSelectRow(TableView& table, const IndexPath& indexPa
 
 void IMComunicationList::SwitchView(int row)
 {
-    using namespace tradeslot;
     const QString title = m_array.value(row);
-    if (title == u"总部坐席")
-        showCurView(kHeadSeatTalk);
-    else if (title == u"营业部坐席")
-        showCurView(kBranchSeatTalk);
-    else if (title == u"总部专家")
-        showCurView(kExpertTalk);
-    else if (title == u"客户经理")
-        showCurView(kCustomerManagerTalk);
-    else if (title == u"投资顾问")
-        showCurView(kAdviserTalk);
+    if (const SeatRole* role = seatRole(title))
+        showCurView(role->slot);
     else if (title == kSystemMessagesRow)
         SystemMSG();
     else if (title == kExitRow)

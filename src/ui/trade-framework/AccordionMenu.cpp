@@ -24,17 +24,26 @@ AccordionMenu::~AccordionMenu() = default;
 void AccordionMenu::setSections(std::initializer_list<SectionSpec> sections)
 {
     m_lists.clear();
-    int position = 0;
     for (const SectionSpec& spec : sections) {
-        TradeMenuCell cell;
-        cell.m_nID = position++;
-        cell.m_strName = QString::fromUtf16(spec.title);
+        addRow(spec.title, nullptr);
         for (const char16_t* row : spec.rows)
-            cell.m_arraySubItems.append(SubListItem{QString::fromUtf16(row)});
+            addRow(spec.title, row);
+    }
+}
+
+void AccordionMenu::addRow(const char16_t* section, const char16_t* label)
+{
+    if (m_lists.isEmpty() || m_lists.last().m_strName != QStringView(section)) {
+        TradeMenuCell cell;
+        cell.m_nID = int(m_lists.size());
+        cell.m_strName = QString::fromUtf16(section);
         cell.imgName = QStringLiteral("left.png");
         cell.opened = false;
-        cell.showSub = !cell.m_arraySubItems.isEmpty();
         m_lists.append(cell);
+    }
+    if (label) {
+        m_lists.last().m_arraySubItems.append(SubListItem{QString::fromUtf16(label)});
+        m_lists.last().showSub = true;
     }
 }
 

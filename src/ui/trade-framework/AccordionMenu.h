@@ -27,6 +27,7 @@
 #include <QtCore/QPointer>
 
 #include <initializer_list>
+#include <cstddef>
 
 class AccordionMenu : public WTTableViewBaseController, public SectionHeaderViewDelegate, public AlertViewDelegate {
 public:
@@ -38,6 +39,29 @@ public:
         const char16_t* title;
         std::initializer_list<const char16_t*> rows;
     };
+
+    // One row of a menu built from a table: its section's title, its label
+    // and what it does (an action of the menu's own kind). The rows of a
+    // section follow each other in the table; a row without a label stands
+    // for a section without rows of its own (its rows come at run time, or
+    // the section acts when it opens).
+    template <class Action>
+    struct SectionRow {
+        const char16_t* section;
+        const char16_t* label;
+        Action action{};
+    };
+
+    // The action of the row with this label in this section; null for none.
+    template <class Action, std::size_t N>
+    static const Action* actionOf(const SectionRow<Action> (&rows)[N], QStringView label, QStringView section)
+    {
+        for (const SectionRow<Action>& row : rows) {
+            if (row.label && label == QStringView(row.label) && section == QStringView(row.section))
+                return &row.action;
+        }
+        return nullptr;
+    }
 
     ~AccordionMenu() override;
 
@@ -83,6 +107,14 @@ protected:
 
     // Replaces the sections by these, all closed.
     void setSections(std::initializer_list<SectionSpec> sections);
+    // Replaces the sections by those of a row table, all closed.
+    template <class Action, std::size_t N>
+    void setSections(const SectionRow<Action> (&rows)[N])
+    {
+        m_lists.clear();
+        for (const SectionRow<Action>& row : rows)
+            addRow(row.section, row.label);
+    }
     // Adds rows known only at run time to a section, which shows its arrow
     // even without rows.
     void appendRows(int section, const QStringList& rows);
@@ -92,6 +124,9 @@ protected:
     [[nodiscard]] virtual bool opensAfterLogin(int section) const = 0;
 
 private:
+    // Adds a row to the last section, or to a new one when the section
+    // differs; a null label adds no row.
+    void addRow(const char16_t* section, const char16_t* label);
     void enterRow(const IndexPath& indexPath);
     void scrollOpenedSectionIntoView(int section);
 

@@ -286,8 +286,8 @@ void AIPOpen::confirmWheel()
         m_fundCompanyCode = code;
         m_fundNameArray.clear();
         m_fundArray.clear();
-        TradeCatalogue::Instance()->request11916("", "0", "100", "0", "", argument(code), "",
-                                                 replytype::kFundInfoPlanCode);
+        TradeCatalogue::Instance()->request11916({.fundCode = "", .start = "0", .count = "100", .tag1321 = "0",
+            .tag1395 = "", .companyCode = argument(code), .tag1412 = ""}, replytype::kFundInfoPlanCode);
         break;
     }
     case Wheel::FundName:
@@ -392,11 +392,11 @@ bool AIPOpen::sendOrder()
 
 bool AIPOpen::sendPlan(bool confirmed)
 {
-    return TradeCatalogue::Instance()->request12082(argument(m_fundCompanyCode), argument(m_tempCode),
-                                                    argument(m_tempAmount), argument(m_startDate->text()),
-                                                    argument(m_endDate->text()), argument(m_tempCycle),
-                                                    argument(m_AIPTypeCode), confirmed ? "0" : "1",
-                                                    confirmed ? "1" : "0", "0");
+    return TradeCatalogue::Instance()->request12082(TradeCatalogue::Request12082WithFlags{
+        .companyCode = argument(m_fundCompanyCode), .fundCode = argument(m_tempCode), .amount = argument(m_tempAmount),
+        .startDate = argument(m_startDate->text()), .endDate = argument(m_endDate->text()),
+        .cycleDay = argument(m_tempCycle), .period = argument(m_AIPTypeCode), .tag1396 = confirmed ? "0" : "1",
+        .tag1515 = confirmed ? "1" : "0", .tag1255 = "0"});
 }
 
 void AIPOpen::otherAlertTapped(AlertView& alert, int index)
@@ -424,8 +424,8 @@ void AIPOpen::formReply(int number, const QVariant& userobj)
         m_companyCodeArray = catalogue->Array1115;
         m_fundCompany->setText(m_companyNameArray.first());
         m_fundCompanyCode = m_companyCodeArray.value(0);
-        TradeCatalogue::Instance()->request11916("", "0", "100", "0", "", argument(m_fundCompanyCode), "",
-                                                 replytype::kFundInfoPlanCompany);
+        TradeCatalogue::Instance()->request11916({.fundCode = "", .start = "0", .count = "100", .tag1321 = "0",
+            .tag1395 = "", .companyCode = argument(m_fundCompanyCode), .tag1412 = ""}, replytype::kFundInfoPlanCompany);
         return;
     case 11917:
         if (catalogue->JJXX11917.isEmpty())

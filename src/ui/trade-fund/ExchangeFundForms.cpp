@@ -254,9 +254,9 @@ bool ListedFundForm::sendOrder()
     QByteArray market;
     if (!orderAccount(account, market))
         return false;
-    const bool sent = exchangeCatalogue()->request12018(kind.business, market, account, argument(m_1003),
-                                                        argument(m_tx1->text()), "", argument(m_tx2->text()),
-                                                        kind.orderType);
+    const bool sent = exchangeCatalogue()->request12018({.business = kind.business, .accountType = market,
+        .shareholderAccount = account, .exchange = argument(m_1003), .code = argument(m_tx1->text()), .price = "",
+        .quantity = argument(m_tx2->text())}, kind.orderType);
     setClear();
     return sent;
 }
@@ -440,9 +440,10 @@ bool MoneyFundForm::sendOrder()
     QByteArray market;
     if (!orderAccount(account, market))
         return false;
-    const bool sent = exchangeCatalogue()->request12342(
-        m_business.toLatin1(), market, argument(accountText()), argument(m_tx1->text()), argument(m_tx2->text()),
-        "1", m_redemption ? replytype::kMoneyFundRedemption : replytype::kMoneyFundPurchase);
+    const bool sent = exchangeCatalogue()->request12342({.business = m_business.toLatin1(), .accountType = market,
+        .shareholderAccount = argument(accountText()), .code = argument(m_tx1->text()),
+        .quantity = argument(m_tx2->text()), .tag1945 = "1"},
+        m_redemption ? replytype::kMoneyFundRedemption : replytype::kMoneyFundPurchase);
     setClear();
     return sent;
 }
@@ -656,9 +657,10 @@ bool EtfFundAtone::sendOrder()
     if (!orderAccount(account, market))
         return false;
     const EtfKind& kind = etfKind(m_listType);
-    const bool sent = exchangeCatalogue()->request12424(kind.etfKind, argument(m_tfStockCode->text()), kind.business,
-                                                        market, argument(accountText()),
-                                                        argument(m_tfAtoneFunds->text()), replytype::kEtfOrder);
+    const bool sent = exchangeCatalogue()->request12424({.etfKind = kind.etfKind,
+        .code = argument(m_tfStockCode->text()), .business = kind.business, .accountType = market,
+        .shareholderAccount = argument(accountText()), .quantity = argument(m_tfAtoneFunds->text())},
+        replytype::kEtfOrder);
     setClear();
     return sent;
 }
@@ -683,10 +685,10 @@ void EtfFundAtone::quoteArrived()
         return;
     const int row = accountRow();
     const EtfKind& kind = etfKind(m_listType);
-    exchangeCatalogue()->requestETF12124(
-        kind.limitBusiness, row < 0 ? QByteArray() : argument(TradeDataEngine::Instance()->GDYD1021.at(row)),
-        argument(accountText()), argument(m_tfStockCode->text()), argument(price), "0", "", kind.etfKind,
-        replytype::kAmountEtf);
+    exchangeCatalogue()->requestETF12124({.business = kind.limitBusiness,
+        .accountType = row < 0 ? QByteArray() : argument(TradeDataEngine::Instance()->GDYD1021.at(row)),
+        .shareholderAccount = argument(accountText()), .code = argument(m_tfStockCode->text()),
+        .price = argument(price), .currency = "0", .debtContract = "", .etfKind = kind.etfKind}, replytype::kAmountEtf);
 }
 
 void EtfFundAtone::formReply(int number, const QVariant& userobj)
@@ -784,9 +786,10 @@ void FundMergedSplits::iconAction()
 bool FundMergedSplits::sendOrder()
 {
     // The 1003 of this form's own quote, not of whatever quote came last.
-    return exchangeCatalogue()->request11116(QByteArray::number(m_listType), argument(m_market), argument(m_account),
-                                             argument(m_1003), argument(m_jjdm->text()), "", "1",
-                                             argument(m_czfe->text()), replytype::kSplitMergeOrder);
+    return exchangeCatalogue()->request11116({.business = QByteArray::number(m_listType),
+        .accountType = argument(m_market), .shareholderAccount = argument(m_account), .exchange = argument(m_1003),
+        .code = argument(m_jjdm->text()), .price = "", .tag1029 = "1", .quantity = argument(m_czfe->text())},
+        replytype::kSplitMergeOrder);
 }
 
 int FundMergedSplits::quoteType() const
@@ -807,9 +810,10 @@ void FundMergedSplits::quoteArrived()
     const qsizetype at = engine->GDYD1019.indexOf(m_account);
     m_market = !m_account.isEmpty() && at >= 0 && at < engine->GDYD1021.size() ? engine->GDYD1021.at(at) : market;
     m_1003 = tradekit::quoteText(1003);
-    exchangeCatalogue()->request11110(QByteArray::number(m_listType), argument(m_market), argument(m_account),
-                                      argument(m_1003), argument(m_jjdm->text()), "1", "0", "0",
-                                      replytype::kMaxBuySplitMerge);
+    exchangeCatalogue()->request11110(TradeCatalogue::Request11110WithBusiness{
+        .business = QByteArray::number(m_listType), .accountType = argument(m_market),
+        .shareholderAccount = argument(m_account), .exchange = argument(m_1003), .code = argument(m_jjdm->text()),
+        .price = "1", .availableFunds = "0", .tag1247 = "0"}, replytype::kMaxBuySplitMerge);
 }
 
 void FundMergedSplits::formReply(int number, const QVariant& userobj)

@@ -190,10 +190,11 @@ bool FundOpenForm::sendOrder()
 {
     const auto gb = [](const QString& text) { return trade::toGB18030(text); };
     const bool added = m_openKind == 1;
-    const bool sent = TradeCatalogue::Instance()->request11918(
-        gb(FundCompanyChoice::current().code), "", gb(m_address->text()), gb(m_postcode->text()),
-        gb(m_telephone->text()), gb(m_mobile->text()), gb(m_email->text()), added ? "1" : "0",
-        added ? gb(m_account->text()) : QByteArray(), m_1018.toUtf8(), gb(m_1184), gb(m_1183));
+    const bool sent = TradeCatalogue::Instance()->request11918({.companyCode = gb(FundCompanyChoice::current().code),
+        .fundsPassword = "", .address = gb(m_address->text()), .postcode = gb(m_postcode->text()),
+        .telephone = gb(m_telephone->text()), .mobile = gb(m_mobile->text()), .email = gb(m_email->text()),
+        .openingKind = added ? "1" : "0", .fundAccount = added ? gb(m_account->text()) : QByteArray(),
+        .customerName = m_1018.toUtf8(), .tag1184 = gb(m_1184), .identityNumber = gb(m_1183)});
     if (!sent)
         tradekit::showNotice(QStringLiteral("  开户资料过长，请修改后再提交。"));
     return sent;

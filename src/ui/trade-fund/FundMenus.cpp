@@ -24,7 +24,7 @@ using namespace tradeslot;
 constexpr int kFundCompanySlot = tradeslot::kFundCompanies;
 constexpr int kQuestionnaireSlot = tradeslot::kQuestionnaire;
 
-// The labels of the open-end fund menu that open a screen directly.
+// The rows of the open-end fund menu (its layouts choose which it lists).
 constexpr FundMenuRow kFundMenuRoutes[] = {
     {u"基金信息", kFundQueries, 0},
     {u"基金赎回", tradeslot::kFundRedeem},
@@ -40,6 +40,13 @@ constexpr FundMenuRow kFundMenuRoutes[] = {
     {u"基金账户查询", kFundQueries, 5},
     {u"基金合并", tradeslot::kFundMergeSplit, 71},
     {u"基金拆分", tradeslot::kFundMergeSplit, 70},
+    {u"基金认购", tradeslot::kFundSubscribe, -1, FundAct::Gate},
+    {u"基金申购", tradeslot::kFundPurchase, -1, FundAct::Gate},
+    {u"基金转换", tradeslot::kFundTransfer, -1, FundAct::Gate},
+    {u"基金开户", 0, -1, FundAct::OpenAccount},
+    {u"基金风险承受能力测评", 0, -1, FundAct::RiskTest},
+    {u"风险信息查询", 0, -1, FundAct::RiskInfo},
+    {u"风险级别查询", 0, -1, FundAct::RiskInfo},
 };
 
 constexpr FundMenuRow kIFundRoutes[] = {
@@ -54,6 +61,8 @@ constexpr FundMenuRow kHBFundRoutes[] = {
     {u"当日委托查询", kQueryHost, 8},
     {u"历史委托查询", kFundQueries, 13},
     {u"撤单", kQueryHost, 9},
+    // The subscription entry of the layouts that list one.
+    {u"货币基金认购", tradeslot::kMoneyFundSubscribe, 1, FundAct::Open, false},
 };
 
 constexpr FundMenuRow kAIPRoutes[] = {
@@ -73,8 +82,10 @@ constexpr FundMenuRow kETFRoutes[] = {
 QStringList labelsOf(std::span<const FundMenuRow> rows)
 {
     QStringList labels;
-    for (const FundMenuRow& row : rows)
-        labels.append(QString::fromUtf16(row.label));
+    for (const FundMenuRow& row : rows) {
+        if (row.listed)
+            labels.append(QString::fromUtf16(row.label));
+    }
     return labels;
 }
 
@@ -163,10 +174,15 @@ void FundLabelMenu::FundMenuEnter(const QString& label)
 {
     for (const FundMenuRow& row : m_routes) {
         if (label == QStringView(row.label)) {
-            openSlot(row.slot, row.listType);
+            enter(row);
             return;
         }
     }
+}
+
+void FundLabelMenu::enter(const FundMenuRow& row)
+{
+    openSlot(row.slot, row.listType);
 }
 
 // ----- FundMenu
@@ -260,26 +276,27 @@ QString FundMenu::brokerName()
     return tradekit::brokerName();
 }
 
-void FundMenu::FundMenuEnter(const QString& label)
+void FundMenu::enter(const FundMenuRow& row)
 {
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (label == QStringLiteral("基金认购")) {
-        gate(tradeslot::kFundSubscribe);
-    } else if (label == QStringLiteral("基金申购")) {
-        gate(tradeslot::kFundPurchase);
-    } else if (label == QStringLiteral("基金转换")) {
-        gate(tradeslot::kFundTransfer);
-    } else if (label == QStringLiteral("基金开户")) {
+    switch (row.act) {
+    case FundAct::Open:
+        FundLabelMenu::enter(row);
+        return;
+    case FundAct::Gate:
+        gate(row.slot);
+        return;
+    case FundAct::OpenAccount:
         if (variantOf(DataEngine::Instance()->flag, variantMapping()) == Variant::Agreement)
             startAlert();
         else
             requestCompanies();
-    } else if (label == QStringLiteral("基金风险承受能力测评")) {
+        return;
+    case FundAct::RiskTest:
         showRiskTestNotice();
-    } else if (label == QStringLiteral("风险信息查询") || label == QStringLiteral("风险级别查询")) {
-        catalogue->request12282("2", QByteArray::number(replytype::kRiskFundMenu));
-    } else {
-        FundLabelMenu::FundMenuEnter(label);
+        return;
+    case FundAct::RiskInfo:
+        TradeCatalogue::Instance()->request12282("2", QByteArray::number(replytype::kRiskFundMenu));
+        return;
     }
 }
 
@@ -422,15 +439,6 @@ void FundMenu::responseC(int number, const QVariant& userobj)
 IFundMenu::IFundMenu() : FundLabelMenu(QStringLiteral("IFundMenu"), QStringLiteral("场内基金"), kIFundRoutes) {}
 
 HBFundMenu::HBFundMenu() : FundLabelMenu(QStringLiteral("HBFundMenu"), QStringLiteral("货币基金"), kHBFundRoutes) {}
-
-void HBFundMenu::FundMenuEnter(const QString& label)
-{
-    // The subscription entry of the layouts that list one.
-    if (label == QStringLiteral("货币基金认购"))
-        openSlot(tradeslot::kMoneyFundSubscribe, 1);
-    else
-        FundLabelMenu::FundMenuEnter(label);
-}
 
 AIPMenu::AIPMenu() : FundLabelMenu(QStringLiteral("AIPMenu"), QStringLiteral("基金定时定额投资"), kAIPRoutes) {}
 

@@ -34,11 +34,20 @@
 
 #include <span>
 
-// A row of a menu: its label, the slot it opens and the list type (-1: none).
+// What a menu row does: most rows open a screen; the open-end fund menu's
+// own rows pass its risk gate first, open a fund account, or show the risk
+// test or the risk level.
+enum class FundAct { Open, Gate, OpenAccount, RiskTest, RiskInfo };
+
+// A row of a menu: its label, the slot it opens and the list type (-1:
+// none), what it does, and whether the menu lists it (a row it does not
+// list is still entered by its label).
 struct FundMenuRow {
     const char16_t* label;
-    int slot;
+    int slot = 0;
     int listType = -1;
+    FundAct act = FundAct::Open;
+    bool listed = true;
 };
 
 class FundLabelMenu : public WTTableViewBaseController, public AlertViewDelegate {
@@ -63,6 +72,8 @@ protected:
                   bool accessory = true);
     // The rows the menu shows, once, when its view is built.
     virtual QStringList buildRows() const;
+    // Does what a row of the table does (opens its screen).
+    virtual void enter(const FundMenuRow& row);
 
     QStringList m_rows;
 
@@ -95,7 +106,6 @@ public:
     [[nodiscard]] AlertView* newalert() const { return m_newalert.data(); }
     [[nodiscard]] AlertView* riskInfoAlert() const { return m_riskInfo.data(); }
 
-    void FundMenuEnter(const QString& label) override;
     // The texts of the fund-account agreement and of the risk-test notice,
     // with the broker's name.
     [[nodiscard]] static QString agreementText();
@@ -112,6 +122,7 @@ public:
 
 protected:
     QStringList buildRows() const override;
+    void enter(const FundMenuRow& row) override;
 
 private:
     void gate(int slot);
@@ -137,7 +148,6 @@ class HBFundMenu : public FundLabelMenu {
 public:
     static constexpr int kSlot = tradeslot::kMoneyFundMenu;
     HBFundMenu();
-    void FundMenuEnter(const QString& label) override;
 };
 
 class AIPMenu : public FundLabelMenu {

@@ -137,8 +137,9 @@ bool FundEntrustForm::sendFundOrder(bool confirmed)
 {
     // The first sending asks for the server's confirmation (1396 1); the
     // second one is the confirmed order (1515 1).
-    return fundCatalogue()->request11900(QByteArray::number(m_kind), argument(m_FundCode), argument(m_Amount), "", "",
-                                     confirmed ? "" : "1", confirmed ? "1" : "0", "");
+    return fundCatalogue()->request11900({.fundBusiness = QByteArray::number(m_kind), .fundCode = argument(m_FundCode),
+        .amount = argument(m_Amount), .shares = "", .tag1097 = "", .tag1396 = confirmed ? "" : "1",
+        .tag1515 = confirmed ? "1" : "0", .largeRedemption = ""});
 }
 
 void FundEntrustForm::orderReply(int number)
@@ -290,8 +291,9 @@ void FundAtone::iconAction()
 bool FundAtone::sendOrder()
 {
     const QByteArray large = m_tx2->getSelectedRow() == 1 ? "1" : "0";
-    const bool sent = fundCatalogue()->request11900("2", argument(m_tx0->text()), "", argument(m_tx1->text()), "", "",
-                                                "", large);
+    const bool sent = fundCatalogue()->request11900({.fundBusiness = "2", .fundCode = argument(m_tx0->text()),
+        .amount = "", .shares = argument(m_tx1->text()), .tag1097 = "", .tag1396 = "", .tag1515 = "",
+        .largeRedemption = large});
     clearFields({m_tx0, m_tx1, m_tx3, m_tx4, m_tx5});
     return sent;
 }
@@ -419,8 +421,9 @@ void FundTransfer::iconAction()
 
 bool FundTransfer::sendOrder()
 {
-    return fundCatalogue()->request11904(argument(m_jjmoney), argument(m_kymoney), argument(m_fundname),
-                                     argument(m_fundname), "1", "");
+    return fundCatalogue()->request11904(TradeCatalogue::Request11904{.fundCode = argument(m_jjmoney),
+        .targetFund = argument(m_kymoney), .amount = argument(m_fundname), .shares = argument(m_fundname),
+        .tag1396 = "1", .tag1515 = ""});
 }
 
 void FundTransfer::otherAlertTapped(AlertView& alert, int index)
@@ -430,8 +433,9 @@ void FundTransfer::otherAlertTapped(AlertView& alert, int index)
     if (index == 1) {
         // The confirmed conversion, with the values of the confirmation.
         resend([this] {
-            return fundCatalogue()->request11904(argument(m_jjmoney), argument(m_kymoney), argument(m_fundname),
-                                             argument(m_fundname), "", "1");
+            return fundCatalogue()->request11904(TradeCatalogue::Request11904{.fundCode = argument(m_jjmoney),
+                .targetFund = argument(m_kymoney), .amount = argument(m_fundname), .shares = argument(m_fundname),
+                .tag1396 = "", .tag1515 = "1"});
         });
     }
     setClear();

@@ -282,8 +282,9 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
     if (isSell())
         catalogue->request11146(account, code, "0", "1", m_maxSellType);
     else
-        catalogue->request11110(argument(m_market), account, argument(m_exchange), code,
-                                argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
+        catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
+            .shareholderAccount = account, .exchange = argument(m_exchange), .code = code,
+            .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
 }
 
 QString QuoteOrderForm::showMaximumSell()
@@ -306,9 +307,9 @@ QString QuoteOrderForm::showMaximumSell()
 
 void QuoteOrderForm::requestAvailaleAmount()
 {
-    TradeCatalogue::Instance()->request11110(argument(orderMarket()), argument(orderAccount()), "",
-                                             argument(m_tfStockCode->text()),
-                                             argument(m_tfPrice->textField()->text()), "0", "0", m_maxBuyType);
+    TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{.accountType = argument(orderMarket()),
+        .shareholderAccount = argument(orderAccount()), .exchange = "", .code = argument(m_tfStockCode->text()),
+        .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
 }
 
 void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)

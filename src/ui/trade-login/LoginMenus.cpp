@@ -6,6 +6,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/WTAccountManager.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/NewTradeLogin.h"
@@ -45,6 +46,17 @@ QList<Remembered> rememberedAccounts(QStringList* titles)
     }
     return out;
 }
+
+const MenuRow<MenuSlot> kOtherRows[] = {
+    {u"超时保护", {tradeslot::kProtector}},
+    {u"修改交易密码", {tradeslot::kAccountPass}},
+    {u"修改资金密码", {tradeslot::kFundsPass, 0}},
+};
+
+const MenuRow<MenuSlot> kXMChangeRows[] = {
+    {u"修改通讯密码", {tradeslot::kFundsPass, 1}},
+    {u"重新注册手机获取通讯密码", {tradeslot::kMobileLogin}},
+};
 
 } // namespace
 
@@ -237,16 +249,14 @@ void OtherController::loadView()
 {
     MenuTableController::loadView();
     setTitle(QStringLiteral("交易设置"));
-    tradelogin::showMenuRows(*this, {QStringLiteral("超时保护"), QStringLiteral("修改交易密码"), QStringLiteral("修改资金密码")});
+    tradelogin::showMenuRows(*this, menuTitles(kOtherRows));
 }
 
 void OtherController::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
-    static constexpr int kTargets[] = {tradeslot::kProtector, tradeslot::kAccountPass, tradeslot::kFundsPass};
-    if (indexPath.row < 0 || indexPath.row >= 3)
-        return;
-    WTViewControllerMgr::Instance()->switchCurView(kTargets[indexPath.row], indexPath.row == 2 ? QVariant(0) : QVariant());
+    if (const MenuSlot* row = menuAction(kOtherRows, indexPath.row))
+        openMenuSlot(*row);
 }
 
 // ----- XMChangeController
@@ -260,14 +270,12 @@ void XMChangeController::loadView()
 {
     MenuTableController::loadView();
     setTitle(QStringLiteral("重置通讯密码"));
-    tradelogin::showMenuRows(*this, {QStringLiteral("修改通讯密码"), QStringLiteral("重新注册手机获取通讯密码")});
+    tradelogin::showMenuRows(*this, menuTitles(kXMChangeRows));
 }
 
 void XMChangeController::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
-    if (indexPath.row == 0)
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kFundsPass, 1);
-    else if (indexPath.row == 1)
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMobileLogin);
+    if (const MenuSlot* row = menuAction(kXMChangeRows, indexPath.row))
+        openMenuSlot(*row);
 }

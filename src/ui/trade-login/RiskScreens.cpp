@@ -5,6 +5,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
@@ -16,6 +17,13 @@ constexpr int kRiskInfoReply = 12283;
 constexpr int kPermissionsReply = 12475;
 constexpr int kQuestionnaireSlot = tradeslot::kQuestionnaire;
 constexpr int kSignStatusSlot = tradeslot::kSignStatus;
+
+enum class RiskAct { Questionnaire, RiskLevel };
+
+const MenuRow<RiskAct> kRiskRows[] = {
+    {u"帐户风险测评", RiskAct::Questionnaire},
+    {u"风险信息查询", RiskAct::RiskLevel},
+};
 
 } // namespace
 
@@ -30,18 +38,25 @@ void RiskMenu::loadView()
 {
     MenuTableController::loadView();
     setTitle(m_title);
-    tradelogin::showMenuRows(*this, {QStringLiteral("帐户风险测评"), QStringLiteral("风险信息查询")});
+    tradelogin::showMenuRows(*this, menuTitles(kRiskRows));
 }
 
 void RiskMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
+    const RiskAct* act = menuAction(kRiskRows, indexPath.row);
+    if (!act)
+        return;
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const QByteArray code = QByteArray::number(m_code);
-    if (indexPath.row == 0)
+    switch (*act) {
+    case RiskAct::Questionnaire:
         catalogue->request12184("0", "50", "0", "1", code);
-    else if (indexPath.row == 1)
+        break;
+    case RiskAct::RiskLevel:
         catalogue->request12282("1", code);
+        break;
+    }
 }
 
 void RiskMenu::responseC(int number, const QVariant& userobj)

@@ -155,8 +155,9 @@ void CollateralTransferLogin::submit()
     m_txPassword->resignFirstResponder();
     const QByteArray account = tradekit::fitGB18030Bytes(m_txAccount->text(), 100);
     QByteArray password = tradekit::fitGB18030Bytes(m_txPassword->text(), 100);
-    const bool sent = TradeCatalogue::Instance()->request12234(
-        password, account, tradekit::fitGB18030Bytes(m_accountType, 20), account, "-1", "", "1");
+    const bool sent = TradeCatalogue::Instance()->request12234(TradeCatalogue::Request12234{.password = password,
+        .tradingAccount = account, .accountType = tradekit::fitGB18030Bytes(m_accountType, 20),
+        .shareholderAccount = account, .tag1324 = "-1", .tag1329 = "", .tag1330 = "1"});
     password.fill('\0');
     if (!sent)
         return;
@@ -431,9 +432,10 @@ void NewCollateralTransfer::askTransferable()
     if (catalogue->LIST12234.isEmpty())
         return;
     const ITEM12234& head = catalogue->LIST12234.first();
-    catalogue->request11146(transferArgument(head.str1005), transferArgument(head.str1016),
-                            transferArgument(head.str1030), transferArgument(m_accountDownList->textField()->text()),
-                            code, "0", "1", replytype::kHoldingsCollateralTransfer);
+    catalogue->request11146({.head1005 = transferArgument(head.str1005),
+        .tradingAccount = transferArgument(head.str1016), .password = transferArgument(head.str1030),
+        .shareholderAccount = transferArgument(m_accountDownList->textField()->text()), .code = code, .start = "0",
+        .count = "1"}, replytype::kHoldingsCollateralTransfer);
 }
 
 void NewCollateralTransfer::iconAction()
@@ -475,8 +477,11 @@ bool NewCollateralTransfer::sendOrder()
     const QByteArray ordinary =
         isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
     const bool sent = TradeCatalogue::Instance()->request12150(
-        out ? "2" : "1", transferArgument(engine->GDYD1021.value(row)), transferArgument(engine->GDYD1019.value(row)),
-        transferArgument(m_codeTextField->text()), transferArgument(m_amountTextField->text()), ordinary,
+        TradeCatalogue::Request12150{.business = out ? "2" : "1",
+            .accountType = transferArgument(engine->GDYD1021.value(row)),
+            .shareholderAccount = transferArgument(engine->GDYD1019.value(row)),
+            .code = transferArgument(m_codeTextField->text()),
+            .quantity = transferArgument(m_amountTextField->text()), .tag1661 = ordinary},
         out ? replytype::kTransferOut : replytype::kTransferIn);
     setClear();
     return sent;
@@ -672,9 +677,9 @@ void CollateralEntrustController::onQuote()
         m_tx1->textField()->setText(engine->GDYD1019.at(i));
         break;
     }
-    TradeCatalogue::Instance()->request12124(
-        m_direction == 0 ? "7" : "8", transferArgument(market), transferArgument(m_tx1->textField()->text()),
-        transferArgument(code), "", "0",
+    TradeCatalogue::Instance()->request12124({.business = m_direction == 0 ? "7" : "8",
+        .accountType = transferArgument(market), .shareholderAccount = transferArgument(m_tx1->textField()->text()),
+        .code = transferArgument(code), .price = "", .currency = "0"},
         m_direction == 0 ? replytype::kAmountCollateralIn : replytype::kAmountCollateralOut);
 }
 
@@ -713,9 +718,11 @@ bool CollateralEntrustController::sendOrder()
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     // The market type of the account the transfer names.
     const bool sent = TradeCatalogue::Instance()->request12150(
-        m_direction == 0 ? "1" : "2", transferArgument(engine->GDYD1021.value(row)),
-        transferArgument(m_tx1->textField()->text()), transferArgument(m_tx3->text()), transferArgument(m_tx5->text()),
-        "", m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
+        TradeCatalogue::Request12150{.business = m_direction == 0 ? "1" : "2",
+            .accountType = transferArgument(engine->GDYD1021.value(row)),
+            .shareholderAccount = transferArgument(m_tx1->textField()->text()),
+            .code = transferArgument(m_tx3->text()), .quantity = transferArgument(m_tx5->text()), .tag1661 = ""},
+        m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
     setClear();
     return sent;
 }

@@ -80,6 +80,29 @@ const StockListKind* centerKind(int type)
     return findStockListKind(centerKinds(), type);
 }
 
+enum class CenterAct {
+    List,  // the centre's list of that type
+    Page,  // a partner page
+    Exit,
+};
+
+struct CenterAction {
+    CenterAct act;
+    int listType = 0;
+    const char16_t* page = nullptr;  // the partner page's key
+};
+
+const AccordionMenu::SectionRow<CenterAction> kCenterRows[] = {
+    {u"岫新通", u"申购新股", {CenterAct::List, 0}},
+    {u"岫新通", u"委托查询", {CenterAct::List, 1}},
+    {u"岫新通", u"新股申购额度查询", {CenterAct::List, 2}},
+    {u"岫新通", u"配号查询", {CenterAct::List, 3}},
+    {u"岫新通", u"中签查询", {CenterAct::List, 4}},
+    {u"岫新通", u"新股资讯", {CenterAct::Page, 0, u"marginNewShareNews"}},
+    {u"岫新通", u"待发新股", {CenterAct::Page, 0, u"marginComingShares"}},
+    {u"系统设置", u"退出委托", {CenterAct::Exit}},
+};
+
 } // namespace
 
 // ----- MarginMoneyCenterMenu
@@ -98,27 +121,25 @@ void MarginMoneyCenterMenu::loadView()
 
 void MarginMoneyCenterMenu::loadListData()
 {
-    setSections({
-        {u"岫新通", {u"申购新股", u"委托查询", u"新股申购额度查询", u"配号查询", u"中签查询", u"新股资讯", u"待发新股"}},
-        {u"系统设置", {u"退出委托"}},
-    });
+    setSections(kCenterRows);
 }
 
 void MarginMoneyCenterMenu::menuEnter(const QString& rowText, const QString& sectionName)
 {
-    Q_UNUSED(sectionName);
-    static const QStringList lists = {QStringLiteral("申购新股"), QStringLiteral("委托查询"),
-                                      QStringLiteral("新股申购额度查询"), QStringLiteral("配号查询"),
-                                      QStringLiteral("中签查询")};
-    const int type = int(lists.indexOf(rowText));
-    if (type >= 0)
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMarginMoneyCenter, type);
-    else if (rowText == QStringLiteral("新股资讯"))
-        openCenterPage(QStringLiteral("marginNewShareNews"), rowText);
-    else if (rowText == QStringLiteral("待发新股"))
-        openCenterPage(QStringLiteral("marginComingShares"), rowText);
-    else if (rowText == QStringLiteral("退出委托"))
+    const CenterAction* action = actionOf(kCenterRows, rowText, sectionName);
+    if (!action)
+        return;
+    switch (action->act) {
+    case CenterAct::List:
+        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMarginMoneyCenter, action->listType);
+        break;
+    case CenterAct::Page:
+        openCenterPage(QString::fromUtf16(action->page), rowText);
+        break;
+    case CenterAct::Exit:
         startAlert();
+        break;
+    }
 }
 
 void MarginMoneyCenterMenu::responseC(int number, const QVariant& userobj)

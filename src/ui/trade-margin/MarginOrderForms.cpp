@@ -240,9 +240,10 @@ void MarginGeneralTrading::requestMaximum(const QString& code)
         catalogue->request12130("0", "1", argument(code), argument(orderAccount()),
                                 replytype::kCreditHoldingsCollateralSell);
     else
-        catalogue->request11110(argument(m_market), argument(orderAccount()), argument(m_exchange), argument(code),
-                                argument(m_tfPrice->textField()->text()), "0", "0",
-                                replytype::kMaxBuyCollateralOrder);
+        catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
+            .shareholderAccount = argument(orderAccount()), .exchange = argument(m_exchange), .code = argument(code),
+            .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"},
+            replytype::kMaxBuyCollateralOrder);
 }
 
 void MarginGeneralTrading::priceEdited()
@@ -280,9 +281,10 @@ bool MarginGeneralTrading::sendOrder()
     if (m_order.account.isEmpty())
         return false;
     const int direction = isSell() ? replytype::kCollateralSell : replytype::kCollateralBuy;
-    return TradeCatalogue::Instance()->request12134(
-        QByteArray::number(direction), argument(m_order.market), argument(m_order.account), argument(m_order.exchange),
-        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), direction);
+    return TradeCatalogue::Instance()->request12134({.business = QByteArray::number(direction),
+        .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
+        .exchange = argument(m_order.exchange), .code = argument(m_order.code), .price = argument(m_order.price),
+        .quantity = argument(m_order.quantity)}, direction);
 }
 
 void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
@@ -397,10 +399,9 @@ void MarginTransaction::requestMaximum(const QString& code)
 {
     if (code.size() != 6 || m_tfPrice->textField()->text().isEmpty())
         return;
-    TradeCatalogue::Instance()->request12124(QByteArray::number(m_listType + 1), argument(m_market),
-                                             argument(orderAccount()), argument(code),
-                                             argument(m_tfPrice->textField()->text()), "0",
-                                             replytype::kAmountCreditOrder);
+    TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
+        .accountType = argument(m_market), .shareholderAccount = argument(orderAccount()), .code = argument(code),
+        .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
 }
 
 void MarginTransaction::requestAvailaleAmount()
@@ -408,10 +409,9 @@ void MarginTransaction::requestAvailaleAmount()
     const QString code = m_tfStockCode->text();
     if (code.size() != 6 || m_tfPrice->textField()->text().isEmpty())
         return;
-    TradeCatalogue::Instance()->request12124(QByteArray::number(m_listType + 1), argument(orderMarket()),
-                                             argument(orderAccount()), argument(code),
-                                             argument(m_tfPrice->textField()->text()), "0",
-                                             replytype::kAmountCreditOrder);
+    TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
+        .accountType = argument(orderMarket()), .shareholderAccount = argument(orderAccount()), .code = argument(code),
+        .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
 }
 
 void MarginTransaction::priceEdited()
@@ -471,10 +471,11 @@ bool MarginTransaction::sendOrder()
     if (m_order.account.isEmpty())
         return false;
     const bool namesContract = (m_listType == 2 || m_listType == 3) && m_NoNormalEnter;
-    return TradeCatalogue::Instance()->request12026(
-        QByteArray::number(m_listType + 1), argument(m_order.market), argument(m_order.account),
-        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), "0", "0",
-        namesContract ? argument(m_str1221) : QByteArray(), replytype::kCreditOrder);
+    return TradeCatalogue::Instance()->request12026(TradeCatalogue::Request12026{
+        .business = QByteArray::number(m_listType + 1), .accountType = argument(m_order.market),
+        .shareholderAccount = argument(m_order.account), .code = argument(m_order.code),
+        .price = argument(m_order.price), .quantity = argument(m_order.quantity), .currency = "0", .tag1558 = "0",
+        .debtContract = namesContract ? argument(m_str1221) : QByteArray()}, replytype::kCreditOrder);
 }
 
 void MarginTransaction::formReply(int number, const QVariant& userobj)

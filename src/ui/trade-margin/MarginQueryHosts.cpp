@@ -7,6 +7,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTListViewBase.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
@@ -240,16 +241,23 @@ void ContractQueriesMenu::contractMenuEnter(const QString& label)
         manager->switchCurView(kLiabilitySummary, 20);
 }
 
+namespace {
+
+const MenuRow<MenuSlot> kCollateralTransferRows[] = {
+    {u"担保品转入", {tradeslot::kCollateralEntrust, 0}},
+    {u"担保品转出", {tradeslot::kCollateralEntrust, 1}},
+};
+
+} // namespace
+
 CollateralTransferMenu::CollateralTransferMenu()
-    : MarginLabelMenu(QStringLiteral("担保品划转"), {QStringLiteral("担保品转入"), QStringLiteral("担保品转出")})
+    : MarginLabelMenu(QStringLiteral("担保品划转"), menuTitles(kCollateralTransferRows))
 {
     setObjectName(QStringLiteral("CollateralTransferMenu"));
 }
 
 void CollateralTransferMenu::contractMenuEnter(const QString& label)
 {
-    if (label == QStringLiteral("担保品转入"))
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kCollateralEntrust, 0);
-    else if (label == QStringLiteral("担保品转出"))
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kCollateralEntrust, 1);
+    if (const MenuSlot* target = menuActionOf(kCollateralTransferRows, label))
+        openMenuSlot(*target);
 }

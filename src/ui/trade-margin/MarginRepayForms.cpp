@@ -103,7 +103,8 @@ void CashRepayments::buildForm(View* root)
     Button* choose = tradekit::makeButton(top, QStringLiteral("选择"), RectF(275, 5, 40, 30));
     // One currency only: choosing it asks for its amounts again.
     choose->addTarget(Control::TouchUpInside, [this](Control&) {
-        TradeCatalogue::Instance()->request12124("5", "", "", "", "", "0", replytype::kAmountCashRepay);
+        TradeCatalogue::Instance()->request12124({.business = "5", .accountType = "", .shareholderAccount = "",
+            .code = "", .price = "", .currency = "0"}, replytype::kAmountCashRepay);
     });
     auto* amounts = new View(RectF(0, 50, width, 180));
     root->addSubview(amounts);
@@ -126,7 +127,8 @@ void CashRepayments::viewWillAppear(bool animated)
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
     m_tx0->setText(QStringLiteral("人民币"));
-    TradeCatalogue::Instance()->request12124("5", "", "", "", "", "0", replytype::kAmountCashRepay);
+    TradeCatalogue::Instance()->request12124({.business = "5", .accountType = "", .shareholderAccount = "", .code = "",
+        .price = "", .currency = "0"}, replytype::kAmountCashRepay);
     // A contract row's contract; a plain entry repays in order.
     m_NoNormalEnter = !m_codeString1036.isEmpty() && !m_str1463.isEmpty() && !m_str1221.isEmpty();
     if (m_NoNormalEnter)
@@ -166,10 +168,13 @@ bool CashRepayments::sendOrder()
     if (!m_str1990.isEmpty()) {
         // The contracts picked together: their numbers go out in 1990.
         catalogue->TYPE12026 = replytype::kCreditCashRepay;
-        sent = catalogue->request12026("5", "", "", "", amount, "", "0", "0", contract,
-                                       QByteArrayView(m_str1990.toUtf8()));
+        sent = catalogue->request12026(TradeCatalogue::Request12026WithContracts{.business = "5", .accountType = "",
+            .shareholderAccount = "", .code = "", .price = amount, .quantity = "", .currency = "0", .tag1558 = "0",
+            .debtContract = contract, .contracts = QByteArrayView(m_str1990.toUtf8())});
     } else {
-        sent = catalogue->request12026("5", "", "", "", amount, "", "0", "0", contract, replytype::kCreditCashRepay);
+        sent = catalogue->request12026(TradeCatalogue::Request12026{.business = "5", .accountType = "",
+            .shareholderAccount = "", .code = "", .price = amount, .quantity = "", .currency = "0", .tag1558 = "0",
+            .debtContract = contract}, replytype::kCreditCashRepay);
     }
     m_tx4->setText(QString());
     return sent;
@@ -321,10 +326,11 @@ bool Coupons::sendOrder()
     if (row < 0)
         return false;
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const bool sent = TradeCatalogue::Instance()->request12026(
-        "6", repayArgument(engine->GDYD1021.value(row)), repayArgument(engine->GDYD1019.value(row)),
-        repayArgument(m_tx1->text()), "", repayArgument(m_tx3->text()), "0", "0",
-        m_NoNormalEnter ? repayArgument(m_str1221) : QByteArray(), replytype::kCreditSecuritiesRepay);
+    const bool sent = TradeCatalogue::Instance()->request12026(TradeCatalogue::Request12026{.business = "6",
+        .accountType = repayArgument(engine->GDYD1021.value(row)),
+        .shareholderAccount = repayArgument(engine->GDYD1019.value(row)), .code = repayArgument(m_tx1->text()),
+        .price = "", .quantity = repayArgument(m_tx3->text()), .currency = "0", .tag1558 = "0",
+        .debtContract = m_NoNormalEnter ? repayArgument(m_str1221) : QByteArray()}, replytype::kCreditSecuritiesRepay);
     setClear();
     return sent;
 }
@@ -352,10 +358,10 @@ void Coupons::quoteArrived()
     if (!m_presetCode.isEmpty())
         m_tx1->setText(m_presetCode);
     const int chosen = accountRow();
-    TradeCatalogue::Instance()->request12124("6", repayArgument(engine->GDYD1021.value(chosen)),
-                                             repayArgument(engine->GDYD1019.value(chosen)),
-                                             repayArgument(m_tx1->text()), "", "0",
-                                             replytype::kAmountSecuritiesRepay);
+    TradeCatalogue::Instance()->request12124({.business = "6",
+        .accountType = repayArgument(engine->GDYD1021.value(chosen)),
+        .shareholderAccount = repayArgument(engine->GDYD1019.value(chosen)), .code = repayArgument(m_tx1->text()),
+        .price = "", .currency = "0"}, replytype::kAmountSecuritiesRepay);
 }
 
 void Coupons::formReply(int number, const QVariant& userobj)

@@ -8,6 +8,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -246,16 +247,23 @@ void MarginSourceQueryTable::clickedButtonAtIndex(AlertView& alert, int index)
 
 // ----- UnderlyingSecuritiesMenu
 
+namespace {
+
+const MenuRow<MenuSlot> kUnderlyingRows[] = {
+    {u"可融资标的", {tradeslot::kMarginSources, 1}},
+    {u"可融券标的", {tradeslot::kMarginSources, 2}},
+};
+
+} // namespace
+
 UnderlyingSecuritiesMenu::UnderlyingSecuritiesMenu()
-    : LabelMenuController(QStringLiteral("标的证券查询"), {QStringLiteral("可融资标的"), QStringLiteral("可融券标的")})
+    : LabelMenuController(QStringLiteral("标的证券查询"), menuTitles(kUnderlyingRows))
 {
     setObjectName(QStringLiteral("UnderlyingSecuritiesMenu"));
 }
 
 void UnderlyingSecuritiesMenu::menuEnter(const QString& label)
 {
-    if (label == QStringLiteral("可融资标的"))
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMarginSources, 1);
-    else if (label == QStringLiteral("可融券标的"))
-        WTViewControllerMgr::Instance()->switchCurView(tradeslot::kMarginSources, 2);
+    if (const MenuSlot* target = menuActionOf(kUnderlyingRows, label))
+        openMenuSlot(*target);
 }

@@ -9,14 +9,29 @@
 #include "ui/home/ScreenRegistry.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTTradingEntry.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
+namespace {
+
+enum class PartnerAct {
+    NewShares,  // the partner's new-share page
+    Funds,      // the open-end fund menu, through the trading login
+};
+
+const MenuRow<PartnerAct> kPartnerRows[] = {
+    {u"新股申购", PartnerAct::NewShares},
+    {u"开放式基金", PartnerAct::Funds},
+};
+
+} // namespace
+
 KvxFinancingController::KvxFinancingController() : WTTableViewBaseController(TableView::Style::Grouped)
 {
     setObjectName(QStringLiteral("KvxFinancingController"));
-    m_array = {QStringLiteral("新股申购"), QStringLiteral("开放式基金")};
+    m_array = menuTitles(kPartnerRows);
 }
 
 void KvxFinancingController::loadView()
@@ -45,20 +60,22 @@ TableViewCell* KvxFinancingController::cellForRow(TableView& table, const IndexP
 
 void KvxFinancingController::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
-    if (indexPath.row == 1)
+    const PartnerAct* act = menuAction(kPartnerRows, indexPath.row);
+    if (act && *act == PartnerAct::Funds)
         table.deselectRow(indexPath, true);
     enterRow(indexPath.row);
 }
 
 void KvxFinancingController::enterRow(int row)
 {
-    if (row == 0) {
+    const PartnerAct* act = menuAction(kPartnerRows, row);
+    if (!act)
+        return;
+    if (*act == PartnerAct::NewShares) {
         const UrlPolicy::FixedPage page = UrlPolicy::partnerPage(QStringLiteral("partnerNewShares"));
         econtract::openWebPage(page.url, QStringLiteral("新股申购"));
         return;
     }
-    if (row != 1)
-        return;
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (hasTradeSession()) {
         if (engine->IS_MARGIN) {

@@ -52,20 +52,21 @@ QByteArray marginRowValue(const ListNormal& row, const char16_t* tag)
 const StockRowCancel kMarginCancel12136 = {
     QStringLiteral("委托撤单"), 12137,
     [](MCat& c, const ListNormal& row) {
-        return c.request12136("1", marginRowValue(row, u"1036"), marginRowValue(row, u"1037"),
-                              marginRowValue(row, u"1026"), marginRowValue(row, u"1042"),
-                              marginRowValue(row, u"1019"), marginRowValue(row, u"1003"),
-                              marginRowValue(row, u"1800"));
+        return c.request12136({.tag1212 = "1", .code = marginRowValue(row, u"1036"),
+            .name = marginRowValue(row, u"1037"), .business = marginRowValue(row, u"1026"),
+            .contract = marginRowValue(row, u"1042"), .shareholderAccount = marginRowValue(row, u"1019"),
+            .exchange = marginRowValue(row, u"1003"), .serial = marginRowValue(row, u"1800")});
     },
     [](const MCat& c) { return c.Fun12136No1208; }, QStringLiteral("信息"), true};
 
 const StockRowCancel kMarginCancel12182 = {
     QStringLiteral("担保品撤单"), 12183,
     [](MCat& c, const ListNormal& row) {
-        return c.request12182("1", marginRowValue(row, u"1036"), marginRowValue(row, u"1037"),
-                              marginRowValue(row, u"1026"), marginRowValue(row, u"1042"),
-                              marginRowValue(row, u"1019"), marginRowValue(row, u"1003"),
-                              marginRowValue(row, u"1021"), marginRowValue(row, u"1800"));
+        return c.request12182({.tag1212 = "1", .code = marginRowValue(row, u"1036"),
+            .name = marginRowValue(row, u"1037"), .business = marginRowValue(row, u"1026"),
+            .contract = marginRowValue(row, u"1042"), .shareholderAccount = marginRowValue(row, u"1019"),
+            .exchange = marginRowValue(row, u"1003"), .accountType = marginRowValue(row, u"1021"),
+            .serial = marginRowValue(row, u"1800")});
     },
     [](const MCat& c) { return c.Fun12182No1208; }, QStringLiteral("信息"), true};
 
@@ -109,8 +110,9 @@ const QList<StockListKind>& marginListTable()
          QNV_MARGIN_ROWS(NSMU12144), QNV_MARGIN_TOTAL(COUNT12144)},
         {5, 12147, QStringLiteral("历史成交查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12146(marginText(r.begin), marginText(r.end), marginNumber(r.start),
-                                   marginNumber(r.num), "", "", "");
+             return c.request12146({.startDate = marginText(r.begin), .endDate = marginText(r.end),
+                 .start = marginNumber(r.start), .count = marginNumber(r.num), .tag1217 = "", .code = "",
+                 .business = ""});
          },
          QNV_MARGIN_ROWS(NSMU12146), QNV_MARGIN_TOTAL(COUNT12146)},
         {6, 12127, QStringLiteral("未了结融资负债订单"), A::Detail, QStringLiteral("信息"),

@@ -40,8 +40,11 @@ bool BankTransferController::sendTransfer(const QByteArray& direction, const QBy
 {
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (isOptionLogin())
-        return catalogue->request12632(direction, bank, fundsPassword, bankPassword, amount, currency, kOptionSystem);
-    return catalogue->request11122(direction, bank, fundsPassword, bankPassword, amount, currency, 0);
+        return catalogue->request12632({.direction = direction, .bank = bank, .fundsPassword = fundsPassword,
+            .bankPassword = bankPassword, .transferAmount = amount, .currency = currency,
+            .tradingSystem = kOptionSystem});
+    return catalogue->request11122({.direction = direction, .bank = bank, .fundsPassword = fundsPassword,
+        .bankPassword = bankPassword, .transferAmount = amount, .currency = currency}, 0);
 }
 
 bool BankTransferController::sendBalance(const QByteArray& bank, const QByteArray& fundsPassword,

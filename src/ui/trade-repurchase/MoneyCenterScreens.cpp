@@ -33,60 +33,61 @@ const QString kMoneyContracts = QStringLiteral("电子签约");
 
 enum class MoneyAct { Switch, NewSharePage, CommitPage, OpenAccount, RiskTest, RiskInfo, Exit };
 
-struct MoneyRow {
-    const char16_t* label;
-    const char16_t* section;   // nullptr: any section
-    MoneyAct act;
+struct MoneyAction {
+    MoneyAct act = MoneyAct::Switch;
     int slot = 0;
     int arg = kMoneyNone;
 };
 
-const MoneyRow kMoneyRows[] = {
-    {u"申购新股", nullptr, MoneyAct::Switch, kFundQueries, 8},
-    {u"委托查询", u"岫新通", MoneyAct::Switch, kFundQueries, 9},
-    {u"配号查询", nullptr, MoneyAct::Switch, kFundQueries, 10},
-    {u"中签查询", nullptr, MoneyAct::Switch, kFundQueries, 11},
-    {u"新股资讯", nullptr, MoneyAct::NewSharePage},
-    {u"待发新股", nullptr, MoneyAct::CommitPage},
-    {u"基金信息", nullptr, MoneyAct::Switch, kFundQueries, 0},
-    {u"基金认购", nullptr, MoneyAct::Switch, tradeslot::kFundSubscribe},
-    {u"基金申购", nullptr, MoneyAct::Switch, tradeslot::kFundPurchase},
-    {u"基金赎回", nullptr, MoneyAct::Switch, tradeslot::kFundRedeem},
-    {u"场内基金", nullptr, MoneyAct::Switch, tradeslot::kListedFundMenu},
-    {u"分红方式", nullptr, MoneyAct::Switch, tradeslot::kFundDividend},
-    {u"基金转换", nullptr, MoneyAct::Switch, tradeslot::kFundTransfer},
-    {u"基金撤单", nullptr, MoneyAct::Switch, kFundQueries, 3},
-    {u"委托查询", u"开放基金", MoneyAct::Switch, kFundQueries, 6},
-    {u"历史成交", u"开放基金", MoneyAct::Switch, kFundQueries, 7},
-    {u"份额明细", nullptr, MoneyAct::Switch, kFundQueries, 4},
-    {u"基金开户", nullptr, MoneyAct::OpenAccount},
-    {u"基金账户", nullptr, MoneyAct::Switch, kFundQueries, 5},
-    {u"基金风险承受能力测评", nullptr, MoneyAct::RiskTest},
-    {u"风险信息查询", nullptr, MoneyAct::RiskInfo},
-    {u"电子签名约定书", u"澄益汇", MoneyAct::Switch, kPriceRepurchaseList, 15},
-    {u"集合资产管理计划电子合同", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 17},
-    {u"澄益汇解约", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 18},
-    {u"资金保留额度设置", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 12},
-    {u"澄益汇合约修改", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 13},
-    {u"澄益汇预约取款", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 14},
-    {u"回购申报", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 0},
-    {u"提前终止", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 1},
-    {u"预约提前终止", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 2},
-    {u"不再续作", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 3},
-    {u"预约不再续作", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 4},
-    {u"委托查询", u"澄益盈", MoneyAct::Switch, kPriceRepurchaseList, 5},
-    {u"历史委托查询", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 6},
-    {u"历史成交查询", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 7},
-    {u"未到期合约查询", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 9},
-    {u"自动展期合约查询", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 10},
-    {u"预约提前终止查询", nullptr, MoneyAct::Switch, kPriceRepurchaseList, 11},
-    {u"标的证券查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 0},
-    {u"品种信息查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 1},
-    {u"待购回合约查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 2},
-    {u"购回合约查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 3},
-    {u"延期合约查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 4},
-    {u"场外结算合约查询", nullptr, MoneyAct::Switch, WTBackPurchaseController::kSlot, 5},
-    {u"退出委托", nullptr, MoneyAct::Exit},
+// The centre's rows; the first section's rows are the e-contracts of the
+// login, added at run time.
+const AccordionMenu::SectionRow<MoneyAction> kMoneyRows[] = {
+    {u"电子签约", nullptr},
+    {u"岫新通", u"申购新股", {MoneyAct::Switch, kFundQueries, 8}},
+    {u"岫新通", u"委托查询", {MoneyAct::Switch, kFundQueries, 9}},
+    {u"岫新通", u"配号查询", {MoneyAct::Switch, kFundQueries, 10}},
+    {u"岫新通", u"中签查询", {MoneyAct::Switch, kFundQueries, 11}},
+    {u"岫新通", u"新股资讯", {MoneyAct::NewSharePage}},
+    {u"岫新通", u"待发新股", {MoneyAct::CommitPage}},
+    {u"开放基金", u"基金信息", {MoneyAct::Switch, kFundQueries, 0}},
+    {u"开放基金", u"基金认购", {MoneyAct::Switch, tradeslot::kFundSubscribe}},
+    {u"开放基金", u"基金申购", {MoneyAct::Switch, tradeslot::kFundPurchase}},
+    {u"开放基金", u"基金赎回", {MoneyAct::Switch, tradeslot::kFundRedeem}},
+    {u"开放基金", u"场内基金", {MoneyAct::Switch, tradeslot::kListedFundMenu}},
+    {u"开放基金", u"分红方式", {MoneyAct::Switch, tradeslot::kFundDividend}},
+    {u"开放基金", u"基金转换", {MoneyAct::Switch, tradeslot::kFundTransfer}},
+    {u"开放基金", u"基金撤单", {MoneyAct::Switch, kFundQueries, 3}},
+    {u"开放基金", u"委托查询", {MoneyAct::Switch, kFundQueries, 6}},
+    {u"开放基金", u"历史成交", {MoneyAct::Switch, kFundQueries, 7}},
+    {u"开放基金", u"份额明细", {MoneyAct::Switch, kFundQueries, 4}},
+    {u"开放基金", u"基金开户", {MoneyAct::OpenAccount}},
+    {u"开放基金", u"基金账户", {MoneyAct::Switch, kFundQueries, 5}},
+    {u"开放基金", u"基金风险承受能力测评", {MoneyAct::RiskTest}},
+    {u"开放基金", u"风险信息查询", {MoneyAct::RiskInfo}},
+    {u"澄益汇", u"电子签名约定书", {MoneyAct::Switch, kPriceRepurchaseList, 15}},
+    {u"澄益汇", u"集合资产管理计划电子合同", {MoneyAct::Switch, kPriceRepurchaseList, 17}},
+    {u"澄益汇", u"澄益汇解约", {MoneyAct::Switch, kPriceRepurchaseList, 18}},
+    {u"澄益汇", u"资金保留额度设置", {MoneyAct::Switch, kPriceRepurchaseList, 12}},
+    {u"澄益汇", u"澄益汇合约修改", {MoneyAct::Switch, kPriceRepurchaseList, 13}},
+    {u"澄益汇", u"澄益汇预约取款", {MoneyAct::Switch, kPriceRepurchaseList, 14}},
+    {u"澄益盈", u"回购申报", {MoneyAct::Switch, kPriceRepurchaseList, 0}},
+    {u"澄益盈", u"提前终止", {MoneyAct::Switch, kPriceRepurchaseList, 1}},
+    {u"澄益盈", u"预约提前终止", {MoneyAct::Switch, kPriceRepurchaseList, 2}},
+    {u"澄益盈", u"不再续作", {MoneyAct::Switch, kPriceRepurchaseList, 3}},
+    {u"澄益盈", u"预约不再续作", {MoneyAct::Switch, kPriceRepurchaseList, 4}},
+    {u"澄益盈", u"委托查询", {MoneyAct::Switch, kPriceRepurchaseList, 5}},
+    {u"澄益盈", u"历史委托查询", {MoneyAct::Switch, kPriceRepurchaseList, 6}},
+    {u"澄益盈", u"历史成交查询", {MoneyAct::Switch, kPriceRepurchaseList, 7}},
+    {u"澄益盈", u"未到期合约查询", {MoneyAct::Switch, kPriceRepurchaseList, 9}},
+    {u"澄益盈", u"自动展期合约查询", {MoneyAct::Switch, kPriceRepurchaseList, 10}},
+    {u"澄益盈", u"预约提前终止查询", {MoneyAct::Switch, kPriceRepurchaseList, 11}},
+    {u"约定购回", u"标的证券查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 0}},
+    {u"约定购回", u"品种信息查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 1}},
+    {u"约定购回", u"待购回合约查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 2}},
+    {u"约定购回", u"购回合约查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 3}},
+    {u"约定购回", u"延期合约查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 4}},
+    {u"约定购回", u"场外结算合约查询", {MoneyAct::Switch, WTBackPurchaseController::kSlot, 5}},
+    {u"系统设置", u"退出委托", {MoneyAct::Exit}},
 };
 
 } // namespace
@@ -137,23 +138,7 @@ void MoneyCenterMenu::loadView()
 
 void MoneyCenterMenu::loadListData()
 {
-    setSections({
-        {u"电子签约", {}},
-        {u"岫新通", {u"申购新股", u"委托查询", u"配号查询", u"中签查询", u"新股资讯", u"待发新股"}},
-        {u"开放基金",
-         {u"基金信息", u"基金认购", u"基金申购", u"基金赎回", u"场内基金", u"分红方式", u"基金转换", u"基金撤单",
-          u"委托查询", u"历史成交", u"份额明细", u"基金开户", u"基金账户", u"基金风险承受能力测评",
-          u"风险信息查询"}},
-        {u"澄益汇",
-         {u"电子签名约定书", u"集合资产管理计划电子合同", u"澄益汇解约", u"资金保留额度设置", u"澄益汇合约修改",
-          u"澄益汇预约取款"}},
-        {u"澄益盈",
-         {u"回购申报", u"提前终止", u"预约提前终止", u"不再续作", u"预约不再续作", u"委托查询", u"历史委托查询",
-          u"历史成交查询", u"未到期合约查询", u"自动展期合约查询", u"预约提前终止查询"}},
-        {u"约定购回",
-         {u"标的证券查询", u"品种信息查询", u"待购回合约查询", u"购回合约查询", u"延期合约查询", u"场外结算合约查询"}},
-        {u"系统设置", {u"退出委托"}},
-    });
+    setSections(kMoneyRows);
     // The e-contracts as the rows of the first section.
     QStringList names;
     for (const QHash<QString, QString>& contract : m_contracts)
@@ -209,36 +194,33 @@ void MoneyCenterMenu::menuEnter(const QString& rowText, const QString& sectionNa
         enterContract(rowText);
         return;
     }
-    for (const MoneyRow& row : kMoneyRows) {
-        if (rowText != QStringView(row.label) || (row.section && sectionName != QStringView(row.section)))
-            continue;
-        switch (row.act) {
-        case MoneyAct::Switch:
-            WTViewControllerMgr::Instance()->switchCurView(row.slot,
-                                                           row.arg == kMoneyNone ? QVariant() : QVariant(row.arg));
-            break;
-        case MoneyAct::NewSharePage:
-        case MoneyAct::CommitPage:
-            openPage(rowText);
-            break;
-        case MoneyAct::OpenAccount:
-            m_newalert = new AlertView(QStringLiteral("风险提示协议"), FundMenu::agreementText(), this,
-                                       QStringLiteral("取消"), {QStringLiteral("同意")});
-            m_newalert->show();
-            break;
-        case MoneyAct::RiskTest:
-            m_jjcpalert = new AlertView(QStringLiteral("提示信息"), FundMenu::riskTestText(), this,
-                                        QStringLiteral("取消"), {QStringLiteral("同意")});
-            m_jjcpalert->show();
-            break;
-        case MoneyAct::RiskInfo:
-            TradeCatalogue::Instance()->request12282("2", QByteArray::number(replytype::kRiskWealthMenu));
-            break;
-        case MoneyAct::Exit:
-            startAlert();
-            break;
-        }
+    const MoneyAction* row = actionOf(kMoneyRows, rowText, sectionName);
+    if (!row)
         return;
+    switch (row->act) {
+    case MoneyAct::Switch:
+        WTViewControllerMgr::Instance()->switchCurView(row->slot, row->arg == kMoneyNone ? QVariant() : QVariant(row->arg));
+        break;
+    case MoneyAct::NewSharePage:
+    case MoneyAct::CommitPage:
+        openPage(rowText);
+        break;
+    case MoneyAct::OpenAccount:
+        m_newalert = new AlertView(QStringLiteral("风险提示协议"), FundMenu::agreementText(), this,
+                                   QStringLiteral("取消"), {QStringLiteral("同意")});
+        m_newalert->show();
+        break;
+    case MoneyAct::RiskTest:
+        m_jjcpalert = new AlertView(QStringLiteral("提示信息"), FundMenu::riskTestText(), this,
+                                    QStringLiteral("取消"), {QStringLiteral("同意")});
+        m_jjcpalert->show();
+        break;
+    case MoneyAct::RiskInfo:
+        TradeCatalogue::Instance()->request12282("2", QByteArray::number(replytype::kRiskWealthMenu));
+        break;
+    case MoneyAct::Exit:
+        startAlert();
+        break;
     }
 }
 

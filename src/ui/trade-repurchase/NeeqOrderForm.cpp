@@ -199,8 +199,9 @@ void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, c
 {
     if (maximumBusiness().isEmpty() || !hasAccount())
         return;
-    m_maximumAwaiting = TradeCatalogue::Instance()->request12124(maximumBusiness(), argument(market), argument(account),
-                                                                 argument(code), argument(price), "0", m_maximumType);
+    m_maximumAwaiting = TradeCatalogue::Instance()->request12124({.business = maximumBusiness(),
+        .accountType = argument(market), .shareholderAccount = argument(account), .code = argument(code),
+        .price = argument(price), .currency = "0"}, m_maximumType);
 }
 
 void NeeqOrderForm::requestMaximum(const QString& code)
@@ -261,10 +262,11 @@ bool NeeqOrderForm::sendOrder()
 {
     if (m_order.account.isEmpty())
         return false;
-    return TradeCatalogue::Instance()->request12526(
-        orderBusiness(), argument(m_order.market), argument(m_order.account), argument(m_order.code),
-        argument(m_order.price), argument(m_order.quantity), argument(seat()), argument(counterparty()),
-        argument(agreement()), "", "", m_orderType);
+    return TradeCatalogue::Instance()->request12526({.business = orderBusiness(),
+        .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
+        .code = argument(m_order.code), .price = argument(m_order.price), .quantity = argument(m_order.quantity),
+        .seat = argument(seat()), .counterpartyAccount = argument(counterparty()),
+        .agreementNumber = argument(agreement()), .tag2325 = "", .tag1024 = ""}, m_orderType);
 }
 
 void NeeqOrderForm::popWhenOnTop()

@@ -326,9 +326,10 @@ void PriceRepurchase::send()
     m_submission.place([&] {
         m_pending = true;
         // The end date (1023) is not asked of the customer: it goes empty.
-        const bool ok = TradeCatalogue::Instance()->request12192(
-            fit(m_str1021), fit(account), fit(m_code->text()), fit(m_rate->text()),
-            fit(m_amount->textField()->text()), m_renew->isSelected() ? "1" : "0", fit(m_early->text()), "");
+        const bool ok = TradeCatalogue::Instance()->request12192({.accountType = fit(m_str1021),
+            .shareholderAccount = fit(account), .code = fit(m_code->text()), .tag1683 = fit(m_rate->text()),
+            .quantity = fit(m_amount->textField()->text()), .autoRenew = m_renew->isSelected() ? "1" : "0",
+            .tag1684 = fit(m_early->text()), .endDate = ""});
         return ok;
     });
     if (!m_submission.isPending())

@@ -32,7 +32,8 @@ const QList<StockListKind>& neeqListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](NCat& c, const NReq& r) {
-                return c.request12598(QByteArray::number(r.start), QByteArray::number(r.num), "0", "", "", "");
+                return c.request12598({.start = QByteArray::number(r.start), .count = QByteArray::number(r.num),
+                    .cancellableOnly = "0", .code = "", .business = "", .contract = ""});
             },
             .rows = [](const NCat& c) { return stockListRows(c.NSMU12598); },
             .total = [](const NCat& c) { return c.COUNT12598; },

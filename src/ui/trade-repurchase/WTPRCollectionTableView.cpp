@@ -114,7 +114,8 @@ const QList<StockListKind>& prListTable()
          QNV_PR_ROWS(LIST12210), QNV_PR_TOTAL(COUNT12211)},
         {21, 12455, QString(), A::Operation, QStringLiteral("详细信息"),
          [](PRCat& c, const PRReq& r) {
-             return c.request12454(prNumber(r.start), prNumber(r.num), prText(r.begin), prText(r.end), "", "");
+             return c.request12454({.start = prNumber(r.start), .count = prNumber(r.num), .startDate = prText(r.begin),
+                 .endDate = prText(r.end), .cancellableOnly = "", .fundCode = ""});
          },
          QNV_PR_ROWS(LIST12454), QNV_PR_TOTAL(COUNT12455)},
         {22, 12301, QString(), A::Operation, QStringLiteral("详细信息"), r12300, QNV_PR_ROWS(LIST12300),
@@ -603,13 +604,14 @@ void WTPRCollectionTableView::sendContractRequest(Kind kind)
     switch (kind) {
     case Kind::Early:
         m_pendingAction = 12200;
-        catalogue->request12200(v("1038"), v("1221"), v("1036"), v("1019"), v("1684"), v("1042"), v("1046"),
-                                v("1050"), v("1040"));
+        catalogue->request12200({.orderTime = v("1038"), .debtContract = v("1221"), .code = v("1036"),
+            .shareholderAccount = v("1019"), .tag1684 = v("1684"), .contract = v("1042"), .tag1046 = v("1046"),
+            .tag1050 = v("1050"), .quantity = v("1040")});
         break;
     case Kind::EarlyReserve:
         m_pendingAction = 12204;
-        catalogue->request12204(v("1038"), v("1221"), v("1039"), v("1059"), prText(orderDate),
-                                prText(field("1800"), 127));
+        catalogue->request12204({.orderTime = v("1038"), .debtContract = v("1221"), .tag1039 = v("1039"),
+            .seat = v("1059"), .appointmentDate = prText(orderDate), .serial = prText(field("1800"), 127)});
         break;
     case Kind::StopRenewal:
         m_pendingAction = 12196;

@@ -512,7 +512,8 @@ void WTPriceRepurchaseController::submit()
         m_pendingForm = 12304;
         const QByteArray state = QByteArray::number(m_tx4 ? std::max(0, m_tx4->selectedRow()) : 0);
         // The builder takes the serial and the code before the date and the (empty) amount.
-        return catalogue->request12304(contract, state, serial, code, date, "");
+        return catalogue->request12304({.contract = contract, .state = state, .endDate = date,
+            .reservedAmount = "", .serial = serial, .fundCode = code});
     });
     if (!m_submission.isPending())
         m_pendingForm = 0;

@@ -92,8 +92,8 @@ void ConfirmEntrustController::viewDidDisappear(bool animated)
 
 bool ConfirmEntrustController::sendOrder()
 {
-    return TradeCatalogue::Instance()->request12072(
-        QByteArray::number(m_direction + 63), argument(m_order.market), argument(m_order.account),
-        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), argument(m_tx8->text()),
-        argument(m_tx9->text()), "1");
+    return TradeCatalogue::Instance()->request12072({.business = QByteArray::number(m_direction + 63),
+        .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
+        .code = argument(m_order.code), .price = argument(m_order.price), .quantity = argument(m_order.quantity),
+        .seat = argument(m_tx8->text()), .agreementNumber = argument(m_tx9->text()), .type = "1"});
 }

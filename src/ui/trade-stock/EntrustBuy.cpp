@@ -315,8 +315,9 @@ bool EntrustBuy::sendNJ(bool resend)
 {
     // The order as confirmed, also when it goes again: a resend confirms
     // the server's message (1396=0, 1515=1).
-    return TradeCatalogue::Instance()->requestNJ11116(
-        QByteArray::number(m_direction), argument(m_order.market), argument(m_order.account),
-        argument(m_order.exchange), argument(m_order.code), argument(m_order.price), "1", argument(m_order.quantity),
-        resend ? "0" : "1", resend ? "1" : "0", 0);
+    return TradeCatalogue::Instance()->requestNJ11116({.business = QByteArray::number(m_direction),
+        .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
+        .exchange = argument(m_order.exchange), .code = argument(m_order.code), .price = argument(m_order.price),
+        .tag1029 = "1", .quantity = argument(m_order.quantity), .tag1396 = resend ? "0" : "1",
+        .tag1515 = resend ? "1" : "0"}, 0);
 }

@@ -96,8 +96,8 @@ void IntentionEntrustBuy::viewDidDisappear(bool animated)
 bool IntentionEntrustBuy::sendOrder()
 {
     // Seat and agreement belong to deal confirmations: always empty here.
-    return TradeCatalogue::Instance()->request12072(
-        QByteArray::number(g_intentionListType + 63), argument(m_order.market), argument(m_order.account),
-        argument(m_order.code), argument(m_order.price), argument(m_order.quantity), "", "",
-        QByteArray::number(kOrderType));
+    return TradeCatalogue::Instance()->request12072({.business = QByteArray::number(g_intentionListType + 63),
+        .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
+        .code = argument(m_order.code), .price = argument(m_order.price), .quantity = argument(m_order.quantity),
+        .seat = "", .agreementNumber = "", .type = QByteArray::number(kOrderType)});
 }

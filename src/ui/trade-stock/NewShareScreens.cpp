@@ -167,19 +167,20 @@ void PurchaseNewStock::onQuote()
     else
         m_tx2->setcurValue(price.toFloat());
 
-    TradeCatalogue::Instance()->request12124("43", tradekit::fitGB18030Bytes(market, 19),
-                                             tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
-                                             tradekit::fitGB18030Bytes(m_tx1->text(), 19),
-                                             tradekit::fitGB18030Bytes(price, 19), "0", kQuotaType);
+    TradeCatalogue::Instance()->request12124({.business = "43", .accountType = tradekit::fitGB18030Bytes(market, 19),
+        .shareholderAccount = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+        .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19), .price = tradekit::fitGB18030Bytes(price, 19),
+        .currency = "0"}, kQuotaType);
 }
 
 void PurchaseNewStock::requestAvailaleAmount()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    TradeCatalogue::Instance()->request12124(
-        "43", tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
-        tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19), tradekit::fitGB18030Bytes(m_tx1->text(), 19),
-        tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19), "0", kQuotaType);
+    TradeCatalogue::Instance()->request12124({.business = "43",
+        .accountType = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
+        .shareholderAccount = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+        .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19),
+        .price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19), .currency = "0"}, kQuotaType);
 }
 
 void PurchaseNewStock::priceTextField(PriceTextField& field, int updown)

@@ -107,9 +107,10 @@ const StockRowCancel kStockCancel11114 = {
         // The market goes out as 1003: the row's 1021 when it has one.
         const QByteArray market =
             WTRow::indexOfTag(row, u"1021") >= 0 ? stockListRowValue(row, u"1021") : stockListRowValue(row, u"1003");
-        return c.request11114("1", stockListRowValue(row, u"1036"), stockListRowValue(row, u"1037"),
-                              stockListRowValue(row, u"1026"), stockListRowValue(row, u"1042"),
-                              stockListRowValue(row, u"1019"), market, stockListRowValue(row, u"1800"));
+        return c.request11114({.tag1212 = "1", .code = stockListRowValue(row, u"1036"),
+            .name = stockListRowValue(row, u"1037"), .business = stockListRowValue(row, u"1026"),
+            .contract = stockListRowValue(row, u"1042"), .shareholderAccount = stockListRowValue(row, u"1019"),
+            .exchange = market, .serial = stockListRowValue(row, u"1800")});
     },
     [](const Cat& c) { return c.WTCD1208; }};
 
@@ -215,12 +216,15 @@ const QList<StockListKind>& stockListTable()
          QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087), &kStockCancel12084},
         stockListOption({17, 12573, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
-             return c.request12572(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "0", "", "1");
+             return c.request12572({.start = stockListNumber(r.start), .count = stockListNumber(r.num),
+                 .optionContract = "", .underlying = "", .business = "", .cancellableOnly = "0", .contract = "",
+                 .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(GGQQDRWT12572), QNV_STOCK_TOTAL(COUNT12572)}),
         stockListOption({18, 12577, QStringLiteral("当日成交查询"), StockRowAction::Detail, QStringLiteral("当日成交查询"),
          [](Cat& c, const Req& r) {
-             return c.request12576(stockListNumber(r.start), stockListNumber(r.num), "", "", "", "", "1");
+             return c.request12576({.start = stockListNumber(r.start), .count = stockListNumber(r.num),
+                 .optionContract = "", .underlying = "", .business = "", .contract = "", .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(GGQQDRCJ12576), QNV_STOCK_TOTAL(COUNT12576)}),
         stockListOption({19, 12581, QStringLiteral("持仓查询"), StockRowAction::Operation, QString(),
@@ -231,23 +235,25 @@ const QList<StockListKind>& stockListTable()
          QNV_STOCK_ROWS(CGMX12580), QNV_STOCK_TOTAL(COUNT12580), nullptr, QNV_STOCK_ROWS(CGMX12580Reconfig), 8}),
         stockListOption({20, 12575, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12574("", "", "", "", stockListNumber(r.start), stockListNumber(r.num), "1");
+             return c.request12574({.optionContract = "", .underlying = "", .business = "", .contract = "",
+                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(GGQQJYCD12574), QNV_STOCK_TOTAL(COUNT12574), &kStockCancel12564,
          QNV_STOCK_ROWS(GGQQJYCD12574Reconfig), 8}),
         stockListOption({21, 12587, QStringLiteral("可锁定证券"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12586(stockListFirst(c.engine().GDYD1021), stockListFirst(c.engine().GDYD1019),
-                                   stockListCollateral(c, true), stockListCollateral(c, false), "",
-                                   stockListDefault("GGQQString1026"), stockListNumber(r.start),
-                                   stockListNumber(r.num), "1");
+             return c.request12586({.accountType = stockListFirst(c.engine().GDYD1021),
+                 .shareholderAccount = stockListFirst(c.engine().GDYD1019), .tag1755 = stockListCollateral(c, true),
+                 .tag2321 = stockListCollateral(c, false), .underlying = "",
+                 .business = stockListDefault("GGQQString1026"), .start = stockListNumber(r.start),
+                 .count = stockListNumber(r.num), .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(NSMU12586), QNV_STOCK_TOTAL(COUNT12586), nullptr, QNV_STOCK_ROWS(NSMU12586Reconfig), 6}),
         stockListOption({22, 12569, QStringLiteral("合约列表"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12568("", stockListDefault("GGQQString12568_2287"),
-                                   stockListDefaultNumber("GGQQString12568_2288"), "1", stockListNumber(r.start),
-                                   stockListNumber(r.num));
+             return c.request12568({.optionContract = "", .underlying = stockListDefault("GGQQString12568_2287"),
+                 .callOrPut = stockListDefaultNumber("GGQQString12568_2288"), .tradingSystem = "1",
+                 .start = stockListNumber(r.start), .count = stockListNumber(r.num)});
          },
          QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8}),
         {24, 12423, QStringLiteral("授信额度变更查询"), StockRowAction::None, QString(), nullptr,
@@ -273,14 +279,16 @@ const QList<StockListKind>& stockDateListTable()
          QNV_STOCK_ROWS(LSWT11136), QNV_STOCK_TOTAL(LSWTCOUNT)},
         {1, 11143, QStringLiteral("历史成交"), StockRowAction::Detail, QStringLiteral("历史成交"),
          [](Cat& c, const Req& r) {
-             return c.request11142(stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
-                                   stockListNumber(r.num), "", "", "");
+             return c.request11142({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
+                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tag1217 = "", .code = "",
+                 .business = ""});
          },
          QNV_STOCK_ROWS(LSCJ11142), QNV_STOCK_TOTAL(LSCJCOUNT)},
         {3, 11125, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
          [](Cat& c, const Req& r) {
-             return c.request11124(stockListText(r.bankid), stockListText(r.begin), stockListText(r.end),
-                                   stockListNumber(r.start), stockListNumber(r.num), stockListText(r.moneyid));
+             return c.request11124({.bank = stockListText(r.bankid), .startDate = stockListText(r.begin),
+                 .endDate = stockListText(r.end), .start = stockListNumber(r.start), .count = stockListNumber(r.num),
+                 .currency = stockListText(r.moneyid)});
          },
          QNV_STOCK_ROWS(ZZCX11124), QNV_STOCK_TOTAL(ZZCXCOUNT)},
         {4, 12097, QStringLiteral("历史调拨流水"), StockRowAction::Detail, QStringLiteral("历史调拨流水"),
@@ -310,14 +318,16 @@ const QList<StockListKind>& stockDateListTable()
          QNV_STOCK_ROWS(NSMU12438), QNV_STOCK_TOTAL(COUNT12438)},
         stockListOption({9, 12589, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
          [](Cat& c, const Req& r) {
-             return c.request12588(stockListText(r.begin), stockListText(r.end), "", "", "", "",
-                                   stockListNumber(r.start), stockListNumber(r.num), "1");
+             return c.request12588({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
+                 .optionContract = "", .underlying = "", .business = "", .contract = "",
+                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(GGQQLSWT12588), QNV_STOCK_TOTAL(COUNT12588)}),
         stockListOption({10, 12591, QStringLiteral("历史成交查询"), StockRowAction::Detail, QStringLiteral("历史成交查询"),
          [](Cat& c, const Req& r) {
-             return c.request12590(stockListText(r.begin), stockListText(r.end), "", "", "", "",
-                                   stockListNumber(r.start), stockListNumber(r.num), "1");
+             return c.request12590({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
+                 .optionContract = "", .underlying = "", .business = "", .contract = "",
+                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
          },
          QNV_STOCK_ROWS(GGQQLSCJ12590), QNV_STOCK_TOTAL(COUNT12590)}),
     };
@@ -355,8 +365,9 @@ const StockListKind* stockDateListKind(int showType)
     static const StockListKind optionTransfers = {
         3, 12635, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
         [](Cat& c, const Req& r) {
-            return c.request12634(stockListText(r.bankid), stockListText(r.begin), stockListText(r.end),
-                                  stockListNumber(r.start), stockListNumber(r.num), stockListText(r.moneyid), "1");
+            return c.request12634({.bank = stockListText(r.bankid), .startDate = stockListText(r.begin),
+                .endDate = stockListText(r.end), .start = stockListNumber(r.start), .count = stockListNumber(r.num),
+                .currency = stockListText(r.moneyid), .tradingSystem = "1"});
         },
         QNV_STOCK_ROWS(ZZCX12634), QNV_STOCK_TOTAL(ZZCX12635COUNT), nullptr, nullptr, 0, 0, QStringLiteral("返回"),
         11125};

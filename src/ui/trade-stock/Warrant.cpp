@@ -142,17 +142,19 @@ void Warrant::onQuote()
     m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
     m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
     m_tx0->setCurrentRow(m_selectrow);
-    TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
-                                             warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()),
-                                             warrantBytes(price), "0", "0", kMaxType);
+    TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{
+        .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+        .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
+        .price = warrantBytes(price), .availableFunds = "0", .tag1247 = "0"}, kMaxType);
 }
 
 void Warrant::getMaxQuantity()
 {
     const QString price = m_tx2->text().isEmpty() ? tradekit::quoteText(1181) : m_tx2->text();
-    TradeCatalogue::Instance()->request11110(warrantBytes(marketForRequest()), warrantBytes(m_tx0->textField()->text()),
-                                             warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()),
-                                             warrantBytes(price), "0", "0", kMaxType);
+    TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{
+        .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+        .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
+        .price = warrantBytes(price), .availableFunds = "0", .tag1247 = "0"}, kMaxType);
 }
 
 void Warrant::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
@@ -184,10 +186,11 @@ void Warrant::iconAction()
 
 bool Warrant::sendOrder()
 {
-    const bool sent = TradeCatalogue::Instance()->request12020(
-        warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)), warrantBytes(m_tx0->textField()->text()),
-        warrantBytes(tradekit::quoteText(1003)), warrantBytes(m_tx1->text()), warrantBytes(m_tx2->text()),
-        warrantBytes(m_tx3->text()));
+    const bool sent = TradeCatalogue::Instance()->request12020({
+        .accountType = warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
+        .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+        .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
+        .price = warrantBytes(m_tx2->text()), .quantity = warrantBytes(m_tx3->text())});
     setClear();
     return sent;
 }

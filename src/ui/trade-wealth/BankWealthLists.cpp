@@ -99,8 +99,8 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12626(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num), "1", "",
-                                      "");
+                return c.request12626({.startDate = bwDate(r.begin), .endDate = bwDate(r.end),
+                    .start = bwNumber(r.start), .count = bwNumber(r.num), .tag1217 = "1", .code = "", .business = ""});
             },
             .rows = QNV_BANK_WEALTH_ROWS(LSCJ12626),
             .total = [](const BwCat& c) { return c.COUNT12626; },
@@ -126,7 +126,8 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Operation,
             .detailTitle = {},
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12604("", bwNumber(r.start), bwNumber(r.num), "1", "", "2", 2);
+                return c.request12604({.productCode = "", .start = bwNumber(r.start), .count = bwNumber(r.num),
+                    .tag1217 = "1", .code = "", .business = "2"}, 2);
             },
             .rows = QNV_BANK_WEALTH_ROWS(DRC12604),
             .total = [](const BwCat& c) { return c.COUNT12604; },

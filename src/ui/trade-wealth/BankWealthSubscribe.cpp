@@ -171,7 +171,8 @@ void DJRProductSubscribeViewController::codeChanged()
 
 void DJRProductSubscribeViewController::requestProduct(const QString& code)
 {
-    TradeCatalogue::Instance()->request12604(subscribeArg(code), "0", "1", "1", "", "2", kOneProduct);
+    TradeCatalogue::Instance()->request12604({.productCode = subscribeArg(code), .start = "0", .count = "1",
+        .tag1217 = "1", .code = "", .business = "2"}, kOneProduct);
 }
 
 void DJRProductSubscribeViewController::onClicked(View* sender, const QVariant& userdata)
@@ -252,9 +253,9 @@ void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, i
 {
     if (&alert == m_confirm.data()) {
         if (index == 1 && m_submission.place([this] {
-                return TradeCatalogue::Instance()->request12606("2", subscribeArg(m_productCode->text()),
-                                                                subscribeArg(m_companyCode),
-                                                                subscribeArg(m_amountMoney->text()), "1", "1");
+                return TradeCatalogue::Instance()->request12606({.business = "2",
+                    .productCode = subscribeArg(m_productCode->text()), .productCompany = subscribeArg(m_companyCode),
+                    .quantity = subscribeArg(m_amountMoney->text()), .tag1945 = "1", .tag1396 = "1"});
             }))
             clearFields(true);
         return;

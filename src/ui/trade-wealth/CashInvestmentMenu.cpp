@@ -14,13 +14,19 @@ namespace {
 using namespace tradeslot;
 
 // A label, the screen it opens and the list type it hands over (-1: none).
+// What a row does: open its screen, or (基金账户开户) ask for the fund
+// account agreement first.
+enum class CashMenuAct { Open, FundAccount };
+
 struct CashMenuRoute {
     const char16_t* label;
-    int slot;
+    int slot = 0;
     int listType = -1;
+    CashMenuAct act = CashMenuAct::Open;
 };
 
 constexpr CashMenuRoute kCashMenuRoutes[] = {
+    {u"基金账户开户", 0, -1, CashMenuAct::FundAccount},
     {u"澈泉通额度设置", kCashOpening},
     {u"设置保留额度", kCashOpening},
     {u"保留额度设置", kCashOpening},
@@ -131,14 +137,12 @@ QStringList CashInvestmentMenu::rowsOf(Variant variant)
 
 void CashInvestmentMenu::menuEnter(const QString& label)
 {
-    if (label == QStringLiteral("基金账户开户")) {
-        startAlert();
-        return;
-    }
     for (const CashMenuRoute& route : kCashMenuRoutes) {
         if (label != QStringView(route.label))
             continue;
-        if (route.listType < 0)
+        if (route.act == CashMenuAct::FundAccount)
+            startAlert();
+        else if (route.listType < 0)
             WTViewControllerMgr::Instance()->switchCurView(route.slot);
         else
             WTViewControllerMgr::Instance()->switchCurView(route.slot, route.listType);

@@ -592,9 +592,9 @@ void CqtStatusMainten::clickedButtonAtIndex(AlertView& alert, int index)
     const int row = m_code->selectedRow();
     const QByteArray status = m_status->textField()->text() == kCashNormal ? "0" : "1";
     // The change carries no date (1023) and the amount 0 (1737).
-    TradeCatalogue::Instance()->request12304(cashArg(recordValue(row, u"1042")), status,
-                                             cashArg(recordValue(row, u"1800"), 99),
-                                             cashArg(recordValue(row, u"1090")), "", "0");
+    TradeCatalogue::Instance()->request12304({.contract = cashArg(recordValue(row, u"1042")), .state = status,
+        .endDate = "", .reservedAmount = "0", .serial = cashArg(recordValue(row, u"1800"), 99),
+        .fundCode = cashArg(recordValue(row, u"1090"))});
 }
 
 void CqtStatusMainten::responseC(int number, const QVariant& userobj)

@@ -246,11 +246,12 @@ void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
             return;
         const QHash<QString, QString> row = m_dataArray.value(m_currentrow);
         if (m_submission.place([&] {
-                return TradeCatalogue::Instance()->request12312(
-                    tradekit::fitGB18030Bytes(m_amount->text(), 19),
-                    tradekit::fitGB18030Bytes(m_date->textField()->text(), 19),
-                    tradekit::fitGB18030Bytes(row.value(QStringLiteral("1800")), 99),
-                    tradekit::fitGB18030Bytes(m_product->textField()->text(), 19), "0", "", kRequestType);
+                return TradeCatalogue::Instance()->request12312({
+                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
+                    .appointmentDate = tradekit::fitGB18030Bytes(m_date->textField()->text(), 19),
+                    .serial = tradekit::fitGB18030Bytes(row.value(QStringLiteral("1800")), 99),
+                    .fundCode = tradekit::fitGB18030Bytes(m_product->textField()->text(), 19), .business = "0",
+                    .bank = ""}, kRequestType);
             }))
             m_amount->setText(QString());
         return;
@@ -377,11 +378,12 @@ void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
         if (index != 1)
             return;
         if (m_submission.place([this] {
-                return TradeCatalogue::Instance()->request12312(
-                    tradekit::fitGB18030Bytes(m_amount->text(), 19), tradekit::fitGB18030Bytes(m_dateField->text(), 19),
-                    tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1800")), 99),
-                    tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1090")), 19), "1", "",
-                    kRequestType);
+                return TradeCatalogue::Instance()->request12312({
+                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
+                    .appointmentDate = tradekit::fitGB18030Bytes(m_dateField->text(), 19),
+                    .serial = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1800")), 99),
+                    .fundCode = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1090")), 19),
+                    .business = "1", .bank = ""}, kRequestType);
             })) {
             m_dateField->setText(QString());
             m_amount->setText(QString());

@@ -593,10 +593,12 @@ QString HKCompanyDeclarationViewController::confirmationText() const
 bool HKCompanyDeclarationViewController::sendDeclaration()
 {
     const int kind = std::clamp(m_declarationSelectrow, 0, int(std::size(kHKDeclarationKinds)) - 1);
-    return TradeCatalogue::Instance()->request12772(
-        "17", declarationValue(orderAccount()), declarationValue(m_tfStockCode->text()),
-        declarationValue(m_actionCode->text()), declarationValue(m_businessType->textField()->text().left(3)),
-        kHKDeclarationKinds[kind].code, declarationValue(m_declarationAccount->text()), "", "3");
+    return TradeCatalogue::Instance()->request12772({.accountType = "17",
+        .shareholderAccount = declarationValue(orderAccount()), .code = declarationValue(m_tfStockCode->text()),
+        .actionCode = declarationValue(m_actionCode->text()),
+        .actionBusiness = declarationValue(m_businessType->textField()->text().left(3)),
+        .declarationType = kHKDeclarationKinds[kind].code,
+        .declarationQuantity = declarationValue(m_declarationAccount->text()), .serial = "", .tradingSystem = "3"});
 }
 
 const QList<ListNormal>& HKCompanyDeclarationViewController::declarationRows() const
@@ -691,11 +693,11 @@ QString HKVoteDeclarationViewController::confirmationText() const
 
 bool HKVoteDeclarationViewController::sendDeclaration()
 {
-    return TradeCatalogue::Instance()->request12674(
-        "17", declarationValue(orderAccount()), declarationValue(m_tfStockCode->text()),
-        declarationValue(m_annouuncementID->text()), declarationValue(m_motionID->text()),
-        declarationValue(m_agreeAmount->text()), declarationValue(m_opposeAmount->text()),
-        declarationValue(m_giveUpAmount->text()), "", "3");
+    return TradeCatalogue::Instance()->request12674({.accountType = "17",
+        .shareholderAccount = declarationValue(orderAccount()), .code = declarationValue(m_tfStockCode->text()),
+        .announcement = declarationValue(m_annouuncementID->text()), .motion = declarationValue(m_motionID->text()),
+        .votesFor = declarationValue(m_agreeAmount->text()), .votesAgainst = declarationValue(m_opposeAmount->text()),
+        .abstentions = declarationValue(m_giveUpAmount->text()), .serial = "", .tradingSystem = "3"});
 }
 
 const QList<ListNormal>& HKVoteDeclarationViewController::declarationRows() const

@@ -431,9 +431,9 @@ void HKEntrustBuyAndSell::requestAvailaleAmount()
 {
     if (m_tfStockCode->text().size() != kCodeLength)
         return;
-    TradeCatalogue::Instance()->request12124(isSell() ? "55" : "54", kHKMarket.toLatin1(), hkArgument(orderAccount()),
-                                             hkArgument(m_tfStockCode->text()),
-                                             hkArgument(m_tfPrice->textField()->text()), "0", kMaximumType);
+    TradeCatalogue::Instance()->request12124({.business = isSell() ? "55" : "54", .accountType = kHKMarket.toLatin1(),
+        .shareholderAccount = hkArgument(orderAccount()), .code = hkArgument(m_tfStockCode->text()),
+        .price = hkArgument(m_tfPrice->textField()->text()), .currency = "0"}, kMaximumType);
 }
 
 void HKEntrustBuyAndSell::priceChanged()
@@ -527,10 +527,11 @@ void HKEntrustBuyAndSell::iconAction()
 bool HKEntrustBuyAndSell::sendOrder(const QString& code, const QString& price, const QString& quantity)
 {
     const bool sell = isSell();
-    return TradeCatalogue::Instance()->request12650(
-        sell ? "1" : "0", kHKMarket.toLatin1(), hkArgument(orderAccount()), hkArgument(code), hkArgument(price),
-        hkArgument(quantity), orderTypeCode(m_typeDownList->textField()->text()).toLatin1(), "1",
-        QByteArray::number(m_riskNumber), "0", kHKSystem.toLatin1(), sell ? 1 : 0);
+    return TradeCatalogue::Instance()->request12650({.business = sell ? "1" : "0", .accountType = kHKMarket.toLatin1(),
+        .shareholderAccount = hkArgument(orderAccount()), .code = hkArgument(code), .price = hkArgument(price),
+        .quantity = hkArgument(quantity), .orderType = orderTypeCode(m_typeDownList->textField()->text()).toLatin1(),
+        .tag6015 = "1", .tag1396 = QByteArray::number(m_riskNumber), .marginSession = "0",
+        .tradingSystem = kHKSystem.toLatin1()}, sell ? 1 : 0);
 }
 
 void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)

@@ -74,12 +74,15 @@ StockListKind hkDetailKind(int type, int reply, const QString& title,
     }
 #define QNV_HK_RESULTS(fn)                                                                                   \
     [](HKCat& c, const HKReq& r) {                                                                           \
-        return c.fn("17", hkShareholderAccount().toUtf8(), "", "", "", hkNumber(r.start), hkNumber(r.num), "3"); \
+        return c.fn({.accountType = "17", .shareholderAccount = hkShareholderAccount().toUtf8(), .code = "",  \
+                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .tradingSystem = "3"});                                                                    \
     }
 #define QNV_HK_INFORMATION(fn)                                                                               \
     [](HKCat& c, const HKReq& r) {                                                                           \
-        return c.fn("", "", tradekit::fitGB18030Bytes(r.code, 19), "", "", hkNumber(r.start), hkNumber(r.num), \
-                    "3");                                                                                    \
+        return c.fn({.accountType = "", .shareholderAccount = "", .code = tradekit::fitGB18030Bytes(r.code, 19), \
+                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .tradingSystem = "3"});                                                                    \
     }
 
 const QList<StockListKind>& hkListTable()
@@ -113,8 +116,9 @@ const QList<StockListKind>& hkListTable()
         t.append(hkDetailKind(
             12, 12819, QStringLiteral("公司行为信息"),
             [](HKCat& c, const HKReq& r) {
-                return c.request12818("", "", tradekit::fitGB18030Bytes(r.code, 19), "", "", "", hkNumber(r.start),
-                                      hkNumber(r.num), "3");
+                return c.request12818({.accountType = "", .shareholderAccount = "",
+                    .code = tradekit::fitGB18030Bytes(r.code, 19), .startDate = "", .endDate = "", .actionBusiness = "",
+                    .start = hkNumber(r.start), .count = hkNumber(r.num), .tradingSystem = "3"});
             },
             QNV_HK_ROWS(NSMU12818), QNV_HK_TOTAL(COUNT12818), StockRowAction::Operation));
         t.append(hkDetailKind(

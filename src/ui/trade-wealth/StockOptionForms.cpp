@@ -281,9 +281,10 @@ void StockOptionExerciseController::iconAction()
 bool StockOptionExerciseController::sendOrder()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    return TradeCatalogue::Instance()->request12562(
-        plainFormFirst(engine->GDYD1019), plainFormFirst(engine->GDYD1021), stockoption::argument(m_codeField->text()),
-        stockoption::argument(m_tfStockPrice->text()), stockoption::argument(m_tfNumber->textField()->text()), "1");
+    return TradeCatalogue::Instance()->request12562({.shareholderAccount = plainFormFirst(engine->GDYD1019),
+        .accountType = plainFormFirst(engine->GDYD1021), .optionContract = stockoption::argument(m_codeField->text()),
+        .price = stockoption::argument(m_tfStockPrice->text()),
+        .quantity = stockoption::argument(m_tfNumber->textField()->text()), .tradingSystem = "1"});
 }
 
 void StockOptionExerciseController::responseC(int number, const QVariant& userobj)
@@ -297,10 +298,11 @@ void StockOptionExerciseController::responseC(int number, const QVariant& userob
             return;
         m_nameLabel->setText(stockoption::quoteField(1037));
         m_tfStockPrice->setText(stockoption::quoteField(2294));
-        catalogue->request12570("7", plainFormFirst(engine->GDYD1021), plainFormFirst(engine->GDYD1019),
-                                stockoption::argument(m_codeField->text()),
-                                stockoption::argument(m_tfStockPrice->text()), "", "", "", "", "1",
-                                replytype::kOptionMaxExercise);
+        catalogue->request12570({.business = "7", .accountType = plainFormFirst(engine->GDYD1021),
+            .shareholderAccount = plainFormFirst(engine->GDYD1019),
+            .optionContract = stockoption::argument(m_codeField->text()),
+            .price = stockoption::argument(m_tfStockPrice->text()), .orderTypeNumber = "", .underlying = "",
+            .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxExercise);
         return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxExercise)
@@ -412,10 +414,11 @@ void StockOptionLockDetailController::iconAction()
 bool StockOptionLockDetailController::sendOrder()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    return TradeCatalogue::Instance()->request12582(
-        m_viewType == 1 ? "2" : "1", plainFormFirst(engine->GDYD1021), plainFormFirst(engine->GDYD1019),
-        stockoption::argument(m_codeField->text()), stockoption::argument(m_tfNumber->textField()->text()),
-        stockListLinkedAccount(true), stockListLinkedAccount(false));
+    return TradeCatalogue::Instance()->request12582({.business = m_viewType == 1 ? "2" : "1",
+        .accountType = plainFormFirst(engine->GDYD1021), .shareholderAccount = plainFormFirst(engine->GDYD1019),
+        .underlying = stockoption::argument(m_codeField->text()),
+        .quantity = stockoption::argument(m_tfNumber->textField()->text()), .tag1755 = stockListLinkedAccount(true),
+        .tag2321 = stockListLinkedAccount(false)});
 }
 
 void StockOptionLockDetailController::responseC(int number, const QVariant& userobj)
@@ -428,10 +431,11 @@ void StockOptionLockDetailController::responseC(int number, const QVariant& user
         if (catalogue->SearchHQType != replytype::kQuoteSecuritiesLock || !isviewupdate())
             return;
         m_nameLabel->setText(tradekit::quoteText(1037));
-        catalogue->request12570(m_viewType == 1 ? "9" : "8", plainFormFirst(engine->GDYD1021),
-                                plainFormFirst(engine->GDYD1019), "", "", "", stockoption::argument(m_codeField->text()),
-                                stockListLinkedAccount(true), stockListLinkedAccount(false), "1",
-                                replytype::kOptionMaxLock);
+        catalogue->request12570({.business = m_viewType == 1 ? "9" : "8",
+            .accountType = plainFormFirst(engine->GDYD1021), .shareholderAccount = plainFormFirst(engine->GDYD1019),
+            .optionContract = "", .price = "", .orderTypeNumber = "",
+            .underlying = stockoption::argument(m_codeField->text()), .tag1755 = stockListLinkedAccount(true),
+            .tag2321 = stockListLinkedAccount(false), .tradingSystem = "1"}, replytype::kOptionMaxLock);
         return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxLock)

@@ -398,12 +398,13 @@ void StockOptionPositionViewController::requestNum12570()
     const int row = m_tradeTypeDownList->getSelectedRow();
     // The price field of a market row before any quote holds the word, not a price.
     const QString price = m_tfPrice->textField()->text();
-    TradeCatalogue::Instance()->request12570(
-        kind ? kind->direction : "", stockoption::argument(engine->GDYD1021.value(0)),
-        stockoption::argument(engine->GDYD1019.value(0)), stockoption::argument(m_tfContractCode->text()),
-        price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
-        row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "", "", "", "", "1",
-        replytype::kOptionMaxOrder);
+    TradeCatalogue::Instance()->request12570({.business = kind ? kind->direction : "",
+        .accountType = stockoption::argument(engine->GDYD1021.value(0)),
+        .shareholderAccount = stockoption::argument(engine->GDYD1019.value(0)),
+        .optionContract = stockoption::argument(m_tfContractCode->text()),
+        .price = price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
+        .orderTypeNumber = row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "",
+        .underlying = "", .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxOrder);
 }
 
 void StockOptionPositionViewController::priceTextField(PriceTextField& field, int updown)
@@ -476,9 +477,11 @@ void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, i
         const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         if (isMarketRow())
-            return catalogue->request12584(direction, market, account, code, quantity, type, "1");
-        return catalogue->request12560(direction, market, account, code,
-                                       stockoption::argument(m_tfPrice->textField()->text()), quantity, type, "1");
+            return catalogue->request12584({.business = direction, .accountType = market, .shareholderAccount = account,
+                .optionContract = code, .quantity = quantity, .orderTypeNumber = type, .tradingSystem = "1"});
+        return catalogue->request12560({.business = direction, .accountType = market, .shareholderAccount = account,
+            .optionContract = code, .price = stockoption::argument(m_tfPrice->textField()->text()),
+            .quantity = quantity, .pricedOrderTypeNumber = type, .tradingSystem = "1"});
     });
 }
 

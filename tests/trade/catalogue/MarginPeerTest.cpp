@@ -52,30 +52,44 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
 {
     // Collateral transfers need the second login to the ordinary account.
     runAll({{"12234 second login",
-             [](C& c) { return c.request12234("111111", "10001000", "0", "10001000", "-1", "", "1"); },
+             [](C& c) { return c.request12234(TradeCatalogue::Request12234{.password = "111111",
+                 .tradingAccount = "10001000", .accountType = "0", .shareholderAccount = "10001000", .tag1324 = "-1",
+                 .tag1329 = "", .tag1330 = "1"}); },
              collateralLogin}});
     runAll({
         {"12124 maximum quantity",
-         [](C& c) { return c.request12124("0", "3", kMarginShanghai, "600000", "10.30", "0", 4); }, kMaximum},
+         [](C& c) { return c.request12124({.business = "0", .accountType = "3", .shareholderAccount = kMarginShanghai,
+             .code = "600000", .price = "10.30", .currency = "0"}, 4); }, kMaximum},
         {"12026 credit order",
-         [](C& c) { return c.request12026("1", "3", kMarginShanghai, "600000", "10.30", "100", "0", "", "", ""); },
+         [](C& c) { return c.request12026(TradeCatalogue::Request12026WithContracts{.business = "1", .accountType = "3",
+             .shareholderAccount = kMarginShanghai, .code = "600000", .price = "10.30", .quantity = "100",
+             .currency = "0", .tag1558 = "", .debtContract = "", .contracts = ""}); },
          picks({{1042, &C::Fun12026No1042}})},
         {"12026 credit order (typed)",
-         [](C& c) { return c.request12026("1", "2", kMarginShenzhen, "000001", "11.50", "100", "0", "", "", 7); },
+         [](C& c) { return c.request12026(TradeCatalogue::Request12026{.business = "1", .accountType = "2",
+             .shareholderAccount = kMarginShenzhen, .code = "000001", .price = "11.50", .quantity = "100",
+             .currency = "0", .tag1558 = "", .debtContract = ""}, 7); },
          picks({{1042, &C::Fun12026No1042}})},
         {"12134 collateral order",
-         [](C& c) { return c.request12134("0", "3", kMarginShanghai, "1", "600036", "32.58", "100", 7); },
+         [](C& c) { return c.request12134({.business = "0", .accountType = "3", .shareholderAccount = kMarginShanghai,
+             .exchange = "1", .code = "600036", .price = "32.58", .quantity = "100"}, 7); },
          picks({{1042, &C::Fun12134No1042}})},
         {"12150 collateral transfer",
-         [](C& c) { return c.request12150("1", "3", kMarginShanghai, "600000", "100", "", 7); },
+         [](C& c) { return c.request12150(TradeCatalogue::Request12150{.business = "1", .accountType = "3",
+             .shareholderAccount = kMarginShanghai, .code = "600000", .quantity = "100", .tag1661 = ""}, 7); },
          picks({{1042, &C::Fun12150No1042}})},
         {"12150 collateral transfer with 1715",
-         [](C& c) { return c.request12150("2", "3", kMarginShanghai, "600000", "100", "", "", 7); },
+         [](C& c) { return c.request12150(TradeCatalogue::Request12150WithTag1715{.business = "2", .accountType = "3",
+             .shareholderAccount = kMarginShanghai, .code = "600000", .quantity = "100", .tag1661 = "", .tag1715 = ""},
+             7); },
          picks({{1042, &C::Fun12150No1042}})},
-        {"12230 order with 1213", [](C& c) { return c.request12230("0", "3", kMarginShanghai, "1", "600000", "1", "1", "100", 7); },
+        {"12230 order with 1213", [](C& c) { return c.request12230({.business = "0", .accountType = "3",
+            .shareholderAccount = kMarginShanghai, .exchange = "1", .code = "600000", .orderTypeNumber = "1",
+            .tag1029 = "1", .quantity = "100"}, 7); },
          picks({{1042, &C::Fun12230No1042}})},
         {"12232 order with a contract",
-         [](C& c) { return c.request12232("0", "3", kMarginShanghai, "600000", "1", "100", "", 7); },
+         [](C& c) { return c.request12232({.business = "0", .accountType = "3", .shareholderAccount = kMarginShanghai,
+             .code = "600000", .orderTypeNumber = "1", .quantity = "100", .debtContract = ""}, 7); },
          picks({{1042, &C::Fun12232No1042}})},
         {"12420 credit-limit change", [](C& c) { return c.request12420("100000", "50000", ""); },
          picks({{1042, &C::Fun12420No1042}})},
@@ -91,14 +105,16 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     runAll({
         {"12136 cancel an order",
          [&](C& c) {
-             return c.request12136("1", order(1036), order(1037), order(1026), order(1042), order(1019), order(1003),
-                                   order(1800));
+             return c.request12136({.tag1212 = "1", .code = order(1036), .name = order(1037), .business = order(1026),
+                 .contract = order(1042), .shareholderAccount = order(1019), .exchange = order(1003),
+                 .serial = order(1800)});
          },
          picks({{1208, &C::Fun12136No1208}})},
         {"12182 cancel a collateral transfer",
          [&](C& c) {
-             return c.request12182("1", transfer(1036), transfer(1037), transfer(1026), transfer(1042),
-                                   transfer(1019), transfer(1003), transfer(1021), transfer(1800));
+             return c.request12182({.tag1212 = "1", .code = transfer(1036), .name = transfer(1037),
+                 .business = transfer(1026), .contract = transfer(1042), .shareholderAccount = transfer(1019),
+                 .exchange = transfer(1003), .accountType = transfer(1021), .serial = transfer(1800)});
          },
          picks({{1208, &C::Fun12182No1208}})},
     });
@@ -107,12 +123,17 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     // under the collateral head.
     runAll({
         {"12234 second login",
-         [](C& c) { return c.request12234("111111", "10001000", "0", "10001000", "-1", "", "1"); }, collateralLogin},
+         [](C& c) { return c.request12234(TradeCatalogue::Request12234{.password = "111111",
+             .tradingAccount = "10001000", .accountType = "0", .shareholderAccount = "10001000", .tag1324 = "-1",
+             .tag1329 = "", .tag1330 = "1"}); }, collateralLogin},
         {"12234 second login with 1755",
-         [](C& c) { return c.request12234("111111", "10001000", "0", "10001000", "-1", "", "1", ""); },
+         [](C& c) { return c.request12234(TradeCatalogue::Request12234WithTag1755{.password = "111111",
+             .tradingAccount = "10001000", .accountType = "0", .shareholderAccount = "10001000", .tag1324 = "-1",
+             .tag1329 = "", .tag1330 = "1", .tag1755 = ""}); },
          collateralLogin},
         {"12124 maximum quantity of the collateral account",
-         [](C& c) { return c.requestETF12124("100", "3", "A123456789", "600000", "10.30", "0", "", "", 20); },
+         [](C& c) { return c.requestETF12124({.business = "100", .accountType = "3", .shareholderAccount = "A123456789",
+             .code = "600000", .price = "10.30", .currency = "0", .debtContract = "", .etfKind = ""}, 20); },
          kMaximum},
     });
     EXPECT_EQ(catalogue->type12124, 20);
@@ -123,7 +144,8 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     // shareholder account, not the margin account's).
     runAll({
         {"11146 holdings of the second account",
-         [](C& c) { return c.request11146("8001", "10001000", "111111", "", "601318", "0", "1", 3); },
+         [](C& c) { return c.request11146({.head1005 = "8001", .tradingAccount = "10001000", .password = "111111",
+             .shareholderAccount = "", .code = "601318", .start = "0", .count = "1"}, 3); },
          [](const C& c, const Served& s) {
              const QString diff = rows<&C::CGMX11146>(&C::CGMXCOUNT)(c, s);
              return !diff.isEmpty() || s.anyValue(1019) == u"A123456789" ? diff
@@ -134,7 +156,9 @@ TEST_F(MarginPeerTest, MarginOrdersAndRepayments)
     EXPECT_EQ(catalogue->TYPE11146, 3);
 
     expectFailureKeeps({"12124 maximum quantity",
-                        [](C& c) { return c.request12124("0", "3", kMarginShanghai, "600000", "10.30", "0", 4); }, {}},
+                        [](C& c) { return c.request12124({.business = "0", .accountType = "3",
+                            .shareholderAccount = kMarginShanghai, .code = "600000", .price = "10.30", .currency = "0"},
+                            4); }, {}},
                        catalogue->Fun12124No1462);
 }
 
@@ -158,7 +182,8 @@ TEST_F(MarginPeerTest, MarginQueries)
          rows<&C::NSMU12142>(&C::COUNT12142)},
         {"12144 history orders", [](C& c) { return c.request12144("20240301", "20240315", "0", "20"); },
          rows<&C::NSMU12144>(&C::COUNT12144)},
-        {"12146 history deals", [](C& c) { return c.request12146("20240301", "20240315", "0", "20", "", "", ""); },
+        {"12146 history deals", [](C& c) { return c.request12146({.startDate = "20240301", .endDate = "20240315",
+            .start = "0", .count = "20", .tag1217 = "", .code = "", .business = ""}); },
          rows<&C::NSMU12146>(&C::COUNT12146)},
         {"12148 funds flow", [](C& c) { return c.request12148("20240301", "20240315", "0", "20", "0"); },
          rows<&C::NSMU12148>(&C::COUNT12148)},

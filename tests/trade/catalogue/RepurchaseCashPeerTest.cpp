@@ -62,7 +62,8 @@ TEST_F(RepurchaseCashPeerTest, Repurchase)
         {"12410 early buy-back", [](C& c) { return c.request12410("0", "20", ""); }, rows<&C::LIST12410>(&C::COUNT12411)},
         {"12418 terminations", [](C& c) { return c.request12418("0", "20", kFrom, kTo, ""); },
          rows<&C::LIST12418>(&C::COUNT12419)},
-        {"12454 product orders by fund", [](C& c) { return c.request12454("0", "20", kFrom, kTo, "", ""); },
+        {"12454 product orders by fund", [](C& c) { return c.request12454({.start = "0", .count = "20",
+            .startDate = kFrom, .endDate = kTo, .cancellableOnly = "", .fundCode = ""}); },
          rows<&C::LIST12454>(&C::COUNT12455)},
     });
     ASSERT_FALSE(catalogue->LIST12190.isEmpty());
@@ -83,10 +84,12 @@ TEST_F(RepurchaseCashPeerTest, RepurchaseActions)
     const auto contract = [this](int tag) { return firstCell(catalogue->LIST12198, tag); };
 
     runAll({
-        {"12192 new repurchase", [&](C& c) { return c.request12192("3", kShanghai, product, "", "10000", "1", "", ""); },
+        {"12192 new repurchase", [&](C& c) { return c.request12192({.accountType = "3", .shareholderAccount = kShanghai,
+            .code = product, .tag1683 = "", .quantity = "10000", .autoRenew = "1", .tag1684 = "", .endDate = ""}); },
          picks({{1042, &C::BJHG1042}})},
         {"12192 second repurchase",
-         [&](C& c) { return c.request12192("3", kShanghai, product, "", "20000", "1", "", ""); },
+         [&](C& c) { return c.request12192({.accountType = "3", .shareholderAccount = kShanghai, .code = product,
+             .tag1683 = "", .quantity = "20000", .autoRenew = "1", .tag1684 = "", .endDate = ""}); },
          picks({{1042, &C::BJHG1042}})},
         {"12198 contracts", [](C& c) { return c.request12198("0", "20", ""); }, rows<&C::LIST12198>(&C::COUNT12199)},
     });
@@ -104,8 +107,9 @@ TEST_F(RepurchaseCashPeerTest, RepurchaseActions)
          picks({{1208, &C::Fun12404No1208}})},
         {"12204 reserve an early buy-back",
          [&](C& c) {
-             return c.request12204(contract(1038), contract(1221), contract(1039), contract(1059), "20240320",
-                                   contract(1800));
+             return c.request12204({.orderTime = contract(1038), .debtContract = contract(1221),
+                 .tag1039 = contract(1039), .seat = contract(1059), .appointmentDate = "20240320",
+                 .serial = contract(1800)});
          },
          picks({{1208, &C::TQGHYY1028}})},
         {"12406 reservations", [](C& c) { return c.request12406("0", "20"); }, rows<&C::LIST12406>(&C::COUNT12407)},
@@ -114,8 +118,9 @@ TEST_F(RepurchaseCashPeerTest, RepurchaseActions)
          picks({{1208, &C::str12406NO1208}})},
         {"12200 early buy-back",
          [&](C& c) {
-             return c.request12200(contract(1038), contract(1221), contract(1036), kShanghai, contract(1684),
-                                   contract(1042), contract(1046), contract(1050), contract(1040));
+             return c.request12200({.orderTime = contract(1038), .debtContract = contract(1221), .code = contract(1036),
+                 .shareholderAccount = kShanghai, .tag1684 = contract(1684), .contract = contract(1042),
+                 .tag1046 = contract(1046), .tag1050 = contract(1050), .quantity = contract(1040)});
          },
          picks({{1042, &C::TQGH1042}})},
         {"12286 cancellable", [](C& c) { return c.request12286("0", "20"); }, rows<&C::NSMU12286>(&C::COUNT12286)},
@@ -177,13 +182,15 @@ TEST_F(RepurchaseCashPeerTest, CashManagementProducts)
 
     runAll({
         {"12304 change a contract",
-         [&](C& c) { return c.request12304(contract(1042), "0", contract(1800), product, "20241231", "1000.00"); },
+         [&](C& c) { return c.request12304({.contract = contract(1042), .state = "0", .endDate = "20241231",
+             .reservedAmount = "1000.00", .serial = contract(1800), .fundCode = product}); },
          picks({{1208, &C::HYXG1042}})},
         {"12308 reserved amount",
          [&](C& c) { return c.request12308(contract(1042), "", "500.00", contract(1800), product); },
          picks({{1208, &C::ZJBL1042}})},
         {"12312 reserve a withdrawal",
-         [&](C& c) { return c.request12312("100.00", date, withdrawalSerial, product, "0", "", 0); },
+         [&](C& c) { return c.request12312({.transferAmount = "100.00", .appointmentDate = date,
+             .serial = withdrawalSerial, .fundCode = product, .business = "0", .bank = ""}, 0); },
          picks({{1208, &C::str12312NO1208}})},
         {"12314 reserved withdrawals", [](C& c) { return c.request12314("0", "20"); },
          rows<&C::LIST12314>(&C::COUNT12315)},

@@ -52,17 +52,24 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
 
     runAll({
         {"11110 maximum quantity",
-         [&](C& c) { return c.request11110("3", kShanghai, market, "600000", "10.30", "", "", 5); },
+         [&](C& c) { return c.request11110(TradeCatalogue::Request11110{.accountType = "3",
+             .shareholderAccount = kShanghai, .exchange = market, .code = "600000", .price = "10.30",
+             .availableFunds = "", .tag1247 = ""}, 5); },
          picks({{1061, &C::Str1061}})},
         {"11110 maximum quantity with direction",
-         [&](C& c) { return c.request11110("0", "3", kShanghai, market, "600000", "10.30", "", "", 5); },
+         [&](C& c) { return c.request11110(TradeCatalogue::Request11110WithBusiness{.business = "0", .accountType = "3",
+             .shareholderAccount = kShanghai, .exchange = market, .code = "600000", .price = "10.30",
+             .availableFunds = "", .tag1247 = ""}, 5); },
          picks({{1061, &C::Str1061}})},
         {"11116 order",
-         [&](C& c) { return c.request11116("0", "3", kShanghai, market, "600000", "10.30", "1", "100", 6); },
+         [&](C& c) { return c.request11116({.business = "0", .accountType = "3", .shareholderAccount = kShanghai,
+             .exchange = market, .code = "600000", .price = "10.30", .tag1029 = "1", .quantity = "100"}, 6); },
          picks({{1042, &C::GPWT1042}, {1208, &C::GPWT1028}})},
         {"11116 order, second form",
          [&](C& c) {
-             return c.requestNJ11116("0", "3", kShanghai, market, "600036", "32.58", "1", "100", "1", "0", 6);
+             return c.requestNJ11116({.business = "0", .accountType = "3", .shareholderAccount = kShanghai,
+                 .exchange = market, .code = "600036", .price = "32.58", .tag1029 = "1", .quantity = "100",
+                 .tag1396 = "1", .tag1515 = "0"}, 6);
          },
          picks({{1042, &C::GPWT1042}, {1208, &C::GPWT1028}})},
     });
@@ -85,8 +92,9 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
     runAll({
         {"11114 cancel",
          [&](C& c) {
-             return c.request11114("1", cell(first, 1036), cell(first, 1037), cell(first, 1026), cell(first, 1042),
-                                   cell(first, 1019), cell(first, 1003), cell(first, 1800));
+             return c.request11114({.tag1212 = "1", .code = cell(first, 1036), .name = cell(first, 1037),
+                 .business = cell(first, 1026), .contract = cell(first, 1042), .shareholderAccount = cell(first, 1019),
+                 .exchange = cell(first, 1003), .serial = cell(first, 1800)});
          },
          picks({{1208, &C::WTCD1208}})},
         {"12348 money-fund cancel",
@@ -100,7 +108,9 @@ TEST_F(StockPeerTest, OrdersAndOrderFormQueries)
     EXPECT_FALSE(catalogue->FUN12348STR1208.isEmpty());
 
     expectFailureKeeps({"11110 maximum quantity",
-                        [&](C& c) { return c.request11110("3", kShanghai, market, "600000", "10.30", "", "", 5); }, {}},
+                        [&](C& c) { return c.request11110(TradeCatalogue::Request11110{.accountType = "3",
+                            .shareholderAccount = kShanghai, .exchange = market, .code = "600000", .price = "10.30",
+                            .availableFunds = "", .tag1247 = ""}, 5); }, {}},
                        catalogue->Str1061);
 }
 
@@ -116,7 +126,8 @@ TEST_F(StockPeerTest, StockAccountQueries)
         {"11140 today's deals", [](C& c) { return c.request11140("0", "20", "", "", ""); },
          rows<&C::DRCJ11140>(&C::DRCJCOUNT)},
         {"11142 history deals",
-         [](C& c) { return c.request11142("20240301", "20240315", "0", "20", "", "", ""); },
+         [](C& c) { return c.request11142({.startDate = "20240301", .endDate = "20240315", .start = "0", .count = "20",
+             .tag1217 = "", .code = "", .business = ""}); },
          rows<&C::LSCJ11142>(&C::LSCJCOUNT)},
         {"11146 holdings", [](C& c) { return c.request11146("", "", "0", "20", 1); },
          rows<&C::CGMX11146>(&C::CGMXCOUNT)},
@@ -158,10 +169,13 @@ TEST_F(StockPeerTest, TypedRowsWithoutAColumnConfiguration)
 TEST_F(StockPeerTest, FurtherStockFunctions)
 {
     runAll({
-        {"12020 warrant exercise", [](C& c) { return c.request12020("3", kShanghai, "1", "580990", "6.50", "1000"); },
+        {"12020 warrant exercise", [](C& c) { return c.request12020({.accountType = "3",
+            .shareholderAccount = kShanghai, .exchange = "1", .code = "580990", .price = "6.50", .quantity = "1000"}); },
          picks({{1042, &C::QZXQ1042}})},
         {"12072 share transfer",
-         [](C& c) { return c.request12072("64", "2", kShenzhen, "430001", "5.00", "1000", "001", "100", "2"); },
+         [](C& c) { return c.request12072({.business = "64", .accountType = "2", .shareholderAccount = kShenzhen,
+             .code = "430001", .price = "5.00", .quantity = "1000", .seat = "001", .agreementNumber = "100",
+             .type = "2"}); },
          picks({{1042, &C::GFZRWT1042}})},
         {"12074 intention quotes", [](C& c) { return c.request12074("0", "20", "", ""); },
          rows<&C::GFZR12074>(&C::GFZRCOUNT)},
@@ -170,7 +184,8 @@ TEST_F(StockPeerTest, FurtherStockFunctions)
          picks({{1208, &C::JJDTXH1028}})},
         {"12344 today's orders", [](C& c) { return c.request12344("", "0", "0", "20"); },
          rows<&C::HBDRWT12344>(&C::HBDRWTCOUNT)},
-        {"12350 holdings of an account", [](C& c) { return c.request12350("10001000", "111111", "", "0", "0", "20", 1); },
+        {"12350 holdings of an account", [](C& c) { return c.request12350({.tradingAccount = "10001000",
+            .password = "111111", .code = "", .marginSession = "0", .start = "0", .count = "20"}, 1); },
          rows<&C::NSMU12350>(&C::COUNT12350)},
         {"12508 new-share subscription", [](C& c) { return c.request12508("3", kShanghai, "732118", "18.35", "1000", 1); },
          picks({{1042, &C::Fun12508No1042}})},

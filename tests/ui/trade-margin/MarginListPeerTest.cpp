@@ -121,8 +121,9 @@ protected:
     {
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         catalogue->Fun12026No1042.clear();
-        catalogue->request12026(business, market, account, code, price, quantity, "0", "0", "",
-                                replytype::kCreditOrder);
+        catalogue->request12026(TradeCatalogue::Request12026{.business = business, .accountType = market,
+            .shareholderAccount = account, .code = code, .price = price, .quantity = quantity, .currency = "0",
+            .tag1558 = "0", .debtContract = ""}, replytype::kCreditOrder);
         settle([&] { return !catalogue->Fun12026No1042.isEmpty(); });
         return catalogue->Fun12026No1042;
     }
@@ -133,11 +134,14 @@ protected:
     {
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         if (catalogue->LIST12234.isEmpty()) {
-            catalogue->request12234("111111", "10001000", "0", "10001000", "-1", "", "1");
+            catalogue->request12234(TradeCatalogue::Request12234{.password = "111111", .tradingAccount = "10001000",
+                .accountType = "0", .shareholderAccount = "10001000", .tag1324 = "-1", .tag1329 = "", .tag1330 = "1"});
             settle([&] { return !catalogue->LIST12234.isEmpty(); });
         }
         catalogue->Fun12150No1042.clear();
-        catalogue->request12150("1", "3", "E123456789", code, "100", "A123456789", replytype::kTransferIn);
+        catalogue->request12150(TradeCatalogue::Request12150{.business = "1", .accountType = "3",
+            .shareholderAccount = "E123456789", .code = code, .quantity = "100", .tag1661 = "A123456789"},
+            replytype::kTransferIn);
         settle([&] { return !catalogue->Fun12150No1042.isEmpty(); });
         return catalogue->Fun12150No1042;
     }

@@ -91,7 +91,8 @@ protected:
     {
         TradeCatalogue* catalogue = TradeCatalogue::Instance();
         catalogue->BJHG1042.clear();
-        catalogue->request12192("1", "A123456789", code, "3.20", amount, renew, "0.72", "");
+        catalogue->request12192({.accountType = "1", .shareholderAccount = "A123456789", .code = code,
+            .tag1683 = "3.20", .quantity = amount, .autoRenew = renew, .tag1684 = "0.72", .endDate = ""});
         settle([&] { return !catalogue->BJHG1042.isEmpty(); });
         return catalogue->BJHG1042;
     }
@@ -317,7 +318,8 @@ TEST_F(RepurchaseListTest, RowActionsChangeTheContractsAndTheLaterListsShowIt)
     ASSERT_NE(list, nullptr);
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     catalogue->TQGH1042.clear();
-    catalogue->request12200("", stale.toLatin1(), "", "", "", stale.toLatin1(), "", "", "");
+    catalogue->request12200({.orderTime = "", .debtContract = stale.toLatin1(), .code = "", .shareholderAccount = "",
+        .tag1684 = "", .contract = stale.toLatin1(), .tag1046 = "", .tag1050 = "", .quantity = ""});
     ASSERT_TRUE(settle([&] { return !catalogue->TQGH1042.isEmpty(); }));
     act(list, rowOf(list, stale), 0);
     EXPECT_EQ(resultText(QStringLiteral("合约不满足条件")), QStringLiteral("合约不满足条件"));

@@ -278,7 +278,8 @@ TEST_F(WealthCentreTest, ScreenshotsOfTheQuoteRepurchaseScreens)
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     for (const char* code : {"205001", "205014"}) {
         catalogue->BJHG1042.clear();
-        catalogue->request12192("1", "A123456789", code, "3.20", "20000", "1", "0.72", "");
+        catalogue->request12192({.accountType = "1", .shareholderAccount = "A123456789", .code = code,
+            .tag1683 = "3.20", .quantity = "20000", .autoRenew = "1", .tag1684 = "0.72", .endDate = ""});
         ASSERT_TRUE(settle([&] { return !catalogue->BJHG1042.isEmpty(); }));
     }
     auto* host = screen<WTPriceRepurchaseController>(tradeslot::kPriceRepurchaseList);

@@ -79,8 +79,9 @@ protected:
     {
         const auto open = [&] { return book(QStringLiteral("30001000")).value(QStringLiteral("orders")).toArray().size(); };
         const qsizetype before = open();
-        ASSERT_TRUE(TradeCatalogue::Instance()->request12560("1", "3", trade->GDYD1019.value(0).toUtf8(), "10004003",
-                                                             "0.1800", "2", "1", "1"));
+        ASSERT_TRUE(TradeCatalogue::Instance()->request12560({.business = "1", .accountType = "3",
+            .shareholderAccount = trade->GDYD1019.value(0).toUtf8(), .optionContract = "10004003", .price = "0.1800",
+            .quantity = "2", .pricedOrderTypeNumber = "1", .tradingSystem = "1"}));
         ASSERT_TRUE(settle([&] { return open() > before; }));
     }
 
