@@ -62,6 +62,16 @@ public:
         }
         return nullptr;
     }
+    // The same for a menu whose labels are unique: the section is not asked.
+    template <class Action, std::size_t N>
+    static const Action* actionOf(const SectionRow<Action> (&rows)[N], QStringView label)
+    {
+        for (const SectionRow<Action>& row : rows) {
+            if (row.label && label == QStringView(row.label))
+                return &row.action;
+        }
+        return nullptr;
+    }
 
     ~AccordionMenu() override;
 

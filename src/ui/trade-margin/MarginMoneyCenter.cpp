@@ -126,7 +126,9 @@ void MarginMoneyCenterMenu::loadListData()
 
 void MarginMoneyCenterMenu::menuEnter(const QString& rowText, const QString& sectionName)
 {
-    const CenterAction* action = actionOf(kCenterRows, rowText, sectionName);
+    // The labels are unique; the credit entry enters them without a section.
+    Q_UNUSED(sectionName);
+    const CenterAction* action = actionOf(kCenterRows, rowText);
     if (!action)
         return;
     switch (action->act) {
