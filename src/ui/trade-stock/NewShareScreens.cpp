@@ -7,9 +7,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -27,7 +27,7 @@ TextField* newShareShownField(View* parent, const RectF& frame)
 {
     return tradekit::makeFormField(
         parent, frame,
-        {.editable = false, .centred = false, .shrinks = false, .background = colorWithRGBA(0.7, 0.7, 0.7)});
+        {.editable = false, .centred = false, .shrinks = false, .background = palette::kReadOnlyFieldBackground});
 }
 
 } // namespace
@@ -52,7 +52,7 @@ void PurchaseNewStock::loadView()
 
     m_tx1 = new TextField(RectF(90, row(1), 100, 30));
     m_tx1->setTextAlignment(TextAlignment::Center);
-    m_tx1->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tx1->setTextColor(palette::kFieldText);
     m_tx1->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tx1->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tx1);

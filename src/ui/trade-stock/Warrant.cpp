@@ -1,9 +1,9 @@
 #include "ui/trade-stock/Warrant.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -20,11 +20,11 @@ TextField* warrantField(View* parent, const RectF& frame, bool editable)
     auto* field = new TextField(frame);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
     field->setClearsOnBeginEditing(true);
     if (!editable) {
-        field->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7));
+        field->setBackgroundColor(palette::kReadOnlyFieldBackground);
         field->setEnabled(false);
     }
     parent->addSubview(field);
