@@ -24,9 +24,6 @@ constexpr int kMaxDigits = 60;
 constexpr char16_t kUnitWan = u'万';
 constexpr char16_t kUnitYi = u'亿';
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kUp{1.0f, 0.0f, 0.0f, 1.0f};
-const Color kDown{0.0f, 1.0f, 0.0f, 1.0f};
 const Color kUpLight{0.867f, 0.0f, 0.0f, 1.0f};
 const Color kDownLight{0.005f, 0.722f, 0.0f, 1.0f};
 
@@ -327,12 +324,12 @@ QString Util::getAlerVal(float value, int bit)
 Color Util::getColorFromPrice(qint64 price, qint64 twoPrice)
 {
     if (price == 0)
-        return kWhite;
+        return colors::kWhite;
     if (price > twoPrice)
-        return kUp;
+        return colors::kRed;
     if (price < twoPrice)
-        return kDown;
-    return kWhite;
+        return colors::kGreen;
+    return colors::kWhite;
 }
 
 Color Util::getColorFromPriceEx(qint64 price, qint64 twoPrice)
@@ -341,7 +338,7 @@ Color Util::getColorFromPriceEx(qint64 price, qint64 twoPrice)
         return kUpLight;
     if (price < twoPrice)
         return kDownLight;
-    return kWhite;
+    return colors::kWhite;
 }
 
 void Util::getCGColorFloat(const Color& color, float& red, float& green, float& blue,

@@ -7,6 +7,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/account/AccountSupport.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void AccountFormController::buildForm(const QString& title, const QList<QPointer
     const qreal W = frame.width();
     const qreal H = frame.height();
     View* root = view();
-    root->setBackgroundColor(Qt::white);
+    root->setBackgroundColor(palette::kPageBackground);
     m_table = new TableView(root->bounds(), TableView::Style::Grouped);
     m_table->setDataSource(this);
     m_table->setTableDelegate(this);

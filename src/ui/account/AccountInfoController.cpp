@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Screen.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 namespace {
@@ -24,7 +25,7 @@ void AccountInfoController::loadView()
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(Qt::white);
+    root->setBackgroundColor(palette::kPageBackground);
     m_rightTV = new UITabelList(QStringLiteral("账户信息"));
     m_rightTV->setUITableViewFrame(RectF(0, 0, frame.width(), frame.height() - 44));
     root->addSubview(m_rightTV->view());

@@ -10,6 +10,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ void RecommandController::buildTable(bool scrolls)
 {
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
-    root->setBackgroundColor(Qt::white);
+    root->setBackgroundColor(palette::kPageBackground);
     m_table = new TableView(root->bounds(), TableView::Style::Grouped);
     m_table->setScrollEnabled(scrolls);
     m_table->setDataSource(this);
@@ -111,14 +112,14 @@ void RecommandController::loadSelfView()
     m_phoneTF->setFont(Fonts::systemFont(15));
     m_phoneTF->setKeyboardType(KeyboardType::NumberPad);
     m_phoneTF->layer().setCornerRadius(6);
-    m_phoneTF->layer().setBorderColor(Qt::gray);
+    m_phoneTF->layer().setBorderColor(palette::kFieldBorder);
     m_phoneTF->layer().setBorderWidth(1.5);
     m_phoneTF->setDelegate(this);
     panel->addSubview(m_phoneTF);
     // Two lines of this font need a little more than 40 points here.
     m_labelNote = new Label(RectF(10, 12, 250, 46));
     m_labelNote->setFont(Fonts::systemFont(13));
-    m_labelNote->setTextColor(Qt::gray);
+    m_labelNote->setTextColor(palette::kHintText);
     m_labelNote->setBackgroundColor(Qt::transparent);
     m_labelNote->setNumberOfLines(0);
     m_labelNote->setLineBreakMode(LineBreakMode::CharacterWrap);
@@ -363,7 +364,7 @@ TableViewCell* RecommandController::cellForRow(TableView& table, const IndexPath
     label->setNumberOfLines(0);
     label->setLineBreakMode(LineBreakMode::CharacterWrap);
     label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(Qt::darkGray);
+    label->setTextColor(palette::kSecondaryText);
     label->setText(hotlineRowText());
     UtilView::setVerticalAlignment(label, 1, 14, SizeF(300, heightForRow(table, indexPath)));
     return cell;

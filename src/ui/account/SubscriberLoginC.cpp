@@ -13,6 +13,7 @@
 #include "ui/account/AccountSupport.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "util/Util.h"
 
@@ -78,7 +79,7 @@ TextField* SubscriberLoginC::makeField(const QString& placeholder, bool secure)
     auto* field = new TextField(RectF(100, 2, Screen::kWidth - 140, 30));
     field->setBorderStyle(TextField::BorderStyle::None);
     field->setBackgroundColor(Qt::transparent);
-    field->setTextColor(Qt::darkGray);
+    field->setTextColor(palette::kSecondaryText);
     field->setFont(UtilView::GetSysFont2(16));
     field->setPlaceholder(placeholder);
     field->setSecureTextEntry(secure);
@@ -107,7 +108,7 @@ void SubscriberLoginC::loadSelfView()
     auto makeButton = [](const QString& title, const RectF& rect) {
         auto* button = new Button(Button::Type::RoundedRect, rect);
         button->setTitle(title);
-        button->setTitleColor(Qt::black);
+        button->setTitleColor(palette::kPageText);
         button->titleLabel()->setFont(Fonts::boldSystemFont(15));
         return button;
     };

@@ -20,6 +20,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/shell/Palette.h"
 #include "util/Util.h"
 
 #include <QtCore/QRegularExpression>
@@ -106,13 +107,13 @@ void StkPriceAlertViewController::loadView()
     const qreal h = bounds.height();
     const qreal s = alerts::statusBarHeight();
     View* root = view();
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     m_segCtrl = new SegmentedControl({QStringLiteral("当前预警"), QStringLiteral("个人消息"), QStringLiteral("公共消息")},
                                      RectF(-3, 0, w + 6, kSegmentHeight));
     m_segCtrl->setAutoresizingMask(View::FlexibleWidth);
     m_segCtrl->setSelectedSegmentIndex(m_dspType);
-    m_segCtrl->setTintColor(Qt::white);
+    m_segCtrl->setTintColor(palette::kToolbarText);
     QPointer<StkPriceAlertViewController> self(this);
     m_segCtrl->addTarget(Control::ValueChanged, [self](Control& control) {
         if (self)
@@ -597,9 +598,9 @@ TableViewCell* StkPriceAlertViewController::cellForRow(TableView& table, const I
         l2->setFrame(RectF(t / 2 - 10, 0, t / 2 + 15, h));
         // The columns end in a line break; the label shows the lines it has.
         l1->setText(none ? kNoCondition : text.left.chopped(1));
-        l1->setTextColor(none ? Qt::gray : Qt::black);
+        l1->setTextColor(none ? palette::kHintText : palette::kPageText);
         l2->setText(none ? QString() : text.right.chopped(1));
-        l2->setTextColor(Qt::black);
+        l2->setTextColor(palette::kPageText);
         for (Label* label : {l1, l2}) {
             label->setFont(font);
             label->setTextAlignment(TextAlignment::Left);
@@ -617,13 +618,13 @@ TableViewCell* StkPriceAlertViewController::cellForRow(TableView& table, const I
         const qreal lineHeight = TextDrawing::sizeOfLine(QStringLiteral("国"), font).height();
         l1->setFrame(RectF(10, 5, t - 30, lineHeight));
         l1->setFont(Fonts::boldSystemFont(m_fontSize));
-        l1->setTextColor(Qt::black);
+        l1->setTextColor(palette::kPageText);
         l1->setTextAlignment(TextAlignment::Left);
         l1->setNumberOfLines(1);
         l1->setText(QStringLiteral("%1(%2)").arg(message->name, message->code));
         l2->setFrame(RectF(10, lineHeight - 2 + 5, t - 30, r - lineHeight - 5));
         l2->setFont(font);
-        l2->setTextColor(Qt::black);
+        l2->setTextColor(palette::kPageText);
         l2->setTextAlignment(TextAlignment::Left);
         l2->setLineBreakMode(LineBreakMode::WordWrap);
         l2->setNumberOfLines(0);
@@ -636,7 +637,7 @@ TableViewCell* StkPriceAlertViewController::cellForRow(TableView& table, const I
         TextDrawing::sizeOfText(message->tipInfo, font, SizeF(t - 20, 0), LineBreakMode::WordWrap).height();
     l1->setFrame(RectF(10, 0, activity ? t - 30 : t - 20, textHeight + 20));
     l1->setFont(font);
-    l1->setTextColor(Qt::black);
+    l1->setTextColor(palette::kPageText);
     l1->setTextAlignment(TextAlignment::Left);
     l1->setLineBreakMode(LineBreakMode::WordWrap);
     l1->setNumberOfLines(0);

@@ -11,6 +11,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/alerts/AlertsLog.h"
 #include "ui/alerts/AlertsSupport.h"
+#include "ui/shell/Palette.h"
 #include "util/NumberText.h"
 #include "util/Util.h"
 
@@ -77,7 +78,7 @@ void PriceAlertTextSwitch::updateText()
     // The text stands on the side the knob leaves free.
     const qreal free = kWidth - kHeight - 2;
     m_label->setFrame(isOn() ? RectF(3, 0, free, kHeight) : RectF(kWidth - free - 3, 0, free, kHeight));
-    m_label->setTextColor(isOn() ? Qt::white : Qt::darkGray);
+    m_label->setTextColor(isOn() ? palette::kCaptionText : palette::kSecondaryText);
     m_label->setText(shownText());
 }
 
@@ -161,7 +162,7 @@ void stkPriceAlertSettingController::loadView()
                       {4, QStringLiteral("预警条件3")},
                       {5, QStringLiteral("预警条件4")}};
     View* root = view();
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_settingsTV = new TableView(RectF(0, 0, w, h - s - kEditorNavBarHeight), TableView::Style::Grouped);
     m_settingsTV->setSeparatorInset(EdgeInsets());
     m_settingsTV->setDataSource(this);
@@ -305,7 +306,7 @@ TableViewCell* stkPriceAlertSettingController::cellForRow(TableView& table, cons
         if (key == 1) {
             fillQuoteCell(*quote, width);
         } else {
-            styleLabel(quote->labelName, RectF(10, 0, width - 40, 60), Fonts::boldSystemFont(14), Qt::black,
+            styleLabel(quote->labelName, RectF(10, 0, width - 40, 60), Fonts::boldSystemFont(14), palette::kPageText,
                        QStringLiteral("预警有效期设置只对“日涨幅”“日跌幅”“日换手率”有效。"));
             quote->labelName->setTextAlignment(TextAlignment::Left);
             quote->labelName->setLineBreakMode(LineBreakMode::WordWrap);
@@ -336,7 +337,7 @@ void stkPriceAlertSettingController::fillQuoteCell(priceAlertSettingCell1& c, qr
 {
     const qreal h = qreal(int(tableWidth / 2 - 10));
     const QFont bold = Fonts::boldSystemFont(14);
-    const QColor dark = Qt::black;
+    const QColor dark = palette::kPageText;
     styleLabel(c.labelName, RectF(10, 0, 2 * h, 22), Fonts::boldSystemFont(15), dark,
                m_item.code.isEmpty() ? QString() : QStringLiteral("%1(%2)").arg(m_item.name, m_item.code));
     styleLabel(c.labelNewPrice, RectF(10, 22, 50, 22), bold, dark, QStringLiteral("最新:"));
@@ -344,12 +345,12 @@ void stkPriceAlertSettingController::fillQuoteCell(priceAlertSettingCell1& c, qr
     styleLabel(c.labelZDF, RectF(h - 10, 22, 50, 22), bold, dark, QStringLiteral("涨跌:"));
     styleLabel(c.zdfVal, RectF(h + 30, 22, h - 20, 22), bold, dark, QString());
     styleLabel(c.labelHighPrice, RectF(10, 44, 50, 22), bold, dark, QStringLiteral("涨停:"));
-    styleLabel(c.stopUpPrice, RectF(60, 44, h - 60, 22), bold, colorWithRGBA(1, 0, 0), QString());
+    styleLabel(c.stopUpPrice, RectF(60, 44, h - 60, 22), bold, palette::kRise, QString());
     styleLabel(c.labelLowPrice, RectF(h - 10, 44, 50, 22), bold, dark, QStringLiteral("跌停:"));
     // Pure green is unreadable on the white row; the phone drew it the same way.
-    styleLabel(c.stopLowPrice, RectF(h + 30, 44, h - 20, 22), bold, colorWithRGBA(0, 1, 0), QString());
+    styleLabel(c.stopLowPrice, RectF(h + 30, 44, h - 20, 22), bold, palette::kFall, QString());
     styleLabel(c.labelHS, RectF(10, 66, 50, 22), bold, dark, QStringLiteral("换手率:"));
-    styleLabel(c.hsVal, RectF(60, 66, h - 60, 22), bold, colorWithRGBA(0.996, 0.533, 0), QString());
+    styleLabel(c.hsVal, RectF(60, 66, h - 60, 22), bold, palette::kTurnoverText, QString());
     if (m_staticData) {
         c.stopUpPrice->setText(m_staticData->getStopPriceString());
         c.stopLowPrice->setText(m_staticData->getStopFallString());
@@ -372,7 +373,7 @@ void stkPriceAlertSettingController::fillThresholdCell(priceAlertSettingCell2& c
 {
     const qreal cw = tableWidth;
     const qreal ch = heightForRow(*m_settingsTV, indexPath);
-    const QColor dark = Qt::black;
+    const QColor dark = palette::kPageText;
     const int key = indexPath.section + 1;
     const int row = indexPath.row;
     c.txtField->setHidden(true);

@@ -19,6 +19,7 @@
 #include "ui/account/AccountSupport.h"
 #include "ui/branches/BranchSupport.h"
 #include "ui/branches/PickerActionView.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/trade-framework/GradientView.h"
 
@@ -36,7 +37,7 @@ Label* rowLabel(const RectF& frame, const QString& text)
 {
     auto* label = new Label(frame);
     label->setText(text);
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kCaptionText);
     label->setTextAlignment(TextAlignment::Center);
     label->setBackgroundColor(Qt::transparent);
     label->setAdjustsFontSizeToFitWidth(true);
@@ -95,7 +96,7 @@ void AppointOpenAccountFormBase::loadView()
     // The bottom panel: tool bar, then the picker.
     auto* panel = new PickerActionView(RectF(0, 0, w, 260));
     auto* bar = new Toolbar(RectF(0, 0, w, 44));
-    bar->setTintColor(Qt::darkGray);
+    bar->setTintColor(palette::kSecondaryText);
     QPointer<AppointOpenAccountFormBase> self(this);
     m_cancelBar = new BarButtonItem(QStringLiteral("取消"), BarButtonItem::Style::Bordered, [self](BarButtonItem&) {
         if (self)
@@ -110,7 +111,7 @@ void AppointOpenAccountFormBase::loadView()
     bar->setItems({m_cancelBar, space, m_okBar});
     panel->addSubview(bar);
     auto* picker = new PickerView(RectF(0, 44, w, 216));
-    picker->setBackgroundColor(Qt::gray);
+    picker->setBackgroundColor(palette::kPickerPanelBackground);
     picker->setDataSource(this);
     picker->setDelegate(this);
     m_pickerView = picker;
@@ -145,8 +146,8 @@ TextField* AppointOpenAccountFormBase::addField(View* parent, const QString& lab
     parent->addSubview(rowLabel(RectF(5, y, 90, 40), label));
     auto* field = new TextField(RectF(105, y, fieldWidth, 40));
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setBackgroundColor(Qt::white);
-    field->setTextColor(Qt::black);
+    field->setBackgroundColor(palette::kFieldBackground);
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setPlaceholder(QStringLiteral("必填"));
     field->setAdjustsFontSizeToFitWidth(true);
@@ -163,7 +164,7 @@ Button* AppointOpenAccountFormBase::addDropDown(View* parent, const QString& lab
     auto* button = new Button(Button::Type::Custom, RectF(105, y, 200, 40));
     button->setBackgroundImage(Image::named(QStringLiteral("wt_selectCity.png")));
     button->setTitle(kChoose);
-    button->setTitleColor(Qt::black);
+    button->setTitleColor(palette::kPageText);
     button->titleLabel()->setFont(Fonts::systemFont(15));
     button->titleLabel()->setLineBreakMode(LineBreakMode::TailTruncation);
     button->setTag(tag);
@@ -182,7 +183,7 @@ void AppointOpenAccountFormBase::addSubmitButton(View* parent, qreal y)
     auto* button = new Button(Button::Type::Custom, RectF((w - 100) / 2, y, 100, 40));
     button->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
     button->setTitle(QStringLiteral("确  定"));
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(palette::kCaptionText);
     QPointer<AppointOpenAccountFormBase> self(this);
     button->addTarget(Control::TouchUpInside, [self](Control&) {
         if (self)
@@ -516,7 +517,7 @@ void AppointOpenAccountCounterDetailController::buildFields()
 
     auto* dates = new DatePicker(RectF(0, 44, w, 216));
     dates->setDatePickerMode(DatePicker::Mode::Date);
-    dates->setBackgroundColor(Qt::gray);
+    dates->setBackgroundColor(palette::kPickerPanelBackground);
     dates->setMinimumDate(QDateTime::currentDateTime().toTimeZone(kShanghai));
     QPointer<AppointOpenAccountCounterDetailController> self(this);
     dates->addTarget(Control::ValueChanged, [self](Control&) {

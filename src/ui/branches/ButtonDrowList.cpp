@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/shell/Palette.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void ButtonDrowList::drawList()
     table->setSeparatorInset(EdgeInsets());
     table->setHidden(!m_showList);
     table->layer().setBorderWidth(m_lineWidth);
-    table->layer().setBorderColor(QColor::fromRgbF(0.4, 0.43, 0.46, 0.92));
+    table->layer().setBorderColor(palette::kDropDownRow);
     m_myview->addSubview(table);
     m_listView = table;
     m_isDrawList = true;
@@ -117,10 +118,10 @@ TableViewCell* ButtonDrowList::cellForRow(TableView& table, const IndexPath& ind
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("listviewid"));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::Blue);
-        cell->contentView()->setBackgroundColor(Qt::white);
+        cell->contentView()->setBackgroundColor(palette::kDropDownListBackground);
         cell->textLabel()->setBackgroundColor(Qt::transparent);
         cell->textLabel()->setTextAlignment(TextAlignment::Center);
-        cell->textLabel()->setTextColor(Qt::black);
+        cell->textLabel()->setTextColor(palette::kMenuText);
     }
     cell->textLabel()->setFont(m_label->font());
     cell->textLabel()->setText(m_list.value(indexPath.row));

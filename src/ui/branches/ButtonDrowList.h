@@ -10,6 +10,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -64,8 +65,8 @@ private:
     QPointer<View> m_myview;
     RectF m_oldFrame;
     RectF m_newFrame;
-    QColor m_lineColor = QColor(211, 211, 211);
-    QColor m_listBgColor = Qt::white;
+    QColor m_lineColor = palette::kDropDownLine;
+    QColor m_listBgColor = palette::kDropDownListBackground;
     qreal m_lineWidth = 5;
     int m_borderStyle = 3;
     int m_selectedRow = 0;

@@ -12,6 +12,7 @@
 #include "ui/branches/BranchSupport.h"
 #include "ui/branches/MapViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 Label* branchLabel(const RectF& frame)
 {
     auto* label = new Label(frame);
-    label->setTextColor(Qt::black);
+    label->setTextColor(palette::kPageText);
     label->setBackgroundColor(Qt::transparent);
     label->setTextAlignment(TextAlignment::Left);
     label->setFont(Fonts::systemFont(14));
@@ -63,12 +64,12 @@ void DepartmentListController::buildList(View* root)
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorInset(EdgeInsets());
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(palette::kPageBackground);
     root->addSubview(table);
     m_tableView = table;
     auto* label = new Label(RectF(0, (h - 50) / 2 - 50, w, 50));
     label->setText(branches::kNoDepartments);
-    label->setTextColor(Qt::gray);
+    label->setTextColor(palette::kHintText);
     label->setBackgroundColor(Qt::transparent);
     label->setTextAlignment(TextAlignment::Center);
     label->setHidden(true);

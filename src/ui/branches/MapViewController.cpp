@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/branches/BranchSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
 
@@ -66,7 +67,7 @@ void MapViewController::loadSelfView()
     view()->setBackgroundColor(Qt::transparent);
     auto* button = new Button(Button::Type::Custom, RectF(0, 0, 80, 30));
     button->setTitle(kMyLocation);
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(palette::kCaptionText);
     button->titleLabel()->setFont(Fonts::boldSystemFont(14));
     button->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
     QPointer<MapViewController> self(this);

@@ -1,5 +1,7 @@
 #include "ui/branches/PickerActionView.h"
 
+#include "ui/shell/Palette.h"
+
 PickerActionView::PickerActionView(const RectF& frame) : View(frame) {}
 
 PickerActionView::~PickerActionView()
@@ -16,7 +18,7 @@ void PickerActionView::showInView(View* parent)
     m_dismissing = false;
     if (!m_backgroundView) {
         m_backgroundView = new View(RectF());
-        m_backgroundView->setBackgroundColor(Qt::gray);
+        m_backgroundView->setBackgroundColor(palette::kPickerPanelBackground);
     }
     const RectF p = parent->bounds();
     m_backgroundView->setFrame(p);

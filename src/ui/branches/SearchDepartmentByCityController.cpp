@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "ui/branches/BranchSupport.h"
+#include "ui/shell/Palette.h"
 
 SearchDepartmentByCityController::SearchDepartmentByCityController() = default;
 
@@ -23,7 +24,7 @@ void SearchDepartmentByCityController::loadSelfView()
     const RectF bounds = Screen::main().bounds();
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height() - 84));
-    root->setBackgroundColor(QColor(120, 120, 120));
+    root->setBackgroundColor(palette::kSearchPanelBackground);
     m_defaultView = root;
     buildList(root);
 
@@ -31,7 +32,7 @@ void SearchDepartmentByCityController::loadSelfView()
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setPlaceholder(QStringLiteral("输入营业部名称"));
     field->setClearButtonMode(TextField::ViewMode::Always);
-    field->setBackgroundColor(Qt::white);
+    field->setBackgroundColor(palette::kFieldBackground);
     field->setDelegate(this);
     root->addSubview(field);
     m_cityTextField = field;
@@ -49,7 +50,7 @@ void SearchDepartmentByCityController::loadSelfView()
     m_searchBtn = search;
 
     auto* cities = new ButtonDrowList(RectF(110, 2, 110, 40), root);
-    cities->label()->setTextColor(Qt::white);
+    cities->label()->setTextColor(palette::kCaptionText);
     cities->setDelegate(this);
     m_titleCityList = cities;
     navigationItem()->setTitleView(cities);

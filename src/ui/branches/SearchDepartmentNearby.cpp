@@ -11,6 +11,7 @@
 #include "ui/branches/BranchSupport.h"
 #include "ui/branches/MapViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 namespace {
@@ -45,9 +46,9 @@ void SearchDepartmentNearby::loadSelfView()
     const RectF bounds = Screen::main().bounds();
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     auto* panel = new View(RectF(0, 0, bounds.width(), bounds.height() - 84));
-    panel->setBackgroundColor(QColor(120, 120, 120));
+    panel->setBackgroundColor(palette::kSearchPanelBackground);
     root->addSubview(panel);
     titleV()->setTitleText(QStringLiteral("附近营业部查询"), QString());
     buildList(panel);

@@ -17,6 +17,7 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/trade-framework/MenuRows.h"
 
@@ -79,7 +80,7 @@ void BranchMenuController::buildMenu(const QString& title)
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
     table->setDataSource(this);
     table->setTableDelegate(this);

@@ -23,6 +23,7 @@
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ void BroPageController::setCurFrame(const RectF& frame)
 WebView* BroPageController::makeWebView(const RectF& frame)
 {
     auto* web = new WebView(frame);
-    web->setBackgroundColor(Qt::black);
+    web->setBackgroundColor(palette::kScreenBackground);
     web->setHidden(true);
     web->setScalesPageToFit(true);
     web->setDelegate(this);
@@ -353,7 +354,7 @@ void BroPageController::loadSelfView()
     const qreal h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_rtFrame = RectF(0, kNavBarHeight, w, h - kNavBarHeight);
 
     if (Toolbar* bar = toolbar2()) {
@@ -383,7 +384,7 @@ void BroPageController::loadSelfView()
         }));
 
     auto* strip = new ImageView(RectF(0, h - kNavBarHeight - kToolbarHeight - kStripHeight, w, kStripHeight));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     const Image separator = Image::named(QStringLiteral("seperator.png"));
     strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
     strip->setUserInteractionEnabled(true);
@@ -505,7 +506,7 @@ void BroPageHomeController::loadSelfView()
     const RectF frame = browserAppFrame();
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     setRtFrame(RectF(0, 0, frame.width(), frame.height() - 176));
     setTitleText(QStringLiteral("信息浏览"), QString());
     attachWebView();
@@ -548,7 +549,7 @@ void BroPageExController::loadSelfView()
     const RectF frame = browserAppFrame();
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     attachWebView();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Geometry.h"
 #include "ui/charts/ChartStyle.h"
+#include "ui/shell/Palette.h"
 
 #include <QtGui/QColor>
 
@@ -23,10 +24,10 @@ namespace kline {
 // MA1 ... MA4 (and the volume averages): yellow, purple, green, white.
 // Compile-time constants: other files' constants are made from them.
 inline constexpr QColor kAverageColors[4] = {
-    ChartStyle::rgbF(1, 1, 0),
-    ChartStyle::rgbF(0.87f, 0.23f, 0.84f),
-    ChartStyle::rgbF(0, 1, 0),
-    ChartStyle::rgbF(1, 1, 1),
+    palette::kAverageLine1,
+    palette::kAverageLine2,
+    palette::kAverageLine3,
+    palette::kAverageLine4,
 };
 
 inline int clampToInt(qint64 v)

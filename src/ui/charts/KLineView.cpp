@@ -11,6 +11,7 @@
 #include "ui/charts/KLineDraw.h"
 #include "ui/charts/KLineTechTextView.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/FloatPanel.h"
 #include "ui/widgets/cursorView.h"
@@ -25,8 +26,8 @@ using namespace kline;
 
 namespace {
 
-const QColor kCursorColor = QColor::fromRgbF(0.004f, 0.216f, 0.341f, 1);
-const QColor kMarkGrey = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1);
+const QColor kCursorColor = palette::kKLineCursor;
+const QColor kMarkGrey = palette::kKLineMark;
 const QString kTitleImage = QStringLiteral("BG_32H.png");
 
 // Stroke widths and antialiasing reach this far past a bar's slot (points).
@@ -102,7 +103,7 @@ void KLineView::initSubviews()
     m_lBSText = new Label(m_rtTech);
     m_lBSText->setBackgroundColor(Qt::transparent);
     m_lBSText->setTextAlignment(TextAlignment::Left);
-    m_lBSText->setTextColor(Qt::white);
+    m_lBSText->setTextColor(palette::kCaptionText);
     m_lBSText->setFont(UtilView::GetSysFont2(m_topTextFont));
     m_lBSText->setNumberOfLines(0);
     m_lBSText->setLineBreakMode(LineBreakMode::WordWrap);

@@ -3,6 +3,7 @@
 // handing the chart's state to the two legend strips.
 
 #include "ui/charts/KLineView.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "market/model/KLineItem.h"
@@ -26,8 +27,8 @@ using namespace kline;
 namespace {
 
 constexpr QColor kPurple = kAverageColors[1];
-const QColor kCapitalLine = QColor::fromRgbF(0.961f, 0.576f, 0, 1);
-const QColor kBuyMark = QColor::fromRgbF(1, 1, 0.32f, 1);
+const QColor kCapitalLine = palette::kCapitalLine;
+const QColor kBuyMark = palette::kBuyMark;
 
 // The calculator of a line indicator (3, 5, 6, 7, 9), or nullptr.
 TechLine* lineCalculator(const DataEngine* e, int tech)
@@ -268,7 +269,7 @@ void KLineView::drawTech(GraphicsContext* context, const RectF& rt)
     if (m_offset >= barCount() || tech < 1 || tech > 14 || getNumCanDraw() == 0 || firstVisibleIndex() < 0)
         return;
     if (tech == 14) {
-        Gdip::fillRect(context, RectF(rt.x() + 1, rt.y() + 1, rt.width() - 2, rt.height() - 2), Qt::black);
+        Gdip::fillRect(context, RectF(rt.x() + 1, rt.y() + 1, rt.width() - 2, rt.height() - 2), palette::kChartBackground);
         return;
     }
     const TechPane pane = techPane(rt);

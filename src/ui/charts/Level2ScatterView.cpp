@@ -13,24 +13,23 @@
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/widgets/PieChart.h"
 #include "util/Util.h"
 
 #include <cmath>
+#include <iterator>
 
 using namespace ChartStyle;
 
 namespace {
 
-const QColor kBuyGradient[2] = {QColor::fromRgbF(0.29f, 0.075f, 0.086f, 1), QColor::fromRgbF(0.027f, 0, 0, 1)};
-const QColor kSellGradient[2] = {QColor::fromRgbF(0.098f, 0.271f, 0.118f, 1), QColor::fromRgbF(0, 0.024f, 0, 1)};
+const QColor kBuyGradient[2] = {palette::kBuyGradientTop, palette::kBuyGradientBottom};
+const QColor kSellGradient[2] = {palette::kSellGradientTop, palette::kSellGradientBottom};
 
 QList<QColor> pieColours()
 {
-    return {QColor::fromRgbF(0.16f, 1, 0.04f),    QColor::fromRgbF(0.11f, 0.73f, 0.19f),
-            QColor::fromRgbF(0.09f, 0.53f, 0.06f), QColor::fromRgbF(0.08f, 0.35f, 0.04f),
-            QColor::fromRgbF(0.51f, 0.2f, 0.16f),  QColor::fromRgbF(0.41f, 0.11f, 0.13f),
-            QColor::fromRgbF(0.7f, 0.17f, 0.2f),   QColor::fromRgbF(0.98f, 0, 0.08f)};
+    return {std::begin(palette::kLevel2PieSlices), std::end(palette::kLevel2PieSlices)};
 }
 
 const QString kSummaryCell = QStringLiteral("CellDDJK");

@@ -6,6 +6,7 @@
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/cursorView.h"
 #include "util/Util.h"
@@ -14,7 +15,7 @@ using namespace ChartStyle;
 
 namespace {
 
-const QColor kMiniGrid = QColor::fromRgbF(0.357f, 0.357f, 0.357f, 1);
+const QColor kMiniGrid = palette::kMiniChartGrid;
 
 void segment(GraphicsContext* context, qreal x0, qreal y0, qreal x1, qreal y1, bool dash)
 {

@@ -11,6 +11,7 @@
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/FloatPanel.h"
 #include "util/Util.h"
@@ -444,7 +445,7 @@ void MinuteView::drawLeftText(GraphicsContext* context, const RectF& rt)
         // (the price line starts at the previous close, on its white label):
         // each text gets a patch of the chart's black to stand on.
         const RectF ink = ChartText::inkRect(false, f, true, text, box, align);
-        Gdip::fillRect(context, ink.adjusted(-1, -1, 1, 1), Qt::black);
+        Gdip::fillRect(context, ink.adjusted(-1, -1, 1, 1), palette::kChartBackground);
         ChartText::draw(context, false, f, true, text, box, align, color);
     };
     const int half = fH / 2;

@@ -3,6 +3,7 @@
 // marker's place.
 
 #include "ui/charts/MinuteView.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "platform/Timer.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QColor kCursor = QColor::fromRgbF(0.639f, 0.333f, 0.067f, 1);
+const QColor kCursor = palette::kMinuteCursor;
 
 // Security types whose panel has no open-interest row.
 bool hasStockRows(int type)

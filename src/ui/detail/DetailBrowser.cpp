@@ -3,6 +3,7 @@
 #include "platform/ui/web/WebView.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QPointer>
 
@@ -19,7 +20,7 @@ public:
     DetailWebInfoPage() : m_view(new WebView(RectF()))
     {
         m_view->setAllowedHosts(UrlPolicy::allowedHosts());
-        m_view->setBackgroundColor(Qt::black);
+        m_view->setBackgroundColor(palette::kScreenBackground);
     }
     ~DetailWebInfoPage() override
     {

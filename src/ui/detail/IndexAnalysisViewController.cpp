@@ -12,6 +12,7 @@
 #include "ui/lists/IndexBigView.h"
 #include "ui/lists/IndexGXListView.h"
 #include "ui/shell/ITEM_ROW.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 IndexAnalysisViewController::IndexAnalysisViewController() = default;
@@ -34,7 +35,7 @@ void IndexAnalysisViewController::loadSelfView()
     const qreal P = pageHeight();
     View* root = view();
     root->setFrame(RectF(0, 0, W, H - 44));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* pager = new ScrollView(RectF(0, 0, W, P));
     pager->setPagingEnabled(true);
@@ -73,7 +74,7 @@ void IndexAnalysisViewController::loadSelfView()
     }
     loadToolbar2();
     auto* strip = new View(RectF(0, H - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
     background->setFrame(RectF(0, 0, W, 27));
     strip->addSubview(background);

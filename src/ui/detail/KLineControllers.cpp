@@ -7,10 +7,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "ui/charts/HKLineView.h"
 #include "ui/detail/DetailTables.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBase.h"
@@ -33,8 +33,8 @@ Button* klcMakeERButton(const RectF& frame, int fontSize)
     button->setTag(1);
     button->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
     button->setTitle(QStringLiteral("除权"));
-    button->setTitleColor(Qt::white);
-    button->setTitleColor(Qt::gray, Button::Highlighted);
+    button->setTitleColor(palette::kCaptionText);
+    button->setTitleColor(palette::kHintText, Button::Highlighted);
     button->titleLabel()->setFont(Fonts::boldSystemFont(fontSize));
     button->setHidden(true);
     return button;
@@ -46,7 +46,7 @@ CustomMenuView* klcMakeMenu(const RectF& frame, ViewBaseController* owner)
     menu->setRowNum(3);
     menu->setColNum(1);
     menu->setHiddenBoder(true);
-    menu->setFillColor(colorWithWhite(0.15, 0.85));
+    menu->setFillColor(palette::kPopupMenuFill);
     menu->setMenuItemsArray(DetailTables::exRightsItems());
     menu->attach(owner);
     return menu;
@@ -175,7 +175,7 @@ void KlineInScrollViewController::loadSelfView()
     addScrollButtons(RectF(W - 115, y, 40, 40), RectF(W - 55, y, 40, 40));
     Button* er = klcMakeERButton(RectF(W - 58, 1, 52, 1.1 * h - 2), 12);
     er->layer().setCornerRadius(5);
-    er->setBackgroundColor(QColor(64, 64, 64));
+    er->setBackgroundColor(palette::kChosenTabText);
     er->addTarget(Control::TouchDown, [this](Control&) { btnERAction(); });
     m_btnER = er;
     CustomMenuView* menu = klcMakeMenu(RectF(W - 65, menuAwayY(), 65, 90), this);

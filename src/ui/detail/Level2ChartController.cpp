@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "ui/charts/MinuteL2View.h"
+#include "ui/shell/Palette.h"
 
 void Level2ChartController::didBecomeActive()
 {
@@ -30,7 +31,7 @@ Button* Level2ChartController::makeInfoMarker(const std::function<void()>& actio
     auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
     marker->setTag(15);
     marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
+    marker->setTitleColor(palette::kMarkerText);
     marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
     marker->setBackgroundColor(Qt::transparent);
     marker->setHidden(true);

@@ -20,6 +20,7 @@
 #include "ui/detail/DetailTables.h"
 #include "ui/detail/Level2Series.h"
 #include "ui/lists/PriceVolumeListView.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/ViewBase.h"
 #include "util/Util.h"
@@ -43,7 +44,7 @@ void Level2MinViewController::loadSelfView()
     const qreal D = pageHeight();
     View* root = view();
     root->setFrame(RectF(0, 0, W, D + 40));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* strip = new ImageView(Image::named(QStringLiteral("BG_32H.png")));
     strip->setFrame(RectF(0, 0, W, 40));
@@ -226,7 +227,7 @@ void Level2MinViewController::segmentAction(int segment)
     reCalcMineBtnPos();
     processRefresh(false);
     if (m_segCtrl)
-        changeUISegmentFont(m_segCtrl, Fonts::boldSystemFont(15), QColor::fromRgbF(0.75, 0.75, 0.75));
+        changeUISegmentFont(m_segCtrl, Fonts::boldSystemFont(15), palette::kLevelLabel);
 }
 
 void Level2MinViewController::reCalcMineBtnPos()

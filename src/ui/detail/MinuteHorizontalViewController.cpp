@@ -12,6 +12,7 @@
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailTables.h"
 #include "ui/detail/Level2Series.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void MinuteHorizontalViewController::loadSelfView()
     const qreal S = Screen::main().bounds().width();
     View* root = view();
     root->setFrame(RectF(0, 0, L, S));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     auto* chart = new MinuteFullScreenView(RectF(0, 0, L - 5, S - 40), this);
     m_fullMinView = chart;
     setBView(chart);
@@ -72,7 +73,7 @@ void MinuteHorizontalViewController::loadSelfView()
     // the bar it slides in.
     auto* l2 = new Button(Button::Type::Custom, RectF(4, S - 68, 60, 28));
     l2->setTitle(QStringLiteral("L2"));
-    l2->setTitleColor(Qt::yellow);
+    l2->setTitleColor(palette::kMarkerText);
     l2->titleLabel()->setFont(Fonts::boldSystemFont(15));
     l2->addTarget(Control::TouchUpInside, [this](Control&) { l2BtnAction(); });
     l2->setHidden(true);
@@ -89,9 +90,9 @@ void MinuteHorizontalViewController::setBarButtonLook(Button* button, bool selec
     if (!button)
         return;
     Label* caption = button->titleLabel();
-    button->setTitleColor(selected ? QColor(64, 64, 64) : Qt::white);
+    button->setTitleColor(selected ? palette::kChosenTabText : palette::kCaptionText);
     if (caption) {
-        caption->setBackgroundColor(selected ? Qt::white : Qt::transparent);
+        caption->setBackgroundColor(selected ? palette::kChosenTabBackground : Qt::transparent);
         caption->layer().setCornerRadius(13);
         caption->setClipsToBounds(selected);
     }

@@ -19,6 +19,7 @@
 #include "ui/detail/DetailTables.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/ListViewAnimation.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 
@@ -42,7 +43,7 @@ void PanKouViewController::loadSelfView()
     const qreal H = app.height();
     View* root = view();
     root->setFrame(RectF(0, 0, W, H - 44));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* grid = new PanKouView(RectF(X, 0, W, 0), this);
     m_rowHeight = UtilView::GetSysFontHeight2(grid->fontsize());
@@ -69,8 +70,8 @@ void PanKouViewController::loadSelfView()
     auto makeIndicator = [&](qreal y, const QString& arrow) {
         auto* lva = new ListViewAnimation(RectF(0, y, W, 2 * rh));
         lva->setArrowImage(Image::named(arrow));
-        lva->setTopLabelTextColor(Qt::white);
-        lva->setBottomLabelTextColor(Qt::white);
+        lva->setTopLabelTextColor(palette::kStripText);
+        lva->setBottomLabelTextColor(palette::kStripText);
         lva->setTopLabelTextFont(Fonts::withSize(font, grid->fontsize() - 1));
         lva->setBottomLabelTextFont(font);
         lva->setAnimationHeight(2 * rh);
@@ -86,7 +87,7 @@ void PanKouViewController::loadSelfView()
     m_bottomLVA->endRefreshAction(false, kPage);
 
     auto* strip = new View(RectF(0, H - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
     stripBackground->setFrame(RectF(0, 0, W, 27));
     strip->addSubview(stripBackground);
@@ -349,7 +350,7 @@ TableViewCell* PanKouViewController::cellForRow(TableView& table, const IndexPat
     auto* price = static_cast<Label*>(cell->contentView()->viewWithTag(101));
     auto* volume = static_cast<Label*>(cell->contentView()->viewWithTag(102));
     time->setText(item.getTimeExString());
-    time->setTextColor(colorWithWhite(0.75));
+    time->setTextColor(palette::kLevelLabel);
     price->setText(item.getPriceExString(st));
     price->setTextColor(toQColor(item.getPriceExColor(st)));
     volume->setText(item.getVolumeString());

@@ -21,7 +21,6 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/UiColor.h"
 #include "platform/ui/Window.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/charts/KLineView.h"
@@ -34,6 +33,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "platform/ui/Label.h"
@@ -135,7 +135,7 @@ void StkDetailInfoViewController::loadSelfView()
     const int fontH = UtilView::GetSysFontHeight();
     View* root = view();
     root->setFrame(RectF(0, 0, W, H - b - 44));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* scroll = new DetailPagesView(RectF(0, kSdValueBarHeight, W, scrollH));
     scroll->setBackgroundColor(Qt::transparent);
@@ -175,7 +175,7 @@ void StkDetailInfoViewController::loadSelfView()
                                RectF(W - kPanelWidth + tabX[tag], 1, 40, int(1.3 * fontH) - 1));
         tab->setTag(tag);
         tab->setTitle(tabTitles.at(tag));
-        tab->setTitleColor(Qt::white);
+        tab->setTitleColor(palette::kToolbarText);
         tab->titleLabel()->setFont(Fonts::systemFont(14));
         tab->addTarget(Control::TouchUpInside, [this](Control& sender) { tabPageAction(static_cast<Button&>(sender)); });
         *tabs[tag] = tab;
@@ -219,7 +219,7 @@ void StkDetailInfoViewController::loadSelfView()
     auto* marker = new Button(Button::Type::Custom, RectF(0, 0, 32, 32));
     marker->setTag(15);
     marker->setTitle(QStringLiteral("⋇"));
-    marker->setTitleColor(Qt::yellow);
+    marker->setTitleColor(palette::kMarkerText);
     marker->titleLabel()->setFont(Fonts::boldSystemFont(18));
     marker->setHidden(true);
     marker->addTarget(Control::TouchUpInside, [this](Control&) { showInfoMineView(); });
@@ -241,7 +241,7 @@ void StkDetailInfoViewController::loadSelfView()
 
     // The index strip.
     auto* strip = new View(RectF(0, H - b - 44 - 40 - kSdStripHeight, W, kSdStripHeight));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
     stripBackground->setFrame(RectF(0, 0, W, kSdStripHeight));
     strip->addSubview(stripBackground);
@@ -260,7 +260,7 @@ void StkDetailInfoViewController::loadSelfView()
 
     // The landscape container and its top bar.
     auto* container = new View(RectF(0, 40, 2 * L, W - 40));
-    container->setBackgroundColor(Qt::black);
+    container->setBackgroundColor(palette::kScreenBackground);
     container->setHidden(true);
     m_mHView = container;
     root->addSubview(container);
@@ -340,7 +340,7 @@ void StkDetailInfoViewController::loadScrollViewWithPage()
     if (m_toolbarMenu) {
         m_toolbarMenu->setFrame(RectF(w + 1, scrollH, 80, 105));
         m_toolbarMenu->setHiddenBoder(true);
-        m_toolbarMenu->setFillColor(colorWithWhite(0.15, 0.85));
+        m_toolbarMenu->setFillColor(palette::kPopupMenuFill);
     }
     buildToolBarContents();
     if (m_customtoolbarH && m_mHView)

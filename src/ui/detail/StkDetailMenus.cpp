@@ -2,6 +2,7 @@
 // function menu, the price header and the pages on the web.
 
 #include "ui/detail/StkDetailInfoViewController.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "market/model/SecurityDynamic.h"
@@ -90,7 +91,7 @@ void StkDetailInfoViewController::refreshToolBarMenu()
     m_toolbarMenu->setColNum(1);
     m_toolbarMenu->setMenuItemsArray({QStringLiteral("周期"), QStringLiteral("指标")});
     m_toolbarMenu->setHiddenBoder(true);
-    m_toolbarMenu->setFillColor(colorWithWhite(0.15, 0.85));
+    m_toolbarMenu->setFillColor(palette::kPopupMenuFill);
     m_toolbarMenu->setNeedsDisplay();
 }
 

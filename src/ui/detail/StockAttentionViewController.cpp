@@ -11,6 +11,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/features/AttentionViews.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 
@@ -53,7 +54,7 @@ void StockAttentionViewController::loadSelfView()
     const int C = contentHeight();
     View* root = view();
     root->setFrame(RectF(0, 0, W, C));
-    root->setBackgroundColor(QColor::fromRgbF(0.09f, 0.09f, 0.09f));
+    root->setBackgroundColor(palette::kAttentionBackground);
 
     const int f = UtilView::GetSysFontWidth();
     auto* header = new AttentionStockInfoView(RectF(0, 1, W - 0.5 * W - f, 0.4 * C - 26), this);
@@ -80,7 +81,7 @@ void StockAttentionViewController::loadSelfView()
     loadToolbar2();
 
     auto* strip = new View(RectF(0, H - b - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
     background->setFrame(RectF(0, 0, W, 27));
     strip->addSubview(background);

@@ -12,8 +12,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/UiColor.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 namespace {
@@ -36,11 +36,11 @@ void StockRealInfoListViewController::loadSelfView()
     const qreal b = TitleView::statusBarThickness();
     View* root = view();
     root->setFrame(RectF(0, 0, W, H - b - 44));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* table = new TableView(RectF(0, 0, W, H - b - 44 - 40 - 27));
-    table->setBackgroundColor(QColor::fromRgbF(0.1, 0.1, 0.1, 0.85));
-    table->setSeparatorColor(colorWithWhite(0.2));
+    table->setBackgroundColor(palette::kSheetBackground);
+    table->setSeparatorColor(palette::kSheetSeparator);
     table->setDataSource(this);
     table->setTableDelegate(this);
     m_mTableView = table;
@@ -55,8 +55,8 @@ void StockRealInfoListViewController::loadSelfView()
     button->setBackgroundImage(Image::named(QStringLiteral("UP-86.png")));
     button->setTitle(QStringLiteral("点击获取后%1条数据").arg(kPage));
     button->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    button->setTitleColor(Qt::white);
-    button->setTitleColor(Qt::lightGray, Button::Highlighted);
+    button->setTitleColor(palette::kCaptionText);
+    button->setTitleColor(palette::kDetailText, Button::Highlighted);
     button->addTarget(Control::TouchUpInside, [this](Control&) { loadNextPageAction(); });
     m_loadNextPageData = button;
     footer->addSubview(button);
@@ -70,7 +70,7 @@ void StockRealInfoListViewController::loadSelfView()
 
     auto* tip = new Label(RectF(0, 0, W, 67));
     tip->setBackgroundColor(Qt::transparent);
-    tip->setTextColor(Qt::lightGray);
+    tip->setTextColor(palette::kDetailText);
     tip->setFont(Fonts::boldSystemFont(16));
     tip->setTextAlignment(TextAlignment::Center);
     tip->setText(QStringLiteral("--暂无数据--"));
@@ -79,7 +79,7 @@ void StockRealInfoListViewController::loadSelfView()
     root->addSubview(tip);
 
     auto* strip = new View(RectF(0, 0, W, 27));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
     background->setFrame(RectF(0, 0, W, 27));
     strip->addSubview(background);
@@ -240,7 +240,7 @@ TableViewCell* StockRealInfoListViewController::cellForRow(TableView& table, con
         auto* text = new Label(RectF());
         text->setTag(kRiTextTag);
         text->setFont(Fonts::boldSystemFont(14));
-        text->setTextColor(Qt::lightGray);
+        text->setTextColor(palette::kDetailText);
         text->setBackgroundColor(Qt::transparent);
         text->setTextAlignment(TextAlignment::Left);
         text->setNumberOfLines(0);

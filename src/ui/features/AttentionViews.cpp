@@ -11,6 +11,7 @@
 #include "ui/charts/ChartText.h"
 #include "ui/features/AxisGrid.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "util/Util.h"
 
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QColor kAttenGrid = QColor::fromRgbF(0.357f, 0.357f, 0.357f, 1);
-const QColor kAttenWhite = QColor::fromRgbF(1, 1, 1, 1);
+const QColor kAttenGrid = palette::kMiniChartGrid;
+const QColor kAttenWhite = palette::kChartText;
 
 QString attenDate(AttentionTrendListItem item)
 {
@@ -41,10 +42,10 @@ bool attenStockLeads(const QList<AttentionTrendListItem>& stock, const QList<Att
 
 // ===== StockAttentionHistogramView ===========================================================
 
-const QColor StockAttentionHistogramView::yclr = QColor::fromRgbF(0.984f, 0.773f, 0.212f, 1);
-const QColor StockAttentionHistogramView::bclr = QColor::fromRgbF(0.086f, 0.357f, 0.659f, 1);
-const QColor StockAttentionHistogramView::rclr = QColor::fromRgbF(0.925f, 0, 0.075f, 1);
-const QColor StockAttentionHistogramView::bgclr = QColor::fromRgbF(0.302f, 0.09f, 0.333f, 1);
+const QColor StockAttentionHistogramView::yclr = palette::kAttentionYellow;
+const QColor StockAttentionHistogramView::bclr = palette::kAttentionBlue;
+const QColor StockAttentionHistogramView::rclr = palette::kAttentionRed;
+const QColor StockAttentionHistogramView::bgclr = palette::kAttentionBar;
 
 StockAttentionHistogramView::StockAttentionHistogramView(const RectF& frame, ViewBaseController* controller)
     : ViewBase(frame, controller)
@@ -342,8 +343,8 @@ void StockAttentionHistogramView::drawRightText(GraphicsContext* context, const 
 
 // ===== AttenPlateMinView =======================================================================
 
-const QColor AttenPlateMinView::kStock = QColor::fromRgbF(0.973f, 0.741f, 0.118f, 1);
-const QColor AttenPlateMinView::kPlate = QColor::fromRgbF(0.176f, 0.635f, 0.98f, 1);
+const QColor AttenPlateMinView::kStock = palette::kPlateStockLine;
+const QColor AttenPlateMinView::kPlate = palette::kPlateLine;
 
 AttenPlateMinView::AttenPlateMinView(const RectF& frame, ViewBaseController* controller)
     : ViewBase(frame, controller)
@@ -514,9 +515,9 @@ void AttenPlateMinView::drawZFLine(GraphicsContext* context, const RectF& rt)
         }
     }
     if (!plate.empty()) {
-        const QColor colors[] = {kPlate, QColor::fromRgbF(0, 0, 0, 0.6f)};
+        const QColor colors[] = {kPlate, palette::kPlateFillBottom};
         Gdip::fillGradientPolygon(context, RectF(x, y, w, h - 1), plate.data(), int(plate.size()), colors, 2);
-        Gdip::drawCurveLine(context, plate.data(), int(plate.size()), QColor::fromRgbF(0.682f, 0.741f, 0.796f, 1), 1,
+        Gdip::drawCurveLine(context, plate.data(), int(plate.size()), palette::kPlateOutline, 1,
                             true);
     }
     Gdip::drawCurveLine(context, stock.data(), int(stock.size()), kStock, 1, true);
@@ -581,7 +582,7 @@ AttentionStockInfoView::AttentionStockInfoView(const RectF& frame, ViewBaseContr
     m_labelName->setTextColor(kAttenWhite);
     m_labelCode = new Label(RectF(2, 0.45 * th + 2, W - 4, 0.5 * th));
     m_labelCode->setFont(Fonts::boldSystemFont(16));
-    m_labelCode->setTextColor(QColor::fromRgbF(1, 1, 0.32f, 1));
+    m_labelCode->setTextColor(palette::kCodeText);
     for (Label* label : {m_labelName, m_labelCode}) {
         label->setTextAlignment(TextAlignment::Center);
         label->setBackgroundColor(Qt::transparent);

@@ -5,6 +5,7 @@
 #include "ui/charts/ChartText.h"
 #include "ui/features/AxisGrid.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "util/JSONFormatFunc.h"
 #include "util/Util.h"
@@ -12,9 +13,9 @@
 #include <algorithm>
 #include <vector>
 
-const QColor ExpectedChartView::yclr = QColor::fromRgbF(1, 0.824f, 0, 1);
-const QColor ExpectedChartView::bclr = QColor::fromRgbF(0.059f, 0.976f, 0.988f, 1);
-const QColor ExpectedChartView::wclr = QColor::fromRgbF(1, 1, 1, 1);
+const QColor ExpectedChartView::yclr = palette::kForecastYellow;
+const QColor ExpectedChartView::bclr = palette::kForecastBlue;
+const QColor ExpectedChartView::wclr = palette::kChartText;
 
 namespace {
 
@@ -153,10 +154,10 @@ void ExpectedChartView::drawAsix(GraphicsContext* context, const RectF& rt)
 {
     const qreal x = rt.x(), y = rt.y(), w = rt.width();
     const RectF box(x + 1, y + 1, w - 2, rt.height() - 2);
-    Gdip::drawRect(context, box, QColor::fromRgbF(1, 1, 1, 0.7f));
-    ChartStyle::line(context, x + 2, y + 1, x + w - 3, y + 1, false, QColor::fromRgbF(0, 0, 0, 1), 2);
+    Gdip::drawRect(context, box, palette::kForecastFrame);
+    ChartStyle::line(context, x + 2, y + 1, x + w - 3, y + 1, false, palette::kChartBackground, 2);
     // The top dashes go over the black line.
-    AxisGrid::drawDashedLines(context, box, QColor::fromRgbF(1, 1, 1, 0.3f), 0, 2);
+    AxisGrid::drawDashedLines(context, box, palette::kForecastGrid, 0, 2);
 }
 
 void ExpectedChartView::drawTagNote(GraphicsContext* context, const RectF& rt)

@@ -5,6 +5,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "ui/features/ExpectedListView.h"
 #include "ui/lists/ListCells.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/hasDetailLabelCell.h"
 #include "util/JSONFormatFunc.h"
@@ -64,7 +65,7 @@ int ExpectedDetailList::takeDetailReply(const QVariant& reply)
         row->rowId = int(m_rows.size());
         ITEM* name = row->item(0);
         name->m_title = JSONFormatFunc::strValueForKey(QStringLiteral("anames"), *map);
-        name->m_cr = QColor::fromRgbF(1, 1, 1, 1);
+        name->m_cr = palette::kCellText;
         name->itemAlign = 0;
         for (int y = 1; y <= 3; ++y) {
             ITEM* cell = row->item(y);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 
 ExpectedLevelView::ExpectedLevelView(const RectF& frame)
     : View(frame)
@@ -17,7 +18,7 @@ ExpectedLevelView::ExpectedLevelView(const RectF& frame)
     addSubview(m_levelBarImgView);
     m_tipsLabel = new Label(RectF(0, 56, W, 25));
     m_tipsLabel->setBackgroundColor(Qt::transparent);
-    m_tipsLabel->setTextColor(QColor::fromRgbF(1, 1, 1, 1));
+    m_tipsLabel->setTextColor(palette::kCaptionText);
     m_tipsLabel->setFont(Fonts::systemFont(17));
     m_tipsLabel->setTextAlignment(TextAlignment::Center);
     m_tipsLabel->setText(QStringLiteral("当前机构评级为买入"));
@@ -49,5 +50,5 @@ void ExpectedLevelView::drawRect(GraphicsContext& context, const RectF& rect)
     Q_UNUSED(rect);
     const RectF f = frame();
     const PointF pts[] = {PointF(f.x(), f.y() + f.height()), PointF(f.x() + f.width(), f.y() + f.height())};
-    Gdip::drawLine(&context, pts, 2, QColor::fromRgbF(1, 1, 1, 1), 0.5f);
+    Gdip::drawLine(&context, pts, 2, palette::kChartText, 0.5f);
 }

@@ -2,12 +2,13 @@
 
 #include "platform/RunLoop.h"
 #include "ui/lists/ListCells.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "util/JSONFormatFunc.h"
 
 namespace {
 
-const QColor kExpectedNameColor = QColor::fromRgbF(0.996f, 0.533f, 0, 1);
+const QColor kExpectedNameColor = palette::kForecastName;
 
 // Port of a URL, with its scheme's default when it names none.
 int expectedPortOf(const QUrl& url)
@@ -30,8 +31,8 @@ QColor ExpectedListView::valueColor(const QString& text)
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || v == 0)
-        return QColor::fromRgbF(1, 1, 1, 1);
-    return v > 0 ? QColor::fromRgbF(1, 0, 0, 1) : QColor::fromRgbF(0, 1, 0, 1);
+        return palette::kFlat;
+    return v > 0 ? palette::kRise : palette::kFall;
 }
 
 bool ExpectedListView::takeListReply(const QVariant& reply)
@@ -64,7 +65,7 @@ bool ExpectedListView::takeListReply(const QVariant& reply)
         name->m_title = row->name;
         name->m_cr = kExpectedNameColor;
         name->m_subTitle = row->code.size() > 2 ? row->code.mid(2) : QString();
-        name->m_subCr = QColor::fromRgbF(1, 1, 1, 1);
+        name->m_subCr = palette::kCellText;
         name->itemAlign = 0;
         for (int c = 0; c < 5; ++c) {
             ITEM* cell = row->item(c + 1);

@@ -7,6 +7,7 @@
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/FloatPanel.h"
 #include "util/Util.h"
@@ -105,7 +106,7 @@ void OpenFundMinuteView::showFloatPannel(int index)
         m_floatpanel = new FloatPanelFund(
             RectF(m_rtLeftText.x(), m_rtLeftText.y(), m_rtLeftText.width(), m_rtMin.height() / 2 + 1));
         for (const char16_t* title : {u"日期", u"净值", u"累计"})
-            m_floatpanel->addFLoatItem(FloatItem{QString::fromUtf16(title), QString(), Qt::white});
+            m_floatpanel->addFLoatItem(FloatItem{QString::fromUtf16(title), QString(), palette::kCaptionText});
         addSubview(m_floatpanel);
     }
     m_floatpanel->setHidden(false);
@@ -260,7 +261,7 @@ void OpenFundMinuteView::drawCursor(GraphicsContext* context, const RectF& rt)
     const int n = int(points.size());
     if (!m_floatpanel || m_floatpanel->isHidden() || m_selindex == -1 || m_selindex >= n)
         return;
-    const QColor color = QColor::fromRgbF(0.639f, 0.333f, 0.067f, 1);
+    const QColor color = palette::kMinuteCursor;
     const qreal x = pointX(m_selindex, n);
     ChartStyle::line(context, x, rt.y(), x, rt.y() + rt.height(), false, color);
     const qreal y = int(Util::mappingAsixYValue(m_prciemaxvalue, m_priceminvalue, points.at(m_selindex).value,

@@ -4,6 +4,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "ui/lists/ListCells.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ ItemRowPtr fundListRow(Fund& fund, int rowId)
     row->rowId = rowId;
     row->bInfoMine = false;
     setCell(row->item(0), fund.getNameString(), fund.getNameColor());
-    listcells::setSubCell(row->item(0), listcells::codeWithoutMarket(fund.getCodeString()), Color{1, 1, 1, 1});
+    listcells::setSubCell(row->item(0), listcells::codeWithoutMarket(fund.getCodeString()), colors::kWhite);
     row->item(0)->itemAlign = 0;
     return row;
 }
@@ -396,5 +397,5 @@ void OpenFundDetailView::drawRect(GraphicsContext& context, const RectF& rect)
         return;
     m_rtreal = getRealRect();
     Gdip::drawStringInRectEx(&context, false, 15, false, text, m_rtreal, TextAlignment::Left, LineBreakMode::WordWrap,
-                             Qt::white);
+                             palette::kCaptionText);
 }

@@ -2,9 +2,9 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiColor.h"
 #include "ui/features/StockPoolConfig.h"
 #include "ui/lists/ListCells.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBaseController.h"
 
@@ -13,7 +13,7 @@ StockPoolListView::StockPoolListView(const RectF& frame, ViewBaseController* con
 {
     m_labelNoData = new Label(RectF(0, getTitleRowHeight() + 1, frame.width(), 0.8 * getRowHeight()));
     m_labelNoData->setBackgroundColor(Qt::transparent);
-    m_labelNoData->setTextColor(Qt::white);
+    m_labelNoData->setTextColor(palette::kCaptionText);
     m_labelNoData->setTextAlignment(TextAlignment::Center);
     m_labelNoData->setFont(UtilView::GetBoldSysFont2(fontsize()));
     m_labelNoData->setHidden(true);

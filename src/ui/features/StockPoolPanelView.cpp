@@ -8,6 +8,7 @@
 #include "ui/charts/ChartText.h"
 #include "ui/features/StockPoolConfig.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBaseController.h"
 #include "util/Util.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-const QColor kPanelFrame = QColor::fromRgbF(0.23f, 0.23f, 0.23f, 1);
-const QColor kPanelSeparator = QColor::fromRgbF(0.7f, 0.7f, 0.7f, 0.5f);
-const QColor kPanelMark = QColor::fromRgbF(1, 1, 0, 1);
+const QColor kPanelFrame = palette::kPanelFrame;
+const QColor kPanelSeparator = palette::kMenuSeparator;
+const QColor kPanelMark = palette::kMarkerText;
 
 // "0.00%" when the compared price equals the base, else the ratio through
 // FormatPer ("--%" for a missing price).
@@ -69,7 +70,7 @@ void StockPoolPanelView::FillRows()
             }
         }
         const bool dayOnly = row->attachType != 1 || row->pool105;
-        const QColor rowColor = dayOnly ? QColor::fromRgbF(1, 1, 1, 1) : toQColor(item.getNameColor());
+        const QColor rowColor = dayOnly ? palette::kCellText : toQColor(item.getNameColor());
         row->name = item.name;
         row->crname = rowColor;
         row->crcode = rowColor;
@@ -255,7 +256,7 @@ void StockPoolPanelView::drawRect(GraphicsContext& context, const RectF& rect)
     } else if (bNoData) {
         ChartText::draw(ctx, true, 15, false, QStringLiteral("-无记录-"),
                         RectF(R.x(), UtilView::GetSysFontHeight2(18), R.width(), R.height()), TextAlignment::Center,
-                        QColor::fromRgbF(1, 1, 1, 1));
+                        palette::kCaptionText);
     }
 }
 
@@ -265,7 +266,7 @@ void StockPoolPanelView::drawCursor(GraphicsContext* context, const RectF& rt)
         return;
     const qreal rh = rt.height();
     Gdip::drawRect(context, RectF(rt.x(), rt.y() + m_rowidx * rh + 2, rt.width(), rh - 3),
-                   QColor::fromRgbF(0.38f, 0.65f, 0.98f, 0.4f), 3, true);
+                   palette::kPoolCurve, 3, true);
 }
 
 void StockPoolPanelView::drawAsix(GraphicsContext* context, const RectF& rt)

@@ -7,6 +7,7 @@
 #include "ui/features/ExpectedLevelView.h"
 #include "ui/forecast/ForecastScreens.h"
 #include "ui/home/UrlPolicy.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void ExpectedDetailViewController::loadSelfView()
     const qreal w = Screen::main().applicationFrame().width();
     View* root = view();
     root->setFrame(RectF(0, 0, w, kHeight));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_levelView = new ExpectedLevelView(RectF(0, 0, w, kLevelHeight));
     root->addSubview(m_levelView);
     m_expectedChart = new ExpectedChartView(RectF(0, kLevelHeight, w, kChartHeight), this);

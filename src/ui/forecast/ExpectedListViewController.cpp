@@ -11,6 +11,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 
@@ -42,7 +43,7 @@ void ExpectedListViewController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     const qreal gridHeight = h - kNavBar - ScreenStrips::kToolbar - kPeriodBar - ScreenStrips::kStrip;
     m_listRowView = new ExpectedListView(RectF(0, 0, w, gridHeight), this);
     m_listRowView->attachOperation(this);

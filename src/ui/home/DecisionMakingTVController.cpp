@@ -8,11 +8,12 @@
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/shell/ImageLabelCell.h"
+#include "ui/shell/Palette.h"
 #include "util/Util.h"
 
 namespace {
 
-const QColor kBackground = QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.85f);
+const QColor kBackground = palette::kSheetBackground;
 constexpr qreal kNavBar = 44;
 constexpr qreal kToolbar = 40;
 constexpr qreal kStrip = 27;
@@ -93,7 +94,7 @@ void DecisionMakingTVController::loadSelfView()
     }
 
     auto* strip = new ImageView(RectF(0, h - kNavBar - kToolbar - kStrip, w, kStrip));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     const Image separator = Image::named(QStringLiteral("seperator.png"));
     strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
     strip->setUserInteractionEnabled(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "ui/charts/MainPageMinuteView.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void MainPageMinuteViewController::setUpdateState(bool update)
 void MainPageMinuteViewController::loadSelfView()
 {
     View* root = view();
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     root->setFrame(RectF(0, 30, halfWidth(), kChartHeight));
     if (m_minuteView) {
         m_minuteView->attachOperation(this);

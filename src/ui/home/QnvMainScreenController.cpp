@@ -24,6 +24,7 @@
 #include "ui/home/FunctionRouter.h"
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "ui/home/HomeLog.h"
+#include "ui/shell/Palette.h"
 #include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MainPageMinuteViewController.h"
 #include "ui/home/ScreenRegistry.h"
@@ -59,7 +60,7 @@ constexpr qreal kPageControlGap = 28;
 constexpr qreal kMenuHeight = 60;
 constexpr qreal kTipWidth = 15;
 constexpr double kIconActionDelay = 0.01;
-const QColor kTipColor = QColor::fromRgbF(0.13f, 0.9f, 0.9f);
+const QColor kTipColor = palette::kTipText;
 
 RectF appFrame()
 {
@@ -151,7 +152,7 @@ void QnvMainScreenController::loadSelfView()
 
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* scroll = new ScrollView(RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight));
     scroll->setContentSize(SizeF(w, scroll->frame().height() + 60));

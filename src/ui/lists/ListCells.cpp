@@ -2,6 +2,7 @@
 
 #include "market/model/StockList.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace listcells {
@@ -15,7 +16,7 @@ FieldPtr makeField(const QString& title, int width, int sortId, int align)
 {
     auto field = std::make_shared<FIELD>();
     field->m_title = title;
-    field->m_cr = Qt::white;
+    field->m_cr = palette::kColumnTitleText;
     field->m_width = width;
     field->index = sortId;
     field->fieldAlign = align;
@@ -95,13 +96,13 @@ ItemRowPtr stockRow(const StockList& stock, int columns, int rowId)
         first->itemAlign = 0;
         if (row->bInfoMine) {
             first->m_title = stock.getStockNameString() + QStringLiteral("*");
-            first->m_cr = Qt::white;
+            first->m_cr = palette::kCellText;
         } else {
             first->m_title = stock.getStockNameString();
             first->m_cr = toQColor(stock.getStockNameColor());
         }
         first->m_subTitle = codeWithoutMarket(row->code);
-        first->m_subCr = Qt::white;
+        first->m_subCr = palette::kCellText;
     }
     return row;
 }

@@ -117,7 +117,7 @@ void OptionListView::fillOptionList()
             setCell(name, option.name, option.getStockNameColor());
             const QString code = listcells::codeWithoutMarket(option.code);
             if (code != option.name && m_titleName != kIndexOptionTitle)
-                listcells::setSubCell(name, code, Color{1, 1, 1, 1});
+                listcells::setSubCell(name, code, colors::kWhite);
         }
         int c = 1;
         for (const OptionColumn& column : kColumns) {

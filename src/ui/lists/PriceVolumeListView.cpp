@@ -24,7 +24,7 @@ enum Nature {
 };
 
 // The colour of the trade natures.
-constexpr Color kNatureColor{1, 1, 0, 0.85f};
+constexpr Color kNatureColor = colors::kDimYellow;
 
 } // namespace
 

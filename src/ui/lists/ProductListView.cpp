@@ -126,7 +126,7 @@ void ProductListView::fillProducts()
         row->bInfoMine = false;
         ITEM* name = row->item(0);
         setCell(name, p.getProductNameString(), p.getProductNameColor());
-        listcells::setSubCell(name, listcells::codeWithoutMarket(p.code), Color{1, 1, 1, 1});
+        listcells::setSubCell(name, listcells::codeWithoutMarket(p.code), colors::kWhite);
         if (name)
             name->itemAlign = 0;
         setCell(row->item(1), p.getNewPriceString(), p.getNewPriceColor());

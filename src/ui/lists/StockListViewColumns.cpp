@@ -490,7 +490,7 @@ void StockListView::fillFieldSettingsRows(const QString& prefix, QList<StockList
                        if (const NamedCell fill = cells.value(settings.names.at(i)))
                            fill(s, item);
                        else
-                           setCell(item, QStringLiteral("--"), Color{1, 1, 1, 1});
+                           setCell(item, QStringLiteral("--"), colors::kWhite);
                    }
                });
 }

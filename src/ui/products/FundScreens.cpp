@@ -1,6 +1,7 @@
 #include "ui/products/FundScreens.h"
 
 #include "ui/products/ScreenStrips.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Image.h"
@@ -65,7 +66,7 @@ void OpenFundStockViewController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     const qreal gridHeight = h - kFundNavBar - kFundKindBar - kFundToolbar - kFundStrip;
     m_listRowView = new OpenFundStockView(RectF(0, 0, w, gridHeight), this);
     m_listRowView->attachOperation(this);
@@ -285,7 +286,7 @@ void OpenFundMinuteViewController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     if (TabBar* tabs = mToolbar()) {
         for (int i = 0; i < kPages; ++i)
             m_tabs.append(new TabBarItem(QString::fromUtf16(kFundPages[i].caption),
@@ -580,7 +581,7 @@ void OpenFundDetailViewController::loadSelfView()
     View* root = view();
     const RectF frame = Screen::main().applicationFrame();
     root->setFrame(RectF(0, 0, frame.width(), frame.height() - kFundNavBar));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_scrollview = new ScrollView(root->bounds());
     m_detailview = new OpenFundDetailView(root->bounds(), this);
     m_scrollview->addSubview(m_detailview);

@@ -16,6 +16,7 @@
 #include "ui/products/OptionListPagingTarget.h"
 #include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "util/JSONFormatFunc.h"
 #include "util/Util.h"
@@ -46,7 +47,7 @@ void OptionListViewController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_stockViewMini = new CMNewsShowViewMini(RectF(0, 0, w, 50), this, Image::named(QStringLiteral("priceInfoBG.png")));
     m_stockViewMini->setDelegate(this);
     root->addSubview(m_stockViewMini);

@@ -1,6 +1,7 @@
 #include "ui/products/ProductListViewController.h"
 
 #include "ui/products/ScreenStrips.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "market/net/NetDataComm.h"
@@ -44,7 +45,7 @@ void ProductListViewController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     const qreal listHeight = h - kProductNavBar - kProductToolbar - kProductStrip - kProductTabBar;
     m_listRowView = new ProductListView(RectF(0, 0, w, listHeight), this);
     m_listRowView->attachOperation(this);

@@ -2,6 +2,7 @@
 
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/products/ScreenStrips.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Application.h"
@@ -76,7 +77,7 @@ void ProductMarketController::loadSelfView()
     const qreal w = frame.width(), h = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_listRowView = new TableView(RectF(0, 0, w, h - 44 - 40 - 27));
     m_listRowView->setDataSource(this);
     m_listRowView->setTableDelegate(this);

@@ -7,6 +7,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/ViewBaseController.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace ScreenStrips {
 ImageView* addIndexStrip(View* root, ViewBaseController* owner, qreal y, qreal width, qreal tickerX)
 {
     auto* strip = new ImageView(RectF(0, y, width, kStrip));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     const Image separator = Image::named(QStringLiteral("seperator.png"));
     strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
     strip->setUserInteractionEnabled(true);

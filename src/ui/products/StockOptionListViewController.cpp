@@ -24,6 +24,7 @@
 #include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/KeyboardCloseButton.h"
+#include "ui/shell/Palette.h"
 #include "util/Util.h"
 
 #include <QtGui/QFontMetricsF>
@@ -154,10 +155,10 @@ void StockOptionListViewController::loadSelfView()
     const qreal w = frame.width(), h = pageHeight();
     View* root = view();
     root->setFrame(RectF(0, 0, w, frame.height() - 44));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     m_stockView = new View(RectF(0, 0, w, h));
-    m_stockView->setBackgroundColor(Qt::black);
+    m_stockView->setBackgroundColor(palette::kScreenBackground);
     m_stockView->setHidden(true);
     root->addSubview(m_stockView);
     m_stockListRowView = new StockListView(RectF(0, kSearchBarHeight, w, h - kSearchBarHeight), this);
@@ -166,7 +167,7 @@ void StockOptionListViewController::loadSelfView()
     m_stockView->addSubview(m_stockListRowView);
     setBView(m_stockListRowView);
     m_searchView = new View(RectF(0, 0, w, kSearchBarHeight));
-    m_searchView->setBackgroundColor(QColor(0x80, 0x80, 0x80));
+    m_searchView->setBackgroundColor(palette::kSearchBarBackground);
     m_stockView->addSubview(m_searchView);
     m_searchField = new TextField(RectF(3, 5, w - 60, 30));
     m_searchField->setKeyboardType(KeyboardType::NumberPad);
@@ -181,7 +182,7 @@ void StockOptionListViewController::loadSelfView()
     m_searchView->addSubview(m_searchButton);
 
     m_optionView = new View(RectF(0, 0, w, h));
-    m_optionView->setBackgroundColor(Qt::black);
+    m_optionView->setBackgroundColor(palette::kScreenBackground);
     root->addSubview(m_optionView);
     m_optionListRowView = new OptionListView(RectF(0, 0, w, h), this);
     m_optionListRowView->attachOperation(this);
@@ -374,7 +375,7 @@ void StockOptionListViewController::setupSelfConstomTitleView(const QString& tex
     label->setFont(font);
     label->setText(text);
     label->setTextAlignment(TextAlignment::Center);
-    label->setTextColor(QColor::fromRgbF(0.902, 0.902, 0.902));
+    label->setTextColor(palette::kSectionText);
     title->addSubview(label);
     if (hasArrow) {
         auto* arrow = new ImageView(Image::named(QStringLiteral("downWhite.png")));
@@ -398,14 +399,14 @@ void StockOptionListViewController::titleViewOnClicked()
     layer->setTag(kPopupListTag);
     auto* panel = new View(RectF((bounds.width() - 163) / 2, 2, 163, 82));
     panel->setTag(kPopupListTag);
-    panel->setBackgroundColor(Qt::black);
+    panel->setBackgroundColor(palette::kScreenBackground);
     auto* background = new ImageView(Image::named(QStringLiteral("tabledownbg.png")).stretchable(10, 17));
     background->setFrame(RectF(0, 0, 163, 82));
     panel->addSubview(background);
     auto* table = new TableView(RectF(0, 8, 163, 2 * kDropDownRowHeight));
     table->setDataSource(this);
     table->setTableDelegate(this);
-    table->setSeparatorColor(QColor::fromRgbF(0.196, 0.196, 0.196));
+    table->setSeparatorColor(palette::kChartGrid);
     table->setBackgroundColor(Qt::transparent);
     panel->addSubview(table);
     layer->addSubview(panel);
@@ -428,7 +429,7 @@ TableViewCell* StockOptionListViewController::cellForRow(TableView& table, const
     QFont font;
     font.setPixelSize(18);
     cell->textLabel()->setFont(font);
-    cell->textLabel()->setTextColor(Qt::white);
+    cell->textLabel()->setTextColor(palette::kCellText);
     cell->textLabel()->setTextAlignment(TextAlignment::Center);
     cell->textLabel()->setText(kDropDownRows.value(indexPath.row));
     return cell;

@@ -1,6 +1,7 @@
 #include "ui/products/StockPoolViewController.h"
 
 #include "ui/products/ScreenStrips.h"
+#include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
 #include "market/net/IMarketApplication.h"
@@ -47,8 +48,8 @@ ListViewAnimation* poolIndicator(const RectF& frame, const QString& image, int f
 {
     auto* strip = new ListViewAnimation(frame);
     strip->setArrowImage(Image::named(image));
-    strip->setTopLabelTextColor(Qt::white);
-    strip->setBottomLabelTextColor(Qt::white);
+    strip->setTopLabelTextColor(palette::kStripText);
+    strip->setBottomLabelTextColor(palette::kStripText);
     strip->setTopLabelTextFont(UtilView::GetBoldSysFont2(fontSize - 1));
     strip->setBottomLabelTextFont(UtilView::GetBoldSysFont2(fontSize));
     strip->setHidden(true);
@@ -117,7 +118,7 @@ void StockPoolViewController::loadSelfView()
     const qreal W = frame.width(), H = frame.height();
     View* root = view();
     root->setFrame(RectF(0, 0, W, H));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_FlipPageType = 0;
     m_mCurSelBarIndex = 0;
     m_listShown = m_panelShown = false;

@@ -28,6 +28,7 @@
 #include "ui/quote/StkAddBatController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/shell/ITradingEntry.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
 
@@ -56,7 +57,7 @@ constexpr qreal kKpcVoiceButtonWidth = 22.5;
 constexpr qreal kKpcVoiceButtonHeight = 30;
 constexpr qreal kKpcSpinnerSize = 20;
 constexpr qreal kKpcAddButtonSize = 40;
-const QColor kKpcDarkText = QColor(0x1e, 0x1e, 0x1e);
+const QColor kKpcDarkText = palette::kSearchText;
 
 // Bytes of a character in GB18030 when no codec is at hand: one for ASCII,
 // four beyond the basic plane, two otherwise (the common Chinese range).
@@ -121,7 +122,7 @@ void KeypadController::loadSelfView()
     const qreal w = app.width();
     View* root = view();
     root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(Qt::white);
+    root->setBackgroundColor(palette::kPageBackground);
 
     auto* field = new TextField(RectF(0, 7, w, kFieldHeight));
     field->setFont(Fonts::systemFont(15));
@@ -752,7 +753,7 @@ View* KeypadController::viewForHeader(TableView& table, int section)
         auto* label = new Label(RectF(10, 0, w - 10, kHeaderHeight));
         label->setText(QStringLiteral("查询结果"));
         label->setFont(Fonts::boldSystemFont(19));
-        label->setTextColor(Qt::gray);
+        label->setTextColor(palette::kHintText);
         label->setBackgroundColor(Qt::transparent);
         header->addSubview(label);
         return header;
@@ -760,7 +761,7 @@ View* KeypadController::viewForHeader(TableView& table, int section)
     auto* segments = new SegmentedControl({QStringLiteral("我的自选"), QStringLiteral("最新浏览")},
                                           RectF(-3, 0, w + 6, kHeaderHeight));
     segments->setSelectedSegmentIndex(m_dspType);
-    segments->setTintColor(Qt::gray);
+    segments->setTintColor(palette::kHintText);
     segments->setAlpha(0.9);
     QPointer<KeypadController> self(this);
     segments->addTarget(Control::ValueChanged, [self](Control& sender) {
@@ -801,7 +802,7 @@ TableViewCell* KeypadController::cellForRow(TableView& table, const IndexPath& i
     cell->setRightTextAlignment(TextAlignment::Left);
     cell->setRightMemoFrame(RectF(0.85 * w - 10, 0, 0.15 * w, h));
     cell->setRightMemoFont(Fonts::boldSystemFont(13));
-    cell->setRightMemoTextColor(Qt::gray);
+    cell->setRightMemoTextColor(palette::kHintText);
     cell->setRightMemoTextAlignment(TextAlignment::Right);
     if (viewType() == kViewPriceAlert) {
         cell->setHiddenRightBtn(true);

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
 namespace {
@@ -90,11 +91,11 @@ void SoftwareInfomation::loadSelfView()
     const RectF bounds = Screen::main().bounds();
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     auto* table = new TableView(
         RectF(0, 0, bounds.width(), bounds.height() - TitleView::statusBarThickness() - 44));
     table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.85f));
+    table->setSeparatorColor(palette::kSheetBackground);
     table->setSeparatorInset(EdgeInsets());
     table->setDataSource(this);
     table->setTableDelegate(this);
@@ -159,7 +160,7 @@ TableViewCell* SoftwareInfomation::cellForRow(TableView& table, const IndexPath&
     cell->setBackgroundColor(Qt::transparent);
     Label* label = cell->textLabel();
     label->setText(m_listArray.value(indexPath.row));
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kCaptionText);
     label->setFont(Fonts::systemFont(16));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumFontSize(10);
@@ -205,7 +206,7 @@ void SoftwareInfomation::willPresentAlertView(AlertView& alert)
         label->setText(text);
         label->setFont(Fonts::boldSystemFont(15));
         // The alert is light here: dark text (white would not show).
-        label->setTextColor(Qt::black);
+        label->setTextColor(palette::kPageText);
         label->setBackgroundColor(Qt::transparent);
         alert.addSubview(label);
     };

@@ -20,6 +20,7 @@
 #include "ui/home/ScreenRegistry.h"
 #include "ui/lists/StockListView.h"
 #include "ui/quote/StockListViewController.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/customerLabelCell.h"
 
 #include <QtCore/QCoreApplication>
@@ -71,14 +72,14 @@ void StkAddBatController::loadSelfView()
     const qreal w = app.width();
     View* root = view();
     root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
 
     auto* footer = new View(RectF(0, 0, w, kFooterHeight));
     auto* more = new Button(Button::Type::Custom, RectF(0, 0, w, kFooterHeight));
     more->setBackgroundImage(Image::named(QStringLiteral("UP-86.png")));
     more->setTitle(QStringLiteral("点击加载后50条数据"));
-    more->setTitleColor(Qt::white);
-    more->setTitleColor(Qt::lightGray, Button::Highlighted);
+    more->setTitleColor(palette::kCaptionText);
+    more->setTitleColor(palette::kDetailText, Button::Highlighted);
     more->setFont(Fonts::boldSystemFont(15));
     QPointer<StkAddBatController> self(this);
     more->addTarget(Control::TouchUpInside, [self](Control&) {
@@ -97,8 +98,8 @@ void StkAddBatController::loadSelfView()
     auto* table = new TableView(RectF(0, 0, w, app.height() - kSabNavBar - kSabToolbar));
     table->setSeparatorInset(EdgeInsets());
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setBackgroundColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f));
-    table->setSeparatorColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    table->setBackgroundColor(palette::kEditTableBackground);
+    table->setSeparatorColor(palette::kSheetSeparator);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setTableFooterView(footer);
@@ -404,18 +405,18 @@ TableViewCell* StkAddBatController::cellForRow(TableView& table, const IndexPath
     cell->setHiddenRightBtn(true);
     cell->setLeftLabelFrame(RectF(15, 0, w - 60, 0.6 * h));
     cell->setLeftLabelFont(Fonts::systemFont(16));
-    cell->setLeftTextColor(Qt::white);
+    cell->setLeftTextColor(palette::kCellText);
     cell->setLeftTextAlignment(TextAlignment::Left);
     cell->setLeftLabelText(m_array.at(row).name);
     cell->setRightLabelFrame(RectF(10, int(0.55 * h), w - 60, 0.4 * h));
     cell->setRightLabelFont(Fonts::systemFont(13));
-    cell->setRightTextColor(Qt::lightGray);
+    cell->setRightTextColor(palette::kDetailText);
     cell->setRightLabelText(m_array.at(row).code);
     cell->setRightTextAlignment(TextAlignment::Left);
     auto* remove = new Button(Button::Type::Custom, RectF(0, 0, kSabDeleteWidth, h - 16));
     remove->setTitle(QStringLiteral("删除"));
-    remove->setTitleColor(Qt::white);
-    remove->setBackgroundColor(QColor(0xd0, 0x30, 0x30));
+    remove->setTitleColor(palette::kCaptionText);
+    remove->setBackgroundColor(palette::kDeleteButtonFace);
     remove->setFont(Fonts::boldSystemFont(14));
     const QString code = m_array.at(row).code;
     QPointer<StkAddBatController> self(this);

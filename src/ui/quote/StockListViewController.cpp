@@ -19,6 +19,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/lists/StockListView.h"
 #include "ui/shell/ITEM_ROW.h"
+#include "ui/shell/Palette.h"
 #include "ui/widgets/ScrollViewToolBar.h"
 
 namespace {
@@ -157,7 +158,7 @@ void StockListViewController::loadSelfView()
     const qreal w = app.width();
     View* root = view();
     root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     m_container = root;
 
     auto* grid = new StockListView(RectF(0, 0, w, gridHeight(false)), this);
@@ -184,7 +185,7 @@ void StockListViewController::loadSelfView()
     // The strip: the column-editor and information buttons and the index bar.
     auto* strip = new ImageView(RectF(0, app.height() - kNavBarHeight - kToolbarHeight - kStripHeight, w,
                                       kStripHeight));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     const Image separator = Image::named(QStringLiteral("seperator.png"));
     strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
     strip->setUserInteractionEnabled(true);

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -26,7 +27,7 @@ constexpr qreal kLinkHeight = 30;
 
 QColor lineColor()
 {
-    return colorWithWhite(0.7, 0.5);
+    return palette::kMenuSeparator;
 }
 
 Button* pageButton(View& parent, const QString& title, const RectF& frame)
@@ -92,7 +93,7 @@ void ContractSignPage::rebuildPage()
                                         .height());
     auto* lb0 = new Label(RectF(5, 5, kTextWidth, h + 10));
     lb0->setText(m_introduction);
-    lb0->setTextColor(colorWithRGBA(1, 1, 1));
+    lb0->setTextColor(palette::kFormText);
     lb0->setBackgroundColor(clearColor());
     lb0->setFont(font);
     lb0->setNumberOfLines(0);

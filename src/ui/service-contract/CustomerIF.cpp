@@ -7,6 +7,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -19,7 +20,7 @@ TextField* recordField(View* parent, qreal y)
 {
     auto* field = new TextField(RectF(90, y, 190, 30));
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setAdjustsFontSizeToFitWidth(true);
     field->setEnabled(false);

@@ -12,6 +12,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -35,7 +36,7 @@ TextField* voteField(View* parent, const RectF& frame, KeyboardType keyboard, bo
 {
     auto* field = new TextField(frame);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setAdjustsFontSizeToFitWidth(true);
     field->setKeyboardType(keyboard);
@@ -74,7 +75,7 @@ void CustomerVote::loadSelfView()
     const RectF screen = Screen::main().bounds();
     auto* root = new View(screen);
     auto* mainView = new ScrollView(screen);
-    mainView->setBackgroundColor(colorWithWhite(0.2));
+    mainView->setBackgroundColor(palette::kFormBackground);
     mainView->setContentSize(SizeF(screen.width(), screen.height() + kEditOffset));
     root->addSubview(mainView);
     m_mainView = mainView;
@@ -97,7 +98,7 @@ void CustomerVote::loadSelfView()
             stopEditing();
     });
     auto* name = new Label(RectF(230, 52, 80, 20));
-    name->setTextColor(colorWithRGBA(0, 0, 0));
+    name->setTextColor(palette::kFieldText);
     name->setTextAlignment(TextAlignment::Center);
     name->setBackgroundColor(clearColor());
     name->setAdjustsFontSizeToFitWidth(true);

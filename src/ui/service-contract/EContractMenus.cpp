@@ -3,9 +3,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/SubCell.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -27,7 +27,7 @@ void EContractMenuBase::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
-    table->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    table->setBackgroundColor(palette::kMenuBackground);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
 }
 
@@ -62,12 +62,12 @@ TableViewCell* EContractMenuBase::cellForRow(TableView& table, const IndexPath& 
     if (!cell) {
         cell = new SubCell(RectF(0, 0, 320, kRowHeight), identifier);
         cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        cell->setLabelTextColor(colorWithRGBA(0, 0, 0));
+        cell->setLabelTextColor(palette::kMenuText);
         cell->setLabelTextFont(Fonts::systemFont(16));
-        cell->contentView()->setBackgroundColor(colorWithRGBA(1, 1, 1));
+        cell->contentView()->setBackgroundColor(palette::kMenuBackground);
         // Across the whole row, under the accessory too.
         auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
-        line->setBackgroundColor(colorWithWhite(0.7, 0.5));
+        line->setBackgroundColor(palette::kMenuSeparator);
         cell->addSubview(line);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);

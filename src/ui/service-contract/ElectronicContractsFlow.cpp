@@ -7,13 +7,13 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
@@ -79,7 +79,7 @@ void ElectronicContractsFlowForm::loadView()
 
     TableView* table = tableView();
     table->setFrame(Screen::main().bounds());
-    table->setBackgroundColor(colorWithRGBA(0.093, 0.093, 0.093));
+    table->setBackgroundColor(palette::kTableBackground);
     table->setScrollEnabled(false);
     table->setRowHeight(kRowHeight);
 
@@ -87,17 +87,17 @@ void ElectronicContractsFlowForm::loadView()
     picker->setDatePickerMode(DatePicker::Mode::Date);
     picker->setTimeZone(TradeHelper::exchangeTimeZone());
     picker->setMaximumDate(Clock::currentDateTime());
-    picker->setBackgroundColor(colorWithWhite(0.7));
+    picker->setBackgroundColor(palette::kReadOnlyFieldBackground);
     picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
     table->addSubview(picker);
     m_pickerView = picker;
 
     auto* enter = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
     enter->setTitle(QStringLiteral("查看"));
-    enter->setTitleColor(colorWithRGBA(0, 0, 0));
+    enter->setTitleColor(palette::kDateButtonText);
     // The standard button draws no face of its own here: a light one keeps
     // the black title readable on the form's dark ground.
-    enter->setBackgroundColor(colorWithWhite(0.9));
+    enter->setBackgroundColor(palette::kDateButtonFace);
     enter->setTag(0);
     enter->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
     table->addSubview(enter);
@@ -224,7 +224,7 @@ void ElectronicContractsFlow::buildListHeader()
     const QStringList& titles = TradeDataEngine::Instance()->Headers12439;
     if (titles.isEmpty())
         return;
-    const QColor white = colorWithRGBA(1, 1, 1);
+    const QColor white = palette::kColumnTitleText;
     m_Fields.clear();
     for (const QString& title : titles) {
         auto field = std::make_shared<WT_FIELD>();
@@ -261,7 +261,7 @@ void ElectronicContractsFlow::FillRows()
             const QString tag = tags.value(c);
             const auto found = values.constFind(tag);
             item->m_title = found == values.constEnd() ? QStringLiteral("--") : WTRow::codedValue(tag, found.value());
-            item->m_cr = c == 0 ? tradekit::yellowColor() : colorWithRGBA(1, 1, 1);
+            item->m_cr = c == 0 ? tradekit::yellowColor() : palette::kCellText;
         }
         m_rows.append(row);
         m_recordIndex.append(int(r));
@@ -276,7 +276,7 @@ void ElectronicContractsFlow::drawList(GraphicsContext& context, const RectF& re
         Gdip::drawStringInRect2(&context, false, kCellFontSize, true,
                                 none ? QStringLiteral("-无记录-") : QStringLiteral("读取中......"),
                                 RectF(rect.x(), rect.y(), rect.width(), h), TextAlignment::Center,
-                                colorWithRGBA(1, 1, 1));
+                                palette::kCellText);
         return;
     }
     if (m_Fields.isEmpty())
@@ -374,7 +374,7 @@ void ElectronicContractsFlowController::loadSelfView()
 {
     const RectF screen = Screen::main().bounds();
     auto* container = new View(RectF(0, 0, screen.width(), screen.height() - 64));
-    container->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    container->setBackgroundColor(palette::kScreenBackground);
     auto* list = new ElectronicContractsFlow(RectF(0, 0, screen.width(), screen.height() - 64), this);
     list->attachOperation(this);
     container->addSubview(list);

@@ -9,6 +9,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
@@ -21,7 +22,7 @@ Label* cellLabel(View* parent)
 {
     auto* label = new Label();
     label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(colorWithRGBA(0, 0, 0));
+    label->setTextColor(palette::kMenuText);
     label->setBackgroundColor(clearColor());
     parent->addSubview(label);
     return label;
@@ -35,15 +36,15 @@ SignStatusCell::SignStatusCell(const RectF& frame, const QString& reuseIdentifie
     : TableViewCell(Style::Default, reuseIdentifier)
 {
     setFrame(frame);
-    contentView()->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    contentView()->setBackgroundColor(palette::kMenuBackground);
     m_lbAccount = cellLabel(contentView());
     m_lbStatus = cellLabel(contentView());
     m_btnOperate = new Button(Button::Type::RoundedRect);
-    m_btnOperate->setTitleColor(colorWithRGBA(0, 0, 0));
+    m_btnOperate->setTitleColor(palette::kMenuText);
     m_btnOperate->addTarget(Control::TouchUpInside, [this](Control&) { operatePermission(); });
     contentView()->addSubview(m_btnOperate);
     m_line = new View();
-    m_line->setBackgroundColor(colorWithWhite(0.7, 0.5));
+    m_line->setBackgroundColor(palette::kMenuSeparator);
     contentView()->addSubview(m_line);
     setSelectionStyle(SelectionStyle::None);
 }
@@ -105,7 +106,7 @@ void SignStatusQuery::loadView()
 {
     WTTableViewBaseController::loadView();
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableView()->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    tableView()->setBackgroundColor(palette::kMenuBackground);
 }
 
 void SignStatusQuery::viewWillAppear(bool animated)

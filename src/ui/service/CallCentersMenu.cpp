@@ -12,6 +12,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/SubCell.h"
 #include "ui/trade-framework/WTChatLogin.h"
@@ -119,7 +120,7 @@ void CallCentersMenu::viewWillAppear(bool animated)
     m_hearsMarket = true;
     TableView* table = tableView();
     table->setSeparatorColor(Qt::transparent);
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(palette::kMenuBackground);
     table->reloadData();
     table->setContentOffset(PointF(0, 0));
 }
@@ -153,12 +154,12 @@ TableViewCell* CallCentersMenu::cellForRow(TableView& table, const IndexPath& in
     if (!cell) {
         cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
         auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
-        line->setBackgroundColor(QColor::fromRgbF(0.7f, 0.7f, 0.7f, 0.5f));
+        line->setBackgroundColor(palette::kMenuSeparator);
         cell->addSubview(line);
-        cell->setLabelTextColor(Qt::black);
+        cell->setLabelTextColor(palette::kMenuText);
         cell->setLabelTextFont(Fonts::systemFont(16));
         cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        cell->contentView()->setBackgroundColor(Qt::white);
+        cell->contentView()->setBackgroundColor(palette::kMenuBackground);
         cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
         cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     }

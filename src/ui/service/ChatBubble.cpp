@@ -4,6 +4,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Text.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QTextBoundaryFinder>
 
@@ -90,7 +91,7 @@ void BubbleContentView::drawRect(GraphicsContext& context, const RectF& rect)
 {
     Q_UNUSED(rect);
     const QFont font = Fonts::systemFont(kFontSize);
-    context.setFillColor(Qt::black);
+    context.setFillColor(palette::kChatText);
     for (const BubbleItem& item : m_items) {
         if (item.text.isEmpty())
             context.drawImage(item.frame, item.image);

@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 
 namespace {
@@ -34,7 +35,7 @@ RectF TextHelpLine::getRect(const QString& text) const
 
 void TextHelpLine::draw(GraphicsContext* context, const RectF& rt, const QString& str)
 {
-    Gdip::drawStringInRect(context, 0, str, rt, TextAlignment::Left, Qt::white);
+    Gdip::drawStringInRect(context, 0, str, rt, TextAlignment::Left, palette::kCaptionText);
 }
 
 void TextHelpLine::drawRect(GraphicsContext& context, const RectF& rect)
@@ -73,9 +74,9 @@ void HelpLine::loadView()
     findView->addSubview(m_text);
     m_item0 = new Button(Button::Type::RoundedRect, RectF(120, 90, 80, 40));
     m_item0->setTitle(QStringLiteral("拨打"));
-    m_item0->setTitleColor(Qt::black);
+    m_item0->setTitleColor(palette::kMenuText);
     // The rounded-rectangle button's white face, under its black title.
-    m_item0->setBackgroundColor(Qt::white);
+    m_item0->setBackgroundColor(palette::kMenuBackground);
     m_item0->layer().setCornerRadius(6);
     m_item0->addTarget(Control::TouchUpInside, [this](Control&) { verifyTradePhoneNum(); });
     findView->addSubview(m_item0);

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ HistoryTalkItem::HistoryTalkItem()
 void HistoryTalkItem::loadSelfView()
 {
     auto* page = new View(RectF(0, 0, 320, 390));
-    page->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.8f));
+    page->setBackgroundColor(palette::kChatHistoryBackground);
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     m_table = new TableView(RectF(0, 0, 320, 390), TableView::Style::Plain);
@@ -129,11 +130,11 @@ TableViewCell* HistoryTalkItem::cellForRow(TableView& table, const IndexPath& in
     const QString& text = m_messageArray.at(indexPath.row);
     if (m_isMessageArray.value(indexPath.row) == kMessage) {
         label->setFont(Fonts::fontWithName(QStringLiteral("HelveticaNeue"), 17));
-        label->setTextColor(QColor::fromRgbF(0, 0, 0.5f, 0.7f));
+        label->setTextColor(palette::kChatMessageText);
         label->setText(QStringLiteral("  ") + text);
     } else {
         label->setFont(Fonts::fontWithName(QStringLiteral("HelveticaNeue"), 19));
-        label->setTextColor(Qt::black);
+        label->setTextColor(palette::kChatText);
         label->setText(text);
     }
     return cell;

@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -67,7 +68,7 @@ void IMComunicationList::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(palette::kMenuBackground);
     table->setSeparatorInset(EdgeInsets());
     m_online = true;
 }
@@ -216,7 +217,7 @@ TableViewCell* IMComunicationList::cellForRow(TableView& table, const IndexPath&
         cell = new TableViewCell(TableViewCell::Style::Subtitle, kSeatCellId);
     const int row = indexPath.row;
     cell->textLabel()->setText(m_array.value(row));
-    cell->detailTextLabel()->setTextColor(Qt::red);
+    cell->detailTextLabel()->setTextColor(palette::kAlertText);
     cell->detailTextLabel()->setText(m_details.value(row));
     cell->imageView()->setImage(Image::named(m_imageNames.value(row)));
     return cell;

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/service/ChatBubble.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
@@ -32,9 +33,9 @@ public:
     void drawRect(GraphicsContext& context, const RectF& rect) override
     {
         Q_UNUSED(rect);
-        context.setFillColor(QColor(214, 48, 49));
+        context.setFillColor(palette::kChatBadge);
         context.fillEllipseInRect(bounds());
-        context.setFillColor(Qt::white);
+        context.setFillColor(palette::kChatBadgeText);
         context.drawText(QStringLiteral("!"), bounds(), Fonts::boldSystemFont(13), LineBreakMode::Clip,
                          TextAlignment::Center);
     }
@@ -123,7 +124,7 @@ void IMTalkItem::loadSelfView()
 {
     const qreal h = frameHeight();
     auto* page = new View(RectF(0, 0, 320, h - 44));
-    page->setBackgroundColor(QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+    page->setBackgroundColor(palette::kChatBackground);
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
 
@@ -136,18 +137,18 @@ void IMTalkItem::loadSelfView()
     page->addSubview(m_table);
 
     m_panel = new View(RectF(0, h - 109, 320, kPanelHeight));
-    m_panel->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7f));
+    m_panel->setBackgroundColor(palette::kChatPanel);
     page->addSubview(m_panel);
 
     m_history = new Button(Button::Type::Custom, RectF(2, h - 104, 320, 20));
     m_history->setTitle(QStringLiteral("历史聊天记录"));
-    m_history->setTitleColor(Qt::white);
+    m_history->setTitleColor(palette::kCaptionText);
     m_history->addTarget(Control::TouchUpInside, [this](Control&) { Historymsg_click(); });
     page->addSubview(m_history);
 
     m_input = new TextField(RectF(2, h - kInputOffset, 240, 30));
     m_input->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_input->setTextColor(Qt::black);
+    m_input->setTextColor(palette::kFieldText);
     m_input->setTextAlignment(TextAlignment::Center);
     m_input->setContentVerticalAlignment(Control::VerticalAlignment::Center);
     m_input->setKeyboardType(KeyboardType::NamePhonePad);
@@ -156,9 +157,9 @@ void IMTalkItem::loadSelfView()
 
     m_send = new Button(Button::Type::RoundedRect, RectF(245, h - kInputOffset, 73, 30));
     m_send->setTitle(QStringLiteral("发送"));
-    m_send->setTitleColor(Qt::black);
+    m_send->setTitleColor(palette::kPanelButtonText);
     // The rounded-rectangle button's white face, under its black title.
-    m_send->setBackgroundColor(Qt::white);
+    m_send->setBackgroundColor(palette::kPanelButtonFace);
     m_send->layer().setCornerRadius(6);
     m_send->addTarget(Control::TouchUpInside, [this](Control&) { SendButton_Click(); });
     page->addSubview(m_send);
@@ -440,7 +441,7 @@ TableViewCell* IMTalkItem::cellForRow(TableView& table, const IndexPath& indexPa
         cell->host(nullptr, false);
         cell->textLabel()->setTextAlignment(TextAlignment::Center);
         cell->textLabel()->setFont(Fonts::fontWithName(QStringLiteral("HelveticaNeue"), 17));
-        cell->textLabel()->setTextColor(Qt::black);
+        cell->textLabel()->setTextColor(palette::kChatText);
         cell->textLabel()->setText(row.time.toString(QStringLiteral("yy-MM-dd HH:mm")));
     } else {
         cell->textLabel()->setText(QString());

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ public:
         setSelectionStyle(SelectionStyle::None);
         setBackgroundColor(Qt::transparent);
         contentView()->setBackgroundColor(Qt::transparent);
-        title = label(1, TextAlignment::Left, Qt::gray, 16);
-        time = label(2, TextAlignment::Right, Qt::gray, 14);
-        body = label(3, TextAlignment::Left, Qt::black, 14);
+        title = label(1, TextAlignment::Left, palette::kSystemMessageTitle, 16);
+        time = label(2, TextAlignment::Right, palette::kSystemMessageTitle, 14);
+        body = label(3, TextAlignment::Left, palette::kChatText, 14);
     }
     Label* title;
     Label* time;
@@ -65,10 +66,10 @@ void SystemMSGView::loadView()
     auto* page = new View(RectF(0, 0, 320, kPageHeight));
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    page->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.9f));
+    page->setBackgroundColor(palette::kSystemMessageBackground);
     m_table = new TableView(RectF(0, 0, 320, kPageHeight), TableView::Style::Plain);
     m_table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_table->setSeparatorColor(Qt::white);
+    m_table->setSeparatorColor(palette::kSystemMessageSeparator);
     m_table->setSeparatorInset(EdgeInsets());
     m_table->setBackgroundColor(Qt::transparent);
     m_table->setAllowsSelection(false);

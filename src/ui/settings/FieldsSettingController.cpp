@@ -11,6 +11,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/settings/SettingsLog.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/hasDetailLabelCell.h"
 #include "util/Util.h"
 
@@ -179,10 +180,10 @@ void FieldsSettingController::loadSelfView()
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 44));
-    table->setBackgroundColor(QColor::fromRgbF(0.1f, 0.1f, 0.1f, 0.85f));
-    table->setSeparatorColor(QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+    table->setBackgroundColor(palette::kSheetBackground);
+    table->setSeparatorColor(palette::kSheetSeparator);
     table->setSeparatorInset(EdgeInsets());
     table->setDataSource(this);
     table->setTableDelegate(this);
@@ -259,7 +260,7 @@ TableViewCell* FieldsSettingController::cellForRow(TableView& table, const Index
     cell->setSubjectLabelFrame(RectF(15, 0, 150, height));
     cell->setSubjectText(m_arrayName.value(indexPath.row).toString());
     cell->setSubjectInfoFont(Fonts::boldSystemFont(16));
-    cell->setSubjectTextColor(Qt::white);
+    cell->setSubjectTextColor(palette::kCellText);
     cell->setSubjectTextAlignment(TextAlignment::Left);
     Switch* control = cell->switchView();
     control->setTag(indexPath.row);

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void NetDataCountController::loadSelfView()
     const qreal s = TitleView::statusBarThickness();
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(Qt::black);
+    root->setBackgroundColor(palette::kScreenBackground);
     setTitle(QStringLiteral("流量统计"));
     titleV()->setTitleText(QStringLiteral("流量统计"), QString());
     QPointer<NetDataCountController> self(this);
@@ -153,7 +154,7 @@ TableViewCell* NetDataCountController::cellForRow(TableView& table, const IndexP
             auto* label = new Label(RectF(0, 5 + (tag - 1) * 35, 280, 35));
             label->setTag(tag);
             label->setTextAlignment(TextAlignment::Center);
-            label->setTextColor(Qt::black);
+            label->setTextColor(palette::kPageText);
             label->setFont(Fonts::systemFont(15));
             label->setBackgroundColor(Qt::transparent);
             label->setNumberOfLines(0);

@@ -9,14 +9,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/settings/SettingsLog.h"
+#include "ui/shell/Palette.h"
 #include "util/Util.h"
 
 #include <algorithm>
 
 namespace {
 
-const QColor kRrsBackground = QColor::fromRgbF(0.102f, 0.102f, 0.102f);
-const QColor kRrsLightGrey = QColor(0xd3, 0xd3, 0xd3);
+const QColor kRrsBackground = palette::kSettingsBackground;
+const QColor kRrsLightGrey = palette::kSettingsLightText;
 
 float& rrsPeriod(DataEngine& engine, int timer)
 {
@@ -77,7 +78,7 @@ void RefreshRateSettings::loadSelfView()
 
     auto* picker = new PickerView(RectF(0, 0, w - 20, 180));
     picker->setCenter(PointF(w / 2, h - 84 - s - 110));
-    picker->setBackgroundColor(Qt::white);
+    picker->setBackgroundColor(palette::kPickerBackground);
     picker->setShowsSelectionIndicator(true);
     picker->setDataSource(this);
     picker->setDelegate(this);
@@ -94,9 +95,9 @@ void RefreshRateSettings::loadSelfView()
     m_curSettings1->setTextAlignment(TextAlignment::Right);
     m_curSettings2->setTextAlignment(TextAlignment::Right);
     rrsLabel(root, RectF(25, h - 84 - s - 235, 120, 30), QStringLiteral("栏目选择"), Fonts::boldSystemFont(16),
-             Qt::gray, 1);
+             palette::kHintText, 1);
     rrsLabel(root, RectF(215, h - 84 - s - 235, 120, 30), QStringLiteral("频率选择"), Fonts::boldSystemFont(16),
-             Qt::gray, 1);
+             palette::kHintText, 1);
 
     setTitle(QStringLiteral("刷新频率设置"));
     titleV()->setTitleText(QStringLiteral("刷新频率设置"), QString());

@@ -9,10 +9,11 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
-const QColor kShBackground = QColor::fromRgbF(0.102f, 0.102f, 0.102f);
+const QColor kShBackground = palette::kSettingsBackground;
 // Other builds' site names come from the information dictionary
 // (broker code -> list of names), ahead of the built-in entries.
 const QString kShSiteNamesKey = QStringLiteral("QNVSiteNames");
@@ -67,7 +68,7 @@ void SelectHost::loadSelfView()
     root->setBackgroundColor(kShBackground);
 
     auto* picker = new PickerView(RectF(0, 65, w, 40 + 4 * PickerView::kRowHeight));
-    picker->setBackgroundColor(Qt::white);
+    picker->setBackgroundColor(palette::kPickerBackground);
     picker->setShowsSelectionIndicator(true);
     picker->setDataSource(this);
     picker->setDelegate(this);
@@ -75,7 +76,7 @@ void SelectHost::loadSelfView()
     m_pickerView = picker;
 
     auto* strip = new View(RectF(0, h - 84 - 27, w, 27));
-    strip->setBackgroundColor(Qt::black);
+    strip->setBackgroundColor(palette::kStripBackground);
     auto* separator = new ImageView(RectF(0, 0, w, 27));
     separator->setImage(Image::named(QStringLiteral("seperator.png")));
     strip->addSubview(separator);

@@ -25,6 +25,7 @@
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
 #include "ui/settings/SettingsLog.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "util/Util.h"
@@ -263,7 +264,7 @@ void SystemSettingsController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
-    root->setBackgroundColor(Qt::white);
+    root->setBackgroundColor(palette::kPageBackground);
     auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
     table->setDataSource(this);
     table->setTableDelegate(this);
@@ -405,8 +406,8 @@ void SystemSettingsController::pushSubList(int kind, const QString& title)
     list->setViewType(QVariant(kind));
     list->setUITableViewFrame(RectF(0, 0, frame.width(), frame.height() - 44));
     list->setUITableViewStyle(1);
-    list->setSubjectTitleColor(QColor(0x20, 0x20, 0x20));
-    list->setDetailTitleColor(Qt::darkGray);
+    list->setSubjectTitleColor(palette::kSettingsSubjectText);
+    list->setDetailTitleColor(palette::kSecondaryText);
     list->setSubjectTitleFont(Fonts::boldSystemFont(19));
     list->setDetailTitleFont(Fonts::boldSystemFont(13));
     list->setUITableRowHeight(int(kSscSubRowHeight));

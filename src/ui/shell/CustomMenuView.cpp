@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
@@ -19,7 +20,7 @@ namespace {
 
 QColor gridColor()
 {
-    return QColor::fromRgbF(0.204f, 0.188f, 0.208f, 0.8f);
+    return palette::kMoreMenuGrid;
 }
 
 Button* makeItemButton(const QString& title, int tag, int fontsize, const RectF& frame, bool glows)
@@ -28,8 +29,8 @@ Button* makeItemButton(const QString& title, int tag, int fontsize, const RectF&
     button->setBackgroundColor(clearColor());
     button->setShowsTouchWhenHighlighted(glows);
     button->setTitle(title);
-    button->setTitleColor(Qt::white);
-    button->setTitleColor(colorWithWhite(0.5), Button::Highlighted);
+    button->setTitleColor(palette::kCaptionText);
+    button->setTitleColor(palette::kPressedText, Button::Highlighted);
     button->titleLabel()->setFont(Fonts::boldSystemFont(fontsize));
     button->setTag(tag);
     return button;
@@ -41,7 +42,7 @@ Button* makeItemButton(const QString& title, int tag, int fontsize, const RectF&
 
 CustomMenuView::CustomMenuView(const RectF& frame, ViewBaseController* controller)
     : ViewBase(frame, controller),
-      m_fillColor(QColor::fromRgbF(0.076f, 0.076f, 0.076f, 0.95f)),
+      m_fillColor(palette::kMoreMenuFill),
       m_menuShowPos(frame.topLeft()),
       m_menuHiddenPos(frame.topLeft())
 {
@@ -117,7 +118,7 @@ void CustomMenuView::drawFrame(GraphicsContext& context, const RectF& rect)
     layer().setCornerRadius(10);
     layer().setMasksToBounds(true);
     if (!m_isShowBorder)
-        layer().setBorderColor(colorWithWhite(0.5));
+        layer().setBorderColor(palette::kMoreMenuBorder);
     setBackgroundColor(m_fillColor);
     layer().setBorderWidth(2.5);
 }
@@ -206,7 +207,7 @@ WTCustomMenuView::WTCustomMenuView(const RectF& frame, ViewBaseController* contr
     : ViewBase(frame, controller)
 {
     setFontsize(15);
-    setBackgroundColor(QColor::fromRgbF(0.059f, 0.059f, 0.059f, 0.9f));
+    setBackgroundColor(palette::kMoreMenuBackground);
 }
 
 QList<Button*> WTCustomMenuView::btnItemArray() const

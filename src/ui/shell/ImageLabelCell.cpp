@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace {
@@ -34,7 +35,7 @@ ImageLabelCell::ImageLabelCell(Style style, const QString& reuseIdentifier)
 
     m_text = clearLabel(RectF(75, 0, 195, kRowHeight));
     m_text->setFont(UtilView::GetSysFont2(14));
-    m_text->setTextColor(Qt::white);
+    m_text->setTextColor(palette::kCellText);
     m_text->setTextAlignment(TextAlignment::Left);
     m_text->setNumberOfLines(4);
     m_text->setLineBreakMode(LineBreakMode::Clip);
@@ -43,7 +44,7 @@ ImageLabelCell::ImageLabelCell(Style style, const QString& reuseIdentifier)
     const int h = UtilView::GetSysFontHeight2(14);
     m_logoCaption = clearLabel(RectF(5, 79 - h, 66, h));
     m_logoCaption->setFont(Fonts::boldSystemFont(13));
-    m_logoCaption->setTextColor(Qt::white);
+    m_logoCaption->setTextColor(palette::kCaptionText);
     m_logoCaption->setTextAlignment(TextAlignment::Center);
 
     contentView()->addSubview(m_background);

@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/SegmentButton.h"
 
 BarButtonItem* makeSegmentNavBarItem(const QStringList& titles, const QList<int>& itemTagArray,
@@ -12,10 +13,10 @@ BarButtonItem* makeSegmentNavBarItem(const QStringList& titles, const QList<int>
     if (itemTagArray.isEmpty())
         return nullptr;
     auto* segments = new SegmentButton(RectF(0, 0, itemSize.width() * titles.size(), itemSize.height()));
-    segments->setSegmentWithTitles(titles, QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1),
-                                   QColor::fromRgbF(0.22f, 0.22f, 0.22f, 0.9f),
-                                   Fonts::systemFont(14), Qt::white, std::move(action));
-    segments->setHighLightClr(QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1));
+    segments->setSegmentWithTitles(titles, palette::kSegmentFace,
+                                   palette::kSegmentBorder,
+                                   Fonts::systemFont(14), palette::kSegmentText, std::move(action));
+    segments->setHighLightClr(palette::kSegmentPressed);
     return new BarButtonItem(segments);
 }
 

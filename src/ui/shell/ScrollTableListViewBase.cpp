@@ -17,6 +17,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/ListViewAnimation.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/RealInfoPrompt.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
@@ -40,7 +41,7 @@ constexpr int kCellLabelTagBase = 1000;
 // Text colour of a cell line: its own, else the label's default.
 QColor lineColor(const QColor& color)
 {
-    return color.isValid() ? color : QColor(Qt::black);
+    return color.isValid() ? color : palette::kPageText;
 }
 
 Label* newTipLabel(const QString& text, const RectF& frame)
@@ -48,7 +49,7 @@ Label* newTipLabel(const QString& text, const RectF& frame)
     auto* label = new Label(frame);
     label->setText(text);
     label->setFont(Fonts::boldSystemFont(18));
-    label->setTextColor(colorWithRGBA(0.13, 0.9, 0.9));
+    label->setTextColor(palette::kTipText);
     label->setBackgroundColor(clearColor());
     label->setHidden(true);
     return label;
@@ -62,7 +63,7 @@ QImage drawnImage(const QString& name)
         image.fill(Qt::transparent);
         return image;
     };
-    const QColor grey = colorWithWhite(0.75);
+    const QColor grey = palette::kListGlyph;
     if (name == u"downArrow.png" || name == u"upArrow.png") {
         QImage image = canvas(25, 40);
         QPainter painter(&image);
@@ -91,14 +92,14 @@ QImage drawnImage(const QString& name)
         mark.lineTo(6, 0);
         mark.lineTo(3, 5);
         mark.closeSubpath();
-        painter.fillPath(mark, colorWithRGBA(0.55, 0.55, 0.55));
+        painter.fillPath(mark, palette::kSortMark);
         return image;
     }
     if (name == u"sepLine.png") {
         QImage image = canvas(2, 30);
         QPainter painter(&image);
         painter.scale(2, 2);
-        painter.fillRect(RectF(0.5, 0, 1, 30), colorWithWhite(0.4));
+        painter.fillRect(RectF(0.5, 0, 1, 30), palette::kHeaderSeparator);
         return image;
     }
     return QImage();
@@ -132,7 +133,7 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
         table->setTableDelegate(this);
         table->attach(this);
         table->setBackgroundColor(clearColor());
-        table->setSeparatorColor(colorWithWhite(0.275, 0.5));
+        table->setSeparatorColor(palette::kGridListSeparator);
         table->setAlwaysBounceVertical(true);
         table->setAlwaysBounceHorizontal(false);
         table->setRowHeight(getRowHeight());
@@ -152,8 +153,8 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
         auto* strip = new ListViewAnimation(rect);
         strip->setHidden(true);
         strip->setArrowImage(listImage(image));
-        strip->setTopLabelTextColor(Qt::white);
-        strip->setBottomLabelTextColor(Qt::white);
+        strip->setTopLabelTextColor(palette::kStripText);
+        strip->setBottomLabelTextColor(palette::kStripText);
         strip->setTopLabelTextFont(UtilView::GetBoldSysFont2(fontsize() - 1));
         strip->setBottomLabelTextFont(UtilView::GetBoldSysFont2(fontsize() - 2));
         strip->setTopLabeltextAligment(0);
@@ -166,7 +167,7 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
                             QStringLiteral("upArrow.png"));
 
     m_titleToolBar = new Toolbar(RectF(0, 0, frame.width(), titleHeight));
-    m_titleToolBar->setBarTintColor(Qt::black);
+    m_titleToolBar->setBarTintColor(palette::kToolbarBackground);
 
     m_TitleViewR->setShowsHorizontalScrollIndicator(false);
     m_TitleViewR->setBackgroundColor(clearColor());
@@ -177,7 +178,7 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
     Button* name = newTitleButton(m_TitleViewL);
     name->setFrame(RectF(5, 0, getonecolWidth(false) - 5, titleHeight));
     name->setTitle(QStringLiteral("名称"));
-    name->setTitleColor(Qt::white);
+    name->setTitleColor(palette::kToolbarText);
     name->setTag(0);
     UtilView::setTitleFont(name, UtilView::GetBoldSysFont2(fontsize()));
     m_Name = name;
@@ -230,12 +231,12 @@ void ScrollTableListViewBase::initListHeader()
 
 QColor ScrollTableListViewBase::highlightColor()
 {
-    return colorWithRGBA(2 / 255.0, 114 / 255.0, 237 / 255.0, 1);
+    return palette::kListHighlight;
 }
 
 QColor ScrollTableListViewBase::listBackgroundColor()
 {
-    return colorWithRGBA(0.063, 0.063, 0.063, 1);
+    return palette::kGridListBackground;
 }
 
 Image ScrollTableListViewBase::listImage(const QString& name)

@@ -2,6 +2,7 @@
 // further column (or the two-line grouped header), the sort marks, and the
 // sort request of a title tap.
 
+#include "ui/shell/Palette.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 
 #include "platform/ui/Button.h"
@@ -18,7 +19,7 @@ namespace {
 // The sort column's title (and a pressed sortable title) is dark grey.
 QColor darkGray()
 {
-    return colorWithWhite(1.0 / 3.0);
+    return palette::kHeaderBackground;
 }
 
 Control::HorizontalAlignment buttonAlignmentOf(int fieldAlign)
@@ -174,7 +175,7 @@ void ScrollTableListViewBase::setRHeaderTitleButtons()
         auto* caption = new Label(RectF(x, 0, groupWidth, half));
         caption->setTextAlignment(TextAlignment::Center);
         caption->setBackgroundColor(clearColor());
-        caption->setTextColor(Qt::white);
+        caption->setTextColor(palette::kColumnTitleText);
         caption->setFont(UtilView::GetBoldSysFont2(fontsize()));
         caption->setText(group.first()->m_category);
         m_TitleViewR->addSubview(caption);

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/ViewController.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QtMath>
 
@@ -18,7 +19,7 @@ TitleView::TitleView(const RectF& frame) : View(frame)
 
     m_titleS = new Label(RectF(0, 0, frame.width(), 44));
     m_titleS->setBackgroundColor(clearColor());
-    m_titleS->setTextColor(Qt::white);
+    m_titleS->setTextColor(palette::kCaptionText);
     m_titleS->setTextAlignment(TextAlignment::Center);
     m_titleS->setAdjustsFontSizeToFitWidth(true);
     m_titleS->setMinimumFontSize(14);
@@ -27,7 +28,7 @@ TitleView::TitleView(const RectF& frame) : View(frame)
 
     m_titleD = new Label(RectF(0, 0, frame.width(), statusBarThickness()));
     m_titleD->setBackgroundColor(clearColor());
-    m_titleD->setTextColor(Qt::white);
+    m_titleD->setTextColor(palette::kCaptionText);
     m_titleD->setTextAlignment(TextAlignment::Center);
     m_titleD->setFont(Fonts::boldSystemFont(14));
     m_titleD->setText(m_codeStr);

@@ -9,7 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/customerLabelCell.h"
@@ -67,7 +67,7 @@ QString TableItem::title() const
 
 UITableViewBaseController::UITableViewBaseController(const QString& title)
     : m_curRect(Screen::main().bounds()),
-      m_curSepClr(colorWithWhite(0.5)),
+      m_curSepClr(palette::kTableSeparatorLight),
       m_subjectInfoFont(Fonts::boldSystemFont(19)),
       m_detailInfoFont(Fonts::systemFont(14)),
       m_curCellStyle(DeviceInfo::platformVersion() >= 7 ? 1 : 2)
@@ -256,7 +256,7 @@ TableViewCell* UITableViewBaseController::cellForRow(TableView& table, const Ind
         hasDetailLabelCell* cell = dequeue<hasDetailLabelCell>(table, kCellIdentifier);
         if (!cell)
             cell = new hasDetailLabelCell(kCellIdentifier);
-        cell->setBackgroundColor(Qt::white);
+        cell->setBackgroundColor(palette::kPageBackground);
         const int a = UtilView::GetSysFontHeight2(20);
         const int d = UtilView::GetSysFontHeight2(14);
         const qreal height = m_curRowHeight;

@@ -16,6 +16,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -151,10 +152,10 @@ private:
     QPointer<TableView> m_table;
     int m_curTableStyle = 1;
     RectF m_curRect;
-    QColor m_curColor = Qt::white;
+    QColor m_curColor = palette::kPageBackground;
     QColor m_curSepClr;
-    QColor m_subjectFontClr = Qt::black;
-    QColor m_detailFontColor = Qt::black;
+    QColor m_subjectFontClr = palette::kPageText;
+    QColor m_detailFontColor = palette::kPageText;
     QFont m_subjectInfoFont;
     QFont m_detailInfoFont;
     int m_curRowHeight = 44;

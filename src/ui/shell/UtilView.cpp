@@ -121,7 +121,7 @@ Label* UtilView::UILabelWithText(int fontSize, TextAlignment alignment, const Re
     auto* label = new Label(frame);
     label->setTextAlignment(alignment);
     label->setFont(Fonts::systemFont(fontSize));
-    label->setBackgroundColor(QColor(0, 0, 0, 0));
+    label->setBackgroundColor(clearColor());
     return label;
 }
 

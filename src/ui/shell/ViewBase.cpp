@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/ViewBaseController.h"
 
 ViewBase::ViewBase(const RectF& frame, ViewBaseController* controller)
@@ -13,7 +14,7 @@ ViewBase::ViewBase(const RectF& frame, ViewBaseController* controller)
 {
     setFontsize(0);
     DataEngine::Instance()->observer->attachObserver(this, false);
-    setBackgroundColor(QColor::fromRgbF(0, 0, 0, 1));
+    setBackgroundColor(palette::kScreenBackground);
     setMultipleTouchEnabled(true);
     setClearsContextBeforeDrawing(true);
     setOpaque(false);
@@ -36,7 +37,7 @@ ViewBaseController* ViewBase::ownerController() const
 void ViewBase::drawnoDatatext(GraphicsContext* context, const RectF& rt)
 {
     Gdip::drawStringInRect2(context, false, 20, true, QStringLiteral("暂无数据!"), rt,
-                            TextAlignment::Left, QColor::fromRgbF(1, 1, 1, 1));
+                            TextAlignment::Left, palette::kCaptionText);
 }
 
 void ViewBase::setTextAlignment(TextAlignment alignment, AlertView* alertView, int index)

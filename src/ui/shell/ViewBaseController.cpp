@@ -19,11 +19,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/UiColor.h"
 #include "ui/shell/IFunctionRouter.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/IRealInfoEngine.h"
 #include "ui/shell/ITradingEntry.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/ShellLog.h"
 #include "ui/shell/TitleView.h"
@@ -68,11 +68,11 @@ ViewBaseController::ViewBaseController()
 
     auto* toolbar = new Toolbar();
     if (DeviceInfo::platformVersion() >= 7) {
-        toolbar->setBarTintColor(Qt::black);
-        toolbar->setTintColor(Qt::white);
+        toolbar->setBarTintColor(palette::kToolbarBackground);
+        toolbar->setTintColor(palette::kToolbarText);
         toolbar->setTranslucent(false);
     } else {
-        toolbar->setBarTintColor(QColor::fromRgbF(0, 0, 0, 1));
+        toolbar->setBarTintColor(palette::kToolbarBackground);
     }
     m_toolbar2 = toolbar;
     m_customMenuV = new CustomMenuView(RectF(), this);
@@ -197,7 +197,7 @@ void ViewBaseController::loadView()
     loadSelfView();
     setTitle(QStringLiteral("返回"));
     if (DeviceInfo::platformVersion() >= 7 && navigationController())
-        navigationController()->navigationBar()->setTintColor(Qt::white);
+        navigationController()->navigationBar()->setTintColor(palette::kToolbarText);
 }
 
 void ViewBaseController::viewWillAppear(bool animated)

@@ -5,6 +5,7 @@
 // effect off the lit bars are flat and the unlit ones are left out.
 
 #include "platform/ui/View.h"
+#include "ui/shell/Palette.h"
 
 class F3BarGauge : public View {
 public:
@@ -39,9 +40,9 @@ private:
     float m_value = 0;
     int m_numBars = 10;
     bool m_litEffect = true;
-    QColor m_normal{0, 200, 0};
-    QColor m_warning{230, 200, 0};
-    QColor m_danger{220, 0, 0};
-    QColor m_outer{Qt::gray};
-    QColor m_inner{Qt::black};
+    QColor m_normal{palette::kGaugeNormal};
+    QColor m_warning{palette::kGaugeWarning};
+    QColor m_danger{palette::kGaugeDanger};
+    QColor m_outer{palette::kGaugeOuter};
+    QColor m_inner{palette::kGaugeInner};
 };

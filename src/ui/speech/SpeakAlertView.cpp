@@ -5,20 +5,21 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 #include <QtGui/QKeyEvent>
 
 SpeakAlertView::SpeakAlertView() : Window(Screen::main().bounds())
 {
-    setBackgroundColor(QColor(0, 0, 0, 100));
+    setBackgroundColor(palette::kSpeechDim);
     setWindowLevel(kLevelAlert);
     m_panel = new View(RectF(0, 0, kPanelWidth, 200));
-    m_panel->setBackgroundColor(QColor(245, 245, 245));
+    m_panel->setBackgroundColor(palette::kSpeechPanel);
     m_panel->layer().setCornerRadius(kCornerRadius);
     m_panel->setClipsToBounds(true);
     m_titleLabel = new Label(RectF(kMargin, kMargin, kPanelWidth - 2 * kMargin, kTitleHeight));
     m_titleLabel->setFont(Fonts::boldSystemFont(17));
-    m_titleLabel->setTextColor(Qt::black);
+    m_titleLabel->setTextColor(palette::kPageText);
     m_titleLabel->setBackgroundColor(clearColor());
     m_titleLabel->setTextAlignment(TextAlignment::Center);
     m_panel->addSubview(m_titleLabel);
@@ -72,8 +73,8 @@ Button* SpeakAlertView::addButton(const QString& title, std::function<void()> ac
     auto* button = new Button(Button::Type::Custom);
     button->setTitle(title);
     button->titleLabel()->setFont(Fonts::systemFont(17));
-    button->setTitleColor(QColor(0, 122, 255), Button::Normal);
-    button->setTitleColor(QColor(170, 170, 170), Button::Disabled);
+    button->setTitleColor(palette::kSpeechButtonText, Button::Normal);
+    button->setTitleColor(palette::kDisabledText, Button::Disabled);
     button->setBackgroundColor(clearColor());
     button->setEnabled(!disabled);
     button->addTarget(Control::TouchUpInside, [action = std::move(action)](Control&) {
@@ -124,7 +125,7 @@ void SpeakAlertView::layoutPanel()
     m_buttonRow->setFrame(RectF(0, y, kPanelWidth, kButtonHeight));
     if (!list.isEmpty()) {
         auto* line = new View(RectF(0, 0, kPanelWidth, 0.5));
-        line->setBackgroundColor(colorWithWhite(0.75));
+        line->setBackgroundColor(palette::kAlertSeparator);
         m_buttonRow->addSubview(line);
         m_lines.append(line);
         const qreal width = kPanelWidth / qreal(list.size());
@@ -132,7 +133,7 @@ void SpeakAlertView::layoutPanel()
             list[i]->setFrame(RectF(width * qreal(i), 0.5, width, kButtonHeight - 0.5));
             if (i > 0) {
                 auto* separator = new View(RectF(width * qreal(i), 0, 0.5, kButtonHeight));
-                separator->setBackgroundColor(colorWithWhite(0.75));
+                separator->setBackgroundColor(palette::kAlertSeparator);
                 m_buttonRow->addSubview(separator);
                 m_lines.append(separator);
             }

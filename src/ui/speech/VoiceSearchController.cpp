@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UiColor.h"
 #include "speech/MicLevelMeter.h"
+#include "ui/shell/Palette.h"
 #include "ui/speech/F3BarGauge.h"
 #include "ui/speech/MicAnimationView.h"
 #include "ui/speech/SpeakAlertView.h"
@@ -94,7 +95,7 @@ void VoiceSearchController::showPleaseSpeakView()
     auto* gauge = new F3BarGauge(RectF(0, 0, 33, 72));
     gauge->setCenter(PointF(64, 50));
     gauge->setLitEffect(false);
-    const QColor grey = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 1.0f);
+    const QColor grey = palette::kGaugeFace;
     gauge->setNormalBarColor(grey);
     gauge->setWarningBarColor(grey);
     gauge->setDangerBarColor(grey);

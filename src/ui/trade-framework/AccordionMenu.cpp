@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/SubCell.h"
 #include "ui/trade-framework/TradeUiLog.h"
 #include "ui/trade-framework/WTLoginRoute.h"
@@ -71,7 +72,7 @@ void AccordionMenu::viewWillAppear(bool animated)
     table->setTableDelegate(this);
     table->setDataSource(this);
     table->setSeparatorColor(clearColor());
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(palette::kMenuBackground);
     m_nSelected = -1;
     WTTradeState& state = WTTradeState::instance();
     if (state.loginEnter == 1) {
@@ -153,14 +154,14 @@ TableViewCell* AccordionMenu::labelCell(TableView& table, const QString& label)
     if (!cell) {
         cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
         auto* separator = new ImageView(RectF(0, 40, 320, 1));
-        separator->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7, 0.5));
+        separator->setBackgroundColor(palette::kMenuSeparator);
         cell->contentView()->addSubview(separator);
     }
-    cell->setLabelTextColor(Qt::black);
+    cell->setLabelTextColor(palette::kMenuText);
     cell->setLabelText(label);
     cell->setLabelTextFont(Fonts::systemFont(16));
     cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-    cell->contentView()->setBackgroundColor(Qt::white);
+    cell->contentView()->setBackgroundColor(palette::kMenuBackground);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
     cell->setAccessoryType(DeviceInfo::platformVersion() >= 7 ? TableViewCell::AccessoryType::DisclosureIndicator
                                                                : TableViewCell::AccessoryType::DetailDisclosureButton);

@@ -1,5 +1,8 @@
 #include "ui/trade-framework/ColorConstant.h"
 
+#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
+
 ColorConstant* ColorConstant::Instance()
 {
     static ColorConstant constants;
@@ -10,22 +13,22 @@ ColorConstant::ColorConstant()
 {
     struct Named {
         const char* name;
-        float red, green, blue, alpha;
+        QColor color;
     };
     static constexpr Named kColors[] = {
-        {"clrTM", 1.0f, 1.0f, 0.32f, 0.0f},
-        {"clrWndTitle", 0.37f, 0.0f, 0.0f, 1.0f},
-        {"clrWndText", 1.0f, 1.0f, 0.0f, 1.0f},
-        {"clrListItem", 0.15f, 0.15f, 0.15f, 1.0f},
-        {"BombPanelBk", 1.0f, 1.0f, 0.9f, 1.0f},
-        {"clrBlackText", 0.0f, 0.0f, 0.0f, 1.0f},
-        {"clrBombSelectBk", 0.35f, 0.35f, 1.0f, 1.0f},
-        {"clrRealInfoTitleTopBk", 0.75f, 0.81f, 0.99f, 1.0f},
-        {"clrRealInfoTitleBottomBk", 0.19f, 0.19f, 0.78f, 1.0f},
-        {"clrPriceFill2", 0.576f, 0.576f, 0.576f, 0.25f},
+        {"clrTM", palette::kNamedClear},
+        {"clrWndTitle", palette::kWindowTitle},
+        {"clrWndText", palette::kWindowText},
+        {"clrListItem", palette::kListItemBackground},
+        {"BombPanelBk", palette::kPopupPanelBackground},
+        {"clrBlackText", palette::kPopupPanelText},
+        {"clrBombSelectBk", palette::kPopupChosenBackground},
+        {"clrRealInfoTitleTopBk", palette::kRealInfoTitleTop},
+        {"clrRealInfoTitleBottomBk", palette::kRealInfoTitleBottom},
+        {"clrPriceFill2", palette::kPriceFill},
     };
     for (const Named& c : kColors)
-        m_table.insert(QString::fromLatin1(c.name), QColor::fromRgbF(c.red, c.green, c.blue, c.alpha));
+        m_table.insert(QString::fromLatin1(c.name), c.color);
 }
 
 QColor ColorConstant::getColorWith(const QString& name) const
@@ -35,7 +38,7 @@ QColor ColorConstant::getColorWith(const QString& name) const
 
 void ColorConstant::getCGColorFloat(const QColor& color, float* red, float* green, float* blue, float* alpha)
 {
-    const QColor rgba = color.isValid() ? color.toRgb() : QColor::fromRgbF(0, 0, 0, 0);
+    const QColor rgba = color.isValid() ? color.toRgb() : clearColor();
     if (red)
         *red = rgba.redF();
     if (green)

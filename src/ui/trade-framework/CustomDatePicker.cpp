@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -15,7 +16,7 @@ Button* toolButton(const QString& title, const RectF& frame, int tag)
 {
     auto* button = new Button(Button::Type::Custom, frame);
     button->setTitle(title, Button::Normal);
-    button->setTitleColor(Qt::white, Button::Normal);
+    button->setTitleColor(palette::kPickerBarText, Button::Normal);
     button->titleLabel()->setFont(Fonts::systemFont(16));
     button->setTag(tag);
     return button;
@@ -30,7 +31,7 @@ CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
       m_confirm(toolButton(QStringLiteral("确定"), RectF(260, 5, 58, 30), 1))
 {
     auto* toolbar = new View(RectF(0, 0, 320, 40));
-    toolbar->setBackgroundColor(Qt::black);
+    toolbar->setBackgroundColor(palette::kPickerBarBackground);
     addSubview(toolbar);
     for (Button* button : {m_cancel, m_confirm}) {
         button->addTarget(Control::TouchUpInside, [this](Control& sender) {
@@ -41,7 +42,7 @@ CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
     m_picker->setDatePickerMode(mode);
     // Trading dates and times are the exchange's.
     m_picker->setTimeZone(TradeHelper::exchangeTimeZone());
-    m_picker->setBackgroundColor(Qt::white);
+    m_picker->setBackgroundColor(palette::kPickerBackground);
     addSubview(m_picker);
 }
 

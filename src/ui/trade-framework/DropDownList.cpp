@@ -8,6 +8,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/TradeUiLog.h"
 
 #include <QtCore/QCoreApplication>
@@ -24,20 +25,20 @@ const QString kCellId = QStringLiteral("listviewid");
 
 QColor DropDownListBase::rowColor()
 {
-    return colorWithRGBA(0.40, 0.43, 0.46, 0.92);
+    return palette::kDropDownRow;
 }
 
 QColor DropDownListBase::chosenRowColor(qreal alpha)
 {
-    return colorWithRGBA(0.33, 0.50, 0.98, alpha);
+    return palette::withAlpha(palette::kDropDownChosenRow, alpha);
 }
 
 DropDownListBase::DropDownListBase(const RectF& frame, const Style& style)
     : View(frame),
       m_textField(new TextField()),
       m_dropDownBtn(new Button(Button::Type::Custom)),
-      m_lineColor(colorWithWhite(2.0 / 3.0)),
-      m_listBgColor(Qt::white),
+      m_lineColor(palette::kControlLine),
+      m_listBgColor(palette::kDropDownListBackground),
       m_oldFrame(frame),
       m_newFrame(frame),
       m_style(style)
@@ -270,7 +271,7 @@ void ChoiceDropDownList::choose(int row)
 }
 
 EntrustDropDownList::EntrustDropDownList(const RectF& frame)
-    : ChoiceDropDownList(frame, Style{.background = colorWithRGBA(0.40, 0.43, 0.46, 0.6), .textAlignment = TextAlignment::Center,
+    : ChoiceDropDownList(frame, Style{.background = palette::kDropDownFace, .textAlignment = TextAlignment::Center,
                                              .maxVisibleRows = 16, .rowInset = 5, .chosenAlpha = 0.8, .fieldDelegate = true,
                                              .largeArrow = true, .clearTable = true, .reloadOnOpen = true})
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const char16_t* const kSellTitles[] = {u"卖一", u"卖二", u"卖三", u"卖四
 Label* levelLabel(const RectF& frame, TextAlignment alignment, int fontSize, const QString& text)
 {
     auto* label = new Label(frame);
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kCaptionText);
     label->setBackgroundColor(clearColor());
     label->setAdjustsFontSizeToFitWidth(true);
     label->setTextAlignment(alignment);
@@ -148,14 +149,14 @@ FiveBuySell::FiveBuySell(const RectF& frame) : FiveBuySellPanel(frame)
 NewFiveBuySell::NewFiveBuySell(const RectF& frame) : FiveBuySellPanel(frame)
 {
     applyPanelLayer(*this, 2);
-    layer().setBorderColor(colorWithWhite(2.0 / 3.0));
+    layer().setBorderColor(palette::kControlLine);
     layer().setBorderWidth(0.5);
-    setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1));
+    setBackgroundColor(palette::kBoardBackground);
     const Columns columns{2, 30, 32, 45, 77, 45, 21, 13};
     for (int level = 5; level >= 1; --level)
         addLevel(false, level, 21 * (5 - level), columns);
     auto* line = new ImageView(RectF(0, 105, 148, 0.5));
-    line->setBackgroundColor(colorWithWhite(2.0 / 3.0));
+    line->setBackgroundColor(palette::kControlLine);
     addSubview(line);
     m_separator = line;
     for (int level = 1; level <= 5; ++level)

@@ -1,7 +1,7 @@
 #include "ui/trade-framework/GradientView.h"
 
 #include "platform/ui/GraphicsContext.h"
-#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 GradientView::GradientView(const RectF& frame) : View(frame) {}
 
@@ -17,7 +17,7 @@ GradientView::Shadow GradientView::panelShadow(const SizeF& size)
     const qreal w = size.width();
     const qreal h = size.height();
     Shadow shadow;
-    shadow.color = Qt::black;
+    shadow.color = palette::kShadow;
     shadow.opacity = 0.4;
     shadow.radius = 1.5;
     shadow.offset = SizeF(0, 0);
@@ -28,8 +28,8 @@ GradientView::Shadow GradientView::panelShadow(const SizeF& size)
 
 const QList<QColor>& GradientView::slateColors()
 {
-    static const QList<QColor> colors = {colorWithRGBA(0.40, 0.43, 0.46, 1), colorWithRGBA(0.25, 0.28, 0.31, 1),
-                                         colorWithRGBA(0.15, 0.18, 0.21, 1)};
+    static const QList<QColor> colors = {palette::kBarGradientTop, palette::kBarGradientMiddle,
+                                         palette::kBarGradientBottom};
     return colors;
 }
 

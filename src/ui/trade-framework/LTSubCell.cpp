@@ -3,22 +3,22 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 
 namespace {
 
 const QList<QColor>& focusedColors()
 {
-    static const QList<QColor> colors = {colorWithRGBA(0.5, 0.53, 0.56, 1), colorWithRGBA(0.25, 0.28, 0.31, 1),
-                                         colorWithRGBA(0.15, 0.18, 0.21, 1)};
+    static const QList<QColor> colors = {palette::kSubCellGradientTop, palette::kBarGradientMiddle,
+                                         palette::kBarGradientBottom};
     return colors;
 }
 
 const QList<QColor>& plainColors()
 {
-    static const QList<QColor> colors = {colorWithRGBA(0.2, 0.2, 0.2, 1), colorWithRGBA(0.2, 0.2, 0.2, 1),
-                                         colorWithRGBA(0.2, 0.2, 0.2, 1)};
+    static const QList<QColor> colors = {palette::kSubCellFlat, palette::kSubCellFlat,
+                                         palette::kSubCellFlat};
     return colors;
 }
 
@@ -29,13 +29,13 @@ TwoColumnCell::TwoColumnCell(const RectF& frame, const QString& reuseIdentifier)
 {
     setFrame(frame);
     setBackgroundView(m_gradient);
-    m_label->setTextColor(Qt::white);
+    m_label->setTextColor(palette::kSubCellText);
     contentView()->addSubview(m_label);
 }
 
 void TwoColumnCell::applyFocus(bool focused)
 {
-    setBackgroundColor(focused ? colorWithWhite(0.5) : colorWithWhite(1.0 / 3.0));
+    setBackgroundColor(focused ? palette::kSubCellFocused : palette::kSubCellBackground);
     m_gradient->setGradient(focused ? focusedColors() : plainColors(), GradientView::standardLocations());
 }
 
@@ -63,6 +63,6 @@ RTSubCell::RTSubCell(const RectF& frame) : TwoColumnCell(frame, QStringLiteral("
 
 void RTSubCell::setFocus(bool focused)
 {
-    m_label->setTextColor(focused ? colorWithRGBA(0, 0.7, 0.8, 1) : QColor(Qt::white));
+    m_label->setTextColor(focused ? palette::kSubCellFocusedText : palette::kSubCellText);
     applyFocus(focused);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ ProgressHUD::ProgressHUD(View* view)
     setBackgroundColor(clearColor());
     setOpaque(false);
     setAutoresizingMask(FlexibleWidth | FlexibleHeight);
-    m_label->setTextColor(Qt::white);
+    m_label->setTextColor(palette::kCaptionText);
     m_label->setBackgroundColor(clearColor());
     m_label->setTextAlignment(TextAlignment::Center);
     m_label->setFont(Fonts::boldSystemFont(16));
@@ -125,7 +126,7 @@ void ProgressHUD::drawRect(GraphicsContext& context, const RectF& rect)
 {
     Q_UNUSED(rect);
     if (m_dimBackground) {
-        context.setFillColor(0, 0, 0, 0.5);
+        context.setFillColor(palette::kHudDim);
         context.fillRect(bounds());
     }
     const RectF panel = panelRect();
@@ -136,7 +137,7 @@ void ProgressHUD::drawRect(GraphicsContext& context, const RectF& rect)
     context.addArcToPoint(panel.left(), panel.bottom(), panel.left(), panel.top(), kCornerRadius);
     context.addArcToPoint(panel.left(), panel.top(), panel.right(), panel.top(), kCornerRadius);
     context.closePath();
-    context.setFillColor(0, 0, 0, m_opacity);
+    context.setFillColor(palette::withAlpha(palette::kHudPanel, m_opacity));
     context.fillPath();
 }
 

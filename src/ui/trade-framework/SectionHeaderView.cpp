@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 PointF tradelocation;
 
@@ -14,8 +15,8 @@ namespace {
 
 const QList<QColor>& headerColors()
 {
-    static const QList<QColor> colors = {colorWithRGBA(0.82, 0.84, 0.87, 1.0), colorWithRGBA(0.41, 0.41, 0.59, 1.0),
-                                         colorWithRGBA(0.41, 0.41, 0.59, 1.0)};
+    static const QList<QColor> colors = {palette::kSectionGradientTop, palette::kSectionGradientBottom,
+                                         palette::kSectionGradientBottom};
     return colors;
 }
 
@@ -41,7 +42,7 @@ SectionHeaderView::SectionHeaderView(const RectF& frame, const QString& title, i
     m_titleLabel->setFrame(RectF(b.x() + 25, b.y(), b.width() - 50, b.height()));
     m_titleLabel->setText(title);
     m_titleLabel->setFont(Fonts::boldSystemFont(14));
-    m_titleLabel->setTextColor(Qt::white);
+    m_titleLabel->setTextColor(palette::kCaptionText);
     m_titleLabel->setBackgroundColor(clearColor());
     addSubview(m_titleLabel);
 
@@ -52,7 +53,7 @@ SectionHeaderView::SectionHeaderView(const RectF& frame, const QString& title, i
     addSubview(m_disclosureButton);
     m_disclosureButton->setHidden(!showSub);
 
-    setBackgroundColor(colorWithWhite(1.0 / 3.0));
+    setBackgroundColor(palette::kSectionBackground);
     setGradient(headerColors(), standardLocations());
 }
 

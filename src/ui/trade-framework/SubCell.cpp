@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 MenuLabelOperations::MenuLabelOperations() : m_label(new Label())
 {
@@ -44,7 +45,7 @@ SubCell::SubCell(const RectF& frame, const QString& reuseIdentifier) : TableView
 {
     setFrame(frame);
     m_label->setFrame(frame);
-    m_label->setTextColor(Qt::white);
+    m_label->setTextColor(palette::kSubCellText);
     contentView()->addSubview(m_label);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 namespace {
 
@@ -60,13 +61,13 @@ WTAssetsTable::WTAssetsTable(const RectF& frame)
     : View(frame),
       m_currency(new SegmentedControl({QStringLiteral("¥"), QStringLiteral("$"), QStringLiteral("HKD")}))
 {
-    setBackgroundColor(colorWithWhite(2.0 / 3.0));
+    setBackgroundColor(palette::kAssetsBackground);
     const RectF b = bounds();
     m_currency->setFrame(RectF(b.width() - 212, b.height() - 28, 210, 26));
     m_currency->setMomentary(false);
     m_currency->setAutoresizingMask(FlexibleLeftMargin | FlexibleTopMargin);
     if (DeviceInfo::platformVersion() >= 7)
-        m_currency->setTintColor(Qt::white);
+        m_currency->setTintColor(palette::kAssetsTint);
     addSubview(m_currency);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 
 namespace {
@@ -19,7 +20,7 @@ Label* dateLabel(const QString& text, const RectF& frame)
     label->setText(text);
     label->setBackgroundColor(clearColor());
     label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kFormText);
     return label;
 }
 
@@ -83,7 +84,7 @@ void WTDateBaseController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* container = new View(RectF(0, 0, app.width(), app.height() - 44));
-    container->setBackgroundColor(Qt::white);
+    container->setBackgroundColor(palette::kPageBackground);
 
     auto* panel = new WT_BG(RectF(0, 0, 320, 90));
     container->addSubview(panel);

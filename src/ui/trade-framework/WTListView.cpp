@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
@@ -34,7 +35,7 @@ ScrollView* plainScroller()
 void styleTable(WTMYUITableView* table, WTListView* list)
 {
     table->setBackgroundColor(clearColor());
-    table->setSeparatorColor(colorWithRGBA(0.15, 0.15, 0.15, 0.5));
+    table->setSeparatorColor(palette::kListSeparator);
     table->setTableDelegate(list);
     table->setDataSource(list);
     table->setBounces(false);
@@ -93,17 +94,17 @@ private:
 
 QColor WTListView::highlightColor()
 {
-    return QColor(2, 114, 237);
+    return palette::kListHighlight;
 }
 
 QColor WTListView::headerBackgroundColor()
 {
-    return colorWithRGBA(0.35, 0.38, 0.41, 1);
+    return palette::kListHeaderBackground;
 }
 
 QColor WTListView::headerTextColor()
 {
-    return colorWithRGBA(0.9, 0.6, 0.4, 1);
+    return palette::kListHeaderText;
 }
 
 WTListView::WTListView(const RectF& frame, ViewController* controller)
@@ -131,7 +132,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
 
     m_Tips->setBackgroundColor(clearColor());
     m_Tips->setText(QStringLiteral("--无数据记录--"));
-    m_Tips->setTextColor(Qt::white);
+    m_Tips->setTextColor(palette::kCaptionText);
     m_Tips->setTextAlignment(TextAlignment::Center);
     m_Tips->setFont(Fonts::boldSystemFont(fontsize()));
     addSubview(m_Tips);
@@ -178,8 +179,8 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_bottomLVA->setArrowImage(Image::named(QStringLiteral("upArrow.png")));
     for (WTListViewAnimation* strip : {m_topLVA, m_bottomLVA}) {
         strip->setHidden(true);
-        strip->setTopLabelTextColor(Qt::white);
-        strip->setBottomLabelTextColor(Qt::white);
+        strip->setTopLabelTextColor(palette::kStripText);
+        strip->setBottomLabelTextColor(palette::kStripText);
         strip->setTopLabelTextFont(Fonts::boldSystemFont(fontsize() - 3));
         strip->setBottomLabelTextFont(Fonts::boldSystemFont(fontsize() - 4));
         strip->setTopLabeltextAligment(0);

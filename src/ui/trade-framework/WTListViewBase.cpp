@@ -3,9 +3,9 @@
 #include "market/engine/DataEngine.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,12 @@ int GetSysFontWidth(int size)
 
 QColor WTListViewBase::baseLineColor()
 {
-    return colorWithWhite(0.23, 1);
+    return palette::kListBaseLine;
 }
 
 QColor WTListViewBase::cursorColor()
 {
-    return colorWithRGBA(0.38, 0.37, 0.38, 1);
+    return palette::kListCursor;
 }
 
 WTListViewBase::WTListViewBase(const RectF& frame, ViewController* controller) : WTViewBase(frame, controller)

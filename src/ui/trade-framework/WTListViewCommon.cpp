@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void WTListViewCommon::buildListHeader()
     for (const QString& title : std::as_const(m_headersData)) {
         auto field = std::make_shared<WTFIELD>();
         field->m_title = title;
-        field->m_cr = Qt::white;
+        field->m_cr = palette::kColumnTitleText;
         field->m_width = getcolWidth();
         field->index = -1;
         m_Fields.append(field);
@@ -56,7 +57,7 @@ void WTListViewCommon::FillRows()
         for (int j = 0; j < columns; ++j) {
             WTITEM* item = row->item(j);
             item->m_title = j < m_fieldsData.size() ? WTRow::displayValue(reply, m_fieldsData.at(j)) : QStringLiteral("--");
-            item->m_cr = j == 0 ? QColor(Qt::yellow) : QColor(Qt::white);
+            item->m_cr = j == 0 ? palette::kKeyColumnText : palette::kCellText;
         }
         m_rows.append(row);
     }

@@ -5,8 +5,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-framework/WTSessionExit.h"
 
@@ -21,11 +21,11 @@ void WTNotAvailableController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    container->setBackgroundColor(Qt::white);
+    container->setBackgroundColor(palette::kPageBackground);
     auto* label = new Label(RectF(10, 100, frame.width() - 20, 40));
     label->setText(kNotAvailableText);
     label->setFont(Fonts::systemFont(17));
-    label->setTextColor(colorWithWhite(0.4));
+    label->setTextColor(palette::kNotAvailableText);
     label->setTextAlignment(TextAlignment::Center);
     container->addSubview(label);
     m_exitButton = new Button(Button::Type::Custom, RectF((frame.width() - 80) / 2, 160, 80, 32));

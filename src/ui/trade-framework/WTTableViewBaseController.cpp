@@ -10,6 +10,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenObservation.h"
 
@@ -112,8 +113,8 @@ void MenuTableController::setTableArray()
 void MenuTableController::loadView()
 {
     auto* table = new TableView(Screen::main().bounds(), TableView::Style::Plain);
-    table->setBackgroundColor(colorWithRGBA(0.093, 0.093, 0.093, 1.0));
-    table->setSeparatorColor(colorWithRGBA(0.275, 0.275, 0.275, 0.3));
+    table->setBackgroundColor(palette::kTableBackground);
+    table->setSeparatorColor(palette::kTableSeparator);
     table->setTableDelegate(this);
     table->setDataSource(this);
     setTitle(QStringLiteral(""));
@@ -144,7 +145,7 @@ TableViewCell* MenuTableController::cellForRow(TableView& table, const IndexPath
     // table's dark grey, so the cell itself is clear.
     cell->setBackgroundColor(clearColor());
     cell->textLabel()->setTextAlignment(TextAlignment::Left);
-    cell->textLabel()->setTextColor(Qt::white);
+    cell->textLabel()->setTextColor(palette::kTableText);
     cell->textLabel()->setText(m_array.value(indexPath.row));
     return cell;
 }

@@ -2,12 +2,13 @@
 
 #include "platform/ui/ViewController.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 WTViewBase::WTViewBase(const RectF& frame, ViewController* controller) : View(frame), m_owner(controller)
 {
-    setBackgroundColor(QColor::fromRgbF(0, 0, 0, 1));
+    setBackgroundColor(palette::kScreenBackground);
     setMultipleTouchEnabled(true);
     setClearsContextBeforeDrawing(true);
     setOpaque(false);

@@ -5,11 +5,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -48,9 +48,9 @@ TextField* AIPOpen::addPlanField(View* parent, const QString& caption, qreal x, 
 
 void AIPOpen::buildForm(View* content)
 {
-    content->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    content->setBackgroundColor(palette::kFormBackground);
     m_mainView = makeScrollContent(content, 640);
-    m_mainView->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    m_mainView->setBackgroundColor(palette::kFormBackground);
     View* rows = m_mainView;
     m_fundCode = addPlanField(rows, QStringLiteral("基金代码"), 0, 10);
     m_fundCode->setKeyboardType(KeyboardType::NumbersAndPunctuation);
@@ -92,7 +92,7 @@ void AIPOpen::buildForm(View* content)
     m_submission.setButton(done);
     Label* note = tradekit::makeLabel(rows, QStringLiteral("提示：实际扣款日如遇节假日顺延，该月无该扣款日时该月不扣款。"),
                                       RectF(0, 310, 320, 50), 15);
-    note->setTextColor(colorWithRGBA(1, 0, 0));
+    note->setTextColor(palette::kAlertText);
     note->setNumberOfLines(0);
     note->setAdjustsFontSizeToFitWidth(false);
 

@@ -3,10 +3,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-fund/FundFormKit.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -678,7 +678,7 @@ void EtfFundAtone::quoteArrived()
     const qint64 close = entrust::decimalMicros(tradekit::quoteText(1178));
     m_lbStockName->setTextColor(latest > close   ? tradekit::upColor()
                                 : latest < close ? tradekit::downColor()
-                                                 : colorWithRGBA(1, 1, 1));
+                                                 : palette::kFlat);
     const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
                                                  tradekit::quoteText(1181), tradekit::quoteText(1178));
     if (!chooseQuoteAccount(tradekit::quoteText(1021)))

@@ -6,6 +6,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/TradeMenu.h"
@@ -126,7 +127,7 @@ void FundLabelMenu::viewWillAppear(bool animated)
     table->setTableDelegate(this);
     table->setDataSource(this);
     table->setSeparatorColor(clearColor());
-    table->setBackgroundColor(Qt::white);
+    table->setBackgroundColor(palette::kMenuBackground);
     table->reloadData();
     table->setContentOffset(PointF(0, 0));
 }

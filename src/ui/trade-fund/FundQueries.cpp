@@ -8,11 +8,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
@@ -283,7 +283,7 @@ void WTFundCollectionView::buildListHeader()
     const auto add = [this](const QString& title, int width) {
         auto field = std::make_shared<WTFIELD>();
         field->m_title = title;
-        field->m_cr = QColor(255, 255, 255);
+        field->m_cr = palette::kColumnTitleText;
         field->m_width = width;
         field->index = -1;
         m_Fields.append(field);
@@ -326,13 +326,13 @@ void WTFundCollectionView::FillRows()
             for (int c = 0; c < m_kind->fixed.size() && c < row->m_items.size(); ++c) {
                 const FundFixedColumn& column = m_kind->fixed.at(c);
                 row->m_items[c]->m_title = m_kind->typedValue(catalogue, i, column.tag);
-                row->m_items[c]->m_cr = column.yellow ? tradekit::yellowColor() : QColor(255, 255, 255);
+                row->m_items[c]->m_cr = column.yellow ? tradekit::yellowColor() : palette::kCellText;
             }
         } else {
             const QStringList cells = WTRow::displayValues(*rows.at(i), tags);
             for (int c = 0; c < cells.size() && c < row->m_items.size(); ++c) {
                 row->m_items[c]->m_title = cells.at(c);
-                row->m_items[c]->m_cr = c == 0 ? tradekit::yellowColor() : QColor(255, 255, 255);
+                row->m_items[c]->m_cr = c == 0 ? tradekit::yellowColor() : palette::kCellText;
             }
         }
         row->rowId = i;
@@ -591,7 +591,7 @@ void FundQueriesCOntroller::viewWillAppear(bool animated)
     // Built afresh for the list type of this appearance.
     View* root = view();
     root->removeAllSubviews();
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1.0));
+    root->setBackgroundColor(palette::kQueryBackground);
     if (m_sheet)
         m_sheet->dismissWithClickedButtonIndex(0, false);
     if (!kind || !kind->title) {

@@ -7,8 +7,8 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
@@ -48,7 +48,7 @@ void DateRangeForm::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
-    table->setBackgroundColor(colorWithRGBA(0.1, 0.1, 0.1));
+    table->setBackgroundColor(palette::kDateFormBackground);
     table->setScrollEnabled(false);
     m_pickerView = new DatePicker(RectF(0, 140, 320, 216));
     m_pickerView->setDatePickerMode(DatePicker::Mode::Date);
@@ -60,10 +60,10 @@ void DateRangeForm::loadView()
     table->addSubview(m_pickerView);
     m_enterBtn = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
     m_enterBtn->setTitle(QStringLiteral("查看"));
-    m_enterBtn->setTitleColor(colorWithRGBA(0, 0, 0));
+    m_enterBtn->setTitleColor(palette::kDateButtonText);
     // The standard button draws no face here: a light one keeps the black
     // title readable on the dark table behind it.
-    m_enterBtn->setBackgroundColor(colorWithWhite(0.9));
+    m_enterBtn->setBackgroundColor(palette::kDateButtonFace);
     m_enterBtn->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
     table->addSubview(m_enterBtn);
 }

@@ -1,8 +1,8 @@
 #include "ui/trade-kit/FormField.h"
 
 #include "platform/ui/Fonts.h"
-#include "platform/ui/UiColor.h"
 #include "platform/ui/View.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/NumberInput.h"
 
 namespace tradekit {
@@ -29,7 +29,7 @@ TextField* makeFormField(View* parent, const RectF& frame, const FieldSpec& spec
 {
     auto* field = new TextField(frame);
     field->setBorderStyle(spec.border);
-    field->setTextColor(spec.textColor ? *spec.textColor : colorWithRGBA(0, 0, 0));
+    field->setTextColor(spec.textColor ? *spec.textColor : palette::kFieldText);
     if (spec.background)
         field->setBackgroundColor(*spec.background);
     if (spec.fontSize)

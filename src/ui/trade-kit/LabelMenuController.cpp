@@ -1,6 +1,7 @@
 #include "ui/trade-kit/LabelMenuController.h"
 
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/AccordionMenu.h"
 
 LabelMenuController::LabelMenuController(const QString& title, const QStringList& labels)
@@ -14,7 +15,7 @@ void LabelMenuController::viewWillAppear(bool animated)
     setTitle(m_menuTitle);
     if (TableView* table = tableView()) {
         table->setSeparatorColor(clearColor());
-        table->setBackgroundColor(colorWithRGBA(1, 1, 1));
+        table->setBackgroundColor(palette::kMenuBackground);
         table->reloadData();
         if (!m_labels.isEmpty())
             table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);

@@ -1,10 +1,10 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/KeyboardCloseButton.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
@@ -44,7 +44,7 @@ QByteArray QuoteOrderForm::argument(const QString& text)
 View* QuoteOrderForm::buildForm(const Layout& layout)
 {
     auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(5, 10, 310, layout.backgroundHeight)));
     const auto rowY = [&](int i) { return layout.rowY + layout.rowStep * i; };
 
@@ -52,7 +52,7 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, rowY(1), 65, 30), 15);
     m_tfStockCode = new TextField(RectF(80, rowY(1), 110, 30));
     m_tfStockCode->setTextAlignment(TextAlignment::Center);
-    m_tfStockCode->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tfStockCode->setTextColor(palette::kFieldText);
     m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tfStockCode);

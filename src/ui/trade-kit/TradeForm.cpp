@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
@@ -49,7 +50,7 @@ void TradeFormOn<Base>::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(makeBackground(bounds));
     auto* content = new View(bounds);
     content->setBackgroundColor(clearColor());

@@ -11,6 +11,7 @@
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeText.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/WTAssetsTable.h"
@@ -26,17 +27,17 @@ namespace tradekit {
 
 QColor upColor()
 {
-    return colorWithRGBA(1, 0, 0);
+    return palette::kRise;
 }
 
 QColor downColor()
 {
-    return colorWithRGBA(0, 1, 0);
+    return palette::kFall;
 }
 
 QColor yellowColor()
 {
-    return colorWithRGBA(1, 1, 0);
+    return palette::kKeyColumnText;
 }
 
 QColor moveColor(qint64 price, qint64 previousClose)
@@ -45,7 +46,7 @@ QColor moveColor(qint64 price, qint64 previousClose)
         return upColor();
     if (price < previousClose)
         return downColor();
-    return QColor(Qt::white);
+    return palette::kFlat;
 }
 
 QColor moveColor(const QString& price, const QString& previousClose)
@@ -101,7 +102,7 @@ Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal s
 {
     auto* label = new Label(frame);
     label->setText(text);
-    label->setTextColor(colorWithRGBA(1, 1, 1));
+    label->setTextColor(palette::kFormText);
     label->setBackgroundColor(clearColor());
     label->setFont(Fonts::systemFont(size));
     label->setTextAlignment(centred ? TextAlignment::Center : TextAlignment::Left);

@@ -7,6 +7,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewBaseController.h"
@@ -90,7 +91,7 @@ void WTStockListView::buildListHeader()
     for (const QString& title : columnTitles()) {
         auto field = std::make_shared<WTFIELD>();
         field->m_title = title;
-        field->m_cr = QColor(255, 255, 255);
+        field->m_cr = palette::kColumnTitleText;
         field->m_width = kColWidth;
         field->index = -1;
         m_Fields.append(field);
@@ -140,7 +141,7 @@ void WTStockListView::FillRows()
         auto row = std::make_shared<WTITEM_ROW>(int(cells.size()));
         for (int c = 0; c < cells.size(); ++c) {
             row->m_items[c]->m_title = cells.at(c);
-            row->m_items[c]->m_cr = c == 0 ? tradekit::yellowColor() : QColor(255, 255, 255);
+            row->m_items[c]->m_cr = c == 0 ? tradekit::yellowColor() : palette::kCellText;
         }
         row->rowId = i;
         m_rows.append(row);

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 
 #include <QtCore/QUrl>
@@ -33,7 +34,7 @@ void AccountManager::loadSelfView()
     m_card = new Label(RectF(10, 16, width - 20, 140));
     m_card->setNumberOfLines(0);
     m_card->setFont(Fonts::systemFont(16));
-    m_card->setBackgroundColor(Qt::white);
+    m_card->setBackgroundColor(palette::kLoginCardBackground);
     container->addSubview(m_card);
     Button* call = tradelogin::makeActionButton(QStringLiteral("拨打电话"), RectF(10, 172, (width - 30) / 2, 40));
     call->addTarget(Control::TouchUpInside, [this](Control&) { open(QStringLiteral("tel")); });

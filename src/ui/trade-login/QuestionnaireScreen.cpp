@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
 
@@ -13,8 +14,8 @@ constexpr int kAnswersReply = 12187;
 constexpr int kAnswersRequest = 12186;
 constexpr qreal kQuestionHeight = 40;
 constexpr qreal kOptionHeight = 30;
-const QColor kChosenColour(204, 51, 51);
-const QColor kOptionColour(51, 51, 51);
+const QColor kChosenColour = palette::kLoginChosenText;
+const QColor kOptionColour = palette::kLoginText;
 
 QString optionTitle(const QString& text, bool chosen)
 {

@@ -3,6 +3,7 @@
 #include "market/engine/DataEngine.h"
 #include "platform/ui/Fonts.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 
 namespace {
@@ -62,8 +63,8 @@ void SynchScreen::loadSelfView()
     m_status = new Label(RectF(10, 16, container->frame().width() - 20, 80));
     m_status->setNumberOfLines(0);
     m_status->setFont(Fonts::systemFont(15));
-    m_status->setTextColor(QColor(51, 51, 51));
-    m_status->setBackgroundColor(Qt::white);
+    m_status->setTextColor(palette::kLoginText);
+    m_status->setBackgroundColor(palette::kLoginCardBackground);
     container->addSubview(m_status);
     setView(container);
 }

@@ -9,6 +9,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QRegularExpression>
@@ -18,7 +19,7 @@ namespace tradelogin {
 
 QColor backgroundColor()
 {
-    return QColor(236, 236, 236);
+    return palette::kLoginBackground;
 }
 
 View* makeFormContainer()
@@ -34,7 +35,7 @@ Label* makeRowLabel(const QString& title, const RectF& frame)
     auto* label = new Label(frame);
     label->setText(title);
     label->setFont(Fonts::systemFont(15));
-    label->setTextColor(QColor(51, 51, 51));
+    label->setTextColor(palette::kLoginText);
     label->setBackgroundColor(Qt::transparent);
     return label;
 }
@@ -52,17 +53,17 @@ TextField* makeField(const RectF& frame, const QString& placeholder, bool secure
 Button* makeValueButton(const RectF& frame)
 {
     auto* button = new Button(Button::Type::Custom, frame);
-    button->setBackgroundColor(Qt::white);
-    button->setTitleColor(QColor(51, 51, 51));
+    button->setBackgroundColor(palette::kLoginCardBackground);
+    button->setTitleColor(palette::kLoginText);
     return button;
 }
 
 Button* makeActionButton(const QString& title, const RectF& frame)
 {
     auto* button = new Button(Button::Type::Custom, frame);
-    button->setBackgroundColor(QColor(204, 51, 51));
+    button->setBackgroundColor(palette::kLoginActionFace);
     button->setTitle(title);
-    button->setTitleColor(Qt::white);
+    button->setTitleColor(palette::kLoginActionText);
     return button;
 }
 

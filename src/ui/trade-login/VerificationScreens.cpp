@@ -11,6 +11,7 @@
 #include "platform/ui/TextField.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
 
@@ -65,7 +66,7 @@ void MobileFormScreen::loadSelfView()
     m_info = new Label(RectF(10, y, width - 20, 120));
     m_info->setNumberOfLines(0);
     m_info->setFont(Fonts::systemFont(14));
-    m_info->setTextColor(QColor(102, 102, 102));
+    m_info->setTextColor(palette::kLoginNoteText);
     m_info->setBackgroundColor(Qt::transparent);
     container->addSubview(m_info);
     setView(container);

@@ -1,10 +1,10 @@
 #include "ui/trade-margin/CollateralTransferForms.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -30,7 +30,7 @@ TextField* transferField(View* parent, const RectF& frame, TextFieldDelegate* de
 {
     auto* field = new TextField(frame);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setAdjustsFontSizeToFitWidth(true);
     field->setKeyboardType(KeyboardType::NumberPad);
@@ -86,13 +86,13 @@ void CollateralTransferLogin::loadView()
     root->addSubview(container);
     auto caption = [container](const QString& text, qreal y) {
         Label* label = tradekit::makeLabel(container, text, RectF(5, y, 110, 40), 15);
-        label->setBackgroundColor(colorWithRGBA(0, 0, 0));
+        label->setBackgroundColor(palette::kCaptionBoxBackground);
         return label;
     };
     auto field = [this, container](qreal y) {
         auto* f = new TextField(RectF(115, y, 190, 40));
         f->setBorderStyle(TextField::BorderStyle::RoundedRect);
-        f->setTextColor(colorWithRGBA(0, 0, 0));
+        f->setTextColor(palette::kFieldText);
         f->setTextAlignment(TextAlignment::Center);
         f->setAdjustsFontSizeToFitWidth(true);
         f->setKeyboardType(KeyboardType::NumberPad);
@@ -228,12 +228,12 @@ void NewCollateralTransfer::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    root->setBackgroundColor(palette::kScreenBackground);
     m_loginBG = new LoginBG(RectF(5, 5, 310, 300));
     root->addSubview(m_loginBG);
     for (const qreal y : {55, 105, 155, 205, 255}) {
         auto* line = new View(RectF(5, y, 300, 1));
-        line->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5, 0.5));
+        line->setBackgroundColor(palette::kFormSeparator);
         root->addSubview(line);
     }
     tradekit::makeLabel(root, QStringLiteral("划转方向"), RectF(10, 10, 80, 40), 15);
@@ -249,7 +249,7 @@ void NewCollateralTransfer::loadView()
     m_nameLabel = tradekit::makeLabel(m_moveView, QString(), RectF(220, 0, 80, 40), 14);
     m_availableLb = tradekit::makeLabel(m_moveView, QStringLiteral("可转出"), RectF(10, 50, 80, 40), 15);
     m_availableLabel = tradekit::makeLabel(m_moveView, QString(), RectF(100, 50, 200, 40), 15);
-    m_availableLabel->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5));
+    m_availableLabel->setBackgroundColor(palette::kAvailableBoxBackground);
     m_availableLabel->layer().setCornerRadius(4);
     tradekit::makeLabel(m_moveView, QStringLiteral("数    量"), RectF(10, 100, 80, 40), 15);
     m_amountTextField = transferField(m_moveView, RectF(100, 100, 200, 40), this);

@@ -7,12 +7,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeSessionHead.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
@@ -43,7 +43,7 @@ TextField* creditField(View* parent, const RectF& frame, TextFieldDelegate* dele
 {
     auto* field = new TextField(frame);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setAdjustsFontSizeToFitWidth(true);
     field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
@@ -89,11 +89,11 @@ void CreditchangesController::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0.1, 0.1, 0.1));
+    root->setBackgroundColor(palette::kDateFormBackground);
     root->addSubview(new LoginBG(RectF(5, 10, bounds.width() - 10, 290)));
     for (const qreal y : {45, 90, 135, 180}) {
         auto* line = new View(RectF(10, 10 + y, 280, 1));
-        line->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5, 0.5));
+        line->setBackgroundColor(palette::kFormSeparator);
         root->addSubview(line);
     }
     tradekit::makeLabel(root, QStringLiteral("客户号:"), RectF(15, 15, 90, 40), 15);
@@ -334,7 +334,7 @@ void CreditchangesTableController::showSelfView()
     const RectF bounds = Screen::main().bounds();
     m_list = new CreditChangesList(RectF(0, 0, bounds.width(), bounds.height() - 44 - 20), this);
     m_list->attachOperation(this);
-    view()->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    view()->setBackgroundColor(palette::kQueryBackground);
     view()->addSubview(m_list);
     m_list->requestListData(0, CreditChangesList::kRows);
 }
@@ -358,7 +358,7 @@ void CreditchangesTableController::viewWillDisappear(bool animated)
 void MarginFigureTable::makeTable(View* root, const RectF& frame)
 {
     m_table = new TableView(frame);
-    m_table->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    m_table->setBackgroundColor(palette::kMenuBackground);
     m_table->setRowHeight(kFigureRowHeight);
     m_table->setDataSource(this);
     m_table->setTableDelegate(this);
@@ -403,7 +403,7 @@ TableViewCell* MarginFigureTable::cellForRow(TableView& table, const IndexPath& 
         for (const int tag : {kFigureTitleTag, kFigureValueTag}) {
             auto* label = new Label(RectF(tag == kFigureTitleTag ? 15 : 155, 2, 140, 30));
             label->setTag(tag);
-            label->setTextColor(colorWithRGBA(0, 0, 0));
+            label->setTextColor(palette::kMenuText);
             label->setBackgroundColor(Qt::transparent);
             label->setFont(Fonts::systemFont(12));
             label->setTextAlignment(tag == kFigureTitleTag ? TextAlignment::Left : TextAlignment::Right);
@@ -434,7 +434,7 @@ void MarginCreditLimitQueryVerticalViewController::loadView()
     m_alertLabel->setText(QStringLiteral("暂无数据"));
     m_alertLabel->setBackgroundColor(Qt::transparent);
     m_alertLabel->setTextAlignment(TextAlignment::Center);
-    m_alertLabel->setTextColor(colorWithRGBA(0.5, 0.5, 0.5));
+    m_alertLabel->setTextColor(palette::kEmptyListText);
     m_alertLabel->setHidden(true);
     root->addSubview(m_alertLabel);
     setView(root);
@@ -495,7 +495,7 @@ void MarginBalanceTable::loadView()
     setTitle(QStringLiteral("资产负债查询"));
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    root->setBackgroundColor(palette::kPageBackground);
     makeTable(root, RectF(0, kBalanceTabHeight, bounds.width(), bounds.height() - 44 - kBalanceTabHeight - 20));
     setView(root);
 }
@@ -527,8 +527,8 @@ void MarginBalanceTable::loadToolbar()
     }
     m_tabs.clear();
     m_toolbar = new Toolbar(RectF(0, 0, 320, kBalanceTabHeight));
-    m_toolbar->setBarTintColor(colorWithRGBA(0, 0, 0));
-    m_toolbar->setTintColor(colorWithRGBA(1, 1, 1));
+    m_toolbar->setBarTintColor(palette::kToolbarBackground);
+    m_toolbar->setTintColor(palette::kToolbarText);
     m_toolbar->setTranslucent(false);
     view()->addSubview(m_toolbar);
     if (m_array.isEmpty())
@@ -540,7 +540,7 @@ void MarginBalanceTable::loadToolbar()
         tab->setBackgroundColor(Qt::transparent);
         tab->titleLabel()->setFont(Fonts::boldSystemFont(15));
         tab->setTitle(m_array.at(i));
-        tab->setTitleColor(colorWithRGBA(1, 1, 1));
+        tab->setTitleColor(palette::kToolbarText);
         tab->setShowsTouchWhenHighlighted(true);
         tab->setTag(i);
         tab->addTarget(Control::TouchDown, [this, i](Control&) { toolbarAction(i); });

@@ -2,10 +2,10 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
@@ -24,7 +24,7 @@ void MarginAssetQueryController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - kAssetsNavigation));
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    root->setBackgroundColor(palette::kQueryBackground);
     m_AssetsTable = new WTAssetsTable(RectF(0, 0, app.width(), kPanelHeight));
     m_AssetsTable->setAutoresizingMask(View::FlexibleWidth);
     m_AssetsTable->setDataSource(this);

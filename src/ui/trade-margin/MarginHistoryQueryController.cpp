@@ -1,9 +1,9 @@
 #include "ui/trade-margin/MarginHistoryQueryController.h"
 
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
@@ -44,7 +44,7 @@ void MarginHistoryQueryController::loadSelfView()
 {
     WTDateBaseController::loadSelfView();
     View* root = view();
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    root->setBackgroundColor(palette::kQueryBackground);
     const qreal top = panel() ? panel()->frame().bottom() : 90;
     m_list = new WTMarginCollectionView(RectF(0, top, root->bounds().width(), root->bounds().height() - top), this,
                                         4);

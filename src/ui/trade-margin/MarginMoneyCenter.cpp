@@ -1,12 +1,12 @@
 #include "ui/trade-margin/MarginMoneyCenter.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
@@ -193,7 +193,7 @@ void MarginMoneyCenterController::showSelfView()
     beginDate()->setText(helper->getIntervalDate(-30));
     endDate()->setText(helper->getIntervalDate(0));
     View* root = view();
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    root->setBackgroundColor(palette::kQueryBackground);
     const qreal top = dated ? kCenterDateBar : 0;
     m_list = new MarginMoneyCenterCollectionView(
         RectF(0, top, root->bounds().width(), root->bounds().height() - top), this, m_shownType);

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/MenuRows.h"
@@ -84,7 +84,7 @@ WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMa
     auto* list = new WTMarginCollectionView(RectF(0, 0, Screen::main().bounds().width(), height), &host, showType);
     slot = list;
     list->attachOperation(&host);
-    host.view()->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    host.view()->setBackgroundColor(palette::kQueryBackground);
     host.view()->addSubview(list);
     return list;
 }

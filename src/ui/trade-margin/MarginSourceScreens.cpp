@@ -1,10 +1,10 @@
 #include "ui/trade-margin/MarginSourceScreens.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
@@ -86,11 +86,11 @@ void MarginSourceQueryTable::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2));
+    root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(0, 0, 320, 45)));
     m_tx0 = new TextField(RectF(5, 5, 240, 35));
     m_tx0->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tx0->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tx0->setTextColor(palette::kFieldText);
     m_tx0->setTextAlignment(TextAlignment::Center);
     m_tx0->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tx0);

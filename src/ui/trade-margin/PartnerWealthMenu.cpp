@@ -2,13 +2,13 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenRegistry.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/service-contract/ServiceContractSupport.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTTradingEntry.h"
@@ -38,7 +38,7 @@ void KvxFinancingController::loadView()
 {
     WTTableViewBaseController::loadView();
     setTitle(QStringLiteral("汀屿理财"));
-    tableView()->setBackgroundColor(colorWithRGBA(0.1, 0.1, 0.1));
+    tableView()->setBackgroundColor(palette::kDateFormBackground);
 }
 
 int KvxFinancingController::numberOfRows(TableView& table, int section)

@@ -3,10 +3,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
@@ -347,7 +347,7 @@ void WTMarginCollectionView::buildListHeader()
     for (const MarginBatchColumn& column : kMarginBatchColumns) {
         auto field = std::make_shared<WTFIELD>();
         field->m_title = QString::fromUtf16(column.title);
-        field->m_cr = colorWithRGBA(1, 1, 1);
+        field->m_cr = palette::kColumnTitleText;
         field->m_width = kColWidth;
         field->index = -1;
         m_Fields.append(field);
@@ -376,7 +376,7 @@ void WTMarginCollectionView::FillRows()
             const qint64 value = record ? qint64(WTRow::valueOfTag(*record, u"1064").toDouble() * 100) : 0;
             const QColor colour = value > 0   ? tradekit::upColor()
                                   : value < 0 ? tradekit::downColor()
-                                              : colorWithRGBA(1, 1, 1);
+                                              : palette::kFlat;
             for (int j = 1; j < m_rows.at(i)->m_items.size(); ++j)
                 m_rows.at(i)->item(j)->m_cr = colour;
         }
@@ -428,7 +428,7 @@ void WTMarginCollectionView::fillBatchRows()
                 const qsizetype at = record.WTHead.indexOf(tag);
                 WTITEM* item = row->item(j);
                 item->m_title = at >= 0 ? record.WTField.value(at) : QStringLiteral("0");
-                item->m_cr = j == 0 ? tradekit::yellowColor() : colorWithRGBA(1, 1, 1);
+                item->m_cr = j == 0 ? tradekit::yellowColor() : palette::kCellText;
             }
             m_rows.append(row);
         }

@@ -4,11 +4,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
@@ -45,7 +45,7 @@ bool isTransferKind(int kind)
 TextField* bankTransferField(View* parent, qreal y, TextFieldDelegate* delegate, bool secure)
 {
     auto* field = new TextField(RectF(kBankRowFieldX, y, kBankRowFieldWidth, kBankRowHeight));
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setKeyboardType(KeyboardType::NumbersAndPunctuation);

@@ -5,13 +5,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/SectionHeaderView.h"
@@ -430,7 +430,7 @@ void WTBackPurchaseController::showSelfView()
     const RectF screen = Screen::main().bounds();
     const qreal height = std::floor(screen.height() - 62);
     auto* panel = new View(RectF(0, 0, screen.width(), screen.height()));
-    panel->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    panel->setBackgroundColor(palette::kQueryBackground);
     m_beginField = nullptr;
     m_endField = nullptr;
     m_query = nullptr;

@@ -1,9 +1,9 @@
 #include "ui/trade-repurchase/NSBBarginTransactionViewController.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -29,7 +29,7 @@ void NSBBarginTransactionViewController::loadView()
     tradekit::makeLabel(root, QStringLiteral("成交约定号"), RectF(5, 190, 70, 30), 15);
     m_appointNumberTextField = new TextField(RectF(80, 190, 220, 30));
     m_appointNumberTextField->setTextAlignment(TextAlignment::Center);
-    m_appointNumberTextField->setTextColor(colorWithRGBA(0, 0, 0));
+    m_appointNumberTextField->setTextColor(palette::kFieldText);
     m_appointNumberTextField->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_appointNumberTextField->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_appointNumberTextField, tradekit::kFieldBytes);

@@ -1,6 +1,6 @@
 #include "ui/trade-repurchase/NSBHBBarginTransactionViewController.h"
 
-#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -44,7 +44,7 @@ void NSBHBBarginTransactionViewController::loadView()
         tradekit::makeLabel(root, caption, RectF(5, mutualRowY(row), 70, 30), 15);
         auto* input = new TextField(RectF(80, mutualRowY(row), 220, 30));
         input->setTextAlignment(TextAlignment::Center);
-        input->setTextColor(colorWithRGBA(0, 0, 0));
+        input->setTextColor(palette::kFieldText);
         input->setBorderStyle(TextField::BorderStyle::RoundedRect);
         input->setKeyboardType(KeyboardType::NumberPad);
         tradekit::setCodeInput(input, tradekit::kFieldBytes);

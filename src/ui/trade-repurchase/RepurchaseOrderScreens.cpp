@@ -7,10 +7,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -63,7 +63,7 @@ TextField* orderField(View* parent, const RectF& frame)
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setTextAlignment(TextAlignment::Center);
     field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setEnabled(false);
     field->setAlpha(0.6);
     parent->addSubview(field);
@@ -178,7 +178,7 @@ void PriceRepurchase::loadSelfView()
     m_submission.setButton(m_confirm);
 
     auto* line = new View(RectF(0, 302, screen.width(), 1));
-    line->setBackgroundColor(colorWithRGBA(0.7, 0.7, 0.7, 0.5));
+    line->setBackgroundColor(palette::kMenuSeparator);
     root->addSubview(line);
     const auto pair = [&](const QString& caption, qreal y) {
         orderLabel(root, caption, RectF(0, y, 130, 26), TextAlignment::Right);

@@ -7,6 +7,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTMYUITableView.h"
@@ -27,7 +28,7 @@ Label* stripLabel(View* parent, const QString& text, const RectF& frame)
     label->setText(text);
     label->setBackgroundColor(clearColor());
     label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kFormText);
     label->setAdjustsFontSizeToFitWidth(true);
     parent->addSubview(label);
     return label;
@@ -38,7 +39,7 @@ TextField* stripField(View* parent, const RectF& frame, const QString& text)
     auto* field = new TextField(frame);
     field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
     field->setFont(Fonts::systemFont(14));
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setAdjustsFontSizeToFitWidth(true);

@@ -8,11 +8,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -139,7 +139,7 @@ void WTPriceRepurchaseController::showSelfView()
         m_list->viewWillDisappear();
     const qreal width = Screen::main().bounds().width();
     auto* panel = new View(RectF(0, 0, width, Screen::main().bounds().height()));
-    panel->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    panel->setBackgroundColor(palette::kQueryBackground);
     m_beginField = nullptr;
     m_endField = nullptr;
     m_query = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/trade-stock/ConfirmEntrustController.h"
 
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -11,7 +11,7 @@ TextField* confirmField(View* parent, const RectF& frame)
 {
     auto* field = new TextField(frame);
     field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
     field->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(field, tradekit::kFieldBytes);

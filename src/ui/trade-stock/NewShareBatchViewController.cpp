@@ -6,6 +6,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -53,7 +54,7 @@ QList<ListNormal>& NewShareBatchViewController::batchList() const
 void NewShareBatchViewController::loadSelfView()
 {
     auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     tradekit::makeLabel(root, QStringLiteral("可用资金"), RectF(5, 5, 70, 30), 15);
     m_funds = tradekit::makeLabel(root, QString(), RectF(80, 5, 110, 30), 15, false);
     m_cancel = tradekit::makeButton(root, QStringLiteral("取消"), RectF(255, 5, 60, 30));

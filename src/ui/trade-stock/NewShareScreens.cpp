@@ -6,9 +6,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -26,7 +26,7 @@ constexpr int kNewShareOrderCredit = 12512;
 // The form's shown values: grey, read-only, as typed.
 tradekit::FieldSpec newShareShownSpec()
 {
-    return {.editable = false, .centred = false, .shrinks = false, .background = colorWithRGBA(0.7, 0.7, 0.7)};
+    return {.editable = false, .centred = false, .shrinks = false, .background = palette::kReadOnlyFieldBackground};
 }
 
 } // namespace
@@ -51,7 +51,7 @@ void PurchaseNewStock::loadView()
 
     m_tx1 = new TextField(RectF(90, row(1), 100, 30));
     m_tx1->setTextAlignment(TextAlignment::Center);
-    m_tx1->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tx1->setTextColor(palette::kFieldText);
     m_tx1->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tx1->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tx1);

@@ -6,6 +6,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListViewBase.h"
@@ -161,7 +162,7 @@ void AssetQueryController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* container = new View(RectF(0, 0, app.width(), app.height() - 44));
-    container->setBackgroundColor(QColor(0, 0, 0));
+    container->setBackgroundColor(palette::kScreenBackground);
     setView(container);
 }
 

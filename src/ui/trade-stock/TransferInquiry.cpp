@@ -1,7 +1,7 @@
 #include "ui/trade-stock/TransferInquiry.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -62,7 +62,7 @@ void TransferInquiry::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithWhite(0.2));
+    root->setBackgroundColor(palette::kFormBackground);
     // The panel clips what it holds, and the flag list opens past its
     // bottom: the controls lie on the root view, over the panel.
     const RectF panelFrame(10, 10, bounds.width() - 20, 2 * kInquiryRowStep + 32 + 20);
@@ -77,7 +77,7 @@ void TransferInquiry::loadView()
 
     m_codeField = new TextField(RectF(fieldX, rowY(0), fieldWidth, kInquiryFieldHeight));
     m_codeField->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_codeField->setTextColor(colorWithRGBA(0, 0, 0));
+    m_codeField->setTextColor(palette::kFieldText);
     m_codeField->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_codeField);
     m_codeField->setClearsOnBeginEditing(false);

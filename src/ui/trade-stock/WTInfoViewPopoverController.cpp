@@ -8,6 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -56,7 +57,7 @@ Label* batchLabel(View* parent, const QString& text, const RectF& frame)
     auto* label = new Label(frame);
     label->setText(text);
     label->setFont(Fonts::boldSystemFont(15));
-    label->setTextColor(colorWithRGBA(0.9, 0.9, 0.9));
+    label->setTextColor(palette::kPopoverText);
     label->setBackgroundColor(clearColor());
     label->setTextAlignment(TextAlignment::Center);
     label->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
@@ -67,7 +68,7 @@ Label* batchLabel(View* parent, const QString& text, const RectF& frame)
 TextField* batchField(View* parent, const RectF& frame, TextFieldDelegate* delegate)
 {
     auto* field = new TextField(frame);
-    field->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    field->setBackgroundColor(palette::kFieldBackground);
     field->setFont(Fonts::systemFont(15));
     field->setTextAlignment(TextAlignment::Center);
     field->setClearButtonMode(TextField::ViewMode::Always);

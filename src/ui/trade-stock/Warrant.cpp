@@ -1,9 +1,9 @@
 #include "ui/trade-stock/Warrant.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/EntrustRules.h"
@@ -22,7 +22,7 @@ TextField* warrantField(View* parent, const RectF& frame, bool editable)
                              .shrinks = false,
                              .clearsOnBegin = true};
     if (!editable)
-        spec.background = colorWithRGBA(0.7, 0.7, 0.7);
+        spec.background = palette::kReadOnlyFieldBackground;
     return tradekit::makeFormField(parent, frame, spec);
 }
 

@@ -3,10 +3,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
@@ -27,8 +27,8 @@ QByteArray subscribeArg(const QString& text)
 Label* subscribeValue(View* parent, const RectF& frame)
 {
     auto* label = new Label(frame);
-    label->setBackgroundColor(colorWithRGBA(0.85, 0.85, 0.85));
-    label->setTextColor(colorWithRGBA(0, 0, 0));
+    label->setBackgroundColor(palette::kBankValueBackground);
+    label->setTextColor(palette::kFieldText);
     label->setFont(Fonts::systemFont(14));
     label->layer().setCornerRadius(4);
     parent->addSubview(label);
@@ -42,7 +42,7 @@ TextField* subscribeField(View* parent, const RectF& frame, const QString& place
                                     .border = TextField::BorderStyle::Line,
                                     .centred = false,
                                     .shrinks = false,
-                                    .background = colorWithRGBA(0.85, 0.85, 0.85),
+                                    .background = palette::kBankValueBackground,
                                     .fontSize = 14,
                                     .placeholder = placeholder});
 }
@@ -67,9 +67,9 @@ void DJRProductSubscribeViewController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2));
+    root->setBackgroundColor(palette::kFormBackground);
     auto* panel = new View(RectF(0, 0, app.width(), 262));
-    panel->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2));
+    panel->setBackgroundColor(palette::kFormBackground);
     root->addSubview(panel);
     const QStringList captions{QStringLiteral("产品代码"), QStringLiteral("产品名称"), QStringLiteral("递增金额"),
                                QString(), QStringLiteral("可用资金"), QStringLiteral("认购金额")};
@@ -95,7 +95,7 @@ void DJRProductSubscribeViewController::loadSelfView()
     m_confirmBtn = new Button(Button::Type::Custom, RectF(180, 8 + kSubscribeRowGap * 6, 100, 32));
     for (Button* button : {m_resetBtn.data(), m_confirmBtn.data()}) {
         button->setBackgroundImage(Image::named(QStringLiteral("button.png")));
-        button->setTitleColor(colorWithRGBA(1, 1, 1));
+        button->setTitleColor(palette::kFormText);
         panel->addSubview(button);
     }
     m_resetBtn->setTitle(QStringLiteral("重置"));

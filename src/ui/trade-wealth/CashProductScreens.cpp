@@ -3,11 +3,11 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTListViewBase.h"
@@ -163,7 +163,7 @@ void CashRegister::loadSelfView()
     m_list = new CashProductListView(RectF(0, 215, root->bounds().width(), root->bounds().height() - 215), this);
     root->addSubview(m_list);
     m_name = new Label(RectF(200, 10, 115, 30));
-    m_name->setTextColor(colorWithRGBA(1, 1, 1));
+    m_name->setTextColor(palette::kFormText);
     m_name->setFont(Fonts::systemFont(16));
     m_name->setNumberOfLines(0);
     root->addSubview(m_name);
@@ -313,9 +313,9 @@ void CqtKaiTong::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87));
+    root->setBackgroundColor(palette::kQueryBackground);
     auto* panel = new View(RectF(0, 0, app.width(), 200));
-    panel->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5));
+    panel->setBackgroundColor(palette::kFormPanelBackground);
     root->addSubview(panel);
     const QStringList captions{QStringLiteral("产品代码:"), QStringLiteral("产品名称:"), QStringLiteral("参与方式:")};
     for (int i = 0; i < captions.size(); ++i)
@@ -331,8 +331,8 @@ void CqtKaiTong::loadSelfView()
     tradekit::makeLabel(panel, QStringLiteral("自动申购"), RectF(135, 100, 80, 35), 15, false);
     m_button = new Button(Button::Type::RoundedRect, RectF(20, 150, 280, 35));
     m_button->setTitle(QStringLiteral("开  通"));
-    m_button->setTitleColor(colorWithRGBA(0, 0, 0));
-    m_button->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    m_button->setTitleColor(palette::kPanelButtonText);
+    m_button->setBackgroundColor(palette::kPanelButtonFace);
     m_button->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
     panel->addSubview(m_button);
     m_product = new LOGINDropDownList(RectF(105, 10, 190, 35));
@@ -455,14 +455,14 @@ LOGINDropDownList* CashContractForm::addChoice(View* form, const RectF& frame)
 void CashContractForm::buildForm(View* root)
 {
     auto* form = new View(RectF(0, 0, root->bounds().width(), 200));
-    form->setBackgroundColor(colorWithRGBA(0.5, 0.5, 0.5));
+    form->setBackgroundColor(palette::kFormPanelBackground);
     root->addSubview(form);
     m_list = new CashContractListView(RectF(0, 200, root->bounds().width(), root->bounds().height() - 200), this,
                                       m_pageRows);
     root->addSubview(m_list);
     m_button = new Button(Button::Type::RoundedRect, RectF(20, 155, 280, 35));
-    m_button->setTitleColor(colorWithRGBA(0, 0, 0));
-    m_button->setBackgroundColor(colorWithRGBA(1, 1, 1));
+    m_button->setTitleColor(palette::kPanelButtonText);
+    m_button->setBackgroundColor(palette::kPanelButtonFace);
     m_button->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
     form->addSubview(m_button);
     buildFields(form);
@@ -489,7 +489,7 @@ void CashContractForm::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    root->setBackgroundColor(palette::kScreenBackground);
     buildForm(root);
     setView(root);
 }
@@ -633,7 +633,7 @@ void CashInfomationTable::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(colorWithRGBA(0, 0, 0));
+    root->setBackgroundColor(palette::kScreenBackground);
     m_list = new CashContractListView(root->bounds(), this, kPageRows);
     root->addSubview(m_list);
     setView(root);
@@ -701,7 +701,7 @@ void CashCancelMonthContract::buildFields(View* form)
     m_company = cashField(form, RectF(105, 13, 190, 35), false);
     m_share = cashField(form, RectF(105, 103, 190, 35), false);
     m_name = new Label(RectF(236, 58, 80, 35));
-    m_name->setTextColor(colorWithRGBA(1, 1, 1));
+    m_name->setTextColor(palette::kFormText);
     m_name->setFont(Fonts::systemFont(14));
     m_name->setNumberOfLines(0);
     form->addSubview(m_name);

@@ -5,10 +5,10 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
@@ -43,7 +43,7 @@ TextField* withdrawalField(View* parent, qreal y, bool enabled)
 {
     auto* field = new TextField(RectF(90, y, 190, 30));
     field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(colorWithRGBA(0, 0, 0));
+    field->setTextColor(palette::kFieldText);
     field->setTextAlignment(TextAlignment::Center);
     field->setEnabled(enabled);
     parent->addSubview(field);

@@ -4,10 +4,10 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
 
@@ -23,7 +23,7 @@ void HKAssetQueryController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    root->setBackgroundColor(palette::kQueryBackground);
     m_AssetsTable = new WTAssetsTable(RectF(0, 0, app.width(), kPanelHeight));
     m_AssetsTable->setAutoresizingMask(View::FlexibleWidth);
     m_AssetsTable->setDataSource(this);

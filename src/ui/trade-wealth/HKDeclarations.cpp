@@ -6,11 +6,11 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
@@ -107,7 +107,7 @@ void HKDeclarationInfoController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    root->setBackgroundColor(QColor(Qt::black));
+    root->setBackgroundColor(palette::kScreenBackground);
     setView(root);
     const qreal band = m_segments.isEmpty() ? 45 : 80;
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
@@ -258,7 +258,7 @@ void HKDeclarationForm::loadView()
 {
     const RectF frame = Screen::main().applicationFrame();
     m_tradeView = new ScrollView(RectF(0, 0, frame.width(), frame.height() - 44));
-    m_tradeView->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    m_tradeView->setBackgroundColor(palette::kFormBackground);
     m_tradeView->setContentSize(SizeF(320, 650));
     View* panel = m_tradeView;
     const auto y = [](int i) { return kDeclarationTop + kDeclarationRow * i; };

@@ -12,6 +12,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -109,7 +110,7 @@ QString HKEntrustBuyAndSell::yuanAmount(const QString& quantity, const QString& 
 void HKEntrustBuyAndSell::loadView()
 {
     auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     constexpr qreal rowY = 15;
     constexpr qreal rowStep = 35;
     const auto y = [](int i) { return rowY + rowStep * i; };
@@ -119,7 +120,7 @@ void HKEntrustBuyAndSell::loadView()
     tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, y(1), 65, 30), 15);
     m_tfStockCode = new TextField(RectF(80, y(1), 110, 30));
     m_tfStockCode->setTextAlignment(TextAlignment::Center);
-    m_tfStockCode->setTextColor(QColor(Qt::black));
+    m_tfStockCode->setTextColor(palette::kFieldText);
     m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tfStockCode);
@@ -146,14 +147,14 @@ void HKEntrustBuyAndSell::loadView()
     });
     root->addSubview(m_tfPrice);
     Label* unit = tradekit::makeLabel(root, QStringLiteral("港币"), RectF(265, y(3), 45, 30), 15);
-    unit->setTextColor(colorWithWhite(0.7));
+    unit->setTextColor(palette::kUnitText);
 
     m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, y(4), 65, 30), 15);
     m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, y(4), 100, 30), 15, false);
     m_moneyLab = new Label(RectF(230, y(4), 80, 30));
     m_moneyLab->setFont(Fonts::systemFont(14));
     // Light on the form's dark background, as the figures beside it.
-    m_moneyLab->setTextColor(QColor(Qt::white));
+    m_moneyLab->setTextColor(palette::kFormText);
     m_moneyLab->setBackgroundColor(clearColor());
     m_moneyLab->setTextAlignment(TextAlignment::Right);
     m_moneyLab->setText(QStringLiteral("￥0.00"));

@@ -10,6 +10,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
@@ -366,7 +367,7 @@ void WTHKUnderlyStockController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     auto* root = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    root->setBackgroundColor(QColor(Qt::black));
+    root->setBackgroundColor(palette::kScreenBackground);
     setView(root);
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), 45)));
     m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -17,7 +18,7 @@ Label* hkInfoLabel(View* parent, const RectF& frame, const QString& text, TextAl
 {
     auto* label = new Label(frame);
     label->setText(text);
-    label->setTextColor(QColor(Qt::white));
+    label->setTextColor(palette::kFormText);
     label->setBackgroundColor(clearColor());
     label->setFont(Fonts::systemFont(size));
     label->setAdjustsFontSizeToFitWidth(true);
@@ -70,7 +71,7 @@ void HKStocksInfo::drawRect(GraphicsContext& context, const RectF& rect)
     const RectF b = bounds();
     const qreal half = b.width() / 2;
     context.saveGState();
-    context.setStrokeColor(QColor(Qt::white));
+    context.setStrokeColor(palette::kFormText);
     context.setLineWidth(1);
     context.beginPath();
     context.moveToPoint(0, kHKInfoRow * 2);

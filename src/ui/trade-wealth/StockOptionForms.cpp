@@ -2,9 +2,9 @@
 
 #include "platform/UserDefaults.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
@@ -39,7 +39,7 @@ StockOptionPlainForm::~StockOptionPlainForm() = default;
 View* StockOptionPlainForm::buildPanel(qreal panelHeight)
 {
     auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(5, 5, 310, panelHeight)));
     return root;
 }
@@ -59,7 +59,7 @@ Label* StockOptionPlainForm::addRowValue(View* root, int row, qreal cornerRadius
 {
     Label* label = tradekit::makeLabel(root, QString(), rowField(row), 15);
     if (cornerRadius > 0) {
-        label->setBackgroundColor(colorWithRGBA(0.6, 0.6, 0.6, 1));
+        label->setBackgroundColor(palette::kValueBoxBackground);
         label->layer().setCornerRadius(cornerRadius);
     }
     return label;

@@ -6,12 +6,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -70,7 +70,7 @@ constexpr int kOptionOrderFormAskVolumes[] = {1162, 1163, 1164, 1165, 1166};
 } // namespace
 
 StockOptionPositionViewController::StockOptionPositionViewController()
-    : m_submission(*this, this, 0), m_keys([this] { iconAction(); }), m_setcolor(Qt::white)
+    : m_submission(*this, this, 0), m_keys([this] { iconAction(); }), m_setcolor(palette::kFlat)
 {
     setObjectName(QStringLiteral("StockOptionPositionViewController"));
 }
@@ -96,7 +96,7 @@ void StockOptionPositionViewController::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(5, 5, 310, 219)));
 
     m_tfContractCode = new TextField(RectF(10, 12, 150, 28));
@@ -105,7 +105,7 @@ void StockOptionPositionViewController::loadView()
     tradekit::setCodeInput(m_tfContractCode);
     m_tfContractCode->setFont(Fonts::systemFont(14));
     m_tfContractCode->setTextAlignment(TextAlignment::Left);
-    m_tfContractCode->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tfContractCode->setTextColor(palette::kFieldText);
     m_tfContractCode->setAdjustsFontSizeToFitWidth(true);
     m_tfContractCode->setPlaceholder(QStringLiteral("请输入(搜索)合约编码"));
     m_tfContractCode->setDelegate(this);
@@ -117,7 +117,7 @@ void StockOptionPositionViewController::loadView()
     root->addSubview(m_findBtn);
 
     m_lbContractName = tradekit::makeLabel(root, QString(), RectF(10, 46, 150, 28), 14);
-    m_lbContractName->setBackgroundColor(colorWithRGBA(0.6, 0.6, 0.6, 1));
+    m_lbContractName->setBackgroundColor(palette::kValueBoxBackground);
     m_lbContractName->layer().setCornerRadius(6);
 
     m_tfPrice = new PriceTextField(RectF(10, 114, 150, 28));

@@ -3,11 +3,11 @@
 #include "platform/UserDefaults.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -44,7 +44,7 @@ void StockOptionAssetQueryController::loadSelfView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(RectF(0, 0, bounds.width(), bounds.height() - kOptionQueryBars));
-    root->setBackgroundColor(colorWithRGBA(0.87, 0.87, 0.87, 1));
+    root->setBackgroundColor(palette::kQueryBackground);
     m_AssetsTable = new WTAssetsTable(RectF(0, 0, bounds.width(), kPanelHeight));
     m_AssetsTable->setDataSource(this);
     m_AssetsTable->currencySegmentCtrl()->setHidden(true);
@@ -200,14 +200,14 @@ void StockOptionFindController::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new View(bounds);
-    root->setBackgroundColor(colorWithRGBA(0.2, 0.2, 0.2, 1.0));
+    root->setBackgroundColor(palette::kFormBackground);
     auto* bar = new View(RectF(0, 0, bounds.width(), kOptionSearchBarHeight));
-    bar->setBackgroundColor(colorWithRGBA(0, 0, 0, 1));
+    bar->setBackgroundColor(palette::kToolbarBackground);
     root->addSubview(bar);
     m_tfSearch = new TextField(RectF(4, 4, bounds.width() - 8, 30));
     m_tfSearch->setPlaceholder(QStringLiteral("请输入证券标的代码"));
     m_tfSearch->setTextAlignment(TextAlignment::Center);
-    m_tfSearch->setTextColor(colorWithRGBA(0, 0, 0));
+    m_tfSearch->setTextColor(palette::kFieldText);
     m_tfSearch->setBorderStyle(TextField::BorderStyle::RoundedRect);
     m_tfSearch->setKeyboardType(KeyboardType::NumberPad);
     tradekit::setCodeInput(m_tfSearch);
@@ -218,13 +218,13 @@ void StockOptionFindController::loadView()
     root->addSubview(m_tfSearch);
     m_segmentControl = new SegmentedControl({QStringLiteral("认 购"), QStringLiteral("认 沽")},
                                             RectF(4, 40, bounds.width() - 8, 30));
-    m_segmentControl->setTintColor(Qt::white);
+    m_segmentControl->setTintColor(palette::kToolbarText);
     m_segmentControl->addTarget(Control::ValueChanged, [this](Control&) { segmentAction(); });
     root->addSubview(m_segmentControl);
     m_titleLabel = new Label(RectF(4, 40, bounds.width() - 8, 30));
     m_titleLabel->setText(QStringLiteral("认 购"));
     m_titleLabel->setTextAlignment(TextAlignment::Center);
-    m_titleLabel->setBackgroundColor(Qt::white);
+    m_titleLabel->setBackgroundColor(palette::kPageBackground);
     m_titleLabel->layer().setCornerRadius(6);
     m_titleLabel->setHidden(true);
     root->addSubview(m_titleLabel);

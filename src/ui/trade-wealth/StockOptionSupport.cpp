@@ -5,6 +5,7 @@
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
@@ -44,13 +45,13 @@ QString quoteField(int tag)
 QColor changeColor(const QString& last, const QString& previous)
 {
     if (last.trimmed().isEmpty() || previous.trimmed().isEmpty())
-        return Qt::white;
+        return palette::kFlat;
     const qint64 difference = entrust::decimalMicros(last) - entrust::decimalMicros(previous);
     if (difference > 0)
         return tradekit::upColor();
     if (difference < 0)
         return tradekit::downColor();
-    return Qt::white;
+    return palette::kFlat;
 }
 
 QString positionCode(int row)

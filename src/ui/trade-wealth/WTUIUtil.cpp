@@ -6,12 +6,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 
 #include <cmath>
 
 Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text)
 {
-    return createLabelWithFrame(frame, text, QColor(Qt::white), Fonts::systemFont(15), TextAlignment::Left);
+    return createLabelWithFrame(frame, text, palette::kFormText, Fonts::systemFont(15), TextAlignment::Left);
 }
 
 Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text, const QColor& textColor,
@@ -31,7 +32,7 @@ Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text, c
 
 TextField* WTUIUtil::createTextField(const RectF& frame, KeyboardType keyboardType)
 {
-    return createTextField(frame, Fonts::systemFont(16), QColor(Qt::black), keyboardType);
+    return createTextField(frame, Fonts::systemFont(16), palette::kFieldText, keyboardType);
 }
 
 TextField* WTUIUtil::createTextField(const RectF& frame, const std::optional<QFont>& font, const QColor& textColor,
@@ -54,7 +55,7 @@ Button* WTUIUtil::createButton(const RectF& frame, const QString& text)
     if (!background.isNull())
         background = background.stretchable(std::floor(background.size().width() / 2),
                                             std::floor(background.size().height() / 2));
-    return createButton(frame, text, QColor(Qt::white), background, Fonts::systemFont(16));
+    return createButton(frame, text, palette::kFormText, background, Fonts::systemFont(16));
 }
 
 Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QColor& textColor,
@@ -82,7 +83,7 @@ Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QC
         button->layer().setBorderColor(borderColor);
     if (textColor.isValid())
         button->setTitleColor(textColor);
-    button->setTitleColor(QColor(Qt::blue), Button::Highlighted);
+    button->setTitleColor(palette::kButtonHighlightedText, Button::Highlighted);
     button->titleLabel()->setFont(Fonts::systemFont(17));
     button->setTitle(text);
     return button;
@@ -91,7 +92,7 @@ Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QC
 Button* WTUIUtil::createButton(const RectF& frame, const QString& text, const QColor& textColor,
                                const QColor& bgColor)
 {
-    Button* button = createButton(frame, text, textColor, bgColor, QColor(65, 75, 123));
+    Button* button = createButton(frame, text, textColor, bgColor, palette::kButtonBorder);
     button->layer().setCornerRadius(3);
     return button;
 }

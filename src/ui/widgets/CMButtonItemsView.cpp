@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace {
@@ -25,7 +26,7 @@ ImageView* imageView(const RectF& frame, const Image& image)
 
 QColor flatSelected()
 {
-    return QColor(28, 120, 207);
+    return palette::kFlatTabChosenText;
 }
 
 } // namespace
@@ -44,7 +45,7 @@ CMButtonItemsView::CMButtonItemsView(const RectF& frame, ViewBaseController* con
 
 QColor CMButtonItemsView::selectedColor()
 {
-    return QColor(192, 116, 2);
+    return palette::kTabChosenText;
 }
 
 void CMButtonItemsView::initButtoms()
@@ -111,7 +112,7 @@ void CMButtonItemsView::showBtnAnimation(View* view, const RectF& rect)
 void CMButtonItemsView::recolour(int index)
 {
     for (int i = 0; i < m_btnsArray.size(); ++i)
-        m_btnsArray[i]->setTitleColor(i == index ? selectedColor() : QColor(Qt::white));
+        m_btnsArray[i]->setTitleColor(i == index ? selectedColor() : palette::kCaptionText);
 }
 
 void CMButtonItemsView::selectTab(int index)
@@ -192,7 +193,7 @@ CMButtonItemsViewWithFourItem::CMButtonItemsViewWithFourItem(const RectF& frame,
 void CMButtonItemsViewWithFourItem::recolour(int index)
 {
     for (int i = 0; i < m_btnsArray.size(); ++i)
-        m_btnsArray[i]->setTitleColor(i < 2 ? QColor(164, 164, 164) : QColor(255, 241, 158));
+        m_btnsArray[i]->setTitleColor(i < 2 ? palette::kTabText : palette::kTabTextLight);
     if (index >= 0 && index < m_btnsArray.size())
         m_btnsArray[index]->setTitleColor(selectedColor());
 }
@@ -280,7 +281,7 @@ CMButtonItemsViewWithTwoItemIOS7::CMButtonItemsViewWithTwoItemIOS7(const RectF& 
 View* CMButtonItemsViewWithTwoItemIOS7::makeBackground(const RectF& frame)
 {
     auto* background = new View(frame);
-    background->setBackgroundColor(QColor(237, 237, 237));
+    background->setBackgroundColor(palette::kFlatTabBackground);
     return background;
 }
 
@@ -292,13 +293,13 @@ void CMButtonItemsViewWithTwoItemIOS7::initButtoms(const QString& text1, const Q
     View* separator = m_separators.first();
     separator->setFrame(RectF(W / 2, (kHeight - 14) / 2, 2, 14));
     static_cast<ImageView*>(separator)->setImage(Image());
-    separator->setBackgroundColor(QColor(184, 184, 184));
+    separator->setBackgroundColor(palette::kFlatTabSeparator);
     static_cast<ImageView*>(m_bottomLine)->setImage(Image());
-    m_bottomLine->setBackgroundColor(colorWithWhite(0.86));
+    m_bottomLine->setBackgroundColor(palette::kFlatTabBaseLine);
 }
 
 void CMButtonItemsViewWithTwoItemIOS7::recolour(int index)
 {
     for (int i = 0; i < m_btnsArray.size(); ++i)
-        m_btnsArray[i]->setTitleColor(i == index ? flatSelected() : QColor(74, 74, 74));
+        m_btnsArray[i]->setTitleColor(i == index ? flatSelected() : palette::kFlatTabText);
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace {
@@ -39,17 +40,17 @@ void CMNewsShowView::InitView(const Image& backgroundImg)
     addSubview(background);
 
     nameLabel = UtilView::UILabelWithText(18, TextAlignment::Left, RectF(0, 3, kNameWidth, H));
-    nameLabel->setTextColor(colorWithRGBA(0.7, 0.7, 0.7));
-    amountName = boldLabel(14, Qt::white, TextAlignment::Left);
-    amountVaule = boldLabel(14, QColor(246, 176, 67), TextAlignment::Center);
-    lcLabel = boldLabel(14, Qt::white, TextAlignment::Left);
-    lczlabel = boldLabel(14, Qt::white, TextAlignment::Center);
+    nameLabel->setTextColor(palette::kUnitText);
+    amountName = boldLabel(14, palette::kCaptionText, TextAlignment::Left);
+    amountVaule = boldLabel(14, palette::kNewsAmountText, TextAlignment::Center);
+    lcLabel = boldLabel(14, palette::kCaptionText, TextAlignment::Left);
+    lczlabel = boldLabel(14, palette::kCaptionText, TextAlignment::Center);
     arrowImgView = new ImageView();
-    newPrice = boldLabel(30, Qt::white, TextAlignment::Right);
+    newPrice = boldLabel(30, palette::kFlat, TextAlignment::Right);
     newPrice->setFrame(RectF(kNameWidth, 5, W - 10 - kNameWidth, H / 2));
-    zfLabel = boldLabel(18, Qt::white, TextAlignment::Center);
+    zfLabel = boldLabel(18, palette::kFlat, TextAlignment::Center);
     zfLabel->setFrame(RectF(W - kPercentWidth, H / 2, kPercentWidth, H / 2));
-    zdLabel = boldLabel(18, Qt::white, TextAlignment::Right);
+    zdLabel = boldLabel(18, palette::kFlat, TextAlignment::Right);
     zdLabel->setFrame(RectF(kNameWidth, H / 2, W - kPercentWidth - kNameWidth, H / 2));
     // The turnover and net-flow parts are not shown by this strip.
     for (View* hidden : std::initializer_list<View*>{amountName, amountVaule, lcLabel, lczlabel, arrowImgView})
@@ -87,7 +88,7 @@ void CMNewsShowView::drawRect(GraphicsContext& context, const RectF& rect)
     zfLabel->setText(item.getZFStringWithUnit());
     zfLabel->setTextColor(toQColor(item.getZFStringColor()));
     lcLabel->setText(item.getlczLabelString());
-    lcLabel->setTextColor(Qt::white);
+    lcLabel->setTextColor(palette::kCaptionText);
     lczlabel->setText(item.getLCZString());
     lczlabel->setTextColor(toQColor(item.getLCZStringColor()));
 }

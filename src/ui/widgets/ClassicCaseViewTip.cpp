@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <QtCore/QPointer>
@@ -22,7 +23,7 @@ constexpr double kSlideOutDuration = 0.3;  // seconds
 
 QColor caseGrey()
 {
-    return colorWithWhite(0.75);
+    return palette::kCaseText;
 }
 
 } // namespace
@@ -96,7 +97,7 @@ ClassicCaseViewTip::ClassicCaseViewTip(const RectF& frame, bool isVertical, int 
     m_caseView->setIsVertScroll(isVertical);
     m_caseView->setCaseViewDelegate(this);
     m_scrollV->addSubview(m_caseView);
-    setBackgroundColor(Qt::black);
+    setBackgroundColor(palette::kScreenBackground);
 
     if (!isVertical) {
         m_pageCtrl = new PageControl(RectF(0, h - 40, w, 10));
@@ -107,7 +108,7 @@ ClassicCaseViewTip::ClassicCaseViewTip(const RectF& frame, bool isVertical, int 
     m_closeBtn = new Button(Button::Type::Custom, RectF(w - 70, h - 40, 65, 32));
     m_closeBtn->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
     m_closeBtn->setTitle(QStringLiteral("关闭"));
-    m_closeBtn->setTitleColor(Qt::white);
+    m_closeBtn->setTitleColor(palette::kCaptionText);
     UtilView::setTitleFont(m_closeBtn, Fonts::boldSystemFont(15));
     m_closeBtn->setAlpha(0.3);
     m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/widgets/OverhangPlacement.h"
 
 #include <QtGui/QLinearGradient>
@@ -66,8 +67,8 @@ void CustomBadge::drawRect(GraphicsContext& context, const RectF& rect)
     if (m_shine) {
         // A white gloss fading down over the upper half.
         QLinearGradient gloss(pill.topLeft(), PointF(pill.x(), pill.center().y()));
-        gloss.setColorAt(0, colorWithWhite(1, 0.55));
-        gloss.setColorAt(1, colorWithWhite(1, 0.05));
+        gloss.setColorAt(0, palette::kGlossTop);
+        gloss.setColorAt(1, palette::kGlossBottom);
         painter.setPen(Qt::NoPen);
         painter.setBrush(gloss);
         painter.setClipRect(RectF(pill.x(), pill.y(), pill.width(), pill.height() / 2));
@@ -85,7 +86,7 @@ void CustomBadge::drawRect(GraphicsContext& context, const RectF& rect)
 
 CustomBadgeButton::CustomBadgeButton(const RectF& frame) : Button(Type::Custom, frame)
 {
-    m_bageView = new CustomBadge(QStringLiteral(""), Qt::white, Qt::red, true, Qt::white, 1.0, true);
+    m_bageView = new CustomBadge(QStringLiteral(""), palette::kBadgeText, palette::kBadgeFace, true, palette::kBadgeFrame, 1.0, true);
     setBackgroundColor(clearColor());
     const SizeF size = m_bageView->frame().size();
     m_badgeFrame = RectF(0.9 * frame.width() - size.width() / 2, -size.height() / 2, size.width(), size.height());

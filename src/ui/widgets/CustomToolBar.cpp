@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <QtCore/QStringList>
@@ -26,7 +27,7 @@ Image barBackground()
 
 QColor lightText()
 {
-    return colorWithWhite(1.0, 0.6);
+    return palette::kToolbarDimText;
 }
 
 } // namespace
@@ -117,8 +118,8 @@ Button* CustomToolBar::makeButton(int tag, const QString& title, const RectF& fr
 
 void CustomToolBar::styleItem(Button* item, bool selected) const
 {
-    item->setTitleColor(selected ? colorWithWhite(1.0 / 3.0) : lightText());
-    item->setBackgroundColor(selected ? QColor(Qt::white) : clearColor());
+    item->setTitleColor(selected ? palette::kToolbarChosenText : lightText());
+    item->setBackgroundColor(selected ? palette::kToolbarChosenFace : clearColor());
 }
 
 RectF CustomToolBar::containerFrame(int group, int groups, qreal W, qreal H) const
@@ -157,7 +158,7 @@ int CustomToolBar::itemsPerPage(qreal stripWidth, qreal w) const
 
 void CustomToolBar::decorateContainer(View* container, const QVariantMap& description, qreal H)
 {
-    container->setBackgroundColor(Qt::black);
+    container->setBackgroundColor(palette::kToolbarBackground);
     if (!m_isHiddenBackgroundImg) {
         auto* background = new ImageView(RectF(0, 0, container->frame().width(), container->frame().height()));
         background->setImage(barBackground());
@@ -166,8 +167,8 @@ void CustomToolBar::decorateContainer(View* container, const QVariantMap& descri
     Button* group = makeButton(description.value(kBtnBeginTag).toInt(), description.value(kBtnTitle).toString(),
                                RectF(3, 3, m_nGroupBtnWidth - 5, H - 6));
     group->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
-    group->setTitleColor(Qt::white);
-    group->setTitleColor(colorWithWhite(0.5), Button::Highlighted);
+    group->setTitleColor(palette::kToolbarText);
+    group->setTitleColor(palette::kPressedText, Button::Highlighted);
     group->addTarget(Control::TouchUpInside, [this](Control& sender) { grouBtnAction(static_cast<Button&>(sender)); });
     container->addSubview(group);
 }
@@ -436,12 +437,12 @@ CustomToolBarPopMenu::CustomToolBarPopMenu(const RectF& frame) : CustomToolBar(f
     setScrollItemCountInPage(3);
     m_switchBtn = makeButton(0, QStringLiteral(""), RectF(3, 1, nGroupBtnWidth() - 5, frame.height() - 2));
     m_switchBtn->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
-    m_switchBtn->setTitleColor(Qt::white);
-    m_switchBtn->setTitleColor(colorWithWhite(0.5), Button::Highlighted);
+    m_switchBtn->setTitleColor(palette::kToolbarText);
+    m_switchBtn->setTitleColor(palette::kPressedText, Button::Highlighted);
     m_switchBtn->addTarget(Control::TouchUpInside,
                            [this](Control& sender) { switchBtnAction(static_cast<Button&>(sender)); });
     baseView()->addSubview(m_switchBtn);
-    baseView()->setBackgroundColor(colorWithRGBA(0.1, 0.1, 0.1, 0.85));
+    baseView()->setBackgroundColor(palette::kSheetBackground);
 }
 
 void CustomToolBarPopMenu::setSwitchBtnTitle(const QString& text)

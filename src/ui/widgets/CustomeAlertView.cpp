@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/widgets/WidgetsLog.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // The platform's light grey (white level 2/3).
 QColor lightGray()
 {
-    return colorWithWhite(2.0 / 3.0);
+    return palette::kControlLine;
 }
 
 // How far the panel rises while the keyboard is up: more on the short screen.
@@ -39,12 +40,12 @@ CustomeAlertView::CustomeAlertView() : Window(Screen::main().bounds())
 
 void CustomeAlertView::build(const QStringList* titles, const QList<qreal>* widths)
 {
-    setBackgroundColor(QColor(0, 0, 0, 128));
+    setBackgroundColor(palette::kAlertDim);
     setWindowLevel(kLevelAlert);
 
     const RectF screen = Screen::main().bounds();
     myView = new View(RectF(kPanelX, kPanelY, screen.width() - 2 * kPanelX, kPanelHeight));
-    myView->setBackgroundColor(QColor(237, 237, 237));
+    myView->setBackgroundColor(palette::kAlertPanel);
     myView->layer().setCornerRadius(kCornerRadius);
     myView->setClipsToBounds(true);
     if (titles && widths)
@@ -93,8 +94,8 @@ void CustomeAlertView::setBtnView(const QStringList& titles, const QList<qreal>&
         auto* button = new Button(Button::Type::Custom, RectF(x, 0, widths[i], kButtonHeight));
         button->setTitle(titles[i]);
         button->titleLabel()->setFont(Fonts::boldSystemFont(16));
-        button->setTitleColor(QColor(41, 141, 252), Button::Normal);
-        button->setTitleColor(Qt::white, Button::Highlighted);
+        button->setTitleColor(palette::kAlertButtonText, Button::Normal);
+        button->setTitleColor(palette::kAlertButtonPressedText, Button::Highlighted);
         button->setBackgroundImage(Image::named(QStringLiteral("buttonHlighted.png")), Button::Highlighted);
         button->setBackgroundColor(clearColor());
         button->setTag(int(i) + 1);

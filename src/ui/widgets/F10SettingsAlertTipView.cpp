@@ -8,6 +8,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/WidgetsLog.h"
 #include "util/Util.h"
@@ -127,12 +128,12 @@ F10SettingsAlertTipViewNew::F10SettingsAlertTipViewNew()
 {
     m_titleLabel = new Label();
     m_titleLabel->setFont(Fonts::boldSystemFont(15));
-    m_titleLabel->setTextColor(Qt::black);
+    m_titleLabel->setTextColor(palette::kPageText);
     m_titleLabel->setBackgroundColor(clearColor());
     m_titleLabel->setText(mStrInfoTitle);
     m_infoLabel = new Label();
     m_infoLabel->setFont(Fonts::systemFont(13));
-    m_infoLabel->setTextColor(Qt::black);
+    m_infoLabel->setTextColor(palette::kPageText);
     m_infoLabel->setBackgroundColor(clearColor());
     m_infoLabel->setLineBreakMode(LineBreakMode::WordWrap);
     m_infoLabel->setNumberOfLines(0);

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr qreal kValueChars = 5.5;
 
 QColor captionYellow()
 {
-    return colorWithRGBA(1, 1, 0.32, 1);
+    return palette::kCodeText;
 }
 
 } // namespace
@@ -24,10 +25,10 @@ FloatPanel::FloatPanel(const RectF& frame) : View(frame)
 {
     // The panel's look lives in its layer: translucent black, curved corners,
     // a dark grey rim.
-    setBackgroundColor(colorWithRGBA(0, 0, 0, 0.8));
+    setBackgroundColor(palette::kFloatPanelBackground);
     layer().setCornerRadius(5);
     layer().setBorderWidth(1);
-    layer().setBorderColor(colorWithRGBA(0.19, 0.19, 0.19, 1));
+    layer().setBorderColor(palette::kFloatPanelFrame);
     layer().setMasksToBounds(true);
     setOpaque(false);
     setMultipleTouchEnabled(true);
@@ -110,7 +111,7 @@ void FloatPanelFund::drawRows(GraphicsContext& context, const RectF& rect)
     qreal y = rect.y();
     for (const FloatItem& item : items()) {
         Gdip::drawStringInRect2(&context, true, kExFontSize, true, item.title,
-                                RectF(rect.x(), y, rect.width(), h), TextAlignment::Left, Qt::white);
+                                RectF(rect.x(), y, rect.width(), h), TextAlignment::Left, palette::kCaptionText);
         Gdip::drawStringInRect2(&context, false, kExFontSize, true, item.value,
                                 RectF(rect.x(), y + s, rect.width(), h), TextAlignment::Left, item.clr);
         y += 2 * s;
@@ -138,7 +139,7 @@ void DataInfoView::drawRect(GraphicsContext& context, const RectF& rect)
     qreal x = rect.x();
     for (const FloatItem& item : m_dataItems) {
         Gdip::drawStringInRect2(&context, true, m_fontsize, true, item.title,
-                                RectF(x, rect.y(), caption, rect.height()), TextAlignment::Right, Qt::white);
+                                RectF(x, rect.y(), caption, rect.height()), TextAlignment::Right, palette::kCaptionText);
         Gdip::drawStringInRect2(&context, true, m_fontsize, true, item.value,
                                 RectF(x + caption, rect.y(), column * kValueChars, rect.height()),
                                 TextAlignment::Left, item.clr);

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/SegmentButton.h"
 #include "ui/shell/UtilView.h"
 
@@ -32,17 +33,17 @@ QString clockText()
 
 QColor segmentColor()
 {
-    return colorWithRGBA(0.1, 0.1, 0.1, 1);
+    return palette::kSegmentFace;
 }
 
 QColor segmentBorder()
 {
-    return colorWithRGBA(0.22, 0.22, 0.22, 0.9);
+    return palette::kSegmentBorder;
 }
 
 QColor segmentPressed()
 {
-    return colorWithRGBA(0.2, 0.2, 0.2, 1);
+    return palette::kSegmentPressed;
 }
 
 } // namespace
@@ -60,7 +61,7 @@ HorizontalViewNavToolBar::HorizontalViewNavToolBar(const RectF& frame, ViewBaseC
     setFontsize(kFontSize);
     lTitle->setAdjustsFontSizeToFitWidth(true);
     lTitle->setMinimumFontSize(kFontSize);
-    setBackgroundColor(Qt::black);
+    setBackgroundColor(palette::kToolbarBackground);
 
     m_background = new ImageView(RectF(0, 0, frame.width(), kBackgroundHeight));
     const Image background = Image::named(QStringLiteral("BG_32H.png"));
@@ -96,7 +97,7 @@ Label* HorizontalViewNavToolBar::makeLabel()
     auto* label = new Label();
     label->setBackgroundColor(clearColor());
     label->setTextAlignment(TextAlignment::Center);
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kToolbarText);
     return label;
 }
 
@@ -125,9 +126,9 @@ void HorizontalViewNavToolBar::configToolBar(const RectF& frame)
     if (!m_segmentsBuilt) {
         const QFont font = Fonts::systemFont(14);
         segCtrl->setSegmentWithTitles({QStringLiteral("返回"), QStringLiteral("分时")}, segmentColor(),
-                                      segmentBorder(), font, Qt::white,
+                                      segmentBorder(), font, palette::kSegmentText,
                                       [this](Button& sender) { segmentAction(sender); });
-        segCtrlR->setSegmentWithTitles({QStringLiteral("查询")}, segmentColor(), segmentBorder(), font, Qt::white,
+        segCtrlR->setSegmentWithTitles({QStringLiteral("查询")}, segmentColor(), segmentBorder(), font, palette::kSegmentText,
                                        [this](Button& sender) { segmentRAction(sender); });
         for (SegmentButton* segments : {segCtrl, segCtrlR}) {
             segments->setHighLightClr(segmentPressed());

@@ -8,6 +8,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/OverhangPlacement.h"
 
@@ -44,7 +45,7 @@ QString letterText(int id)
 
 QColor darkGrey()
 {
-    return colorWithWhite(1.0 / 3.0);
+    return palette::kKeyTextDark;
 }
 
 } // namespace
@@ -75,12 +76,12 @@ void KeyTipView::drawRect(GraphicsContext& context, const RectF& rect)
                                                                        : QStringLiteral("ZoomKeyM.png");
         Gdip::drawImage(&context, rect, Gdip::getRetinaImage(balloon), QPainter::CompositionMode_SourceOver, 1);
         Gdip::drawStringInRect2(&context, true, m_fontSize, true, text,
-                                RectF(0, 8, rect.width(), rect.height() / 2), TextAlignment::Center, Qt::black);
+                                RectF(0, 8, rect.width(), rect.height() / 2), TextAlignment::Center, palette::kKeyTipText);
         return;
     }
     Gdip::drawImage(&context, rect, Image::named(QStringLiteral("BtnW260H72.png")),
                     QPainter::CompositionMode_SourceOver, 1);
-    Gdip::drawStringInRect2(&context, true, 22, true, text, rect, TextAlignment::Center, Qt::white);
+    Gdip::drawStringInRect2(&context, true, 22, true, text, rect, TextAlignment::Center, palette::kKeyText);
 }
 
 // ----- the desktop keyboard
@@ -115,8 +116,8 @@ struct KeyPadView::ButtonStyle {
     QString pressedFace{};
     QString title{};
     int titleSize = 0;
-    QColor titleColor = Qt::white;
-    QColor pressedTitleColor = Qt::white;
+    QColor titleColor = palette::kKeyText;
+    QColor pressedTitleColor = palette::kKeyText;
     QString image{};  // drawn through the double-density loader
     qreal bottomInset = 0;
     bool enabled = true;
@@ -125,7 +126,7 @@ struct KeyPadView::ButtonStyle {
 KeyPadView::KeyPadView(const RectF& frame, KeyPadViewDelegate* object)
     : View(frame), m_keyTipV(new KeyTipView(RectF(0, 0, 40, 90))), m_delegate(object)
 {
-    setBackgroundColor(colorWithRGBA(0.64, 0.66, 0.70, 1.0));
+    setBackgroundColor(palette::kKeyPadBackground);
     setClearsContextBeforeDrawing(true);
     m_keyTipV->setHidden(true);
     addSubview(m_keyTipV);
@@ -343,7 +344,7 @@ void KeyPadView::buildDigitButtons(const Geometry& g)
               {.face = QString::fromLatin1(g.img2), .pressedFace = QString::fromLatin1(g.img1),
                .image = QStringLiteral("delKey.png")});
     const ButtonStyle index{.face = QString::fromLatin1(g.img1), .titleSize = g.font - 4, .titleColor = darkGrey(),
-                            .pressedTitleColor = Qt::white};
+                            .pressedTitleColor = palette::kKeyText};
     ButtonStyle shanghai = index;
     shanghai.title = wide ? QStringLiteral("上证指数") : QStringLiteral("上证");
     addButton(kShanghaiTag, RectF(col(0), row(1), g.w, g.h), shanghai);
@@ -410,7 +411,7 @@ void KeyPadView::buildPriceButtons(const Geometry& g)
     addButton(kExtraTag, RectF(col2, row(3), g.w, g.h),
               {.face = QString::fromLatin1(g.img1), .pressedFace = QString::fromLatin1(g.img2),
                .title = m_noneKeyTxt.isNull() ? QStringLiteral("") : m_noneKeyTxt, .titleSize = g.font + 3,
-               .titleColor = darkGrey(), .pressedTitleColor = Qt::white, .bottomInset = 0.3 * g.h,
+               .titleColor = darkGrey(), .pressedTitleColor = palette::kKeyText, .bottomInset = 0.3 * g.h,
                .enabled = !m_noneKeyTxt.isEmpty()});
     ButtonStyle hide = function;
     hide.image = QStringLiteral("keyboard.png");
@@ -419,12 +420,12 @@ void KeyPadView::buildPriceButtons(const Geometry& g)
 
 void KeyPadView::drawKeys(GraphicsContext& context, const RectF& rect, Layout shown, const Geometry& g)
 {
-    const QColor gradient[2] = {colorWithRGBA(0.49, 0.53, 0.58, 0.9), colorWithRGBA(0.20, 0.24, 0.29, 0.9)};
+    const QColor gradient[2] = {palette::kKeyGradientTop, palette::kKeyGradientBottom};
     Gdip::fillGradientRect(&context, RectF(0, 1, rect.width(), rect.height() - 1), gradient, 2);
     if (shown == Layout::None)
         return;
     const Image face = Image::named(QString::fromLatin1(g.img1));
-    const QColor textColor = shown == Layout::Letter ? QColor(Qt::black) : darkGrey();
+    const QColor textColor = shown == Layout::Letter ? palette::kKeyTipText : darkGrey();
     for (const QList<Key>& keys : keyRows(shown, g)) {
         for (const Key& key : keys) {
             Gdip::drawImage(&context, key.rect, face, QPainter::CompositionMode_SourceOver, 1);

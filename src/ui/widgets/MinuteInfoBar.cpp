@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 namespace {
@@ -17,7 +18,7 @@ Label* changeLabel()
 {
     auto* label = new Label();
     label->setFont(Fonts::boldSystemFont(MinuteInfoBar::kFontSize));
-    label->setTextColor(colorWithWhite(0.5));
+    label->setTextColor(palette::kInfoBarCaption);
     label->setTextAlignment(TextAlignment::Center);
     label->setBackgroundColor(clearColor());
     return label;
@@ -30,7 +31,7 @@ Label* changeLabel()
 MinuteInfoPriceLabel::MinuteInfoPriceLabel(const RectF& frame) : Label(frame)
 {
     setFont(Fonts::boldSystemFont(kPriceFontSize));
-    setTextColor(Qt::white);
+    setTextColor(palette::kCaptionText);
     setTextAlignment(TextAlignment::Center);
 }
 
@@ -70,11 +71,11 @@ void MinuteInfoPriceLabel::drawRect(GraphicsContext& context, const RectF& rect)
     const qreal end = up ? bottom : top;
     const PointF points[7] = {{x + w / 2, tip},  {x + w, neck},     {x + w * 0.7, neck}, {x + w * 0.7, end},
                               {x + w * 0.3, end}, {x + w * 0.3, neck}, {x, neck}};
-    Gdip::fillPolygon(&context, points, 7, Qt::white);
+    Gdip::fillPolygon(&context, points, 7, palette::kCaptionText);
     const qreal textX = arrow.right() + kArrowGap;
     Gdip::drawStringInRectEx(&context, true, kPriceFontSize, true, text(),
                              RectF(textX, rect.y(), rect.right() - textX, rect.height()), TextAlignment::Left,
-                             LineBreakMode::Clip, Qt::white);
+                             LineBreakMode::Clip, palette::kCaptionText);
 }
 
 // ----- MinuteInfoBar
@@ -98,8 +99,8 @@ MinuteInfoBar::MinuteInfoBar(const RectF& frame, ViewBaseController* controller)
         auto* button = new Button(Button::Type::Custom);
         button->setTag(tag);
         UtilView::setTitleFont(button, Fonts::boldSystemFont(kFontSize));
-        button->setTitleColor(Qt::white);
-        button->setTitleColor(colorWithWhite(0.5), Button::Highlighted);
+        button->setTitleColor(palette::kCaptionText);
+        button->setTitleColor(palette::kPressedText, Button::Highlighted);
         button->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
         addSubview(button);
         (tag == 0 ? BTN1 : BTN2) = button;
@@ -159,7 +160,7 @@ void MinuteInfoBar::drawRect(GraphicsContext& context, const RectF& rect)
 
 void MinuteInfoBar::clearViewData()
 {
-    priceLabel->setBackgroundColor(colorWithWhite(0.5));
+    priceLabel->setBackgroundColor(palette::kInfoBarPriceBackground);
     priceLabel->setText(QString());
     priceLabel->setZFVal(0);
     zdLabel->setText(QString());

@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <QtCore/QtMath>
@@ -34,7 +35,7 @@ Label* makeLabel(const QFont& font, TextAlignment alignment)
 {
     auto* label = new Label();
     label->setFont(font);
-    label->setTextColor(Qt::white);
+    label->setTextColor(palette::kCaptionText);
     label->setTextAlignment(alignment);
     label->setBackgroundColor(clearColor());
     return label;

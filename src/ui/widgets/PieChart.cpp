@@ -1,8 +1,8 @@
 #include "ui/widgets/PieChart.h"
 
 #include "platform/ui/GraphicsContext.h"
-#include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ bool isZero(double sum)
 
 QColor emptyGrey()
 {
-    return colorWithWhite(1.0 / 3.0);
+    return palette::kPieEmpty;
 }
 
 struct Sums {
@@ -190,7 +190,7 @@ void PieChart::drawSectorHeight(GraphicsContext* context, const PointF& centerPo
     context->fillPath();
     // A second, translucent dark coat shades the rim.
     band();
-    context->setFillColor(colorWithWhite(0.1, 0.4));
+    context->setFillColor(palette::kPieRimShade);
     context->fillPath();
     context->restoreGState();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/GraphicsContext.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 
 PolygonView::PolygonView(const RectF& frame, ViewBaseController* controller) : ViewBase(frame, controller) {}
 
@@ -81,6 +82,6 @@ void PolygonView::drawTrapeZoidal(GraphicsContext* context, const RectF& rect)
 
     if (m_isHighlight) {
         const PointF highlight[5] = {{k + 1, 1}, {W - k, 1}, {W - 1, H - 1}, {1, H - 1}, {k + 1, 1}};
-        Gdip::drawLine(context, highlight, 5, Qt::red, 1.5f);
+        Gdip::drawLine(context, highlight, 5, palette::kShapeHighlight, 1.5f);
     }
 }

@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include "ui/shell/Palette.h"
 #include "ui/shell/ViewBase.h"
 
 #include <QtGui/QColor>
@@ -43,12 +44,12 @@ public:
     void drawSector(GraphicsContext* context, const RectF& rect);
 
 private:
-    QColor m_topBorderClr = Qt::black;
-    QColor m_lefBorderClr = Qt::black;
-    QColor m_rightBorderClr = Qt::black;
-    QColor m_bottomBorderClr = Qt::black;
-    QColor m_fillClr1 = Qt::black;
-    QColor m_fillClr2 = Qt::black;
+    QColor m_topBorderClr = palette::kShapeDefault;
+    QColor m_lefBorderClr = palette::kShapeDefault;
+    QColor m_rightBorderClr = palette::kShapeDefault;
+    QColor m_bottomBorderClr = palette::kShapeDefault;
+    QColor m_fillClr1 = palette::kShapeDefault;
+    QColor m_fillClr2 = palette::kShapeDefault;
     int m_polygonType = Triangle;
     bool m_isGradiant = false;
     bool m_isHighlight = false;

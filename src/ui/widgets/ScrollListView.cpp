@@ -2,8 +2,8 @@
 
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 
 ScrollListView::ScrollListView(const RectF& frame, ViewBaseController* controller)
@@ -18,12 +18,12 @@ ScrollListView::~ScrollListView()
 
 QColor ScrollListView::gridColor()
 {
-    return colorWithRGBA(0.196, 0.196, 0.196, 1);
+    return palette::kChartGrid;
 }
 
 QColor ScrollListView::cursorColor()
 {
-    return colorWithRGBA(0.38, 0.37, 0.38, 1);
+    return palette::kListCursor;
 }
 
 RectF ScrollListView::getRealRect()

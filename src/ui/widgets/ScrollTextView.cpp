@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/WidgetsLog.h"
 
@@ -232,7 +233,7 @@ QColor ScrollTextView::getColorByColorVal(const QString& value)
         number = (number << 4) | digit;
     }
     if (digits == 0)
-        return Qt::black;
+        return palette::kTickerText;
     return colorWithRGBA(((number >> 16) & 0xFF) / 255.0, ((number >> 8) & 0xFF) / 255.0, (number & 0xFF) / 255.0, 1);
 }
 
@@ -272,7 +273,7 @@ void ScrollTextView::showDataInfo()
     if (m_sel >= m_scrollInfoArray.size())
         m_sel = 0;
     m_scrollLabel->setText(m_scrollInfoArray[m_sel]);
-    m_lineColor = m_bShowColorText ? getColorByColorVal(m_scrollColorArray.value(m_sel)) : QColor(Qt::black);
+    m_lineColor = m_bShowColorText ? getColorByColorVal(m_scrollColorArray.value(m_sel)) : palette::kTickerText;
     m_scrollLabel->setTextColor(m_lineColor);
     m_sel = (m_sel + 1) % int(m_scrollInfoArray.size());
     switch (m_dspType) {
@@ -391,7 +392,7 @@ void ScrollTextView::placeLabel(const RectF& rect, int fh)
     m_boundsView->setFrame(RectF(rect.x(), y, rect.width(), fh));
     m_scrollLabel->setFrame(RectF(rect.x(), rect.y(), rect.width(), fh));
     // A redraw keeps the colour of the line on show.
-    m_scrollLabel->setTextColor(lineColor().isValid() ? lineColor() : QColor(Qt::white));
+    m_scrollLabel->setTextColor(lineColor().isValid() ? lineColor() : palette::kCaptionText);
     m_scrollLabel->setFont(UtilView::GetSysFont2(fontsize()));
     m_boundsView->addSubview(m_scrollLabel);
 }
@@ -402,14 +403,14 @@ ScrollTextViewWithNoBG::ScrollTextViewWithNoBG(const RectF& frame, ViewBaseContr
     setFontsize(13);
     setShowColorText(false);
     dropBackground();
-    scrollLabel()->setTextColor(Qt::black);
+    scrollLabel()->setTextColor(palette::kTickerText);
 }
 
 void ScrollTextViewWithNoBG::placeLabel(const RectF& rect, int fh)
 {
     const qreal y = rect.y() + int((frame().height() - fh) * 0.5 + 1);
     scrollLabel()->setFrame(RectF(rect.x() + 5, y, rect.width(), fh));
-    scrollLabel()->setTextColor(Qt::black);
+    scrollLabel()->setTextColor(palette::kTickerText);
     scrollLabel()->setFont(UtilView::GetBoldSysFont2(fontsize()));
     addSubview(scrollLabel());
 }

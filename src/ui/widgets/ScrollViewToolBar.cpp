@@ -5,6 +5,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
@@ -17,12 +18,12 @@ constexpr qreal kItemGap = 2;         // left and right margin of a plain tab
 
 QColor highlightedTitleColor()
 {
-    return colorWithWhite(1.0 / 3.0);  // dark grey
+    return palette::kToolbarChosenText;  // dark grey
 }
 
 QColor plainTitleColor()
 {
-    return colorWithWhite(1.0, 0.6);  // light text on the dark bar
+    return palette::kToolbarDimText;  // light text on the dark bar
 }
 
 } // namespace
@@ -106,7 +107,7 @@ void ScrollViewToolBar::styleItem(Button& item, int index, bool highlighted, qre
     if (highlighted) {
         UtilView::setTitleFont(&item, UtilView::GetBoldSysFont2(fontsize() - 1));
         item.setFrame(RectF(x, kHighlightInset, qMax(0, m_itemWidth), qMax<qreal>(0, rowHeight - 2 * kHighlightInset)));
-        item.setBackgroundColor(Qt::white);
+        item.setBackgroundColor(palette::kToolbarChosenFace);
         item.setTitleColor(highlightedTitleColor());
     } else {
         UtilView::setTitleFont(&item, UtilView::GetBoldSysFont2(fontsize()));
