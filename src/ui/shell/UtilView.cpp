@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/UiColor.h"
 #include "platform/ui/View.h"
 
 #include <QtCore/QtMath>

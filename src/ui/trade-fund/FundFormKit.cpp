@@ -5,6 +5,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 #include <QtCore/QRegularExpression>
