@@ -25,33 +25,33 @@ void setFieldInput(TextField* field, FieldInput input, int maxLength)
     }
 }
 
-TextField* makeFormField(View* parent, const RectF& frame, const FieldSpec& spec, TextFieldDelegate* delegate)
+TextField* makeFormField(View* parent, const RectF& frame, const FieldOptions& options, TextFieldDelegate* delegate)
 {
     auto* field = new TextField(frame);
-    field->setBorderStyle(spec.border);
-    field->setTextColor(spec.textColor ? *spec.textColor : palette::kFieldText);
-    if (spec.background)
-        field->setBackgroundColor(*spec.background);
-    if (spec.fontSize)
-        field->setFont(Fonts::systemFont(*spec.fontSize));
-    if (spec.centred)
+    field->setBorderStyle(options.border);
+    field->setTextColor(options.textColor ? *options.textColor : palette::kFieldText);
+    if (options.background)
+        field->setBackgroundColor(*options.background);
+    if (options.fontSize)
+        field->setFont(Fonts::systemFont(*options.fontSize));
+    if (options.centred)
         field->setTextAlignment(TextAlignment::Center);
-    if (spec.keyboard)
-        field->setKeyboardType(*spec.keyboard);
-    if (spec.clearsOnBegin)
+    if (options.keyboard)
+        field->setKeyboardType(*options.keyboard);
+    if (options.clearsOnBegin)
         field->setClearsOnBeginEditing(true);
-    if (spec.shrinks)
+    if (options.shrinks)
         field->setAdjustsFontSizeToFitWidth(true);
-    if (!spec.placeholder.isEmpty())
-        field->setPlaceholder(spec.placeholder);
-    if (!spec.editable)
+    if (!options.placeholder.isEmpty())
+        field->setPlaceholder(options.placeholder);
+    if (!options.editable)
         field->setEnabled(false);
-    if (spec.alpha)
-        field->setAlpha(*spec.alpha);
+    if (options.alpha)
+        field->setAlpha(*options.alpha);
     if (delegate)
         field->setDelegate(delegate);
-    if (spec.input != FieldInput::Any || spec.maxLength >= 0)
-        setFieldInput(field, spec.input, spec.maxLength);
+    if (options.input != FieldInput::Any || options.maxLength >= 0)
+        setFieldInput(field, options.input, options.maxLength);
     if (parent)
         parent->addSubview(field);
     return field;

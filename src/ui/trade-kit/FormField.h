@@ -31,7 +31,7 @@ enum class FieldInput {
     Decimal,  // prices and amounts: digits, one point after a digit
 };
 
-struct FieldSpec {
+struct FieldOptions {
     FieldInput input = FieldInput::Any;
     bool editable = true;
     // The opacity of the field (0.6: a dimmed, read-only value).
@@ -49,9 +49,9 @@ struct FieldSpec {
     int maxLength = -1;  // the code field's characters (negative: any number)
 };
 
-// A field made to the spec on the parent (added to it); its delegate, when
+// A field made as the options say, on the parent (added to it); its delegate, when
 // given, hears its editing.
-TextField* makeFormField(View* parent, const RectF& frame, const FieldSpec& spec,
+TextField* makeFormField(View* parent, const RectF& frame, const FieldOptions& options,
                          TextFieldDelegate* delegate = nullptr);
 
 // Puts the typing rule of the input on a field.

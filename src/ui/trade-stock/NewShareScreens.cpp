@@ -24,7 +24,7 @@ constexpr int kNewShareOrderOrdinary = 12508;
 constexpr int kNewShareOrderCredit = 12512;
 
 // The form's shown values: grey, read-only, as typed.
-tradekit::FieldSpec newShareShownSpec()
+tradekit::FieldOptions newShareShownOptions()
 {
     return {.editable = false, .centred = false, .shrinks = false, .background = palette::kReadOnlyFieldBackground};
 }
@@ -73,9 +73,9 @@ void PurchaseNewStock::loadView()
     tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
     m_tx3->setDelegate(this);
     root->addSubview(m_tx3);
-    m_tx4 = tradekit::makeFormField(root, RectF(90, row(4), 190, 30), newShareShownSpec());
+    m_tx4 = tradekit::makeFormField(root, RectF(90, row(4), 190, 30), newShareShownOptions());
     m_tx4->setAlpha(0.6);
-    m_tx5 = tradekit::makeFormField(root, RectF(90, row(5), 190, 30), newShareShownSpec());
+    m_tx5 = tradekit::makeFormField(root, RectF(90, row(5), 190, 30), newShareShownOptions());
 
     m_buy = tradekit::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
     m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });

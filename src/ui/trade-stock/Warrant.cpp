@@ -17,13 +17,13 @@ constexpr int kWarrantOrder = 12020;
 
 TextField* warrantField(View* parent, const RectF& frame, bool editable)
 {
-    tradekit::FieldSpec spec{.editable = editable,
+    tradekit::FieldOptions options{.editable = editable,
                              .keyboard = KeyboardType::NumbersAndPunctuation,
                              .shrinks = false,
                              .clearsOnBegin = true};
     if (!editable)
-        spec.background = palette::kReadOnlyFieldBackground;
-    return tradekit::makeFormField(parent, frame, spec);
+        options.background = palette::kReadOnlyFieldBackground;
+    return tradekit::makeFormField(parent, frame, options);
 }
 
 QByteArray warrantBytes(const QString& text)
