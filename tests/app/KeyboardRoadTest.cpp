@@ -3,19 +3,31 @@
 // the code search by typing, its results, the detail's tabs, a quote list,
 // the pages with a 返回 of their own left by Escape), and every trading
 // form's submit button taking a click while a field is being edited, with
-// nothing over it.
+// nothing over it; the application's own keypad, date pickers and choice
+// panels rising over a form leave the field they serve and its submit
+// button clear.
 
 #include "TradeRoadSupport.h"
 
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/KeyNavigation.h"
+#include "platform/ui/Keyboard.h"
 #include "ui/account/RecommandController.h"
 #include "ui/account/RegistController.h"
 #include "ui/account/SubscriberLoginC.h"
+#include "ui/alerts/stkPriceAlertSettingController.h"
+#include "ui/branches/AppointOpenAccountForms.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/quote/KeypadController.h"
 #include "ui/shell/ScrollTableListViewBase.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
+#include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
+#include "ui/trade-fund/AIPOpen.h"
+#include "ui/trade-fund/FundQueries.h"
+#include "ui/trade-repurchase/MoneyCenterScreens.h"
+#include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -50,6 +62,33 @@ protected:
         for (const QChar c : text)
             QTest::keyClick(keyTarget(), c.toLatin1());
         uitest::drain();
+    }
+
+    // The login road, each form's button clicked while its last field is
+    // still being edited, up to the trading menu.
+    void logIn()
+    {
+        BarButtonItem* tradeItem = nullptr;
+        for (BarButtonItem* item : home()->toolbar2()->items()) {
+            if (item->title() == QStringLiteral("交易"))
+                tradeItem = item;
+        }
+        ASSERT_NE(tradeItem, nullptr);
+        click(home()->toolbar2()->viewForItem(tradeItem));
+        MobileFormScreen* verify = nullptr;
+        ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; })) << topName();
+        type(verify->mobileField(), QStringLiteral("13800000000"));
+        type(verify->secondField(), QStringLiteral("123456"));
+        ASSERT_TRUE(editedField());
+        click(verify->confirmButton());
+        auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
+        ASSERT_TRUE(waitForTop(login)) << topName();
+        type(login->accountList()->textField(), QStringLiteral("10001000"));
+        type(login->passwordField(), QStringLiteral("111111"));
+        ASSERT_TRUE(editedField());
+        shot("login_editing");
+        click(login->loginButton());
+        ASSERT_TRUE(waitForTop(slot(0))) << topName();
     }
 
     QnvMainScreenController* home() const { return manager()->homeScreen(); }
@@ -173,30 +212,9 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
 TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
-    // The login road: each form's button clicked while its last field is
-    // still being edited.
-    BarButtonItem* tradeItem = nullptr;
-    for (BarButtonItem* item : home()->toolbar2()->items()) {
-        if (item->title() == QStringLiteral("交易"))
-            tradeItem = item;
-    }
-    ASSERT_NE(tradeItem, nullptr);
-    click(home()->toolbar2()->viewForItem(tradeItem));
-    MobileFormScreen* verify = nullptr;
-    ASSERT_TRUE(settle([&] { return (verify = dynamic_cast<MobileFormScreen*>(top())) != nullptr; })) << topName();
-    type(verify->mobileField(), QStringLiteral("13800000000"));
-    type(verify->secondField(), QStringLiteral("123456"));
-    ASSERT_TRUE(editedField());
-    click(verify->confirmButton());
-    auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
-    ASSERT_TRUE(waitForTop(login)) << topName();
-    type(login->accountList()->textField(), QStringLiteral("10001000"));
-    type(login->passwordField(), QStringLiteral("111111"));
-    ASSERT_TRUE(editedField());
-    shot("login_editing");
-    click(login->loginButton());
+    ASSERT_NO_FATAL_FAILURE(logIn());
     ViewController* menu = slot(0);
-    ASSERT_TRUE(waitForTop(menu)) << topName();
+    ViewController* login = slot(NewTradeLogin::kSlot);
 
     // Every trading screen that has a text field: with its first field
     // being edited, no button of the screen is covered, and its submit
@@ -344,6 +362,160 @@ TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
             alert->dismissWithClickedButtonIndex(0, false);
         uitest::drain();
         delegate->NavController->popToRootViewController(false);
+        uitest::drain();
+    }
+}
+
+// Where a view lies on the screen (the desktop window's coordinates), for
+// views in the screen's window and in the pop-up windows over it alike.
+RectF onScreen(const View* view)
+{
+    const RectF r = view->convertRectToView(view->bounds(), nullptr);
+    const Window* window = view->window();
+    return window ? r.translated(window->frame().x(), window->frame().y()) : r;
+}
+
+TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonClear)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    ViewController* menu = slot(0);
+    WTViewControllerMgr* mgr = WTViewControllerMgr::Instance();
+
+    // Each screen by its road, the field whose click raises the panel, the
+    // form's submit button (none for a modal choice, which may cover the
+    // form but not the field it fills), the panel on screen (empty while
+    // down) and its way down.
+    struct Case {
+        const char* what;
+        const char* shot;
+        std::function<ViewController*()> open;
+        std::function<View*()> field;
+        std::function<Button*()> submit;
+        std::function<View*()> panel;
+        std::function<void()> lower;
+    };
+    auto datePanel = [](CustomDatePicker* picker) -> View* { return picker && picker->isShown() ? picker : nullptr; };
+    auto hideDate = [](CustomDatePicker* picker) {
+        if (picker && picker->isShown())
+            picker->hidePickView(*picker->cancelButton());
+    };
+    auto sheetPanel = [](ActionSheet* sheet) -> View* { return sheet && sheet->isSheetVisible() ? sheet : nullptr; };
+    auto history = [] { return dynamic_cast<WTDateBaseController*>(slot(tradeslot::kHistoryHost)); };
+    auto repo = [] { return dynamic_cast<WTPriceRepurchaseController*>(slot(tradeslot::kPriceRepurchaseList)); };
+    auto back = [] { return dynamic_cast<WTBackPurchaseController*>(slot(tradeslot::kBackPurchase)); };
+    auto funds = [] { return dynamic_cast<FundQueriesCOntroller*>(slot(tradeslot::kFundQueries)); };
+    auto aip = [] { return dynamic_cast<AIPOpen*>(slot(tradeslot::kAIPOpen)); };
+    auto trading = [this, mgr](int number, const QVariant& type, std::function<bool()> built) {
+        return [this, mgr, number, type, built]() -> ViewController* {
+            mgr->switchCurView(number, type);
+            return settle([&] { return top() == slot(number) && built(); }) ? slot(number) : nullptr;
+        };
+    };
+    QPointer<stkPriceAlertSettingController> alertEditor;
+    QPointer<AppointOpenAccountCounterDetailController> appointment;
+    auto pushed = [this](ViewController* screen) -> ViewController* {
+        delegate->NavController->popToRootViewController(false);
+        uitest::drain();
+        delegate->NavController->pushViewController(screen, false);
+        return waitForTop(screen) ? screen : nullptr;
+    };
+    const QList<Case> cases = {
+        {"the history query's date picker", "history_date_picker",
+         trading(tradeslot::kHistoryHost, 0, [&] { return history() && history()->endDate(); }),
+         [&] { return history()->endDate(); }, [&] { return history()->confirmButton(); },
+         [&] { return datePanel(history()->datePicker()); }, [&] { hideDate(history()->datePicker()); }},
+        {"the reserved amount's date picker", "reserved_amount_date_picker",
+         trading(tradeslot::kPriceRepurchaseList, WTPriceRepurchaseController::kReservedAmount,
+                 [&] { return repo() && repo()->formDateField() && repo()->confirmButton(); }),
+         [&] { return repo()->formDateField(); }, [&] { return repo()->confirmButton(); },
+         [&] { return datePanel(repo()->pickerView()); }, [&] { hideDate(repo()->pickerView()); }},
+        {"the buy-back list's date picker", "buy_back_date_picker",
+         trading(tradeslot::kBackPurchase, 2, [&] { return back() && back()->endTextField(); }),
+         [&] { return back()->endTextField(); }, [&] { return back()->queryButton(); },
+         [&] { return datePanel(back()->pickerView()); }, [&] { hideDate(back()->pickerView()); }},
+        {"the fund history's date sheet", "fund_history_date_sheet",
+         trading(tradeslot::kFundQueries, 7, [&] { return funds() && funds()->endTextField(); }),
+         [&] { return funds()->endTextField(); }, [] { return nullptr; },
+         [&] { return sheetPanel(funds()->dateSheet()); },
+         [&] { funds()->dateSheet()->dismissWithClickedButtonIndex(0, false); }},
+        {"the fund plan's date sheet", "fund_plan_date_sheet", trading(tradeslot::kAIPOpen, 0, [&] { return aip() && aip()->endDate(); }),
+         [&] { return aip()->endDate(); }, [] { return nullptr; }, [&] { return sheetPanel(aip()->sheet()); },
+         [&] { aip()->sheet()->dismissWithClickedButtonIndex(aip()->sheet()->cancelButtonIndex(), false); }},
+        {"the price alert's keypad", "price_alert_keypad",
+         [&] {
+             alertEditor = stkPriceAlertSettingController::editorFor(QStringLiteral("600000"), QString());
+             return pushed(alertEditor);
+         },
+         [&] { return alertEditor->fieldOfTag(102); },
+         [&] { return dynamic_cast<Button*>(navButton(QStringLiteral("保存"))); },
+         []() -> View* { return Keyboard::isVisible() ? Keyboard::currentInputView() : nullptr; },
+         [] {
+             if (auto* edited = dynamic_cast<TextField*>(Responder::firstResponder()))
+                 edited->resignFirstResponder();
+         }},
+        {"the appointment's date panel", "appointment_date_panel",
+         [&] {
+             appointment = new AppointOpenAccountCounterDetailController();
+             return pushed(appointment);
+         },
+         [&] { return appointment->dateDropDownBtn(); }, [] { return nullptr; },
+         [&]() -> View* {
+             PickerActionView* panel = appointment->pickerActionView();
+             return panel && panel->isShown() ? panel : nullptr;
+         },
+         [&] { appointment->pickerActionView()->dismiss(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewController* screen = c.open();
+        ASSERT_NE(screen, nullptr) << "on top: " << topName();
+        uitest::drain(10);
+        View* field = c.field();
+        ASSERT_NE(field, nullptr);
+        QPointer<Button> submit = c.submit();
+        const RectF fieldBefore = onScreen(field);
+        const RectF submitBefore = submit ? onScreen(submit) : RectF();
+
+        // The field takes the click that raises the panel (a date field
+        // through the button over it).
+        finger.tap(uitest::screenPoint(field, rectCenter(field->bounds())));
+        uitest::drain();
+        // Up, and showing over the screen (not resting below it).
+        View* panel = nullptr;
+        ASSERT_TRUE(settle([&] {
+            return (panel = c.panel()) != nullptr && onScreen(panel).top() < onScreen(screen->view()).bottom() - 40;
+        }));
+        uitest::drain(10);
+        const RectF up = onScreen(panel);
+        EXPECT_FALSE(onScreen(field).intersects(up)) << "the field is under the panel";
+        EXPECT_GE(onScreen(field).top(), onScreen(screen->view()).top()) << "the field went off the screen";
+        shot(c.shot);
+        if (submit) {
+            EXPECT_FALSE(onScreen(submit).intersects(up)) << "the submit button is under the panel";
+            int taps = 0;
+            const int target = submit->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+            finger.tap(uitest::screenPoint(submit, rectCenter(submit->bounds())));
+            uitest::drain();
+            EXPECT_EQ(taps, 1) << "the click did not reach the submit button";
+            if (submit)
+                submit->removeTarget(target);
+            for (AlertView* alert : AlertView::visibleAlerts())
+                alert->dismissWithClickedButtonIndex(0, false);
+            uitest::drain();
+        }
+        if (c.panel())
+            c.lower();
+        ASSERT_TRUE(settle([&] { return c.panel() == nullptr; }));
+        uitest::drain(10);
+        EXPECT_EQ(onScreen(c.field()), fieldBefore) << "the form is not back";
+        if (submit)
+            EXPECT_EQ(onScreen(submit), submitBefore) << "the form is not back";
+        // Back to the menu for the next trading screen.
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        if (delegate->NavController->viewControllers().contains(menu))
+            delegate->NavController->popToViewController(menu, false);
         uitest::drain();
     }
 }

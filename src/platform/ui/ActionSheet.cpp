@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopupWindow.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 
 #include <QtCore/QtMath>
@@ -117,6 +118,11 @@ void ActionSheet::build(const RectF& window)
     setFrame(RectF(0, window.height() - y, width, y));
 }
 
+ActionSheet::~ActionSheet()
+{
+    RisingPanel::fall(this);
+}
+
 void ActionSheet::showInView(View* view)
 {
     Q_UNUSED(view);
@@ -131,6 +137,14 @@ void ActionSheet::prepareToPresent(PopupWindow& window)
             self->buttonTapped(self->m_cancelIndex);
     };
     build(window.bounds());
+    // The window spans the screen: the sheet's frame is where it rises to.
+    if (m_filled)
+        RisingPanel::rise(this, frame(), {m_filled.data()});
+}
+
+void ActionSheet::dismissalWillBegin()
+{
+    RisingPanel::fall(this);
 }
 
 void ActionSheet::animateIn(const std::function<void(bool)>& done)

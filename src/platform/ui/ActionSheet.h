@@ -7,9 +7,14 @@
 //
 // A tap on a button calls clickedButtonAtIndex, willDismissWithButtonIndex,
 // didDismissWithButtonIndex. Ownership as for AlertView.
+//
+// A sheet that fills a field of a form (setFilledView) keeps that field and
+// the form's submit button above itself while it is up (RisingPanel), so
+// the value stays in sight; the form returns when the sheet goes.
 
 #include "platform/ui/ButtonPopup.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 class ActionSheet;
@@ -28,6 +33,7 @@ public:
 
     ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
                 const QString& destructiveButtonTitle, const QStringList& otherButtonTitles = {});
+    ~ActionSheet() override;
 
     [[nodiscard]] QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -48,6 +54,9 @@ public:
     // when the view has none).
     void showInView(View* view);
     [[nodiscard]] bool isSheetVisible() const { return isShowing(); }
+    // The field the sheet's choice fills; set before showInView.
+    [[nodiscard]] View* filledView() const { return m_filled.data(); }
+    void setFilledView(View* field) { m_filled = field; }
 
 protected:
     // Escape: the cancel button.
@@ -60,6 +69,7 @@ private:
     void animateOut(const std::function<void(bool)>& done) override;
     void notifyWillPresent() override;
     void notifyDidPresent() override;
+    void dismissalWillBegin() override;
 
     QString m_title;
     QStringList m_titles;
@@ -67,4 +77,5 @@ private:
     int m_destructiveIndex = -1;
     Style m_style = Style::Automatic;
     Label* m_titleLabel;
+    QPointer<View> m_filled;
 };

@@ -3,6 +3,8 @@
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -70,6 +72,18 @@ Window* keyboardWindow()
     return s.window.data();
 }
 
+// The application's own keypad moves the form clear of itself: the field
+// being edited and the form's submit button stay above it.
+void keepEditedFieldClear()
+{
+    KeyboardState& s = state();
+    auto* field = dynamic_cast<View*>(Responder::firstResponder());
+    if (s.visible && s.inputView && field)
+        RisingPanel::rise(&s, s.frame, {field});
+    else
+        RisingPanel::fall(&s);
+}
+
 void detachContent()
 {
     KeyboardState& s = state();
@@ -89,6 +103,7 @@ void hideNow()
         return;
     s.visible = false;
     s.owner = nullptr;
+    RisingPanel::fall(&s);
     const RectF begin = s.frame;
     const RectF end = begin.translated(0, begin.height());
     post(Keyboard::kWillHideNotification, begin, end);
@@ -155,6 +170,7 @@ void Keyboard::show(const void* owner, View* inputView, KeyboardType type)
             if (auto* label = dynamic_cast<Label*>(s.standIn->subviews().value(0)))
                 label->setText(hintFor(type));
         }
+        keepEditedFieldClear();
         return;
     }
     const RectF begin = s.visible ? s.frame : RectF(0, screenHeight, Screen::kWidth, height);
@@ -181,6 +197,7 @@ void Keyboard::show(const void* owner, View* inputView, KeyboardType type)
     s.visible = true;
     s.frame = end;
     post(kWillShowNotification, begin, end);
+    keepEditedFieldClear();
     window->setFrame(begin);
     window->setHidden(false);
     auto done = [begin, end](bool) {
@@ -246,6 +263,7 @@ QString Keyboard::filter(const QString& text, KeyboardType type)
 void Keyboard::resetForTesting()
 {
     KeyboardState& s = state();
+    RisingPanel::fall(&s);
     detachContent();
     delete s.window.data();
     s = KeyboardState();

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -191,6 +192,7 @@ void AppointOpenAccountFormBase::addSubmitButton(View* parent, qreal y)
     });
     parent->addSubview(button);
     m_submitBtn = button;
+    RisingPanel::markSubmit(button);
 }
 
 void AppointOpenAccountFormBase::viewWillAppear(bool animated)
@@ -266,6 +268,8 @@ void AppointOpenAccountFormBase::pickerViewSelect(int tag)
         m_pickerView->reloadAllComponents();
         m_pickerView->selectRow(row, 0, false);
     }
+    if (tag == kCityTag || tag == kDepartmentTag)
+        m_panel->setFilledView(tag == kCityTag ? m_cityBtn.data() : m_departmentBtn.data());
     Window* window = view()->window();
     m_panel->showInView(window ? static_cast<View*>(window) : view());
     if (tag != kDateTag) {
@@ -546,6 +550,7 @@ void AppointOpenAccountCounterDetailController::pickerViewSelect(int tag)
         const QString shown = m_dateBtn->currentTitle() == kChoose ? today() : m_selectedDate;
         const QDate date = QDate::fromString(shown, QStringLiteral("yyyy-MM-dd"));
         m_datePicker->setDate(QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(12, 0), kShanghai));
+        m_panel->setFilledView(m_dateBtn);
         Window* window = view()->window();
         m_panel->showInView(window ? static_cast<View*>(window) : view());
         return;

@@ -1,11 +1,13 @@
 #include "ui/branches/PickerActionView.h"
 
+#include "platform/ui/RisingPanel.h"
 #include "ui/shell/Palette.h"
 
 PickerActionView::PickerActionView(const RectF& frame) : View(frame) {}
 
 PickerActionView::~PickerActionView()
 {
+    RisingPanel::fall(this);
     delete m_backgroundView.data();
 }
 
@@ -35,6 +37,10 @@ void PickerActionView::showInView(View* parent)
             self->m_backgroundView->setAlpha(kDimAlpha);
         self->setFrame(RectF(p.x(), p.height() - own.height(), own.width(), own.height()));
     });
+    if (m_filled) {
+        const RectF up(p.x(), p.height() - own.height(), own.width(), own.height());
+        RisingPanel::rise(this, parent->convertRectToView(up, nullptr), {m_filled.data()});
+    }
 }
 
 void PickerActionView::dismiss()
@@ -42,6 +48,7 @@ void PickerActionView::dismiss()
     if (!m_isShown || m_dismissing || !m_parentView)
         return;
     m_dismissing = true;
+    RisingPanel::fall(this);
     const RectF p = m_parentView->bounds();
     const RectF own = frame();
     QPointer<PickerActionView> self(this);
@@ -62,6 +69,7 @@ void PickerActionView::dismiss()
 
 void PickerActionView::didDismissPickerView()
 {
+    RisingPanel::fall(this);
     m_parentView = nullptr;
     if (m_backgroundView)
         m_backgroundView->removeFromSuperview();

@@ -3,7 +3,9 @@
 // over a grey dimming background, holding the appointment forms' tool bar
 // and picker. States: hidden -> shown (showInView) -> dismissing (dismiss)
 // -> hidden (didDismissPickerView); a second show while shown, or a
-// dismiss while hidden, is ignored.
+// dismiss while hidden, is ignored. While shown it keeps the field it
+// fills (setFilledView) and the form's submit button above itself
+// (RisingPanel); the form is back in place once it goes.
 //
 // Main thread only.
 
@@ -24,6 +26,9 @@ public:
     [[nodiscard]] View* backgroundView() const { return m_backgroundView.data(); }
     [[nodiscard]] View* parentView() const { return m_parentView.data(); }
     [[nodiscard]] bool isShown() const { return m_isShown; }
+    // The field the panel's choice fills; set before showInView.
+    [[nodiscard]] View* filledView() const { return m_filled.data(); }
+    void setFilledView(View* field) { m_filled = field; }
 
     void showInView(View* parent);
     void dismiss();
@@ -33,6 +38,7 @@ private:
     QPointer<View> m_pickerAddView;
     QPointer<View> m_backgroundView;
     QPointer<View> m_parentView;
+    QPointer<View> m_filled;
     bool m_isShown = false;
     bool m_dismissing = false;
 };

@@ -3,12 +3,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,9 +49,23 @@ CustomDatePicker::CustomDatePicker(const RectF& frame, DatePicker::Mode mode)
     addSubview(m_picker);
 }
 
+CustomDatePicker::~CustomDatePicker()
+{
+    RisingPanel::fall(this);
+}
+
 qreal CustomDatePicker::restingEdge() const
 {
-    return superview() ? superview()->bounds().height() : Screen::main().height();
+    View* area = superview();
+    if (!area)
+        return Screen::main().height();
+    // The part of the area that shows: an area taller than the screen's
+    // view (a panel of the screen's height under the bars) ends where its
+    // ancestors cut it.
+    qreal edge = area->bounds().height();
+    for (View* above = area->superview(); above; above = above->superview())
+        edge = std::min(edge, above->convertRectToView(above->bounds(), area).bottom());
+    return edge;
 }
 
 QString CustomDatePicker::selectedDateText() const
@@ -61,6 +78,10 @@ QString CustomDatePicker::selectedDateText() const
 void CustomDatePicker::frameDidChange(const RectF& oldFrame)
 {
     View::frameDidChange(oldFrame);
+    if (isShown() && m_filled && window())
+        RisingPanel::rise(this, convertRectToView(bounds(), nullptr), {m_filled.data()}, this);
+    else
+        RisingPanel::fall(this);
     if (QCoreApplication* app = QCoreApplication::instance()) {
         if (isShown())
             app->installEventFilter(this);

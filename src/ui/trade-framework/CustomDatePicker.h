@@ -6,13 +6,17 @@
 // desktop's Enter presses "确定" and Escape "取消".
 //
 // The picker rests hidden with its top edge at the bottom of the area it
-// lies in (its superview's height; the screen's while it has none) and
-// shown with its bottom edge there.
+// lies in (the part of its superview that shows; the screen's height while
+// it has none) and shown with its bottom edge there. Shown, it keeps the field it fills
+// (setFilledView) and the form's submit button above itself (RisingPanel);
+// hidden, the form is back where it was.
 //
 // Main thread only; the delegate is not owned.
 
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/View.h"
+
+#include <QtCore/QPointer>
 
 class Button;
 class CustomDatePicker;
@@ -29,12 +33,16 @@ public:
     static constexpr double kSlideSeconds = 0.5;
 
     CustomDatePicker(const RectF& frame, DatePicker::Mode mode);
+    ~CustomDatePicker() override;
 
     [[nodiscard]] DatePicker* picker() const { return m_picker; }
     [[nodiscard]] Button* cancelButton() const { return m_cancel; }
     [[nodiscard]] Button* confirmButton() const { return m_confirm; }
     [[nodiscard]] CustomDatePickerDelegate* delegate() const { return m_delegate; }
     void setDelegate(CustomDatePickerDelegate* delegate) { m_delegate = delegate; }
+    // The field the picker fills, kept clear of it while it is shown.
+    [[nodiscard]] View* filledView() const { return m_filled.data(); }
+    void setFilledView(View* field) { m_filled = field; }
 
     // Slides the picker away; for the button tagged 1 ("确定") reports the date.
     void hidePickView(Button& sender);
@@ -43,7 +51,7 @@ public:
     // The chosen date as the delegate gets it.
     [[nodiscard]] QString selectedDateText() const;
 
-    // The bottom of the area the picker slides in.
+    // The bottom of the shown area the picker slides in.
     [[nodiscard]] qreal restingEdge() const;
     [[nodiscard]] bool isShown() const { return frame().top() < restingEdge(); }
 
@@ -56,4 +64,5 @@ private:
     Button* m_cancel;
     Button* m_confirm;
     CustomDatePickerDelegate* m_delegate = nullptr;
+    QPointer<View> m_filled;
 };

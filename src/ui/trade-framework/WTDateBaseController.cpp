@@ -5,6 +5,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
@@ -113,6 +114,7 @@ void WTDateBaseController::loadSelfView()
     confirm->titleLabel()->setFont(Fonts::boldSystemFont(15));
     confirm->addTarget(Control::TouchUpInside, [this](Control&) { doQuery(); });
     container->addSubview(confirm);
+    RisingPanel::markSubmit(confirm);
     m_confirm = confirm;
 
     // The picker rests just below the visible area of the screen's view.
@@ -133,6 +135,7 @@ void WTDateBaseController::selectDate(Button& sender)
     if (!picker || picker->frame().top() != picker->restingEdge())
         return;
     TextField* field = m_selectedDateType == 0 ? m_beginDate.data() : m_endDate.data();
+    picker->setFilledView(field);
     const qreal edge = picker->restingEdge();
     View::animate(CustomDatePicker::kSlideSeconds, [picker, edge] {
         picker->setFrame(RectF(0, edge - picker->frame().height(), Screen::main().bounds().width(),

@@ -216,6 +216,18 @@ bool AIPOpen::shouldBeginEditing(TextField& field)
     return true;
 }
 
+TextField* AIPOpen::wheelField(Wheel wheel) const
+{
+    switch (wheel) {
+    case Wheel::Company: return m_fundCompany.data();
+    case Wheel::FundName: return m_fundName.data();
+    case Wheel::Mode: return m_AIPType.data();
+    case Wheel::StartDate: return m_startDate.data();
+    case Wheel::EndDate: return m_endDate.data();
+    }
+    return nullptr;
+}
+
 void AIPOpen::openWheel(Wheel wheel)
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
@@ -232,6 +244,7 @@ void AIPOpen::openWheel(Wheel wheel)
     if (m_sheet)
         m_sheet->dismissWithClickedButtonIndex(m_sheet->cancelButtonIndex(), false);
     m_sheet = new ActionSheet(QString(12, u'\n'), this, QStringLiteral("取消"), QString(), {QStringLiteral("确定")});
+    m_sheet->setFilledView(wheelField(wheel));
     m_sheet->showInView(view());
     if (date) {
         m_datePickerView = new DatePicker(RectF(25, 10, 270, 216));
@@ -248,9 +261,7 @@ void AIPOpen::openWheel(Wheel wheel)
     m_pickerView->setShowsSelectionIndicator(true);
     m_sheet->addSubview(m_pickerView);
     m_pickerView->reloadAllComponents();
-    TextField* field = wheel == Wheel::Company ? m_fundCompany.data()
-                       : wheel == Wheel::FundName ? m_fundName.data()
-                                                  : m_AIPType.data();
+    TextField* field = wheelField(wheel);
     m_selectrow = std::max<int>(0, int(m_mArray.indexOf(field->text())));
     m_pickerView->selectRow(m_selectrow, 0, false);
 }

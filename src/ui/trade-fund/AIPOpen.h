@@ -59,6 +59,8 @@ public:
 
     // Opens the wheel of a field, on the row of the field's text.
     void openWheel(Wheel wheel);
+    // The field a wheel fills.
+    [[nodiscard]] TextField* wheelField(Wheel wheel) const;
     // The wheel's 确定 (the pending row, or the date).
     void confirmWheel();
     // The pending row of a list wheel (the customer turned it).

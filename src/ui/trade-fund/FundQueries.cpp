@@ -6,6 +6,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -641,6 +642,7 @@ void FundQueriesCOntroller::buildDateHeader(View* root)
     m_beginField = dateField(10);
     m_endField = dateField(50);
     m_query = tradekit::makeButton(root, QStringLiteral("确定"), RectF(240, 50, 70, 32));
+    RisingPanel::markSubmit(m_query);
     m_query->titleLabel()->setFont(Fonts::boldSystemFont(15));
     m_query->setTag(1);
     m_query->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
@@ -685,6 +687,7 @@ bool FundQueriesCOntroller::shouldBeginEditing(TextField& field)
     m_picker->setMaximumDate(Clock::currentDateTime());
     m_picker->setDate(TradeHelper::Instance()->StringChangeDate(m_isBegin ? m_beginDate : m_endDate));
     m_picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
+    m_sheet->setFilledView(&field);
     m_sheet->showInView(view());
     m_sheet->addSubview(m_picker);
     return false;

@@ -3,6 +3,7 @@
 #include "platform/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RisingPanel.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace tradekit {
@@ -48,6 +49,7 @@ OrderSubmission::~OrderSubmission() = default;
 void OrderSubmission::setButton(Button* submit)
 {
     m_button = submit;
+    RisingPanel::markSubmit(submit);
 }
 
 bool OrderSubmission::isTimerRunning() const

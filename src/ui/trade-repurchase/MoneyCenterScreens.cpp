@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -445,6 +446,7 @@ void WTBackPurchaseController::showSelfView()
         repurchase::stripLabel(strip, QStringLiteral("终止日期"), RectF(10, 50, 70, 30));
         m_endField = repurchase::pickedField(strip, RectF(80, 50, 150, 30), m_endDate, [this] { openPicker(1); });
         m_query = tradekit::makeButton(strip, QStringLiteral("确定"), QRectF(240, 50, 70, 32));
+        RisingPanel::markSubmit(m_query);
         m_query->setTag(1);
         m_query->addTarget(Control::TouchUpInside, [this](Control&) { btnAction(); });
         listFrame = RectF(0, 90, screen.width(), height - 90);
@@ -473,7 +475,8 @@ void WTBackPurchaseController::openPicker(int which)
         return;
     m_picking = which;
     m_picker->picker()->setMaximumDate(m_listType == 1 ? QDateTime() : Clock::currentDateTime());
-    repurchase::showPicker(m_picker, which == 0 ? m_beginDate : m_endDate);
+    repurchase::showPicker(m_picker, which == 0 ? m_beginDate : m_endDate,
+                           which == 0 ? m_beginField.data() : m_endField.data());
 }
 
 void WTBackPurchaseController::getSelectedDate(CustomDatePicker& picker, const QString& date)

@@ -68,11 +68,12 @@ CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate)
     return picker;
 }
 
-void showPicker(CustomDatePicker* picker, const QString& date)
+void showPicker(CustomDatePicker* picker, const QString& date, View* field)
 {
     if (!picker || picker->isShown())
         return;
     picker->setSelectedDate(dashedDate(date));
+    picker->setFilledView(field);
     const qreal edge = picker->restingEdge();
     View::animate(CustomDatePicker::kSlideSeconds, [picker, edge] {
         picker->setFrame(RectF(0, edge - picker->frame().height(), picker->frame().width(), picker->frame().height()));

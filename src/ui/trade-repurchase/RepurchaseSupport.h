@@ -29,8 +29,9 @@ TextField* stripField(View* parent, const RectF& frame, const QString& text);
 TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open);
 // The picker, resting under the panel's visible height (less the bars).
 CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate);
-// Slides the picker up showing the date (yyyyMMdd).
-void showPicker(CustomDatePicker* picker, const QString& date);
+// Slides the picker up showing the date (yyyyMMdd); the field it fills
+// stays clear of it.
+void showPicker(CustomDatePicker* picker, const QString& date, View* field);
 // yyyyMMdd -> yyyy-MM-dd, and back.
 [[nodiscard]] QString dashedDate(const QString& compact);
 [[nodiscard]] QString compactDate(const QString& dashed);

@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -243,6 +244,7 @@ void WTPriceRepurchaseController::buildRangeRow(View* panel)
     m_endField = repurchase::pickedField(strip, RectF(80, 50, 150, 30), m_endDate, [this] { openPicker(1); });
     m_query = tradekit::makeButton(strip, QStringLiteral("确定"), QRectF(240, 50, 70, 32));
     m_query->setTag(1);
+    RisingPanel::markSubmit(m_query);
     m_query->addTarget(Control::TouchUpInside, [this](Control&) { btnAction(); });
     buildPicker(panel);
 }
@@ -267,7 +269,8 @@ void WTPriceRepurchaseController::openPicker(int which)
         date = which == 0 ? m_beginDate : m_endDate;
     if (m_listType == 6 || m_listType == 7)
         picker->picker()->setMaximumDate(Clock::currentDateTime());
-    repurchase::showPicker(picker, date);
+    TextField* field = which == 2 ? m_tx3.data() : which == 0 ? m_beginField.data() : m_endField.data();
+    repurchase::showPicker(picker, date, field);
 }
 
 void WTPriceRepurchaseController::getSelectedDate(CustomDatePicker& picker, const QString& date)
