@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -38,6 +39,26 @@ void AlertController::triggerAction(int index)
         dismissViewController(true);
     if (handler)
         handler();
+}
+
+AlertController::~AlertController()
+{
+    RisingPanel::fall(this);
+}
+
+void AlertController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Shown, the view fills the window from its top left: the panel's
+    // frame is where it rises to.
+    if (m_filled && m_panel && m_style == Style::ActionSheet)
+        RisingPanel::rise(this, m_panel->frame(), {m_filled.data()});
+}
+
+void AlertController::viewWillDisappear(bool animated)
+{
+    RisingPanel::fall(this);
+    ViewController::viewWillDisappear(animated);
 }
 
 void AlertController::loadView()

@@ -6,11 +6,14 @@
 // owner may add its own views to view().
 //
 // Tapping an action dismisses the controller (when presented) and then runs
-// the action's handler.
+// the action's handler. A sheet that fills a field of the screen under it
+// (setFilledView) keeps that field and the screen's submit button above
+// its panel while shown (RisingPanel).
 
 #include "platform/ui/ViewController.h"
 
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 
 #include <functional>
 
@@ -32,8 +35,14 @@ public:
     [[nodiscard]] QString message() const { return m_message; }
     [[nodiscard]] Style preferredStyle() const { return m_style; }
     [[nodiscard]] View* panel() const { return m_panel; }
+    // The field the sheet's choice fills; set before presenting.
+    [[nodiscard]] View* filledView() const { return m_filled.data(); }
+    void setFilledView(View* field) { m_filled = field; }
 
+    ~AlertController() override;
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     struct Action {
@@ -47,4 +56,5 @@ private:
     Style m_style;
     QList<Action> m_actions;
     View* m_panel = nullptr;
+    QPointer<View> m_filled;
 };

@@ -240,6 +240,7 @@ void CustomerVote::done()
     m_pickerView->selectRow(m_selectrow, 0, false);
     m_sheet = sheet;
     m_sheetShown = true;
+    sheet->setFilledView(m_tx0);
     presentViewController(sheet, true);
 }
 

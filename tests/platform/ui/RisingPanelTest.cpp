@@ -3,6 +3,7 @@
 // serve and its submit button stay above them, and put it back exactly.
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
@@ -144,19 +145,50 @@ TEST_F(RisingPanelTest, MovingToAnotherFieldKeepsThatOneClear)
 
 TEST_F(RisingPanelTest, ASheetKeepsTheFieldItFillsInSight)
 {
-    Form* form = show(400, 470);
-    const RectF field = inWindow(form->field);
-    auto* sheet = new ActionSheet(QString(12, u'\n'), nullptr, QStringLiteral("取消"), QString(),
-                                  {QStringLiteral("确定")});
-    sheet->setFilledView(form->field);
-    sheet->showInView(form->view());
-    drain();
-    const RectF panel = sheet->frame();
-    ASSERT_GT(panel.height(), 200);
-    EXPECT_FALSE(inWindow(form->field).intersects(panel));
-    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
-    drain();
-    EXPECT_EQ(inWindow(form->field), field);
+    // The sheets of both kinds: the pop-up one and the presented screen.
+    struct Case {
+        const char* what;
+        std::function<View*(Form*)> show;  // the sheet's panel
+        std::function<void()> dismiss;
+    };
+    QPointer<ActionSheet> sheet;
+    QPointer<AlertController> presented;
+    const Case cases[] = {
+        {"an action sheet",
+         [&](Form* form) -> View* {
+             sheet = new ActionSheet(QString(12, u'\n'), nullptr, QStringLiteral("取消"), QString(),
+                                     {QStringLiteral("确定")});
+             sheet->setFilledView(form->field);
+             sheet->showInView(form->view());
+             return sheet;
+         },
+         [&] { sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false); }},
+        {"a presented sheet",
+         [&](Form* form) -> View* {
+             presented = new AlertController(QString(), QString(11, u'\n'), AlertController::Style::ActionSheet);
+             presented->addAction(QStringLiteral("确定"), AlertController::ActionStyle::Default);
+             presented->setFilledView(form->field);
+             form->presentViewController(presented, false);
+             return presented->panel();
+         },
+         [&] { presented->triggerAction(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form* form = show(400, 470);
+        const RectF field = inWindow(form->field);
+        View* panel = c.show(form);
+        drain();
+        ASSERT_NE(panel, nullptr);
+        const RectF up = inWindow(panel);
+        ASSERT_GT(up.height(), 200);
+        EXPECT_FALSE(inWindow(form->field).intersects(up));
+        c.dismiss();
+        drain();
+        EXPECT_EQ(inWindow(form->field), field);
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(RisingPanelTest, APanelInsideTheScreenMovesItsSiblingsOnly)
