@@ -105,7 +105,7 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
         state.PauseTiming();
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
-        QCoreApplication::processEvents();
+        bench::settle();
         // The form forgets the quote with each order sent: the code is
         // typed again, and its quote and maximum come back before the
         // confirmation, as they do long before a customer taps it.
@@ -141,6 +141,7 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
     delete window;
     delete navigation;
     peer.stop();
+    bench::settle();
 }
 
 void BM_OrderConfirmToContractShown(benchmark::State& state)
