@@ -12,6 +12,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -41,13 +42,7 @@ QHash<QString, QString> withdrawalRowOf(const ListNormal& row)
 
 TextField* withdrawalField(View* parent, qreal y, bool enabled)
 {
-    auto* field = new TextField(RectF(90, y, 190, 30));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setEnabled(enabled);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, RectF(90, y, 190, 30), {.editable = enabled, .shrinks = false});
 }
 
 Button* withdrawalButton(View* parent, const QString& title, const RectF& frame)
