@@ -23,6 +23,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
 #include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
@@ -32,7 +33,6 @@
 
 class Button;
 class EntrustDropDownList;
-class TextField;
 
 // The list of a view type; nullptr for a type without one.
 [[nodiscard]] const StockListKind* hkListKind(int viewType);
