@@ -95,13 +95,49 @@ class Peer:
             self.proc.kill()
 
 
+def display_is_stale(number):
+    """True when display `number`'s lock names a process that is gone (an X
+    server killed outright leaves its lock and socket behind); the two are
+    then removed, freeing the slot."""
+    lock = '/tmp/.X%d-lock' % number
+    try:
+        with open(lock) as f:
+            pid = int(f.read().strip())
+    except (OSError, ValueError):
+        return False
+    try:
+        os.kill(pid, 0)
+        return False
+    except ProcessLookupError:
+        pass
+    except PermissionError:
+        return False
+    for path in (lock, '/tmp/.X11-unix/X%d' % number):
+        try:
+            os.remove(path)
+        except OSError:
+            pass
+    return True
+
+
+def stop_display(proc):
+    """Ends the X server so that it removes its lock and socket."""
+    proc.terminate()
+    try:
+        proc.wait(5)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
 def start_display():
     """A display for the application: (environment additions, process)."""
     if os.environ.get('DISPLAY'):
         return {}, None
     if shutil.which('Xvfb'):
         for number in range(91, 120):
-            if os.path.exists('/tmp/.X11-unix/X%d' % number) or os.path.exists('/tmp/.X%d-lock' % number):
+            taken = os.path.exists('/tmp/.X11-unix/X%d' % number) or os.path.exists('/tmp/.X%d-lock' % number)
+            if taken and not display_is_stale(number):
                 continue
             proc = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '800x1000x24', '-nolisten', 'tcp'],
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -111,7 +147,7 @@ def start_display():
                 if proc.poll() is not None:
                     break
                 time.sleep(0.05)
-            proc.kill()
+            stop_display(proc)
     return {'QT_QPA_PLATFORM': 'offscreen'}, None
 
 
@@ -445,8 +481,7 @@ def main():
         for peer in reversed(peers):
             peer.stop()
         if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+            stop_display(xvfb)
 
     print('platform: %s; load average during the runs %.1f-%.1f (%d cores)'
           % (display_env.get('QT_QPA_PLATFORM', 'xcb on $DISPLAY'), min(loads), max(loads), os.cpu_count()))

@@ -20,4 +20,15 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
     return true;
 }
 
+// What a return to the application's event loop does between two user
+// actions: the posted events, and the deletions asked for with
+// deleteLater (closed pop-ups and their alerts), which processEvents alone
+// never runs outside exec(). Without it a benchmark that repeats an action
+// keeps every closed pop-up alive and each round walks more widgets.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace bench

@@ -4,14 +4,14 @@
 // success alert shown). One socket round trip to the peer is included.
 //
 // Set up once: the trading peer, the key exchange and the login, then the
-// order form on screen: the intention and fixed-price form
-// on the ordinary account, the credit order form's financing buy on the
-// credit account. Each iteration types the code (the form forgets its
-// quote with each order sent), waits for the quote and the maximum that
-// follows it, and fills price and quantity, all outside the timing; only
-// the order's request and reply fall inside. Of the peer's work, the credit
-// order is booked (the account's orders and credit), the intention order
-// only numbered.
+// order form on screen: the ordinary buy (11116) on the ordinary account,
+// the credit order form's financing buy (12026) on the credit account. Each
+// iteration types the code (the form forgets its quote with each order
+// sent), waits for the quote and the maximum that follows it, and fills
+// price and quantity, all outside the timing; only the order's request and
+// reply fall inside. The peer books both orders alike (the account's orders,
+// and for the credit order its credit), so the two figures compare the same
+// work.
 
 #include "net/ServerInfo.h"
 #include "peers/PeerProcess.h"
@@ -28,7 +28,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/trade-margin/MarginOrderForms.h"
-#include "ui/trade-stock/IntentionEntrustBuy.h"
+#include "ui/trade-stock/EntrustBuy.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -105,7 +105,7 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
         state.PauseTiming();
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
-        QCoreApplication::processEvents();
+        bench::settle();
         // The form forgets the quote with each order sent: the code is
         // typed again, and its quote and maximum come back before the
         // confirmation, as they do long before a customer taps it.
@@ -141,13 +141,14 @@ void orderBenchRun(benchmark::State& state, bool margin, const std::function<Quo
     delete window;
     delete navigation;
     peer.stop();
+    bench::settle();
 }
 
 void BM_OrderConfirmToContractShown(benchmark::State& state)
 {
     orderBenchRun(state, false, [] {
-        auto* form = new IntentionEntrustBuy();
-        form->setListType(1);
+        auto* form = new EntrustBuy();
+        form->setListType(0);
         return form;
     });
 }

@@ -9,7 +9,11 @@
 // with the size in points. The picture is drawn at twice the points and
 // written as "<name>@2x.<ext>" (found by Image::named), or under its own name
 // when "retina" is true (the images loaded by name at scale 2). JPEG names
-// are written as JPEG.
+// are written as JPEG. "scales": [1.5] also draws the picture at each of
+// those scales, written as "<name>@1.5x.<ext>" (Image::named takes it on a
+// screen of that device pixel ratio: no scaling when drawn, fewer pixels to
+// decode; the launch screen's). "opaque": true writes the picture without
+// an alpha channel (cheaper to decode and to draw).
 //
 // Operations (coordinates in points, colours "#rgb", "#rrggbb" or
 // "#aarrggbb"):
@@ -327,6 +331,34 @@ bool draw(QPainter& p, const QJsonArray& op, const QSizeF& size, QString* error)
     return true;
 }
 
+// Draws the picture at `scale` pixels per point and writes it to `path`.
+bool renderAt(const QJsonObject& image, const QSizeF& points, qreal scale, const QString& path, QString* error)
+{
+    const QString name = image.value(QStringLiteral("name")).toString();
+    QImage bitmap(QSize(qRound(points.width() * scale), qRound(points.height() * scale)),
+                  QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(colourOf(image.value(QStringLiteral("background"))));
+    QPainter p(&bitmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(scale, scale);
+    for (const QJsonValue& op : image.value(QStringLiteral("draw")).toArray()) {
+        if (!draw(p, op.toArray(), points, error)) {
+            *error = name + QStringLiteral(": ") + *error;
+            return false;
+        }
+    }
+    p.end();
+    const bool jpeg = QFileInfo(name).suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0;
+    const bool opaque = jpeg || image.value(QStringLiteral("opaque")).toBool();
+    const QImage out = opaque ? bitmap.convertToFormat(QImage::Format_RGB32) : bitmap;
+    if (!out.save(path, jpeg ? "JPG" : "PNG", jpeg ? 90 : -1)) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    return true;
+}
+
 bool render(const QJsonObject& image, const QString& outputDir, QString* error)
 {
     const QString name = image.value(QStringLiteral("name")).toString();
@@ -336,29 +368,20 @@ bool render(const QJsonObject& image, const QString& outputDir, QString* error)
         *error = QStringLiteral("an image needs a name and a size");
         return false;
     }
-    QImage bitmap(QSize(qRound(points.width() * kScale), qRound(points.height() * kScale)),
-                  QImage::Format_ARGB32_Premultiplied);
-    bitmap.fill(colourOf(image.value(QStringLiteral("background"))));
-    QPainter p(&bitmap);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.scale(kScale, kScale);
-    for (const QJsonValue& op : image.value(QStringLiteral("draw")).toArray()) {
-        if (!draw(p, op.toArray(), points, error)) {
-            *error = name + QStringLiteral(": ") + *error;
-            return false;
-        }
-    }
-    p.end();
     const QFileInfo info(name);
     const bool retina = image.value(QStringLiteral("retina")).toBool();
     const QString file = retina ? name : info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
-    const QString path = QDir(outputDir).filePath(file);
-    const bool jpeg = info.suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0;
-    const QImage out = jpeg ? bitmap.convertToFormat(QImage::Format_RGB32) : bitmap;
-    if (!out.save(path, jpeg ? "JPG" : "PNG", jpeg ? 90 : -1)) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+    if (!renderAt(image, points, kScale, QDir(outputDir).filePath(file), error))
         return false;
+    for (const QJsonValue& value : image.value(QStringLiteral("scales")).toArray()) {
+        const qreal scale = value.toDouble();
+        if (scale <= 0 || scale > 4 || scale == kScale || retina) {
+            *error = name + QStringLiteral(": a further scale is above 0, at most 4, not 2, of a named image");
+            return false;
+        }
+        const QString scaled = info.completeBaseName() + u'@' + QString::number(scale) + QStringLiteral("x.") + info.suffix();
+        if (!renderAt(image, points, scale, QDir(outputDir).filePath(scaled), error))
+            return false;
     }
     return true;
 }

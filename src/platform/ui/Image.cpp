@@ -1,4 +1,5 @@
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageBundle.h"
 
 #include "platform/Bundle.h"
 #include "platform/ui/UiLog.h"
@@ -6,8 +7,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -27,8 +30,20 @@ QString resourcePath(const QString& name)
     return Bundle::mainBundle().pathForResource(name, QString());
 }
 
-// The bundle file of a name, "@2x" preferred; any thread.
-Image loadNamed(const QString& name)
+// The screen's device pixel ratio as the main thread last saw it, for the
+// worker's look-ups (0: not known yet).
+std::atomic<qreal> g_deviceScale{0};
+
+// Main thread: notes the device pixel ratio of the running application.
+void noteDeviceScale()
+{
+    if (const auto* gui = qobject_cast<const QGuiApplication*>(QCoreApplication::instance()))
+        g_deviceScale.store(gui->devicePixelRatio(), std::memory_order_relaxed);
+}
+
+// The bundle file of a name: the copy for the device pixel ratio, else
+// "@2x", else the plain file; any thread.
+Image loadNamed(const QString& name, qreal deviceScale)
 {
     QString base = name;
     QString ext;
@@ -40,6 +55,13 @@ Image loadNamed(const QString& name)
         ext = QStringLiteral(".png");
     }
     Image image;
+    if (deviceScale > 0 && deviceScale != 2.0) {
+        const QString exact = resourcePath(base + u'@' + QString::number(deviceScale) + u'x' + ext);
+        if (!exact.isEmpty())
+            image = Image::fromFile(exact, deviceScale);
+        if (!image.isNull())
+            return image;
+    }
     const QString retina = resourcePath(base + QStringLiteral("@2x") + ext);
     if (!retina.isEmpty())
         image = Image::fromFile(retina, 2.0);
@@ -122,7 +144,7 @@ private:
         while (!m_queue.isEmpty()) {
             m_working = m_queue.takeFirst();
             lock.unlock();
-            Image image = loadNamed(m_working);
+            Image image = loadNamed(m_working, g_deviceScale.load(std::memory_order_relaxed));
             lock.lock();
             m_done.insert(m_working, image);
             m_working.clear();
@@ -155,8 +177,9 @@ Image Image::named(const QString& name)
     if (found != cache().constEnd())
         return *found;
 
+    noteDeviceScale();
     const std::optional<Image> preloaded = Preloads::instance().take(name);
-    const Image image = preloaded ? *preloaded : loadNamed(name);
+    const Image image = preloaded ? *preloaded : loadNamed(name, g_deviceScale.load(std::memory_order_relaxed));
     if (image.isNull())
         qCDebug(lcUi) << "no bundle image" << name;
     cache().insert(name, image);
@@ -165,7 +188,13 @@ Image Image::named(const QString& name)
 
 void Image::preload(const QStringList& names)
 {
+    noteDeviceScale();
     Preloads::instance().start(names);
+}
+
+Image imagebundle::load(const QString& name, qreal deviceScale)
+{
+    return loadNamed(name, deviceScale);
 }
 
 Image Image::retinaNamed(const QString& name)

@@ -46,6 +46,9 @@ struct State {
     QHash<const View*, Marked> marked;
     QPointer<View> view;  // the view the arrows walk
     int item = -1;
+    // The screen on top when the choice was made: a view the screens share
+    // (the navigation bar) keeps no choice into the screen pushed after.
+    QPointer<ViewController> screen;
     QPointer<View> ring;
     QPointer<View> lastInput;  // the text input edited last
     QPointer<QWidget> host;
@@ -73,6 +76,24 @@ bool coveredScreen(const ViewController* screen)
         return true;
     const auto* stack = dynamic_cast<const NavigationController*>(screen->parentViewController());
     return stack && stack->topViewController() != screen;
+}
+
+// The screen a window shows on top: the presented one, or the top of a
+// navigation stack, followed down from the window's root.
+ViewController* topScreen(const Window* window)
+{
+    ViewController* screen = window ? window->rootViewController() : nullptr;
+    while (screen) {
+        if (ViewController* presented = screen->presentedViewController()) {
+            screen = presented;
+            continue;
+        }
+        auto* stack = dynamic_cast<NavigationController*>(screen);
+        if (!stack || !stack->topViewController() || stack->topViewController() == screen)
+            break;
+        screen = stack->topViewController();
+    }
+    return screen;
 }
 
 bool inCoveredScreen(const View* view)
@@ -240,6 +261,9 @@ public:
         m_segments = dynamic_cast<SegmentedControl*>(view);
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
+        // A form's button chosen by Tab: itself the one item.
+        m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
+            && dynamic_cast<Button*>(view) != nullptr;
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -258,7 +282,7 @@ public:
             return int(m_tabBar->items().size());
         if (m_picker)
             return m_picker->numberOfRowsInComponent(0);
-        return 0;
+        return m_single ? 1 : 0;
     }
 
     [[nodiscard]] RectF rect(int i) const
@@ -279,7 +303,7 @@ public:
             const Button* b = m_tabBar->buttonForItem(m_tabBar->items().value(i));
             return b ? b->convertRectToView(b->bounds(), m_view) : RectF();
         }
-        return RectF();
+        return m_single && i == 0 ? m_view->bounds() : RectF();
     }
 
     [[nodiscard]] int current() const
@@ -355,6 +379,7 @@ private:
     TabBar* m_tabBar = nullptr;
     PickerView* m_picker = nullptr;
     bool m_explicit = false;
+    bool m_single = false;
 };
 
 // ----- the screen's parts
@@ -362,9 +387,12 @@ private:
 struct Parts {
     QList<View*> walkable;  // lists, grids and tab strips, in reading order
     QList<View*> inputs;
+    // The buttons of the screen's own that no list, grid, strip or bar holds
+    // (a form's buttons), in reading order: Tab stops after the inputs.
+    QList<View*> buttons;
 };
 
-void collect(View* view, Parts& parts)
+void collect(View* view, Parts& parts, bool looseButtons)
 {
     if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == state().ring)
         return;
@@ -374,15 +402,25 @@ void collect(View* view, Parts& parts)
         parts.inputs.append(view);
         return;
     }
+    const bool marked = state().marked.contains(view);
+    if (auto* button = dynamic_cast<Button*>(view); button && !marked) {
+        if (looseButtons && button->isEnabled() && !visibleRect(button).isEmpty())
+            parts.buttons.append(button);
+        return;
+    }
     if (roleOf(view) != Role::None && !visibleRect(view).isEmpty())
         parts.walkable.append(view);
     // A table's rows and a control's parts are its items; a view marked by
     // hand may hold further lists (a tab strip's buttons among the pages), a
-    // bar a text input (the search field in the navigation bar).
-    if (builtInRole(view) != Role::None && !isBar(view) && !state().marked.contains(view))
+    // bar a text input (the search field in the navigation bar). Buttons
+    // inside any of these are their items, not Tab stops of their own; nor
+    // are those of a view marked as walked by nothing (a keypad that stands
+    // in for the desktop's keyboard).
+    if (builtInRole(view) != Role::None && !isBar(view) && !marked)
         return;
+    const bool loose = looseButtons && !marked && builtInRole(view) == Role::None;
     for (View* child : view->subviews())
-        collect(child, parts);
+        collect(child, parts, loose);
 }
 
 Parts partsOf(Window* window)
@@ -390,12 +428,18 @@ Parts partsOf(Window* window)
     Parts parts;
     if (!window)
         return parts;
-    collect(window, parts);
+    collect(window, parts, true);
     auto origin = [](const View* v) { return v->convertPointToView(PointF(0, 0), nullptr); };
     std::stable_sort(parts.walkable.begin(), parts.walkable.end(), [&](const View* a, const View* b) {
         const PointF pa = origin(a);
         const PointF pb = origin(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    // Buttons in a row stand a pixel or so apart in height.
+    std::stable_sort(parts.buttons.begin(), parts.buttons.end(), [&](const View* a, const View* b) {
+        const PointF pa = origin(a);
+        const PointF pb = origin(b);
+        return std::abs(pa.y() - pb.y()) > 1 ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     return parts;
 }
@@ -458,6 +502,7 @@ void choose(View* view, int item)
     State& s = state();
     s.view = view;
     s.item = item;
+    s.screen = view ? topScreen(view->window()) : nullptr;
     placeRing();
 }
 
@@ -605,24 +650,56 @@ bool activateChoice()
     const ItemsOf items(view);
     if (s.item >= items.count())
         return false;
+    const QPointer<ViewController> before = s.screen;
     items.activate(s.item);
+    // A tap that opened another screen leaves no ring behind on a view the
+    // screens share (the navigation bar's button that opened it).
+    if (s.view && topScreen(s.view->window()) != before)
+        clearSelection();
     return true;
 }
 
-// Tab on a screen without text inputs: the next list, grid or strip.
-bool cycleWalkable(const Parts& parts, bool forward)
+// Tab's stops: the inputs, then the buttons of the screen's own (a form's
+// buttons), or, on a screen without inputs, its lists, grids and strips,
+// then those buttons.
+QList<View*> tabStops(const Parts& parts, Window* window)
 {
-    if (parts.walkable.isEmpty())
-        return false;
-    State& s = state();
-    const qsizetype at = parts.walkable.indexOf(s.view.data());
-    const qsizetype n = parts.walkable.size();
-    const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : n - 1)) % n;
-    View* view = parts.walkable.at(next);
-    const ItemsOf items(view);
-    const int current = items.current();
-    choose(view, roleOf(view) == Role::Tabs ? current : (current >= 0 ? current : items.firstVisible()));
-    return true;
+    QList<View*> stops = parts.inputs.isEmpty() ? parts.walkable : parts.inputs;
+    for (View* button : parts.buttons) {
+        if (inScreen(button, window))
+            stops.append(button);
+    }
+    return stops;
+}
+
+// Tab from a stop (an input being edited, a chosen button or list) to the
+// next one that takes it: an input begins editing, a button or list is
+// chosen, the ring on it. False when no other stop took it.
+bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
+{
+    const qsizetype n = stops.size();
+    const qsizetype at = stops.indexOf(from);
+    for (qsizetype step = 1; step <= n; ++step) {
+        const qsizetype i = at < 0 ? (forward ? step - 1 : n - step) : (at + (forward ? step : n - step)) % n;
+        View* next = stops.at(i);
+        if (isTextInput(next)) {
+            clearSelection();
+            if (!next->becomeFirstResponder())
+                continue;
+            state().lastInput = next;
+            return true;
+        }
+        if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
+            input->resignFirstResponder();
+        const ItemsOf items(next);
+        const int current = items.current();
+        const bool strip = roleOf(next) == Role::Tabs;
+        choose(next, strip ? current : (current >= 0 ? current : items.firstVisible()));
+        if (state().item >= 0)
+            items.reveal(state().item);
+        return true;
+    }
+    return false;
 }
 
 // A character typed while no input has the desktop's focus: into the input
@@ -663,7 +740,7 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
 void dropChoiceOffScreen(Window* window)
 {
     const State& s = state();
-    if ((s.view || s.item >= 0) && !inScreen(s.view, window))
+    if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen))
         clearSelection();
 }
 
@@ -723,18 +800,23 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Backtab: {
         const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
         const Parts parts = partsOf(window);
+        const QList<View*> stops = tabStops(parts, window);
+        // On from the button chosen by Tab.
+        if (View* chosen = state().view.data(); chosen && parts.buttons.contains(chosen))
+            return tabFromStop(stops, chosen, forward);
         if (!parts.inputs.isEmpty()) {
             clearSelection();
             // On from the input edited last (a code field that ended its own
             // editing once complete), else from the first or last.
             View* last = state().lastInput.data();
-            const bool focused = (last && parts.inputs.contains(last) && TextInputChain::focusNext(last, forward))
-                || TextInputChain::focusFirst(window, forward);
+            if (last && parts.inputs.contains(last))
+                return tabFromStop(stops, last, forward);
+            const bool focused = TextInputChain::focusFirst(window, forward);
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); focused && input)
                 state().lastInput = input;
             return focused;
         }
-        return cycleWalkable(parts, forward);
+        return tabFromStop(stops, state().view.data(), forward);
     }
     default:
         return typeIntoInput(partsOf(window), key);
@@ -912,6 +994,18 @@ void setTypingTarget(std::function<bool()> open)
 View* ring()
 {
     return state().ring.data();
+}
+
+bool tabFromInput(View* input, bool forward)
+{
+    Window* window = input ? input->window() : nullptr;
+    if (!window || !allowed())
+        return TextInputChain::focusNext(input, forward);
+    const Parts parts = partsOf(window);
+    const QList<View*> stops = tabStops(parts, window);
+    if (stops.size() == parts.inputs.size() || !parts.inputs.contains(input))
+        return TextInputChain::focusNext(input, forward);
+    return tabFromStop(stops, input, forward);
 }
 
 } // namespace keynav

@@ -14,20 +14,23 @@
 // - Enter and Space tap the item the arrows chose, as a click on it would.
 //   Enter does so even while a field is being edited, once the arrows have
 //   chosen an item (a search result under the search field).
-// - Tab and Shift+Tab begin editing the window's first or last text input
-//   (the inputs themselves walk on); on a screen without inputs they move
-//   the arrows to the next list, grid or tab strip.
+// - Tab and Shift+Tab begin editing the window's first or last text input;
+//   from input to input, then on to the screen's own buttons (a form's,
+//   not those of a list, grid, strip, bar or keypad), the ring on the one
+//   chosen, and round to the first input. On a screen without inputs they
+//   move the arrows to the next list, grid or tab strip, then the buttons.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
 //   market screens open the code search).
 //
 // The chosen item is marked by a ring around it; a click, typing or a new
-// screen takes the ring away. Views are told apart by their role: tables
-// are lists, segmented controls and tab bars are tab strips, a picker
-// walks its rows; a view marks itself (setRole) when its buttons are a
-// grid or a tab strip, or describes its items (setItems) when it draws
-// them itself.
+// screen takes the ring away (also from a view the screens share, such as the
+// navigation bar, once another screen is on top). Views are told apart by
+// their role: tables are lists, segmented controls and tab bars are tab
+// strips, a picker walks its rows; a view marks itself (setRole) when its
+// buttons are a grid or a tab strip, or describes its items (setItems) when
+// it draws them itself.
 //
 // Main thread only.
 
@@ -91,5 +94,9 @@ void setTypingTarget(std::function<bool()> open);
 
 // The view that draws the ring (tests).
 [[nodiscard]] View* ring();
+
+// Tab (or Shift+Tab) in an input being edited: the next input, or the
+// screen's next button after the last input; false when nothing took it.
+bool tabFromInput(View* input, bool forward);
 
 } // namespace keynav

@@ -94,12 +94,22 @@ void PopupWindow::close()
     watchPopupKeys();
     setHidden(true);
     if (isKeyWindow()) {
+        // The window that was key before, unless it went meanwhile (a pop-up
+        // closed under this one); then the newest pop-up still open, else
+        // the topmost screen window, so that the keys never go nowhere.
         Window* next = m_previousKey.data();
+        if (next && next->isHidden())
+            next = nullptr;
         if (!next) {
-            // Another pop-up still open, else any visible window.
             for (const auto& popup : openList()) {
-                if (popup)
+                if (popup && !popup->isHidden())
                     next = popup.data();
+            }
+        }
+        if (!next) {
+            for (Window* window : Window::windows()) {
+                if (window != this && !window->isHidden() && window->windowLevel() < Window::kLevelKeyboard)
+                    next = window;
             }
         }
         if (next)

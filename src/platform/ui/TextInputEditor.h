@@ -7,6 +7,7 @@
 // focus otherwise makes the input first responder. Each editor adds its own
 // key handling. Used by the view layer only.
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/TextInputChain.h"
 
 #include <QtCore/QString>
@@ -28,14 +29,15 @@ protected:
     bool event(QEvent* event) override
     {
         // Qt's own focus chain would walk every widget; Tab goes to the
-        // next input of the window instead.
+        // next input of the window instead, and after the last to the
+        // screen's own buttons (the form's).
         if (event->type() == QEvent::KeyPress) {
             const auto* keyEvent = static_cast<QKeyEvent*>(event);
             const int key = keyEvent->key();
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 const bool back = key == Qt::Key_Backtab || (keyEvent->modifiers() & Qt::ShiftModifier);
                 if (m_input->isFirstResponder())
-                    TextInputChain::focusNext(m_input, !back);
+                    keynav::tabFromInput(m_input, !back);
                 return true;
             }
         }

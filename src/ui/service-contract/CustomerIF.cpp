@@ -9,25 +9,13 @@
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
 constexpr int kCustomerRequest = 12364;
 constexpr int kAccountChars = 19;
-
-TextField* recordField(View* parent, qreal y)
-{
-    auto* field = new TextField(RectF(90, y, 190, 30));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setEnabled(false);
-    field->setAlpha(0.6);
-    parent->addSubview(field);
-    return field;
-}
 
 QString sessionAccount()
 {
@@ -56,7 +44,7 @@ void CustomerIF::loadSelfView()
     for (int i = 0; i < captions.size(); ++i) {
         const qreal y = 10 + 40 * i;
         tradekit::makeLabel(panel, captions.at(i), RectF(5, y, 80, 30), 15);
-        fields.append(recordField(panel, y));
+        fields.append(tradekit::makeFormField(panel, RectF(90, y, 190, 30), {.editable = false, .alpha = 0.6}));
     }
     m_tx0 = fields.at(0);
     m_tx1 = fields.at(1);

@@ -16,6 +16,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -31,20 +32,6 @@ namespace {
 constexpr int kQuoteReply = 11103;
 constexpr int kVoteRequest = 12246;
 constexpr double kScrollSeconds = 0.3;
-
-TextField* voteField(View* parent, const RectF& frame, KeyboardType keyboard, bool clears, TextFieldDelegate* delegate)
-{
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setKeyboardType(keyboard);
-    field->setClearsOnBeginEditing(clears);
-    field->setDelegate(delegate);
-    parent->addSubview(field);
-    return field;
-}
 
 View* panel(View* parent, qreal y, qreal height)
 {
@@ -84,15 +71,16 @@ void CustomerVote::loadSelfView()
 
     View* account = panel(mainView, 5, 90);
     tradekit::makeLabel(account, QStringLiteral("股东账号"), RectF(0, 5, 80, 30), 15);
-    m_tx0 = voteField(account, RectF(80, 5, 190, 30), KeyboardType::NumberPad, true, this);
-    m_tx0->setEnabled(false);
+    m_tx0 = tradekit::makeFormField(account, RectF(80, 5, 190, 30),
+                                    {.editable = false, .keyboard = KeyboardType::NumberPad, .clearsOnBegin = true},
+                                    this);
     m_choose = tradekit::makeButton(account, QStringLiteral("选择"), RectF(275, 5, 40, 30));
     m_choose->titleLabel()->setFont(Fonts::boldSystemFont(12));
     m_choose->setTag(0);
     m_choose->addTarget(Control::TouchUpInside, [this](Control&) { done(); });
     tradekit::makeLabel(account, QStringLiteral("证券代码"), RectF(0, 50, 80, 30), 15);
-    m_tx1 = voteField(account, RectF(80, 50, 120, 30), KeyboardType::NumberPad, false, this);
-    tradekit::setCodeInput(m_tx1);
+    m_tx1 = tradekit::makeFormField(account, RectF(80, 50, 120, 30),
+                                    {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad}, this);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_watchingCode)
             stopEditing();
@@ -107,11 +95,13 @@ void CustomerVote::loadSelfView()
 
     View* buy = panel(mainView, 95, 180);
     tradekit::makeLabel(buy, QStringLiteral("委托价格"), RectF(0, 5, 80, 30), 15);
-    m_tx2 = voteField(buy, RectF(80, 5, 190, 30), KeyboardType::NumbersAndPunctuation, true, this);
-    tradekit::setCodeInput(m_tx2, tradekit::kFieldBytes);
+    const tradekit::FieldOptions voteOptions{.input = tradekit::FieldInput::Code,
+                                             .keyboard = KeyboardType::NumbersAndPunctuation,
+                                             .clearsOnBegin = true,
+                                             .maxLength = tradekit::kFieldBytes};
+    m_tx2 = tradekit::makeFormField(buy, RectF(80, 5, 190, 30), voteOptions, this);
     tradekit::makeLabel(buy, QStringLiteral("委托数量"), RectF(0, 50, 80, 30), 15);
-    m_tx3 = voteField(buy, RectF(80, 50, 190, 30), KeyboardType::NumbersAndPunctuation, true, this);
-    tradekit::setCodeInput(m_tx3, tradekit::kFieldBytes);
+    m_tx3 = tradekit::makeFormField(buy, RectF(80, 50, 190, 30), voteOptions, this);
 
     View* add = panel(mainView, 185, 135);
     m_ok = tradekit::makeButton(add, QStringLiteral("确定"), RectF(25, 0, 120, 30));

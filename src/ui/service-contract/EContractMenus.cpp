@@ -26,19 +26,13 @@ const QString kStateTag = QStringLiteral("1863");
 void EContractMenuBase::loadView()
 {
     WTTableViewBaseController::loadView();
-    TableView* table = tableView();
-    table->setBackgroundColor(palette::kMenuBackground);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    econtract::styleMenuTable(*tableView());
 }
 
 void EContractMenuBase::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
-    TableView* table = tableView();
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->reloadData();
-    table->setContentOffset(PointF(0, 0));
+    econtract::showMenuRows(*tableView(), this, this);
 }
 
 int EContractMenuBase::numberOfRows(TableView& table, int section)

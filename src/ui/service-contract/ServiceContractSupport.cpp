@@ -1,6 +1,7 @@
 #include "ui/service-contract/ServiceContractSupport.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TableView.h"
 #include "trade/catalogue/TradeDataEngineContract.h"
 #include "trade/core/DataTable.h"
 #include "trade/core/TradeDataEngine.h"
@@ -9,6 +10,7 @@
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
+#include "ui/shell/Palette.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace econtract {
@@ -78,6 +80,20 @@ void openWebPage(const QUrl& url, const QString& title)
     if (!manager->popViewEx(true, QnvViewControllerMgr::kBrowserScreen))
         manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
     manager->loadBrowserPage(url, title, QString());
+}
+
+void styleMenuTable(TableView& table)
+{
+    table.setBackgroundColor(palette::kMenuBackground);
+    table.setSeparatorStyle(TableView::SeparatorStyle::None);
+}
+
+void showMenuRows(TableView& table, TableViewDataSource* source, TableViewDelegate* delegate)
+{
+    table.setDataSource(source);
+    table.setTableDelegate(delegate);
+    table.reloadData();
+    table.setContentOffset(PointF(0, 0));
 }
 
 } // namespace econtract

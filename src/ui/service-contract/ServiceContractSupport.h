@@ -1,8 +1,8 @@
 #pragma once
 // What the e-contract and customer-service screens share: the reading of a
 // reply record and of a document set, the request values, the alerts of a
-// reply and of a refused request, and the opening of a web document in the
-// market side's browser.
+// reply and of a refused request, the opening of a web document in the
+// market side's browser, and the menus' tables.
 //
 // Main thread only.
 
@@ -14,6 +14,9 @@
 #include <QtCore/QUrl>
 
 struct ListNormal;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 
 namespace econtract {
 
@@ -58,5 +61,10 @@ void showNotSent();
 // when it is on the navigation stack, else pushed; then titled and loaded.
 // An address that may not be opened shows a notice instead.
 void openWebPage(const QUrl& url, const QString& title);
+
+// A menu's table: the menu background, no separators.
+void styleMenuTable(TableView& table);
+// Serves the table from the screen and shows its rows again from the top.
+void showMenuRows(TableView& table, TableViewDataSource* source, TableViewDelegate* delegate);
 
 } // namespace econtract

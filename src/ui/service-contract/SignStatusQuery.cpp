@@ -105,18 +105,13 @@ QString SignStatusQuery::getStringByArray(const QStringList& entries)
 void SignStatusQuery::loadView()
 {
     WTTableViewBaseController::loadView();
-    tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
-    tableView()->setBackgroundColor(palette::kMenuBackground);
+    econtract::styleMenuTable(*tableView());
 }
 
 void SignStatusQuery::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
-    TableView* table = tableView();
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->reloadData();
-    table->setContentOffset(PointF(0, 0));
+    econtract::showMenuRows(*tableView(), this, this);
     setTitle(QStringLiteral("交易权限设置"));
 
     const TradeDataEngine* engine = TradeDataEngine::Instance();

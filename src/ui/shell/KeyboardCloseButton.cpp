@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -17,6 +18,8 @@ Button* make(View* parent, qreal side)
     auto* button = new Button(Button::Type::Custom, RectF(0, 0, side, side));
     button->setImage(Image::named(QStringLiteral("close.png")));
     button->setHidden(true);
+    // Shown only while a field is edited: not a stop of Tab's own.
+    keynav::setRole(button, keynav::Role::None);
     if (parent)
         parent->addSubview(button);
     return button;

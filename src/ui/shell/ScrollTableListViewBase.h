@@ -188,6 +188,9 @@ public:
     void scrollViewDidScroll(ScrollView& view) override;
     void scrollViewDidEndDragging(ScrollView& view, bool willDecelerate) override;
     void scrollViewDidEndDecelerating(ScrollView& view) override;
+    // The wheel at the rows' end (top) turns to the next (previous) page as
+    // a pull past it does, one page per turn while none is loading.
+    bool wheelScrolled(const PointF& delta) override;
 
     // ----- row touches -----------------------------------------------------------
     void tableViewRowTouchBeginAtIndexPath(MYUITableView& tableView, const IndexPath& slot) override;
@@ -309,6 +312,7 @@ private:
     void updatePullIndicators();
     void followPull(TableView& table);
     void releasePull(TableView& table);
+    void flipPage(TableView& table, bool down);
     void endPullDeceleration();
     // Sets the offset only when it differs: setting a scroll view's offset
     // stops its glide.

@@ -6,6 +6,8 @@
 
 #include "platform/ui/ScrollView.h"
 
+#include <algorithm>
+
 namespace {
 
 // The first row of the page before the one at `pos`; from the first page,
@@ -153,19 +155,46 @@ void ScrollTableListViewBase::releasePull(TableView& table)
     const qreal y = table.contentOffset().y();
     const qreal frameHeight = table.frame().height();
     const int height = effectiveContentHeight(table);
-    if (y > height + kPullHeight - frameHeight && !m_bottomLVA->isHidden()) {
-        moveTo(&table, PointF(0, height + kPullHeight - frameHeight));
+    if (y > height + kPullHeight - frameHeight && !m_bottomLVA->isHidden())
+        flipPage(table, true);
+    else if (y < -kPullHeight && !m_topLVA->isHidden())
+        flipPage(table, false);
+    else
+        m_FlipPageType = 0;
+}
+
+// The rows held beyond their edge with the strip's spinner while the page
+// they turn to loads.
+void ScrollTableListViewBase::flipPage(TableView& table, bool down)
+{
+    if (down) {
+        moveTo(&table, PointF(0, effectiveContentHeight(table) + kPullHeight - table.frame().height()));
         m_bottomLVA->startRefreshAction();
         m_FlipPageType = 2;
         pageDown();
-    } else if (y < -kPullHeight && !m_topLVA->isHidden()) {
+    } else {
         moveTo(&table, PointF(0, -kPullHeight));
         m_topLVA->startRefreshAction();
         m_FlipPageType = 1;
         pageUp();
-    } else {
-        m_FlipPageType = 0;
     }
+}
+
+bool ScrollTableListViewBase::wheelScrolled(const PointF& delta)
+{
+    // Only what the rows could not scroll further comes here.
+    if (delta.y() == 0 || m_FlipPageType == 1 || m_FlipPageType == 2 || !m_LTableV)
+        return false;
+    const bool down = delta.y() > 0;
+    if ((down ? m_bottomLVA : m_topLVA)->isHidden())
+        return false;
+    TableView& table = *m_LTableV;
+    const qreal end = std::max<qreal>(0, table.contentSize().height() - table.frame().height());
+    const qreal y = table.contentOffset().y();
+    if (down ? y < end - 0.5 : y > 0.5)
+        return false;
+    flipPage(table, down);
+    return true;
 }
 
 void ScrollTableListViewBase::endPullDeceleration()

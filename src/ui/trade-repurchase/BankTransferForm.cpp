@@ -14,6 +14,7 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -44,16 +45,10 @@ bool isTransferKind(int kind)
 
 TextField* bankTransferField(View* parent, qreal y, TextFieldDelegate* delegate, bool secure)
 {
-    auto* field = new TextField(RectF(kBankRowFieldX, y, kBankRowFieldWidth, kBankRowHeight));
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    field->setClearsOnBeginEditing(true);
-    field->setAdjustsFontSizeToFitWidth(true);
+    TextField* field = tradekit::makeFormField(
+        parent, RectF(kBankRowFieldX, y, kBankRowFieldWidth, kBankRowHeight),
+        {.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true}, delegate);
     field->setSecureTextEntry(secure);
-    field->setDelegate(delegate);
-    parent->addSubview(field);
     return field;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
 
 NSBBarginTransactionViewController::NSBBarginTransactionViewController()
@@ -26,16 +27,8 @@ void NSBBarginTransactionViewController::loadView()
     layout.backgroundHeight = 250;
     layout.panel = false;
     View* root = buildForm(layout);
-    tradekit::makeLabel(root, QStringLiteral("成交约定号"), RectF(5, 190, 70, 30), 15);
-    m_appointNumberTextField = new TextField(RectF(80, 190, 220, 30));
-    m_appointNumberTextField->setTextAlignment(TextAlignment::Center);
-    m_appointNumberTextField->setTextColor(palette::kFieldText);
-    m_appointNumberTextField->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_appointNumberTextField->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_appointNumberTextField, tradekit::kFieldBytes);
+    m_appointNumberTextField = repurchase::neeqAgreementRow(root, QStringLiteral("成交约定号"), 190, this);
     m_appointNumberTextField->setClearsOnBeginEditing(true);
-    m_appointNumberTextField->setDelegate(this);
-    root->addSubview(m_appointNumberTextField);
 
     const qreal listHeight = std::max<qreal>(0, root->bounds().height() - 354);
     m_listRowView = new WTMarginCollectionView(RectF(0, 285, 320, listHeight), this, kQuoteListType);

@@ -5,6 +5,7 @@
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-repurchase/RepurchaseSupport.h"
 
 namespace {
 
@@ -41,16 +42,7 @@ void NSBHBBarginTransactionViewController::loadView()
     m_tfNumber->setFrame(RectF(80, mutualRowY(3), 220, 30));
 
     const auto field = [&](const QString& caption, int row) {
-        tradekit::makeLabel(root, caption, RectF(5, mutualRowY(row), 70, 30), 15);
-        auto* input = new TextField(RectF(80, mutualRowY(row), 220, 30));
-        input->setTextAlignment(TextAlignment::Center);
-        input->setTextColor(palette::kFieldText);
-        input->setBorderStyle(TextField::BorderStyle::RoundedRect);
-        input->setKeyboardType(KeyboardType::NumberPad);
-        tradekit::setCodeInput(input, tradekit::kFieldBytes);
-        input->setDelegate(this);
-        root->addSubview(input);
-        return input;
+        return repurchase::neeqAgreementRow(root, caption, mutualRowY(row), this);
     };
     m_seatField = field(QStringLiteral("对方席位"), 4);
     m_holderField = field(QStringLiteral("对方股东号"), 5);

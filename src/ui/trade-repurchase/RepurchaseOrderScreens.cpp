@@ -14,6 +14,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -59,15 +60,7 @@ Label* orderLabel(View* parent, const QString& text, const RectF& frame, TextAli
 
 TextField* orderField(View* parent, const RectF& frame)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
-    field->setTextColor(palette::kFieldText);
-    field->setEnabled(false);
-    field->setAlpha(0.6);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, frame, {.editable = false, .alpha = 0.6, .shrinks = false});
 }
 
 } // namespace

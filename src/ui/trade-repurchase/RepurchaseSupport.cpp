@@ -11,6 +11,9 @@
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTMYUITableView.h"
+#include "ui/trade-kit/FormField.h"
+#include "ui/trade-kit/NumberInput.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -36,16 +39,20 @@ Label* stripLabel(View* parent, const QString& text, const RectF& frame)
 
 TextField* stripField(View* parent, const RectF& frame, const QString& text)
 {
-    auto* field = new TextField(frame);
-    field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
-    field->setFont(Fonts::systemFont(14));
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setAdjustsFontSizeToFitWidth(true);
+    TextField* field = tradekit::makeFormField(parent, frame, {.fontSize = 14});
     field->setText(text);
-    parent->addSubview(field);
     return field;
+}
+
+TextField* neeqAgreementRow(View* parent, const QString& caption, qreal y, TextFieldDelegate* delegate)
+{
+    tradekit::makeLabel(parent, caption, RectF(5, y, 70, 30), 15);
+    return tradekit::makeFormField(parent, RectF(80, y, 220, 30),
+                                   {.input = tradekit::FieldInput::Code,
+                                    .keyboard = KeyboardType::NumberPad,
+                                    .shrinks = false,
+                                    .maxLength = tradekit::kFieldBytes},
+                                   delegate);
 }
 
 TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open)

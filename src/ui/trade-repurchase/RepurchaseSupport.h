@@ -1,7 +1,7 @@
 #pragma once
 // What the quote-repurchase and agreed-repurchase hosts share: the date
 // strip's labels and fields, the date picker under the screen and the two
-// forms of a date.
+// forms of a date; and the agreement rows of the NEEQ confirmation forms.
 //
 // Main thread only.
 
@@ -16,6 +16,7 @@ class CustomDatePicker;
 class CustomDatePickerDelegate;
 class Label;
 class TextField;
+class TextFieldDelegate;
 class View;
 class WTListView;
 
@@ -25,6 +26,10 @@ namespace repurchase {
 Label* stripLabel(View* parent, const QString& text, const RectF& frame);
 // A date or form field: black centred text in a rounded border; added.
 TextField* stripField(View* parent, const RectF& frame, const QString& text);
+// A caption and its field of the NEEQ confirmation forms (seat, holder,
+// agreement number): the code characters on the number pad, at most what
+// the request carries; added to the parent.
+TextField* neeqAgreementRow(View* parent, const QString& caption, qreal y, TextFieldDelegate* delegate);
 // A field the customer does not type in: a tap on it runs open.
 TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open);
 // The picker, resting under the panel's visible height (less the bars).

@@ -12,6 +12,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -41,13 +42,7 @@ QHash<QString, QString> withdrawalRowOf(const ListNormal& row)
 
 TextField* withdrawalField(View* parent, qreal y, bool enabled)
 {
-    auto* field = new TextField(RectF(90, y, 190, 30));
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setEnabled(enabled);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, RectF(90, y, 190, 30), {.editable = enabled, .shrinks = false});
 }
 
 Button* withdrawalButton(View* parent, const QString& title, const RectF& frame)
@@ -60,6 +55,29 @@ Button* withdrawalButton(View* parent, const QString& title, const RectF& frame)
 bool withdrawalAmountAccepted(const TextField& field, int location, int length, const QString& replacement)
 {
     return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
+}
+
+// The answer to a withdrawal request of the type (12313: the server's text
+// in the result alert; 12312: the engine's error), shown only for an order
+// the form sent. False when the reply is not the request's; `shown` tells
+// whether the server's text was shown.
+bool takeWithdrawalResult(int number, int requestType, tradekit::OrderSubmission& submission,
+                          QPointer<AlertView>& result, AlertViewDelegate* delegate, bool& shown)
+{
+    shown = false;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if ((number != 12313 && number != 12312) || catalogue->TYPE12312 != requestType)
+        return false;
+    if (!submission.settle())
+        return true;
+    if (number == 12312) {
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return true;
+    }
+    result = new AlertView(QStringLiteral("提示信息"), catalogue->str12312NO1208, delegate, QStringLiteral("返回"));
+    result->show();
+    shown = true;
+    return true;
 }
 
 } // namespace
@@ -262,19 +280,10 @@ void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
 void WTAddNewOrderMoney::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
+    bool shown = false;
+    if (takeWithdrawalResult(number, kRequestType, m_submission, m_alertMsg, this, shown))
+        return;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (number == 12313 && catalogue->TYPE12312 == kRequestType) {
-        if (!m_submission.settle())
-            return;
-        m_alertMsg = new AlertView(QStringLiteral("提示信息"), catalogue->str12312NO1208, this, QStringLiteral("返回"));
-        m_alertMsg->show();
-        return;
-    }
-    if (number == 12312 && catalogue->TYPE12312 == kRequestType) {
-        if (m_submission.settle())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    }
     if (!isviewupdate() || catalogue->TYPE11104 != replytype::kFundsCashProducts)
         return;
     if (number == 11105) {
@@ -397,17 +406,10 @@ void WTModifyMoneyAmount::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (number == 12313 && catalogue->TYPE12312 == kRequestType) {
-        if (!m_submission.settle())
-            return;
-        m_alertMsg = new AlertView(QStringLiteral("提示信息"), catalogue->str12312NO1208, this, QStringLiteral("返回"));
-        m_alertMsg->show();
-        catalogue->TYPE12312 = kNoScreensType;
-        return;
-    }
-    if (number == 12312 && catalogue->TYPE12312 == kRequestType) {
-        if (m_submission.settle())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+    if (bool shown = false; takeWithdrawalResult(number, kRequestType, m_submission, m_alertMsg, this, shown)) {
+        // The answer is taken: no screen reads it again.
+        if (shown)
+            catalogue->TYPE12312 = kNoScreensType;
         return;
     }
     if (number == 11105 && isviewupdate() && catalogue->TYPE11104 == replytype::kFundsReservedAmount)

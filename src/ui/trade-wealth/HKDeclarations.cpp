@@ -14,6 +14,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/OrderSubmission.h"
@@ -111,14 +112,7 @@ void HKDeclarationInfoController::loadSelfView()
     setView(root);
     const qreal band = m_segments.isEmpty() ? 45 : 80;
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
-    m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_searchTextField);
-    m_searchTextField->setPlaceholder(QStringLiteral("请输入港股代码"));
-    m_searchTextField->addTarget(Control::EditingChanged, [this](Control&) {
-        if (m_searchTextField->isEditing() && m_searchTextField->text().size() > 4)
-            m_searchTextField->resignFirstResponder();
-    });
-    root->addSubview(m_searchTextField);
+    m_searchTextField = WTUIUtil::createCodeSearchField(root);
     m_searchButton = WTUIUtil::createButton(RectF(215, 7, 80, 31), QStringLiteral("查询"));
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchData(); });
     root->addSubview(m_searchButton);
@@ -245,11 +239,13 @@ void HKDeclarationForm::addCaption(View* panel, const QString& caption, qreal y)
 TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin)
 {
     addCaption(panel, caption, y);
-    TextField* field = WTUIUtil::createTextField(RectF(90, y, 210, 30), KeyboardType::NumberPad);
-    tradekit::setNumberInput(field, tradekit::NumberKind::Whole);
-    field->setClearsOnBeginEditing(clearsOnBegin);
-    field->setDelegate(this);
-    panel->addSubview(field);
+    TextField* field = tradekit::makeFormField(panel, RectF(90, y, 210, 30),
+                                               {.input = tradekit::FieldInput::Whole,
+                                                .keyboard = KeyboardType::NumberPad,
+                                                .shrinks = false,
+                                                .clearsOnBegin = clearsOnBegin,
+                                                .fontSize = WTUIUtil::kFieldFontSize},
+                                               this);
     m_ownFields.append(field);
     return field;
 }
@@ -266,20 +262,23 @@ void HKDeclarationForm::loadView()
 
     addCaption(panel, QStringLiteral("股东账号"), y(0));
     addCaption(panel, QStringLiteral("证券代码"), y(1));
-    m_tfStockCode = WTUIUtil::createTextField(RectF(90, y(1), 125, 30), KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tfStockCode);
-    m_tfStockCode->setDelegate(this);
+    m_tfStockCode = tradekit::makeFormField(panel, RectF(90, y(1), 125, 30),
+                                            {.input = tradekit::FieldInput::Code,
+                                             .keyboard = KeyboardType::NumberPad,
+                                             .shrinks = false,
+                                             .fontSize = WTUIUtil::kFieldFontSize},
+                                            this);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             codeChanged();
     });
-    panel->addSubview(m_tfStockCode);
     m_searchButton = tradekit::makeButton(panel, QStringLiteral("查询"), RectF(225, y(1), 75, 30));
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchAction(); });
     addCaption(panel, QStringLiteral("证券名称"), y(2));
-    m_stockName = WTUIUtil::createTextField(RectF(90, y(2), 210, 30), KeyboardType::Default);
+    m_stockName = tradekit::makeFormField(
+        panel, RectF(90, y(2), 210, 30),
+        {.keyboard = KeyboardType::Default, .shrinks = false, .fontSize = WTUIUtil::kFieldFontSize});
     enableField(m_stockName, false);
-    panel->addSubview(m_stockName);
 
     buildRows(panel, y(3), kDeclarationRow);
 
@@ -308,17 +307,7 @@ void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     if (engine->GDYD1019.isEmpty())
         return;
-    const HKAccountList accounts = hkAccountList(market, lookUpNames);
-    const QStringList& entries = accounts.entries;
-    m_accountRows = accounts.rows;
-    if (accounts.chosen >= 0)
-        m_selectrow = accounts.chosen;
-    if (entries.isEmpty())
-        return;
-    if (m_selectrow >= entries.size())
-        m_selectrow = 0;
-    m_accountDownList->setList(entries);
-    showRow(m_accountDownList, m_selectrow);
+    hkShowAccounts(m_accountDownList, hkAccountList(market, lookUpNames), m_accountRows, m_selectrow);
 }
 
 QString HKDeclarationForm::orderAccount() const

@@ -18,6 +18,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -118,18 +119,13 @@ void HKEntrustBuyAndSell::loadView()
 
     tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, y(0), 65, 30), 15);
     tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, y(1), 65, 30), 15);
-    m_tfStockCode = new TextField(RectF(80, y(1), 110, 30));
-    m_tfStockCode->setTextAlignment(TextAlignment::Center);
-    m_tfStockCode->setTextColor(palette::kFieldText);
-    m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tfStockCode);
-    m_tfStockCode->setDelegate(this);
+    m_tfStockCode = tradekit::makeFormField(
+        root, RectF(80, y(1), 110, 30),
+        {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             codeChanged();
     });
-    root->addSubview(m_tfStockCode);
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(195, y(1), 115, 30), 15);
 
     tradekit::makeLabel(root, QStringLiteral("委托方式"), RectF(10, y(2), 65, 30), 15);
@@ -216,18 +212,7 @@ void HKEntrustBuyAndSell::applySide()
 
 void HKEntrustBuyAndSell::showAccounts(const QString& market)
 {
-    const HKAccountList accounts = hkAccountList(market, false);
-    const QStringList& entries = accounts.entries;
-    m_accountRows = accounts.rows;
-    if (accounts.chosen >= 0)
-        m_selectrow = accounts.chosen;
-    if (entries.isEmpty())
-        return;
-    if (m_selectrow >= entries.size())
-        m_selectrow = 0;
-    m_accountDownList->setList(entries);
-    m_accountDownList->textField()->setText(entries.value(m_selectrow));
-    m_accountDownList->setSelectedRow(m_selectrow);
+    hkShowAccounts(m_accountDownList, hkAccountList(market, false), m_accountRows, m_selectrow);
 }
 
 QString HKEntrustBuyAndSell::orderAccount() const

@@ -11,6 +11,7 @@
 #include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
+#include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/KeyboardButton.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
@@ -214,6 +215,20 @@ QString hkOrderAccount(const QList<int>& rows, int chosen)
     return first >= 0 ? engine->GDYD1019.value(first) : QString();
 }
 
+void hkShowAccounts(EntrustDropDownList* list, const HKAccountList& accounts, QList<int>& rows, int& chosen)
+{
+    rows = accounts.rows;
+    if (accounts.chosen >= 0)
+        chosen = accounts.chosen;
+    if (accounts.entries.isEmpty())
+        return;
+    if (chosen >= accounts.entries.size())
+        chosen = 0;
+    list->setList(accounts.entries);
+    list->textField()->setText(accounts.entries.value(chosen));
+    list->setSelectedRow(chosen);
+}
+
 // ----- WTHKStocksListView
 
 WTHKStocksListView::WTHKStocksListView(const RectF& frame, ViewController* controller, int viewType)
@@ -370,14 +385,7 @@ void WTHKUnderlyStockController::loadSelfView()
     root->setBackgroundColor(palette::kScreenBackground);
     setView(root);
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), 45)));
-    m_searchTextField = WTUIUtil::createTextField(RectF(20, 7, 180, 31), KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_searchTextField);
-    m_searchTextField->setPlaceholder(QStringLiteral("请输入港股代码"));
-    m_searchTextField->addTarget(Control::EditingChanged, [this](Control&) {
-        if (m_searchTextField->isEditing() && m_searchTextField->text().size() > 4)
-            m_searchTextField->resignFirstResponder();
-    });
-    root->addSubview(m_searchTextField);
+    m_searchTextField = WTUIUtil::createCodeSearchField(root);
     m_searchButton = WTUIUtil::createButton(RectF(215, 7, 80, 31), QStringLiteral("查询"));
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchData(); });
     root->addSubview(m_searchButton);

@@ -23,6 +23,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/TextField.h"
 #include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
@@ -31,7 +32,7 @@
 #include <QtCore/QStringList>
 
 class Button;
-class TextField;
+class EntrustDropDownList;
 
 // The list of a view type; nullptr for a type without one.
 [[nodiscard]] const StockListKind* hkListKind(int viewType);
@@ -53,6 +54,10 @@ struct HKAccountList {
 [[nodiscard]] HKAccountList hkAccountList(const QString& market, bool codeNames);
 // The account of the chosen entry; without one, the first of market 17.
 [[nodiscard]] QString hkOrderAccount(const QList<int>& rows, int chosen);
+// Shows the accounts in an order form's drop-down: keeps their rows, takes
+// the market's entry as chosen (else keeps the chosen one, or the first
+// when it is gone) and shows it. Without entries the drop-down stays.
+void hkShowAccounts(EntrustDropDownList* list, const HKAccountList& accounts, QList<int>& rows, int& chosen);
 
 class WTHKStocksListView : public WTStockListView {
 public:

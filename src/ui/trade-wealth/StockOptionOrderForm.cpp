@@ -17,6 +17,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
@@ -99,18 +100,14 @@ void StockOptionPositionViewController::loadView()
     root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(5, 5, 310, 219)));
 
-    m_tfContractCode = new TextField(RectF(10, 12, 150, 28));
-    m_tfContractCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tfContractCode->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tfContractCode);
-    m_tfContractCode->setFont(Fonts::systemFont(14));
-    m_tfContractCode->setTextAlignment(TextAlignment::Left);
-    m_tfContractCode->setTextColor(palette::kFieldText);
-    m_tfContractCode->setAdjustsFontSizeToFitWidth(true);
-    m_tfContractCode->setPlaceholder(QStringLiteral("请输入(搜索)合约编码"));
-    m_tfContractCode->setDelegate(this);
+    m_tfContractCode = tradekit::makeFormField(root, RectF(10, 12, 150, 28),
+                                               {.input = tradekit::FieldInput::Code,
+                                                .keyboard = KeyboardType::NumberPad,
+                                                .centred = false,
+                                                .fontSize = 14,
+                                                .placeholder = QStringLiteral("请输入(搜索)合约编码")},
+                                               this);
     m_tfContractCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    root->addSubview(m_tfContractCode);
     m_findBtn = new Button(Button::Type::Custom, RectF(132, 12, 28, 28));
     m_findBtn->setImage(Image::named(QStringLiteral("searchTF.png")));
     m_findBtn->addTarget(Control::TouchUpInside, [this](Control&) { jumpToFindOptionsView(); });

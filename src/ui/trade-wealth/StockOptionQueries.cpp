@@ -9,6 +9,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -204,18 +205,15 @@ void StockOptionFindController::loadView()
     auto* bar = new View(RectF(0, 0, bounds.width(), kOptionSearchBarHeight));
     bar->setBackgroundColor(palette::kToolbarBackground);
     root->addSubview(bar);
-    m_tfSearch = new TextField(RectF(4, 4, bounds.width() - 8, 30));
-    m_tfSearch->setPlaceholder(QStringLiteral("请输入证券标的代码"));
-    m_tfSearch->setTextAlignment(TextAlignment::Center);
-    m_tfSearch->setTextColor(palette::kFieldText);
-    m_tfSearch->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tfSearch->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tfSearch);
+    m_tfSearch = tradekit::makeFormField(root, RectF(4, 4, bounds.width() - 8, 30),
+                                         {.input = tradekit::FieldInput::Code,
+                                          .keyboard = KeyboardType::NumberPad,
+                                          .shrinks = false,
+                                          .fontSize = 14,
+                                          .placeholder = QStringLiteral("请输入证券标的代码")},
+                                         this);
     m_tfSearch->setClearButtonMode(TextField::ViewMode::WhileEditing);
-    m_tfSearch->setFont(Fonts::systemFont(14));
-    m_tfSearch->setDelegate(this);
     m_tfSearch->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    root->addSubview(m_tfSearch);
     m_segmentControl = new SegmentedControl({QStringLiteral("认 购"), QStringLiteral("认 沽")},
                                             RectF(4, 40, bounds.width() - 8, 30));
     m_segmentControl->setTintColor(palette::kToolbarText);

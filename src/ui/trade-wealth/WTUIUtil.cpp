@@ -7,6 +7,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
+#include "ui/trade-kit/FormField.h"
 
 #include <cmath>
 
@@ -30,22 +31,18 @@ Label* WTUIUtil::createLabelWithFrame(const RectF& frame, const QString& text, c
     return label;
 }
 
-TextField* WTUIUtil::createTextField(const RectF& frame, KeyboardType keyboardType)
+TextField* WTUIUtil::createCodeSearchField(View* parent)
 {
-    return createTextField(frame, Fonts::systemFont(16), palette::kFieldText, keyboardType);
-}
-
-TextField* WTUIUtil::createTextField(const RectF& frame, const std::optional<QFont>& font, const QColor& textColor,
-                                     KeyboardType keyboardType)
-{
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setKeyboardType(keyboardType);
-    if (font)
-        field->setFont(*font);
-    if (textColor.isValid())
-        field->setTextColor(textColor);
+    TextField* field = tradekit::makeFormField(parent, RectF(20, 7, 180, 31),
+                                               {.input = tradekit::FieldInput::Code,
+                                                .keyboard = KeyboardType::NumberPad,
+                                                .shrinks = false,
+                                                .fontSize = kFieldFontSize,
+                                                .placeholder = QStringLiteral("请输入港股代码")});
+    field->addTarget(Control::EditingChanged, [field](Control&) {
+        if (field->isEditing() && field->text().size() > 4)
+            field->resignFirstResponder();
+    });
     return field;
 }
 

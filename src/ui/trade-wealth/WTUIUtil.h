@@ -1,8 +1,8 @@
 #pragma once
-// WTUIUtil: the makers of the standard label, text field and button of the
+// WTUIUtil: the makers of the standard label, search field and button of the
 // HK-connect search screens (the eligible-security list and the two
-// declaration information lists). Each maker takes the frame first and
-// keeps nothing: the caller adds the control to a view. A colour or font
+// declaration information lists). The label and button makers take the
+// frame first and keep nothing: the caller adds the control to a view. A colour or font
 // that is not given (invalid colour, nullopt font) leaves the control's
 // default.
 //
@@ -22,6 +22,7 @@ class Button;
 class Image;
 class Label;
 class TextField;
+class View;
 
 class WTUIUtil {
 public:
@@ -31,10 +32,12 @@ public:
     static Label* createLabelWithFrame(const RectF& frame, const QString& text);
     static Label* createLabelWithFrame(const RectF& frame, const QString& text, const QColor& textColor,
                                        const std::optional<QFont>& font, TextAlignment alignment);
-    // 16-point system font, black text.
-    static TextField* createTextField(const RectF& frame, KeyboardType keyboardType);
-    static TextField* createTextField(const RectF& frame, const std::optional<QFont>& font, const QColor& textColor,
-                                      KeyboardType keyboardType);
+    // The point size of the screens' text fields.
+    static constexpr qreal kFieldFontSize = 16;
+    // The band's code search field on the parent: "请输入港股代码", the code
+    // characters on the number pad; the keyboard goes down once the
+    // fifth character is typed.
+    static TextField* createCodeSearchField(View* parent);
     // White 16-point title on "BG_W55H32.png", stretched from its middle.
     static Button* createButton(const RectF& frame, const QString& text);
     static Button* createButton(const RectF& frame, const QString& text, const QColor& textColor,

@@ -130,6 +130,8 @@ KeyPadView::KeyPadView(const RectF& frame, KeyPadViewDelegate* object)
     setClearsContextBeforeDrawing(true);
     m_keyTipV->setHidden(true);
     addSubview(m_keyTipV);
+    // The keypad stands in for the desktop's keyboard: its keys are no Tab stops.
+    keynav::setRole(this, keynav::Role::None);
 }
 
 KeyPadView::~KeyPadView()

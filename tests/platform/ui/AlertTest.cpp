@@ -274,6 +274,29 @@ TEST_F(AlertTest, AlertControllerActionsDismissAndThenRunTheirHandler)
     delete presenter;
 }
 
+TEST_F(AlertTest, TheScreenTakesTheKeysAgainAfterAnAlertWhoseLowerOneWentFirst)
+{
+    // An alert put up over another that then goes (the trading time-out
+    // replaces the alert shown): once the new one closes, the screen's
+    // window is key again, not the gone one or none.
+    ASSERT_EQ(Window::keyWindow(), window);
+    QPointer<AlertView> first = new AlertView(QStringLiteral("a"), QStringLiteral("m"), nullptr, QStringLiteral("返回"));
+    first->show();
+    QPointer<AlertView> second = new AlertView(QStringLiteral("b"), QStringLiteral("m"), &recorder,
+                                               QStringLiteral("返回"));
+    second->show();
+    drain();
+    first->dismissWithClickedButtonIndex(0, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(recorder.calls.filter(QStringLiteral("clicked")), QStringList{QStringLiteral("clicked 0 tag 0")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+    EXPECT_EQ(Window::keyWindow(), window);
+}
+
 } // namespace
 
 // Return and Escape reach the topmost alert whatever has the focus: Return

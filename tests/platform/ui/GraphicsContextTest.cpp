@@ -6,11 +6,13 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageBundle.h"
 
 #include "UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -292,6 +294,50 @@ TEST(Image, PreloadedImagesAreTheNamedOnes)
     EXPECT_EQ(Image::named(names[5]).bitmap().width(), 205);
     Bundle::mainBundle().setResourcePath(previous);
     Image::clearCache();
+}
+
+TEST(Image, TheCopyForTheDevicePixelRatioComesFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Square: the copies of one picture are the same size in points.
+    const auto write = [&](const QString& file, int width) {
+        QImage bitmap(width, width, QImage::Format_RGB32);
+        bitmap.fill(Qt::gray);
+        ASSERT_TRUE(bitmap.save(dir.filePath(file)));
+    };
+    write(QStringLiteral("splash@2x.png"), 64);
+    write(QStringLiteral("splash@1.5x.png"), 48);
+    write(QStringLiteral("icon@2x.png"), 20);
+    write(QStringLiteral("icon@1.5x.png"), 1);
+    QFile(dir.filePath(QStringLiteral("icon@1.5x.png"))).resize(0);  // does not decode
+    write(QStringLiteral("plain.png"), 7);
+
+    const QString previous = Bundle::mainBundle().resourcePath();
+    Bundle::mainBundle().setResourcePath(dir.path());
+    struct Case {
+        const char* name;
+        qreal deviceScale;
+        int width;
+        qreal scale;
+    } const cases[] = {
+        {"splash.png", 1.5, 48, 1.5},  // drawn for this screen: 32 points wide
+        {"splash.png", 2.0, 64, 2.0},
+        {"splash.png", 1.0, 64, 2.0},  // no copy for 1: the double-density one
+        {"splash.png", 3.0, 64, 2.0},
+        {"icon.png", 1.5, 20, 2.0},    // a copy that does not decode is passed over
+        {"plain.png", 1.5, 7, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.deviceScale));
+        const Image image = imagebundle::load(QString::fromLatin1(c.name), c.deviceScale);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.bitmap().width(), c.width);
+        EXPECT_EQ(image.scale(), c.scale);
+    }
+    EXPECT_EQ(imagebundle::load(QStringLiteral("splash.png"), 1.5).size(),
+              imagebundle::load(QStringLiteral("splash.png"), 2.0).size());
+    Bundle::mainBundle().setResourcePath(previous);
 }
 
 } // namespace

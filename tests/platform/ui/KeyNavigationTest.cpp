@@ -2,11 +2,13 @@
 // grids and tab strips with a ring around the chosen item, Enter and Space
 // tap it, Tab begins editing, a character goes to the only text input.
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/SegmentedControl.h"
@@ -344,6 +346,114 @@ TEST_F(KeyNavigationTest, AScreenPushedOverAGridTakesTheKeysFromItsChoice)
     const QPointer<View> shownList = table;  // the stack deletes the popped screen
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !shownList || !shownList->window(); }));
     View::setAnimationsEnabled(false);
+    window->setRootViewController(nullptr);
+    delete navigation;
+}
+
+TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpacePress)
+{
+    // A form: a field, the button that acts on it, a second field, the
+    // submit button; beside it a keypad of its own, whose keys are no stops.
+    auto* phone = new TextField(RectF(10, 10, 200, 30));
+    auto* code = new TextField(RectF(10, 100, 200, 30));
+    QStringList taps;
+    const auto addButton = [&](View* parent, const QString& name, const RectF& frame) {
+        auto* button = new Button(Button::Type::Custom, frame);
+        button->setTitle(name);
+        button->addTarget(Control::TouchUpInside, [&taps, name](Control&) { taps.append(name); });
+        parent->addSubview(button);
+        return button;
+    };
+    window->addSubview(phone);
+    Button* ask = addButton(window, QStringLiteral("ask"), RectF(10, 50, 200, 40));
+    window->addSubview(code);
+    Button* submit = addButton(window, QStringLiteral("submit"), RectF(10, 150, 200, 40));
+    auto* keypad = new View(RectF(0, 300, 320, 100));
+    window->addSubview(keypad);
+    addButton(keypad, QStringLiteral("key"), RectF(10, 10, 60, 60));
+    keynav::setRole(keypad, keynav::Role::None);
+    drain();
+
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(phone->isFirstResponder());
+    // From an edited field the inputs come first, then the buttons.
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(code->isFirstResponder());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), nullptr) << "the field still edited";
+    EXPECT_EQ(keynav::selectedView(), ask);
+    expectRingOn(ask, ask->bounds());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), submit);
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    EXPECT_EQ(taps, (QStringList{QStringLiteral("submit"), QStringLiteral("submit")}));
+    press(Qt::Key_Tab);  // round to the first field, past the keypad
+    EXPECT_TRUE(phone->isFirstResponder());
+    EXPECT_FALSE(keynav::hasSelection());
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), submit);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), ask);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(code->isFirstResponder());
+    // A button under something else (a panel over the form) is passed over.
+    auto* panel = new View(RectF(0, 140, 320, 60));
+    window->addSubview(panel);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), ask);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(phone->isFirstResponder());
+}
+
+TEST_F(KeyNavigationTest, ABarButtonThatOpensAScreenLeavesNoChoiceOnTheSharedBar)
+{
+    auto* home = new ViewController();
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    Rows rows;
+    auto* list = new ViewController();
+    auto* table = new TableView(RectF(0, 0, 320, 300));
+    table->setDataSource(&rows);
+    table->setTableDelegate(&rows);
+    list->view()->addSubview(table);
+    home->navigationItem()->setRightBarButtonItem(new BarButtonItem(
+        QStringLiteral("添加"), BarButtonItem::Style::Plain,
+        [&](BarButtonItem&) { navigation->pushViewController(list, false); }));
+    drain();
+    // The bar's button chosen by Tab, then pressed by Enter.
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), navigation->navigationBar());
+    press(Qt::Key_Return);
+    ASSERT_EQ(navigation->topViewController(), list);
+    table->reloadData();
+    drain();
+    EXPECT_FALSE(keynav::hasSelection());
+    EXPECT_TRUE(!keynav::ring() || keynav::ring()->isHidden()) << "the ring stayed on the bar";
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), table);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, QList<int>{0});
+
+    // A choice on the bar made before a screen was pushed by other means
+    // (a click, a timer) is forgotten before the next key.
+    navigation->popViewController(false);
+    drain();
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), navigation->navigationBar());
+    auto* other = new ViewController();
+    Rows more;
+    auto* second = new TableView(RectF(0, 0, 320, 300));
+    second->setDataSource(&more);
+    second->setTableDelegate(&more);
+    other->view()->addSubview(second);
+    navigation->pushViewController(other, false);
+    second->reloadData();
+    drain();
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), second);
+    press(Qt::Key_Return);
+    EXPECT_EQ(more.tapped, QList<int>{0});
     window->setRootViewController(nullptr);
     delete navigation;
 }

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QApplication>
+
 namespace {
 
 using gridtest::GridListTest;
@@ -46,6 +49,21 @@ protected:
         return strip->arrowImag()->transform().m11() < 0;
     }
     static qreal offsetOf(TableView* table) { return table->contentOffset().y(); }
+    // One notch of the wheel over the list (120: towards the top), going up
+    // the widgets as the desktop's own event does until one takes it.
+    static void wheel(TestGridList* list, qreal x, qreal y, int angle)
+    {
+        QWidget* host = Screen::main().hostWidget();
+        const QPointF point = at(list, x, y);
+        for (QWidget* target = host->childAt(point.toPoint()); target; target = target->parentWidget()) {
+            QWheelEvent event(target->mapFrom(host, point), host->mapToGlobal(point), QPoint(), QPoint(0, angle),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &event);
+            if (event.isAccepted())
+                break;
+        }
+        drain();
+    }
 
 private:
     QPointF m_held;
@@ -241,6 +259,42 @@ TEST_F(GridListPagingTest, PullingBeyondTheEndTurnsToTheNextPage)
     EXPECT_EQ(list->flipPageType(), 0);
     EXPECT_EQ(offsetOf(left), 0);
     EXPECT_EQ(offsetOf(right), 0);
+}
+
+TEST_F(GridListPagingTest, TheWheelPastTheEndOrTheTopTurnsThePageOncePerLoad)
+{
+    TestGridList* list = makeList(6, false);  // 30 rows of 34 in a body of 381
+    MYUITableView* left = list->lTableV();
+    MYUITableView* right = list->rTableV();
+    const qreal end = 30 * 34 - 381;
+    list->requests.clear();
+    // Within the rows the wheel only scrolls them.
+    wheel(list, 200, 200, -120);
+    EXPECT_GT(offsetOf(right), 0);
+    EXPECT_EQ(offsetOf(left), offsetOf(right));
+    EXPECT_TRUE(list->requests.isEmpty());
+
+    // At their end, over either table: the next page, held under the strip.
+    left->setContentOffset(PointF(0, end));
+    wheel(list, 40, 200, -120);
+    EXPECT_EQ(list->requests, (QList<Request>{{0, 1, 0, 30, 30}}));
+    EXPECT_EQ(list->flipPageType(), 2);
+    EXPECT_EQ(offsetOf(left), end + 44);
+    EXPECT_EQ(offsetOf(right), end + 44);
+    EXPECT_EQ(list->bottomLVA()->topLabTxt()->text(), QStringLiteral("正在下载数据..."));
+    // More turns while it loads ask for nothing more.
+    wheel(list, 200, 200, -120);
+    wheel(list, 40, 200, -120);
+    EXPECT_EQ(list->requests.size(), 1);
+
+    list->answer(list->requests.last());
+    drain();
+    ASSERT_EQ(offsetOf(left), 0);
+    // At the top, towards it: the previous page.
+    wheel(list, 200, 200, 120);
+    EXPECT_EQ(list->requests.last(), (Request{0, 1, 0, 0, 30}));
+    EXPECT_EQ(list->flipPageType(), 1);
+    EXPECT_EQ(offsetOf(left), -44);
 }
 
 TEST_F(GridListPagingTest, ShortPagesTurnByAPullUpFromRest)
