@@ -57,27 +57,12 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(200, rowY(1), 110, 30), 15);
 
     addCaption(root, QStringLiteral("委托价格"), rowY(2));
-    m_tfPrice = new PriceTextField(rows.field(rowY(2)));
-    m_tfPrice->setDigit(2);
-    m_tfPrice->setIncrement(0.01f);
-    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
-    takeField(m_tfPrice->textField(), tradekit::FieldInput::Decimal);
-    m_tfPrice->setDelegate(this);
-    root->addSubview(m_tfPrice);
+    m_tfPrice = addStepField(root, rows.field(rowY(2)), tradekit::FieldInput::Decimal, 2, 0.01f, this);
 
     m_lbAvailbaleAmount = addCaption(root, QStringLiteral("可买数量"), rowY(3));
     m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
     m_lbNumber = addCaption(root, QStringLiteral("买入数量"), rowY(4));
-    m_tfNumber = new PriceTextField(rows.field(rowY(4)));
-    m_tfNumber->setDigit(0);
-    m_tfNumber->setIncrement(100);
-    m_tfNumber->setCurValue(0);
-    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
-    takeField(m_tfNumber->textField(), tradekit::FieldInput::Whole);
-    m_tfNumber->setDelegate(this);
-    root->addSubview(m_tfNumber);
+    m_tfNumber = addStepField(root, rows.field(rowY(4)), tradekit::FieldInput::Whole, 0, 100, this);
 
     addSubmitButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30), false);
     m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(210, layout.buttonY, 80, 30));

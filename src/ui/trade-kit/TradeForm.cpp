@@ -9,6 +9,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -124,6 +125,15 @@ void TradeFormOn<Base>::takeField(TextField* field, FieldInput input)
 {
     m_fields.append(field);
     m_inputs.insert(field, input);
+}
+
+template <class Base>
+PriceTextField* TradeFormOn<Base>::addStepField(View* parent, const RectF& frame, FieldInput input, int digits,
+                                                  float step, PriceTextFieldDelegate* delegate)
+{
+    PriceTextField* field = makeStepField(parent, frame, input, digits, step, delegate);
+    takeField(field->textField(), input);
+    return field;
 }
 
 template <class Base>

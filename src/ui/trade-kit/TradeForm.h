@@ -170,6 +170,9 @@ protected:
     // A field made elsewhere, its typing rule on it (a stepper's field),
     // joins the form's fields as of that input.
     void takeField(TextField* field, FieldInput input);
+    // A stepper field (makeStepField) whose field joins the form's fields.
+    PriceTextField* addStepField(View* parent, const RectF& frame, FieldInput input, int digits, float step,
+                                 PriceTextFieldDelegate* delegate);
     // A scroll view over the whole screen as the content (the longer forms).
     ScrollView* makeScrollContent(View* root, qreal contentHeight);
 

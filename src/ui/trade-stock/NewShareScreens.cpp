@@ -53,22 +53,8 @@ void PurchaseNewStock::loadView()
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
 
-    m_tx2 = new PriceTextField(RectF(90, row(2), 190, 30));
-    m_tx2->setDigit(2);
-    m_tx2->setIncrement(0.01f);
-    m_tx2->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
-    m_tx2->setDelegate(this);
-    takeField(m_tx2->textField(), tradekit::FieldInput::Decimal);
-    root->addSubview(m_tx2);
-    m_tx3 = new PriceTextField(RectF(90, row(3), 190, 30));
-    m_tx3->setDigit(0);
-    m_tx3->setIncrement(100);
-    m_tx3->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
-    m_tx3->setDelegate(this);
-    takeField(m_tx3->textField(), tradekit::FieldInput::Whole);
-    root->addSubview(m_tx3);
+    m_tx2 = addStepField(root, geometry().field(row(2)), tradekit::FieldInput::Decimal, 2, 0.01f, this);
+    m_tx3 = addStepField(root, geometry().field(row(3)), tradekit::FieldInput::Whole, 0, 100, this);
     m_tx4 = tradekit::makeFormField(root, RectF(90, row(4), 190, 30), newShareShownOptions());
     m_tx4->setAlpha(0.6);
     m_tx5 = tradekit::makeFormField(root, RectF(90, row(5), 190, 30), newShareShownOptions());
