@@ -4,29 +4,15 @@
 
 #include "ui/trade-wealth/HKStocksInfo.h"
 
+#include "platform/ui/ColorContrast.h"
+
 #include <QtCore/QDir>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
-
-// The relative luminance of an sRGB colour (WCAG 2).
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST(HKStocksInfoTest, RisingFallingAndFlatFiguresAreReadableOnThePanel)
 {
@@ -58,7 +44,7 @@ TEST(HKStocksInfoTest, RisingFallingAndFlatFiguresAreReadableOnThePanel)
                                   panel.accountSell1Lab()};
         for (const Label* label : figures) {
             for (const QColor& ground : panel.gradientColors()) {
-                EXPECT_GE(contrast(label->textColor(), ground), 4.5)
+                EXPECT_GE(contrastRatio(label->textColor(), ground), 4.5)
                     << label->text().toStdString() << " in " << label->textColor().name().toStdString() << " on "
                     << ground.name().toStdString();
             }
