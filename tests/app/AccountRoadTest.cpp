@@ -159,13 +159,26 @@ protected:
                 return page && !page->isHidden() && page->url().path() == QStringLiteral("/links/index.html");
             }))
             return nullptr;
-        // The engine draws the page's first frame a moment after it loaded:
-        // the shot waits for the page's black ground.
-        settle([] {
+        // The engine draws the page's first frame a moment after it loaded,
+        // and the view is black before it as after: the shot waits for the
+        // loaded page's links (blue on the page's black ground) to be drawn.
+        EXPECT_TRUE(settle([&] {
+            if (browser->subWebView()->isLoading())
+                return false;
             const QImage image = Screen::main().hostWidget()->grab().toImage();
             const qreal dpr = image.devicePixelRatio();
-            return image.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) == QColor(Qt::black);
-        });
+            if (image.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) != QColor(Qt::black))
+                return false;
+            // The links' column, below the navigation bar.
+            for (int y = int(100 * dpr); y < int(480 * dpr); ++y) {
+                for (int x = 0; x < int(60 * dpr); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                        return true;
+                }
+            }
+            return false;
+        })) << "the link page is not drawn";
         shot("link_page");
         bool done = false;
         browser->subWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('tail_26').click(); true"),

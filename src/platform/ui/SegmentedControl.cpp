@@ -1,5 +1,6 @@
 #include "platform/ui/SegmentedControl.h"
 
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
@@ -44,24 +45,6 @@ void SegmentedControl::restyleLabels()
     }
 }
 
-namespace {
-
-// The relative luminance of a colour (sRGB), 0 black to 1 white.
-qreal luminance(const QColor& color)
-{
-    const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-}
-
-// How far apart two colours stand for reading text, 1 (none) to 21.
-qreal contrast(const QColor& a, const QColor& b)
-{
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
 
 QColor SegmentedControl::selectedTitleColor() const
 {
@@ -72,7 +55,7 @@ QColor SegmentedControl::selectedTitleColor() const
     for (const View* view = superview(); view; view = view->superview()) {
         const QColor behind = view->backgroundColor();
         if (behind.isValid() && behind.alphaF() > 0.5)
-            return contrast(behind, m_tint) >= 3 ? behind : QColor(Qt::black);
+            return contrastRatio(behind, m_tint) >= 3 ? behind : QColor(Qt::black);
     }
     return Qt::black;
 }

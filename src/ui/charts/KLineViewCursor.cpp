@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiColor.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/charts/KLineDraw.h"
 #include "ui/charts/KLineTechTextView.h"
 #include "ui/widgets/FloatPanel.h"
@@ -39,21 +40,6 @@ constexpr int kTypeBSPoint = 2933;
 // A mouse drag scrolls once it has gone this far (points).
 constexpr float kDragSlop = 4;
 
-bool hasStockRows(int type)
-{
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 16:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool networkIdle()
 {
@@ -216,25 +202,15 @@ void KLineView::changeCursorView(bool animate)
 
 void KLineView::buiderFloatPanel(int type)
 {
-    if (m_floatpanel && !m_floatpanel->items().isEmpty()) {
-        m_floatpanel->setHidden(false);
+    if (chartcursor::keepValuePanel(m_floatpanel))
         return;
-    }
-    if (m_floatpanel)
-        m_floatpanel->discard();
-    const QStringList titles = hasStockRows(type)
+    const QStringList titles = chartcursor::hasStockRows(type)
         ? QStringList{QStringLiteral("时"), QStringLiteral("开"), QStringLiteral("高"), QStringLiteral("低"),
                       QStringLiteral("收"), QStringLiteral("量"), QStringLiteral("额"), QStringLiteral("幅"),
                       QStringLiteral("换")}
         : QStringList{QStringLiteral("时"), QStringLiteral("开"), QStringLiteral("高"), QStringLiteral("低"),
                       QStringLiteral("收"), QStringLiteral("量"), QStringLiteral("持"), QStringLiteral("增")};
-    auto* panel = new FloatPanelEx(m_rtfloatpanel);
-    for (const QString& title : titles)
-        panel->addFLoatItem(FloatItem{title, QString(), QColor()});
-    // Touches go to the chart under it.
-    panel->setUserInteractionEnabled(false);
-    m_floatpanel = panel;
-    addSubview(panel);
+    chartcursor::replaceValuePanel(*this, m_floatpanel, m_rtfloatpanel, titles);
 }
 
 void KLineView::modifyFloatPanelValue(int type)
@@ -244,7 +220,7 @@ void KLineView::modifyFloatPanelValue(int type)
     if (!m_floatpanel || count == 0 || m_selpos < 0)
         return;
     const int raw = firstVisibleIndex() + m_selpos;
-    const bool stock = hasStockRows(type);
+    const bool stock = chartcursor::hasStockRows(type);
     if (!stock && (raw < 0 || raw >= count))
         return;
     const int index = std::clamp(raw, 0, count - 1);
@@ -304,11 +280,7 @@ bool KLineView::getFloatPannelStatus() const
 void KLineView::autoHideCursor()
 {
     enableHideCursor = true;
-    // Restarting the one timer is the same as the earlier timers firing for
-    // nothing: only the latest may hide.
-    if (!m_hideCursorTimer)
-        m_hideCursorTimer = std::make_unique<Timer>();
-    m_hideCursorTimer->start(kHideCursorSeconds, false, [this](Timer& timer) { hideCursor(&timer); });
+    chartcursor::restartHideTimer(m_hideCursorTimer, kHideCursorSeconds, [this](Timer& timer) { hideCursor(&timer); });
 }
 
 void KLineView::hideCursor(Timer* timer)

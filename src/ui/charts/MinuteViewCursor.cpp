@@ -9,6 +9,7 @@
 #include "platform/Timer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/UiColor.h"
+#include "ui/charts/ChartCursor.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/FloatPanel.h"
 #include "ui/widgets/cursorView.h"
@@ -22,22 +23,6 @@ namespace {
 
 const QColor kCursor = palette::kMinuteCursor;
 
-// Security types whose panel has no open-interest row.
-bool hasStockRows(int type)
-{
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 16:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int minuteCount()
 {
@@ -166,13 +151,9 @@ void MinuteView::showFloatPannel(int index)
 
 void MinuteView::buiderFloatPanel(int type)
 {
-    if (m_floatpanel && !m_floatpanel->items().isEmpty()) {
-        m_floatpanel->setHidden(false);
+    if (chartcursor::keepValuePanel(m_floatpanel))
         return;
-    }
-    if (m_floatpanel)
-        m_floatpanel->discard();
-    const QStringList titles = hasStockRows(type)
+    const QStringList titles = chartcursor::hasStockRows(type)
         ? QStringList{QStringLiteral("时"), QStringLiteral("现"), QStringLiteral("幅"), QStringLiteral("均"),
                       QStringLiteral("量")}
         : QStringList{QStringLiteral("时"), QStringLiteral("现"), QStringLiteral("幅"), QStringLiteral("均"),
@@ -180,13 +161,7 @@ void MinuteView::buiderFloatPanel(int type)
     const int fW = UtilView::GetSysFontWidth();
     const int fH = UtilView::GetSysFontHeight();
     m_rtfloatpanel = RectF(m_rtMin.x() + 5, m_rtMin.y() + 5, 5 * fW, (titles.size() + 1) * fH);
-    auto* panel = new FloatPanel(m_rtfloatpanel);
-    for (const QString& title : titles)
-        panel->addFLoatItem(FloatItem{title, QString(), QColor()});
-    // Touches go to the chart under it.
-    panel->setUserInteractionEnabled(false);
-    m_floatpanel = panel;
-    addSubview(panel);
+    chartcursor::replaceValuePanel(*this, m_floatpanel, m_rtfloatpanel, titles);
 }
 
 void MinuteView::modifyFloatPanelValue(int type)
@@ -201,7 +176,7 @@ void MinuteView::modifyFloatPanelValue(int type)
         panel.modifyitem(i, text, toQColor(color));
     };
     row(0, item.getTimeString(), item.getTimeColor());
-    if (hasStockRows(type)) {
+    if (chartcursor::hasStockRows(type)) {
         row(1, item.getNewPriceString(), item.getNewPriceStkColor());
         row(2, item.getZFStkString(), item.getZFStkColor());
         row(3, item.getAvgPriceString(), item.getAvgPriceStkColor());
@@ -225,11 +200,7 @@ void MinuteView::resetFloatMenuItems()
 void MinuteView::autoHideCursor()
 {
     enableHideCursor = true;
-    // Restarting the one timer is the same as the earlier timers firing
-    // for nothing: only the latest may hide.
-    if (!m_hideCursorTimer)
-        m_hideCursorTimer = std::make_unique<Timer>();
-    m_hideCursorTimer->start(kHideCursorSeconds, false, [this](Timer& timer) { hideCursor(&timer); });
+    chartcursor::restartHideTimer(m_hideCursorTimer, kHideCursorSeconds, [this](Timer& timer) { hideCursor(&timer); });
 }
 
 void MinuteView::hideCursor(Timer* timer)

@@ -94,6 +94,15 @@ inline constexpr QColor kAvailableBoxBackground = rgbF(0.5, 0.5, 0.5);
 inline constexpr QColor kCaptionBoxBackground = QColor(0, 0, 0);
 // The lines between a dark form's rows.
 inline constexpr QColor kFormSeparator = rgbF(0.5, 0.5, 0.5, 0.5);
+// The quote panel under the HK-connect order form: a darker slate, top to
+// bottom, on which its figures stay readable (at least 4.5:1). No red
+// reaches that on the plain slate's light top, so the panel is darker and
+// a rise on it a lighter red; a fall keeps the records' green.
+inline constexpr QColor kQuotePanelTop = rgbF(0.18, 0.20, 0.23);
+inline constexpr QColor kQuotePanelMiddle = rgbF(0.13, 0.15, 0.18);
+inline constexpr QColor kQuotePanelBottom = rgbF(0.08, 0.10, 0.13);
+inline constexpr QColor kQuotePanelRise = QColor(255, 110, 110);
+inline constexpr QColor kQuotePanelFall = kFall;
 // A form's panel on the query background (the cash product forms).
 inline constexpr QColor kFormPanelBackground = rgbF(0.5, 0.5, 0.5);
 // A light button on a panel and its title.

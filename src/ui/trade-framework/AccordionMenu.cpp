@@ -200,17 +200,22 @@ void AccordionMenu::enterRow(const IndexPath& indexPath)
 
 // ----- section headers
 
+TableView* AccordionMenu::toggleSection(int section)
+{
+    if (section < 0 || section >= m_lists.size())
+        return nullptr;
+    m_nSelected = section;
+    m_lists[section].opened = !m_lists[section].opened;
+    return tableView();
+}
+
 void AccordionMenu::sectionOpened(SectionHeaderView& header, int section)
 {
     Q_UNUSED(header);
-    if (section < 0 || section >= m_lists.size())
-        return;
-    m_nSelected = section;
-    TradeMenuCell& cell = m_lists[section];
-    cell.opened = !cell.opened;
-    TableView* table = tableView();
+    TableView* table = toggleSection(section);
     if (!table)
         return;
+    TradeMenuCell& cell = m_lists[section];
     if (cell.indexPaths) {
         table->insertRows(*cell.indexPaths);
         cell.indexPaths.reset();
@@ -221,14 +226,10 @@ void AccordionMenu::sectionOpened(SectionHeaderView& header, int section)
 void AccordionMenu::sectionClosed(SectionHeaderView& header, int section)
 {
     Q_UNUSED(header);
-    if (section < 0 || section >= m_lists.size())
-        return;
-    m_nSelected = section;
-    TradeMenuCell& cell = m_lists[section];
-    cell.opened = !cell.opened;
-    TableView* table = tableView();
+    TableView* table = toggleSection(section);
     if (!table)
         return;
+    TradeMenuCell& cell = m_lists[section];
     const int shown = table->numberOfRowsInSection(section);
     if (shown > 0) {
         QList<IndexPath> paths;

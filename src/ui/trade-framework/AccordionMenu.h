@@ -139,6 +139,9 @@ private:
     void addRow(const char16_t* section, const char16_t* label);
     void enterRow(const IndexPath& indexPath);
     void scrollOpenedSectionIntoView(int section);
+    // A header tapped: the section becomes the selected one and opens or
+    // closes; the table to update (none for a section out of range).
+    TableView* toggleSection(int section);
 
     QList<TradeMenuCell> m_lists;
     int m_nSelected = -1;

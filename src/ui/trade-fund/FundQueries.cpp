@@ -22,6 +22,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -630,13 +631,9 @@ void FundQueriesCOntroller::buildDateHeader(View* root)
         label->setFont(Fonts::boldSystemFont(14));
     }
     const auto dateField = [this, root](qreal y) {
-        auto* field = new TextField(RectF(80, y, 150, 30));
-        field->setFont(Fonts::systemFont(14));
-        field->setTextAlignment(TextAlignment::Center);
-        field->setBorderStyle(TextField::BorderStyle::RoundedRect);
+        TextField* field =
+            tradekit::makeFormField(root, RectF(80, y, 150, 30), {.shrinks = false, .fontSize = 14}, this);
         field->setClearButtonMode(TextField::ViewMode::Always);
-        field->setDelegate(this);
-        root->addSubview(field);
         return field;
     };
     m_beginField = dateField(10);

@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/View.h"
 #include "ui/shell/Palette.h"
+#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/NumberInput.h"
 
 namespace tradekit {
@@ -52,6 +53,21 @@ TextField* makeFormField(View* parent, const RectF& frame, const FieldOptions& o
         field->setDelegate(delegate);
     if (options.input != FieldInput::Any || options.maxLength >= 0)
         setFieldInput(field, options.input, options.maxLength);
+    if (parent)
+        parent->addSubview(field);
+    return field;
+}
+
+PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input, int digits, float step,
+                              PriceTextFieldDelegate* delegate)
+{
+    auto* field = new PriceTextField(frame);
+    field->setDigit(digits);
+    field->setIncrement(step);
+    const bool whole = input == FieldInput::Whole;
+    field->textField()->setKeyboardType(whole ? KeyboardType::NumberPad : KeyboardType::NumbersAndPunctuation);
+    setNumberInput(field, whole ? NumberKind::Whole : NumberKind::Decimal);
+    field->setDelegate(delegate);
     if (parent)
         parent->addSubview(field);
     return field;

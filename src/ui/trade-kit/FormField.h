@@ -19,6 +19,8 @@
 
 #include <optional>
 
+class PriceTextField;
+class PriceTextFieldDelegate;
 class View;
 
 namespace tradekit {
@@ -53,6 +55,13 @@ struct FieldOptions {
 // given, hears its editing.
 TextField* makeFormField(View* parent, const RectF& frame, const FieldOptions& options,
                          TextFieldDelegate* delegate = nullptr);
+
+// A stepper field (a price or a quantity between its − and + buttons) on
+// the parent: the decimals it shows, the step of its buttons, and the
+// keyboard and typing rule of its input (Decimal: a price, Whole: a
+// quantity); its delegate hears the steps.
+PriceTextField* makeStepField(View* parent, const RectF& frame, FieldInput input, int digits, float step,
+                              PriceTextFieldDelegate* delegate);
 
 // Puts the typing rule of the input on a field.
 void setFieldInput(TextField* field, FieldInput input, int maxLength = -1);

@@ -17,8 +17,8 @@ constexpr int kQuoteFormCodeLength = 6;
 
 } // namespace
 
-QuoteOrderForm::QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType)
-    : m_submission(*this, this, kResultSeconds),
+QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType)
+    : tradekit::TradeTableForm(name, QString(), kResultSeconds),
       m_setcolor(tradekit::upColor()),
       m_quoteType(quoteType),
       m_maxBuyType(maxBuyType),
@@ -27,12 +27,6 @@ QuoteOrderForm::QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType)
 }
 
 QuoteOrderForm::~QuoteOrderForm() = default;
-
-void QuoteOrderForm::viewDidAppear(bool animated)
-{
-    WTTableViewBaseController::viewDidAppear(animated);
-    m_orderKeys.setActive(true);
-}
 
 QByteArray QuoteOrderForm::argument(const QString& text)
 {
@@ -46,48 +40,31 @@ View* QuoteOrderForm::buildForm(const Layout& layout)
     auto* root = new View(Screen::main().bounds());
     root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(5, 10, 310, layout.backgroundHeight)));
-    const auto rowY = [&](int i) { return layout.rowY + layout.rowStep * i; };
+    // Captions of 65 points at x 10; the fields from x 80, 220 wide.
+    setGeometry({.captionX = 10, .captionWidth = 65, .fieldX = 80, .fieldWidth = 220, .rowHeight = 30,
+                 .firstRowY = layout.rowY, .rowPitch = layout.rowStep});
+    const tradekit::FormGeometry& rows = geometry();
 
-    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, rowY(0), 65, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, rowY(1), 65, 30), 15);
-    m_tfStockCode = new TextField(RectF(80, rowY(1), 110, 30));
-    m_tfStockCode->setTextAlignment(TextAlignment::Center);
-    m_tfStockCode->setTextColor(palette::kFieldText);
-    m_tfStockCode->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tfStockCode->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tfStockCode);
-    m_tfStockCode->setAdjustsFontSizeToFitWidth(true);
+    addCaption(root, QStringLiteral("股东账号"), rowY(0));
+    addCaption(root, QStringLiteral("证券代码"), rowY(1));
+    m_tfStockCode = tradekit::makeFormField(root, RectF(80, rowY(1), 110, 30),
+                                            {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad});
+    takeField(m_tfStockCode, tradekit::FieldInput::Code);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (canCheckCode())
             stopEditing();
     });
-    root->addSubview(m_tfStockCode);
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(200, rowY(1), 110, 30), 15);
 
-    tradekit::makeLabel(root, QStringLiteral("委托价格"), RectF(10, rowY(2), 65, 30), 15);
-    m_tfPrice = new PriceTextField(RectF(80, rowY(2), 220, 30));
-    m_tfPrice->setDigit(2);
-    m_tfPrice->setIncrement(0.01f);
-    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
-    m_tfPrice->setDelegate(this);
-    root->addSubview(m_tfPrice);
+    addCaption(root, QStringLiteral("委托价格"), rowY(2));
+    m_tfPrice = addStepField(root, rows.field(rowY(2)), tradekit::FieldInput::Decimal, 2, 0.01f, this);
 
-    m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, rowY(3), 65, 30), 15);
+    m_lbAvailbaleAmount = addCaption(root, QStringLiteral("可买数量"), rowY(3));
     m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, rowY(3), 65, 30), 15, false);
-    m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, rowY(4), 65, 30), 15);
-    m_tfNumber = new PriceTextField(RectF(80, rowY(4), 220, 30));
-    m_tfNumber->setDigit(0);
-    m_tfNumber->setIncrement(100);
-    m_tfNumber->setCurValue(0);
-    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
-    m_tfNumber->setDelegate(this);
-    root->addSubview(m_tfNumber);
+    m_lbNumber = addCaption(root, QStringLiteral("买入数量"), rowY(4));
+    m_tfNumber = addStepField(root, rows.field(rowY(4)), tradekit::FieldInput::Whole, 0, 100, this);
 
-    m_EntrustBtn = tradekit::makeButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30));
-    m_EntrustBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_EntrustBtn);
+    addSubmitButton(root, QStringLiteral("买入"), RectF(50, layout.buttonY, 80, 30), false);
     m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(210, layout.buttonY, 80, 30));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
@@ -131,7 +108,7 @@ void QuoteOrderForm::applyDirection(bool sell, const QString& title)
     setTitle(title);
     m_lbAvailbaleAmount->setText(sell ? QStringLiteral("可卖数量") : QStringLiteral("可买数量"));
     m_lbNumber->setText(sell ? QStringLiteral("卖出数量") : QStringLiteral("买入数量"));
-    m_EntrustBtn->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
+    m_submit->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
 }
 
 // ----- code entry and quote
@@ -225,7 +202,7 @@ void QuoteOrderForm::onQuote()
     const QString quoted = tradekit::quoteText(1036).trimmed();
     if (!quoted.isEmpty() && quoted != code)
         return;
-    quoteArrived();
+    quoteTaken();
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
     m_market = tradekit::quoteText(1021);
@@ -341,23 +318,36 @@ void QuoteOrderForm::iconAction()
 {
     if (m_submission.isPending())
         return;
-    const QString code = m_tfStockCode->text();
-    const QString price = m_tfPrice->textField()->text();
-    const QString quantity = m_tfNumber->textField()->text();
-    const QString failed = entrust::checkOrder(code, price, quantity);
+    const QString failed = checkEntries();
     if (!failed.isEmpty()) {
         tradekit::showNotice(failed);
         return;
     }
-    if (refuseBeforeQuote())
+    if (refuseAccount() || refuseBeforeQuote())
         return;
+    const QString message = confirmationMessage();
+    keepOrder();
+    confirm(confirmationTitle(), message);
+}
+
+QString QuoteOrderForm::checkEntries() const
+{
+    return entrust::checkOrder(m_tfStockCode->text(), m_tfPrice->textField()->text(), m_tfNumber->textField()->text());
+}
+
+QString QuoteOrderForm::confirmationTitle() const
+{
+    return isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息");
+}
+
+QString QuoteOrderForm::confirmationMessage() const
+{
+    const QString price = m_tfPrice->textField()->text();
+    const QString quantity = m_tfNumber->textField()->text();
     const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
                                                  m_tfheighPrice->text(), m_tflowPrice->text());
-    const QString text = entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
-                                                   code, quantity, price, warning);
-    keepOrder();
-    tradekit::showOrderConfirmation(m_AlertMsg, this,
-                                      isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
+    return entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
+                                     m_tfStockCode->text(), quantity, price, warning);
 }
 
 bool QuoteOrderForm::refuseBeforeQuote() const
@@ -374,13 +364,11 @@ void QuoteOrderForm::keepOrder()
                m_tfNumber->textField()->text()};
 }
 
-void QuoteOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
+bool QuoteOrderForm::sendOrder()
 {
-    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] {
-        const bool sent = sendOrder();
-        setClear();
-        return sent;
-    });
+    const bool sent = sendConfirmed();
+    setClear();
+    return sent;
 }
 
 void QuoteOrderForm::showSuccess(const QString& contract)
@@ -388,13 +376,9 @@ void QuoteOrderForm::showSuccess(const QString& contract)
     tradekit::showOrderSuccess(m_okmsg, this, contract);
 }
 
-void QuoteOrderForm::responseC(int number, const QVariant& userobj)
+void QuoteOrderForm::quoteArrived()
 {
-    if (number != 11103) {
-        formReply(number, userobj);
-        return;
-    }
-    if (TradeCatalogue::Instance()->SearchHQType == m_quoteType && hearsQuote())
+    if (hearsQuote())
         onQuote();
 }
 
@@ -426,26 +410,4 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
     default:
         return;
     }
-}
-
-// ----- keyboard close button
-
-void QuoteOrderForm::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void QuoteOrderForm::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn && !m_closeBtn->isHidden())
-        m_closeBtn->setHidden(true);
-}
-
-void QuoteOrderForm::closeAction()
-{
-    m_closeBtn->setHidden(true);
-    m_tfStockCode->resignFirstResponder();
-    m_tfPrice->textField()->resignFirstResponder();
-    m_tfNumber->textField()->resignFirstResponder();
 }

@@ -11,7 +11,8 @@
 // and asks for the maximum (11110 for a buy, 11146 for a sell). A panel
 // price becomes the order price. The order button checks the entries and
 // shows the confirmation with at most one warning line; "确定" sends the
-// order through sendOrder() under one OrderSubmission.
+// order through sendConfirmed() under the form base's one OrderSubmission
+// and empties the form.
 //
 // A quote belongs to one code: a changed code takes the market, the
 // account shown and the name of the old one away at once, a late answer
@@ -26,33 +27,23 @@
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
-#include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
 
-class QuoteOrderForm : public WTTableViewBaseController,
-                       public EntrustDropDownListDelegate,
-                       public PriceTextFieldDelegate,
-                       public FiveBuySellDelegate,
-                       public AlertViewDelegate {
+class QuoteOrderForm : public tradekit::TradeTableForm, public PriceTextFieldDelegate, public FiveBuySellDelegate {
 public:
     static constexpr double kResultSeconds = 15.0;
 
     ~QuoteOrderForm() override;
 
     // The order button's action: checks, then the confirmation.
-    virtual void iconAction();
+    void iconAction() override;
     void setClear();
     // Asks again for the maximum at the entered price.
     virtual void requestAvailaleAmount();
@@ -60,7 +51,6 @@ public:
     void getResults() { m_submission.timeOut(); }
 
     [[nodiscard]] QColor getColor() const { return m_setcolor; }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
@@ -76,23 +66,13 @@ public:
     [[nodiscard]] Label* tfheighPrice() const { return m_tfheighPrice; }
     [[nodiscard]] Label* tflowPrice() const { return m_tflowPrice; }
     [[nodiscard]] FiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
-    [[nodiscard]] Button* entrustBtn() const { return m_EntrustBtn; }
+    [[nodiscard]] Button* entrustBtn() const { return m_submit; }
     [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
-    [[nodiscard]] Button* closeBtn() const { return m_closeBtn; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
-
-    // Enter outside a field presses the order button (tradekit::FormKeys).
-    void viewDidAppear(bool animated) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
-    void responseC(int number, const QVariant& userobj) override;
 
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     PriceTextField* getPriceTextField() override { return m_tfPrice; }
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
 
 protected:
     // Where the rows lie: the five entry rows from rowY by rowStep, then the
@@ -110,13 +90,13 @@ protected:
         bool panel = true;
     };
 
-    QuoteOrderForm(int quoteType, int maxBuyType, int maxSellType);
+    QuoteOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType);
 
     // Builds the rows on a new root view; the caller adds its own and sets
     // the view. The account list is added last, over the rows below it.
+    using tradekit::TradeTableForm::buildForm;
     View* buildForm(const Layout& layout);
     void addAccountList(View* root, qreal y);
-    void addCloseButton(View* root);
     // The titles and captions of a buy or sell.
     void applyDirection(bool sell, const QString& title);
     // The code check: empties the quote on a code that is not six long and
@@ -136,18 +116,28 @@ protected:
     QString showMaximumSell();
     void clearQuote();
     void clearEntries();
-    void closeAction();
 
-    // The order, from the entries; whether it was sent.
-    virtual bool sendOrder() = 0;
+    // The confirmed order goes out (sendConfirmed) and the form empties.
+    bool sendOrder() final;
+    // The order as confirmed (m_order); whether it was sent.
+    virtual bool sendConfirmed() = 0;
+    // The first check the entries fail; empty when they pass.
+    [[nodiscard]] virtual QString checkEntries() const;
+    // A refusal after the checks (its notice shown); true when refused.
+    [[nodiscard]] virtual bool refuseAccount() const { return false; }
+    [[nodiscard]] virtual QString confirmationTitle() const;
+    [[nodiscard]] virtual QString confirmationMessage() const;
     [[nodiscard]] virtual bool isSell() const = 0;
     // The account and the market the order and the maximum carry.
     [[nodiscard]] virtual QString orderAccount() const;
     [[nodiscard]] virtual QString orderMarket() const { return m_market; }
     // The quote's account choice; false stops the quote's handling.
     virtual bool chooseQuoteAccount(const QString& market);
+    // The quote of the form's look-up is taken when the form hears it.
+    [[nodiscard]] int quoteType() const override { return m_quoteType; }
+    void quoteArrived() override;
     // Called when the quote's handling starts.
-    virtual void quoteArrived() {}
+    virtual void quoteTaken() {}
     // The price the quote proposes (text as quoted).
     [[nodiscard]] virtual QString proposeFromQuote(const QString& latest, const QString& previousClose) const;
     // The colour of the latest price and the levels: by the move from the
@@ -160,6 +150,8 @@ protected:
 
     [[nodiscard]] static QByteArray argument(const QString& text);
     void showSuccess(const QString& contract);
+    // The keyboard's close button (25 points).
+    void addCloseButton(View* root);
     // The code entered last, kept as its form keeps it (9 bytes).
     virtual QString& enteredCode() { return m_enteredCode; }
     // Whether a change of the code field runs the code check now.
@@ -168,7 +160,7 @@ protected:
     [[nodiscard]] virtual bool hearsQuote() const { return isviewupdate(); }
     // Every reply but the quote: the maximum (11111), the holdings (11147)
     // and the transfer order (12072, 12073) of the form's types.
-    virtual void formReply(int number, const QVariant& userobj);
+    void formReply(int number, const QVariant& userobj) override;
     // Asks for the quote of a complete code.
     virtual void askQuote(const QString& code) { requestQuote(code); }
     // The code was cleared or cut short.
@@ -184,7 +176,6 @@ protected:
         QString quantity;  // 1040
     };
 
-    tradekit::OrderSubmission m_submission;
     ConfirmedOrder m_order;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
@@ -199,11 +190,7 @@ protected:
     QPointer<Label> m_tfheighPrice;
     QPointer<Label> m_tflowPrice;
     QPointer<FiveBuySell> m_fiveBuySell;
-    QPointer<Button> m_EntrustBtn;
     QPointer<Button> m_clearBtn;
-    QPointer<Button> m_closeBtn;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
     QColor m_setcolor;
     QString m_market;      // of the quote of m_quotedCode
     QString m_exchange;    // its 1003 value
@@ -215,7 +202,4 @@ protected:
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;
-
-private:
-    tradekit::FormKeys m_orderKeys{[this] { iconAction(); }, [this] { return isviewupdate(); }};
 };

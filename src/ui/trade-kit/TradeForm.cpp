@@ -9,6 +9,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -120,6 +121,22 @@ TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qre
 }
 
 template <class Base>
+void TradeFormOn<Base>::takeField(TextField* field, FieldInput input)
+{
+    m_fields.append(field);
+    m_inputs.insert(field, input);
+}
+
+template <class Base>
+PriceTextField* TradeFormOn<Base>::addStepField(View* parent, const RectF& frame, FieldInput input, int digits,
+                                                  float step, PriceTextFieldDelegate* delegate)
+{
+    PriceTextField* field = makeStepField(parent, frame, input, digits, step, delegate);
+    takeField(field->textField(), input);
+    return field;
+}
+
+template <class Base>
 void TradeFormOn<Base>::setInput(TextField* field, FieldInput input)
 {
     m_inputs.insert(field, input);
@@ -141,10 +158,11 @@ EntrustDropDownList* TradeFormOn<Base>::addChoice(View* parent, const QString& c
 }
 
 template <class Base>
-Button* TradeFormOn<Base>::addSubmitButton(View* parent, const QString& title, const RectF& frame)
+Button* TradeFormOn<Base>::addSubmitButton(View* parent, const QString& title, const RectF& frame, bool bold)
 {
     Button* button = makeButton(parent, title, frame);
-    button->titleLabel()->setFont(Fonts::boldSystemFont(15));
+    if (bold)
+        button->titleLabel()->setFont(Fonts::boldSystemFont(15));
     button->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submit = button;
     m_submission.setButton(button);
@@ -289,7 +307,7 @@ void TradeFormOn<Base>::clickedButtonAtIndex(AlertView& alert, int index)
         return;
     }
     if (m_submission.isWaitingAlert(alert)) {
-        if (m_submission.isPending()) {
+        if (m_waitingAlertGivesUp && m_submission.isPending()) {
             m_submission.giveUp(m_tellsGivenUp);
             waitGivenUp();
         }

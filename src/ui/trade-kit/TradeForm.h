@@ -153,6 +153,9 @@ protected:
     // Whether giving up the wait shows the sent-but-unconfirmed notice
     // (the default).
     void setTellsGivenUp(bool tells) { m_tellsGivenUp = tells; }
+    // Whether closing the waiting alert gives up the wait (the default);
+    // otherwise its button only closes it and the order waits on.
+    void setWaitingAlertGivesUp(bool gives) { m_waitingAlertGivesUp = gives; }
     Label* addCaption(View* parent, const QString& caption, qreal y);
     // An editable field of the input under its caption (none when null).
     TextField* addField(View* parent, const QString& caption, qreal y, FieldInput input,
@@ -160,9 +163,16 @@ protected:
     // A field that shows a value (disabled, at the given opacity).
     TextField* addShownField(View* parent, const QString& caption, qreal y, std::optional<qreal> alpha = 0.6);
     EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
-    Button* addSubmitButton(View* parent, const QString& title, const RectF& frame);
+    // The submit button; its title bold unless the form shows it plain.
+    Button* addSubmitButton(View* parent, const QString& title, const RectF& frame, bool bold = true);
     // A field's input rule after building.
     void setInput(TextField* field, FieldInput input);
+    // A field made elsewhere, its typing rule on it (a stepper's field),
+    // joins the form's fields as of that input.
+    void takeField(TextField* field, FieldInput input);
+    // A stepper field (makeStepField) whose field joins the form's fields.
+    PriceTextField* addStepField(View* parent, const RectF& frame, FieldInput input, int digits, float step,
+                                 PriceTextFieldDelegate* delegate);
     // A scroll view over the whole screen as the content (the longer forms).
     ScrollView* makeScrollContent(View* root, qreal contentHeight);
 
@@ -200,6 +210,7 @@ private:
     bool m_hasCloseButton = true;
     bool m_tellsGivenUp = true;
     bool m_submitsOnReturn = true;
+    bool m_waitingAlertGivesUp = true;
 };
 
 extern template class TradeFormOn<WTViewBaseController>;

@@ -10,6 +10,7 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
@@ -28,15 +29,7 @@ QByteArray transferArgument(const QString& text)
 
 TextField* transferField(View* parent, const RectF& frame, TextFieldDelegate* delegate)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setKeyboardType(KeyboardType::NumberPad);
-    field->setDelegate(delegate);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, frame, {.keyboard = KeyboardType::NumberPad}, delegate);
 }
 
 EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropDownListDelegate* delegate)
@@ -89,17 +82,7 @@ void CollateralTransferLogin::loadView()
         label->setBackgroundColor(palette::kCaptionBoxBackground);
         return label;
     };
-    auto field = [this, container](qreal y) {
-        auto* f = new TextField(RectF(115, y, 190, 40));
-        f->setBorderStyle(TextField::BorderStyle::RoundedRect);
-        f->setTextColor(palette::kFieldText);
-        f->setTextAlignment(TextAlignment::Center);
-        f->setAdjustsFontSizeToFitWidth(true);
-        f->setKeyboardType(KeyboardType::NumberPad);
-        f->setDelegate(this);
-        container->addSubview(f);
-        return f;
-    };
+    auto field = [this, container](qreal y) { return transferField(container, RectF(115, y, 190, 40), this); };
     m_ts0 = caption(QStringLiteral("客     户     号:"), 20);
     m_txAccount = field(20);
     m_txAccount->setClearsOnBeginEditing(true);

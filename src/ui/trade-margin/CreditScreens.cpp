@@ -18,6 +18,7 @@
 #include "ui/trade-framework/WTDateRangeSource.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -41,15 +42,7 @@ QByteArray creditArgument(const QString& text)
 
 TextField* creditField(View* parent, const RectF& frame, TextFieldDelegate* delegate)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setTextColor(palette::kFieldText);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setAdjustsFontSizeToFitWidth(true);
-    field->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    field->setDelegate(delegate);
-    parent->addSubview(field);
-    return field;
+    return tradekit::makeFormField(parent, frame, {.keyboard = KeyboardType::NumbersAndPunctuation}, delegate);
 }
 
 const StockListKind& creditChangeKind()

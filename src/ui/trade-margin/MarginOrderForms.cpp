@@ -65,8 +65,8 @@ QString shortSaleWarning(const QString& price, const QString& quantity, const QS
 
 // ----- MarginOrderForm
 
-MarginOrderForm::MarginOrderForm(int quoteType, int maxBuyType, int maxSellType)
-    : QuoteOrderForm(quoteType, maxBuyType, maxSellType)
+MarginOrderForm::MarginOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType)
+    : QuoteOrderForm(name, quoteType, maxBuyType, maxSellType)
 {
     tradekit::clearAtLogout(this, [this] { clearPresets(); });
 }
@@ -99,7 +99,7 @@ void MarginOrderForm::loadView()
 
 void MarginOrderForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    QuoteOrderForm::viewWillAppear(animated);
     setClear();
     applyListType();
     m_lbStockName->setText(QString());
@@ -127,21 +127,13 @@ void MarginOrderForm::enterPresets()
 
 void MarginOrderForm::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    QuoteOrderForm::viewDidDisappear(animated);
     enteredCode().clear();
     m_tfStockCode->setText(QString());
     m_tfPrice->textField()->setText(QString());
     m_tfAvailbaleAmount->setText(QString());
     m_tfNumber->textField()->setText(QString());
     clearQuote();
-}
-
-bool MarginOrderForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return tradekit::isFormText(replacement);
 }
 
 void MarginOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
@@ -201,22 +193,18 @@ void MarginOrderForm::orderSettled(bool success, const QString& contract)
 
 void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        if (index == 1 && refuseWithoutAccount())
-            return;
-        QuoteOrderForm::clickedButtonAtIndex(alert, index);
+    // The account may have gone while the confirmation showed.
+    if (&alert == m_AlertMsg.data() && index == 1 && refuseWithoutAccount())
         return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
+    QuoteOrderForm::clickedButtonAtIndex(alert, index);
 }
 
 // ----- MarginGeneralTrading
 
 MarginGeneralTrading::MarginGeneralTrading()
-    : MarginOrderForm(replytype::kQuoteCollateralOrder, replytype::kMaxBuyCollateralOrder,
-                      replytype::kCreditHoldingsCollateralSell)
+    : MarginOrderForm(QStringLiteral("MarginGeneralTrading"), replytype::kQuoteCollateralOrder,
+                      replytype::kMaxBuyCollateralOrder, replytype::kCreditHoldingsCollateralSell)
 {
-    setObjectName(QStringLiteral("MarginGeneralTrading"));
 }
 
 QuoteOrderForm::Layout MarginGeneralTrading::formLayout() const
@@ -252,31 +240,16 @@ void MarginGeneralTrading::priceEdited()
         requestAvailaleAmount();
 }
 
-void MarginGeneralTrading::iconAction()
+QString MarginGeneralTrading::confirmationMessage() const
 {
-    if (m_submission.isPending())
-        return;
-    const QString code = m_tfStockCode->text();
-    const QString price = m_tfPrice->textField()->text();
-    const QString quantity = m_tfNumber->textField()->text();
-    const QString failed = entrust::checkOrder(code, price, quantity);
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
-        return;
-    }
-    if (refuseBeforeQuote())
-        return;
-    keepOrder();
-    const QString text = tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
-                                                          {QStringLiteral("股票名称"), m_lbStockName->text()},
-                                                          {QStringLiteral("股票代码"), code},
-                                                          {QStringLiteral("委托数量"), quantity},
-                                                          {QStringLiteral("委托价格"), price}});
-    tradekit::showOrderConfirmation(m_AlertMsg, this,
-                                    isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息"), text);
+    return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
+                                            {QStringLiteral("股票名称"), m_lbStockName->text()},
+                                            {QStringLiteral("股票代码"), m_tfStockCode->text()},
+                                            {QStringLiteral("委托数量"), m_tfNumber->textField()->text()},
+                                            {QStringLiteral("委托价格"), m_tfPrice->textField()->text()}});
 }
 
-bool MarginGeneralTrading::sendOrder()
+bool MarginGeneralTrading::sendConfirmed()
 {
     if (m_order.account.isEmpty())
         return false;
@@ -317,9 +290,9 @@ void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
 // ----- MarginTransaction
 
 MarginTransaction::MarginTransaction()
-    : MarginOrderForm(replytype::kQuoteCreditOrder, replytype::kAmountCreditOrder, replytype::kAmountCreditOrder)
+    : MarginOrderForm(QStringLiteral("MarginTransaction"), replytype::kQuoteCreditOrder,
+                      replytype::kAmountCreditOrder, replytype::kAmountCreditOrder)
 {
-    setObjectName(QStringLiteral("MarginTransaction"));
 }
 
 void MarginTransaction::loadView()
@@ -348,7 +321,7 @@ void MarginTransaction::applyListType()
     m_lbAvailbaleAmount->setText(creditText(kind.limitCaption));
     m_lbDebt->setText(creditText(kind.debtCaption));
     m_lbNumber->setText(creditText(kind.quantityCaption));
-    m_EntrustBtn->setTitle(creditText(kind.button));
+    m_submit->setTitle(creditText(kind.button));
     m_tfDebtAccount->setText(QString());
     const bool repays = m_listType == 2 || m_listType == 3;
     m_contractBtn->setHidden(!repays);
@@ -429,22 +402,26 @@ void MarginTransaction::setValue(FiveBuySellPanel& panel, const QString& price)
         requestAvailaleAmount();
 }
 
-void MarginTransaction::iconAction()
+QString MarginTransaction::checkEntries() const
 {
-    if (m_submission.isPending())
-        return;
+    const QString code = m_tfStockCode->text();
+    using namespace tradekit::checktext;
+    return tradekit::firstFailure({{code.isEmpty(), missing(u"股票代码")},
+                                   {m_tfPrice->textField()->text().isEmpty(), missing(u"价格")},
+                                   {m_tfNumber->textField()->text().isEmpty(), missing(u"数量")},
+                                   {code.size() != 6, wholeCode(u"股票代码", 6)}});
+}
+
+QString MarginTransaction::confirmationTitle() const
+{
+    return creditText(creditKind(m_listType).confirmTitle);
+}
+
+QString MarginTransaction::confirmationMessage() const
+{
     const QString code = m_tfStockCode->text();
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
-    using namespace tradekit::checktext;
-    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
-                               {price.isEmpty(), missing(u"价格")},
-                               {quantity.isEmpty(), missing(u"数量")},
-                               {code.size() != 6, wholeCode(u"股票代码", 6)}}))
-        return;
-    if (refuseWithoutAccount() || refuseBeforeQuote())
-        return;
-    keepOrder();
     QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), orderAccount()},
                                              {QStringLiteral("股票名称"), m_lbStockName->text()},
                                              {QStringLiteral("股票代码"), code},
@@ -462,11 +439,10 @@ void MarginTransaction::iconAction()
             + QStringLiteral("\n交易所规定融券卖出价格不能低于最新成交价，当天未成交的，不能低于前收盘价，"
                              "低于上述价格的申报为无效申报。因此可能造成废单，请及时查看委托状态，关注下单结果。");
     }
-    tradekit::showOrderConfirmation(m_AlertMsg, this, creditText(creditKind(m_listType).confirmTitle),
-                                    tradekit::orderConfirmationText(lines, extra));
+    return tradekit::orderConfirmationText(lines, extra);
 }
 
-bool MarginTransaction::sendOrder()
+bool MarginTransaction::sendConfirmed()
 {
     if (m_order.account.isEmpty())
         return false;

@@ -39,7 +39,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
     // The selected row of the login's account lists; -1 when it indexes no
@@ -47,13 +46,13 @@ public:
     [[nodiscard]] int accountRow() const;
 
 protected:
-    MarginOrderForm(int quoteType, int maxBuyType, int maxSellType);
+    MarginOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType);
 
     [[nodiscard]] QString orderAccount() const override;
     [[nodiscard]] QString orderMarket() const override;
     bool chooseQuoteAccount(const QString& market) override;
     // An order without an account row: the alert; true when refused.
-    bool refuseWithoutAccount() const;
+    [[nodiscard]] bool refuseWithoutAccount() const;
     // The layout, the captions of the list type, the entry of a preset.
     [[nodiscard]] virtual Layout formLayout() const { return {}; }
     virtual void applyListType() = 0;
@@ -74,13 +73,13 @@ class MarginGeneralTrading : public MarginOrderForm {
 public:
     MarginGeneralTrading();
 
-    void iconAction() override;
     void formReply(int number, const QVariant& userobj) override;
 
 protected:
     [[nodiscard]] Layout formLayout() const override;
     void applyListType() override;
-    bool sendOrder() override;
+    [[nodiscard]] QString confirmationMessage() const override;
+    bool sendConfirmed() override;
     [[nodiscard]] bool isSell() const override { return m_listType == 1; }
     void requestMaximum(const QString& code) override;
     void priceEdited() override;
@@ -95,7 +94,6 @@ public:
     [[nodiscard]] bool isContractEntry() const { return m_NoNormalEnter; }
 
     void loadView() override;
-    void iconAction() override;
     void formReply(int number, const QVariant& userobj) override;
     void requestAvailaleAmount() override;
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
@@ -103,7 +101,11 @@ public:
 protected:
     void applyListType() override;
     void enterPresets() override;
-    bool sendOrder() override;
+    [[nodiscard]] QString checkEntries() const override;
+    [[nodiscard]] bool refuseAccount() const override { return refuseWithoutAccount(); }
+    [[nodiscard]] QString confirmationTitle() const override;
+    [[nodiscard]] QString confirmationMessage() const override;
+    bool sendConfirmed() override;
     [[nodiscard]] bool isSell() const override { return m_listType == 1 || m_listType == 2; }
     [[nodiscard]] QString proposeFromQuote(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;

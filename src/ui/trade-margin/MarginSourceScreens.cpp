@@ -11,6 +11,7 @@
 #include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/DetailText.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -88,15 +89,8 @@ void MarginSourceQueryTable::loadView()
     auto* root = new View(bounds);
     root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(new LoginBG(RectF(0, 0, 320, 45)));
-    m_tx0 = new TextField(RectF(5, 5, 240, 35));
-    m_tx0->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tx0->setTextColor(palette::kFieldText);
-    m_tx0->setTextAlignment(TextAlignment::Center);
-    m_tx0->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tx0);
-    m_tx0->setClearsOnBeginEditing(true);
-    m_tx0->setAdjustsFontSizeToFitWidth(true);
-    m_tx0->setDelegate(this);
+    m_tx0 = tradekit::makeFormField(nullptr, RectF(5, 5, 240, 35), {.input = tradekit::FieldInput::Code,
+        .keyboard = KeyboardType::NumberPad, .clearsOnBegin = true}, this);
     m_tx0->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
     root->addSubview(m_tx0);
     m_searchBtn = tradekit::makeButton(root, QStringLiteral("搜索"), RectF(260, 8, 50, 30));

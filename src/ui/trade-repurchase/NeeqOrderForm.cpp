@@ -12,7 +12,7 @@
 #include "ui/trade-kit/TradeKitSupport.h"
 
 NeeqOrderForm::NeeqOrderForm(int quoteType, int maximumType, int orderType)
-    : QuoteOrderForm(quoteType, -1, -1), m_maximumType(maximumType), m_orderType(orderType)
+    : QuoteOrderForm(QString(), quoteType, -1, -1), m_maximumType(maximumType), m_orderType(orderType)
 {
 }
 
@@ -92,8 +92,7 @@ void NeeqOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& lis
 
 void NeeqOrderForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    QuoteOrderForm::viewWillAppear(animated);
     setClear();
     m_accountDownList->setCurrentRow(0);
     if (m_listType.isValid() && applyListType(m_listType.toInt()))
@@ -108,8 +107,7 @@ void NeeqOrderForm::viewWillAppear(bool animated)
 
 void NeeqOrderForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
+    QuoteOrderForm::viewWillDisappear(animated);
     if (m_AlertMsg)
         m_AlertMsg->dismissWithClickedButtonIndex(0, false);
     m_accountDownList->setShowList(false);
@@ -120,7 +118,7 @@ void NeeqOrderForm::viewWillDisappear(bool animated)
 
 void NeeqOrderForm::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    QuoteOrderForm::viewDidDisappear(animated);
     enteredCode().clear();
     m_tfStockCode->setText(QString());
     clearEntries();
@@ -130,7 +128,7 @@ void NeeqOrderForm::viewDidDisappear(bool animated)
 void NeeqOrderForm::willResignActive()
 {
     const bool shown = isviewupdate();
-    WTTableViewBaseController::willResignActive();
+    QuoteOrderForm::willResignActive();
     if (!shown)
         return;
     // The alerts go without their actions; a result still comes when the
@@ -141,13 +139,6 @@ void NeeqOrderForm::willResignActive()
 }
 
 // ----- code and quote
-
-bool NeeqOrderForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    if (&field == m_tfStockCode.data())
-        return tradekit::isFormText(replacement);
-    return QuoteOrderForm::shouldChangeCharacters(field, location, length, replacement);
-}
 
 void NeeqOrderForm::askQuote(const QString& code)
 {
@@ -181,7 +172,7 @@ void NeeqOrderForm::codeCleared()
     stopQuoteTimer();
 }
 
-void NeeqOrderForm::quoteArrived()
+void NeeqOrderForm::quoteTaken()
 {
     stopQuoteTimer();
 }
@@ -219,46 +210,15 @@ void NeeqOrderForm::requestAvailaleAmount()
 
 // ----- the order
 
-QString NeeqOrderForm::checkEntries() const
+bool NeeqOrderForm::refuseAccount() const
 {
-    return entrust::checkOrder(m_tfStockCode->text(), m_tfPrice->textField()->text(), m_tfNumber->textField()->text());
+    if (hasAccount())
+        return false;
+    tradekit::showNotice(QStringLiteral("  没有股东账号不能交易。"));
+    return true;
 }
 
-QString NeeqOrderForm::confirmationTitle() const
-{
-    return isSell() ? QStringLiteral("卖出确认信息") : QStringLiteral("买入确认信息");
-}
-
-QString NeeqOrderForm::confirmationMessage() const
-{
-    const QString price = m_tfPrice->textField()->text();
-    const QString quantity = m_tfNumber->textField()->text();
-    const QString warning = entrust::warningLine(isSell(), price, quantity, m_tfAvailbaleAmount->text(),
-                                                 m_tfheighPrice->text(), m_tflowPrice->text());
-    return entrust::confirmationText(m_accountDownList->textField()->text(), m_lbStockName->text(),
-                                     m_tfStockCode->text(), quantity, price, warning);
-}
-
-void NeeqOrderForm::iconAction()
-{
-    if (m_submission.isPending())
-        return;
-    const QString failed = checkEntries();
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
-        return;
-    }
-    if (!hasAccount()) {
-        tradekit::showNotice(QStringLiteral("  没有股东账号不能交易。"));
-        return;
-    }
-    if (refuseBeforeQuote())
-        return;
-    keepOrder();
-    tradekit::showOrderConfirmation(m_AlertMsg, this, confirmationTitle(), confirmationMessage());
-}
-
-bool NeeqOrderForm::sendOrder()
+bool NeeqOrderForm::sendConfirmed()
 {
     if (m_order.account.isEmpty())
         return false;
@@ -279,19 +239,6 @@ void NeeqOrderForm::showModeMenuWhenOnTop()
     NavigationController* navigation = WTNavigation::navigationController();
     if (navigation && navigation->topViewController() == this)
         WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
-}
-
-void NeeqOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_okmsg.data()) {
-        succeeded();
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
-        m_submission.giveUp();
-        return;
-    }
-    QuoteOrderForm::clickedButtonAtIndex(alert, index);
 }
 
 void NeeqOrderForm::formReply(int number, const QVariant& userobj)

@@ -26,7 +26,6 @@
 // Main thread only.
 
 #include "platform/Timer.h"
-#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/QuoteOrderForm.h"
 
 #include <memory>
@@ -46,15 +45,12 @@ public:
 
     // The navigation bar's refresh: the quote of the code once.
     void refreshQuote();
-    void iconAction() override;
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void willResignActive() override;
     void formReply(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void requestAvailaleAmount() override;
 
@@ -71,26 +67,25 @@ protected:
     virtual bool applyListType(int type) = 0;
     [[nodiscard]] virtual QByteArray orderBusiness() const = 0;
     [[nodiscard]] virtual QByteArray maximumBusiness() const { return QByteArray(); }
-    // The first check the entries fail; empty when they pass.
-    [[nodiscard]] virtual QString checkEntries() const;
-    [[nodiscard]] virtual QString confirmationTitle() const;
-    [[nodiscard]] virtual QString confirmationMessage() const;
+    // A login without any account cannot trade.
+    [[nodiscard]] bool refuseAccount() const override;
     // The counterparty of a mutual report and the agreement number.
     [[nodiscard]] virtual QString seat() const { return QString(); }
     [[nodiscard]] virtual QString counterparty() const { return QString(); }
     [[nodiscard]] virtual QString agreement() const { return QString(); }
     // The success alert was closed.
     virtual void succeeded() = 0;
+    void resultClosed() override { succeeded(); }
     // The quote is shown and the maximum about to be asked.
     virtual void quoteShown() {}
     // The maximum's reply (or refusal) arrived.
     virtual void maximumArrived() {}
 
-    bool sendOrder() override;
+    bool sendConfirmed() override;
     [[nodiscard]] QString orderAccount() const override;
     [[nodiscard]] QString orderMarket() const override;
     bool chooseQuoteAccount(const QString& market) override;
-    void quoteArrived() override;
+    void quoteTaken() override;
     [[nodiscard]] QColor priceColor(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;
     [[nodiscard]] int orderReplyType() const override { return m_orderType; }
@@ -114,8 +109,6 @@ private:
 
     QVariant m_listType;
     std::unique_ptr<Timer> m_quoteTimer;
-    // Enter outside a field presses the order button.
-    tradekit::FormKeys m_keys{[this] { iconAction(); }};
     int m_maximumType;
     int m_orderType;
     bool m_maximumAwaiting = false;

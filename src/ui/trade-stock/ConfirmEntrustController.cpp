@@ -1,30 +1,22 @@
 #include "ui/trade-stock/ConfirmEntrustController.h"
 
 #include "trade/catalogue/TradeCatalogue.h"
-#include "ui/shell/Palette.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-namespace {
-
-TextField* confirmField(View* parent, const RectF& frame)
+ConfirmEntrustController::ConfirmEntrustController()
+    : QuoteOrderForm(QStringLiteral("ConfirmEntrustController"), kQuoteType, kMaxBuyType, kMaxSellType)
 {
-    auto* field = new TextField(frame);
-    field->setTextAlignment(TextAlignment::Center);
-    field->setTextColor(palette::kFieldText);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(field, tradekit::kFieldBytes);
-    field->setAdjustsFontSizeToFitWidth(true);
-    parent->addSubview(field);
-    return field;
+    // The waiting alert's and the result's buttons only close them.
+    setWaitingAlertGivesUp(false);
 }
 
-} // namespace
-
-ConfirmEntrustController::ConfirmEntrustController() : QuoteOrderForm(kQuoteType, kMaxBuyType, kMaxSellType)
+TextField* ConfirmEntrustController::addCodeField(View* root, const RectF& frame)
 {
-    setObjectName(QStringLiteral("ConfirmEntrustController"));
+    TextField* field = tradekit::makeFormField(root, frame, {.input = tradekit::FieldInput::Code,
+        .keyboard = KeyboardType::NumberPad, .maxLength = tradekit::kFieldBytes});
+    takeField(field, tradekit::FieldInput::Code);
+    return field;
 }
 
 ConfirmEntrustController::~ConfirmEntrustController() = default;
@@ -39,10 +31,10 @@ void ConfirmEntrustController::loadView()
     layout.panelY = 270;
     layout.backgroundHeight = 235;
     View* root = buildForm(layout);
-    tradekit::makeLabel(root, QStringLiteral("对方席位"), RectF(10, 178, 65, 30), 15);
-    m_tx8 = confirmField(root, RectF(80, 178, 70, 30));
+    addCaption(root, QStringLiteral("对方席位"), 178);
+    m_tx8 = addCodeField(root, RectF(80, 178, 70, 30));
     tradekit::makeLabel(root, QStringLiteral("约定序号"), RectF(160, 178, 65, 30), 15);
-    m_tx9 = confirmField(root, RectF(230, 178, 70, 30));
+    m_tx9 = addCodeField(root, RectF(230, 178, 70, 30));
     addCloseButton(root);
     addAccountList(root, layout.rowY);
     // Every field's change runs the code check, as the form always did.
@@ -56,7 +48,7 @@ void ConfirmEntrustController::loadView()
 
 void ConfirmEntrustController::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    QuoteOrderForm::viewWillAppear(animated);
     m_accountDownList->setCurrentRow(0);
     m_direction = m_listType;
     if (m_direction == 6)
@@ -74,7 +66,7 @@ void ConfirmEntrustController::viewWillAppear(bool animated)
 
 void ConfirmEntrustController::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    QuoteOrderForm::viewDidDisappear(animated);
     m_accountDownList->setShowList(false);
     view()->endEditing(true);
     enteredCode().clear();
@@ -90,7 +82,7 @@ void ConfirmEntrustController::viewDidDisappear(bool animated)
     m_promiseCode.clear();
 }
 
-bool ConfirmEntrustController::sendOrder()
+bool ConfirmEntrustController::sendConfirmed()
 {
     return TradeCatalogue::Instance()->request12072({.business = QByteArray::number(m_direction + 63),
         .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),

@@ -40,10 +40,13 @@ public:
     void viewDidDisappear(bool animated) override;
 
 protected:
-    bool sendOrder() override;
+    bool sendConfirmed() override;
+    void resultClosed() override {}
     [[nodiscard]] bool isSell() const override { return m_direction == 6; }
 
 private:
+    TextField* addCodeField(View* root, const RectF& frame);
+
     QPointer<TextField> m_tx8;
     QPointer<TextField> m_tx9;
     QString m_gpcode;

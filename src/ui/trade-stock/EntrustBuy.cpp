@@ -21,10 +21,7 @@ QString g_entrustLastCode;
 
 } // namespace
 
-EntrustBuy::EntrustBuy() : QuoteOrderForm(kQuoteType, kMaxBuyType, kMaxSellType)
-{
-    setObjectName(QStringLiteral("EntrustBuy"));
-}
+EntrustBuy::EntrustBuy() : QuoteOrderForm(QStringLiteral("EntrustBuy"), kQuoteType, kMaxBuyType, kMaxSellType) {}
 
 EntrustBuy::~EntrustBuy() = default;
 
@@ -72,7 +69,7 @@ void EntrustBuy::loadView()
 
 void EntrustBuy::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    QuoteOrderForm::viewWillAppear(animated);
     m_visible = true;
     setClear();
     m_accountDownList->setCurrentRow(0);
@@ -105,7 +102,7 @@ void EntrustBuy::viewWillAppear(bool animated)
 
 void EntrustBuy::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    QuoteOrderForm::viewWillDisappear(animated);
     m_visible = false;
     if (m_AlertMsg)
         m_AlertMsg->dismissWithClickedButtonIndex(0, false);
@@ -119,7 +116,7 @@ void EntrustBuy::viewWillDisappear(bool animated)
 
 void EntrustBuy::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    QuoteOrderForm::viewDidDisappear(animated);
     g_entrustLastCode.clear();
     m_tfStockCode->setText(QString());
     m_tfPrice->textField()->setText(QString());
@@ -136,19 +133,10 @@ void EntrustBuy::willResignActive()
         if (m_okmsg && m_okmsg->numberOfButtons() > 0)
             m_okmsg->dismissWithClickedButtonIndex(0, false);
     }
-    WTTableViewBaseController::willResignActive();
+    QuoteOrderForm::willResignActive();
 }
 
 // ----- code entry and quote
-
-bool EntrustBuy::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    if (&field != m_tfStockCode.data())
-        return true;
-    return tradekit::isFormText(replacement);
-}
 
 void EntrustBuy::askQuote(const QString& code)
 {
@@ -285,28 +273,19 @@ void EntrustBuy::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, 
 
 // ----- confirmation and submission
 
-void EntrustBuy::clickedButtonAtIndex(AlertView& alert, int index)
+void EntrustBuy::otherAlertTapped(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        QuoteOrderForm::clickedButtonAtIndex(alert, index);
-        return;
-    }
-    if (&alert == m_riskAlter.data()) {
-        if (index == 1 && !m_submission.isPending()) {
-            m_submission.begin(true);
-            m_submission.sent(sendNJ(true));
-        }
-        return;
-    }
-    if (&alert == m_okmsg.data()) {
-        WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending())
-        m_submission.giveUp();
+    // The resend waits without a waiting alert.
+    if (&alert == m_riskAlter.data() && index == 1)
+        m_submission.place([this] { return sendNJ(true); }, true);
 }
 
-bool EntrustBuy::sendOrder()
+void EntrustBuy::resultClosed()
+{
+    WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
+}
+
+bool EntrustBuy::sendConfirmed()
 {
     return sendNJ(false);
 }

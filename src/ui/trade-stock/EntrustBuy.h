@@ -71,16 +71,18 @@ public:
 
     // ----- delegates
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
 
 protected:
-    bool sendOrder() override;
+    bool sendConfirmed() override;
+    // The server's message confirmed: the order goes again.
+    void otherAlertTapped(AlertView& alert, int index) override;
+    // The success alert's button: the trading menu.
+    void resultClosed() override;
     [[nodiscard]] bool isSell() const override { return m_direction == 1; }
     [[nodiscard]] QString orderAccount() const override { return accountAt(m_selectrow); }
     [[nodiscard]] QString orderMarket() const override { return marketAt(m_selectrow); }
     bool chooseQuoteAccount(const QString& market) override;
-    void quoteArrived() override { stopQuoteRetry(); }
+    void quoteTaken() override { stopQuoteRetry(); }
     QString& enteredCode() override;
     [[nodiscard]] bool canCheckCode() const override { return m_visible; }
     [[nodiscard]] bool hearsQuote() const override { return m_visible; }

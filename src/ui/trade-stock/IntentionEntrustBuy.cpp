@@ -12,9 +12,11 @@ QString g_intentionEnteredCode;
 
 } // namespace
 
-IntentionEntrustBuy::IntentionEntrustBuy() : QuoteOrderForm(kQuoteType, kMaxBuyType, kMaxSellType)
+IntentionEntrustBuy::IntentionEntrustBuy()
+    : QuoteOrderForm(QStringLiteral("IntentionEntrustBuy"), kQuoteType, kMaxBuyType, kMaxSellType)
 {
-    setObjectName(QStringLiteral("IntentionEntrustBuy"));
+    // The waiting alert's and the result's buttons only close them.
+    setWaitingAlertGivesUp(false);
 }
 
 IntentionEntrustBuy::~IntentionEntrustBuy() = default;
@@ -49,7 +51,7 @@ void IntentionEntrustBuy::loadView()
 
 void IntentionEntrustBuy::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    QuoteOrderForm::viewWillAppear(animated);
     m_accountDownList->setCurrentRow(0);
     if (TableView* list = m_accountDownList->listView())
         list->reloadData();
@@ -79,21 +81,21 @@ void IntentionEntrustBuy::viewWillAppear(bool animated)
 
 void IntentionEntrustBuy::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    QuoteOrderForm::viewWillDisappear(animated);
     m_accountDownList->setShowList(false);
     closeAction();
 }
 
 void IntentionEntrustBuy::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    QuoteOrderForm::viewDidDisappear(animated);
     g_intentionEnteredCode.clear();
     m_tfStockCode->setText(QString());
     clearEntries();
     forgetQuote();
 }
 
-bool IntentionEntrustBuy::sendOrder()
+bool IntentionEntrustBuy::sendConfirmed()
 {
     // Seat and agreement belong to deal confirmations: always empty here.
     return TradeCatalogue::Instance()->request12072({.business = QByteArray::number(g_intentionListType + 63),

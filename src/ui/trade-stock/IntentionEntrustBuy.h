@@ -35,7 +35,8 @@ public:
     void viewDidDisappear(bool animated) override;
 
 protected:
-    bool sendOrder() override;
+    bool sendConfirmed() override;
+    void resultClosed() override {}
     [[nodiscard]] bool isSell() const override;
     QString& enteredCode() override;
     [[nodiscard]] int orderReplyType() const override { return kOrderType; }

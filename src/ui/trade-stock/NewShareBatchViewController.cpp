@@ -273,34 +273,13 @@ void NewShareBatchViewController::buyAction()
 
 void NewShareBatchViewController::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert == m_confirm.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        const QList<ListNormal>& rows = batchList();
-        m_orders.clear();
-        for (const int record : checkedRecords()) {
-            const ListNormal row = rows.value(record);
-            BatchOrder order;
-            order.record = record;
-            order.name = batchValue(row, QStringLiteral("1037"));
-            order.code = batchValue(row, QStringLiteral("1036"));
-            order.price = batchValue(row, QStringLiteral("1041"));
-            order.quantity = batchValue(row, QStringLiteral("9001"));
-            if (order.quantity.toLongLong() <= 0)
-                continue;
-            // The login's account of the row's market, else the row's own.
-            order.market = batchValue(row, QStringLiteral("1021"));
-            order.account = batchValue(row, QStringLiteral("1019"));
-            const int account = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, order.market, -1);
-            if (account >= 0 && engine->GDYD1021.value(account) == order.market)
-                order.account = engine->GDYD1019.value(account);
-            m_orders.append(order);
-        }
-        m_results.clear();
-        m_next = 0;
-        m_submission.begin();
-        sendNext();
+    if (m_submission.confirmed(alert, m_confirm.data(), index, [this] {
+            takeOrders();
+            return sendNext();
+        })) {
+        // Not one subscription could go: the rows' lines show at once.
+        if (index == 1 && !m_submission.isPending() && m_next >= m_orders.size())
+            showResults();
         return;
     }
     if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
@@ -310,7 +289,34 @@ void NewShareBatchViewController::clickedButtonAtIndex(AlertView& alert, int ind
     }
 }
 
-void NewShareBatchViewController::sendNext()
+void NewShareBatchViewController::takeOrders()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QList<ListNormal>& rows = batchList();
+    m_orders.clear();
+    for (const int record : checkedRecords()) {
+        const ListNormal row = rows.value(record);
+        BatchOrder order;
+        order.record = record;
+        order.name = batchValue(row, QStringLiteral("1037"));
+        order.code = batchValue(row, QStringLiteral("1036"));
+        order.price = batchValue(row, QStringLiteral("1041"));
+        order.quantity = batchValue(row, QStringLiteral("9001"));
+        if (order.quantity.toLongLong() <= 0)
+            continue;
+        // The login's account of the row's market, else the row's own.
+        order.market = batchValue(row, QStringLiteral("1021"));
+        order.account = batchValue(row, QStringLiteral("1019"));
+        const int account = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, order.market, -1);
+        if (account >= 0 && engine->GDYD1021.value(account) == order.market)
+            order.account = engine->GDYD1019.value(account);
+        m_orders.append(order);
+    }
+    m_results.clear();
+    m_next = 0;
+}
+
+bool NewShareBatchViewController::sendNext()
 {
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     while (m_next < m_orders.size()) {
@@ -320,14 +326,16 @@ void NewShareBatchViewController::sendNext()
                                                                arg(order.price), arg(order.quantity), kOrderType)
                                      : catalogue->request12508(arg(order.market), arg(order.account), arg(order.code),
                                                                arg(order.price), arg(order.quantity), kOrderType);
-        if (sent) {
-            m_submission.sent(true);
-            return;
-        }
+        if (sent)
+            return true;
         m_results.append(order.name + QStringLiteral("：委托请求未能发送"));
         ++m_next;
     }
-    m_submission.finish();
+    return false;
+}
+
+void NewShareBatchViewController::showResults()
+{
     m_orders.clear();
     m_result = new AlertView(QStringLiteral("提示信息"), m_results.join(u'\n'), this, QStringLiteral("返回"));
     m_result->show();
@@ -341,7 +349,12 @@ void NewShareBatchViewController::orderAnswered(const QString& line)
 {
     m_results.append(m_orders.value(m_next).name + QStringLiteral("：") + line);
     ++m_next;
-    sendNext();
+    if (sendNext()) {
+        m_submission.sent(true);
+        return;
+    }
+    m_submission.finish();
+    showResults();
 }
 
 void NewShareBatchViewController::responseC(int number, const QVariant& userobj)

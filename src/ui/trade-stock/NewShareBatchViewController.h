@@ -92,8 +92,14 @@ private:
 
     [[nodiscard]] bool isCredit() const;
     [[nodiscard]] QList<int> checkedRecords() const;
-    void sendNext();
+    // The confirmed subscriptions: the checked rows with a quantity.
+    void takeOrders();
+    // Sends the next subscription that goes out (the ones the engine
+    // refuses are noted); false when none is left.
+    bool sendNext();
     void orderAnswered(const QString& line);
+    // Every row's line, then what the server holds now.
+    void showResults();
 
     QPointer<WTMarginCollectionView> m_list;
     QPointer<WTInfoViewPopoverController> m_infoView;

@@ -41,45 +41,25 @@ void PurchaseNewStock::loadView()
 {
     const RectF bounds = Screen::main().bounds();
     auto* root = new WT_BG(bounds);
-    const auto row = [](int i) { return 10.0 + 40.0 * i; };
-    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(5, row(0), 80, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("申购代码"), RectF(5, row(1), 80, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("申购价格"), RectF(5, row(2), 80, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("申购数量"), RectF(5, row(3), 80, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("可申购数量"), RectF(5, row(4), 80, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("申购额度"), RectF(5, row(5), 80, 30), 15);
+    const auto row = [this](int i) { return rowY(i); };
+    for (const auto& [caption, i] : {std::pair{QStringLiteral("股东账号"), 0}, {QStringLiteral("申购代码"), 1},
+                                     {QStringLiteral("申购价格"), 2}, {QStringLiteral("申购数量"), 3},
+                                     {QStringLiteral("可申购数量"), 4}, {QStringLiteral("申购额度"), 5}})
+        addCaption(root, caption, row(i));
 
-    m_tx1 = new TextField(RectF(90, row(1), 100, 30));
-    m_tx1->setTextAlignment(TextAlignment::Center);
-    m_tx1->setTextColor(palette::kFieldText);
-    m_tx1->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_tx1->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_tx1);
+    m_tx1 = tradekit::makeFormField(root, RectF(90, row(1), 100, 30), {.input = tradekit::FieldInput::Code,
+        .keyboard = KeyboardType::NumberPad, .shrinks = false});
+    takeField(m_tx1, tradekit::FieldInput::Code);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    root->addSubview(m_tx1);
     m_lbStockName = tradekit::makeLabel(root, QString(), RectF(190, row(1), 90, 30), 15);
 
-    m_tx2 = new PriceTextField(RectF(90, row(2), 190, 30));
-    m_tx2->setDigit(2);
-    m_tx2->setIncrement(0.01f);
-    m_tx2->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tx2, tradekit::NumberKind::Decimal);
-    m_tx2->setDelegate(this);
-    root->addSubview(m_tx2);
-    m_tx3 = new PriceTextField(RectF(90, row(3), 190, 30));
-    m_tx3->setDigit(0);
-    m_tx3->setIncrement(100);
-    m_tx3->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tx3, tradekit::NumberKind::Whole);
-    m_tx3->setDelegate(this);
-    root->addSubview(m_tx3);
+    m_tx2 = addStepField(root, geometry().field(row(2)), tradekit::FieldInput::Decimal, 2, 0.01f, this);
+    m_tx3 = addStepField(root, geometry().field(row(3)), tradekit::FieldInput::Whole, 0, 100, this);
     m_tx4 = tradekit::makeFormField(root, RectF(90, row(4), 190, 30), newShareShownOptions());
     m_tx4->setAlpha(0.6);
     m_tx5 = tradekit::makeFormField(root, RectF(90, row(5), 190, 30), newShareShownOptions());
 
-    m_buy = tradekit::makeButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35));
-    m_buy->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_buy);
+    m_buy = addSubmitButton(root, QStringLiteral("申购"), RectF(70, 260, 80, 35), false);
     Button* clear = tradekit::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
     clear->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 

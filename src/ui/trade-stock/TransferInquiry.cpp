@@ -4,6 +4,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -75,14 +76,10 @@ void TransferInquiry::loadView()
     tradekit::makeLabel(panel, QStringLiteral("证券代码"), RectF(labelX, rowY(0), 80, kInquiryFieldHeight), 15);
     tradekit::makeLabel(panel, QStringLiteral("买卖标志"), RectF(labelX, rowY(1), 80, kInquiryFieldHeight), 15);
 
-    m_codeField = new TextField(RectF(fieldX, rowY(0), fieldWidth, kInquiryFieldHeight));
-    m_codeField->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    m_codeField->setTextColor(palette::kFieldText);
-    m_codeField->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setCodeInput(m_codeField);
-    m_codeField->setClearsOnBeginEditing(false);
-    m_codeField->setDelegate(this);
-    panel->addSubview(m_codeField);
+    m_codeField = tradekit::makeFormField(panel, RectF(fieldX, rowY(0), fieldWidth, kInquiryFieldHeight),
+                                          {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad,
+                                           .centred = false, .shrinks = false},
+                                          this);
 
     m_queryButton = tradekit::makeButton(panel, QStringLiteral("查询"), RectF(fieldX, rowY(2), 80, 32));
     m_queryButton->addTarget(Control::TouchDown, [this](Control&) { query(); });

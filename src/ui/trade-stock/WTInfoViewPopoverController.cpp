@@ -10,6 +10,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
+#include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -67,15 +68,10 @@ Label* batchLabel(View* parent, const QString& text, const RectF& frame)
 
 TextField* batchField(View* parent, const RectF& frame, TextFieldDelegate* delegate)
 {
-    auto* field = new TextField(frame);
-    field->setBackgroundColor(palette::kFieldBackground);
-    field->setFont(Fonts::systemFont(15));
-    field->setTextAlignment(TextAlignment::Center);
+    TextField* field = tradekit::makeFormField(parent, frame, {.border = TextField::BorderStyle::None,
+        .shrinks = false, .clearsOnBegin = true, .background = palette::kFieldBackground, .fontSize = 15}, delegate);
     field->setClearButtonMode(TextField::ViewMode::Always);
-    field->setClearsOnBeginEditing(true);
     field->setAutoresizingMask(View::FlexibleLeftMargin | View::FlexibleRightMargin);
-    field->setDelegate(delegate);
-    parent->addSubview(field);
     return field;
 }
 

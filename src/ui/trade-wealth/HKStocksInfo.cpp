@@ -8,7 +8,6 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-kit/EntrustRules.h"
-#include "ui/trade-kit/TradeKitSupport.h"
 
 namespace {
 
@@ -27,11 +26,22 @@ Label* hkInfoLabel(View* parent, const RectF& frame, const QString& text, TextAl
     return label;
 }
 
+// The colour of a price against the one it is compared with, in the
+// panel's own rise and fall colours.
+QColor panelMoveColor(qint64 price, qint64 compared)
+{
+    if (price > compared)
+        return palette::kQuotePanelRise;
+    if (price < compared)
+        return palette::kQuotePanelFall;
+    return palette::kFlat;
+}
+
 } // namespace
 
 HKStocksInfo::HKStocksInfo(const RectF& frame) : GradientView(frame)
 {
-    setGradient(slateColors(), standardLocations());
+    setGradient({palette::kQuotePanelTop, palette::kQuotePanelMiddle, palette::kQuotePanelBottom}, standardLocations());
     layer().setCornerRadius(5);
     setShadow(panelShadow(frame.size()));
     const qreal half = frame.width() / 2;
@@ -120,7 +130,7 @@ void HKStocksInfo::setHKStocksInfo(const QMap<QString, QString>& record, bool is
         const qint64 d = latest - close;
         const double change = double(d < 0 ? -d : d) / 1e6;
         const double percent = close != 0 ? change * 100 / (double(close) / 1e6) : 0;
-        const QColor colour = tradekit::moveColor(latest, close);
+        const QColor colour = panelMoveColor(latest, close);
         if (d == 0) {
             m_addPrice->setText(QStringLiteral("0.0"));
             m_addPricePersent->setText(QStringLiteral("0.0%"));
@@ -140,7 +150,7 @@ void HKStocksInfo::setHKStocksInfo(const QMap<QString, QString>& record, bool is
         if (!has(tag))
             return;
         label->setText(value(tag));
-        label->setTextColor(tradekit::moveColor(entrust::decimalMicros(value(tag)), closeKnown ? close : 0));
+        label->setTextColor(panelMoveColor(entrust::decimalMicros(value(tag)), closeKnown ? close : 0));
     };
     level(m_PriceBuy1Lab, "1156");
     level(m_PriceSell1Lab, "1167");

@@ -8,7 +8,8 @@
 // lacks keeps its text.
 //
 // Up and down are decided on exact decimals: above the previous close red,
-// below green, equal white.
+// below green, equal white, in the panel's own colours (a lighter red on a
+// darker slate than the form's, so that every figure stays readable).
 //
 // Main thread only.
 

@@ -24,6 +24,9 @@ namespace {
 constexpr qreal kBackgroundHeight = 40;
 constexpr qreal kSegmentHeight = 32;
 constexpr int kSegmentFixedHeight = 30;  // in both orientations
+// The clock's room and its distance from the right edge (查询's room).
+constexpr qreal kClockWidth = 44;
+constexpr qreal kClockRight = 43;
 
 QString clockText()
 {
@@ -138,10 +141,12 @@ void HorizontalViewNavToolBar::configToolBar(const RectF& frame)
         m_segmentsBuilt = true;
     }
 
+    // From the right: 查询, the clock, the next arrow, each in a room of its
+    // own (the indicator takes the clock's room while it spins).
     m_leftArrow->setFrame(RectF(w - 254, 0, 30, h));
-    m_rightArrow->setFrame(RectF(w - 109, 0, 30, h));
+    m_rightArrow->setFrame(RectF(w - kClockRight - kClockWidth - 30, 0, 30, h));
 
-    lTime->setFrame(RectF(w - 86, 0, 44, h));
+    lTime->setFrame(RectF(w - kClockRight - kClockWidth, 0, kClockWidth, h));
     lTime->setFont(Fonts::boldSystemFont(size));
     lTime->setText(clockText());
 
@@ -159,9 +164,10 @@ void HorizontalViewNavToolBar::configToolBar(const RectF& frame)
     lZf->setTextAlignment(TextAlignment::Left);
     lZf->setFont(Fonts::boldSystemFont(size));
 
-    activityView->setCenter(PointF(w - 65, h / 2));
+    activityView->setCenter(lTime->center());
     activityView->startAnimating();
     activityView->setHidden(true);
+    lTime->setHidden(false);
 }
 
 void HorizontalViewNavToolBar::setNavTitle(const QString& name, const QString& code)
@@ -222,12 +228,14 @@ void HorizontalViewNavToolBar::localRequsetCallBack()
 {
     activityView->setHidden(false);
     activityView->startAnimating();
+    lTime->setHidden(true);
 }
 
 void HorizontalViewNavToolBar::localResponseCallback()
 {
     activityView->stopAnimating();
     activityView->setHidden(true);
+    lTime->setHidden(false);
 }
 
 void HorizontalViewNavToolBar::handleTimer()

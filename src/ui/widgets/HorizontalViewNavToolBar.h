@@ -2,9 +2,9 @@
 // HorizontalViewNavToolBar: the bar at the top of the landscape chart,
 // where the navigation bar is hidden. It shows the security's name and
 // code, its latest price and two change figures, a clock ("HH:mm", set at
-// layout and every 30 s) and an activity indicator that spins while
-// market requests are out (from a request notification to the next
-// response notification; requests are not counted). It offers the segments
+// layout and every 30 s) and an activity indicator that spins in the
+// clock's place while market requests are out (from a request notification
+// to the next response notification; requests are not counted). It offers the segments
 // "返回" (tag 0) and the chart kind (tag 1), two arrows to the previous
 // (tag 1) and next (tag 2) security, and "查询" (the code search); taps go
 // to the operation, which decides what they do.

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageComposeViewController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/web/WebView.h"
 #include "ui/browser/BroPageController.h"
 #include "ui/browser/BrowserScreens.h"
 #include "ui/charts/IndexBarView.h"
@@ -22,6 +23,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QProcess>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -40,6 +42,30 @@ bool anyWebEngineView()
             return true;
     }
     return false;
+}
+
+// Runs the running case again, alone, in a new process of this test program
+// (its output goes to this one's); true when it passed there. Sharding and
+// filters of this run are not passed on.
+bool passesAloneInANewProcess()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_FILTER", "GTEST_OUTPUT"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_brief=1"),
+                 QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    if (!child.waitForFinished(2 * qnvtest::kHangMs)) {
+        child.kill();
+        child.waitForFinished();
+        return false;
+    }
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 // Stands between the page view and the browser and notes every offer and
@@ -406,6 +432,12 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
 // with the first page.
 TEST_F(BrowserPeerTest, WebEngineComesWithTheFirstPage)
 {
+    // The engine, once open, stays for the process: after an earlier case of
+    // this run opened it, the case is measured in a process of its own.
+    if (WebView::isEngineLoaded()) {
+        EXPECT_TRUE(passesAloneInANewProcess());
+        return;
+    }
     manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
     uitest::drain(20);
     EXPECT_EQ(browser->subWebView(), nullptr);

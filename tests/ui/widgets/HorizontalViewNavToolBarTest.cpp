@@ -50,15 +50,30 @@ protected:
 
 } // namespace
 
-TEST_F(HorizontalViewNavToolBarTest, LayoutOnA480PointWideBar)
+// The next arrow, the clock and 查询 each keep a room of their own on both
+// landscape widths.
+static void expectTheClocksRoom(HorizontalViewNavToolBar* b, qreal width)
+{
+    SCOPED_TRACE(width);
+    const RectF arrow = b->rightArrow()->frame();
+    const RectF clock = b->lTime->frame();
+    const RectF search = b->segCtrlR->frame();
+    EXPECT_LE(arrow.right(), clock.left()) << "the arrow runs into the clock";
+    EXPECT_LE(clock.right(), search.left()) << "the clock runs into 查询";
+    EXPECT_LE(search.right(), width);
+    EXPECT_GE(clock.width(), b->lTime->sizeThatFits(SizeF(1000, 40)).width()) << "the time does not fit";
+    EXPECT_TRUE(clock.contains(b->activityView->frame())) << "the indicator spins in the clock's room";
+}
+
+TEST_F(HorizontalViewNavToolBarTest, LayoutOnA480PointWideBarAndTheClocksRoom)
 {
     HorizontalViewNavToolBar* b = makeBar(480, 40);
     EXPECT_EQ(b->leftArrow()->frame(), RectF(226, 0, 30, 40));
-    EXPECT_EQ(b->rightArrow()->frame(), RectF(371, 0, 30, 40));
+    EXPECT_EQ(b->rightArrow()->frame(), RectF(363, 0, 30, 40));
     EXPECT_EQ(b->lTitle->frame().x(), 246);
     EXPECT_EQ(b->lTitle->frame().height(), 24);
     EXPECT_EQ(b->lCode->frame().topLeft(), PointF(246, 20));
-    EXPECT_EQ(b->lTime->frame(), RectF(394, 0, 44, 40));
+    EXPECT_EQ(b->lTime->frame(), RectF(393, 0, 44, 40));
     EXPECT_EQ(b->activityView->center(), PointF(415, 20));
     EXPECT_EQ(b->segCtrlR->frame().x(), 437);
     // The segment rows keep 30 points of height in both orientations.
@@ -78,6 +93,9 @@ TEST_F(HorizontalViewNavToolBarTest, LayoutOnA480PointWideBar)
     EXPECT_EQ(b->segCtrlR->buttons().at(0)->currentTitle(), QStringLiteral("查询"));
     EXPECT_TRUE(b->activityView->isHidden());
     EXPECT_TRUE(DataEngine::Instance()->observer->contains(b));
+    expectTheClocksRoom(b, 480);
+    delete b;
+    expectTheClocksRoom(makeBar(568, 40), 568);
 }
 
 TEST_F(HorizontalViewNavToolBarTest, TapsReachTheOperationWithTheirTags)
@@ -102,13 +120,16 @@ TEST_F(HorizontalViewNavToolBarTest, IndicatorSpinsFromARequestToTheNextAnswer)
 {
     HorizontalViewNavToolBar* b = makeBar(480);
     auto& center = NotificationCenter::defaultCenter();
+    EXPECT_FALSE(b->lTime->isHidden());
     center.postNotificationName(kRequestNotification);
     EXPECT_FALSE(b->activityView->isHidden());
     EXPECT_TRUE(b->activityView->isAnimating());
+    EXPECT_TRUE(b->lTime->isHidden()) << "the indicator takes the clock's room: no clock under it";
     center.postNotificationName(kRequestNotification);
     center.postNotificationName(kResponseNotification);
     EXPECT_TRUE(b->activityView->isHidden()) << "requests are not counted";
     EXPECT_FALSE(b->activityView->isAnimating());
+    EXPECT_FALSE(b->lTime->isHidden());
     delete b;
     center.postNotificationName(kRequestNotification);  // no observer left behind
 }
