@@ -134,7 +134,7 @@ function(qnv_add_library name folder)
 endfunction()
 
 # qnv_test(<name> SOURCES ... LIBS ... [LABELS ...] [MAIN <library>]
-#           [SHARDS <n>] [ISOLATED <Suite.Case> ...] [SECRET_SERVICE <Suite.Case> ...])
+#           [SHARDS <n>] [BATCH <n>] [ISOLATED <Suite.Case> ...] [SECRET_SERVICE <Suite.Case> ...])
 # One GoogleTest executable. MAIN names the library that holds main()
 # (default qnv_testmain, a QCoreApplication; widget tests use
 # qnv_uitestmain, a QApplication). Every test executable is built on a
@@ -158,12 +158,15 @@ endfunction()
 set(QNV_TEST_COMPILE_OPTIONS -O0)
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
-  cmake_parse_arguments(ARG "" "MAIN;SHARDS" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;SHARDS;BATCH" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN qnv_testmain)
   endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 2)
+  endif()
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 0)
   endif()
   if(NOT ARG_SOURCES)
     return()
@@ -171,7 +174,12 @@ function(qnv_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qnv_options ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_MAIN})
   target_compile_options(${name} PRIVATE ${QNV_TEST_COMPILE_OPTIONS})
-  set_target_properties(${name} PROPERTIES QNV_TEST_CODE ON)
+  # In a unity build a test executable is one batch (BATCH <n> makes batches
+  # of n sources): its sources instantiate the same GoogleTest and Qt
+  # templates, and compiling them together cost about half the CPU time of
+  # batches of eight. A target whose one batch takes the compiler far more
+  # memory (and time) than two sets BATCH.
+  set_target_properties(${name} PROPERTIES QNV_TEST_CODE ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
   if(ARG_MAIN STREQUAL "qnv_uitestmain")
     qnv_reuse_pch(${name} qnv_pch_uitest)
   else()

@@ -25,7 +25,7 @@ struct Journal {
     }
 };
 
-QStringList sl(std::initializer_list<const char*> items)
+QStringList observedNames(std::initializer_list<const char*> items)
 {
     QStringList out;
     for (const char* i : items)
@@ -45,19 +45,19 @@ TEST(DataEngineObserverTest, ViewsStandFirstNewestFirstOthersInAttachOrder)
         journal.follow(*o);
         list.attachObserver(o, false);
     }
-    EXPECT_EQ(namesOf(list), sl({"V2", "V1", "S1", "S2"}));
+    EXPECT_EQ(namesOf(list), observedNames({"V2", "V1", "S1", "S2"}));
 
     list.fireIndex();
-    EXPECT_EQ(journal.entries, sl({"V2:Index", "V1:Index", "S1:Index", "S2:Index"}));
+    EXPECT_EQ(journal.entries, observedNames({"V2:Index", "V1:Index", "S1:Index", "S2:Index"}));
 
     // Attaching again moves, never duplicates; the second argument does nothing.
     list.attachObserver(&v1, true);
-    EXPECT_EQ(namesOf(list), sl({"V1", "V2", "S1", "S2"}));
+    EXPECT_EQ(namesOf(list), observedNames({"V1", "V2", "S1", "S2"}));
     list.attachObserver(&s1, true);
-    EXPECT_EQ(namesOf(list), sl({"V1", "V2", "S2", "S1"}));
+    EXPECT_EQ(namesOf(list), observedNames({"V1", "V2", "S2", "S1"}));
 
     list.movelost(&v2);
-    EXPECT_EQ(namesOf(list), sl({"V1", "S2", "S1", "V2"}));
+    EXPECT_EQ(namesOf(list), observedNames({"V1", "S2", "S1", "V2"}));
 }
 
 TEST(DataEngineObserverTest, UnlistedAndNullObserversAreIgnored)
@@ -71,7 +71,7 @@ TEST(DataEngineObserverTest, UnlistedAndNullObserversAreIgnored)
     list.deatchObserver(&stranger);
     list.deatchObserver(nullptr);
     list.movelost(&stranger);
-    EXPECT_EQ(namesOf(list), sl({"A"}));
+    EXPECT_EQ(namesOf(list), observedNames({"A"}));
 
     list.deatchObserver(&a);
     list.fireNoData();
@@ -108,7 +108,7 @@ TEST(DataEngineObserverTest, ChangesDuringABroadcastNeverCallAnyoneTwiceOrLate)
     c.onCall = nullptr;
     list.fireIndex();
     EXPECT_EQ(late.count(QStringLiteral("Index")), 1);
-    EXPECT_EQ(namesOf(list), sl({"D", "A", "L", "C"}));
+    EXPECT_EQ(namesOf(list), observedNames({"D", "A", "L", "C"}));
 }
 
 TEST(DataEngineObserverTest, ObserverDestroyedDuringABroadcastIsNotCalled)
@@ -130,9 +130,9 @@ TEST(DataEngineObserverTest, ObserverDestroyedDuringABroadcastIsNotCalled)
         list.attachObserver(successor.get());
     };
     list.fireServerList(3);
-    EXPECT_EQ(c.calls, sl({"ServerList(3)"}));
+    EXPECT_EQ(c.calls, observedNames({"ServerList(3)"}));
     EXPECT_TRUE(successor->calls.isEmpty());
-    EXPECT_EQ(namesOf(list), sl({"A", "C", "N"}));
+    EXPECT_EQ(namesOf(list), observedNames({"A", "C", "N"}));
 }
 
 TEST(DataEngineObserverTest, DestroyedObserversLeaveTheListAndEitherMayGoFirst)
@@ -144,9 +144,9 @@ TEST(DataEngineObserverTest, DestroyedObserversLeaveTheListAndEitherMayGoFirst)
         list->attachObserver(&shortLived);
         list->attachObserver(&keeper);
     }
-    EXPECT_EQ(namesOf(*list), sl({"K"}));
+    EXPECT_EQ(namesOf(*list), observedNames({"K"}));
     list->fireNoData();
-    EXPECT_EQ(keeper.calls, sl({"NoData"}));
+    EXPECT_EQ(keeper.calls, observedNames({"NoData"}));
 
     // The list goes first; the observer's destructor must not reach it.
     list.reset();
@@ -194,7 +194,7 @@ TEST(DataEngineObserverTest, NestedBroadcastsReachEveryoneOnce)
             list.fireSwitchMin();
     };
     list.fireSecurityStatic();
-    EXPECT_EQ(journal.entries, sl({"A:SecurityStatic", "A:SwitchMin", "B:SwitchMin", "B:SecurityStatic"}));
+    EXPECT_EQ(journal.entries, observedNames({"A:SecurityStatic", "A:SwitchMin", "B:SwitchMin", "B:SecurityStatic"}));
 }
 
 TEST(DataEngineObserverTest, DirectedQuoteCallbacksReachOnlyTheirTarget)
@@ -205,9 +205,9 @@ TEST(DataEngineObserverTest, DirectedQuoteCallbacksReachOnlyTheirTarget)
     list.attachObserver(&b);
     list.fireSecurityStatic(&b, 7);
     EXPECT_TRUE(a.calls.isEmpty());
-    EXPECT_EQ(b.calls, sl({"SecurityStaticTo(1,7)"}));
+    EXPECT_EQ(b.calls, observedNames({"SecurityStaticTo(1,7)"}));
     list.fireSecurityDynamic(nullptr, 4);
-    EXPECT_EQ(a.calls, sl({"SecurityDynamicTo(0,4)"}));
+    EXPECT_EQ(a.calls, observedNames({"SecurityDynamicTo(0,4)"}));
     EXPECT_EQ(b.calls.last(), QStringLiteral("SecurityDynamicTo(0,4)"));
 }
 
@@ -350,5 +350,5 @@ TEST_F(DataEngineObserverEngineTest, ObserverOutlivesTheEngine)
     DataEngine::resetInstance();
     observer.reset();  // must not touch the destroyed list
     engine()->observer->fireNoData();
-    EXPECT_EQ(recorder.calls, sl({"NoData"}));
+    EXPECT_EQ(recorder.calls, observedNames({"NoData"}));
 }

@@ -38,16 +38,16 @@ QByteArray imageAdBody(int id, const QByteArray& picture, bool longLength)
     });
 }
 
-QString userPlistPath()
+QString registeredPlistPath()
 {
     return Documents::filePath(QStringLiteral("user.plist"));
 }
 
 void setSavedDeviceId(const QString& id)
 {
-    QVariantMap user = PlistStore::readFile(userPlistPath()).value_or(QVariant()).toMap();
+    QVariantMap user = PlistStore::readFile(registeredPlistPath()).value_or(QVariant()).toMap();
     user.insert(QStringLiteral("DeviceID"), id);
-    ASSERT_TRUE(PlistStore::writeFile(userPlistPath(), user, true));
+    ASSERT_TRUE(PlistStore::writeFile(registeredPlistPath(), user, true));
 }
 
 } // namespace
@@ -253,7 +253,7 @@ TEST_F(DataEngineRegisterTest, VerificationKeepsTheUserAndMarksTheDevice)
 TEST_F(DataEngineRegisterTest, VerificationWithoutSettingsFileSetsTheFieldsOnly)
 {
     DataEngine* e = engine();
-    QFile::remove(userPlistPath());
+    QFile::remove(registeredPlistPath());
     e->bindMobileNoTmp = QStringLiteral("137");
     feed(answer(2904, body([](WireWriter& w) {
                     w.WriteByte(0);
@@ -262,7 +262,7 @@ TEST_F(DataEngineRegisterTest, VerificationWithoutSettingsFileSetsTheFieldsOnly)
                 freshTag()));
     EXPECT_EQ(e->vaild_userid, 7);
     EXPECT_EQ(e->reg_mobilephone, QByteArrayLiteral("137"));
-    EXPECT_FALSE(QFile::exists(userPlistPath()));
+    EXPECT_FALSE(QFile::exists(registeredPlistPath()));
 }
 
 TEST_F(DataEngineRegisterTest, UserLevelAndTexts)

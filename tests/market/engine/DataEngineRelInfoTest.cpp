@@ -8,7 +8,7 @@ namespace {
 
 using namespace qnvtest;
 
-int kindOf(const QByteArray& packet)
+int relInfoKindOf(const QByteArray& packet)
 {
     return quint8(packet.at(0)) >> 5;
 }
@@ -67,12 +67,12 @@ TEST_F(DataEngineRelInfoTest, RequestsCarryCodeTypeAndPosition)
     e->requestStockRelInfo(QStringLiteral("SH000001"), 0, 0);
     const QByteArray item = sent(2600);
     EXPECT_EQ(bodyOf(item), hex("0800") + QByteArray("SH000001") + hex("0000 00000000"));
-    EXPECT_EQ(kindOf(item), 0);
+    EXPECT_EQ(relInfoKindOf(item), 0);
 
     e->requestStockRelInfoList(QStringLiteral("SH000001"), 0, 10, 15);
     const QByteArray page = sent(2602);
     EXPECT_EQ(bodyOf(page), hex("0800") + QByteArray("SH000001") + hex("0000 0a00 0f00"));
-    EXPECT_EQ(kindOf(page), 0);
+    EXPECT_EQ(relInfoKindOf(page), 0);
     EXPECT_TRUE(pendingIds().contains(2600));
     EXPECT_TRUE(pendingIds().contains(2602));
 }
@@ -91,11 +91,11 @@ TEST_F(DataEngineRelInfoTest, InfoTypesUpToThreeBecomeTheKindOthersKeepThePrevio
         NetDataComm::Instance()->clearRequestQueue();
         e->requestStockRelInfo(QStringLiteral("SH000001"), c.type, 9);
         const QByteArray packet = sent(2600);
-        EXPECT_EQ(kindOf(packet), c.kind);
+        EXPECT_EQ(relInfoKindOf(packet), c.kind);
         EXPECT_EQ(market::readHeader(packet)->type, 2600) << "the header type is the method's";
         NetDataComm::Instance()->clearRequestQueue();
         e->requestStockRelInfoList(QStringLiteral("SH000001"), c.type, 0, 10);
-        EXPECT_EQ(kindOf(sent(2602)), c.kind);
+        EXPECT_EQ(relInfoKindOf(sent(2602)), c.kind);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 using namespace colors;
 
 // Packed amount with exponent bits 01: the mantissa times 16.
-constexpr int packedTimes16(int mantissa)
+constexpr int bookPackedTimes16(int mantissa)
 {
     return int(0x40000000u | unsigned(mantissa));
 }
@@ -146,7 +146,7 @@ TEST(IndexItemTest, AmountIsPackedAndInUnitsOfTenThousand)
     EXPECT_EQ(item.getAmountString(), QStringLiteral("5000万"));
     item.amount = 123456;
     EXPECT_EQ(item.getAmountString(), QStringLiteral("12.35亿"));
-    item.amount = packedTimes16(1000);  // 16,000
+    item.amount = bookPackedTimes16(1000);  // 16,000
     EXPECT_EQ(item.getAmountString(), QStringLiteral("1.60亿"));
     EXPECT_EQ(item.getAmountColor(), kYellow);
 }
@@ -201,7 +201,7 @@ TEST(ProductListItemTest, DayDiffShowsNothingWhenOpenInterestFellButColoursIt)
     EXPECT_EQ(item.getDayDiffColor(), kGreen);
 
     item.position = 16200;
-    item.yposition = packedTimes16(1000);  // 16,000
+    item.yposition = bookPackedTimes16(1000);  // 16,000
     EXPECT_EQ(item.getDayDiffString(), QStringLiteral("200"));
     EXPECT_EQ(item.getDayDiffColor(), kRed);
     EXPECT_EQ(item.getPositionString(), QStringLiteral("16200"));
@@ -214,7 +214,7 @@ TEST(ProductListItemTest, PlainTextsAndFixedColours)
     item.code = QStringLiteral("SFIF1406");
     item.name = QStringLiteral("沪深1406");
     item.volume = 123456;
-    item.amount = packedTimes16(100);
+    item.amount = bookPackedTimes16(100);
     item.highprice = 123456789;
     EXPECT_EQ(item.getProductCodeString(), QStringLiteral("SFIF1406"));
     EXPECT_EQ(item.getProductNameString(), QStringLiteral("沪深1406"));

@@ -63,7 +63,7 @@ StockList tradedRow()
     return r;
 }
 
-struct TextCase {
+struct ListTextCase {
     const char* column;
     std::function<QString(StockList&)> text;
     std::function<Color(const StockList&)> color;
@@ -71,16 +71,16 @@ struct TextCase {
     Color expectedColor;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os)
+void PrintTo(const ListTextCase& c, std::ostream* os)
 {
     *os << c.column;
 }
 
-class StockListColumnTest : public ::testing::TestWithParam<TextCase> {};
+class StockListColumnTest : public ::testing::TestWithParam<ListTextCase> {};
 
 TEST_P(StockListColumnTest, TradedRowShowsItsColumn)
 {
-    const TextCase& c = GetParam();
+    const ListTextCase& c = GetParam();
     StockList row = tradedRow();
     EXPECT_EQ(c.text(row), QString::fromUtf8(c.expectedText));
     EXPECT_EQ(c.color(row), c.expectedColor);
@@ -92,63 +92,63 @@ TEST_P(StockListColumnTest, TradedRowShowsItsColumn)
 INSTANTIATE_TEST_SUITE_P(
     AllColumns, StockListColumnTest,
     ::testing::Values(
-        TextCase{COL(code, getStockCodeString(), getStockCodeColor()), "SH600000", kLightYellow},
-        TextCase{COL(name, getStockNameString(), getStockNameColor()), "浦发银行", kOrange},
-        TextCase{COL(newprice, getNewPriceString(), getNewPriceColor()), "10.15", kRed},
-        TextCase{COL(lastclose, getLastClosePriceString(), getLastClosePriceColor()), "10.00", kWhite},
-        TextCase{COL(open, getOpenPriceString(), getOpenPriceColor()), "10.05", kRed},
-        TextCase{COL(high, getHighPriceString(), getHighColor()), "10.30", kRed},
-        TextCase{COL(low, getLowPriceString(), getLowPriceColor()), "9.80", kGreen},
-        TextCase{COL(amountToday, getAmountString(0), getAmountColor()), "1.23亿", kYellow},
-        TextCase{COL(amount5Day, getAmountString(2), getAmountColor()), "1.60亿", kYellow},
-        TextCase{COL(amount30Day, getAmountString(3), getAmountColor()), "2.56亿", kYellow},
-        TextCase{COL(vol, getVolString(), getVolColor()), "12.35万", kDimYellow},
-        TextCase{COL(sellvol, getSellVolString(), getSellVolColor()), "5000", kGreen},
-        TextCase{COL(buyvol, getBuyVolString(), getBuyVolColor()), "11.85万", kRed},
-        TextCase{COL(xs, getXSString(), getXSColor()), "9999", kDimYellow},
-        TextCase{COL(sellone, getSellOneString(), getSellOneColor()), "1.00万", kDimYellow},
-        TextCase{COL(buyone, getBuyOneString(), getBuyOneColor()), "--", kDimYellow},
-        TextCase{COL(volRatio, getVolRatioString(), getVolRatioColor()), "1.50", kWhite},
-        TextCase{COL(hs, getHSString(), getHSColor()), "1.23", kLightYellow},
-        TextCase{COL(speedUp, getSpeedUpString(), getSpeedUpColor()), "-0.25", kGreen},
-        TextCase{COL(wb, getWBString(), getWBColor()), "33.50", kRed},
-        TextCase{COL(syRatio, getSYRatioString(), getSYRatioColor()), "12", kLightYellow},
-        TextCase{COL(sjRatio, getSJRatioString(), getSJRatioColor()), "12.34", kWhite},
-        TextCase{COL(zf7day, getZF7DayString(), getZF7DayColor()), "-2.50", kGreen},
-        TextCase{COL(hs7day, getHS7DayString(), getHS7DayColor()), "12.34", kDimYellow},
-        TextCase{COL(zf30day, getZF30DayString(), getZF30DayColor()), "9.90", kRed},
-        TextCase{COL(hs30day, getHS30DayString(), getHS30DayColor()), "0.05", kDimYellow},
-        TextCase{COL(hsByType7, getHSStringByType(2), getHSColorByType(2)), "12.34", kDimYellow},
-        TextCase{COL(hsByType30, getHSStringByType(3), getHSColorByType(3)), "0.05", kDimYellow},
-        TextCase{COL(hsByTypeToday, getHSStringByType(0), getHSColorByType(0)), "1.23", kLightYellow},
-        TextCase{COL(zfByType7, getZFStringByType(2), getZFColorByType(2)), "-2.50", kGreen},
-        TextCase{COL(zfByType30, getZFStringByType(3), getZFColorByType(3)), "9.90", kRed},
-        TextCase{COL(zfByTypeToday, getZFStringByType(1), getZFColorByType(1)), "1.50", kRed},
-        TextCase{COL(ddx, getDDXString(), getDDXColor()), "-1.500", kWhite},
-        TextCase{COL(ddy, getDDYString(), getDDYColor()), "0.250", kWhite},
-        TextCase{COL(ddz, getDDZString(), getDDZColor()), "123.456", kWhite},
-        TextCase{COL(ddx60, getDDX60String(), getDDX60Color()), "0.000", kWhite},
-        TextCase{COL(ddy60, getDDY60String(), getDDY60Color()), "-0.007", kWhite},
-        TextCase{COL(ddxRedDayNum, getDDXRedDayNum(), getDDXRedDayNumColor()), "7", kWhite},
-        TextCase{COL(ddxRedNum, getDDXRedNum(), getDDXRedNumColor()), "12", kWhite},
-        TextCase{COL(zf, getZFString(), getZFColor()), "1.50", kRed},
-        TextCase{COL(zfUnit, getZFStringWithUnit(), getZFColor()), "1.50%", kRed},
-        TextCase{COL(zfUnitEx, getZFStringWithUnitEx(), getZFColor()), "+1.50%", kRed},
-        TextCase{COL(zff, getZFFString(), getZFFColor()), "5.00", kRed},
-        TextCase{COL(zd, getZDString(), getZDColor()), "0.15", kRed},
-        TextCase{COL(jeToday, getJEString(0), getJEColor(0)), "-2000万", kGreen},
-        TextCase{COL(je5Day, getJEString(2), getJEColor(2)), "1.00亿", kRed},
-        TextCase{COL(je30Day, getJEString(3), getJEColor(3)), "--", kWhite},
-        TextCase{COL(jeShareToday, getAmountPercentString(0), getAmountPercentColor(0)), "16.20%", kGreen},
-        TextCase{COL(jeShare5Day, getAmountPercentString(2), getAmountPercentColor(2)), "62.50%", kRed},
+        ListTextCase{COL(code, getStockCodeString(), getStockCodeColor()), "SH600000", kLightYellow},
+        ListTextCase{COL(name, getStockNameString(), getStockNameColor()), "浦发银行", kOrange},
+        ListTextCase{COL(newprice, getNewPriceString(), getNewPriceColor()), "10.15", kRed},
+        ListTextCase{COL(lastclose, getLastClosePriceString(), getLastClosePriceColor()), "10.00", kWhite},
+        ListTextCase{COL(open, getOpenPriceString(), getOpenPriceColor()), "10.05", kRed},
+        ListTextCase{COL(high, getHighPriceString(), getHighColor()), "10.30", kRed},
+        ListTextCase{COL(low, getLowPriceString(), getLowPriceColor()), "9.80", kGreen},
+        ListTextCase{COL(amountToday, getAmountString(0), getAmountColor()), "1.23亿", kYellow},
+        ListTextCase{COL(amount5Day, getAmountString(2), getAmountColor()), "1.60亿", kYellow},
+        ListTextCase{COL(amount30Day, getAmountString(3), getAmountColor()), "2.56亿", kYellow},
+        ListTextCase{COL(vol, getVolString(), getVolColor()), "12.35万", kDimYellow},
+        ListTextCase{COL(sellvol, getSellVolString(), getSellVolColor()), "5000", kGreen},
+        ListTextCase{COL(buyvol, getBuyVolString(), getBuyVolColor()), "11.85万", kRed},
+        ListTextCase{COL(xs, getXSString(), getXSColor()), "9999", kDimYellow},
+        ListTextCase{COL(sellone, getSellOneString(), getSellOneColor()), "1.00万", kDimYellow},
+        ListTextCase{COL(buyone, getBuyOneString(), getBuyOneColor()), "--", kDimYellow},
+        ListTextCase{COL(volRatio, getVolRatioString(), getVolRatioColor()), "1.50", kWhite},
+        ListTextCase{COL(hs, getHSString(), getHSColor()), "1.23", kLightYellow},
+        ListTextCase{COL(speedUp, getSpeedUpString(), getSpeedUpColor()), "-0.25", kGreen},
+        ListTextCase{COL(wb, getWBString(), getWBColor()), "33.50", kRed},
+        ListTextCase{COL(syRatio, getSYRatioString(), getSYRatioColor()), "12", kLightYellow},
+        ListTextCase{COL(sjRatio, getSJRatioString(), getSJRatioColor()), "12.34", kWhite},
+        ListTextCase{COL(zf7day, getZF7DayString(), getZF7DayColor()), "-2.50", kGreen},
+        ListTextCase{COL(hs7day, getHS7DayString(), getHS7DayColor()), "12.34", kDimYellow},
+        ListTextCase{COL(zf30day, getZF30DayString(), getZF30DayColor()), "9.90", kRed},
+        ListTextCase{COL(hs30day, getHS30DayString(), getHS30DayColor()), "0.05", kDimYellow},
+        ListTextCase{COL(hsByType7, getHSStringByType(2), getHSColorByType(2)), "12.34", kDimYellow},
+        ListTextCase{COL(hsByType30, getHSStringByType(3), getHSColorByType(3)), "0.05", kDimYellow},
+        ListTextCase{COL(hsByTypeToday, getHSStringByType(0), getHSColorByType(0)), "1.23", kLightYellow},
+        ListTextCase{COL(zfByType7, getZFStringByType(2), getZFColorByType(2)), "-2.50", kGreen},
+        ListTextCase{COL(zfByType30, getZFStringByType(3), getZFColorByType(3)), "9.90", kRed},
+        ListTextCase{COL(zfByTypeToday, getZFStringByType(1), getZFColorByType(1)), "1.50", kRed},
+        ListTextCase{COL(ddx, getDDXString(), getDDXColor()), "-1.500", kWhite},
+        ListTextCase{COL(ddy, getDDYString(), getDDYColor()), "0.250", kWhite},
+        ListTextCase{COL(ddz, getDDZString(), getDDZColor()), "123.456", kWhite},
+        ListTextCase{COL(ddx60, getDDX60String(), getDDX60Color()), "0.000", kWhite},
+        ListTextCase{COL(ddy60, getDDY60String(), getDDY60Color()), "-0.007", kWhite},
+        ListTextCase{COL(ddxRedDayNum, getDDXRedDayNum(), getDDXRedDayNumColor()), "7", kWhite},
+        ListTextCase{COL(ddxRedNum, getDDXRedNum(), getDDXRedNumColor()), "12", kWhite},
+        ListTextCase{COL(zf, getZFString(), getZFColor()), "1.50", kRed},
+        ListTextCase{COL(zfUnit, getZFStringWithUnit(), getZFColor()), "1.50%", kRed},
+        ListTextCase{COL(zfUnitEx, getZFStringWithUnitEx(), getZFColor()), "+1.50%", kRed},
+        ListTextCase{COL(zff, getZFFString(), getZFFColor()), "5.00", kRed},
+        ListTextCase{COL(zd, getZDString(), getZDColor()), "0.15", kRed},
+        ListTextCase{COL(jeToday, getJEString(0), getJEColor(0)), "-2000万", kGreen},
+        ListTextCase{COL(je5Day, getJEString(2), getJEColor(2)), "1.00亿", kRed},
+        ListTextCase{COL(je30Day, getJEString(3), getJEColor(3)), "--", kWhite},
+        ListTextCase{COL(jeShareToday, getAmountPercentString(0), getAmountPercentColor(0)), "16.20%", kGreen},
+        ListTextCase{COL(jeShare5Day, getAmountPercentString(2), getAmountPercentColor(2)), "62.50%", kRed},
         // No 30-day turnover: no share, and no division by zero.
-        TextCase{COL(jeShare30Day, getAmountPercentString(3), getAmountPercentColor(3)), "--", kWhite},
-        TextCase{COL(flowInToday, getFlowInString(0), getFlowInColor(0)), "3000万", kRed},
-        TextCase{COL(flowIn5Day, getFlowInString(2), getFlowInColor(2)), "1.60亿", kRed},
-        TextCase{COL(flowIn30Day, getFlowInString(3), getFlowInColor(3)), "--", kWhite},
-        TextCase{COL(flowOutToday, getFlowOutString(0), getFlowOutColor(0)), "5000万", kGreen},
-        TextCase{COL(flowOut30Day, getFlowOutString(3), getFlowOutColor(3)), "--", kWhite}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.column); });
+        ListTextCase{COL(jeShare30Day, getAmountPercentString(3), getAmountPercentColor(3)), "--", kWhite},
+        ListTextCase{COL(flowInToday, getFlowInString(0), getFlowInColor(0)), "3000万", kRed},
+        ListTextCase{COL(flowIn5Day, getFlowInString(2), getFlowInColor(2)), "1.60亿", kRed},
+        ListTextCase{COL(flowIn30Day, getFlowInString(3), getFlowInColor(3)), "--", kWhite},
+        ListTextCase{COL(flowOutToday, getFlowOutString(0), getFlowOutColor(0)), "5000万", kGreen},
+        ListTextCase{COL(flowOut30Day, getFlowOutString(3), getFlowOutColor(3)), "--", kWhite}),
+    [](const ::testing::TestParamInfo<ListTextCase>& info) { return std::string(info.param.column); });
 
 #undef COL
 

@@ -14,7 +14,7 @@ namespace {
 
 using namespace colors;
 
-const Color kNameOrange{0.996f, 0.533f, 0.0f, 1.0f};
+const Color kPoolNameOrange{0.996f, 0.533f, 0.0f, 1.0f};
 const Color kTranslucentYellow{1.0f, 1.0f, 0.0f, 0.85f};
 const Color kEntryRed{0.576471f, 0.0f, 0.0f, 1.0f};
 
@@ -118,7 +118,7 @@ TEST(SPoolStockListItemTest, PriceTextsAndColours)
     EXPECT_EQ(item.getNameString(), QStringLiteral("浦发银行"));
 
     EXPECT_EQ(item.getCodeColor(), kCodeYellow);
-    EXPECT_EQ(item.getNameColor(), kNameOrange);
+    EXPECT_EQ(item.getNameColor(), kPoolNameOrange);
     EXPECT_EQ(item.getLastCloseColor(), kWhite);
     EXPECT_EQ(item.getStopPriceColor(), kRed);
     EXPECT_EQ(item.getStopFallColor(), kGreen);

@@ -10,7 +10,7 @@
 namespace {
 
 // Packed amount with exponent bits 01: the mantissa times 16.
-constexpr int packedTimes16(int mantissa)
+constexpr int linePackedTimes16(int mantissa)
 {
     return int(0x40000000u | unsigned(mantissa));
 }
@@ -279,7 +279,7 @@ TEST(MovingAverage, TextRoundsToAWholeRawPriceOfTheCurrentSecurity)
 TEST(VolumeAverage, AveragesTheUnpackedVolume)
 {
     QList<KLineItem> bars = barsWithCloses({10, 10});
-    bars[0].vol = packedTimes16(1000);  // 16,000
+    bars[0].vol = linePackedTimes16(1000);  // 16,000
     bars[1].vol = 8000;
     CVolume vol;
     vol.m_klines = bars;
@@ -299,7 +299,7 @@ TEST(VolumeAverage, RangeOverTheBarsWithOneAddedWhenFlat)
     EXPECT_EQ(max, 501);
     EXPECT_EQ(min, 500);
 
-    vol.m_klines[3].vol = packedTimes16(1000);  // unpacked 16,000
+    vol.m_klines[3].vol = linePackedTimes16(1000);  // unpacked 16,000
     vol.m_klines[4].ervol = 7;
     ASSERT_TRUE(vol.getMaxMinInfo(20, 0, &max, &min, false));
     EXPECT_EQ(max, 16000);

@@ -9,8 +9,8 @@ using namespace peertest;
 
 namespace {
 
-constexpr char kFrom[] = "20240301";
-constexpr char kTo[] = "20240315";
+constexpr char kHKFrom[] = "20240301";
+constexpr char kHKTo[] = "20240315";
 
 class WealthHKPeerTest : public CataloguePeerTest {
 protected:
@@ -44,13 +44,13 @@ TEST_F(WealthHKPeerTest, BankWealthAndOtcProducts)
          rows<&C::DRWT12614>(&C::COUNT12614)},
         {"12616 cancellable orders", [](C& c) { return c.request12616("0", "20", "", ""); },
          rows<&C::JYCD12616>(&C::JYCDCOUNT)},
-        {"12618 history orders", [](C& c) { return c.request12618(kFrom, kTo, "0", "20"); },
+        {"12618 history orders", [](C& c) { return c.request12618(kHKFrom, kHKTo, "0", "20"); },
          configuredRows<&C::LSWT12618>(12619, &C::LSWTCOUNT)},
-        {"12620 delivery statement", [](C& c) { return c.request12620("0", "20", kFrom, kTo, "0"); },
+        {"12620 delivery statement", [](C& c) { return c.request12620("0", "20", kHKFrom, kHKTo, "0"); },
          rows<&C::JGD12620>(&C::COUNT12620)},
         {"12624 today's deals", [](C& c) { return c.request12624("0", "20", "", "", ""); },
          rows<&C::DRCJ12624>(&C::COUNT12624)},
-        {"12626 history deals", [](C& c) { return c.request12626({.startDate = kFrom, .endDate = kTo, .start = "0",
+        {"12626 history deals", [](C& c) { return c.request12626({.startDate = kHKFrom, .endDate = kHKTo, .start = "0",
             .count = "20", .tag1217 = "", .code = "", .business = ""}); },
          configuredRows<&C::LSCJ12626>(12627, &C::COUNT12626)},
         {"12692 OTC products", [](C& c) { return c.request12692({.productCode = "", .tag1395 = "", .tag3009 = "",
@@ -68,14 +68,14 @@ TEST_F(WealthHKPeerTest, BankWealthAndOtcProducts)
         {"12704 OTC today's deals", [](C& c) { return c.request12704({.productCode = "", .business = "", .contract = "",
             .start = "0", .count = "20", .tradingSystem = "2"}); },
          otc<&C::responseData12705>(&C::count12705)},
-        {"12706 OTC history orders", [](C& c) { return c.request12706({.startDate = kFrom, .endDate = kTo,
+        {"12706 OTC history orders", [](C& c) { return c.request12706({.startDate = kHKFrom, .endDate = kHKTo,
             .productCode = "", .business = "", .start = "0", .count = "20", .tradingSystem = "2"}); },
          otc<&C::responseData12707>(&C::count12707)},
-        {"12708 OTC history deals", [](C& c) { return c.request12708({.startDate = kFrom, .endDate = kTo,
+        {"12708 OTC history deals", [](C& c) { return c.request12708({.startDate = kHKFrom, .endDate = kHKTo,
             .productCode = "", .business = "", .start = "0", .count = "20", .tradingSystem = "2"}); },
          otc<&C::responseData12709>(&C::count12709)},
         {"12710 OTC assets", [](C& c) { return c.request12710("0", "2"); }, otc<&C::responseData12711>(&C::count12711)},
-        {"12726 frozen funds", [](C& c) { return c.request12726(kFrom, kTo, "0", "20", "0"); },
+        {"12726 frozen funds", [](C& c) { return c.request12726(kHKFrom, kHKTo, "0", "20", "0"); },
          rows<&C::NSMU12726>(&C::COUNT12726)},
         {"12878 product function", [](C& c) { return c.request12878({.accountType = "", .shareholderAccount = "",
             .tag6075 = "", .tag6076 = "", .tag6077 = "", .business = "", .quantity = "", .code = "",
@@ -152,11 +152,11 @@ TEST_F(WealthHKPeerTest, HKConnect)
          rows<&C::DRWT12658>(&C::COUNT12658)},
         {"12660 today's deals", [](C& c) { return c.request12660("0", "20", "", "3"); },
          rows<&C::DRCJ12660>(&C::COUNT12660)},
-        {"12662 history orders", [](C& c) { return c.request12662(kFrom, kTo, "0", "20", "3"); },
+        {"12662 history orders", [](C& c) { return c.request12662(kHKFrom, kHKTo, "0", "20", "3"); },
          rows<&C::LSWT12662>(&C::COUNT12662)},
-        {"12664 history deals", [](C& c) { return c.request12664(kFrom, kTo, "0", "20", "3"); },
+        {"12664 history deals", [](C& c) { return c.request12664(kHKFrom, kHKTo, "0", "20", "3"); },
          rows<&C::LSCJ12664>(&C::COUNT12664)},
-        {"12676 delivery statement", [](C& c) { return c.request12676(kFrom, kTo, "0", "20", "3"); },
+        {"12676 delivery statement", [](C& c) { return c.request12676(kHKFrom, kHKTo, "0", "20", "3"); },
          rows<&C::JGD12676>(&C::COUNT12676)},
         {"12778 eligible securities", [](C& c) { return c.request12778("", "", "0", "20", "3"); },
          rows<&C::NSMU12778>(&C::COUNT12778)},

@@ -15,9 +15,9 @@ using namespace tradetest;
 namespace {
 
 // Computed with Python (hashlib.md5, cryptography's AES-ECB) from the format.
-const QByteArray kHeartbeatEnvelope = QByteArray::fromHex(
+const QByteArray kExchangeHeartbeatEnvelope = QByteArray::fromHex(
     "6188ef9642274a700d7b5a232153119624db16b69e144f8019c29047cd99cadc0ef5fbc4529aff84cc868102753c6f80");
-const QByteArray kRequestEnvelope = QByteArray::fromHex(
+const QByteArray kExchangeRequestEnvelope = QByteArray::fromHex(
     "799c9a336b50029ac0573ae2bf8e2f2888e0c73330100d908faedf494829ad623b891425e4c2473fb7379368a3e4747316230551955e"
     "b5420c963fbc83ad13d90e99f675b3f25154ea3957c989733649");
 
@@ -78,8 +78,8 @@ TEST_F(TradeKeyExchangeTest, AcceptedKeyAndConsecutiveSequenceNumbers)
     const OpenedFrame heart = openFrame(sent[0]);
     EXPECT_EQ(heart.header.packtype, kPackEncrypted);
     EXPECT_EQ(heart.header.cookie, 0x11223344u);
-    EXPECT_EQ(heart.payload, kHeartbeatEnvelope);
-    EXPECT_EQ(openFrame(sent[1]).payload, kRequestEnvelope);
+    EXPECT_EQ(heart.payload, kExchangeHeartbeatEnvelope);
+    EXPECT_EQ(openFrame(sent[1]).payload, kExchangeRequestEnvelope);
     EXPECT_EQ(engine->m_seq, 1002u);
 }
 

@@ -39,7 +39,7 @@ namespace {
 constexpr int kPeerWaitMs = qnvtest::kHangMs;
 const QByteArray kPeerMobile = QByteArrayLiteral("13800000000");
 
-QStringList list(std::initializer_list<const char16_t*> items)
+QStringList sessionList(std::initializer_list<const char16_t*> items)
 {
     QStringList out;
     for (const char16_t* item : items)
@@ -106,7 +106,7 @@ protected:
         ASSERT_TRUE(exchange([&] { return engine->request13028(kPeerMobile, "1"); }, QStringLiteral("C:13029")));
         EXPECT_EQ(engine->NSS13029, QStringLiteral("通讯密码已发送至手机13800000000，请注意查收。"));
         ASSERT_TRUE(exchange([&] { return engine->request13056(); }, QStringLiteral("C:13057")));
-        EXPECT_EQ(engine->name13057array, list({u"中国移动", u"中国联通", u"中国电信"}));
+        EXPECT_EQ(engine->name13057array, sessionList({u"中国移动", u"中国联通", u"中国电信"}));
 
         // Key exchange with the saved communication password.
         ASSERT_TRUE(exchange(
@@ -121,17 +121,17 @@ protected:
         ASSERT_TRUE(exchange([&] { return engine->request13008("10", kPeerMobile, "123456", "1", 1); },
                              QStringLiteral("C:13009")));
         ASSERT_EQ(engine->ACCO13008.size(), 3);
-        EXPECT_EQ(engine->Array1016, list({u"10001000", u"20001000", u"30001000"}));
-        EXPECT_EQ(engine->Array1005, list({u"8001", u"8001", u"8001"}));
+        EXPECT_EQ(engine->Array1016, sessionList({u"10001000", u"20001000", u"30001000"}));
+        EXPECT_EQ(engine->Array1005, sessionList({u"8001", u"8001", u"8001"}));
         const JudgeNewAccountList assigned{QStringLiteral("8001"), QStringLiteral("1")};
         EXPECT_EQ(engine->JUDGE13008, QList<JudgeNewAccountList>{assigned});
         ASSERT_TRUE(exchange([&] { return engine->request12058("0", "20", kPeerMobile); }, QStringLiteral("C:12059")));
-        EXPECT_EQ(engine->Array1295, list({u"01", u"02", u"03"}));
-        EXPECT_EQ(engine->Array1296, list({u"上海", u"深圳", u"北京"}));
+        EXPECT_EQ(engine->Array1295, sessionList({u"01", u"02", u"03"}));
+        EXPECT_EQ(engine->Array1296, sessionList({u"上海", u"深圳", u"北京"}));
         ASSERT_TRUE(
             exchange([&] { return engine->request12056("0", "20", kPeerMobile, "01"); }, QStringLiteral("C:12057")));
-        EXPECT_EQ(engine->DepartArray1005, list({u"8001", u"8002"}));
-        EXPECT_EQ(engine->Array1006, list({u"上海测试营业部", u"上海浦东营业部"}));
+        EXPECT_EQ(engine->DepartArray1005, sessionList({u"8001", u"8002"}));
+        EXPECT_EQ(engine->Array1006, sessionList({u"上海测试营业部", u"上海浦东营业部"}));
 
         // The login, as the login screen sends it.
         TRADEPASS.setText("111111");
@@ -175,21 +175,21 @@ TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
     // The login reply's values and sections.
     EXPECT_EQ(engine->str1215, QStringLiteral("20240315"));
     EXPECT_EQ(engine->STR1336, QStringLiteral("稳健型"));
-    EXPECT_EQ(engine->array1397, list({u"定期定额", u"定期不定额"}));
-    EXPECT_EQ(engine->array1398, list({u"0", u"1"}));
-    EXPECT_EQ(engine->Array1016, list({u"10001000"}));
-    EXPECT_EQ(engine->GDYD1019, list({u"A123456789", u"0123456789"}));
-    EXPECT_EQ(engine->GDYD1021, list({u"3", u"2"}));
-    EXPECT_EQ(engine->GDYD1019All, list({u"沪A A123456789", u"深A 0123456789"}));
+    EXPECT_EQ(engine->array1397, sessionList({u"定期定额", u"定期不定额"}));
+    EXPECT_EQ(engine->array1398, sessionList({u"0", u"1"}));
+    EXPECT_EQ(engine->Array1016, sessionList({u"10001000"}));
+    EXPECT_EQ(engine->GDYD1019, sessionList({u"A123456789", u"0123456789"}));
+    EXPECT_EQ(engine->GDYD1021, sessionList({u"3", u"2"}));
+    EXPECT_EQ(engine->GDYD1019All, sessionList({u"沪A A123456789", u"深A 0123456789"}));
 
     // The column configuration of the lists the login asked for.
-    const QStringList holdingColumns = list({u"1036", u"1037", u"1060", u"1061", u"1062", u"1181", u"1064", u"1320",
+    const QStringList holdingColumns = sessionList({u"1036", u"1037", u"1060", u"1061", u"1062", u"1181", u"1064", u"1320",
                                              u"1019", u"1021"});
     EXPECT_EQ(engine->fields11147, holdingColumns);
-    EXPECT_EQ(engine->Headers11147, list({u"证券代码", u"证券名称", u"股份余额", u"可卖数量", u"成本价", u"最新价",
+    EXPECT_EQ(engine->Headers11147, sessionList({u"证券代码", u"证券名称", u"股份余额", u"可卖数量", u"成本价", u"最新价",
                                           u"参考市值", u"浮动盈亏", u"股东代码", u"交易市场"}));
-    EXPECT_EQ(engine->fields11135, list({u"1036", u"1037", u"1026", u"1040", u"1041", u"1043", u"1042"}));
-    EXPECT_EQ(engine->Headers11105, list({u"币种", u"资金余额", u"可用资金", u"参考市值", u"总资产"}));
+    EXPECT_EQ(engine->fields11135, sessionList({u"1036", u"1037", u"1026", u"1040", u"1041", u"1043", u"1042"}));
+    EXPECT_EQ(engine->Headers11105, sessionList({u"币种", u"资金余额", u"可用资金", u"参考市值", u"总资产"}));
     EXPECT_TRUE(engine->fields12131.isEmpty());  // not asked for by an ordinary login
 
     // A holdings query with the session head; the peer checks the head.
@@ -208,7 +208,7 @@ TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
     const HoldingTableList first = WTRow::fromRecord<HoldingTableList>(holdings.first(), fill);
     const QStringList cells = WTRow::displayValues(first, engine->fields11147);
     ASSERT_EQ(cells.size(), holdingColumns.size());
-    EXPECT_EQ(cells.mid(0, 8), list({u"600000", u"浦发银行", u"2000", u"2000", u"10.250", u"10.300", u"20600.00",
+    EXPECT_EQ(cells.mid(0, 8), sessionList({u"600000", u"浦发银行", u"2000", u"2000", u"10.250", u"10.300", u"20600.00",
                                      u"100.00"}));
     EXPECT_EQ(cells.at(8), QStringLiteral("A123456789"));
     // Without one, the typed fields.
@@ -227,7 +227,7 @@ TEST_F(TradeSessionPeerTest, VerifyLogInQueryAndLogOut)
     ASSERT_EQ(engine->KHJL13058.size(), 1);
     EXPECT_EQ(engine->KHJL13058.first().str1208, QStringLiteral("王经理"));
     ASSERT_TRUE(exchange([&] { return engine->request13074(kPeerMobile, "10001000"); }, QStringLiteral("C:13075")));
-    EXPECT_EQ(engine->DemandArray, list({u"SH600000", u"SZ000001", u"SH601318"}));
+    EXPECT_EQ(engine->DemandArray, sessionList({u"SH600000", u"SZ000001", u"SH601318"}));
     ASSERT_TRUE(exchange([&] { return engine->request11106("654321"); }, QStringLiteral("C:11107")));
     EXPECT_EQ(engine->XGMM1208, QStringLiteral("交易密码修改成功"));
 
@@ -274,7 +274,7 @@ TEST_F(TradeSessionPeerTest, RefusedAndMarginLogins)
         QStringLiteral("C:11101")));
     ASSERT_TRUE(hasTradeSession());
     EXPECT_EQ(engine->LoginWTType, 10);
-    EXPECT_EQ(engine->GDYD1019, list({u"E123456789", u"0612345678"}));
+    EXPECT_EQ(engine->GDYD1019, sessionList({u"E123456789", u"0612345678"}));
     const QJsonArray logins = stats().value(QStringLiteral("logins")).toArray();
     ASSERT_EQ(logins.size(), 2);
     EXPECT_EQ(logins.at(1).toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("margin"));

@@ -18,7 +18,7 @@ using namespace tradetest;
 namespace {
 
 // Fields joined and closed by 0x01.
-QByteArray text(std::initializer_list<QByteArray> fields)
+QByteArray verifyText(std::initializer_list<QByteArray> fields)
 {
     QByteArray out;
     for (const QByteArray& f : fields)
@@ -28,10 +28,10 @@ QByteArray text(std::initializer_list<QByteArray> fields)
 
 QByteArray replyOf(int number, std::initializer_list<QByteArray> fields)
 {
-    return text({"8=QNV1.0", "21004=" + QByteArray::number(number)}) + text(fields);
+    return verifyText({"8=QNV1.0", "21004=" + QByteArray::number(number)}) + verifyText(fields);
 }
 
-QStringList list(std::initializer_list<const char16_t*> items)
+QStringList verifyList(std::initializer_list<const char16_t*> items)
 {
     QStringList out;
     for (const char16_t* item : items)
@@ -65,7 +65,7 @@ protected:
     {
         exchangeKey();
         TRADEPASS.setText("111111");
-        engine->ExplanFixString(text({"8=QNV1.0", "21004=11101", "21000=1", "21002=0", "21010=S1", "1207=01",
+        engine->ExplanFixString(verifyText({"8=QNV1.0", "21004=11101", "21000=1", "21002=0", "21010=S1", "1207=01",
                                       "1005=8001", "1016=10001000", "21003=0", "21001=1"}));
         ASSERT_TRUE(hasTradeSession());
     }
@@ -119,7 +119,7 @@ TEST_F(TradeVerifyTest, RequestsGoPlainEncryptedOrWithTheHead)
          "8=QNV1.0\x01" "21004=13074\x01" "2002=13800000000\x01" "1016=10001000\x01"},
         {"13080 in UTF-8",
          [e] {
-             return e->request13080("13800000000", "10001000", list({u"1", u"0"}), list({u"600000", u"中文"}));
+             return e->request13080("13800000000", "10001000", verifyList({u"1", u"0"}), verifyList({u"600000", u"中文"}));
          },
          kPackEncrypted,
          "8=QNV1.0\x01" "21004=13080\x01" "2002=13800000000\x01" "1016=10001000\x01" "1289=2\x01" "21000=2\x01"
@@ -157,7 +157,7 @@ TEST_F(TradeVerifyTest, RequestsThatCannotBeSentWholeAreRefused)
 {
     exchangeKey();
     observer.ownLog.clear();
-    EXPECT_FALSE(engine->request13080("13800000000", "10001000", list({u"1"}), list({u"600000", u"000001"})));
+    EXPECT_FALSE(engine->request13080("13800000000", "10001000", verifyList({u"1"}), verifyList({u"600000", u"000001"})));
     EXPECT_FALSE(engine->request13008("10", "13800000000", QByteArray(500, '1'), "1", 1));  // a 512-byte text
     EXPECT_EQ(engine->lastRequestError, TradeRequestError::TextTooLong);
     EXPECT_TRUE(engine->request13010("13800000000", QByteArray(500, '1'), "0", "10001000", "", "8001"));  // 1024
@@ -184,20 +184,20 @@ TEST_F(TradeVerifyTest, AccountsOfAVerifiedMobile)
         {"assigned branch",
          replyOf(13009, {"21000=2", "21002=0", "1005=8001", "1016=10001000", "1021=0", "21003=0", "21002=1", "1005=8002",
                          "1019=0123456789", "1021=2", "21003=1", "21001=2", "32003=1", "32002=8001"}),
-         {a, b}, list({u"10001000", u"0123456789"}), list({u"8001", u"8002"}),
+         {a, b}, verifyList({u"10001000", u"0123456789"}), verifyList({u"8001", u"8002"}),
          {QStringLiteral("8001"), QStringLiteral("1")}},
         {"32003 without 32002",
          replyOf(13009, {"21000=1", "21002=0", "1005=8001", "1016=10001000", "1021=0", "21003=0", "21001=1", "32003=1"}),
-         {a}, list({u"10001000"}), list({u"8001"}), {QString(), QStringLiteral("1")}},
+         {a}, verifyList({u"10001000"}), verifyList({u"8001"}), {QString(), QStringLiteral("1")}},
         {"neither, and a record without a branch keeps its place",
          replyOf(13009, {"21000=2", "21002=0", "1016=10001000", "1021=0", "21003=0", "21002=1", "1005=8002",
                          "1019=0123456789", "1021=2", "21003=1", "21001=2"}),
          {TradeAccountList{QString(), QStringLiteral("10001000"), QStringLiteral("0")}, b},
-         list({u"10001000", u"0123456789"}), list({u"", u"8002"}), {}},
+         verifyList({u"10001000", u"0123456789"}), verifyList({u"", u"8002"}), {}},
         {"a record out of place stops the reading and keeps the judgement",
          replyOf(13009, {"21000=2", "21002=0", "1005=8001", "1016=10001000", "1021=0", "21003=0", "21002=7", "1005=8002",
                          "21003=7", "21001=2", "32003=1", "32002=9"}),
-         {a}, list({u"10001000"}), list({u"8001"}), {}},
+         {a}, verifyList({u"10001000"}), verifyList({u"8001"}), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,14 +221,14 @@ TEST_F(TradeVerifyTest, RegionAndBranchPickers)
     engine->ExplanFixString(replyOf(12059, {"1289=3", "21000=3", "21002=0", "1295=01", "1296=上海", "21003=0", "21002=1",
                                             "1295=02", "21003=1", "21002=2", "1295=03", "1296=北京", "21003=2",
                                             "21001=3"}));
-    EXPECT_EQ(engine->Array1295, list({u"01", u"02", u"03"}));
-    EXPECT_EQ(engine->Array1296, list({u"上海", u"", u"北京"}));  // 02 is not given 北京
+    EXPECT_EQ(engine->Array1295, verifyList({u"01", u"02", u"03"}));
+    EXPECT_EQ(engine->Array1296, verifyList({u"上海", u"", u"北京"}));  // 02 is not given 北京
 
     // A leading count before the total; a page shorter than the total.
     engine->ExplanFixString(replyOf(12057, {"21000=1", "1289=2", "21002=0", "1005=8001", "1006=上海测试营业部",
                                             "21003=0", "21001=1"}));
-    EXPECT_EQ(engine->DepartArray1005, list({u"8001"}));
-    EXPECT_EQ(engine->Array1006, list({u"上海测试营业部"}));
+    EXPECT_EQ(engine->DepartArray1005, verifyList({u"8001"}));
+    EXPECT_EQ(engine->Array1006, verifyList({u"上海测试营业部"}));
 
     // Without the total nothing is read.
     engine->ExplanFixString(replyOf(12059, {"21000=1", "21002=0", "1295=01", "1296=上海", "21003=0", "21001=1"}));
@@ -249,18 +249,18 @@ TEST_F(TradeVerifyTest, RegistrationText)
             replyOf(number, {"1208=KT", "2007=中国移动,10658000,中国联通,10655000,中国电信,10659000", "9023=1"}));
         EXPECT_EQ(engine->STR13057, instruction);
         EXPECT_EQ(engine->STR9023, QStringLiteral("1"));
-        EXPECT_EQ(engine->name13057array, list({u"中国移动", u"中国联通", u"中国电信"}));
-        EXPECT_EQ(engine->value13057array, list({u"10658000", u"10655000", u"10659000"}));
+        EXPECT_EQ(engine->name13057array, verifyList({u"中国移动", u"中国联通", u"中国电信"}));
+        EXPECT_EQ(engine->value13057array, verifyList({u"10658000", u"10655000", u"10659000"}));
     }
     // Three pieces: first and third are names.
     engine->ExplanFixString(replyOf(13057, {"2007=甲,1,乙"}));
-    EXPECT_EQ(engine->name13057array, list({u"甲", u"乙"}));
-    EXPECT_EQ(engine->value13057array, list({u"1"}));
+    EXPECT_EQ(engine->name13057array, verifyList({u"甲", u"乙"}));
+    EXPECT_EQ(engine->value13057array, verifyList({u"1"}));
     EXPECT_EQ(engine->STR9023, QString());
     // None of the three tags: the texts are cleared, the lists kept.
     engine->ExplanFixString(replyOf(13057, {"1036=600000"}));
     EXPECT_EQ(engine->STR13057, QString());
-    EXPECT_EQ(engine->name13057array, list({u"甲", u"乙"}));
+    EXPECT_EQ(engine->name13057array, verifyList({u"甲", u"乙"}));
 }
 
 TEST_F(TradeVerifyTest, SmallRepliesLeaveTheirValues)
@@ -277,7 +277,7 @@ TEST_F(TradeVerifyTest, SmallRepliesLeaveTheirValues)
          QStringLiteral("通讯密码已发送")},
         {"12011 codes", replyOf(12011, {"21000=2", "21002=0", "1021=0", "21003=0", "21002=1", "1021=2", "21003=1",
                                         "21001=2"}),
-         [e] { return QVariant(e->NSMA12011); }, QVariant(list({u"0", u"2"}))},
+         [e] { return QVariant(e->NSMA12011); }, QVariant(verifyList({u"0", u"2"}))},
         {"12011 not positive", replyOf(12011, {"21000=0", "21001=0"}), [e] { return QVariant(e->NSMA12011); },
          QVariant(QStringList())},
         {"12121 last 1208", replyOf(12121, {"21000=1", "21002=0", "1208=确认成功", "1208=再次确认", "21003=0",
@@ -305,10 +305,10 @@ TEST_F(TradeVerifyTest, SmallRepliesLeaveTheirValues)
         {"13075 markets", replyOf(13075, {"21000=3", "21002=0", "1003=1", "1036=600000", "21003=0", "21002=1",
                                           "1003=0", "1036=000001", "21003=1", "21002=2", "1003=2", "1036=430001",
                                           "21003=2", "21001=3"}),
-         [e] { return QVariant(e->DemandArray); }, QVariant(list({u"SH600000", u"SZ000001", u""}))},
+         [e] { return QVariant(e->DemandArray); }, QVariant(verifyList({u"SH600000", u"SZ000001", u""}))},
         {"13075 without a market", replyOf(13075, {"21000=2", "21002=0", "1036=600000", "21003=0", "21002=1",
                                                    "1003=1", "1036=601318", "21003=1", "21001=2"}),
-         [e] { return QVariant(e->DemandArray); }, QVariant(list({u"", u"SH601318"}))},
+         [e] { return QVariant(e->DemandArray); }, QVariant(verifyList({u"", u"SH601318"}))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,7 +330,7 @@ TEST_F(TradeVerifyTest, AccountManagerReadsItsLeadingFields)
 
 TEST_F(TradeVerifyTest, RefusedAccountTypesGoThroughTheParserOf12011)
 {
-    engine->NSMA12011 = list({u"old"});
+    engine->NSMA12011 = verifyList({u"old"});
     engine->Str21009 = QStringLiteral("kept");
     engine->ExplanFixString(replyOf(12010, {"21008=-1", "21009=拒绝"}));
     EXPECT_TRUE(engine->NSMA12011.isEmpty());
@@ -348,20 +348,20 @@ TEST_F(TradeVerifyTest, RepliesCutAtEveryLengthAreReadWithinTheirBytes)
         Parse parse;
     };
     const Case cases[] = {
-        {"13009", text({"21000=2", "21002=0", "1005=8001", "1016=10001000", "1021=0", "21003=0", "21002=1",
+        {"13009", verifyText({"21000=2", "21002=0", "1005=8001", "1016=10001000", "1021=0", "21003=0", "21002=1",
                         "1019=0123456789", "21003=1", "21001=2", "32003=1", "32002=8001"}),
          [e](QByteArrayView b, qsizetype n) { e->ExplanFix13009String(b, n); }},
-        {"12059", text({"1289=2", "21000=2", "21002=0", "1295=01", "1296=上海", "21003=0", "21002=1", "1295=02",
+        {"12059", verifyText({"1289=2", "21000=2", "21002=0", "1295=01", "1296=上海", "21003=0", "21002=1", "1295=02",
                         "21003=1", "21001=2"}),
          [e](QByteArrayView b, qsizetype n) { e->ExplanFix12059String(b, n); }},
-        {"12011", text({"21000=1", "21002=0", "1021=0", "21003=0", "21001=1"}),
+        {"12011", verifyText({"21000=1", "21002=0", "1021=0", "21003=0", "21001=1"}),
          [e](QByteArrayView b, qsizetype n) { e->ExplanFix12011String(b, n); }},
-        {"13075", text({"21000=1", "21002=0", "1003=1", "1036=600000", "21003=0", "21001=1"}),
+        {"13075", verifyText({"21000=1", "21002=0", "1003=1", "1036=600000", "21003=0", "21001=1"}),
          [e](QByteArrayView b, qsizetype n) { e->ExplanFix13075String(b, n); }},
-        {"13059", text({"1006=营业部", "1208=王经理", "1290=021", "2002=x"}),
+        {"13059", verifyText({"1006=营业部", "1208=王经理", "1290=021", "2002=x"}),
          [e](QByteArrayView b, qsizetype n) { e->ExplanFix13059String(b, n); }},
-        {"13029", text({"1208=已发送"}), [e](QByteArrayView b, qsizetype n) { e->ExplanFix13029String(b, n); }},
-        {"13071", text({"1208=设置成功"}), [e](QByteArrayView b, qsizetype n) { e->ExplanFix13071String(b, n); }},
+        {"13029", verifyText({"1208=已发送"}), [e](QByteArrayView b, qsizetype n) { e->ExplanFix13029String(b, n); }},
+        {"13071", verifyText({"1208=设置成功"}), [e](QByteArrayView b, qsizetype n) { e->ExplanFix13071String(b, n); }},
         {"13057", replyOf(13057, {"1208=KT", "2007=甲,1,乙,2", "9023=1"}),
          [e](QByteArrayView t, qsizetype) { e->ExplanFix13057String(t); }},
         {"13065", replyOf(13065, {"2002=13800000000", "2007=123456"}),
@@ -376,7 +376,7 @@ TEST_F(TradeVerifyTest, RepliesCutAtEveryLengthAreReadWithinTheirBytes)
     }
     // Whole, the last cut read them all.
     EXPECT_EQ(engine->STRSJHM, QStringLiteral("13800000000"));
-    EXPECT_EQ(engine->name13057array, list({u"甲", u"乙"}));
+    EXPECT_EQ(engine->name13057array, verifyList({u"甲", u"乙"}));
 }
 
 } // namespace

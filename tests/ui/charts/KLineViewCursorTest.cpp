@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        s_nextTestTime = now + 10000;
         clock.reset();
         KLineTest::TearDown();
     }
@@ -81,7 +82,11 @@ protected:
     KLineView* chart = nullptr;
     RecordingScreen screen;
     uitest::Finger finger;
-    quint64 now = 500000;
+    // Event times go on from the previous test's: the application keeps the
+    // last press across tests, and a press timed just after it is taken for
+    // the second click of a double click.
+    static inline quint64 s_nextTestTime = 500000;
+    quint64 now = s_nextTestTime;
 };
 
 TEST_F(KLineViewCursorTest, BarUnderAPoint)

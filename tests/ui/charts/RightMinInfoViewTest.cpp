@@ -18,7 +18,7 @@ using namespace charttest;
 
 namespace {
 
-class TapRecorder : public RightMinInfoViewDelegate {
+class InfoTapRecorder : public RightMinInfoViewDelegate {
 public:
     void RightMinvInfoViewClick(RightMinInfoView* view, int dspType, const PointF& location) override
     {
@@ -451,7 +451,7 @@ TEST_F(RightMinInfoViewTest, TapBelowTheTitleBandIsReportedWithTheDisplay)
     Window* window = makeWindow();
     auto* shown = new RightMinInfoView(RectF(0, 40, 100, 300), nullptr);
     window->addSubview(shown);
-    TapRecorder recorder;
+    InfoTapRecorder recorder;
     shown->setDelegate(&recorder);
     shown->dspType = 2;
     uitest::drain();

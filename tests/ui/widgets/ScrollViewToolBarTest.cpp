@@ -31,7 +31,7 @@ const QStringList kTitles = {QStringLiteral("涨幅"), QStringLiteral("跌幅"),
 constexpr int kTagBase = 100;
 constexpr qreal kBarY = 400;
 
-class RecordingHost : public ScrollViewToolBarOperation {
+class ScrollBarRecordingHost : public ScrollViewToolBarOperation {
 public:
     void scrollToolBarBtnClick(Button* button, int buttonIndex) override
     {
@@ -76,7 +76,7 @@ protected:
     qreal offsetX() const { return row()->contentOffset().x(); }
 
     QPointer<ScrollViewToolBar> bar;
-    RecordingHost host;
+    ScrollBarRecordingHost host;
 };
 
 bool isHighlightedStyle(const Button* item)
