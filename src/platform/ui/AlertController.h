@@ -10,6 +10,7 @@
 // (setFilledView) keeps that field and the screen's submit button above
 // its panel while shown (RisingPanel).
 
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <QtCore/QList>
