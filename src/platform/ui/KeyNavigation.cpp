@@ -435,6 +435,12 @@ Parts partsOf(Window* window)
         const PointF pb = origin(b);
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
+    // The inputs as the Tab chain orders them (not as the screen made them).
+    std::stable_sort(parts.inputs.begin(), parts.inputs.end(), [&](const View* a, const View* b) {
+        const PointF pa = origin(a);
+        const PointF pb = origin(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
     // Buttons in a row stand a pixel or so apart in height.
     std::stable_sort(parts.buttons.begin(), parts.buttons.end(), [&](const View* a, const View* b) {
         const PointF pa = origin(a);

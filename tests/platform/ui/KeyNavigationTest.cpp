@@ -364,9 +364,10 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
         parent->addSubview(button);
         return button;
     };
-    window->addSubview(phone);
-    Button* ask = addButton(window, QStringLiteral("ask"), RectF(10, 50, 200, 40));
+    // Made in another order than they stand: Tab goes by their places.
     window->addSubview(code);
+    Button* ask = addButton(window, QStringLiteral("ask"), RectF(10, 50, 200, 40));
+    window->addSubview(phone);
     Button* submit = addButton(window, QStringLiteral("submit"), RectF(10, 150, 200, 40));
     auto* keypad = new View(RectF(0, 300, 320, 100));
     window->addSubview(keypad);
