@@ -167,6 +167,9 @@ TEST_F(IntentionOrderTest, ACodeChangedBeforeItsQuoteWaitsForItsOwnMarketAndAcco
     IntentionEntrustBuy* form = intention();
     typeIntentionCode(QStringLiteral("600000"));
     EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("A123456789"));
+    // The first code's maximum is in: the hold below catches the new
+    // code's quote, not that answer still on its way.
+    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
 
     // The Shenzhen quote is held back until a later answer takes it along.
     holdNextReply();
