@@ -160,6 +160,8 @@ bool DropDownListBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_showList
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // As a tap on the arrow closes it: the arrow turns back down.
+        m_dropDownBtn->setSelected(false);
         setShowList(false);
         return true;
     }

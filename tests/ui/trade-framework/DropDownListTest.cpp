@@ -187,6 +187,19 @@ TEST_F(DropDownListTest, AClickOnTheTextOpensItAndTheKeysWalkAndPick)
     ASSERT_TRUE(entrust->showList());
     clickText();
     EXPECT_FALSE(entrust->showList()) << "a second click closes it";
+    // Escape closes each kind as its arrow does: the arrow turns back down.
+    auto* login = make<LOGINDropDownList>(35, 3);
+    auto* plain = make<DropDownList>(35, 3);
+    for (DropDownListBase* list : {static_cast<DropDownListBase*>(entrust), static_cast<DropDownListBase*>(login),
+                                   static_cast<DropDownListBase*>(plain)}) {
+        tapArrow(list);
+        ASSERT_TRUE(list->showList());
+        ASSERT_TRUE(list->dropDownBtn()->isSelected());
+        QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+        drain();
+        EXPECT_FALSE(list->showList());
+        EXPECT_FALSE(list->dropDownBtn()->isSelected()) << "the arrow stayed up";
+    }
 }
 
 TEST_F(DropDownListTest, LoginListMasksDeletesAndCanLockItsArrow)
