@@ -429,24 +429,19 @@ Parts partsOf(Window* window)
     if (!window)
         return parts;
     collect(window, parts, true);
-    auto origin = [](const View* v) { return v->convertPointToView(PointF(0, 0), nullptr); };
-    std::stable_sort(parts.walkable.begin(), parts.walkable.end(), [&](const View* a, const View* b) {
-        const PointF pa = origin(a);
-        const PointF pb = origin(b);
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
+    // In reading order: top to bottom, then left to right; buttons in a row
+    // may stand a pixel or so apart in height.
+    const auto byPlace = [](qreal rowSlack) {
+        return [rowSlack](const View* a, const View* b) {
+            const PointF pa = a->convertPointToView(PointF(0, 0), nullptr);
+            const PointF pb = b->convertPointToView(PointF(0, 0), nullptr);
+            return std::abs(pa.y() - pb.y()) > rowSlack ? pa.y() < pb.y() : pa.x() < pb.x();
+        };
+    };
+    std::stable_sort(parts.walkable.begin(), parts.walkable.end(), byPlace(0));
     // The inputs as the Tab chain orders them (not as the screen made them).
-    std::stable_sort(parts.inputs.begin(), parts.inputs.end(), [&](const View* a, const View* b) {
-        const PointF pa = origin(a);
-        const PointF pb = origin(b);
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    // Buttons in a row stand a pixel or so apart in height.
-    std::stable_sort(parts.buttons.begin(), parts.buttons.end(), [&](const View* a, const View* b) {
-        const PointF pa = origin(a);
-        const PointF pb = origin(b);
-        return std::abs(pa.y() - pb.y()) > 1 ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
+    std::stable_sort(parts.inputs.begin(), parts.inputs.end(), byPlace(0));
+    std::stable_sort(parts.buttons.begin(), parts.buttons.end(), byPlace(1));
     return parts;
 }
 
