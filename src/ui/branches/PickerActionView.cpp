@@ -29,18 +29,18 @@ void PickerActionView::showInView(View* parent)
     m_backgroundView->setAlpha(0);
     const RectF own = frame();
     setFrame(RectF(p.x(), p.y() + p.height(), own.width(), own.height()));
+    // Where the panel rises to: the bottom of its parent.
+    const RectF up(p.x(), p.height() - own.height(), own.width(), own.height());
     QPointer<PickerActionView> self(this);
-    View::animate(kDuration, [self, p, own] {
+    View::animate(kDuration, [self, up] {
         if (!self)
             return;
         if (self->m_backgroundView)
             self->m_backgroundView->setAlpha(kDimAlpha);
-        self->setFrame(RectF(p.x(), p.height() - own.height(), own.width(), own.height()));
+        self->setFrame(up);
     });
-    if (m_filled) {
-        const RectF up(p.x(), p.height() - own.height(), own.width(), own.height());
+    if (m_filled)
         RisingPanel::rise(this, parent->convertRectToView(up, nullptr), {m_filled.data()});
-    }
 }
 
 void PickerActionView::dismiss()
