@@ -232,20 +232,17 @@ void TradeMenu::menuEnter(const QString& rowText, const QString& sectionName)
             manager()->switchCurView(row.slot, userInfo(row.arg));
             break;
         case Act::Push:
-        case Act::PushViewType: {
-            ViewController* screen = WTScreenTable::makePushedScreen(QString::fromLatin1(row.screen));
-            if (auto* presets = dynamic_cast<WTScreenPresets*>(screen); presets && row.arg != kNone) {
-                if (row.act == Act::Push)
-                    presets->setListType(row.arg);
-                else
-                    presets->setViewType(row.arg);
-            }
-            if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(screen, true);
-            else
-                delete screen;
+        case Act::PushViewType:
+            WTScreenTable::pushScreen(navigationController(), QString::fromLatin1(row.screen),
+                                      [&row](WTScreenPresets& presets) {
+                                          if (row.arg == kNone)
+                                              return;
+                                          if (row.act == Act::Push)
+                                              presets.setListType(row.arg);
+                                          else
+                                              presets.setViewType(row.arg);
+                                      });
             break;
-        }
         case Act::RiskTest:
             fxcpAlert();
             break;

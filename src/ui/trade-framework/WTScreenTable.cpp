@@ -1,8 +1,10 @@
 #include "ui/trade-framework/WTScreenTable.h"
 
+#include "platform/ui/NavigationController.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-framework/TradeUiLog.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
+#include "ui/trade-framework/WTScreenPresets.h"
 
 #include <QtCore/QHash>
 
@@ -219,6 +221,18 @@ ViewController* WTScreenTable::makePushedScreen(const QString& className)
     auto* standIn = new WTNotAvailableController(-1);
     standIn->setObjectName(className);
     return standIn;
+}
+
+void WTScreenTable::pushScreen(NavigationController* navigation, const QString& className,
+                              const std::function<void(WTScreenPresets&)>& preset)
+{
+    ViewController* screen = makePushedScreen(className);
+    if (auto* presets = dynamic_cast<WTScreenPresets*>(screen))
+        preset(*presets);
+    if (navigation)
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
 }
 
 void WTScreenTable::resetRegistrations()

@@ -21,7 +21,9 @@
 
 #include <functional>
 
+class NavigationController;
 class ViewController;
+class WTScreenPresets;
 
 class WTScreenTable {
 public:
@@ -53,6 +55,18 @@ public:
 
     // Hands in the screen of a slot (replacing an earlier registration).
     static void registerScreen(int slot, ScreenFactory factory);
+    // The same for a screen of class Screen made with these arguments.
+    template <class Screen, class... Args>
+    static void registerScreenOf(int slot, Args... args)
+    {
+        registerScreen(slot, [=] { return new Screen(args...); });
+    }
+    // Hands in each class at its own slot (Screen::kSlot).
+    template <class... Screens>
+    static void registerScreens()
+    {
+        (registerScreenOf<Screens>(Screens::kSlot), ...);
+    }
     // The registered factory, or an empty one.
     [[nodiscard]] static ScreenFactory screenFactory(int slot);
     // The screens the trading menus make afresh for each visit (the
@@ -60,6 +74,10 @@ public:
     // registration the stand-in is made, named after the class.
     static void registerPushedScreen(const QString& className, ScreenFactory factory);
     [[nodiscard]] static ViewController* makePushedScreen(const QString& className);
+    // Makes that screen, lets preset set it up when it takes presets, and
+    // pushes it onto the navigation (without one it goes again).
+    static void pushScreen(NavigationController* navigation, const QString& className,
+                           const std::function<void(WTScreenPresets&)>& preset);
 
     // Tests: back to the framework's own registrations.
     static void resetRegistrations();

@@ -130,15 +130,8 @@ void WTTradingEntry::switchTradeView(const TradeView& target)
 
 void WTTradingEntry::pushHKConnectList(ViewBaseController& from, int listType)
 {
-    ViewController* screen = WTScreenTable::makePushedScreen(QStringLiteral("WTHKStocksListController"));
-    if (!screen)
-        return;
-    if (auto* presets = dynamic_cast<WTScreenPresets*>(screen))
-        presets->setListType(listType);
-    if (NavigationController* navigation = from.navigationController())
-        navigation->pushViewController(screen, true);
-    else
-        delete screen;
+    WTScreenTable::pushScreen(from.navigationController(), QStringLiteral("WTHKStocksListController"),
+                              [listType](WTScreenPresets& presets) { presets.setListType(listType); });
 }
 
 void WTTradingEntry::jumpToMargin(ViewBaseController& from)

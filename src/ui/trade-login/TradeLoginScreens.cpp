@@ -15,45 +15,36 @@
 #include "ui/trade-login/SynchScreens.h"
 #include "ui/trade-login/VerificationScreens.h"
 
-namespace {
-
-template <class Screen, class... Args>
-void screen(int slot, Args... args)
-{
-    WTScreenTable::registerScreen(slot, [=] { return new Screen(args...); });
-}
-
-} // namespace
-
 void registerTradeLoginScreens()
 {
-    screen<MobileVerifed>(tradeslot::kMobileVerifed);
-    screen<MobileLogin>(tradeslot::kMobileLogin);
-    screen<RemoveAccount>(tradeslot::kRemoveAccount);
-    screen<SynchCodes>(SynchCodes::kSlot);
-    screen<InitVerifed>(tradeslot::kInitVerifed);
-    screen<QSLISTController>(tradeslot::kBrokerList);
-    screen<DHVerifed>(tradeslot::kMobileVerification);
-    screen<CCVerifed>(tradeslot::kCCVerifed);
-    screen<OtherController>(tradeslot::kOtherMenu);
-    screen<ProtectorController>(tradeslot::kProtector);
-    screen<ProtectorController>(tradeslot::kEntrustProtector, QStringLiteral("EntrustTradeController"));
-    screen<DepartTable>(tradeslot::kDepartments, QStringLiteral("DepartmentsController"));
-    screen<NewTradeLogin>(NewTradeLogin::kSlot);
-    screen<AccountPass>(tradeslot::kAccountPass);
-    screen<AccountFengXianMenu>(tradeslot::kRiskMenu);
-    screen<FundsPass>(tradeslot::kFundsPass);
-    screen<drawtextViewController>(drawtextViewController::kSlot);
-    screen<OpenDelistingViewControllrt>(OpenDelistingViewControllrt::kSlot);
-    screen<WTAccountChooseViewController>(WTAccountChooseViewController::kSlot);
-    screen<WTSynchCodes>(WTSynchCodes::kSlot);
-    screen<AccountManager>(tradeslot::kAccountManager);
-    screen<RegionTable>(tradeslot::kRegionList);
-    screen<DepartTable>(tradeslot::kDepartList);
-    screen<KvxMobileLogin>(tradeslot::kKvxMobileLogin);
-    screen<XMChangeController>(XMChangeController::kSlot);
-    screen<TradePermissionSet>(tradeslot::kPermissionSet);
-    screen<AppropriateManagementMenuController>(tradeslot::kSuitabilityMenu);
+    WTScreenTable::registerScreenOf<MobileVerifed>(tradeslot::kMobileVerifed);
+    WTScreenTable::registerScreenOf<MobileLogin>(tradeslot::kMobileLogin);
+    WTScreenTable::registerScreenOf<RemoveAccount>(tradeslot::kRemoveAccount);
+    WTScreenTable::registerScreenOf<SynchCodes>(SynchCodes::kSlot);
+    WTScreenTable::registerScreenOf<InitVerifed>(tradeslot::kInitVerifed);
+    WTScreenTable::registerScreenOf<QSLISTController>(tradeslot::kBrokerList);
+    WTScreenTable::registerScreenOf<DHVerifed>(tradeslot::kMobileVerification);
+    WTScreenTable::registerScreenOf<CCVerifed>(tradeslot::kCCVerifed);
+    WTScreenTable::registerScreenOf<OtherController>(tradeslot::kOtherMenu);
+    WTScreenTable::registerScreenOf<ProtectorController>(tradeslot::kProtector);
+    WTScreenTable::registerScreenOf<ProtectorController>(tradeslot::kEntrustProtector,
+                                                         QStringLiteral("EntrustTradeController"));
+    WTScreenTable::registerScreenOf<DepartTable>(tradeslot::kDepartments, QStringLiteral("DepartmentsController"));
+    WTScreenTable::registerScreenOf<NewTradeLogin>(NewTradeLogin::kSlot);
+    WTScreenTable::registerScreenOf<AccountPass>(tradeslot::kAccountPass);
+    WTScreenTable::registerScreenOf<AccountFengXianMenu>(tradeslot::kRiskMenu);
+    WTScreenTable::registerScreenOf<FundsPass>(tradeslot::kFundsPass);
+    WTScreenTable::registerScreenOf<drawtextViewController>(drawtextViewController::kSlot);
+    WTScreenTable::registerScreenOf<OpenDelistingViewControllrt>(OpenDelistingViewControllrt::kSlot);
+    WTScreenTable::registerScreenOf<WTAccountChooseViewController>(WTAccountChooseViewController::kSlot);
+    WTScreenTable::registerScreenOf<WTSynchCodes>(WTSynchCodes::kSlot);
+    WTScreenTable::registerScreenOf<AccountManager>(tradeslot::kAccountManager);
+    WTScreenTable::registerScreenOf<RegionTable>(tradeslot::kRegionList);
+    WTScreenTable::registerScreenOf<DepartTable>(tradeslot::kDepartList);
+    WTScreenTable::registerScreenOf<KvxMobileLogin>(tradeslot::kKvxMobileLogin);
+    WTScreenTable::registerScreenOf<XMChangeController>(XMChangeController::kSlot);
+    WTScreenTable::registerScreenOf<TradePermissionSet>(tradeslot::kPermissionSet);
+    WTScreenTable::registerScreenOf<AppropriateManagementMenuController>(tradeslot::kSuitabilityMenu);
     WTLoginRoute::setSendD([] { HasMobileLogin::Instance()->SendD(); });
     WTLoginRoute::setSendChangeD([] { HasMobileLogin::Instance()->SendChangeD(); });
 }

@@ -196,16 +196,10 @@ void MarginMenu::menuEnter(const QString& rowText, const QString& sectionName)
         case MarginAct::ClosedShort:
             marginClosedContractsByDate() ? marginSwitch(kFundQueries, 15) : marginSwitch(kMarginQueries, 16);
             break;
-        case MarginAct::FrozenFunds: {
-            ViewController* screen = WTScreenTable::makePushedScreen(QStringLiteral("WTMultiFinanceDateController"));
-            if (auto* screenPresets = dynamic_cast<WTScreenPresets*>(screen))
-                screenPresets->setListType(kFrozenFundsList);
-            if (NavigationController* navigation = navigationController())
-                navigation->pushViewController(screen, true);
-            else
-                delete screen;
+        case MarginAct::FrozenFunds:
+            WTScreenTable::pushScreen(navigationController(), QStringLiteral("WTMultiFinanceDateController"),
+                                      [](WTScreenPresets& presets) { presets.setListType(kFrozenFundsList); });
             break;
-        }
         case MarginAct::AccountSwitch:
             switchAccount();
             break;

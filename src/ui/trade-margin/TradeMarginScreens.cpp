@@ -17,45 +17,35 @@
 #include "ui/trade-margin/MarginSourceScreens.h"
 #include "ui/trade-margin/MarginRepayForms.h"
 
-namespace {
-
-template <class Screen>
-void marginScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerTradeMarginScreens()
 {
     using namespace tradeslot;
-    marginScreen<MarginMenu>(kMarginMenu);
-    marginScreen<MarginGeneralTrading>(kCollateralOrder);
-    marginScreen<MarginTransaction>(kCreditOrder);
-    marginScreen<CashRepayments>(kCashRepay);
-    marginScreen<Coupons>(kSecuritiesRepay);
-    marginScreen<MarginQueriesController>(kMarginQueries);
-    marginScreen<MarginAssetQueryController>(kMarginAssets);
-    marginScreen<MarginHistoryQueryController>(kMarginHistory);
-    marginScreen<ContractQueriesMenu>(kContractMenu);
-    marginScreen<CollateralTransferMenu>(kCollateralTransferMenu);
-    marginScreen<DutyMoneyTable>(kDebtContracts);
-    marginScreen<CollateralTransferLogin>(kCollateralLogin);
-    marginScreen<NewCollateralTransfer>(kCollateralTransfer);
-    marginScreen<CollateralEntrustController>(kCollateralEntrust);
-    marginScreen<CollateralTransferHistoryController>(kCollateralHistory);
-    marginScreen<MarginLiabilityCollection>(kLiabilitySummary);
-    marginScreen<MarginCreditDebtTableController>(kCreditDebt);
-    marginScreen<CreditchangesController>(kCreditChange);
-    marginScreen<CreditchangesTableController>(kCreditChangeList);
-    marginScreen<CreditchangesForm>(kCreditChangeForm);
-    marginScreen<MarginCreditLimitQueryVerticalViewController>(kCreditLimits);
-    marginScreen<MarginBalanceTable>(kMarginBalance);
-    marginScreen<MarginSourceQueryTable>(kMarginSources);
-    marginScreen<UnderlyingSecuritiesMenu>(kUnderlyingMenu);
-    marginScreen<MarginMoneyCenterMenu>(kMarginMoneyCenterMenu);
-    marginScreen<MarginMoneyCenterController>(kMarginMoneyCenter);
+    WTScreenTable::registerScreenOf<MarginMenu>(kMarginMenu);
+    WTScreenTable::registerScreenOf<MarginGeneralTrading>(kCollateralOrder);
+    WTScreenTable::registerScreenOf<MarginTransaction>(kCreditOrder);
+    WTScreenTable::registerScreenOf<CashRepayments>(kCashRepay);
+    WTScreenTable::registerScreenOf<Coupons>(kSecuritiesRepay);
+    WTScreenTable::registerScreenOf<MarginQueriesController>(kMarginQueries);
+    WTScreenTable::registerScreenOf<MarginAssetQueryController>(kMarginAssets);
+    WTScreenTable::registerScreenOf<MarginHistoryQueryController>(kMarginHistory);
+    WTScreenTable::registerScreenOf<ContractQueriesMenu>(kContractMenu);
+    WTScreenTable::registerScreenOf<CollateralTransferMenu>(kCollateralTransferMenu);
+    WTScreenTable::registerScreenOf<DutyMoneyTable>(kDebtContracts);
+    WTScreenTable::registerScreenOf<CollateralTransferLogin>(kCollateralLogin);
+    WTScreenTable::registerScreenOf<NewCollateralTransfer>(kCollateralTransfer);
+    WTScreenTable::registerScreenOf<CollateralEntrustController>(kCollateralEntrust);
+    WTScreenTable::registerScreenOf<CollateralTransferHistoryController>(kCollateralHistory);
+    WTScreenTable::registerScreenOf<MarginLiabilityCollection>(kLiabilitySummary);
+    WTScreenTable::registerScreenOf<MarginCreditDebtTableController>(kCreditDebt);
+    WTScreenTable::registerScreenOf<CreditchangesController>(kCreditChange);
+    WTScreenTable::registerScreenOf<CreditchangesTableController>(kCreditChangeList);
+    WTScreenTable::registerScreenOf<CreditchangesForm>(kCreditChangeForm);
+    WTScreenTable::registerScreenOf<MarginCreditLimitQueryVerticalViewController>(kCreditLimits);
+    WTScreenTable::registerScreenOf<MarginBalanceTable>(kMarginBalance);
+    WTScreenTable::registerScreenOf<MarginSourceQueryTable>(kMarginSources);
+    WTScreenTable::registerScreenOf<UnderlyingSecuritiesMenu>(kUnderlyingMenu);
+    WTScreenTable::registerScreenOf<MarginMoneyCenterMenu>(kMarginMoneyCenterMenu);
+    WTScreenTable::registerScreenOf<MarginMoneyCenterController>(kMarginMoneyCenter);
     tradekit::clearAtLogout(nullptr, [] { WTMarginCollectionView::forgetNeeqQuery(); });
     // No menu row leads to the credit limits: the window's context menu
     // opens them (without a trading session the manager asks for the

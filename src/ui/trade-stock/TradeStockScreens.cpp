@@ -13,31 +13,11 @@
 #include "ui/trade-stock/StockMenus.h"
 #include "ui/trade-stock/TransferInquiry.h"
 
-namespace {
-
-template <class Screen>
-void stockScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerTradeStockScreens()
 {
-    stockScreen<AssetQueryController>(AssetQueryController::kSlot);
-    stockScreen<CollectionQueriesController>(CollectionQueriesController::kSlot);
-    stockScreen<HistoryQueryMenuController>(HistoryQueryMenuController::kSlot);
-    stockScreen<HistoricalCommissionController>(HistoricalCommissionController::kSlot);
-    stockScreen<Warrant>(Warrant::kSlot);
-    stockScreen<EntrustBuy>(EntrustBuy::kSlot);
-    stockScreen<ConfirmEntrustController>(ConfirmEntrustController::kSlot);
-    stockScreen<MarketInquiryMenu>(MarketInquiryMenu::kSlot);
-    stockScreen<DeliveryForm>(DeliveryForm::kSlot);
-    stockScreen<PurchaseNewStock>(PurchaseNewStock::kSlot);
-    stockScreen<NewStockMenu>(NewStockMenu::kSlot);
-    stockScreen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
-    stockScreen<NewShareBatchViewController>(NewShareBatchViewController::kSlot);
-    stockScreen<StockTransfer>(StockTransfer::kSlot);
-    stockScreen<TransferInquiry>(TransferInquiry::kSlot);
+    WTScreenTable::registerScreens<AssetQueryController, CollectionQueriesController, HistoryQueryMenuController,
+                                   HistoricalCommissionController, Warrant, EntrustBuy, ConfirmEntrustController,
+                                   MarketInquiryMenu, DeliveryForm, PurchaseNewStock, NewStockMenu,
+                                   IntentionEntrustBuy, NewShareBatchViewController, StockTransfer,
+                                   TransferInquiry>();
 }
