@@ -13,6 +13,7 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/leftLabelCell.h"
 
 #include <QtCore/QDateTime>
@@ -105,6 +106,11 @@ QColor WTListView::headerBackgroundColor()
 QColor WTListView::headerTextColor()
 {
     return palette::kListHeaderText;
+}
+
+QString WTListView::pageTitle(const QString& name, int total, int page)
+{
+    return listRowsTitle(name, total, page, kPageRows);
 }
 
 WTListView::WTListView(const RectF& frame, ViewController* controller)

@@ -246,13 +246,18 @@ QString listPageTitle(const QString& name, int page, int pages)
     return QStringLiteral("%1 %2 / %3").arg(name).arg(std::clamp(page, 1, count)).arg(count);
 }
 
+QString listRowsTitle(const QString& name, int total, int page, int pageRows)
+{
+    return listPageTitle(name, page, (std::max(0, total) + pageRows - 1) / pageRows);
+}
+
 QString WTListViewBase::getTitle(int total, const QString& title)
 {
     m_stockcount = total;
     const int n = getCanShowRowCount();
     if (n <= 0)
         return listPageTitle(title, 1, 1);
-    return listPageTitle(title, m_pos / n + 1, (std::max(0, total) + n - 1) / n);
+    return listRowsTitle(title, total, m_pos / n + 1, n);
 }
 
 // ----- requests and paging

@@ -75,6 +75,8 @@ Q_DECLARE_METATYPE(WTListRowPtr)
 // The title of a paged list's screen, "<name> <page> / <pages>". Every list
 // names its pages alike: one without rows shows its one empty page, "1 / 1".
 [[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
+// The title of page `page` of a list of `total` rows at `pageRows` a page.
+[[nodiscard]] QString listRowsTitle(const QString& name, int total, int page, int pageRows);
 
 class WTListViewBase : public WTViewBase {
 public:

@@ -93,7 +93,7 @@ void MarginHistoryQueryController::setViewTitleV(int total, int page)
 {
     const QString name = listName(m_type);
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(name.isEmpty() ? QString() : marginPageTitle(name, total, page));
+    setTitle(name.isEmpty() ? QString() : WTListView::pageTitle(name, total, page));
 }
 
 void MarginHistoryQueryController::viewWillDisappear(bool animated)

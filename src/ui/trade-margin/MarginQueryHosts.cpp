@@ -91,11 +91,6 @@ WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMa
 
 } // namespace
 
-QString marginPageTitle(const QString& name, int total, int page)
-{
-    return listPageTitle(name, page, (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows);
-}
-
 // ----- MarginQueriesController
 
 MarginQueriesController::MarginQueriesController()
@@ -149,7 +144,7 @@ void MarginQueriesController::setViewTitleV(int total, int page)
 {
     const MarginHostRow* row = marginHostRow(m_shownType);
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(row ? marginPageTitle(QString::fromUtf16(row->name), total, page) : QString());
+    setTitle(row ? WTListView::pageTitle(QString::fromUtf16(row->name), total, page) : QString());
 }
 
 void MarginQueriesController::viewWillDisappear(bool animated)
@@ -184,7 +179,7 @@ void DutyMoneyTable::showSelfView()
 
 void DutyMoneyTable::setViewTitleV(int total, int page)
 {
-    setTitle(marginPageTitle(QStringLiteral("负债合约查询"), total, page));
+    setTitle(WTListView::pageTitle(QStringLiteral("负债合约查询"), total, page));
 }
 
 void DutyMoneyTable::viewWillDisappear(bool animated)

@@ -30,8 +30,6 @@
 
 #include <QtCore/QPointer>
 
-// "%@ %d / %d": name, page, page count (rounded up; at least 1, listPageTitle).
-[[nodiscard]] QString marginPageTitle(const QString& name, int total, int page);
 
 class MarginQueriesController : public WTViewBaseController, public StockListHost {
 public:

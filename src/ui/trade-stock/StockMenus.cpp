@@ -25,8 +25,8 @@ QStringList stockMenuTitles(std::span<const StockMenuRow> rows)
 
 } // namespace
 
-StockSlotMenu::StockSlotMenu(const QString& title, std::span<const StockMenuRow> rows)
-    : m_menuTitle(title), m_rows(rows)
+StockSlotMenu::StockSlotMenu(const QString& title, std::span<const StockMenuRow> rows, bool numbered)
+    : m_menuTitle(title), m_rows(rows), m_numbered(numbered)
 {
 }
 
@@ -35,6 +35,8 @@ void StockSlotMenu::loadView()
     MenuTableController::loadView();
     setTitle(m_menuTitle);
     setArray(stockMenuTitles(m_rows));
+    if (m_numbered)
+        setTableArray();
 }
 
 void StockSlotMenu::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -37,7 +37,7 @@ void hostDropList(QPointer<WTStockListView>& list)
 
 QString stockListTitle(const QString& name, int total, int page)
 {
-    return listPageTitle(name, page, (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows);
+    return WTListView::pageTitle(name, total, page);
 }
 
 // ----- CollectionQueriesController
@@ -297,13 +297,7 @@ void AssetQueryController::setViewTitleV(int total, int page)
 
 namespace {
 
-struct HistoryMenuRow {
-    const char16_t* title;
-    int slot;
-    int listType;
-};
-
-constexpr HistoryMenuRow kHistoryMenuRows[] = {
+constexpr StockMenuRow kHistoryMenuRows[] = {
     {u"历史委托", tradeslot::kHistoryHost, 0},
     {u"历史成交", tradeslot::kHistoryHost, 1},
     {u"资金流水", tradeslot::kHistoryHost, 5},
@@ -313,26 +307,7 @@ constexpr HistoryMenuRow kHistoryMenuRows[] = {
 } // namespace
 
 HistoryQueryMenuController::HistoryQueryMenuController()
+    : StockSlotMenu(QStringLiteral("历史查询"), kHistoryMenuRows, true)
 {
     setObjectName(QStringLiteral("HistoryQueryMenuController"));
-}
-
-void HistoryQueryMenuController::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("历史查询"));
-    QStringList titles;
-    for (const HistoryMenuRow& row : kHistoryMenuRows)
-        titles.append(QString::fromUtf16(row.title));
-    setArray(titles);
-    setTableArray();
-}
-
-void HistoryQueryMenuController::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    table.deselectRow(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= int(std::size(kHistoryMenuRows)))
-        return;
-    const HistoryMenuRow& row = kHistoryMenuRows[indexPath.row];
-    WTViewControllerMgr::Instance()->switchCurView(row.slot, row.listType);
 }

@@ -27,6 +27,7 @@
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-stock/StockListViews.h"
+#include "ui/trade-stock/StockMenus.h"
 
 #include <QtCore/QPointer>
 
@@ -122,11 +123,9 @@ private:
     bool m_listAsked = false;
 };
 
-class HistoryQueryMenuController : public MenuTableController {
+class HistoryQueryMenuController : public StockSlotMenu {
 public:
     static constexpr int kSlot = tradeslot::kHistoryMenu;
 
     HistoryQueryMenuController();
-    void loadView() override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };
