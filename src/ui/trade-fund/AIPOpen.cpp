@@ -447,11 +447,8 @@ void AIPOpen::formReply(int number, const QVariant& userobj)
             fillFundList(true);
         return;
     case 12082:
-        if (takeReply())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
     case 12083:
-        if (!takeReply())
+        if (!orderAccepted(true, number == 12083))
             return;
         if (!catalogue->JJDT1208.isEmpty()) {
             if (m_JJWarningAlert)

@@ -17,24 +17,13 @@
 namespace {
 
 using fundform::argument;
+using fundform::clearFields;
+using fundform::showFailure;
 using fundform::kCodeLength;
 
 TradeCatalogue* exchangeCatalogue()
 {
     return TradeCatalogue::Instance();
-}
-
-void exchangeFailure()
-{
-    tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-}
-
-void exchangeClear(std::initializer_list<TextField*> fields)
-{
-    for (TextField* field : fields) {
-        if (field)
-            field->setText(QString());
-    }
 }
 
 // The redeemable units of an 11147 reply: the first row's 1061 with a
@@ -129,9 +118,53 @@ bool AccountFundForm::orderAccount(QByteArray& account, QByteArray& market) cons
     return true;
 }
 
+// ----- the code and its value
+
+void CodeValueFundForm::setClear()
+{
+    clearFields({m_tx1, m_tx2, m_tx3, m_tx4});
+}
+
+void CodeValueFundForm::askForValue(bool redemption, int type, qsizetype accountBytes)
+{
+    if (!redemption) {
+        exchangeCatalogue()->request11104("0", "1", type);
+        return;
+    }
+    const int row = accountRow();
+    exchangeCatalogue()->request11146(
+        row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(accountBytes),
+        argument(m_tx1->text()), "0", "1", type);
+}
+
+bool CodeValueFundForm::valueReply(int number, bool redemption, int type)
+{
+    const TradeCatalogue* c = exchangeCatalogue();
+    switch (number) {
+    case 11105:
+        if (!redemption && c->TYPE11104 == type)
+            m_tx3->setText(tradekit::availableFunds());
+        return true;
+    case 11104:
+        if (!redemption && c->TYPE11104 == type)
+            showFailure();
+        return true;
+    case 11147:
+        if (redemption && c->TYPE11146 == type)
+            showHeldUnits(m_tx3);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ----- listed funds
 
 namespace {
+
+// The listed forms send at most 19 bytes of the account with the units'
+// request.
+constexpr qsizetype kListedAccountBytes = 19;
 
 struct ListedKind {
     const char16_t* title;
@@ -161,7 +194,7 @@ const ListedKind kListedKinds[] = {
 } // namespace
 
 ListedFundForm::ListedFundForm(int kind)
-    : AccountFundForm(QStringList{QStringLiteral("IFundEntrustRG"), QStringLiteral("IFundEntrustSG"),
+    : CodeValueFundForm(QStringList{QStringLiteral("IFundEntrustRG"), QStringLiteral("IFundEntrustSG"),
                                   QStringLiteral("IFundAtone")}
                           .value(kind),
                       QString::fromUtf16(kListedKinds[kind].title)),
@@ -180,11 +213,6 @@ void ListedFundForm::buildForm(View* content)
     m_tx4 = addShownField(content, QStringLiteral("基金名称"), rowY(4));
     addSubmitButton(content, QString::fromUtf16(kind.button), RectF(120, 220, 80, 40));
     addAccountList(content, QStringLiteral("股东账号"), RectF(90, rowY(0), 190, 30), RectF(5, rowY(0), 80, 30));
-}
-
-void ListedFundForm::setClear()
-{
-    exchangeClear({m_tx1, m_tx2, m_tx3, m_tx4});
 }
 
 void ListedFundForm::viewWillAppear(bool animated)
@@ -208,22 +236,9 @@ void ListedFundForm::viewDidDisappear(bool animated)
 
 void ListedFundForm::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_tx1, [this] { exchangeClear({m_tx3, m_tx4}); });
+    const QString code = fundform::codeEdited(m_tx1, [this] { clearFields({m_tx3, m_tx4}); });
     if (!code.isNull())
         exchangeCatalogue()->request11102("0", argument(code), kListedKinds[m_kind].quoteType);
-}
-
-void ListedFundForm::askForValue()
-{
-    const ListedKind& kind = kListedKinds[m_kind];
-    if (m_kind != 2) {
-        exchangeCatalogue()->request11104("0", "1", kind.valueType);
-        return;
-    }
-    const int row = accountRow();
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    exchangeCatalogue()->request11146(row < 0 ? QByteArray() : engine->GDYD1019.at(row).toUtf8().left(19),
-                                      argument(m_tx1->text()), "0", "1", kind.valueType);
 }
 
 void ListedFundForm::iconAction()
@@ -272,7 +287,7 @@ void ListedFundForm::quoteArrived()
     if (!chooseQuoteAccount(tradekit::quoteText(1021)))
         return;
     m_tx4->setText(tradekit::quoteText(1037));
-    askForValue();
+    askForValue(m_kind == 2, kListedKinds[m_kind].valueType, kListedAccountBytes);
 }
 
 void ListedFundForm::formReply(int number, const QVariant& userobj)
@@ -280,31 +295,17 @@ void ListedFundForm::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const ListedKind& kind = kListedKinds[m_kind];
     const TradeCatalogue* c = exchangeCatalogue();
+    if (valueReply(number, m_kind == 2, kind.valueType))
+        return;
     switch (number) {
     case 11102:
         // Without a quote the funds still show.
         if (c->SearchHQType == kind.quoteType && m_kind != 2)
-            askForValue();
-        return;
-    case 11105:
-        if (m_kind != 2 && c->TYPE11104 == kind.valueType)
-            m_tx3->setText(tradekit::availableFunds());
-        return;
-    case 11104:
-        if (m_kind != 2 && c->TYPE11104 == kind.valueType)
-            exchangeFailure();
-        return;
-    case 11147:
-        if (m_kind == 2 && c->TYPE11146 == kind.valueType)
-            showHeldUnits(m_tx3);
+            askForValue(false, kind.valueType, kListedAccountBytes);
         return;
     case 12018:
     case 12019:
-        if (c->TYPE12018 != kind.orderType || !takeReply())
-            return;
-        if (number == 12018)
-            exchangeFailure();
-        else
+        if (orderAccepted(c->TYPE12018 == kind.orderType, number == 12019))
             showContract(c->CNJJ1042);
         return;
     default:
@@ -315,7 +316,7 @@ void ListedFundForm::formReply(int number, const QVariant& userobj)
 // ----- money-market funds
 
 MoneyFundForm::MoneyFundForm(const QString& name, bool redemption)
-    : AccountFundForm(name, redemption ? QStringLiteral("货币基金赎回") : QStringLiteral("货币基金申购")),
+    : CodeValueFundForm(name, redemption ? QStringLiteral("货币基金赎回") : QStringLiteral("货币基金申购")),
       m_redemption(redemption)
 {
 }
@@ -366,11 +367,6 @@ void IHBFundEntrustSH::applyKind()
     m_business = QStringLiteral("1");
 }
 
-void MoneyFundForm::setClear()
-{
-    exchangeClear({m_tx1, m_tx2, m_tx3, m_tx4});
-}
-
 void MoneyFundForm::viewWillAppear(bool animated)
 {
     AccountFundForm::viewWillAppear(animated);
@@ -389,7 +385,7 @@ void MoneyFundForm::viewDidDisappear(bool animated)
 
 void MoneyFundForm::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_tx1, [this] { exchangeClear({m_tx2, m_tx3, m_tx4}); });
+    const QString code = fundform::codeEdited(m_tx1, [this] { clearFields({m_tx2, m_tx3, m_tx4}); });
     if (code.isNull())
         return;
     if (m_closeBtn)
@@ -458,14 +454,12 @@ void MoneyFundForm::quoteArrived()
     if (!chooseQuoteAccount(tradekit::quoteText(1021)))
         return;
     m_tx4->setText(tradekit::quoteText(1037));
-    if (!m_redemption) {
-        exchangeCatalogue()->request11104("0", "1", replytype::kFundsMoneyFund);
-        return;
-    }
-    const int row = accountRow();
-    exchangeCatalogue()->request11146(
-        row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(99),
-        argument(m_tx1->text()), "0", "1", replytype::kHoldingsMoneyFundRedemption);
+    askForValue(m_redemption, valueType(), 99);
+}
+
+int MoneyFundForm::valueType() const
+{
+    return m_redemption ? replytype::kHoldingsMoneyFundRedemption : replytype::kFundsMoneyFund;
 }
 
 void MoneyFundForm::formReply(int number, const QVariant& userobj)
@@ -473,26 +467,12 @@ void MoneyFundForm::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
     const int orderType = m_redemption ? replytype::kMoneyFundRedemption : replytype::kMoneyFundPurchase;
+    if (valueReply(number, m_redemption, valueType()))
+        return;
     switch (number) {
-    case 11105:
-        if (!m_redemption && c->TYPE11104 == replytype::kFundsMoneyFund)
-            m_tx3->setText(tradekit::availableFunds());
-        return;
-    case 11104:
-        if (!m_redemption && c->TYPE11104 == replytype::kFundsMoneyFund)
-            exchangeFailure();
-        return;
-    case 11147:
-        if (m_redemption && c->TYPE11146 == replytype::kHoldingsMoneyFundRedemption)
-            showHeldUnits(m_tx3);
-        return;
     case 12342:
     case 12343:
-        if (c->TYPE12342 != orderType || !takeReply())
-            return;
-        if (number == 12342)
-            exchangeFailure();
-        else
+        if (orderAccepted(c->TYPE12342 == orderType, number == 12343))
             showContract(c->TFJJ1042);
         return;
     default:
@@ -571,7 +551,7 @@ void EtfFundAtone::buildForm(View* content)
 
 void EtfFundAtone::setClear()
 {
-    exchangeClear({m_tfStockCode, m_tfAvailbaleFunds, m_tfAtonelimit, m_tfAtoneFunds});
+    clearFields({m_tfStockCode, m_tfAvailbaleFunds, m_tfAtonelimit, m_tfAtoneFunds});
     m_lbStockName->setText(QString());
 }
 
@@ -615,7 +595,7 @@ void EtfFundAtone::stopEditing()
         return;
     if (text.size() != kCodeLength) {
         m_lbStockName->setText(QString());
-        exchangeClear({m_tfAtoneFunds, m_tfAtonelimit, m_tfAvailbaleFunds});
+        clearFields({m_tfAtoneFunds, m_tfAtonelimit, m_tfAvailbaleFunds});
     }
     const entrust::CodeEdit edit = entrust::codeEdit(text, m_tfStockCode->isEditing(), kCodeLength, kCodeLength);
     if (!edit.lookUp)
@@ -698,7 +678,7 @@ void EtfFundAtone::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 12124:
         if (c->type12124 == replytype::kAmountEtf)
-            exchangeClear({m_tfAtonelimit, m_tfAvailbaleFunds});
+            clearFields({m_tfAtonelimit, m_tfAvailbaleFunds});
         return;
     case 12125:
         if (c->type12124 == replytype::kAmountEtf) {
@@ -708,11 +688,7 @@ void EtfFundAtone::formReply(int number, const QVariant& userobj)
         return;
     case 12424:
     case 12425:
-        if (c->TYPE12424 != replytype::kEtfOrder || !takeReply())
-            return;
-        if (number == 12424)
-            exchangeFailure();
-        else
+        if (orderAccepted(c->TYPE12424 == replytype::kEtfOrder, number == 12425))
             showContract(c->Fun12424No1042);
         return;
     default:
@@ -754,7 +730,7 @@ void FundMergedSplits::viewWillAppear(bool animated)
 void FundMergedSplits::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
-    exchangeClear({m_jjdm, m_jjmc, m_kyfe, m_czfe});
+    clearFields({m_jjdm, m_jjmc, m_kyfe, m_czfe});
 }
 
 void FundMergedSplits::stopEditing()
@@ -827,11 +803,7 @@ void FundMergedSplits::formReply(int number, const QVariant& userobj)
         return;
     case 11116:
     case 11117:
-        if (c->TYPE11116 != replytype::kSplitMergeOrder || !takeReply())
-            return;
-        if (number == 11116)
-            exchangeFailure();
-        else
+        if (orderAccepted(c->TYPE11116 == replytype::kSplitMergeOrder, number == 11117))
             showContract(c->GPWT1042);
         return;
     default:

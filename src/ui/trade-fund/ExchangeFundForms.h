@@ -59,19 +59,43 @@ protected:
     QPointer<EntrustDropDownList> m_accounts;
 };
 
-class ListedFundForm : public AccountFundForm {
+// The listed and money-market forms: a code, the amount (or units) of
+// the order, the value beside it (the available funds, or the units held
+// for a redemption) and the fund's name.
+class CodeValueFundForm : public AccountFundForm {
 public:
-    // kind: 0 subscription (76), 1 purchase (77), 2 redemption (78).
-    explicit ListedFundForm(int kind);
-
     [[nodiscard]] TextField* codeField() const { return m_tx1; }
     [[nodiscard]] TextField* amountField() const { return m_tx2; }
     [[nodiscard]] TextField* valueField() const { return m_tx3; }
     [[nodiscard]] TextField* nameField() const { return m_tx4; }
+
+    void setClear();
+
+protected:
+    using AccountFundForm::AccountFundForm;
+
+    // Asks for the value: the available funds (11104), or for a redemption
+    // the units of the code held in the chosen account (11146, the account
+    // cut to accountBytes), under the type given.
+    void askForValue(bool redemption, int type, qsizetype accountBytes);
+    // The value's replies of that type: the funds (11105) or their failure
+    // (11104), the units held (11147). False for another number.
+    bool valueReply(int number, bool redemption, int type);
+
+    QPointer<TextField> m_tx1;
+    QPointer<TextField> m_tx2;
+    QPointer<TextField> m_tx3;
+    QPointer<TextField> m_tx4;
+};
+
+class ListedFundForm : public CodeValueFundForm {
+public:
+    // kind: 0 subscription (76), 1 purchase (77), 2 redemption (78).
+    explicit ListedFundForm(int kind);
+
     [[nodiscard]] const QString& quote1003() const { return m_1003; }
 
     void iconAction() override;
-    void setClear();
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     [[nodiscard]] int quoteType() const override;
@@ -84,13 +108,8 @@ protected:
 
 private:
     void stopEditing();
-    void askForValue();
 
     int m_kind;
-    QPointer<TextField> m_tx1;
-    QPointer<TextField> m_tx2;
-    QPointer<TextField> m_tx3;
-    QPointer<TextField> m_tx4;
     QString m_1003;
 };
 
@@ -113,16 +132,11 @@ public:
 };
 
 // 72 and 73.
-class MoneyFundForm : public AccountFundForm {
+class MoneyFundForm : public CodeValueFundForm {
 public:
-    [[nodiscard]] TextField* codeField() const { return m_tx1; }
-    [[nodiscard]] TextField* nameField() const { return m_tx4; }
-    [[nodiscard]] TextField* valueField() const { return m_tx3; }
-    [[nodiscard]] TextField* amountField() const { return m_tx2; }
     [[nodiscard]] Label* amountCaption() const { return m_ts2; }
 
     void iconAction() override;
-    void setClear();
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     [[nodiscard]] int quoteType() const override;
@@ -137,15 +151,13 @@ protected:
     void resultClosed() override {}
     // The kind's texts: title, amount caption, button, 1026; empty for none.
     virtual void applyKind() = 0;
+    // The type of the value's request: the funds, or the units held.
+    [[nodiscard]] int valueType() const;
 
     bool m_redemption;
     QString m_business;        // 1026
     QString m_amountCaption;
     bool m_prefixCheck = true;
-    QPointer<TextField> m_tx1;
-    QPointer<TextField> m_tx2;
-    QPointer<TextField> m_tx3;
-    QPointer<TextField> m_tx4;
     QPointer<Label> m_ts2;
 
 private:

@@ -220,11 +220,8 @@ void FundOpenForm::formReply(int number, const QVariant& userobj)
                                                       FundCompanyChoice::current().name));
         return;
     case 11918:
-        if (takeReply())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
     case 11919:
-        if (takeReply())
+        if (orderAccepted(true, number == 11919))
             showResult(QStringLiteral("  开户请求提交成功。合同号为：") + catalogue->JJKH1042);
         return;
     default:

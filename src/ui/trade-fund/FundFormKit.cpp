@@ -12,6 +12,19 @@
 
 namespace fundform {
 
+void showFailure()
+{
+    tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+}
+
+void clearFields(std::initializer_list<TextField*> fields)
+{
+    for (TextField* field : fields) {
+        if (field)
+            field->setText(QString());
+    }
+}
+
 const tradekit::OrderTexts& orderTexts()
 {
     static const tradekit::OrderTexts texts{QStringLiteral("  委托请求提交中，请稍后......"),

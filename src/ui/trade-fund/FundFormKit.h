@@ -12,11 +12,18 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class TextField;
 
 namespace fundform {
+
+// The engine's text of a refused request, in the notice.
+void showFailure();
+
+// Empties the fields (a null one is passed over).
+void clearFields(std::initializer_list<TextField*> fields);
 
 // A fund code is complete at six characters.
 inline constexpr int kCodeLength = 6;

@@ -13,24 +13,13 @@
 namespace {
 
 using fundform::argument;
+using fundform::clearFields;
+using fundform::showFailure;
 using fundform::kCodeLength;
 
 TradeCatalogue* fundCatalogue()
 {
     return TradeCatalogue::Instance();
-}
-
-void showFailure()
-{
-    tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-}
-
-void clearFields(std::initializer_list<TextField*> fields)
-{
-    for (TextField* field : fields) {
-        if (field)
-            field->setText(QString());
-    }
 }
 
 } // namespace
@@ -154,11 +143,7 @@ void FundEntrustForm::orderReply(int number)
         return;
     }
     if (!c->KFJJ1208.isEmpty()) {
-        if (m_messageAlert)
-            m_messageAlert->dismissWithClickedButtonIndex(0, false);
-        m_messageAlert = new AlertView(QStringLiteral("提示信息"), c->KFJJ1208, this, QStringLiteral("返回"),
-                                       {QStringLiteral("确定")});
-        m_messageAlert->show();
+        tradekit::showOrderConfirmation(m_messageAlert, this, QStringLiteral("提示信息"), c->KFJJ1208);
         return;
     }
     if (m_kind == 0)
@@ -323,11 +308,7 @@ void FundAtone::formReply(int number, const QVariant& userobj)
         return;
     case 11900:
     case 11901:
-        if (c->FundEntrustType != 2 || !takeReply())
-            return;
-        if (number == 11900)
-            showFailure();
-        else
+        if (orderAccepted(c->FundEntrustType == 2, number == 11901))
             showContract(c->KFJJ1042);
         return;
     default:
@@ -464,18 +445,11 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
             m_tx5->setText(fundform::heldShares());
         return;
     case 11904:
-        if (takeReply())
-            showFailure();
-        return;
     case 11905:
-        if (!takeReply())
+        if (!orderAccepted(true, number == 11905))
             return;
         if (c->JJZH1396 == QLatin1String("1")) {
-            if (m_messageAlert)
-                m_messageAlert->dismissWithClickedButtonIndex(0, false);
-            m_messageAlert = new AlertView(QStringLiteral("提示信息"), c->JJZH1208, this, QStringLiteral("返回"),
-                                           {QStringLiteral("确定")});
-            m_messageAlert->show();
+            tradekit::showOrderConfirmation(m_messageAlert, this, QStringLiteral("提示信息"), c->JJZH1208);
         } else {
             showResult(c->JJZH1208.isEmpty() ? QStringLiteral("  委托请求提交成功。") : c->JJZH1208);
         }
@@ -561,11 +535,8 @@ void FundDividend::formReply(int number, const QVariant& userobj)
             m_tx1->setText(info->name);
         return;
     case 11914:
-        if (takeReply())
-            showFailure();
-        return;
     case 11915:
-        if (takeReply())
+        if (orderAccepted(true, number == 11915))
             showResult(c->FHFS1208.isEmpty() ? QStringLiteral("  委托请求提交成功。") : c->FHFS1208);
         return;
     default:

@@ -400,11 +400,8 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
         }
         return;
     case 12072:
-        if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
     case 12073:
-        if (catalogue->TYPE12072 == orderReplyType() && m_submission.settle())
+        if (orderAccepted(catalogue->TYPE12072 == orderReplyType(), number == 12073))
             showSuccess(catalogue->GFZRWT1042);
         return;
     default:

@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
+#include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
@@ -255,6 +256,16 @@ template <class Base>
 void TradeFormOn<Base>::confirm(const QString& title, const QString& message)
 {
     showOrderConfirmation(m_AlertMsg, this, title, message);
+}
+
+template <class Base>
+bool TradeFormOn<Base>::orderAccepted(bool ours, bool accepted)
+{
+    if (!ours || !takeReply())
+        return false;
+    if (!accepted)
+        showNotice(TradeDataEngine::Instance()->Str21009);
+    return accepted;
 }
 
 template <class Base>

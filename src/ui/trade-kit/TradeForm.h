@@ -182,6 +182,12 @@ protected:
     // A reply of one of the form's orders arrived: false when none is
     // outstanding (the reply is not the form's).
     bool takeReply() { return m_submission.settle(); }
+    // A reply to an order of the form's request type (ours): its refusal,
+    // or its acceptance (accepted). A reply that is not ours, or comes
+    // while none of the form's orders is outstanding, is passed over. A
+    // refusal settles the order and shows the engine's text; an acceptance
+    // settles it and returns true, and the caller shows its result.
+    bool orderAccepted(bool ours, bool accepted);
     // The result alert with one button "返回" (kept in okmsg).
     void showResult(const QString& text, const QString& title = QStringLiteral("提示信息"));
     // The result of an accepted order: its contract number when the reply

@@ -41,20 +41,6 @@ EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropD
     return list;
 }
 
-// The result of the form's transfer, once: the refusal's text or the
-// contract number in the success alert (kept in okmsg).
-void transferResult(tradekit::OrderSubmission& submission, bool success, QPointer<AlertView>& okmsg,
-                    AlertViewDelegate* delegate)
-{
-    if (!submission.settle())
-        return;
-    if (!success) {
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    }
-    tradekit::showOrderSuccess(okmsg, delegate, TradeCatalogue::Instance()->Fun12150No1042);
-}
-
 } // namespace
 
 // ----- CollateralTransferLogin
@@ -509,8 +495,10 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
         return;
     case 12150:
     case 12151:
-        if (catalogue->TYPE12150 == replytype::kTransferIn || catalogue->TYPE12150 == replytype::kTransferOut)
-            transferResult(m_submission, number == 12151, m_okmsg, this);
+        if (orderAccepted(catalogue->TYPE12150 == replytype::kTransferIn
+                              || catalogue->TYPE12150 == replytype::kTransferOut,
+                          number == 12151))
+            tradekit::showOrderSuccess(m_okmsg, this, catalogue->Fun12150No1042);
         return;
     default:
         return;
@@ -733,9 +721,10 @@ void CollateralEntrustController::formReply(int number, const QVariant& userobj)
         return;
     case 12150:
     case 12151:
-        if (catalogue->TYPE12150 == replytype::kTransferEntrustIn ||
-            catalogue->TYPE12150 == replytype::kTransferEntrustOut)
-            transferResult(m_submission, number == 12151, m_okmsg, this);
+        if (orderAccepted(catalogue->TYPE12150 == replytype::kTransferEntrustIn
+                              || catalogue->TYPE12150 == replytype::kTransferEntrustOut,
+                          number == 12151))
+            tradekit::showOrderSuccess(m_okmsg, this, catalogue->Fun12150No1042);
         return;
     default:
         return;

@@ -183,14 +183,6 @@ bool MarginOrderForm::chooseQuoteAccount(const QString& market)
     return true;
 }
 
-void MarginOrderForm::orderSettled(bool success, const QString& contract)
-{
-    if (success)
-        showSuccess(contract);
-    else
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-}
-
 void MarginOrderForm::clickedButtonAtIndex(AlertView& alert, int index)
 {
     // The account may have gone while the confirmation showed.
@@ -279,8 +271,8 @@ void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
         return;
     case 12134:
     case 12135:
-        if (m_submission.settle())
-            orderSettled(number == 12135, catalogue->Fun12134No1042);
+        if (orderAccepted(true, number == 12135))
+            showSuccess(catalogue->Fun12134No1042);
         return;
     default:
         return;
@@ -468,8 +460,8 @@ void MarginTransaction::formReply(int number, const QVariant& userobj)
         return;
     case 12026:
     case 12027:
-        if (catalogue->TYPE12026 == replytype::kCreditOrder && m_submission.settle())
-            orderSettled(number == 12027, catalogue->Fun12026No1042);
+        if (orderAccepted(catalogue->TYPE12026 == replytype::kCreditOrder, number == 12027))
+            showSuccess(catalogue->Fun12026No1042);
         return;
     default:
         return;

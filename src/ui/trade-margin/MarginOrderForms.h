@@ -58,8 +58,6 @@ protected:
     virtual void applyListType() = 0;
     virtual void enterPresets();
     virtual void priceEdited() {}
-    // A reply of the form's own order.
-    void orderSettled(bool success, const QString& contract);
     // What the form keeps of the session: the preset code and contract.
     virtual void clearPresets();
 

@@ -81,13 +81,8 @@ void RepayForm::showContracts()
 
 void RepayForm::orderReply(bool success)
 {
-    if (!takeReply())
-        return;
-    if (!success) {
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    }
-    showResult(tradekit::successText(TradeCatalogue::Instance()->Fun12026No1042));
+    if (orderAccepted(true, success))
+        showResult(tradekit::successText(TradeCatalogue::Instance()->Fun12026No1042));
 }
 
 // ----- CashRepayments

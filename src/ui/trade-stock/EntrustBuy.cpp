@@ -250,11 +250,7 @@ void EntrustBuy::formReply(int number, const QVariant& userobj)
         const QString text = catalogue->GPWT1028;
         const QString contract = catalogue->GPWT1042;
         if (!text.isEmpty()) {
-            if (m_riskAlter)
-                m_riskAlter->dismissWithClickedButtonIndex(0, false);
-            m_riskAlter = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("返回"),
-                                        {QStringLiteral("确定")});
-            m_riskAlter->show();
+            tradekit::showOrderConfirmation(m_riskAlter, this, QStringLiteral("提示信息"), text);
         } else if (!contract.isEmpty()) {
             showSuccess(contract);
         }

@@ -238,17 +238,11 @@ void PurchaseNewStock::formReply(int number, const QVariant& userobj)
         return;
     case kNewShareOrderOrdinary:
     case kNewShareOrderCredit:
-        if ((number == kNewShareOrderOrdinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1)
-            || !m_submission.settle())
-            return;
-        {
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        }
-        return;
     case kNewShareOrderOrdinary + 1:
     case kNewShareOrderCredit + 1: {
-        const bool ordinary = number == kNewShareOrderOrdinary + 1;
-        if ((ordinary ? catalogue->TYPE12508 != 0 : catalogue->TYPE12512 != 1) || !m_submission.settle())
+        const bool ordinary = number == kNewShareOrderOrdinary || number == kNewShareOrderOrdinary + 1;
+        const bool accepted = number != kNewShareOrderOrdinary && number != kNewShareOrderCredit;
+        if (!orderAccepted(ordinary ? catalogue->TYPE12508 == 0 : catalogue->TYPE12512 == 1, accepted))
             return;
         const QString contract = ordinary ? catalogue->Fun12508No1042 : catalogue->Fun12512No1042;
         if (contract.isEmpty())

@@ -2,15 +2,18 @@
 // choice policies, the code field's rule, the request types by function,
 // the detail text of a record, the form checks as rows, and the
 // one-order-at-a-time guard whose outstanding orders each take their late
-// reply once and whose confirmation sends one order at a time.
+// reply once and whose confirmation sends one order at a time, and the
+// form base that takes only the replies of its own orders.
 
 #include "platform/ui/AlertView.h"
 #include "trade/core/DataTable.h"
+#include "trade/core/TradeDataEngine.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include "../../platform/ui/UiTestSupport.h"
 
@@ -257,6 +260,44 @@ TEST_F(OrderSubmissionTest, OnlyTheConfirmationsYesSendsAndNeverTwiceAtOnce)
     EXPECT_TRUE(submission.place([] { return false; }));
     EXPECT_FALSE(submission.isPending());
     EXPECT_EQ(submission.outstanding(), 0);
+}
+
+// A form whose order road the test drives.
+class ReplyForm : public tradekit::TradeForm {
+public:
+    ReplyForm() : tradekit::TradeForm(QStringLiteral("ReplyForm"), QStringLiteral("委托"), 0) {}
+    void iconAction() override {}
+    bool send() { return m_submission.place([] { return true; }, true); }
+    using tradekit::TradeForm::orderAccepted;
+
+protected:
+    bool sendOrder() override { return true; }
+};
+
+TEST_F(OrderSubmissionTest, AFormTakesOnlyTheRepliesOfItsOwnOrders)
+{
+    const QString refusal = QStringLiteral("可用资金不足");
+    TradeDataEngine::Instance()->Str21009 = refusal;
+    ReplyForm replying;
+    // With nothing outstanding no reply is the form's.
+    EXPECT_FALSE(replying.orderAccepted(true, true));
+    EXPECT_FALSE(replying.orderAccepted(true, false));
+    ASSERT_TRUE(replying.send());
+    // A reply of another request type leaves the order outstanding.
+    EXPECT_FALSE(replying.orderAccepted(false, true));
+    EXPECT_FALSE(replying.orderAccepted(false, false));
+    EXPECT_EQ(replying.outstandingOrders(), 1);
+    EXPECT_EQ(shown(refusal), 0);
+    // The refusal settles the order and shows the engine's text.
+    EXPECT_FALSE(replying.orderAccepted(true, false));
+    EXPECT_EQ(replying.outstandingOrders(), 0);
+    EXPECT_EQ(shown(refusal), 1);
+    // The acceptance settles the next one and is the form's to show.
+    ASSERT_TRUE(replying.send());
+    EXPECT_TRUE(replying.orderAccepted(true, true));
+    EXPECT_EQ(replying.outstandingOrders(), 0);
+    EXPECT_EQ(shown(refusal), 1);
+    TradeDataEngine::Instance()->Str21009.clear();
 }
 
 TEST(TradeKit, FormChecksShowTheFirstRowThatFails)
