@@ -11,6 +11,7 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/FormField.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkInterface>
@@ -42,11 +43,9 @@ Label* makeRowLabel(const QString& title, const RectF& frame)
 
 TextField* makeField(const RectF& frame, const QString& placeholder, bool secure)
 {
-    auto* field = new TextField(frame);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setPlaceholder(placeholder);
+    TextField* field = tradekit::makeFormField(
+        nullptr, frame, {.centred = false, .shrinks = false, .fontSize = 15, .placeholder = placeholder});
     field->setSecureTextEntry(secure);
-    field->setFont(Fonts::systemFont(15));
     return field;
 }
 
