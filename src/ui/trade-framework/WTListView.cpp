@@ -118,6 +118,7 @@ QColor WTListView::headerTextColor()
 
 WTListView::WTListView(const RectF& frame, ViewController* controller)
     : WTViewBase(frame, controller),
+      m_background(new WT_BG(RectF(0, 0, frame.width(), frame.height()))),
       m_LScrollV(plainScroller()),
       m_RScrollV(plainScroller()),
       m_LTableV(new WTMYUITableView()),
@@ -137,7 +138,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_rtList = RectF(0, 0, W, H);
     setFontsize(kFontSize);
 
-    addSubview(new WT_BG(RectF(0, 0, W, H)));
+    addSubview(m_background);
 
     m_Tips->setBackgroundColor(clearColor());
     m_Tips->setText(QStringLiteral("--无数据记录--"));
