@@ -51,6 +51,7 @@ struct State {
     QPointer<ViewController> screen;
     QPointer<View> ring;
     QPointer<View> lastInput;  // the text input edited last
+    QPointer<ViewController> inputScreen;  // the screen on top when it was edited
     QPointer<QWidget> host;
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
@@ -94,6 +95,15 @@ ViewController* topScreen(const Window* window)
         screen = stack->topViewController();
     }
     return screen;
+}
+
+// Tab goes on from the input edited last while the screen it was edited on
+// stays on top; the screens the application keeps and shows again start
+// from their first input on their next visit.
+void rememberInput(View* input)
+{
+    state().lastInput = input;
+    state().inputScreen = input ? topScreen(input->window()) : nullptr;
 }
 
 bool inCoveredScreen(const View* view)
@@ -687,7 +697,7 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
             clearSelection();
             if (!next->becomeFirstResponder())
                 continue;
-            state().lastInput = next;
+            rememberInput(next);
             return true;
         }
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
@@ -726,7 +736,7 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
     }
     if (!input->isFirstResponder() && !input->becomeFirstResponder())
         return false;
-    state().lastInput = input;
+    rememberInput(input);
     clearSelection();
     if (auto* field = dynamic_cast<TextField*>(input))
         field->insertText(text);
@@ -740,9 +750,11 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
 // then finds the top screen's own views.
 void dropChoiceOffScreen(Window* window)
 {
-    const State& s = state();
+    State& s = state();
     if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen))
         clearSelection();
+    if (s.lastInput && topScreen(window) != s.inputScreen)
+        s.lastInput = nullptr;
 }
 
 bool handleKey(const QKeyEvent* key)
@@ -814,7 +826,7 @@ bool handleKey(const QKeyEvent* key)
                 return tabFromStop(stops, last, forward);
             const bool focused = TextInputChain::focusFirst(window, forward);
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); focused && input)
-                state().lastInput = input;
+                rememberInput(input);
             return focused;
         }
         return tabFromStop(stops, state().view.data(), forward);
@@ -838,11 +850,14 @@ public:
         case QEvent::TouchBegin:
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
+            // Tab after a click starts afresh: from the input it edits (the
+            // next key records it) or from the first.
+            state().lastInput = nullptr;
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
-                state().lastInput = input;
+                rememberInput(input);
             if (watched == s.host.data())
                 return handleKey(key) || QObject::eventFilter(watched, event);
             auto* widget = qobject_cast<QWidget*>(watched);

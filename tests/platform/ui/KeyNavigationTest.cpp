@@ -407,6 +407,57 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
     EXPECT_TRUE(phone->isFirstResponder());
 }
 
+TEST_F(KeyNavigationTest, TabBeginsAtTheFirstFieldOfAFormShownAgain)
+{
+    // A form the application keeps and shows again, left by keys or by
+    // clicks while its second field was the one edited last.
+    auto* home = new ViewController();
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    QObject keeper;
+    auto* form = new ViewController();
+    form->setParent(&keeper);
+    QList<TextField*> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.append(new TextField(RectF(10, 10 + 50 * i, 200, 30)));
+        form->view()->addSubview(fields.last());
+    }
+    for (const bool byKeys : {true, false}) {
+        SCOPED_TRACE(byKeys ? "left by keys" : "left by clicks");
+        // Opened by a click (on the menu row that opens it).
+        QTest::mouseClick(Screen::main().hostWidget(), Qt::LeftButton, {},
+                          uitest::screenPoint(home->view(), PointF(100, 200)).toPoint());
+        navigation->pushViewController(form, false);
+        drain();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(fields.at(0)->isFirstResponder());
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(fields.at(1)->isFirstResponder());
+        fields.at(1)->resignFirstResponder();
+        if (byKeys) {
+            press(Qt::Key_Escape);
+            drain();
+            ASSERT_EQ(navigation->topViewController(), home);
+            press(Qt::Key_Down);
+        } else {
+            // A click on the form, then back.
+            QTest::mouseClick(Screen::main().hostWidget(), Qt::LeftButton, {},
+                              uitest::screenPoint(form->view(), PointF(100, 300)).toPoint());
+            navigation->popViewController(false);
+            drain();
+        }
+        navigation->pushViewController(form, false);
+        drain();
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(fields.at(0)->isFirstResponder());
+        fields.at(0)->resignFirstResponder();
+        navigation->popViewController(false);
+        drain();
+    }
+    window->setRootViewController(nullptr);
+    delete navigation;
+}
+
 TEST_F(KeyNavigationTest, ABarButtonThatOpensAScreenLeavesNoChoiceOnTheSharedBar)
 {
     auto* home = new ViewController();
