@@ -99,6 +99,29 @@ TEST_F(PeerProcessTest, APeerThatDiesIsSeen)
     EXPECT_EQ(peer.errorString(), QStringLiteral("peer not running"));
 }
 
+// A test's own peer may share its file name with a peer of another folder
+// (another test's, or the same test's in an earlier run): each start runs
+// the file it names.
+TEST_F(PeerProcessTest, AScriptRunsFromItsOwnFolderBesideANamesakeElsewhere)
+{
+    QTemporaryDir dir;
+    QFile namesake(dir.filePath(QStringLiteral("launcher_fixture_peer.py")));
+    ASSERT_TRUE(namesake.open(QIODevice::WriteOnly));
+    namesake.write("import json, os\n"
+                   "def main(argv):\n"
+                   "    print(json.dumps({\"namesake\": 1}), flush=True)\n"
+                   "    while os.read(0, 4096):\n"
+                   "        pass\n");
+    namesake.close();
+
+    for (const QString& script : {fixture(), namesake.fileName(), fixture()}) {
+        PeerProcess peer;
+        ASSERT_TRUE(peer.start(script)) << qPrintable(peer.errorString());
+        EXPECT_EQ(peer.port(QStringLiteral("namesake")), script == fixture() ? 0 : 1) << qPrintable(script);
+        EXPECT_EQ(peer.port(QStringLiteral("starts")), script == fixture() ? 1 : 0) << qPrintable(script);
+    }
+}
+
 TEST_F(PeerProcessTest, AFailedStartSaysWhyAndTheNextStartWorks)
 {
     QTemporaryDir dir;

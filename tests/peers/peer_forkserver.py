@@ -39,17 +39,32 @@ MAX_MESSAGE = 1 << 16
 
 
 def load(script, modules):
-    """The module of a peer script, imported once per server."""
+    """The module of a peer script, imported once per server from that file.
+
+    The script's folder comes first on the module path, as it does for
+    `python3 <script>`, so that the script imports its neighbours. A module
+    of the same name imported earlier from another file (a test's own peer
+    in a folder of its own) is imported again from this one; the children
+    forked with the old one keep it.
+    """
     module = modules.get(script)
     if module is None:
-        folder, name = os.path.split(os.path.abspath(script))
+        path = os.path.abspath(script)
+        folder, name = os.path.split(path)
         stem, ext = os.path.splitext(name)
         if ext != ".py" or not stem.isidentifier():
             raise ValueError("not a Python script: %s" % script)
-        if folder not in sys.path:
-            sys.path.insert(0, folder)
+        if not os.path.isfile(path):
+            raise FileNotFoundError("no such script: %s" % script)
+        if folder in sys.path:
+            sys.path.remove(folder)
+        sys.path.insert(0, folder)
+        earlier = sys.modules.get(stem)
+        if earlier is not None and os.path.abspath(getattr(earlier, "__file__", "") or "") != path:
+            del sys.modules[stem]
+        importlib.invalidate_caches()
         module = importlib.import_module(stem)
-        if os.path.abspath(getattr(module, "__file__", "") or "") != os.path.join(folder, name):
+        if os.path.abspath(getattr(module, "__file__", "") or "") != path:
             raise ValueError("%s imports as another file: %s" % (script, module.__file__))
         modules[script] = module
     return module
