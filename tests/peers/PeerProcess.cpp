@@ -13,6 +13,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -74,24 +75,34 @@ bool waitReadable(int fd, const QDeadlineTimer& deadline)
 }
 
 // One line without its '\n'; false at end of file, on an error, past the
-// deadline or past kLineLimit. Reads a byte at a time so that nothing after
-// the line is taken from the pipe.
-bool readLine(int fd, QByteArray& line, const QDeadlineTimer& deadline)
+// deadline or past kLineLimit, with why saying which. Reads a byte at a time
+// so that nothing after the line is taken from the pipe.
+bool readLine(int fd, QByteArray& line, const QDeadlineTimer& deadline, QString& why)
 {
     line.clear();
     for (;;) {
-        if (!waitReadable(fd, deadline))
+        if (!waitReadable(fd, deadline)) {
+            why = deadline.hasExpired() ? QStringLiteral("none in time") : QStringLiteral("poll: %1").arg(systemError());
             return false;
+        }
         char c = 0;
         const ssize_t n = ::read(fd, &c, 1);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            why = QStringLiteral("read: %1").arg(systemError());
             return false;
+        }
+        if (n == 0) {
+            why = QStringLiteral("end of file after %1 bytes").arg(line.size());
+            return false;
+        }
         if (c == '\n')
             return true;
-        if (line.size() >= kLineLimit)
+        if (line.size() >= kLineLimit) {
+            why = QStringLiteral("over %1 bytes").arg(kLineLimit);
             return false;
+        }
         line.append(c);
     }
 }
@@ -129,8 +140,34 @@ public:
     static ForkServer& instance()
     {
         // Never destroyed: the server must outlive every peer of the program.
-        static ForkServer* server = new ForkServer;
+        // At the program's exit it is let go and reaped, so that it leaves
+        // no orphan and its time and its peers' count as this program's.
+        static ForkServer* server = [] {
+            auto* created = new ForkServer;
+            std::atexit([] { instance().finish(); });
+            return created;
+        }();
         return *server;
+    }
+
+    // Lets the server go (end of file on its stdin) and waits a while for it
+    // to leave before it is killed; either way it is reaped.
+    void finish()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        closeFd(m_stdin);
+        if (m_pid <= 0)
+            return;
+        const QDeadlineTimer deadline(kStopGraceMs);
+        while (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            if (deadline.hasExpired()) {
+                ::kill(m_pid, SIGKILL);
+                ::waitpid(m_pid, nullptr, 0);
+                break;
+            }
+            ::usleep(5000);
+        }
+        m_pid = -1;
     }
 
     // A new connection to the server for one start, or -1 with error set.
@@ -206,11 +243,12 @@ private:
         m_stdin = input[1];
 
         QByteArray line;
-        const bool read = readLine(output[0], line, QDeadlineTimer(kStartTimeoutMs));
+        QString why;
+        const bool read = readLine(output[0], line, QDeadlineTimer(kStartTimeoutMs), why);
         closeFd(output[0]);
         const QByteArray path = QJsonDocument::fromJson(line).object().value(QStringLiteral("socket")).toString().toLocal8Bit();
         if (!read || path.isEmpty() || path.size() >= static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
-            error = QStringLiteral("peer fork server printed no socket line");
+            error = QStringLiteral("peer fork server printed no socket line (%1)").arg(read ? QStringLiteral("bad line") : why);
             retire();
             return false;
         }
@@ -318,12 +356,16 @@ bool PeerProcess::start(const QString& script, const QStringList& args)
     m_ended = false;
 
     QByteArray line;
-    if (!readLine(m_stdout, line, deadline)) {
+    QString why;
+    if (!readLine(m_stdout, line, deadline, why)) {
         // How it ended, where it has: {"exit": code} or {"signal": number}.
+        // No news means that the peer still ran: then why tells what went
+        // wrong on this side.
         QByteArray news;
         if (waitReadable(m_server, QDeadlineTimer(kTerminateGraceMs)))
             readMessage(m_server, news, QDeadlineTimer(0));
-        return fail(QStringLiteral("peer %1 printed no ports line %2").arg(path, QString::fromUtf8(news)));
+        return fail(QStringLiteral("peer %1 printed no ports line (%2) %3")
+                        .arg(path, why, news.isEmpty() ? QStringLiteral("and still ran") : QString::fromUtf8(news)));
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(line, &parseError);
