@@ -52,6 +52,9 @@ struct State {
     QPointer<View> ring;
     QPointer<View> lastInput;  // the text input edited last
     QPointer<ViewController> inputScreen;  // the screen on top when it was edited
+    // The column of a picker that Up and Down turn (Left and Right choose it).
+    QPointer<View> picker;
+    int pickerComponent = 0;
     QPointer<QWidget> host;
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
@@ -468,6 +471,19 @@ bool inScreen(const View* view, Window* window)
     return hit && (hit == view || hit->isDescendantOfView(view));
 }
 
+// The column of a picker the vertical arrows turn: the first, until Left
+// or Right chose another of this picker.
+int pickerComponent(PickerView* picker)
+{
+    State& s = state();
+    if (s.picker != picker) {
+        s.picker = picker;
+        s.pickerComponent = 0;
+    }
+    s.pickerComponent = std::clamp(s.pickerComponent, 0, qMax(0, picker->numberOfComponents() - 1));
+    return s.pickerComponent;
+}
+
 // ----- the ring
 
 class Ring : public View {
@@ -486,6 +502,23 @@ void placeRing()
 {
     State& s = state();
     View* view = s.view.data();
+    // A picker of several columns: the ring marks the column the arrows turn.
+    if (auto* picker = dynamic_cast<PickerView*>(view); picker && ItemsOf(view).picker()
+        && picker->numberOfComponents() > 1) {
+        if (QListWidget* list = picker->listForComponent(pickerComponent(picker))) {
+            if (!s.ring)
+                s.ring = new Ring();
+            if (s.ring->superview() != view) {
+                s.ring->removeFromSuperview();
+                view->addSubview(s.ring);
+            }
+            const QPoint at = list->mapTo(picker, QPoint(0, 0));
+            s.ring->setFrame(RectF(at.x(), at.y(), list->width(), list->height()).adjusted(1, 1, -1, -1));
+            s.ring->setHidden(false);
+            view->bringSubviewToFront(s.ring);
+            return;
+        }
+    }
     if (!view || s.item < 0) {
         if (s.ring)
             s.ring->setHidden(true);
@@ -603,8 +636,12 @@ bool stepList(View* view, int step)
     if (n <= 0)
         return false;
     if (PickerView* picker = items.picker()) {
-        const int row = std::clamp(picker->selectedRowInComponent(0) + step, 0, n - 1);
-        if (QListWidget* list = picker->listForComponent(0); list && row != list->currentRow())
+        const int component = pickerComponent(picker);
+        const int rows = picker->numberOfRowsInComponent(component);
+        if (rows <= 0)
+            return true;
+        const int row = std::clamp(picker->selectedRowInComponent(component) + step, 0, rows - 1);
+        if (QListWidget* list = picker->listForComponent(component); list && row != list->currentRow())
             list->setCurrentRow(row);  // tells the picker's delegate
         choose(view, -1);
         return true;
@@ -789,6 +826,14 @@ bool handleKey(const QKeyEvent* key)
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         const Parts parts = partsOf(window);
         State& s = state();
+        // A shown picker of several columns: the next or previous column.
+        if (View* view = walkedView(window, parts)) {
+            if (PickerView* picker = ItemsOf(view).picker(); picker && picker->numberOfComponents() > 1) {
+                s.pickerComponent = std::clamp(pickerComponent(picker) + step, 0, picker->numberOfComponents() - 1);
+                choose(view, -1);
+                return true;
+            }
+        }
         if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
             return stepGrid(s.view, step, 0);
         if (View* strip = tabStrip(window, parts))

@@ -24,6 +24,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 namespace {
 
@@ -248,6 +249,45 @@ TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
     press(Qt::Key_Up);
     EXPECT_EQ(choices.chosen, (QList<int>{2, 3, 2}));
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+}
+
+// A picker of two columns (a setting and its value): Left and Right choose
+// the column the vertical arrows turn, marked by the ring.
+TEST_F(KeyNavigationTest, LeftAndRightChooseThePickerColumnThatUpAndDownTurn)
+{
+    class Choices : public PickerViewDataSource, public PickerViewDelegate {
+    public:
+        QStringList chosen;
+        int numberOfComponents(PickerView&) override { return 2; }
+        int numberOfRows(PickerView&, int component) override { return component == 0 ? 4 : 5; }
+        QString titleForRow(PickerView&, int row, int) override { return QString::number(row); }
+        void didSelectRow(PickerView&, int row, int component) override
+        {
+            chosen.append(QStringLiteral("%1:%2").arg(component).arg(row));
+        }
+    } choices;
+    auto* picker = new PickerView(RectF(0, 250, 320, 216));
+    picker->setDataSource(&choices);
+    picker->setDelegate(&choices);
+    window->addSubview(picker);
+    picker->reloadAllComponents();
+    drain();
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);  // the last column stays
+    press(Qt::Key_Up);
+    QListWidget* values = picker->listForComponent(1);
+    ASSERT_NE(values, nullptr);
+    const QPoint at = values->mapTo(picker, QPoint(0, 0));
+    expectRingOn(picker, RectF(at.x(), at.y(), values->width(), values->height()));
+    press(Qt::Key_Left);
+    press(Qt::Key_Down);
+    EXPECT_EQ(choices.chosen, (QStringList{QStringLiteral("0:1"), QStringLiteral("1:1"), QStringLiteral("1:2"),
+                                           QStringLiteral("1:1"), QStringLiteral("0:2")}));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
 }
 
 TEST_F(KeyNavigationTest, EscapeTapsTheBackButtonOrAScreensOwnReturnButton)
