@@ -1,4 +1,4 @@
-#include "ui/products/ScreenStrips.h"
+#include "ui/home/ScreenStrips.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
@@ -14,25 +14,39 @@
 
 namespace ScreenStrips {
 
-ImageView* addIndexStrip(View* root, ViewBaseController* owner, qreal y, qreal width, qreal tickerX)
+ImageView* addStrip(View* root, qreal y, qreal width)
 {
-    auto* strip = new ImageView(RectF(0, y, width, kStrip));
+    auto* strip = new ImageView(RectF(0, y, width, ViewBaseController::kStripHeight));
     strip->setBackgroundColor(palette::kStripBackground);
     const Image separator = Image::named(QStringLiteral("seperator.png"));
     strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
     strip->setUserInteractionEnabled(true);
     root->addSubview(strip);
-    strip->addSubview(new IndexBarView(RectF(tickerX, 0, width - tickerX - 10, kStrip), owner));
+    return strip;
+}
+
+ImageView* addIndexStrip(View* root, ViewBaseController* owner, qreal y, qreal width, qreal tickerX)
+{
+    ImageView* strip = addStrip(root, y, width);
+    strip->addSubview(new IndexBarView(RectF(tickerX, 0, width - tickerX - 10, ViewBaseController::kStripHeight), owner));
+    return strip;
+}
+
+View* addPlainStrip(View* root, qreal y, qreal width)
+{
+    auto* strip = new View(RectF(0, y, width, ViewBaseController::kStripHeight));
+    strip->setBackgroundColor(palette::kStripBackground);
+    auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
+    background->setFrame(RectF(0, 0, width, ViewBaseController::kStripHeight));
+    strip->addSubview(background);
+    root->addSubview(strip);
     return strip;
 }
 
 void addBottomBar(ViewBaseController* screen, View* root, qreal y, qreal width)
 {
-    if (Toolbar* bar = screen->toolbar2()) {
-        bar->setFrame(RectF(0, y, width, kToolbar));
-        root->addSubview(bar);
-        screen->loadToolbar2();
-    }
+    screen->placeToolbar2(root, y, width);
+    screen->loadToolbar2();
 }
 
 bool isLandscape(int orientation)
@@ -47,6 +61,17 @@ Sides sides()
             Application::shared().statusBarFrame().height()};
 }
 
+void placeDetailStrips(ViewBaseController* screen, View* strip, View* ticker, qreal bottom, qreal width)
+{
+    const qreal y = bottom - ViewBaseController::kToolbarHeight - ViewBaseController::kStripHeight;
+    if (strip)
+        strip->setFrame(RectF(0, y, width, ViewBaseController::kStripHeight));
+    if (ticker)
+        ticker->setFrame(RectF(77, y, width - 77, ViewBaseController::kStripHeight));
+    if (Toolbar* bar = screen->toolbar2())
+        bar->setFrame(RectF(0, bottom - ViewBaseController::kToolbarHeight, width, ViewBaseController::kToolbarHeight));
+}
+
 void layoutStrips(ViewBaseController* screen, View* strip, bool landscape, qreal y, qreal width, qreal tickerX)
 {
     Toolbar* bar = screen->toolbar2();
@@ -57,13 +82,13 @@ void layoutStrips(ViewBaseController* screen, View* strip, bool landscape, qreal
     strip->setHidden(landscape);
     if (landscape)
         return;
-    strip->setFrame(RectF(0, y, width, kStrip));
+    strip->setFrame(RectF(0, y, width, ViewBaseController::kStripHeight));
     for (View* sub : strip->subviews()) {
         if (auto* ticker = dynamic_cast<IndexBarView*>(sub))
-            ticker->setFrame(RectF(tickerX, 0, width - tickerX - 10, kStrip));
+            ticker->setFrame(RectF(tickerX, 0, width - tickerX - 10, ViewBaseController::kStripHeight));
     }
     if (bar)
-        bar->setFrame(RectF(0, y + kStrip, width, kToolbar));
+        bar->setFrame(RectF(0, y + ViewBaseController::kStripHeight, width, ViewBaseController::kToolbarHeight));
 }
 
 } // namespace ScreenStrips
