@@ -49,11 +49,7 @@ View* TradeFormOn<Base>::makeBackground(const RectF& bounds)
 template <class Base>
 void TradeFormOn<Base>::loadView()
 {
-    RectF bounds = Screen::main().bounds();
-    if (m_geometry.belowNavigationBar) {
-        const RectF app = Screen::main().applicationFrame();
-        bounds = RectF(0, 0, app.width(), app.height() - 44);
-    }
+    const RectF bounds = m_geometry.belowNavigationBar ? screenFrame() : Screen::main().bounds();
     auto* root = new View(bounds);
     root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(makeBackground(bounds));
