@@ -476,7 +476,7 @@ void placeRing()
 {
     State& s = state();
     View* view = s.view.data();
-    if (!view || s.item < 0 || roleOf(view) == Role::Tabs) {
+    if (!view || s.item < 0) {
         if (s.ring)
             s.ring->setHidden(true);
         return;
@@ -692,10 +692,11 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
         }
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
+        // A list or strip chosen by Tab rings its current item (a strip's
+        // open tab), else the first one on screen.
         const ItemsOf items(next);
         const int current = items.current();
-        const bool strip = roleOf(next) == Role::Tabs;
-        choose(next, strip ? current : (current >= 0 ? current : items.firstVisible()));
+        choose(next, current >= 0 ? current : items.firstVisible());
         if (state().item >= 0)
             items.reveal(state().item);
         return true;

@@ -186,6 +186,45 @@ TEST_F(KeyNavigationTest, LeftAndRightSwitchTheTabsOfATabStrip)
     EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
 }
 
+// Tab onto a tab strip rings its open tab (the selected look alone does not
+// say that the keys are there); the ring follows Left and Right, and Tab
+// takes it on to the next strip, one of the screens' own button strips.
+TEST_F(KeyNavigationTest, ATabStripChosenByTabIsRingedOnItsOpenTab)
+{
+    auto* tabs = new SegmentedControl({QStringLiteral("盘"), QStringLiteral("详"), QStringLiteral("明")},
+                                      RectF(10, 5, 300, 30));
+    tabs->setSelectedSegmentIndex(1);
+    window->addSubview(tabs);
+    auto* strip = new View(RectF(0, 100, 320, 40));
+    window->addSubview(strip);
+    QList<Button*> buttons;
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new Button(Button::Type::Custom, RectF(160 * i, 0, 160, 40));
+        button->addTarget(Control::TouchUpInside, [&buttons, i](Control&) {
+            for (int b = 0; b < buttons.size(); ++b)
+                buttons.at(b)->setSelected(b == i);
+        });
+        strip->addSubview(button);
+        buttons.append(button);
+    }
+    buttons.at(0)->setSelected(true);
+    keynav::setRole(strip, keynav::Role::Tabs);
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), tabs);
+    expectRingOn(tabs, RectF(100, 0, 100, 30));
+    press(Qt::Key_Right);
+    EXPECT_EQ(tabs->selectedSegmentIndex(), 2);
+    expectRingOn(tabs, RectF(200, 0, 100, 30));
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), strip);
+    expectRingOn(strip, RectF(0, 0, 160, 40));
+    press(Qt::Key_Right);
+    EXPECT_TRUE(buttons.at(1)->isSelected());
+    expectRingOn(strip, RectF(160, 0, 160, 40));
+}
+
 TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
 {
     class Choices : public PickerViewDataSource, public PickerViewDelegate {
