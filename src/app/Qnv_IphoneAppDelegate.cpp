@@ -46,6 +46,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 
 const QString Qnv_IphoneAppDelegate::kLaunchOptionsRemoteNotificationKey =
     QStringLiteral("UIApplicationLaunchOptionsRemoteNotificationKey");
@@ -90,6 +91,32 @@ constexpr int kInfoHomePage = 8;
 constexpr short kCommunityUsageId = 1028;
 constexpr int kCommunityPageCode = 1;  // the router's browser page
 constexpr short kInfoUsageId = 1015;
+
+// The launch image, painted straight onto the window. As a plain image view
+// it would first get a full-screen drawing of its own (cleared, the image
+// copied in, then copied onto the window): megabytes of fresh memory
+// touched before the first frame for what one copy does.
+class LaunchImageView : public View {
+public:
+    LaunchImageView(const RectF& frame, const Image& image) : View(frame), m_image(image)
+    {
+        setUserInteractionEnabled(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        if (m_image.isNull())
+            return;
+        QPainter painter(this);
+        painter.translate(contentOriginInWidget());
+        m_image.drawInRect(painter, bounds());
+    }
+
+private:
+    Image m_image;
+};
 
 } // namespace
 
@@ -245,8 +272,7 @@ void Qnv_IphoneAppDelegate::buildWindow()
     welcomeV->setBackgroundColor(Qt::black);
 
     const QString splashName = QStringLiteral("Default%1.png").arg(DataEngine::Instance()->flag);
-    auto* splash = new ImageView(RectF(0, 0, kSplashWidth, kSplashHeight));
-    splash->setImage(Image::named(splashName));
+    auto* splash = new LaunchImageView(RectF(0, 0, kSplashWidth, kSplashHeight), Image::named(splashName));
     splash->setCenter(PointF(w / 2, h / 2));
     background->addSubview(splash);
 

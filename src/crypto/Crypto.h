@@ -7,7 +7,8 @@
 // None of them logs key or data bytes; a refused call logs one warning in the
 // "qnv.crypto" category with the lengths involved.
 //
-// AES and MD5 are libcrypto's; CRC-32 is zlib's. The DES variant is our own
+// AES is libcrypto's, opened on the first AES call (see LibCrypto.h); MD5 is
+// Qt's; CRC-32 is zlib's. The DES variant is our own
 // code because it is not DES: it exists only to read and write passwords
 // saved in that form, and must reproduce them bit for bit (see DesVariant.h).
 
@@ -34,9 +35,12 @@
 [[nodiscard]] QByteArray dec_aes(QByteArrayView input, QByteArrayView key);
 
 // MD5 (RFC 1321) of the input: 16 raw bytes. An empty input gives the digest
-// of the empty message. Null only when libcrypto offers no MD5 (a FIPS-only
-// configuration); that is logged.
+// of the empty message.
 [[nodiscard]] QByteArray md5(QByteArrayView input);
+// Whether the two hold the same bytes, in a time that does not depend on
+// where they differ (a digest or a proof compared with what came over the
+// wire). Arrays of different lengths are not equal.
+[[nodiscard]] bool equalBytes(QByteArrayView a, QByteArrayView b);
 
 // CRC-32 of IEEE 802.3 (reflected, polynomial 0xEDB88320, initial value and
 // final complement 0xFFFFFFFF), the value zlib's crc32() gives. 0 for an

@@ -1,48 +1,53 @@
 #include "crypto/Crypto.h"
 #include "crypto/CryptoLog.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include "crypto/LibCrypto.h"
 
 #include <algorithm>
 #include <climits>
 #include <memory>
+
+#include <string.h>
 
 namespace {
 
 constexpr qsizetype kAesBlock = 16;
 
 struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { libCrypto()->contextFree(ctx); }
 };
 
 // The cipher fetched from the default provider once: asking for it by its
 // legacy name on every call looks it up again each time (a locked table
 // search that costs more than decrypting a reply). Fetched ciphers live as
 // long as the process.
-const EVP_CIPHER* fetchedCipher(const char* name, const EVP_CIPHER* legacy)
+const EVP_CIPHER* fetchedCipher(const LibCrypto& lib, const char* name, const EVP_CIPHER* legacy)
 {
-    const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, name, nullptr);
+    const EVP_CIPHER* fetched = lib.cipherFetch(nullptr, name, nullptr);
     return fetched ? fetched : legacy;
 }
 
-const EVP_CIPHER* ecbCipher(qsizetype keyLength)
+const EVP_CIPHER* ecbCipher(const LibCrypto& lib, qsizetype keyLength)
 {
     switch (keyLength) {
     case 16: {
-        static const EVP_CIPHER* const cipher = fetchedCipher("AES-128-ECB", EVP_aes_128_ecb());
+        static const EVP_CIPHER* const cipher = fetchedCipher(lib, "AES-128-ECB", lib.aes128Ecb());
         return cipher;
     }
     case 24: {
-        static const EVP_CIPHER* const cipher = fetchedCipher("AES-192-ECB", EVP_aes_192_ecb());
+        static const EVP_CIPHER* const cipher = fetchedCipher(lib, "AES-192-ECB", lib.aes192Ecb());
         return cipher;
     }
     case 32: {
-        static const EVP_CIPHER* const cipher = fetchedCipher("AES-256-ECB", EVP_aes_256_ecb());
+        static const EVP_CIPHER* const cipher = fetchedCipher(lib, "AES-256-ECB", lib.aes256Ecb());
         return cipher;
     }
     default: return nullptr;
     }
+}
+
+bool isAesKeyLength(qsizetype keyLength)
+{
+    return keyLength == 16 || keyLength == 24 || keyLength == 32;
 }
 
 qsizetype aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key, std::span<char> output)
@@ -55,8 +60,7 @@ qsizetype aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key, std::sp
                   static_cast<long long>(input.size()));
         return 0;
     }
-    const EVP_CIPHER* cipher = ecbCipher(key.size());
-    if (!cipher) {
+    if (!isAesKeyLength(key.size())) {
         qCWarning(lcCrypto, "%s: unsupported key length %lld", what, static_cast<long long>(key.size()));
         return 0;
     }
@@ -65,12 +69,18 @@ qsizetype aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key, std::sp
                   static_cast<unsigned long long>(output.size()), static_cast<long long>(input.size()));
         return 0;
     }
+    const LibCrypto* lib = libCrypto();
+    if (!lib) {
+        qCWarning(lcCrypto, "%s: no libcrypto", what);
+        return 0;
+    }
+    const EVP_CIPHER* cipher = ecbCipher(*lib, key.size());
 
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
-    bool ok = ctx
-        && EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                             nullptr, encrypt ? 1 : 0) == 1
-        && EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1;
+    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(lib->contextNew());
+    bool ok = cipher && ctx
+        && lib->cipherInit(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()), nullptr,
+                           encrypt ? 1 : 0) == 1
+        && lib->setPadding(ctx.get(), 0) == 1;
 
     // EVP takes int lengths; feed larger inputs in block-aligned pieces.
     constexpr qsizetype kMaxPiece = (INT_MAX / kAesBlock) * kAesBlock;
@@ -80,14 +90,14 @@ qsizetype aesEcb(bool encrypt, QByteArrayView input, QByteArrayView key, std::sp
     while (ok && done < input.size()) {
         const int piece = static_cast<int>(std::min(input.size() - done, kMaxPiece));
         int written = 0;
-        ok = EVP_CipherUpdate(ctx.get(), out + done, &written, in + done, piece) == 1 && written == piece;
+        ok = lib->cipherUpdate(ctx.get(), out + done, &written, in + done, piece) == 1 && written == piece;
         done += piece;
     }
     int tail = 0;
-    ok = ok && EVP_CipherFinal_ex(ctx.get(), out + done, &tail) == 1 && tail == 0;
+    ok = ok && lib->cipherFinal(ctx.get(), out + done, &tail) == 1 && tail == 0;
     if (!ok) {
         // Not expected with ECB and no padding; leave no half-done text behind.
-        OPENSSL_cleanse(output.data(), static_cast<std::size_t>(input.size()));
+        ::explicit_bzero(output.data(), static_cast<std::size_t>(input.size()));
         qCWarning(lcCrypto, "%s: libcrypto failed", what);
         return 0;
     }

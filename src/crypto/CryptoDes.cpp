@@ -2,10 +2,10 @@
 #include "crypto/CryptoLog.h"
 #include "crypto/DesVariant.h"
 
-#include <openssl/crypto.h>
-
 #include <array>
 #include <cstdint>
+
+#include <string.h>
 
 namespace DesVariant {
 namespace {
@@ -114,7 +114,7 @@ struct KeySchedule {
     KeySchedule() = default;
     KeySchedule(const KeySchedule&) = delete;
     KeySchedule& operator=(const KeySchedule&) = delete;
-    ~KeySchedule() { OPENSSL_cleanse(subkeys.data(), sizeof(subkeys)); }
+    ~KeySchedule() { ::explicit_bzero(subkeys.data(), sizeof(subkeys)); }
 };
 
 void buildSchedule(KeySchedule& schedule, QByteArrayView key, const DesVariantOptions& options)

@@ -1,34 +1,13 @@
 #include "crypto/Crypto.h"
-#include "crypto/CryptoLog.h"
 
-#include <openssl/evp.h>
+#include <QtCore/QCryptographicHash>
+
 #include <zlib.h>
 
-namespace {
-
-// MD5 fetched once (see ecbCipher in CryptoAes.cpp).
-const EVP_MD* md5Digest()
-{
-    static const EVP_MD* const md = [] {
-        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
-        return fetched ? fetched : EVP_md5();
-    }();
-    return md;
-}
-
-} // namespace
-
+// Qt's own MD5: libcrypto stays unopened until a cipher is needed.
 QByteArray md5(QByteArrayView input)
 {
-    QByteArray digest(16, Qt::Uninitialized);
-    unsigned int size = 0;
-    if (EVP_Digest(input.data(), static_cast<std::size_t>(input.size()),
-                   reinterpret_cast<unsigned char*>(digest.data()), &size, md5Digest(), nullptr) != 1
-        || size != 16) {
-        qCWarning(lcCrypto, "md5: libcrypto offers no MD5");
-        return {};
-    }
-    return digest;
+    return QCryptographicHash::hash(input, QCryptographicHash::Md5);
 }
 
 quint32 crc32_crypto(QByteArrayView input)
@@ -37,4 +16,20 @@ quint32 crc32_crypto(QByteArrayView input)
         return 0;
     return static_cast<quint32>(
         crc32_z(0, reinterpret_cast<const Bytef*>(input.data()), static_cast<z_size_t>(input.size())));
+}
+
+bool equalBytes(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    // Every byte is looked at; the differences are gathered, not tested
+    // one by one.
+    unsigned char difference = 0;
+    const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(x[i] ^ y[i]);
+    // Kept out of the compiler's reach, so the loop is not cut short.
+    asm volatile("" : "+r"(difference));
+    return difference == 0;
 }

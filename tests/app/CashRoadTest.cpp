@@ -147,8 +147,8 @@ TEST_F(CashRoadTest, UserReservesAWithdrawalAndChangesItsAmountFromTheWealthCent
     type(reserve->amountField(), QStringLiteral("3000"));
     shot("reservation_form");
     click(reserve->submitButton());
-    ASSERT_NE(reserve->okmsg(), nullptr);
-    clickAlert(reserve->okmsg(), 1);
+    ASSERT_NE(reserve->alertMsg(), nullptr);
+    clickAlert(reserve->alertMsg(), 1);
     AlertView* reserved = waitForAlert(QStringLiteral("预约取款成功"));
     ASSERT_NE(reserved, nullptr);
     shot("reserved");
@@ -173,8 +173,8 @@ TEST_F(CashRoadTest, UserReservesAWithdrawalAndChangesItsAmountFromTheWealthCent
     type(change->amountField(), QStringLiteral("4500"));
     shot("change_form");
     click(change->submitButton());
-    ASSERT_NE(change->okmsg(), nullptr);
-    clickAlert(change->okmsg(), 1);
+    ASSERT_NE(change->alertMsg(), nullptr);
+    clickAlert(change->alertMsg(), 1);
     AlertView* changed = waitForAlert(QStringLiteral("预约金额已修改为4500.00元"));
     ASSERT_NE(changed, nullptr);
     clickAlert(changed, 0);

@@ -134,6 +134,31 @@ TEST(Md5, ZeroBytesAreHashedAsData)
     EXPECT_NE(md5(QByteArray("ab\0cd", 5)), md5(QByteArray("ab")));
 }
 
+TEST(EqualBytes, ComparesEveryByteAndTheLength)
+{
+    const QByteArray digest = QByteArray::fromHex("93b885adfe0da089cdf634904fd59f71");
+    QByteArray firstDiffers = digest;
+    firstDiffers[0] = char(firstDiffers[0] ^ 0x01);
+    QByteArray lastDiffers = digest;
+    lastDiffers[15] = char(lastDiffers[15] ^ 0x80);
+    const struct {
+        QByteArray a;
+        QByteArray b;
+        bool equal;
+    } cases[] = {
+        {digest, digest, true},
+        {digest, firstDiffers, false},
+        {digest, lastDiffers, false},
+        {digest, digest.left(15), false},          // a prefix is not the whole
+        {QByteArray("ab\0c", 4), QByteArray("ab\0d", 4), false},  // past a zero byte
+        {QByteArray(), QByteArray(""), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(equalBytes(c.a, c.b), c.equal) << c.a.toHex().constData() << " / " << c.b.toHex().constData();
+        EXPECT_EQ(equalBytes(c.b, c.a), c.equal);
+    }
+}
+
 TEST(Crc32, MatchesKnownChecksums)
 {
     struct Case {

@@ -1,6 +1,12 @@
 #pragma once
-// Runs one loopback test peer (a Python script in tests/peers) as a child
-// process for the length of a test.
+// Runs one loopback test peer (a Python script in tests/peers) as a process
+// of its own for the length of a test.
+//
+// The peers are forked by one Python process per test program
+// (peer_forkserver.py, started on the first start()), which has imported
+// their modules once: a fresh interpreter per peer cost most of a peer's
+// start. Each start() is still a new process with fresh state, whose stdin,
+// stdout and stderr are this program's pipes and stderr.
 //
 // Contract of a peer script: it prints exactly one JSON line on stdout, an
 // object mapping role names to port numbers (for example {"manage": 40001,
@@ -15,9 +21,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <memory>
-
-class QProcess;
+#include <sys/types.h>
 
 class PeerProcess
 {
@@ -27,13 +31,16 @@ public:
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // Starts the script (a file name in peersDir(), or an absolute path) with
-    // the Python interpreter ($QNV_PYTHON, else "python3") and waits up to
-    // a minute for its ports line. False, with errorString() set, when the
-    // process does not start, exits or prints no valid ports line in time.
+    // Starts the script (a file name in peersDir(), or an absolute path) as
+    // `python <script> <args>` would (the interpreter is $QNV_PYTHON, else
+    // "python3") and waits up to a minute for its ports line. False, with
+    // errorString() set, when the process does not start, exits or prints no
+    // valid ports line in time.
     bool start(const QString& script, const QStringList& args = {});
 
     bool isRunning() const;
+    // The peer's process id while it runs (-1 otherwise).
+    qint64 processId() const { return m_pid; }
 
     // Port of a role from the ports line; 0 when unknown or not started.
     int port(const QString& role) const;
@@ -61,8 +68,16 @@ public:
 
 private:
     bool fail(const QString& message);
+    // Reads the fork server's news of the peer (its end) that has come in,
+    // waiting up to timeoutMs for it; true once the peer has ended.
+    bool waitForEnd(int timeoutMs) const;
+    void signalPeer(const char* how);
 
-    std::unique_ptr<QProcess> m_process;
+    pid_t m_pid = -1;
+    int m_stdin = -1;       // the peer's stdin, kept open while it runs
+    int m_stdout = -1;      // the peer's stdout: its ports line
+    mutable int m_server = -1;  // the fork server's connection for this peer
+    mutable bool m_ended = true;
     QJsonObject m_ports;
     QString m_error;
 };

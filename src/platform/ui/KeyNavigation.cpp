@@ -51,6 +51,10 @@ struct State {
     QPointer<ViewController> screen;
     QPointer<View> ring;
     QPointer<View> lastInput;  // the text input edited last
+    QPointer<ViewController> inputScreen;  // the screen on top when it was edited
+    // The column of a picker that Up and Down turn (Left and Right choose it).
+    QPointer<View> picker;
+    int pickerComponent = 0;
     QPointer<QWidget> host;
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
@@ -94,6 +98,15 @@ ViewController* topScreen(const Window* window)
         screen = stack->topViewController();
     }
     return screen;
+}
+
+// Tab goes on from the input edited last while the screen it was edited on
+// stays on top; the screens the application keeps and shows again start
+// from their first input on their next visit.
+void rememberInput(View* input)
+{
+    state().lastInput = input;
+    state().inputScreen = input ? topScreen(input->window()) : nullptr;
 }
 
 bool inCoveredScreen(const View* view)
@@ -458,6 +471,19 @@ bool inScreen(const View* view, Window* window)
     return hit && (hit == view || hit->isDescendantOfView(view));
 }
 
+// The column of a picker the vertical arrows turn: the first, until Left
+// or Right chose another of this picker.
+int pickerComponent(PickerView* picker)
+{
+    State& s = state();
+    if (s.picker != picker) {
+        s.picker = picker;
+        s.pickerComponent = 0;
+    }
+    s.pickerComponent = std::clamp(s.pickerComponent, 0, qMax(0, picker->numberOfComponents() - 1));
+    return s.pickerComponent;
+}
+
 // ----- the ring
 
 class Ring : public View {
@@ -476,7 +502,24 @@ void placeRing()
 {
     State& s = state();
     View* view = s.view.data();
-    if (!view || s.item < 0 || roleOf(view) == Role::Tabs) {
+    // A picker of several columns: the ring marks the column the arrows turn.
+    if (auto* picker = dynamic_cast<PickerView*>(view); picker && ItemsOf(view).picker()
+        && picker->numberOfComponents() > 1) {
+        if (QListWidget* list = picker->listForComponent(pickerComponent(picker))) {
+            if (!s.ring)
+                s.ring = new Ring();
+            if (s.ring->superview() != view) {
+                s.ring->removeFromSuperview();
+                view->addSubview(s.ring);
+            }
+            const QPoint at = list->mapTo(picker, QPoint(0, 0));
+            s.ring->setFrame(RectF(at.x(), at.y(), list->width(), list->height()).adjusted(1, 1, -1, -1));
+            s.ring->setHidden(false);
+            view->bringSubviewToFront(s.ring);
+            return;
+        }
+    }
+    if (!view || s.item < 0) {
         if (s.ring)
             s.ring->setHidden(true);
         return;
@@ -593,8 +636,12 @@ bool stepList(View* view, int step)
     if (n <= 0)
         return false;
     if (PickerView* picker = items.picker()) {
-        const int row = std::clamp(picker->selectedRowInComponent(0) + step, 0, n - 1);
-        if (QListWidget* list = picker->listForComponent(0); list && row != list->currentRow())
+        const int component = pickerComponent(picker);
+        const int rows = picker->numberOfRowsInComponent(component);
+        if (rows <= 0)
+            return true;
+        const int row = std::clamp(picker->selectedRowInComponent(component) + step, 0, rows - 1);
+        if (QListWidget* list = picker->listForComponent(component); list && row != list->currentRow())
             list->setCurrentRow(row);  // tells the picker's delegate
         choose(view, -1);
         return true;
@@ -687,15 +734,16 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
             clearSelection();
             if (!next->becomeFirstResponder())
                 continue;
-            state().lastInput = next;
+            rememberInput(next);
             return true;
         }
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
+        // A list or strip chosen by Tab rings its current item (a strip's
+        // open tab), else the first one on screen.
         const ItemsOf items(next);
         const int current = items.current();
-        const bool strip = roleOf(next) == Role::Tabs;
-        choose(next, strip ? current : (current >= 0 ? current : items.firstVisible()));
+        choose(next, current >= 0 ? current : items.firstVisible());
         if (state().item >= 0)
             items.reveal(state().item);
         return true;
@@ -726,7 +774,7 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
     }
     if (!input->isFirstResponder() && !input->becomeFirstResponder())
         return false;
-    state().lastInput = input;
+    rememberInput(input);
     clearSelection();
     if (auto* field = dynamic_cast<TextField*>(input))
         field->insertText(text);
@@ -740,9 +788,11 @@ bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
 // then finds the top screen's own views.
 void dropChoiceOffScreen(Window* window)
 {
-    const State& s = state();
+    State& s = state();
     if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen))
         clearSelection();
+    if (s.lastInput && topScreen(window) != s.inputScreen)
+        s.lastInput = nullptr;
 }
 
 bool handleKey(const QKeyEvent* key)
@@ -776,6 +826,14 @@ bool handleKey(const QKeyEvent* key)
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         const Parts parts = partsOf(window);
         State& s = state();
+        // A shown picker of several columns: the next or previous column.
+        if (View* view = walkedView(window, parts)) {
+            if (PickerView* picker = ItemsOf(view).picker(); picker && picker->numberOfComponents() > 1) {
+                s.pickerComponent = std::clamp(pickerComponent(picker) + step, 0, picker->numberOfComponents() - 1);
+                choose(view, -1);
+                return true;
+            }
+        }
         if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
             return stepGrid(s.view, step, 0);
         if (View* strip = tabStrip(window, parts))
@@ -814,7 +872,7 @@ bool handleKey(const QKeyEvent* key)
                 return tabFromStop(stops, last, forward);
             const bool focused = TextInputChain::focusFirst(window, forward);
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); focused && input)
-                state().lastInput = input;
+                rememberInput(input);
             return focused;
         }
         return tabFromStop(stops, state().view.data(), forward);
@@ -838,11 +896,14 @@ public:
         case QEvent::TouchBegin:
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
+            // Tab after a click starts afresh: from the input it edits (the
+            // next key records it) or from the first.
+            state().lastInput = nullptr;
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
-                state().lastInput = input;
+                rememberInput(input);
             if (watched == s.host.data())
                 return handleKey(key) || QObject::eventFilter(watched, event);
             auto* widget = qobject_cast<QWidget*>(watched);

@@ -59,6 +59,18 @@ TouchEvent eventFor(double timestamp)
     return event;
 }
 
+// Where the pointer of a mouse event is, on the desktop: from the event's
+// place in the widget. Qt keeps the pointing device's point shared between
+// the mouse events it makes, and the copy it makes while delivering one
+// (with whole-pixel positions) can change the global position of the event
+// on its way, after some other mouse events, while its place in the widget
+// stays as sent: a release at the press's place then landed a fraction of a
+// point away from it, on the next key of a keypad.
+QPointF pointerGlobal(const QWidget* widget, const QMouseEvent* event)
+{
+    return widget->mapToGlobal(event->position());
+}
+
 } // namespace
 
 // Touch
@@ -276,7 +288,7 @@ void View::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    TouchTracker::began(this, kMouseId, event->globalPosition(), event->timestamp() / 1000.0);
+    TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
 void View::mouseMoveEvent(QMouseEvent* event)
@@ -286,7 +298,7 @@ void View::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    TouchTracker::moved(kMouseId, event->globalPosition(), event->timestamp() / 1000.0);
+    TouchTracker::moved(kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
 void View::mouseReleaseEvent(QMouseEvent* event)
@@ -296,7 +308,7 @@ void View::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    TouchTracker::ended(kMouseId, event->globalPosition(), event->timestamp() / 1000.0);
+    TouchTracker::ended(kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
 void View::mouseDoubleClickEvent(QMouseEvent* event)
@@ -309,7 +321,7 @@ void View::mouseDoubleClickEvent(QMouseEvent* event)
     }
     event->accept();
     if (!TouchTracker::isTracking(kMouseId))
-        TouchTracker::began(this, kMouseId, event->globalPosition(), event->timestamp() / 1000.0);
+        TouchTracker::began(this, kMouseId, pointerGlobal(this, event), event->timestamp() / 1000.0);
 }
 
 void View::wheelEvent(QWheelEvent* event)

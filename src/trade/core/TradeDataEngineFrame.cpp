@@ -11,7 +11,6 @@
 
 #include <QtCore/QScopeGuard>
 
-#include <openssl/crypto.h>
 
 using namespace trade;
 
@@ -152,7 +151,7 @@ FrameOutcome TradeDataEngine::procD(QByteArrayView payload)
     secureWipe(input);
     QByteArray decrypted = candidate.size() == kSessionKeySize ? dec_aes(proof, candidate) : QByteArray();
     const bool accepted = decrypted.size() == kChallengeSize
-        && CRYPTO_memcmp(decrypted.constData(), challenge.data(), size_t(kChallengeSize)) == 0;
+        && equalBytes(decrypted, challenge);
     if (accepted) {
         // A key may hold zero bytes: copied whole, not as a text.
         std::memcpy(privatepws.bytes().data(), candidate.constData(), size_t(kSessionKeySize));

@@ -5,8 +5,6 @@
 #include "trade/core/TradeSessionBuffers.h"
 #include "util/WireCodec.h"
 
-#include <openssl/crypto.h>
-
 namespace trade {
 
 QByteArray sealEnvelope(QByteArrayView stored, quint32 plainLength, bool compressed, quint32 sequence,
@@ -50,7 +48,7 @@ OpenedEnvelope openEnvelope(QByteArrayView payload, QByteArrayView key)
     }
     const QByteArray digest = md5(QByteArrayView(plain).sliced(kEnvelopeSequenceOffset));
     if (digest.size() != kEnvelopeDigestSize
-        || CRYPTO_memcmp(digest.constData(), plain.constData() + kEnvelopeDigestOffset, kEnvelopeDigestSize) != 0) {
+        || !equalBytes(digest, QByteArrayView(plain).sliced(kEnvelopeDigestOffset, kEnvelopeDigestSize))) {
         secureWipe(plain);
         out.status = EnvelopeStatus::DigestMismatch;
         return out;

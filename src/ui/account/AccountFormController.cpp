@@ -35,10 +35,7 @@ void AccountFormController::buildForm(const QString& title, const QList<QPointer
     setTitle(title);
     titleV()->setTitleText(title, QString());
     showNavRightQueryBtn();
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, H - 84, W, 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, H - 84, W);
     loadToolbar2();
     loadMenuItem();
 }

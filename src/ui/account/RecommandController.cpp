@@ -94,10 +94,7 @@ void RecommandController::buildTable(bool scrolls)
 
     setTitle(QStringLiteral("推荐好友"));
     titleV()->setTitleText(QStringLiteral("推荐好友"), QString());
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, frame.height() - 84, frame.width(), 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, frame.height() - 84, frame.width());
     loadToolbar2();
     loadMenuItem();
     m_closeBtn = std::make_unique<KeyboardCloseButton>(

@@ -40,8 +40,6 @@ constexpr qreal kMessageRowHeight = 80;
 constexpr qreal kMinAlertRowHeight = 40;
 constexpr qreal kAlertLineHeight = 20;
 constexpr qreal kSegmentHeight = 35;
-constexpr qreal kToolbarHeight = 40;
-constexpr qreal kNavBarHeight = 44;
 
 DataEngine* engine()
 {
@@ -132,10 +130,7 @@ void StkPriceAlertViewController::loadView()
 
     root->addSubview(m_segCtrl);
     root->addSubview(m_priceAlertTbl);
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - s - kNavBarHeight - kToolbarHeight, w, kToolbarHeight));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, h - s - kNavBarHeight - kToolbarHeight, w);
     setTitle(kTitle);
     titleV()->setTitleText(kTitle, QString());
     loadToolbar2();

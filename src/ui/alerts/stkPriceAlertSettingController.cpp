@@ -26,7 +26,6 @@ numbertext::Rule thresholdRule(int decimals)
 
 const QString kEditorTitle = QStringLiteral("预警设置");
 const QString kSavedText = QStringLiteral("预警数据保存成功！");
-constexpr qreal kEditorNavBarHeight = 44;
 constexpr qreal kKeypadHeight = 216;
 // Decimals of the per-cent fields, and of prices before the static quote.
 constexpr int kDefaultDecimals = 2;
@@ -163,7 +162,7 @@ void stkPriceAlertSettingController::loadView()
                       {5, QStringLiteral("预警条件4")}};
     View* root = view();
     root->setBackgroundColor(palette::kScreenBackground);
-    m_settingsTV = new TableView(RectF(0, 0, w, h - s - kEditorNavBarHeight), TableView::Style::Grouped);
+    m_settingsTV = new TableView(RectF(0, 0, w, h - s - kNavBarHeight), TableView::Style::Grouped);
     m_settingsTV->setSeparatorInset(EdgeInsets());
     m_settingsTV->setDataSource(this);
     m_settingsTV->setTableDelegate(this);
@@ -623,7 +622,7 @@ void stkPriceAlertSettingController::hideCloseKeyBoard(const QVariantMap& userIn
         return;
     m_settingsTV->setContentInset(EdgeInsets());
     const RectF bounds = Screen::main().bounds();
-    m_settingsTV->setFrame(RectF(0, 0, bounds.width(), bounds.height() - alerts::statusBarHeight() - kEditorNavBarHeight));
+    m_settingsTV->setFrame(RectF(0, 0, bounds.width(), bounds.height() - alerts::statusBarHeight() - kNavBarHeight));
 }
 
 // ----- saving

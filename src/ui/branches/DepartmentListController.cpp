@@ -61,6 +61,7 @@ void DepartmentListController::buildList(View* root)
     const qreal w = bounds.width();
     const qreal h = bounds.height();
     auto* table = new TableView(RectF(0, 50, w, h - 154), TableView::Style::Plain);
+    table->setRowHeight(kRowHeight);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorInset(EdgeInsets());
@@ -75,10 +76,7 @@ void DepartmentListController::buildList(View* root)
     label->setHidden(true);
     root->addSubview(label);
     m_noDepartmentsLabel = label;
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - 84 - TitleView::statusBarThickness(), w, 40));
-        view()->addSubview(bar);
-    }
+    placeToolbar2(view(), h - 84 - TitleView::statusBarThickness(), w);
     loadToolbar2();
     loadMenuItem();
 }
@@ -112,13 +110,6 @@ int DepartmentListController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(displayed().size());
-}
-
-qreal DepartmentListController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* DepartmentListController::cellForRow(TableView& table, const IndexPath& indexPath)

@@ -65,7 +65,6 @@ public:
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
 protected:

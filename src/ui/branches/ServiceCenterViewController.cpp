@@ -87,10 +87,7 @@ void BranchMenuController::buildMenu(const QString& title)
     table->setSeparatorInset(EdgeInsets());
     root->addSubview(table);
     m_tableView = table;
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, frame.height() - 84, frame.width(), 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, frame.height() - 84, frame.width());
     loadToolbar2();
     loadMenuItem();
     setMenuTitle(title);

@@ -84,51 +84,43 @@ TlwGeocoder::~TlwGeocoder()
 
 TlwGeocoder* TlwGeocoder::initWithCoordinate(const LocationCoordinate2D& c, const QString& language)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("latlng"), sixDecimals(c.latitude) + u',' + sixDecimals(c.longitude));
-    query.addQueryItem(QStringLiteral("language"), language);
-    query.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
-    return new TlwGeocoder(query);
+    return withQuery({{QStringLiteral("latlng"), sixDecimals(c.latitude) + u',' + sixDecimals(c.longitude)},
+                      {QStringLiteral("language"), language}});
 }
 
 TlwGeocoder* TlwGeocoder::initWithAddress(const QString& address)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("address"), address);
-    query.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
-    return new TlwGeocoder(query);
+    return withQuery({{QStringLiteral("address"), address}});
 }
 
 TlwGeocoder* TlwGeocoder::initWithAddressLanguage(const QString& address, const QString& language)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("address"), address);
-    query.addQueryItem(QStringLiteral("language"), language);
-    query.addQueryItem(QStringLiteral("region"), QStringLiteral("cn"));
-    query.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
-    return new TlwGeocoder(query);
+    return withQuery({{QStringLiteral("address"), address},
+                      {QStringLiteral("language"), language},
+                      {QStringLiteral("region"), QStringLiteral("cn")}});
 }
 
 TlwGeocoder* TlwGeocoder::initWithAddressInRegion(const QString& address, const QString& region)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("address"), address);
-    query.addQueryItem(QStringLiteral("region"), region);
-    query.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
-    return new TlwGeocoder(query);
+    return withQuery({{QStringLiteral("address"), address}, {QStringLiteral("region"), region}});
 }
 
 TlwGeocoder* TlwGeocoder::initWithAddressInBounds(const QString& address, const LocationCoordinate2D& center,
                                                   double latitudeDelta, double longitudeDelta)
 {
+    return withQuery({{QStringLiteral("address"), address},
+                      {QStringLiteral("bounds"), QStringLiteral("%1,%2|%3,%4")
+                                                     .arg(sixDecimals(center.latitude - latitudeDelta / 2),
+                                                          sixDecimals(center.longitude - longitudeDelta / 2),
+                                                          sixDecimals(center.latitude + latitudeDelta / 2),
+                                                          sixDecimals(center.longitude + longitudeDelta / 2))}});
+}
+
+TlwGeocoder* TlwGeocoder::withQuery(const QList<std::pair<QString, QString>>& items)
+{
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("address"), address);
-    query.addQueryItem(QStringLiteral("bounds"),
-                       QStringLiteral("%1,%2|%3,%4")
-                           .arg(sixDecimals(center.latitude - latitudeDelta / 2),
-                                sixDecimals(center.longitude - longitudeDelta / 2),
-                                sixDecimals(center.latitude + latitudeDelta / 2),
-                                sixDecimals(center.longitude + longitudeDelta / 2)));
+    for (const auto& [key, value] : items)
+        query.addQueryItem(key, value);
     query.addQueryItem(QStringLiteral("sensor"), QStringLiteral("true"));
     return new TlwGeocoder(query);
 }

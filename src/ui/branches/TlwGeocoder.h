@@ -20,10 +20,13 @@
 #include "ui/branches/TlwPlacemark.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
+
+#include <utility>
 
 class QNetworkReply;
 class TlwGeocoder;
@@ -89,6 +92,8 @@ public:
     [[nodiscard]] static bool isEmptyString(const QVariant& value);
 
 private:
+    // A geocoder of the query items in order, then sensor=true.
+    static TlwGeocoder* withQuery(const QList<std::pair<QString, QString>>& items);
     explicit TlwGeocoder(const QUrlQuery& query);
     void finished();
     void fail(const QString& error);

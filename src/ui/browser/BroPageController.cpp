@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "ui/browser/BrowserLog.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
@@ -352,16 +353,11 @@ void BroPageController::loadSelfView()
     const RectF frame = browserAppFrame();
     const qreal w = frame.width();
     const qreal h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     m_rtFrame = RectF(0, kNavBarHeight, w, h - kNavBarHeight);
 
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - kNavBarHeight - kToolbarHeight, w, kToolbarHeight));
-        root->addSubview(bar);
-        loadToolbar2();
-    }
+    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
+    loadToolbar2();
 
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
     spinner->setFrame(RectF(0, 0, 20, 20));
@@ -383,12 +379,7 @@ void BroPageController::loadSelfView()
                 self->segmentActionR(sender);
         }));
 
-    auto* strip = new ImageView(RectF(0, h - kNavBarHeight - kToolbarHeight - kStripHeight, w, kStripHeight));
-    strip->setBackgroundColor(palette::kStripBackground);
-    const Image separator = Image::named(QStringLiteral("seperator.png"));
-    strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
-    strip->setUserInteractionEnabled(true);
-    root->addSubview(strip);
+    ImageView* strip = ScreenStrips::addStrip(root, h - kNavBarHeight - kToolbarHeight - kStripHeight, w);
     m_indexView = strip;
     auto* ticker = new IndexBarView(RectF(30, 0, w - 40, kStripHeight), this);
     strip->addSubview(ticker);

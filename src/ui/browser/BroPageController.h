@@ -47,10 +47,6 @@ class BroPageController : public ViewBaseController, public BrowserScreen, publi
 public:
     // Seconds a page may take before the load is given up.
     static constexpr double kTimeoutSeconds = 60.0;
-    static constexpr qreal kStripHeight = 27;
-    static constexpr qreal kToolbarHeight = 40;
-    static constexpr qreal kNavBarHeight = 44;
-    static constexpr qreal kLandscapeNavBarHeight = 32;
     // Tag of the alert that offers to bind another mobile number.
     static constexpr int kRebindAlertTag = 10;
 

@@ -72,7 +72,7 @@ struct KLineView::BarSample {
 };
 
 KLineView::KLineView(const RectF& frame, ViewBaseController* controller)
-    : GraphicViewBase(frame, controller)
+    : CursorChartView(frame, controller)
 {
     setFontsize(15);
     const qreal W = frame.width();

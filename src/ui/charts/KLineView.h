@@ -32,7 +32,7 @@
 // Main thread only.
 
 #include "ui/charts/ChartLayer.h"
-#include "ui/shell/GraphicViewBase.h"
+#include "ui/charts/CursorChartView.h"
 
 #include <QtCore/QPointer>
 
@@ -49,26 +49,17 @@ struct TechPane;
 class KLineTechTextView;
 class Label;
 class Timer;
-class cursorView;
 
-class KLineView : public GraphicViewBase {
+class KLineView : public CursorChartView {
 public:
     KLineView(const RectF& frame, ViewBaseController* controller);
     ~KLineView() override;
 
     // ----- layout (fixed at creation)
-    [[nodiscard]] RectF rtTopText() const { return m_rtTopText; }
-    void setRtTopText(const RectF& rt) { m_rtTopText = rt; }
-    [[nodiscard]] RectF rtLeftText() const { return m_rtLeftText; }
-    void setRtLeftText(const RectF& rt) { m_rtLeftText = rt; }
-    [[nodiscard]] RectF rtBottomText() const { return m_rtBottomText; }
-    void setRtBottomText(const RectF& rt) { m_rtBottomText = rt; }
     [[nodiscard]] RectF rtKLine() const { return m_rtKLine; }
     void setRtKLine(const RectF& rt) { m_rtKLine = rt; }
     [[nodiscard]] RectF rtTech() const { return m_rtTech; }
     void setRtTech(const RectF& rt) { m_rtTech = rt; }
-    [[nodiscard]] RectF rtfloatpanel() const { return m_rtfloatpanel; }
-    void setRtfloatpanel(const RectF& rt) { m_rtfloatpanel = rt; }
 
     // ----- state the screens read and set
     int m_topTextFont = 13;
@@ -82,17 +73,12 @@ public:
     int m_seltech = 1;       // indicator code 1 ... 14
     bool isshowfloatinfo = true;
     int m_curERIndex = -1;   // position in the ex-rights list, -1 none
-    bool enableHideCursor = true;
     // Set by the screen after it asked for the newest bars; consumed by the
     // next K-line answer.
     bool isReqDecIndex = false;
 
-    [[nodiscard]] PointF startTouchPosition() const { return m_startTouchPosition; }
-    void setStartTouchPosition(const PointF& p) { m_startTouchPosition = p; }
     [[nodiscard]] PointF movebeginTouchPosition() const { return m_movebeginTouchPosition; }
     void setMovebeginTouchPosition(const PointF& p) { m_movebeginTouchPosition = p; }
-    [[nodiscard]] PointF moveendTouchPosition() const { return m_moveendTouchPosition; }
-    void setMoveendTouchPosition(const PointF& p) { m_moveendTouchPosition = p; }
     [[nodiscard]] PointF endTouchPosition() const { return m_endTouchPosition; }
     void setEndTouchPosition(const PointF& p) { m_endTouchPosition = p; }
     [[nodiscard]] float originSpace() const { return m_originSpace; }
@@ -105,10 +91,6 @@ public:
     [[nodiscard]] KLineTechTextView* klineTipTxtV() const { return m_klineTipTxtV; }
     [[nodiscard]] KLineTechTextView* klineBottomTxtV() const { return m_klineBottomTxtV; }
     [[nodiscard]] Label* lBSText() const { return m_lBSText; }
-    [[nodiscard]] cursorView* vertCursorV() const { return m_vertCursorV; }
-    [[nodiscard]] cursorView* horzCursorV() const { return m_horzCursorV; }
-    // The latest auto-hide timer (nullptr before the first).
-    [[nodiscard]] Timer* hideCursorTimer() const { return m_hideCursorTimer.get(); }
 
     // ----- period, indicator, names
     // Stores the period; neither redraws nor requests.
@@ -196,8 +178,7 @@ public:
     virtual void drawNextKLine();
     virtual void drawPrevPageKline();
     virtual void drawNextPageKline();
-    virtual void autoHideCursor();
-    virtual void hideCursor(Timer* timer);
+    void hideCursor(Timer* timer) override;
     [[nodiscard]] virtual bool getFloatPannelStatus() const;
     void clearViewData() override;
     // reset() of the base: the whole state (reset(true)).
@@ -222,8 +203,7 @@ public:
     // Drops the kept drawing: the next paint draws everything anew.
     void invalidateLayers() { m_layer.invalidate(); }
 
-    // The auto-hide delay, seconds; the pinch distance of one zoom level.
-    static constexpr double kHideCursorSeconds = 3.0;
+    // The pinch distance of one zoom level.
     static constexpr float kPinchStep = 15.0f;
     // Bars asked for at once when scrolling back.
     static constexpr int kHistoryPage = 150;
@@ -280,15 +260,9 @@ private:
     void drawSteps(GraphicsContext& context, const RectF& bounds);
     [[nodiscard]] BarSample sampleOf(int index) const;
 
-    RectF m_rtTopText;
-    RectF m_rtLeftText;
-    RectF m_rtBottomText;
     RectF m_rtKLine;
     RectF m_rtTech;
-    RectF m_rtfloatpanel;
-    PointF m_startTouchPosition;
     PointF m_movebeginTouchPosition;
-    PointF m_moveendTouchPosition;
     PointF m_endTouchPosition;
     float m_originSpace = 0;
     float m_accelerationNum = 1.0f;
@@ -297,9 +271,6 @@ private:
     KLineTechTextView* m_klineTipTxtV = nullptr;
     KLineTechTextView* m_klineBottomTxtV = nullptr;
     Label* m_lBSText = nullptr;
-    cursorView* m_vertCursorV = nullptr;
-    cursorView* m_horzCursorV = nullptr;
-    std::unique_ptr<Timer> m_hideCursorTimer;
 
     // The mouse: a press selects, a drag scrolls by whole slots.
     bool m_mouseDragging = false;

@@ -277,12 +277,6 @@ bool KLineView::getFloatPannelStatus() const
     return m_selpos < count - m_offset;
 }
 
-void KLineView::autoHideCursor()
-{
-    enableHideCursor = true;
-    chartcursor::restartHideTimer(m_hideCursorTimer, kHideCursorSeconds, [this](Timer& timer) { hideCursor(&timer); });
-}
-
 void KLineView::hideCursor(Timer* timer)
 {
     if (!enableHideCursor || !m_floatpanel || m_floatpanel->isHidden() || timer != m_hideCursorTimer.get())

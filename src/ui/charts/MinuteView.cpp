@@ -112,7 +112,7 @@ void strokeSmoothedLine(GraphicsContext* context, const std::vector<PointF>& pts
 } // namespace
 
 MinuteView::MinuteView(const RectF& frame, ViewBaseController* controller)
-    : GraphicViewBase(frame, controller)
+    : CursorChartView(frame, controller)
 {
     setFontsize(15);
     const qreal W = frame.width();

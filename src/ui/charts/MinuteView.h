@@ -33,7 +33,7 @@
 // Main thread only.
 
 #include "ui/charts/ChartLayer.h"
-#include "ui/shell/GraphicViewBase.h"
+#include "ui/charts/CursorChartView.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -46,20 +46,13 @@ class SecurityDynamic;
 class SecurityMinVal;
 class SecurityStatic;
 class Timer;
-class cursorView;
 
-class MinuteView : public GraphicViewBase {
+class MinuteView : public CursorChartView {
 public:
     MinuteView(const RectF& frame, ViewBaseController* controller);
     ~MinuteView() override;
 
     // ----- layout (fixed at creation)
-    [[nodiscard]] RectF rtTopText() const { return m_rtTopText; }
-    void setRtTopText(const RectF& rt) { m_rtTopText = rt; }
-    [[nodiscard]] RectF rtLeftText() const { return m_rtLeftText; }
-    void setRtLeftText(const RectF& rt) { m_rtLeftText = rt; }
-    [[nodiscard]] RectF rtBottomText() const { return m_rtBottomText; }
-    void setRtBottomText(const RectF& rt) { m_rtBottomText = rt; }
     [[nodiscard]] RectF rtMin() const { return m_rtMin; }
     void setRtMin(const RectF& rt) { m_rtMin = rt; }
     [[nodiscard]] RectF rtVol() const { return m_rtVol; }
@@ -120,23 +113,11 @@ public:
     // The selected minute; -1 none; the item count: right of the last
     // minute (nothing shown).
     int selindex = -1;
-    [[nodiscard]] PointF startTouchPosition() const { return m_startTouchPosition; }
-    void setStartTouchPosition(const PointF& p) { m_startTouchPosition = p; }
     [[nodiscard]] PointF moveprevTouchPosition() const { return m_moveprevTouchPosition; }
     void setMoveprevTouchPosition(const PointF& p) { m_moveprevTouchPosition = p; }
-    [[nodiscard]] PointF moveendTouchPosition() const { return m_moveendTouchPosition; }
-    void setMoveendTouchPosition(const PointF& p) { m_moveendTouchPosition = p; }
-    [[nodiscard]] RectF rtfloatpanel() const { return m_rtfloatpanel; }
-    void setRtfloatpanel(const RectF& rt) { m_rtfloatpanel = rt; }
     // The panel and cursors may be shown; set from creation.
     bool switchfloatpanelshow = true;
-    // The next auto-hide may act; cleared by every touch began or moved.
-    bool enableHideCursor = true;
     [[nodiscard]] FloatPanel* floatPanel() const;
-    [[nodiscard]] cursorView* vertCursorV() const { return m_vertCursorV; }
-    [[nodiscard]] cursorView* horzCursorV() const { return m_horzCursorV; }
-    // The latest auto-hide timer (nullptr before the first).
-    [[nodiscard]] Timer* hideCursorTimer() const { return m_hideCursorTimer.get(); }
 
     // The minute index under a point: -1 off the chart (or without a static
     // quote), at most the item count.
@@ -151,12 +132,10 @@ public:
     virtual void buiderFloatPanel(int type);
     virtual void modifyFloatPanelValue(int type);
     virtual void resetFloatMenuItems();
-    // Arms the 3-second auto-hide; only the latest one may hide.
-    virtual void autoHideCursor();
     // Hides the selection when the auto-hide is still enabled, the panel is
     // up and the timer is the latest one (nullptr: only while none was
     // ever scheduled).
-    virtual void hideCursor(Timer* timer);
+    void hideCursor(Timer* timer) override;
     // Whether a minute within the series is selected.
     [[nodiscard]] virtual bool getFloatPannelStatus() const;
     // Where the information-mine marker goes on the price line of r; the
@@ -174,9 +153,6 @@ public:
     // A touch taken over by the view around (a page turned by a drag):
     // the cursor goes at once.
     void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
-
-    // The auto-hide delay, seconds.
-    static constexpr double kHideCursorSeconds = 3.0;
 
 protected:
     // The minute index from which the line and bar steps draw (0: all).
@@ -243,19 +219,10 @@ private:
     // x of minute i in rt, accumulated in single precision as the lines do.
     [[nodiscard]] float minuteX(const RectF& rt, int i) const;
 
-    RectF m_rtTopText;
-    RectF m_rtLeftText;
-    RectF m_rtBottomText;
     RectF m_rtMin;
     RectF m_rtVol;
-    RectF m_rtfloatpanel;
-    PointF m_startTouchPosition;
     PointF m_moveprevTouchPosition;
-    PointF m_moveendTouchPosition;
     QPointer<FloatPanel> m_floatpanel;
-    cursorView* m_vertCursorV = nullptr;
-    cursorView* m_horzCursorV = nullptr;
-    std::unique_ptr<Timer> m_hideCursorTimer;
 
     std::vector<PointF> m_linePoints;
     std::vector<PointF> m_barSegments;

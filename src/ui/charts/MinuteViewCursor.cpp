@@ -197,12 +197,6 @@ void MinuteView::resetFloatMenuItems()
         m_floatpanel->removeAllItems();
 }
 
-void MinuteView::autoHideCursor()
-{
-    enableHideCursor = true;
-    chartcursor::restartHideTimer(m_hideCursorTimer, kHideCursorSeconds, [this](Timer& timer) { hideCursor(&timer); });
-}
-
 void MinuteView::hideCursor(Timer* timer)
 {
     if (!enableHideCursor || !m_floatpanel || m_floatpanel->isHidden() || timer != m_hideCursorTimer.get())

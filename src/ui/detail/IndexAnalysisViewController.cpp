@@ -9,6 +9,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/lists/IndexBigView.h"
 #include "ui/lists/IndexGXListView.h"
 #include "ui/shell/ITEM_ROW.h"
@@ -68,17 +69,9 @@ void IndexAnalysisViewController::loadSelfView()
     m_pageControl = dots;
     root->addSubview(dots);
 
-    if (Toolbar* bottom = toolbar2()) {
-        bottom->setFrame(RectF(0, H - 44 - 40, W, 40));
-        root->addSubview(bottom);
-    }
+    placeToolbar2(root, H - 44 - 40, W);
     loadToolbar2();
-    auto* strip = new View(RectF(0, H - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
-    background->setFrame(RectF(0, 0, W, 27));
-    strip->addSubview(background);
-    root->addSubview(strip);
+    View* strip = ScreenStrips::addPlainStrip(root, H - 44 - 40 - 27, W);
     m_indexbar = new IndexBarView(RectF(30, 0, W - 40, 27), this);
     strip->addSubview(m_indexbar);
 

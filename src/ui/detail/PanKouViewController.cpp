@@ -17,6 +17,7 @@
 #include "ui/charts/PanKouDetailTitleView.h"
 #include "ui/charts/PanKouView.h"
 #include "ui/detail/DetailTables.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/ListViewAnimation.h"
 #include "ui/shell/Palette.h"
@@ -86,20 +87,12 @@ void PanKouViewController::loadSelfView()
     m_topLVA->endRefreshAction(true, kPage);
     m_bottomLVA->endRefreshAction(false, kPage);
 
-    auto* strip = new View(RectF(0, H - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
-    stripBackground->setFrame(RectF(0, 0, W, 27));
-    strip->addSubview(stripBackground);
+    View* strip = ScreenStrips::addPlainStrip(root, H - 44 - 40 - 27, W);
     m_selfSel.build(*strip, 27, [this](Button& sender) { btnAction(sender); });
-    root->addSubview(strip);
     m_indexbar = new IndexBarView(RectF(77, H - 44 - 27 - 40, W - 77, 27), this);
     root->addSubview(m_indexbar);
 
-    if (Toolbar* bottom = toolbar2()) {
-        bottom->setFrame(RectF(0, H - 44 - 40, W, 40));
-        root->addSubview(bottom);
-    }
+    placeToolbar2(root, H - 44 - 40, W);
     loadToolbar2();
     setTitle(QStringLiteral("盘口信息"));
     titleV()->setTitleText(QStringLiteral("盘口信息"), QString());

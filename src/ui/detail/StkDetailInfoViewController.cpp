@@ -31,6 +31,7 @@
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/detail/MinuteHorizontalViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
@@ -47,7 +48,6 @@
 namespace {
 
 constexpr qreal kSdValueBarHeight = 45;
-constexpr qreal kSdStripHeight = 27;
 constexpr qreal kSdDotsHeight = 7;
 constexpr double kSdHintSeconds = 2.7;
 
@@ -98,7 +98,7 @@ qreal StkDetailInfoViewController::pageWidth() const
 
 qreal StkDetailInfoViewController::scrollHeight() const
 {
-    return sdLong() - sdStatusBar() - 44 - 40 - kSdValueBarHeight - kSdStripHeight - kSdDotsHeight;
+    return sdLong() - sdStatusBar() - 44 - 40 - kSdValueBarHeight - kStripHeight - kSdDotsHeight;
 }
 
 bool StkDetailInfoViewController::isLandscapeShown() const
@@ -208,7 +208,7 @@ void StkDetailInfoViewController::loadSelfView()
     };
     keynav::setItems(scroll, keynav::Role::Tabs, std::move(tabItems));
 
-    auto* dots = new PageControl(RectF(0, H - b - 44 - 40 - kSdStripHeight - kSdDotsHeight, W, kSdDotsHeight));
+    auto* dots = new PageControl(RectF(0, H - b - 44 - 40 - kStripHeight - kSdDotsHeight, W, kSdDotsHeight));
     dots->setBackgroundColor(Qt::transparent);
     dots->setNumberOfPages(3);
     dots->setCurrentPage(0);
@@ -240,15 +240,10 @@ void StkDetailInfoViewController::loadSelfView()
     setTitle(QStringLiteral("分时"));
 
     // The index strip.
-    auto* strip = new View(RectF(0, H - b - 44 - 40 - kSdStripHeight, W, kSdStripHeight));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* stripBackground = new ImageView(Image::named(QStringLiteral("seperator.png")));
-    stripBackground->setFrame(RectF(0, 0, W, kSdStripHeight));
-    strip->addSubview(stripBackground);
-    m_selfSel.build(*strip, kSdStripHeight, [this](Button& sender) { btnAction(sender); });
+    View* strip = ScreenStrips::addPlainStrip(root, H - b - 44 - 40 - kStripHeight, W);
+    m_selfSel.build(*strip, kStripHeight, [this](Button& sender) { btnAction(sender); });
     m_IndexView = strip;
-    root->addSubview(strip);
-    m_indexbar = new IndexBarView(RectF(77, H - b - 44 - 40 - kSdStripHeight, W - 77, kSdStripHeight), this);
+    m_indexbar = new IndexBarView(RectF(77, H - b - 44 - 40 - kStripHeight, W - 77, kStripHeight), this);
     root->addSubview(m_indexbar);
 
     auto* hint = new ImageView(Image::named(QStringLiteral("VtoHViewImage.png")));
@@ -271,10 +266,7 @@ void StkDetailInfoViewController::loadSelfView()
     m_navbar = navbar;
     root->addSubview(navbar);
 
-    if (Toolbar* bottom = toolbar2()) {
-        bottom->setFrame(RectF(0, H - b - 44 - 40, W, 40));
-        root->addSubview(bottom);
-    }
+    placeToolbar2(root, H - b - 44 - 40, W);
     QPointer<StkDetailInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(
         new BarButtonItem(QStringLiteral("返回"), BarButtonItem::Style::Plain, [self](BarButtonItem&) {

@@ -22,6 +22,7 @@
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/detail/MinuteHorizontalViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/TitleView.h"
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 
@@ -283,12 +284,7 @@ void StkDetailInfoViewController::layoutPortrait()
     // was hidden and measured 0.
     const qreal b = TitleView::statusBarThickness();
     view()->setFrame(RectF(0, 0, S, L - b - 44));
-    if (m_IndexView)
-        m_IndexView->setFrame(RectF(0, L - b - 44 - 40 - 27, S, 27));
-    if (m_indexbar)
-        m_indexbar->setFrame(RectF(77, L - b - 44 - 40 - 27, S - 77, 27));
-    if (toolbar2())
-        toolbar2()->setFrame(RectF(0, L - b - 44 - 40, S, 40));
+    ScreenStrips::placeDetailStrips(this, m_IndexView, m_indexbar, L - b - 44, S);
     for (View* v : std::initializer_list<View*>{m_IndexView.data(), m_indexbar.data(), toolbar2(),
                                                 m_customtoolbarV.data(), m_toolbarMenu.data(),
                                                 m_mScrollView.data(), m_minInfoBarEx.data(), m_pageControl.data()}) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/features/AttentionViews.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
@@ -74,17 +75,10 @@ void StockAttentionViewController::loadSelfView()
     m_segCtrl = seg;
     root->addSubview(seg);
 
-    if (Toolbar* bottom = toolbar2()) {
-        bottom->setFrame(RectF(0, H - b - 44 - 40, W, 40));
-        root->addSubview(bottom);
-    }
+    placeToolbar2(root, H - b - 44 - 40, W);
     loadToolbar2();
 
-    auto* strip = new View(RectF(0, H - b - 44 - 40 - 27, W, 27));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
-    background->setFrame(RectF(0, 0, W, 27));
-    strip->addSubview(background);
+    View* strip = ScreenStrips::addPlainStrip(root, H - b - 44 - 40 - 27, W);
     auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
     button->setTag(kSelectTag);
     button->setShowsTouchWhenHighlighted(true);
@@ -94,7 +88,6 @@ void StockAttentionViewController::loadSelfView()
     strip->addSubview(button);
     m_indexbar = new IndexBarView(RectF(77, 0, W - 77, 27), this);
     strip->addSubview(m_indexbar);
-    root->addSubview(strip);
 
     setTitle(QStringLiteral("关注度"));
     titleV()->setTitleText(QStringLiteral("关注度"), QString());

@@ -13,6 +13,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 
@@ -78,13 +79,7 @@ void StockRealInfoListViewController::loadSelfView()
     m_labelTip = tip;
     root->addSubview(tip);
 
-    auto* strip = new View(RectF(0, 0, W, 27));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* background = new ImageView(Image::named(QStringLiteral("seperator.png")));
-    background->setFrame(RectF(0, 0, W, 27));
-    strip->addSubview(background);
-    m_IndexView = strip;
-    root->addSubview(strip);
+    m_IndexView = ScreenStrips::addPlainStrip(root, 0, W);
     m_indexbar = new IndexBarView(RectF(77, 0, W - 77, 27), this);
     root->addSubview(m_indexbar);
 
@@ -140,12 +135,7 @@ void StockRealInfoListViewController::resizeViews(int orientation)
             m_mTableView->setFrame(RectF(0, 0, L, S - b - 32));
     } else {
         view()->setFrame(RectF(0, 0, S, L - b - 44));
-        if (m_IndexView)
-            m_IndexView->setFrame(RectF(0, L - b - 44 - 40 - 27, S, 27));
-        if (m_indexbar)
-            m_indexbar->setFrame(RectF(77, L - b - 44 - 40 - 27, S - 77, 27));
-        if (toolbar2())
-            toolbar2()->setFrame(RectF(0, L - b - 44 - 40, S, 40));
+        ScreenStrips::placeDetailStrips(this, m_IndexView, m_indexbar, L - b - 44, S);
         if (m_mTableView)
             m_mTableView->setFrame(RectF(0, 0, S, L - b - 44 - 40 - 27));
     }

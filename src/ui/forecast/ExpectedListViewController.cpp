@@ -8,8 +8,8 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/forecast/ForecastScreens.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/home/UrlPolicy.h"
-#include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr qreal kNavBar = 44;
 constexpr qreal kPeriodBar = 31;
-constexpr qreal kLandscapeBars = 32;  // the landscape navigation bar
 constexpr int kExpectedListKind = 204;
 constexpr double kMinuteRequestDelay = 0.01;
 
@@ -41,10 +39,8 @@ void ExpectedListViewController::loadSelfView()
     m_mCurSelBarIndex = 0;
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
-    const qreal gridHeight = h - kNavBar - ScreenStrips::kToolbar - kPeriodBar - ScreenStrips::kStrip;
+    View* root = coverRoot(frame, palette::kScreenBackground);
+    const qreal gridHeight = h - kNavBarHeight - kToolbarHeight - kPeriodBar - kStripHeight;
     m_listRowView = new ExpectedListView(RectF(0, 0, w, gridHeight), this);
     m_listRowView->attachOperation(this);
     m_listRowView->setDelegate(this);
@@ -58,7 +54,7 @@ void ExpectedListViewController::loadSelfView()
     m_scrolltoolbar->setHidden(true);
     root->addSubview(m_scrolltoolbar);
     m_indexView = ScreenStrips::addIndexStrip(root, this, gridHeight + kPeriodBar, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kNavBar - ScreenStrips::kToolbar, w);
+    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
     loadJSon();
 }
 
@@ -103,11 +99,11 @@ void ExpectedListViewController::resizeViews(bool landscape)
         bar->setHidden(landscape);
     qreal gridHeight;
     if (landscape) {
-        gridHeight = h - kLandscapeBars - kPeriodBar;
+        gridHeight = h - kLandscapeNavBarHeight - kPeriodBar;
         m_scrolltoolbar->setDspBtnNum(4);
         m_scrolltoolbar->setItemWidth(110);
     } else {
-        gridHeight = h - kNavBar - ScreenStrips::kToolbar - kPeriodBar - ScreenStrips::kStrip;
+        gridHeight = h - kNavBarHeight - kToolbarHeight - kPeriodBar - kStripHeight;
         m_scrolltoolbar->setDspBtnNum(3);
         m_scrolltoolbar->setItemWidth(86);
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/FunctionRouter.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/ImageLabelCell.h"
 #include "ui/shell/Palette.h"
 #include "util/Util.h"
@@ -14,9 +15,6 @@
 namespace {
 
 const QColor kBackground = palette::kSheetBackground;
-constexpr qreal kNavBar = 44;
-constexpr qreal kToolbar = 40;
-constexpr qreal kStrip = 27;
 constexpr qreal kMenuGap = 31;
 
 using DecisionOpener = void (*)(ViewBaseController&);
@@ -78,7 +76,8 @@ void DecisionMakingTVController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
 
-    auto* table = new TableView(RectF(0, 0, w, h - kNavBar - kToolbar - kMenuGap));
+    auto* table = new TableView(RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight - kMenuGap));
+    table->setRowHeight(kRowHeight);
     table->setBackgroundColor(kBackground);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setSeparatorInset(EdgeInsets());
@@ -87,20 +86,10 @@ void DecisionMakingTVController::loadSelfView()
     root->addSubview(table);
     m_table = table;
 
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - kNavBar - kToolbar, w, kToolbar));
-        root->addSubview(bar);
-        loadToolbar2();
-    }
+    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
+    loadToolbar2();
 
-    auto* strip = new ImageView(RectF(0, h - kNavBar - kToolbar - kStrip, w, kStrip));
-    strip->setBackgroundColor(palette::kStripBackground);
-    const Image separator = Image::named(QStringLiteral("seperator.png"));
-    strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
-    strip->setUserInteractionEnabled(true);
-    root->addSubview(strip);
-    m_strip = strip;
-    strip->addSubview(new IndexBarView(RectF(30, 0, w - 40, kStrip), this));
+    m_strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w, 30);
 
     root->setBackgroundColor(kBackground);
     const QString title = QStringLiteral("决策系统");
@@ -208,13 +197,6 @@ TableViewCell* DecisionMakingTVController::cellForRow(TableView& table, const In
     cell->setLabelText(m_arrayDesc.value(row));
     cell->setLabelVLogoText(m_arrayName.value(row));
     return cell;
-}
-
-qreal DecisionMakingTVController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 void DecisionMakingTVController::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -223,6 +223,17 @@ void FunctionRouter::switchView(ViewBaseController& from, View& sender)
     switchTo(id);
 }
 
+bool FunctionRouter::settingsBarAction(ViewBaseController& from, int tag)
+{
+    if (tag == 3)
+        tradeEntryByMode(from);
+    else if (tag == 4)
+        jumpToSystemSettings(from);
+    else
+        return false;
+    return true;
+}
+
 void FunctionRouter::tradeEntryByMode(ViewBaseController& from)
 {
     const TradeDataEngine* trade = TradeDataEngine::Instance();

@@ -56,6 +56,11 @@ public:
     // The function id of the trading entry by mode (also the home screen's
     // 交易): the current trading system decides.
     void tradeEntryByMode(ViewBaseController& from);
+    // The bottom bar of the screens whose last tab is 设置 (the home
+    // screen, the code keypad): 交易 (tag 3) enters trading by the mode and
+    // 设置 (tag 4) opens the system settings. False for the other tags,
+    // which the screen's base handles.
+    bool settingsBarAction(ViewBaseController& from, int tag);
 
     // ----- list and screen openers
     void doChangeHomePage(ViewBaseController& from) override;

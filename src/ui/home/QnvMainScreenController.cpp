@@ -150,9 +150,7 @@ void QnvMainScreenController::loadSelfView()
 
     titleV()->setTitleText(engine->ProName, QString());
 
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
 
     auto* scroll = new ScrollView(RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight));
     scroll->setContentSize(SizeF(w, scroll->frame().height() + 60));
@@ -181,10 +179,7 @@ void QnvMainScreenController::loadSelfView()
     setWebItems();
     loadScrollViewWithPage(1);
 
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - kNavBarHeight - kToolbarHeight, w, kToolbarHeight));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
     loadHomeToolbar();
 
     engine->nMainScreenPageNumber = engine->nHomePageIndex == 0 ? 1 : 0;
@@ -453,26 +448,8 @@ void QnvMainScreenController::loadHomeToolbar()
 
 void QnvMainScreenController::toolbarAction(BarButtonItem& item)
 {
-    FunctionRouter& router = FunctionRouter::Instance();
-    switch (item.tag()) {
-    case 0:
-        doChangeHomePage();
-        break;
-    case 1:
-        doChangeRankView();
-        break;
-    case 2:
-        doChangeSelfSelView();
-        break;
-    case 3:
-        router.tradeEntryByMode(*this);
-        break;
-    case 4:
-        router.jumpToSystemSettings(*this);
-        break;
-    default:
-        break;
-    }
+    if (!FunctionRouter::Instance().settingsBarAction(*this, item.tag()))
+        ViewBaseController::toolbarAction(item);
 }
 
 void QnvMainScreenController::loadHomeMenuItem()

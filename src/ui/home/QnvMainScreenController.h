@@ -57,10 +57,6 @@ public:
     static constexpr int kIconWidth = 71;
     static constexpr int kIconHeight = 80;
     static constexpr int kIconRowPitch = 88;
-    // Heights of the navigation bar, the tool bar and the index strip.
-    static constexpr int kNavBarHeight = 44;
-    static constexpr int kToolbarHeight = 40;
-    static constexpr int kStripHeight = 27;
 
     QnvMainScreenController();
     // The bundle images the screen draws when it is first shown.

@@ -1,6 +1,6 @@
 #include "ui/products/FundScreens.h"
 
-#include "ui/products/ScreenStrips.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr qreal kFundNavBar = 44;
-constexpr qreal kFundToolbar = 40;
-constexpr qreal kFundStrip = 27;
 constexpr qreal kFundKindBar = 31;
 
 // The fund code as the requests take it: UTF-8 of at most 127 bytes.
@@ -64,10 +61,8 @@ void OpenFundStockViewController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
-    const qreal gridHeight = h - kFundNavBar - kFundKindBar - kFundToolbar - kFundStrip;
+    View* root = coverRoot(frame, palette::kScreenBackground);
+    const qreal gridHeight = h - kNavBarHeight - kFundKindBar - kToolbarHeight - kStripHeight;
     m_listRowView = new OpenFundStockView(RectF(0, 0, w, gridHeight), this);
     m_listRowView->attachOperation(this);
     root->addSubview(m_listRowView);
@@ -79,7 +74,7 @@ void OpenFundStockViewController::loadSelfView()
     m_scrolltoolbar->setScrollBarItems({QStringLiteral("开放基金"), QStringLiteral("货币基金")});
     root->addSubview(m_scrolltoolbar);
     ScreenStrips::addIndexStrip(root, this, gridHeight + kFundKindBar, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kFundNavBar - kFundToolbar, w);
+    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
     const QString title = QStringLiteral("基金");
     setTitle(title);
     if (titleV())
@@ -223,7 +218,7 @@ OpenFundTableHostController::OpenFundTableHostController(Kind kind)
 {
     const RectF frame = Screen::main().applicationFrame();
     const RectF rect(0, 0, frame.width(),
-                     frame.height() - kFundNavBar - 44 - kFundToolbar - kFundStrip - 7 - 2);
+                     frame.height() - kNavBarHeight - 44 - kToolbarHeight - kStripHeight - 7 - 2);
     switch (kind) {
     case HolderStock:
         m_table = new OpenFundHolderStockView(rect, this);
@@ -284,9 +279,7 @@ void OpenFundMinuteViewController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     if (TabBar* tabs = mToolbar()) {
         for (int i = 0; i < kPages; ++i)
             m_tabs.append(new TabBarItem(QString::fromUtf16(kFundPages[i].caption),
@@ -295,7 +288,7 @@ void OpenFundMinuteViewController::loadSelfView()
         tabs->setSelectedItem(m_tabs.first());
         root->addSubview(tabs);
     }
-    const qreal areaHeight = h - 44 - kFundNavBar - kFundToolbar - kFundStrip - 7;
+    const qreal areaHeight = h - 44 - kNavBarHeight - kToolbarHeight - kStripHeight - 7;
     m_mScrollView = new ScrollView(RectF(0, 44, w, areaHeight));
     m_mScrollView->setContentSize(SizeF(kPages * w, areaHeight));
     m_mScrollView->setPagingEnabled(true);
@@ -328,7 +321,7 @@ void OpenFundMinuteViewController::loadSelfView()
     m_pageControl->setUserInteractionEnabled(false);
     root->addSubview(m_pageControl);
     ScreenStrips::addIndexStrip(root, this, 44 + areaHeight + 7, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kFundNavBar - kFundToolbar, w);
+    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
     setTitle(QStringLiteral("走势"));
     QStringList captions;
     QStringList icons;
@@ -580,7 +573,7 @@ void OpenFundDetailViewController::loadSelfView()
 {
     View* root = view();
     const RectF frame = Screen::main().applicationFrame();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height() - kFundNavBar));
+    root->setFrame(RectF(0, 0, frame.width(), frame.height() - kNavBarHeight));
     root->setBackgroundColor(palette::kScreenBackground);
     m_scrollview = new ScrollView(root->bounds());
     m_detailview = new OpenFundDetailView(root->bounds(), this);

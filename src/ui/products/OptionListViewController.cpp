@@ -7,14 +7,12 @@
 #include "platform/Timer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/lists/OptionListView.h"
 #include "ui/products/OptionListPagingTarget.h"
-#include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
@@ -45,9 +43,7 @@ void OptionListViewController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     m_stockViewMini = new CMNewsShowViewMini(RectF(0, 0, w, 50), this, Image::named(QStringLiteral("priceInfoBG.png")));
     m_stockViewMini->setDelegate(this);
     root->addSubview(m_stockViewMini);
@@ -97,17 +93,10 @@ void OptionListViewController::viewWillAppear(bool animated)
 void OptionListViewController::willRotateToInterfaceOrientation(int orientation, double duration)
 {
     Q_UNUSED(duration);
-    if (NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setNeedsDisplay();
-    m_orientation = orientation;
-    if (m_listRowView)
-        m_listRowView->setIsRecalContentSize(true);
-    resizeViews(orientation);
-    recalcListViewSize(orientation);
-    if (m_listRowView) {
-        m_listRowView->reloadTitle();
-        m_listRowView->reloadContents();
-    }
+    turnGridList(orientation, m_listRowView, [this, orientation] {
+        resizeViews(orientation);
+        recalcListViewSize(orientation);
+    });
 }
 
 void OptionListViewController::didRotateFromInterfaceOrientation(int fromOrientation)

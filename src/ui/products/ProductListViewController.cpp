@@ -1,6 +1,6 @@
 #include "ui/products/ProductListViewController.h"
 
-#include "ui/products/ScreenStrips.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
@@ -23,10 +23,6 @@
 namespace {
 
 constexpr qreal kProductTabBar = 31;
-constexpr qreal kProductStrip = 27;
-constexpr qreal kProductToolbar = 40;
-constexpr qreal kProductNavBar = 44;
-constexpr qreal kProductLandscapeNavBar = 32;
 constexpr int kProductUnderlyingTag = 7;
 constexpr qreal kProductTickerX = 77;
 // Tabs by orientation: width and how many are meant to show at once.
@@ -43,10 +39,8 @@ void ProductListViewController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
-    const qreal listHeight = h - kProductNavBar - kProductToolbar - kProductStrip - kProductTabBar;
+    View* root = coverRoot(frame, palette::kScreenBackground);
+    const qreal listHeight = h - kNavBarHeight - kToolbarHeight - kStripHeight - kProductTabBar;
     m_listRowView = new ProductListView(RectF(0, 0, w, listHeight), this);
     m_listRowView->attachOperation(this);
     m_listRowView->setFirstColTitleStr(QString());
@@ -58,8 +52,8 @@ void ProductListViewController::loadSelfView()
     m_scrolltoolbar->attach(this);
     m_scrolltoolbar->setHidden(true);
     root->addSubview(m_scrolltoolbar);
-    ScreenStrips::addBottomBar(this, root, h - kProductNavBar - kProductToolbar, w);
-    ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kProductNavBar - kProductToolbar - kProductStrip, w,
+    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
+    ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w,
                                                    kProductTickerX);
     m_indexView = strip;
     m_underlyBtn = new Button(Button::Type::Custom);
@@ -109,10 +103,10 @@ void ProductListViewController::resizeViews(int orientation)
     m_listRowView->setIsHorz(landscape);
     m_scrolltoolbar->setItemWidthInBar(landscape ? kProductLandscapeTabWidth : kProductTabWidth);
     m_scrolltoolbar->setDspBtnNum(landscape ? kProductLandscapeTabsShown : kProductTabsShown);
-    const qreal stripY = sides.longSide - sides.statusBar - kProductNavBar - kProductToolbar - kProductStrip;
+    const qreal stripY = sides.longSide - sides.statusBar - kNavBarHeight - kToolbarHeight - kStripHeight;
     // The list and the tab bar fill what lies above the strip, or in
     // landscape the whole height under the navigation bar.
-    const qreal bottom = landscape ? sides.shortSide - sides.statusBar - kProductLandscapeNavBar : stripY;
+    const qreal bottom = landscape ? sides.shortSide - sides.statusBar - kLandscapeNavBarHeight : stripY;
     const RectF list(0, 0, landscape ? sides.longSide : sides.shortSide, bottom - tabBar);
     const qreal barY = bottom - kProductTabBar;
     ScreenStrips::layoutStrips(this, m_indexView, landscape, stripY, sides.shortSide, kProductTickerX);

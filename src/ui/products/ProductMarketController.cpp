@@ -1,7 +1,7 @@
 #include "ui/products/ProductMarketController.h"
 
 #include "ui/home/QnvViewControllerMgr.h"
-#include "ui/products/ScreenStrips.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
@@ -75,9 +75,7 @@ void ProductMarketController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     m_listRowView = new TableView(RectF(0, 0, w, h - 44 - 40 - 27));
     m_listRowView->setDataSource(this);
     m_listRowView->setTableDelegate(this);
@@ -113,7 +111,7 @@ void ProductMarketController::resizeViews(int orientation)
         return;
     const ScreenStrips::Sides s = ScreenStrips::sides();
     const bool landscape = ScreenStrips::isLandscape(orientation);
-    const qreal stripY = s.longSide - s.statusBar - 44 - ScreenStrips::kToolbar - ScreenStrips::kStrip;
+    const qreal stripY = s.longSide - s.statusBar - 44 - kToolbarHeight - kStripHeight;
     ScreenStrips::layoutStrips(this, m_indexView, landscape, stripY, s.shortSide, 77);
     m_listRowView->setFrame(landscape ? RectF(0, 0, s.longSide, s.shortSide - s.statusBar - 32)
                                       : RectF(0, 0, s.shortSide, stripY));

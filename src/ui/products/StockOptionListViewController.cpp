@@ -17,11 +17,11 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/ScreenRegistry.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/home/StockListConfigLookup.h"
 #include "ui/lists/OptionListView.h"
 #include "ui/lists/StockListView.h"
 #include "ui/products/OptionListViewController.h"
-#include "ui/products/ScreenStrips.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/KeyboardCloseButton.h"
 #include "ui/shell/Palette.h"
@@ -87,7 +87,7 @@ qreal StockOptionListViewController::pageHeight() const
     const RectF app = Screen::main().applicationFrame();
     if (isLandscape())
         return std::min(app.width(), Screen::main().bounds().width()) - 32;
-    return app.height() - 44 - ScreenStrips::kToolbar - ScreenStrips::kStrip;
+    return app.height() - 44 - kToolbarHeight - kStripHeight;
 }
 
 qreal StockOptionListViewController::pageWidth() const
@@ -199,9 +199,9 @@ void StockOptionListViewController::loadSelfView()
 
     // The bottom tool bar and, above it, the strip with the column-editor
     // button and the index bar.
-    const qreal toolbarY = frame.height() - 44 - ScreenStrips::kToolbar;
+    const qreal toolbarY = frame.height() - 44 - kToolbarHeight;
     ScreenStrips::addBottomBar(this, root, toolbarY, w);
-    ImageView* strip = ScreenStrips::addIndexStrip(root, this, toolbarY - ScreenStrips::kStrip, w, 77);
+    ImageView* strip = ScreenStrips::addIndexStrip(root, this, toolbarY - kStripHeight, w, 77);
     m_indexView = strip;
     auto* edit = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
     edit->setImage(Image::named(QStringLiteral("Edit_H20.png")));
@@ -404,6 +404,7 @@ void StockOptionListViewController::titleViewOnClicked()
     background->setFrame(RectF(0, 0, 163, 82));
     panel->addSubview(background);
     auto* table = new TableView(RectF(0, 8, 163, 2 * kDropDownRowHeight));
+    table->setRowHeight(kDropDownRowHeight);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorColor(palette::kChartGrid);
@@ -433,13 +434,6 @@ TableViewCell* StockOptionListViewController::cellForRow(TableView& table, const
     cell->textLabel()->setTextAlignment(TextAlignment::Center);
     cell->textLabel()->setText(kDropDownRows.value(indexPath.row));
     return cell;
-}
-
-qreal StockOptionListViewController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kDropDownRowHeight;
 }
 
 void StockOptionListViewController::didSelectRow(TableView& table, const IndexPath& indexPath)

@@ -85,7 +85,6 @@ public:
     void selectPage(int row);
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
     // ----- underlying search

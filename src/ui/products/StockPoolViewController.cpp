@@ -1,6 +1,6 @@
 #include "ui/products/StockPoolViewController.h"
 
-#include "ui/products/ScreenStrips.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 
 #include "market/engine/DataEngine.h"
@@ -116,9 +116,7 @@ void StockPoolViewController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     const qreal W = frame.width(), H = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, W, H));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     m_FlipPageType = 0;
     m_mCurSelBarIndex = 0;
     m_listShown = m_panelShown = false;

@@ -136,6 +136,7 @@ void KeypadController::loadSelfView()
     m_displayTF = field;
 
     auto* table = new TableView(RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight));
+    table->setRowHeight(kRowHeight);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorInset(EdgeInsets());
@@ -149,12 +150,9 @@ void KeypadController::loadSelfView()
     field->addSubview(spinner);
     m_activityV = spinner;
 
-    if (Toolbar* toolbar = toolbar2()) {
-        toolbar->setFrame(RectF(0, app.height() - kNavBarHeight - kToolbarHeight, w, kToolbarHeight));
-        root->addSubview(toolbar);
-        loadToolbarItems({QStringLiteral("首页"), QStringLiteral("排行"), QStringLiteral("自选"),
-                          QStringLiteral("交易"), QStringLiteral("设置")});
-    }
+    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
+    loadToolbarItems({QStringLiteral("首页"), QStringLiteral("排行"), QStringLiteral("自选"),
+                      QStringLiteral("交易"), QStringLiteral("设置")});
 
     QPointer<KeypadController> self(this);
     navigationItem()->setLeftBarButtonItem(
@@ -646,17 +644,8 @@ void KeypadController::cancel()
 
 void KeypadController::toolbarAction(BarButtonItem& item)
 {
-    switch (item.tag()) {
-    case 3:
-        FunctionRouter::Instance().tradeEntryByMode(*this);
-        break;
-    case 4:
-        FunctionRouter::Instance().jumpToSystemSettings(*this);
-        break;
-    default:
+    if (!FunctionRouter::Instance().settingsBarAction(*this, item.tag()))
         ViewBaseController::toolbarAction(item);
-        break;
-    }
 }
 
 void KeypadController::rightBtnAction(View* sender)
@@ -726,13 +715,6 @@ int KeypadController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(kpcEngine()->securityQueryData.size());
-}
-
-qreal KeypadController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 qreal KeypadController::heightForHeader(TableView& table, int section)

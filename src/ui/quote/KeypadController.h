@@ -53,8 +53,6 @@ public:
     static constexpr qreal kRowHeight = 40;
     static constexpr qreal kHeaderHeight = 35;
     static constexpr qreal kFieldHeight = 30;
-    static constexpr qreal kToolbarHeight = 40;
-    static constexpr qreal kNavBarHeight = 44;
     static constexpr qreal kKeypadHeight = 216;
     static constexpr qreal kLandscapeKeypadHeight = 162;
     // Bytes (GB18030) of the text the search key sends, the terminator of
@@ -100,7 +98,6 @@ public:
     // ----- table
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     qreal heightForHeader(TableView& table, int section) override;
     View* viewForHeader(TableView& table, int section) override;
     IndexPath willSelectRow(TableView& table, const IndexPath& indexPath) override;

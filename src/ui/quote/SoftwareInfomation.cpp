@@ -94,6 +94,7 @@ void SoftwareInfomation::loadSelfView()
     root->setBackgroundColor(palette::kScreenBackground);
     auto* table = new TableView(
         RectF(0, 0, bounds.width(), bounds.height() - TitleView::statusBarThickness() - 44));
+    table->setRowHeight(kRowHeight);
     table->setBackgroundColor(Qt::transparent);
     table->setSeparatorColor(palette::kSheetBackground);
     table->setSeparatorInset(EdgeInsets());
@@ -143,13 +144,6 @@ int SoftwareInfomation::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_listArray.size());
-}
-
-qreal SoftwareInfomation::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* SoftwareInfomation::cellForRow(TableView& table, const IndexPath& indexPath)

@@ -33,8 +33,6 @@ DataEngine* sabEngine()
     return DataEngine::Instance();
 }
 
-constexpr qreal kSabNavBar = 44;
-constexpr qreal kSabToolbar = 40;
 constexpr qreal kSabDeleteWidth = 50;
 const QString kSabUnnamed = QStringLiteral("--");
 
@@ -95,7 +93,8 @@ void StkAddBatController::loadSelfView()
     m_activityV = spinner;
     m_footer = footer;
 
-    auto* table = new TableView(RectF(0, 0, w, app.height() - kSabNavBar - kSabToolbar));
+    auto* table = new TableView(RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight));
+    table->setRowHeight(kRowHeight);
     table->setSeparatorInset(EdgeInsets());
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setBackgroundColor(palette::kEditTableBackground);
@@ -111,11 +110,8 @@ void StkAddBatController::loadSelfView()
 
     rebuildRows(kPageRows);
 
-    if (Toolbar* toolbar = toolbar2()) {
-        toolbar->setFrame(RectF(0, app.height() - kSabNavBar - kSabToolbar, w, kSabToolbar));
-        root->addSubview(toolbar);
-        loadToolbar2();
-    }
+    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
+    loadToolbar2();
     loadMenuItem();
 
     navigationItem()->setRightBarButtonItem(
@@ -381,13 +377,6 @@ int StkAddBatController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_array.size());
-}
-
-qreal StkAddBatController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* StkAddBatController::cellForRow(TableView& table, const IndexPath& indexPath)

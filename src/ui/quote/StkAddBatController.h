@@ -71,7 +71,6 @@ public:
     // ----- table
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     bool canMoveRow(TableView& table, const IndexPath& indexPath) override;
     void moveRow(TableView& table, const IndexPath& from, const IndexPath& to) override;

@@ -11,12 +11,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/QnvViewControllerMgr.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/lists/StockListView.h"
 #include "ui/shell/ITEM_ROW.h"
 #include "ui/shell/Palette.h"
@@ -176,20 +175,11 @@ void StockListViewController::loadSelfView()
     m_scrolltoolbar = bar;
     m_toolBarArray.clear();
 
-    if (Toolbar* toolbar = toolbar2()) {
-        toolbar->setFrame(RectF(0, app.height() - kNavBarHeight - kToolbarHeight, w, kToolbarHeight));
-        root->addSubview(toolbar);
-        loadToolbar2();
-    }
+    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
+    loadToolbar2();
 
     // The strip: the column-editor and information buttons and the index bar.
-    auto* strip = new ImageView(RectF(0, app.height() - kNavBarHeight - kToolbarHeight - kStripHeight, w,
-                                      kStripHeight));
-    strip->setBackgroundColor(palette::kStripBackground);
-    const Image separator = Image::named(QStringLiteral("seperator.png"));
-    strip->setImage(separator.stretchable(separator.size().width() / 2, separator.size().height() / 2));
-    strip->setUserInteractionEnabled(true);
-    root->addSubview(strip);
+    ImageView* strip = ScreenStrips::addStrip(root, app.height() - kNavBarHeight - kToolbarHeight - kStripHeight, w);
     m_indexView = strip;
 
     QPointer<StockListViewController> self(this);
@@ -535,17 +525,10 @@ void StockListViewController::releaseResourceWhenDidUnload()
 void StockListViewController::willRotateToInterfaceOrientation(int orientation, double duration)
 {
     Q_UNUSED(duration);
-    if (NavigationController* navigation = navigationController())
-        navigation->navigationBar()->setNeedsDisplay();
-    m_orientation = orientation;
-    if (m_listRowView)
-        m_listRowView->setIsRecalContentSize(true);
-    resizeViews(orientation);
-    recalcListViewSize(orientation);
-    if (m_listRowView) {
-        m_listRowView->reloadTitle();
-        m_listRowView->reloadContents();
-    }
+    turnGridList(orientation, m_listRowView, [this, orientation] {
+        resizeViews(orientation);
+        recalcListViewSize(orientation);
+    });
 }
 
 void StockListViewController::didRotateFromInterfaceOrientation(int fromOrientation)

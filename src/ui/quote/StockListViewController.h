@@ -49,12 +49,8 @@ class StockListViewController : public ViewBaseController,
                                 public MarketScreenSetup,
                                 public ScrollViewToolBarOperation {
 public:
-    // Heights of the bars around the grid, in points.
-    static constexpr qreal kNavBarHeight = 44;
-    static constexpr qreal kLandscapeNavBarHeight = 32;
-    static constexpr qreal kToolbarHeight = 40;
+    // The category bar under the grid and the strip's buttons, in points.
     static constexpr qreal kCategoryBarHeight = 31;
-    static constexpr qreal kStripHeight = 27;
     static constexpr qreal kStripButtonWidth = 73;
     static constexpr qreal kIndexBarX = 77;
     // Tags of the strip buttons.

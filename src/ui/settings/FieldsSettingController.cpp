@@ -182,6 +182,7 @@ void FieldsSettingController::loadSelfView()
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
     root->setBackgroundColor(palette::kScreenBackground);
     auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 44));
+    table->setRowHeight(kRowHeight);
     table->setBackgroundColor(palette::kSheetBackground);
     table->setSeparatorColor(palette::kSheetSeparator);
     table->setSeparatorInset(EdgeInsets());
@@ -220,13 +221,6 @@ int FieldsSettingController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_arrayName.size());
-}
-
-qreal FieldsSettingController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 bool FieldsSettingController::canMoveRow(TableView& table, const IndexPath& indexPath)

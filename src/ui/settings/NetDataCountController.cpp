@@ -62,16 +62,14 @@ void NetDataCountController::loadSelfView()
                 self->done();
         }));
     auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
+    table->setRowHeight(kRowHeight);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorInset(EdgeInsets());
     table->setAllowsSelection(false);
     root->addSubview(table);
     m_menuview = table;
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, bounds.height() - 84 - s, bounds.width(), 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, bounds.height() - 84 - s, bounds.width());
     loadToolbar2();
 }
 
@@ -135,13 +133,6 @@ QString NetDataCountController::titleForHeader(TableView& table, int section)
 {
     Q_UNUSED(table);
     return section == 0 ? QStringLiteral("WIFI流量统计") : QStringLiteral("SIM卡流量统计");
-}
-
-qreal NetDataCountController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* NetDataCountController::cellForRow(TableView& table, const IndexPath& indexPath)

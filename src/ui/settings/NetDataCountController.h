@@ -38,7 +38,6 @@ public:
     int numberOfRows(TableView& table, int section) override;
     QString titleForHeader(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
 
 private:
     QPointer<TableView> m_menuview;

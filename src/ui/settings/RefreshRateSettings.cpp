@@ -45,10 +45,11 @@ Label* rrsLabel(View* root, const RectF& frame, const QString& text, const QFont
 } // namespace
 
 RefreshRateSettings::RefreshRateSettings()
-    : m_nameArray{QStringLiteral("列表刷新率"), QStringLiteral("分时刷新率"), QStringLiteral("K线刷新率"),
-                  QStringLiteral("首页刷新率")},
-      m_rateArray{QStringLiteral("5秒"), QStringLiteral("10秒"), QStringLiteral("15秒"), QStringLiteral("30秒"),
-                  QStringLiteral("60秒")}
+    : WheelSettingsController({{QStringLiteral("列表刷新率"), QStringLiteral("分时刷新率"), QStringLiteral("K线刷新率"),
+                                QStringLiteral("首页刷新率")},
+                               {QStringLiteral("5秒"), QStringLiteral("10秒"), QStringLiteral("15秒"),
+                                QStringLiteral("30秒"), QStringLiteral("60秒")}},
+                              {190, 110})
 {
 }
 
@@ -67,23 +68,14 @@ void RefreshRateSettings::loadSelfView()
     const qreal w = frame.width();
     const qreal h = frame.height();
     const qreal s = TitleView::statusBarThickness();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(kRrsBackground);
+    View* root = coverRoot(frame, kRrsBackground);
 
     auto* background = new ImageView(RectF(0, -15, w, h - 84 + 15));
     background->setImage(Image::named(QStringLiteral("UP-86.png")));
     background->setContentMode(ImageView::ContentMode::ScaleToFill);
     root->addSubview(background);
 
-    auto* picker = new PickerView(RectF(0, 0, w - 20, 180));
-    picker->setCenter(PointF(w / 2, h - 84 - s - 110));
-    picker->setBackgroundColor(palette::kPickerBackground);
-    picker->setShowsSelectionIndicator(true);
-    picker->setDataSource(this);
-    picker->setDelegate(this);
-    root->addSubview(picker);
-    m_pickerView = picker;
+    addPicker(root, RectF(0, 0, w - 20, 180))->setCenter(PointF(w / 2, h - 84 - s - 110));
 
     rrsLabel(root, RectF(25, 25, 160, 30), QStringLiteral("当前设置信息"), Fonts::boldSystemFont(16), kRrsLightGrey, 1);
     rrsLabel(root, RectF(25, 50, 100, 60), QStringLiteral("列表刷新率：\nK 线刷新率："), Fonts::systemFont(15),
@@ -102,10 +94,7 @@ void RefreshRateSettings::loadSelfView()
     setTitle(QStringLiteral("刷新频率设置"));
     titleV()->setTitleText(QStringLiteral("刷新频率设置"), QString());
     showNavRightSaveBtn();
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - 84, w, 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, h - 84, w);
     loadToolbar2();
     loadMenuItem();
 }
@@ -117,10 +106,10 @@ void RefreshRateSettings::viewWillAppear(bool animated)
     for (int k = 1; k <= 4; ++k)
         m_curT[size_t(k - 1)] = int(rrsPeriod(*engine, k));
     m_rateRowIndex = rateRowOf(m_curT[0]);
-    if (m_pickerView) {
-        m_pickerView->reloadAllComponents();
-        m_pickerView->selectRow(m_nameRowIndex, 0, false);
-        m_pickerView->selectRow(m_rateRowIndex, 1, false);
+    if (PickerView* wheel = picker()) {
+        wheel->reloadAllComponents();
+        wheel->selectRow(m_nameRowIndex, 0, false);
+        wheel->selectRow(m_rateRowIndex, 1, false);
     }
     refreshSettingsInfo();
 }
@@ -154,38 +143,6 @@ void RefreshRateSettings::rightBtnAction(View* sender)
         if (!PlistStore::writeFile(path, user, true))
             qCWarning(lcSettings) << "user.plist could not be written";
     }
-}
-
-int RefreshRateSettings::numberOfComponents(PickerView& picker)
-{
-    Q_UNUSED(picker);
-    return 2;
-}
-
-int RefreshRateSettings::numberOfRows(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    if (component == 0)
-        return int(m_nameArray.size());
-    if (component == 1)
-        return int(m_rateArray.size());
-    return 1;
-}
-
-QString RefreshRateSettings::titleForRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    if (component == 0)
-        return m_nameArray.value(row);
-    if (component == 1)
-        return m_rateArray.value(row);
-    return QString();
-}
-
-qreal RefreshRateSettings::widthForComponent(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    return component == 0 ? 190 : 110;
 }
 
 void RefreshRateSettings::didSelectRow(PickerView& picker, int row, int component)

@@ -9,27 +9,25 @@
 // ...); the screen reads it truncated. Made new for each opening.
 
 #include "platform/ui/Label.h"
-#include "platform/ui/PickerView.h"
-#include "ui/shell/ViewBaseController.h"
+#include "ui/settings/WheelSettingsController.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <array>
 
-class RefreshRateSettings : public ViewBaseController, public PickerViewDataSource, public PickerViewDelegate {
+class RefreshRateSettings : public WheelSettingsController {
 public:
     static constexpr std::array<int, 5> kRateSeconds = {5, 10, 15, 30, 60};
 
     RefreshRateSettings();
 
-    [[nodiscard]] const QStringList& nameArray() const { return m_nameArray; }
-    [[nodiscard]] const QStringList& rateArray() const { return m_rateArray; }
+    [[nodiscard]] const QStringList& nameArray() const { return column(0); }
+    [[nodiscard]] const QStringList& rateArray() const { return column(1); }
     [[nodiscard]] int mNameRowIndex() const { return m_nameRowIndex; }
     [[nodiscard]] int mRateRowIndex() const { return m_rateRowIndex; }
     // The edited period of timer k (1..4), whole seconds.
     [[nodiscard]] int editedPeriod(int timer) const { return m_curT.at(size_t(timer - 1)); }
-    [[nodiscard]] PickerView* picker() const { return m_pickerView.data(); }
     [[nodiscard]] Label* curSettings1() const { return m_curSettings1.data(); }
     [[nodiscard]] Label* curSettings2() const { return m_curSettings2.data(); }
     // The rate row of a period in seconds (0 for a period outside the rates).
@@ -42,19 +40,12 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
 
-    int numberOfComponents(PickerView& picker) override;
-    int numberOfRows(PickerView& picker, int component) override;
-    QString titleForRow(PickerView& picker, int row, int component) override;
-    qreal widthForComponent(PickerView& picker, int component) override;
     void didSelectRow(PickerView& picker, int row, int component) override;
 
 private:
-    QStringList m_nameArray;
-    QStringList m_rateArray;
     int m_nameRowIndex = 0;
     int m_rateRowIndex = 0;
     std::array<int, 4> m_curT{};
-    QPointer<PickerView> m_pickerView;
     QPointer<Label> m_curSettings1;
     QPointer<Label> m_curSettings2;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "ui/charts/IndexBarView.h"
+#include "ui/home/ScreenStrips.h"
 #include "ui/shell/Palette.h"
 
 namespace {
@@ -45,17 +46,17 @@ QStringList SelectHost::siteNamesForBroker(const QString& brokerCode)
     return {};
 }
 
-SelectHost::SelectHost()
+SelectHost::SelectHost() : WheelSettingsController({siteNamesForBroker(DataEngine::Instance()->flag)}, {300})
 {
-    m_nameArray = siteNamesForBroker(DataEngine::Instance()->flag);
-    if (m_nameArray.isEmpty()) {
+    QStringList& names = column(0);
+    if (names.isEmpty()) {
         const qsizetype servers = NetDataComm::Instance()->mangeServerArray.size();
         for (qsizetype i = 0; i < servers; ++i)
-            m_nameArray.append(QStringLiteral("站点%1").arg(i));
+            names.append(QStringLiteral("站点%1").arg(i));
     }
     bool ok = false;
     const int stored = DataEngine::Instance()->SelectHostid.toInt(&ok);
-    m_nameRowIndex = ok && stored >= 1 && stored < m_nameArray.size() ? stored : 0;
+    m_nameRowIndex = ok && stored >= 1 && stored < names.size() ? stored : 0;
 }
 
 void SelectHost::loadSelfView()
@@ -63,73 +64,33 @@ void SelectHost::loadSelfView()
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width();
     const qreal h = frame.height();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, h));
-    root->setBackgroundColor(kShBackground);
+    View* root = coverRoot(frame, kShBackground);
 
-    auto* picker = new PickerView(RectF(0, 65, w, 40 + 4 * PickerView::kRowHeight));
-    picker->setBackgroundColor(palette::kPickerBackground);
-    picker->setShowsSelectionIndicator(true);
-    picker->setDataSource(this);
-    picker->setDelegate(this);
-    root->addSubview(picker);
-    m_pickerView = picker;
+    addPicker(root, RectF(0, 65, w, 40 + 4 * PickerView::kRowHeight));
 
-    auto* strip = new View(RectF(0, h - 84 - 27, w, 27));
-    strip->setBackgroundColor(palette::kStripBackground);
-    auto* separator = new ImageView(RectF(0, 0, w, 27));
-    separator->setImage(Image::named(QStringLiteral("seperator.png")));
-    strip->addSubview(separator);
+    View* strip = ScreenStrips::addPlainStrip(root, h - 84 - 27, w);
     auto* selfSel = new Button(Button::Type::Custom, RectF(w - 51, 0, 51, 27));
     selfSel->setImage(Image::named(QStringLiteral("zx_H20.png")));
     selfSel->setTag(1);
     selfSel->addTarget(Control::TouchUpInside, [this](Control&) { doChangeSelfSelView(); });
     strip->addSubview(selfSel);
-    root->addSubview(strip);
     root->addSubview(new IndexBarView(RectF(10, h - 84 - 27, w - 61, 27), this));
 
     setTitle(QStringLiteral("服务器选择"));
     titleV()->setTitleText(QStringLiteral("服务器选择"), QString());
     showNavRightBtn();
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, h - 84, w, 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, h - 84, w);
     loadToolbar2();
 }
 
 void SelectHost::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
-    if (m_pickerView) {
-        m_pickerView->reloadAllComponents();
-        if (!m_nameArray.isEmpty())
-            m_pickerView->selectRow(m_nameRowIndex, 0, false);
+    if (PickerView* wheel = picker()) {
+        wheel->reloadAllComponents();
+        if (!nameArray().isEmpty())
+            wheel->selectRow(m_nameRowIndex, 0, false);
     }
-}
-
-int SelectHost::numberOfComponents(PickerView& picker)
-{
-    Q_UNUSED(picker);
-    return 1;
-}
-
-int SelectHost::numberOfRows(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    return component == 0 ? int(m_nameArray.size()) : 1;
-}
-
-QString SelectHost::titleForRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    return component == 0 ? m_nameArray.value(row) : QString();
-}
-
-qreal SelectHost::widthForComponent(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    return component == 0 ? 300 : 110;
 }
 
 void SelectHost::didSelectRow(PickerView& picker, int row, int component)

@@ -10,34 +10,25 @@
 // without an entry numbers the management servers it knows (站点0, ...).
 // Made new for each opening.
 
-#include "platform/ui/PickerView.h"
-#include "ui/shell/ViewBaseController.h"
+#include "ui/settings/WheelSettingsController.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
-class SelectHost : public ViewBaseController, public PickerViewDataSource, public PickerViewDelegate {
+class SelectHost : public WheelSettingsController {
 public:
     SelectHost();
 
     // The site names of a broker code; empty when the table has no entry.
     [[nodiscard]] static QStringList siteNamesForBroker(const QString& brokerCode);
 
-    [[nodiscard]] const QStringList& nameArray() const { return m_nameArray; }
+    [[nodiscard]] const QStringList& nameArray() const { return column(0); }
     [[nodiscard]] int mNameRowIndex() const { return m_nameRowIndex; }
-    [[nodiscard]] PickerView* picker() const { return m_pickerView.data(); }
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
 
-    int numberOfComponents(PickerView& picker) override;
-    int numberOfRows(PickerView& picker, int component) override;
-    QString titleForRow(PickerView& picker, int row, int component) override;
-    qreal widthForComponent(PickerView& picker, int component) override;
     void didSelectRow(PickerView& picker, int row, int component) override;
 
 private:
-    QStringList m_nameArray;
     int m_nameRowIndex = 0;
-    QPointer<PickerView> m_pickerView;
 };

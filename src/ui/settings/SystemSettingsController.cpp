@@ -266,6 +266,7 @@ void SystemSettingsController::loadSelfView()
     View* root = view();
     root->setBackgroundColor(palette::kPageBackground);
     auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
+    table->setRowHeight(kSscRowHeight);
     table->setDataSource(this);
     table->setTableDelegate(this);
     table->setSeparatorInset(EdgeInsets());
@@ -273,10 +274,7 @@ void SystemSettingsController::loadSelfView()
     m_table = table;
     setTitle(QStringLiteral("设置"));
     titleV()->setTitleText(QStringLiteral("设置"), QString());
-    if (Toolbar* bar = toolbar2()) {
-        bar->setFrame(RectF(0, frame.height() - 84, frame.width(), 40));
-        root->addSubview(bar);
-    }
+    placeToolbar2(root, frame.height() - 84, frame.width());
     loadToolbar2();
     loadMenuItem();
     showNavRightQueryBtn();
@@ -294,13 +292,6 @@ int SystemSettingsController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_dataArray.size());
-}
-
-qreal SystemSettingsController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kSscRowHeight;
 }
 
 TableViewCell* SystemSettingsController::cellForRow(TableView& table, const IndexPath& indexPath)

@@ -162,7 +162,6 @@ public:
     void viewWillAppear(bool animated) override;
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void willPresentAlertView(AlertView& alert) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;

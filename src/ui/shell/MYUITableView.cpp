@@ -27,6 +27,8 @@ void MYUITableView::reportTouchBegan(const Touch& touch)
 {
     if (!m_operation)
         return;
+    m_touchStart = touch.locationInView(nullptr);
+    m_touchDragged = false;
     const QPointer<MYUITableView> self = this;
     const PointF at = touch.locationInView(this);
     m_operation->tableViewRowTouchOriginBeginAtIndexPath(*this, rowAtPoint(at));
@@ -39,13 +41,28 @@ void MYUITableView::reportTouchBegan(const Touch& touch)
 
 void MYUITableView::reportTouchMoved(const Touch& touch)
 {
+    if (!m_operation || m_touchDragged)
+        return;
+    const PointF moved = touch.locationInView(nullptr) - m_touchStart;
+    if (std::abs(moved.x()) >= kTapSlop || std::abs(moved.y()) >= kTapSlop) {
+        reportTouchCancelled();
+        return;
+    }
+    m_operation->tableViewRowTouchMoveAtIndexPath(*this, slotAtPoint(touch.locationInView(this)));
+}
+
+void MYUITableView::reportTouchCancelled()
+{
+    if (m_touchDragged)
+        return;
+    m_touchDragged = true;
     if (m_operation)
-        m_operation->tableViewRowTouchMoveAtIndexPath(*this, slotAtPoint(touch.locationInView(this)));
+        m_operation->tableViewRowTouchCancelled(*this);
 }
 
 void MYUITableView::reportTouchEnded(const Touch& touch)
 {
-    if (!m_operation)
+    if (!m_operation || m_touchDragged)
         return;
     const QPointer<MYUITableView> self = this;
     const PointF at = touch.locationInView(this);
@@ -74,4 +91,10 @@ void MYUITableView::touchesEnded(const TouchSet& touches, const TouchEvent& even
     if (!touches.isEmpty())
         reportTouchEnded(touches.first());
     TableView::touchesEnded(touches, event);
+}
+
+void MYUITableView::touchesCancelled(const TouchSet& touches, const TouchEvent& event)
+{
+    reportTouchCancelled();
+    TableView::touchesCancelled(touches, event);
 }

@@ -13,6 +13,10 @@
 // from MYUITableViewCell<Cell>, which hands each touch to its table first.
 // Touches on the table outside any row are reported too.
 //
+// A touch that moves further than a tap may (a drag, whether or not it
+// scrolls anything) or that a scrolling view takes over is no tap: the
+// operation is told once that it was cancelled, and its end is not reported.
+//
 // The operation is not owned; attach(nullptr) detaches it. Main thread only.
 
 #include "platform/ui/TableView.h"
@@ -21,7 +25,8 @@
 class MYUITableView;
 
 // The receiver of a MYUITableView's row touches; all required, in the order
-// a touch produces them (begin: origin then slot; end: origin then slot).
+// a touch produces them (begin: origin then slot; end: origin then slot, or
+// instead of the end, once, the cancel of a drag).
 class tableViewRowTouchProcess {
 public:
     virtual ~tableViewRowTouchProcess() = default;
@@ -30,6 +35,7 @@ public:
     virtual void tableViewRowTouchMoveAtIndexPath(MYUITableView& tableView, const IndexPath& slot) = 0;
     virtual void tableViewRowTouchEndAtIndexPath(MYUITableView& tableView, const IndexPath& slot) = 0;
     virtual void tableViewRowTouchEndAtOriginIndexPath(MYUITableView& tableView, const IndexPath& row) = 0;
+    virtual void tableViewRowTouchCancelled(MYUITableView& tableView) = 0;
 };
 
 class MYUITableView : public TableView {
@@ -49,13 +55,20 @@ public:
     void reportTouchBegan(const Touch& touch);
     void reportTouchMoved(const Touch& touch);
     void reportTouchEnded(const Touch& touch);
+    void reportTouchCancelled();
 
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
     void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
+
+    // How far a tap may move (the distance at which a scroll view pans).
+    static constexpr qreal kTapSlop = 8;
 
 private:
     tableViewRowTouchProcess* m_operation = nullptr;
+    PointF m_touchStart;         // in window coordinates
+    bool m_touchDragged = false;  // the touch went past the slop or was taken over
 };
 
 // A cell of a MYUITableView: reports its touches to its table, then handles
@@ -82,6 +95,12 @@ public:
         if (MYUITableView* table = myTable(); table && !touches.isEmpty())
             table->reportTouchEnded(touches.first());
         Cell::touchesEnded(touches, event);
+    }
+    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override
+    {
+        if (MYUITableView* table = myTable())
+            table->reportTouchCancelled();
+        Cell::touchesCancelled(touches, event);
     }
 
 private:

@@ -94,10 +94,12 @@ inline constexpr QColor kAvailableBoxBackground = rgbF(0.5, 0.5, 0.5);
 inline constexpr QColor kCaptionBoxBackground = QColor(0, 0, 0);
 // The lines between a dark form's rows.
 inline constexpr QColor kFormSeparator = rgbF(0.5, 0.5, 0.5, 0.5);
-// The quote panel under the HK-connect order form: a darker slate, top to
-// bottom, on which its figures stay readable (at least 4.5:1). No red
-// reaches that on the plain slate's light top, so the panel is darker and
-// a rise on it a lighter red; a fall keeps the records' green.
+// Figures coloured by a move on a slate (the quote panel under the
+// HK-connect order form, the margin positions list): a darker slate, top
+// to bottom, on which they stay readable (at least 4.5:1). No red, nor the
+// records' green, reaches that on the plain slate's light top, so the
+// panel is darker and a rise on it a lighter red; a fall keeps the
+// records' green.
 inline constexpr QColor kQuotePanelTop = rgbF(0.18, 0.20, 0.23);
 inline constexpr QColor kQuotePanelMiddle = rgbF(0.13, 0.15, 0.18);
 inline constexpr QColor kQuotePanelBottom = rgbF(0.08, 0.10, 0.13);

@@ -730,6 +730,12 @@ void ScrollTableListViewBase::tableViewRowTouchEndAtIndexPath(MYUITableView& tab
     scheduleRemoveHighlight(slot);
 }
 
+void ScrollTableListViewBase::tableViewRowTouchCancelled(MYUITableView& tableView)
+{
+    Q_UNUSED(tableView);
+    removeHighlightRow(m_oldIndexPath);
+}
+
 void ScrollTableListViewBase::highlightSlot(int slotRow)
 {
     const QList<TableViewCell*> left = m_LTableV->visibleCells();

@@ -198,6 +198,8 @@ public:
     void tableViewRowTouchMoveAtIndexPath(MYUITableView& tableView, const IndexPath& slot) override;
     void tableViewRowTouchEndAtIndexPath(MYUITableView& tableView, const IndexPath& slot) override;
     void tableViewRowTouchEndAtOriginIndexPath(MYUITableView& tableView, const IndexPath& row) override;
+    // A drag: the row shows pressed no longer and is not opened.
+    void tableViewRowTouchCancelled(MYUITableView& tableView) override;
 
     // ----- market callbacks and the commentary prompt -------------------------
     // The commentary poll (refreshStockRelInfo) on every refresh tick.

@@ -25,6 +25,7 @@
 #include "ui/shell/ITradingEntry.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
+#include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/ShellLog.h"
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
@@ -419,6 +420,22 @@ void ViewBaseController::loadToolbar2()
     loadToolbarItems(toolbarTitles());
 }
 
+View* ViewBaseController::coverRoot(const RectF& frame, const QColor& background)
+{
+    View* root = view();
+    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
+    root->setBackgroundColor(background);
+    return root;
+}
+
+void ViewBaseController::placeToolbar2(View* root, qreal y, qreal width)
+{
+    if (m_toolbar2) {
+        m_toolbar2->setFrame(RectF(0, y, width, kToolbarHeight));
+        root->addSubview(m_toolbar2);
+    }
+}
+
 void ViewBaseController::loadToolbarItems(const QStringList& titles)
 {
     if (!m_toolbar2)
@@ -477,6 +494,21 @@ void ViewBaseController::removeMenuView()
 {
     if (m_customMenuV)
         m_customMenuV->removeMenuView(false);
+}
+
+void ViewBaseController::turnGridList(int orientation, ScrollTableListViewBase* grid,
+                                      const std::function<void()>& layout)
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->navigationBar()->setNeedsDisplay();
+    m_orientation = orientation;
+    if (grid)
+        grid->setIsRecalContentSize(true);
+    layout();
+    if (grid) {
+        grid->reloadTitle();
+        grid->reloadContents();
+    }
 }
 
 void ViewBaseController::doPopMenuMore()

@@ -45,6 +45,7 @@
 class BarButtonItem;
 class Button;
 class NavigationController;
+class ScrollTableListViewBase;
 class Timer;
 
 class ViewBaseController : public ViewController,
@@ -173,9 +174,24 @@ public:
     // A 32 x 32 logo of the broker ("logo<flag>.png") at the left of the bar.
     void showLeftNavCustomView(bool show);
 
+    // Gives the root view frame's size, from the origin, on the background
+    // colour; answers the root view.
+    View* coverRoot(const RectF& frame, const QColor& background);
+
     // ----- bottom bar and more-menu
+    // Heights of the bars around a market screen, in points: the
+    // navigation bar (lower in landscape), the bottom tool bar and the
+    // index strip above it.
+    static constexpr qreal kNavBarHeight = 44;
+    static constexpr qreal kLandscapeNavBarHeight = 32;
+    static constexpr qreal kToolbarHeight = 40;
+    static constexpr qreal kStripHeight = 27;
     static const QStringList& toolbarTitles();  // 首页 排行 自选 交易 更多
     void loadToolbar2();
+    // Places the bottom tool bar on root at y, as wide as width (nothing
+    // without one); the screen then fills it (loadToolbar2 or its own
+    // titles).
+    void placeToolbar2(View* root, qreal y, qreal width);
     // The bottom bar with these titles (tags 0, 1, ...), each a sixth of the
     // screen wide, calling toolbarAction.
     void loadToolbarItems(const QStringList& titles);
@@ -183,6 +199,11 @@ public:
     void showMenuView();
     void removeMenuViewAnimate();
     void removeMenuView();
+    // Turns a screen whose grid list follows the orientation: the
+    // navigation bar is drawn again, the grid measures its content again,
+    // layout places the screen's views, and the grid loads its titles and
+    // rows again.
+    void turnGridList(int orientation, ScrollTableListViewBase* grid, const std::function<void()>& layout);
     void doPopMenuMore();
     void loadMenuItem();
     // A more-menu of rows x columns items, `height` high, resting just

@@ -32,33 +32,9 @@ void F3BarGauge::setLitEffect(bool lit)
     setNeedsDisplay();
 }
 
-void F3BarGauge::setNormalBarColor(const QColor& color)
+void F3BarGauge::setColor(Part part, const QColor& color)
 {
-    m_normal = color;
-    setNeedsDisplay();
-}
-
-void F3BarGauge::setWarningBarColor(const QColor& color)
-{
-    m_warning = color;
-    setNeedsDisplay();
-}
-
-void F3BarGauge::setDangerBarColor(const QColor& color)
-{
-    m_danger = color;
-    setNeedsDisplay();
-}
-
-void F3BarGauge::setOuterBorderColor(const QColor& color)
-{
-    m_outer = color;
-    setNeedsDisplay();
-}
-
-void F3BarGauge::setInnerBorderColor(const QColor& color)
-{
-    m_inner = color;
+    m_colors.at(size_t(part)) = color;
     setNeedsDisplay();
 }
 
@@ -73,13 +49,13 @@ void F3BarGauge::drawRect(GraphicsContext& context, const RectF& rect)
     QPainter& p = context.painter();
     const RectF box = bounds();
     p.setRenderHint(QPainter::Antialiasing, true);
-    if (m_outer.alpha() > 0) {
-        p.setPen(QPen(m_outer, 1));
+    if (color(Part::OuterBorder).alpha() > 0) {
+        p.setPen(QPen(color(Part::OuterBorder), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (m_inner.alpha() > 0) {
-        p.setPen(QPen(m_inner, 1));
+    if (color(Part::InnerBorder).alpha() > 0) {
+        p.setPen(QPen(color(Part::InnerBorder), 1));
         p.drawRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5));
     }
     const qreal inset = 3;
@@ -89,7 +65,10 @@ void F3BarGauge::drawRect(GraphicsContext& context, const RectF& rect)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < m_numBars; ++i) {
         const float level = float(i + 1) / float(m_numBars);
-        QColor color = level > dangerThreshold ? m_danger : level > warnThreshold ? m_warning : m_normal;
+        const Part part = level > dangerThreshold  ? Part::DangerBar
+                          : level > warnThreshold ? Part::WarningBar
+                                                  : Part::NormalBar;
+        QColor color = this->color(part);
         const bool on = i < lit;
         if (!on && !m_litEffect)
             continue;

@@ -7,6 +7,8 @@
 #include "platform/ui/View.h"
 #include "ui/shell/Palette.h"
 
+#include <array>
+
 class F3BarGauge : public View {
 public:
     explicit F3BarGauge(const RectF& frame = RectF());
@@ -18,16 +20,20 @@ public:
     void setNumBars(int bars);
     [[nodiscard]] bool litEffect() const { return m_litEffect; }
     void setLitEffect(bool lit);
-    void setNormalBarColor(const QColor& color);
-    void setWarningBarColor(const QColor& color);
-    void setDangerBarColor(const QColor& color);
-    void setOuterBorderColor(const QColor& color);
-    void setInnerBorderColor(const QColor& color);
-    [[nodiscard]] QColor normalBarColor() const { return m_normal; }
-    [[nodiscard]] QColor warningBarColor() const { return m_warning; }
-    [[nodiscard]] QColor dangerBarColor() const { return m_danger; }
-    [[nodiscard]] QColor outerBorderColor() const { return m_outer; }
-    [[nodiscard]] QColor innerBorderColor() const { return m_inner; }
+    // The gauge's colours, by what they colour; a new one redraws.
+    enum class Part { NormalBar, WarningBar, DangerBar, OuterBorder, InnerBorder };
+    void setColor(Part part, const QColor& color);
+    [[nodiscard]] QColor color(Part part) const { return m_colors.at(size_t(part)); }
+    void setNormalBarColor(const QColor& color) { setColor(Part::NormalBar, color); }
+    void setWarningBarColor(const QColor& color) { setColor(Part::WarningBar, color); }
+    void setDangerBarColor(const QColor& color) { setColor(Part::DangerBar, color); }
+    void setOuterBorderColor(const QColor& color) { setColor(Part::OuterBorder, color); }
+    void setInnerBorderColor(const QColor& color) { setColor(Part::InnerBorder, color); }
+    [[nodiscard]] QColor normalBarColor() const { return color(Part::NormalBar); }
+    [[nodiscard]] QColor warningBarColor() const { return color(Part::WarningBar); }
+    [[nodiscard]] QColor dangerBarColor() const { return color(Part::DangerBar); }
+    [[nodiscard]] QColor outerBorderColor() const { return color(Part::OuterBorder); }
+    [[nodiscard]] QColor innerBorderColor() const { return color(Part::InnerBorder); }
     // Bars lit at the current value.
     [[nodiscard]] int litBars() const;
 
@@ -40,9 +46,7 @@ private:
     float m_value = 0;
     int m_numBars = 10;
     bool m_litEffect = true;
-    QColor m_normal{palette::kGaugeNormal};
-    QColor m_warning{palette::kGaugeWarning};
-    QColor m_danger{palette::kGaugeDanger};
-    QColor m_outer{palette::kGaugeOuter};
-    QColor m_inner{palette::kGaugeInner};
+    // By Part.
+    std::array<QColor, 5> m_colors{palette::kGaugeNormal, palette::kGaugeWarning, palette::kGaugeDanger,
+                                   palette::kGaugeOuter, palette::kGaugeInner};
 };

@@ -1,6 +1,7 @@
 #include "ui/speech/MicAnimationView.h"
 
 #include "platform/ui/ImageView.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/speech/F3BarGauge.h"
 
 #include <algorithm>
@@ -13,26 +14,14 @@ MicAnimationView::~MicAnimationView() = default;
 
 void MicAnimationView::setImgV(ImageView* view)
 {
-    if (m_imgV == view)
-        return;
-    if (m_imgV)
-        m_imgV->discard();
-    m_imgV = view;
-    if (view)
-        addSubview(view);
-    setNeedsDisplay();
+    if (replaceSubview(*this, m_imgV, view))
+        setNeedsDisplay();
 }
 
 void MicAnimationView::setAnimationBarV(F3BarGauge* gauge)
 {
-    if (m_animationBarV == gauge)
-        return;
-    if (m_animationBarV)
-        m_animationBarV->discard();
-    m_animationBarV = gauge;
-    if (gauge)
-        addSubview(gauge);
-    setNeedsDisplay();
+    if (replaceSubview(*this, m_animationBarV, gauge))
+        setNeedsDisplay();
 }
 
 void MicAnimationView::changeF3BarGaugeVal(float value)

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/SubviewSlot.h"
 
 #include <QtGui/QKeyEvent>
 
@@ -59,13 +60,7 @@ void SpeakAlertView::setStyle(int style)
 
 void SpeakAlertView::setContentView(View* view)
 {
-    if (m_content == view)
-        return;
-    if (m_content)
-        m_content->discard();
-    m_content = view;
-    if (view)
-        m_panel->addSubview(view);
+    replaceSubview(*m_panel, m_content, view);
 }
 
 Button* SpeakAlertView::addButton(const QString& title, std::function<void()> action, bool disabled)

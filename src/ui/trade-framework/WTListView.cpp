@@ -56,6 +56,15 @@ void fitCellText(Label* label)
     label->setLineBreakMode(LineBreakMode::MiddleTruncation);
 }
 
+// A column's title: the column less a marker's width at each side, so that
+// the column-scroll markers over the header's edges never stand on its text
+// while the columns rest on a column's edge. A title wider than that
+// shrinks.
+RectF titleFrame(qreal x, qreal width, qreal height)
+{
+    return RectF(x + kMarkerWidth, 0, std::max<qreal>(0, width - 2 * kMarkerWidth), height);
+}
+
 } // namespace
 
 // The cell of the scrolled columns: one label per column, kept with the
@@ -115,6 +124,7 @@ QString WTListView::pageTitle(const QString& name, int total, int page)
 
 WTListView::WTListView(const RectF& frame, ViewController* controller)
     : WTViewBase(frame, controller),
+      m_background(new WT_BG(RectF(0, 0, frame.width(), frame.height()))),
       m_LScrollV(plainScroller()),
       m_RScrollV(plainScroller()),
       m_LTableV(new WTMYUITableView()),
@@ -134,7 +144,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_rtList = RectF(0, 0, W, H);
     setFontsize(kFontSize);
 
-    addSubview(new WT_BG(RectF(0, 0, W, H)));
+    addSubview(m_background);
 
     m_Tips->setBackgroundColor(clearColor());
     m_Tips->setText(QStringLiteral("--无数据记录--"));
@@ -162,6 +172,8 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     }
     m_TitleViewL->addSubview(m_Name);
     addSubview(m_TitleViewL);
+    // The titles stand inside their columns: between them the header shows.
+    m_TitleViewR->setBackgroundColor(headerBackgroundColor());
     m_TitleViewR->setDelegate(this);
     addSubview(m_TitleViewR);
 
@@ -277,7 +289,7 @@ void WTListView::reloadTitle()
     for (qsizetype i = 1; i < m_Fields.size(); ++i) {
         const int width = m_Fields.at(i)->m_width;
         if (Label* label = m_FieldsLabel.value(i - 1).data())
-            label->setFrame(RectF(x, 0, width, titleH));
+            label->setFrame(titleFrame(x, width, titleH));
         x += width;
     }
     const qreal W = frame().width();
@@ -379,8 +391,10 @@ void WTListView::addHeaderColItemInfo()
     m_FieldsLabel.clear();
     const int titleH = getTitleRowHeight();
     for (qsizetype i = 1; i < m_Fields.size(); ++i) {
-        auto* label = new Label(RectF(kColWidth * (i - 1), 0, kColWidth, titleH));
+        auto* label = new Label(titleFrame(kColWidth * (i - 1), kColWidth, titleH));
         label->setFont(Fonts::boldSystemFont(fontsize()));
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumFontSize(10);
         label->setTextAlignment(TextAlignment::Center);
         label->setText(m_Fields.at(i)->m_title);
         label->setTextColor(headerTextColor());

@@ -168,6 +168,8 @@ public:
     [[nodiscard]] View* rightArrow() const { return m_rightArrow.data(); }
     [[nodiscard]] View* leftArrow() const { return m_leftArrow.data(); }
     [[nodiscard]] ImageView* firstRowSepView() const { return m_fistRowSepView; }
+    // The gradient behind the header and the rows (the trading slate).
+    [[nodiscard]] WT_BG* background() const { return m_background; }
     [[nodiscard]] ImageView* lastRowSepView() const { return m_lastRowSepView; }
     // The labels a row of the scrolled columns shows (-1: the row is not in view).
     [[nodiscard]] int shownColumnLabels(int row) const;
@@ -230,6 +232,7 @@ private:
     // Sets an offset only when it differs: setting it stops a glide.
     static void moveTo(ScrollView* view, const PointF& offset);
 
+    WT_BG* m_background;
     ScrollView* m_LScrollV;
     ScrollView* m_RScrollV;
     WTMYUITableView* m_LTableV;

@@ -50,13 +50,16 @@ View* TradeFormOn<Base>::makeBackground(const RectF& bounds)
 template <class Base>
 void TradeFormOn<Base>::loadView()
 {
-    const RectF bounds = Screen::main().bounds();
+    const RectF bounds = m_geometry.belowNavigationBar ? screenFrame() : Screen::main().bounds();
     auto* root = new View(bounds);
     root->setBackgroundColor(palette::kFormBackground);
     root->addSubview(makeBackground(bounds));
-    auto* content = new View(bounds);
-    content->setBackgroundColor(clearColor());
-    root->addSubview(content);
+    View* content = root;
+    if (!m_rowsOnView) {
+        content = new View(bounds);
+        content->setBackgroundColor(clearColor());
+        root->addSubview(content);
+    }
     this->setView(root);
     buildForm(content);
     if (!m_hasCloseButton)
@@ -113,11 +116,16 @@ template <class Base>
 TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qreal y, FieldInput input,
                                          std::optional<KeyboardType> keyboard)
 {
+    return addField(parent, caption, y, FieldOptions{.input = input, .keyboard = keyboard});
+}
+
+template <class Base>
+TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qreal y, const FieldOptions& options)
+{
     if (!caption.isNull())
         addCaption(parent, caption, y);
-    TextField* field = makeFormField(parent, m_geometry.field(y), {.keyboard = keyboard}, this);
-    m_fields.append(field);
-    setInput(field, input);
+    TextField* field = makeFormField(parent, m_geometry.field(y), options, this);
+    takeField(field, options.input);
     return field;
 }
 

@@ -59,6 +59,9 @@ struct FormGeometry {
     qreal rowHeight = 30;
     qreal firstRowY = 10;
     qreal rowPitch = 40;
+    // The view: the whole screen, or the application frame less the
+    // navigation bar (the forms that lay a list under their rows).
+    bool belowNavigationBar = false;
 
     [[nodiscard]] qreal rowY(int row) const { return firstRowY + rowPitch * row; }
     [[nodiscard]] RectF caption(qreal y) const { return RectF(captionX, y, captionWidth, rowHeight); }
@@ -145,6 +148,10 @@ protected:
     void setGeometry(const FormGeometry& geometry) { m_geometry = geometry; }
     [[nodiscard]] const FormGeometry& geometry() const { return m_geometry; }
     [[nodiscard]] qreal rowY(int row) const { return m_geometry.rowY(row); }
+    // Whether the rows lie on the view itself instead of a content view
+    // over it, so that a view the form inserts between the background and
+    // the rows (a list) still takes its touches.
+    void setRowsOnView(bool onView) { m_rowsOnView = onView; }
     // Whether the keyboard's close button is made (the default).
     void setHasCloseButton(bool has) { m_hasCloseButton = has; }
     // Whether Return or Enter outside a field presses the submit button
@@ -160,6 +167,8 @@ protected:
     // An editable field of the input under its caption (none when null).
     TextField* addField(View* parent, const QString& caption, qreal y, FieldInput input,
                         std::optional<KeyboardType> keyboard = KeyboardType::NumbersAndPunctuation);
+    // An editable field made as the options say, its input the typing rule.
+    TextField* addField(View* parent, const QString& caption, qreal y, const FieldOptions& options);
     // A field that shows a value (disabled, at the given opacity).
     TextField* addShownField(View* parent, const QString& caption, qreal y, std::optional<qreal> alpha = 0.6);
     EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
@@ -213,6 +222,7 @@ private:
     QHash<const TextField*, FieldInput> m_inputs;
     QList<QPointer<EntrustDropDownList>> m_lists;
     FormKeys m_keys;
+    bool m_rowsOnView = false;
     bool m_hasCloseButton = true;
     bool m_tellsGivenUp = true;
     bool m_submitsOnReturn = true;

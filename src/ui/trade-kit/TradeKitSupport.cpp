@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
@@ -96,6 +97,20 @@ bool isFormText(const QString& replacement)
             return false;
     }
     return true;
+}
+
+QRectF screenFrame()
+{
+    const QRectF app = Screen::main().applicationFrame();
+    return QRectF(0, 0, app.width(), app.height() - 44);
+}
+
+View* makeScreenView(const QColor& background)
+{
+    auto* view = new View(screenFrame());
+    if (background.isValid())
+        view->setBackgroundColor(background);
+    return view;
 }
 
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred)

@@ -47,6 +47,12 @@ namespace tradekit {
 // letters, digits and '.' only.
 [[nodiscard]] bool isFormText(const QString& replacement);
 
+// The frame of a trading screen's view: the application frame less the
+// navigation bar, at the origin.
+[[nodiscard]] QRectF screenFrame();
+// A trading screen's view of that frame, in the colour when one is given.
+View* makeScreenView(const QColor& background = QColor());
+
 // A form label: white on clear, the system font of the size, shrinking to
 // fit; added to the parent.
 Label* makeLabel(View* parent, const QString& text, const QRectF& frame, qreal size, bool centred = true);

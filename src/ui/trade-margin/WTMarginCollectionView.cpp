@@ -8,6 +8,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
 #include "ui/trade-framework/WTViewBaseController.h"
@@ -283,6 +284,7 @@ WTMarginCollectionView::WTMarginCollectionView(const RectF& frame, ViewControlle
 {
     setViewType(showType);
     setIsMulti(isBatch());
+    showGround();
     initListHeader();
 }
 
@@ -300,6 +302,18 @@ void WTMarginCollectionView::setShowType(int type)
     setViewType(type);
     m_kind = marginListKind(type);
     setIsMulti(isBatch());
+    showGround();
+}
+
+void WTMarginCollectionView::showGround()
+{
+    // The positions' figures are red, green or white: on the plain slate's
+    // light top neither red nor green can be read.
+    if (colorsByMove())
+        background()->setGradient({palette::kQuotePanelTop, palette::kQuotePanelMiddle, palette::kQuotePanelBottom},
+                                  GradientView::standardLocations());
+    else
+        background()->setGradient(GradientView::slateColors(), GradientView::standardLocations());
 }
 
 bool WTMarginCollectionView::isBatch() const
@@ -369,13 +383,13 @@ void WTMarginCollectionView::FillRows()
         m_Fields.first()->m_width = getonecolWidth(first);
         addHeaderColItemInfo();
     }
-    if (viewType() == 1) {
+    if (colorsByMove()) {
         // Positions: the market value's sign colours the row.
         for (int i = 0; i < m_rows.size(); ++i) {
             const ListNormal* record = engineRow(i);
             const qint64 value = record ? qint64(WTRow::valueOfTag(*record, u"1064").toDouble() * 100) : 0;
-            const QColor colour = value > 0   ? tradekit::upColor()
-                                  : value < 0 ? tradekit::downColor()
+            const QColor colour = value > 0   ? palette::kQuotePanelRise
+                                  : value < 0 ? palette::kQuotePanelFall
                                               : palette::kFlat;
             for (int j = 1; j < m_rows.at(i)->m_items.size(); ++j)
                 m_rows.at(i)->item(j)->m_cr = colour;

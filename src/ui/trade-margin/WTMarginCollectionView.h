@@ -11,7 +11,8 @@
 //               to its text for the debt contracts (6, 7, 15-17, 24) and
 //               for 21-23 and 25
 //   colours     positions (1): the other columns red, green or white by
-//               the sign of the row's market value (1064)
+//               the sign of the row's market value (1064), on a darker
+//               slate where those stay readable
 //   row taps    cancels of margin orders (0, 12136) and collateral
 //               transfers (13, 12182); details of liabilities and flows;
 //               a position (1) opens the collateral sell form with the
@@ -113,6 +114,10 @@ protected:
 private:
     [[nodiscard]] bool isBatch() const;
     [[nodiscard]] bool isSearch() const;
+    // The positions (1) colour their figures by the position's profit.
+    [[nodiscard]] bool colorsByMove() const { return viewType() == 1; }
+    // The gradient behind the rows: a darker one under coloured figures.
+    void showGround();
     void fillBatchRows();
     void ensureCheckButtons(int count);
     // A page of the batch records held, without a request.

@@ -451,13 +451,8 @@ void WTBackPurchaseController::showSelfView()
         m_query->addTarget(Control::TouchUpInside, [this](Control&) { btnAction(); });
         listFrame = RectF(0, 90, screen.width(), height - 90);
     }
-    auto* list = new WTBPCollectionTableView(listFrame, this, m_listType);
-    m_list = list;
-    setBView(list);
-    list->setListHeaderState(0, 0);
-    list->attachOperation(this);
-    list->requestListData(0, list->getCanShowRowCount());
-    panel->addSubview(list);
+    m_list = new WTBPCollectionTableView(listFrame, this, m_listType);
+    repurchase::showHostList(*this, this, m_list, panel);
     if (m_listType != 0)
         m_picker = repurchase::makePicker(panel, this);
     // The panel replaces the previous appearance's inside the screen's view.

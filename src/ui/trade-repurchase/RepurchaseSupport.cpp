@@ -11,9 +11,11 @@
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-framework/WTMYUITableView.h"
+#include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-kit/WTStockListView.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -63,6 +65,15 @@ TextField* pickedField(View* parent, const RectF& frame, const QString& text, st
     tap->addTarget(Control::TouchUpInside, [open = std::move(open)](Control&) { open(); });
     parent->addSubview(tap);
     return field;
+}
+
+void showHostList(WTViewBaseController& host, WTViewOperation* operation, WTStockListView* list, View* panel)
+{
+    host.setBView(list);
+    list->setListHeaderState(0, 0);
+    list->attachOperation(operation);
+    list->requestListData(0, list->getCanShowRowCount());
+    panel->addSubview(list);
 }
 
 CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate)

@@ -19,6 +19,9 @@ class TextField;
 class TextFieldDelegate;
 class View;
 class WTListView;
+class WTStockListView;
+class WTViewBaseController;
+class WTViewOperation;
 
 namespace repurchase {
 
@@ -32,6 +35,9 @@ TextField* stripField(View* parent, const RectF& frame, const QString& text);
 TextField* neeqAgreementRow(View* parent, const QString& caption, qreal y, TextFieldDelegate* delegate);
 // A field the customer does not type in: a tap on it runs open.
 TextField* pickedField(View* parent, const RectF& frame, const QString& text, std::function<void()> open);
+// The host's list on the panel: the host's list view, the operation of its
+// rows, its header unsorted and its first page asked.
+void showHostList(WTViewBaseController& host, WTViewOperation* operation, WTStockListView* list, View* panel);
 // The picker, resting under the panel's visible height (less the bars).
 CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate);
 // Slides the picker up showing the date (yyyyMMdd); the field it fills

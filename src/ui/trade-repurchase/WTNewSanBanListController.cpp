@@ -1,8 +1,8 @@
 #include "ui/trade-repurchase/WTNewSanBanListController.h"
 
-#include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/WTNewSanBanListView.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 
@@ -26,9 +26,7 @@ void WTNewSanBanListController::setListType(const QVariant& type)
 
 void WTNewSanBanListController::loadSelfView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    container->setBackgroundColor(clearColor());
+    auto* container = tradekit::makeScreenView(clearColor());
     setView(container);
     if (const StockListKind* kind = neeqListKind(m_listType)) {
         m_list = new WTNewSanBanListView(container->bounds(), this, m_listType);

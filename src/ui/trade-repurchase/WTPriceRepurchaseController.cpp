@@ -201,13 +201,8 @@ void WTPriceRepurchaseController::showSelfView()
     m_lockint = 0;
     m_selectedProductRow = 0;
     if (variant->strip >= 0) {
-        auto* list = new WTPRCollectionTableView(listFrame, this, m_listType);
-        m_list = list;
-        setBView(list);
-        list->setListHeaderState(0, 0);
-        list->attachOperation(this);
-        list->requestListData(0, list->getCanShowRowCount());
-        panel->addSubview(list);
+        m_list = new WTPRCollectionTableView(listFrame, this, m_listType);
+        repurchase::showHostList(*this, this, m_list, panel);
     } else {
         // An empty panel; only the products are read.
         m_list = nullptr;

@@ -5,6 +5,7 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
 
 namespace {
@@ -183,9 +184,7 @@ void WTMultiFinancialListController::setListType(const QVariant& type)
 
 void WTMultiFinancialListController::loadSelfView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    container->setBackgroundColor(clearColor());
+    auto* container = tradekit::makeScreenView(clearColor());
     setView(container);
     if (const StockListKind* kind = bankWealthListKind(m_listType); kind && m_listType <= 3) {
         m_list = new WTMultiFinancialListView(container->bounds(), this, m_listType);

@@ -66,8 +66,7 @@ DJRProductSubscribeViewController::~DJRProductSubscribeViewController()
 void DJRProductSubscribeViewController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(palette::kFormBackground);
+    auto* root = tradekit::makeScreenView(palette::kFormBackground);
     auto* panel = new View(RectF(0, 0, app.width(), 262));
     panel->setBackgroundColor(palette::kFormBackground);
     root->addSubview(panel);

@@ -139,8 +139,7 @@ CashRegister::CashRegister()
 
 void CashRegister::loadSelfView()
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
+    auto* root = tradekit::makeScreenView();
     root->addSubview(new WT_BG(root->bounds()));
     const QStringList captions{QStringLiteral("产品代码"), QStringLiteral("登记公司"), QStringLiteral("可取资金"),
                                QStringLiteral("保留金额")};
@@ -312,8 +311,7 @@ CqtKaiTong::CqtKaiTong()
 void CqtKaiTong::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(palette::kQueryBackground);
+    auto* root = tradekit::makeScreenView(palette::kQueryBackground);
     auto* panel = new View(RectF(0, 0, app.width(), 200));
     panel->setBackgroundColor(palette::kFormPanelBackground);
     root->addSubview(panel);
@@ -487,9 +485,7 @@ QString CashContractForm::recordValue(int row, QStringView tag)
 
 void CashContractForm::loadSelfView()
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(palette::kScreenBackground);
+    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
     buildForm(root);
     setView(root);
 }
@@ -631,9 +627,7 @@ CashInfomationTable::CashInfomationTable()
 
 void CashInfomationTable::loadSelfView()
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(palette::kScreenBackground);
+    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
     m_list = new CashContractListView(root->bounds(), this, kPageRows);
     root->addSubview(m_list);
     setView(root);

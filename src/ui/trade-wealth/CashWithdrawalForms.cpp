@@ -4,17 +4,13 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
-#include "ui/shell/Palette.h"
-#include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
@@ -40,46 +36,6 @@ QHash<QString, QString> withdrawalRowOf(const ListNormal& row)
     return out;
 }
 
-TextField* withdrawalField(View* parent, qreal y, bool enabled)
-{
-    return tradekit::makeFormField(parent, RectF(90, y, 190, 30), {.editable = enabled, .shrinks = false});
-}
-
-Button* withdrawalButton(View* parent, const QString& title, const RectF& frame)
-{
-    Button* button = tradekit::makeButton(parent, title, frame);
-    button->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    return button;
-}
-
-bool withdrawalAmountAccepted(const TextField& field, int location, int length, const QString& replacement)
-{
-    return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
-}
-
-// The answer to a withdrawal request of the type (12313: the server's text
-// in the result alert; 12312: the engine's error), shown only for an order
-// the form sent. False when the reply is not the request's; `shown` tells
-// whether the server's text was shown.
-bool takeWithdrawalResult(int number, int requestType, tradekit::OrderSubmission& submission,
-                          QPointer<AlertView>& result, AlertViewDelegate* delegate, bool& shown)
-{
-    shown = false;
-    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if ((number != 12313 && number != 12312) || catalogue->TYPE12312 != requestType)
-        return false;
-    if (!submission.settle())
-        return true;
-    if (number == 12312) {
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return true;
-    }
-    result = new AlertView(QStringLiteral("提示信息"), catalogue->str12312NO1208, delegate, QStringLiteral("返回"));
-    result->show();
-    shown = true;
-    return true;
-}
-
 } // namespace
 
 QStringList cashWithdrawalDates(const QString& value)
@@ -94,52 +50,104 @@ QStringList cashWithdrawalDates(const QString& value)
     return dates;
 }
 
+// ----- CashWithdrawalForm
+
+CashWithdrawalForm::CashWithdrawalForm(const QString& name, const QString& title, int requestType)
+    : tradekit::TradeForm(name, title, kResultSeconds, withdrawalTexts()), m_requestType(requestType)
+{
+    setGeometry({.belowNavigationBar = true});
+    // The list lies between the background and the rows.
+    setRowsOnView(true);
+    setSubmitsOnReturn(false);
+    // Closing the waiting alert stops the wait without a notice.
+    setTellsGivenUp(false);
+}
+
+TextField* CashWithdrawalForm::addValueField(View* content, qreal y)
+{
+    return tradekit::makeFormField(content, geometry().field(y), {.editable = false, .shrinks = false});
+}
+
+void CashWithdrawalForm::addAmountField(View* content, qreal y)
+{
+    m_amount = addField(content, QString(), y,
+                        {.input = tradekit::FieldInput::Decimal, .keyboard = KeyboardType::NumbersAndPunctuation,
+                         .shrinks = false, .clearsOnBegin = true});
+}
+
+void CashWithdrawalForm::viewDidDisappear(bool animated)
+{
+    tradekit::TradeForm::viewDidDisappear(animated);
+    m_funds->setText(QString());
+    m_amount->setText(QString());
+}
+
+void CashWithdrawalForm::showCloseKeyBoard(const QVariantMap& userInfo)
+{
+    // The form hears every screen's keyboard: only its own shows the button.
+    if (isviewupdate())
+        tradekit::TradeForm::showCloseKeyBoard(userInfo);
+}
+
+bool CashWithdrawalForm::shouldChangeCharacters(TextField& field, int location, int length,
+                                                const QString& replacement)
+{
+    return &field != m_amount.data()
+           || PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
+}
+
+bool CashWithdrawalForm::sendWithdrawal(const QString& date, const QString& serial, const QString& product,
+                                        const char* business)
+{
+    const bool sent = TradeCatalogue::Instance()->request12312({
+        .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
+        .appointmentDate = tradekit::fitGB18030Bytes(date, 19), .serial = tradekit::fitGB18030Bytes(serial, 99),
+        .fundCode = tradekit::fitGB18030Bytes(product, 19), .business = business, .bank = ""}, m_requestType);
+    m_amount->setText(QString());
+    return sent;
+}
+
+bool CashWithdrawalForm::takeResult(int number, bool& shown)
+{
+    shown = false;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if ((number != 12313 && number != 12312) || catalogue->TYPE12312 != m_requestType)
+        return false;
+    if (!takeReply())
+        return true;
+    if (number == 12312) {
+        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
+        return true;
+    }
+    showResult(catalogue->str12312NO1208);
+    shown = true;
+    return true;
+}
+
 // ----- WTAddNewOrderMoney
 
-WTAddNewOrderMoney::WTAddNewOrderMoney() : m_submission(*this, this, kResultSeconds)
+WTAddNewOrderMoney::WTAddNewOrderMoney()
+    : CashWithdrawalForm(QStringLiteral("WTAddNewOrderMoney"), QStringLiteral("新增预约取款"), kRequestType)
 {
-    setObjectName(QStringLiteral("WTAddNewOrderMoney"));
-    setTitle(QStringLiteral("新增预约取款"));
-    m_submission.setTexts(withdrawalTexts());
 }
 
 WTAddNewOrderMoney::~WTAddNewOrderMoney() = default;
 
-void WTAddNewOrderMoney::loadSelfView()
+void WTAddNewOrderMoney::buildForm(View* content)
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->addSubview(new WT_BG(root->bounds()));
-    const QStringList captions{QStringLiteral("产品代码"), QStringLiteral("取款日期"), QStringLiteral("可用金额"),
-                               QStringLiteral("取款金额")};
-    for (int i = 0; i < captions.size(); ++i)
-        tradekit::makeLabel(root, captions.at(i), RectF(5, 10 + 40 * i, 80, 30), 15);
-    m_funds = withdrawalField(root, 90, false);
-    m_amount = withdrawalField(root, 130, true);
-    m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
-    m_amount->setClearsOnBeginEditing(true);
-    m_amount->setDelegate(this);
-    Label* unit = tradekit::makeLabel(root, QStringLiteral("元"), RectF(285, 130, 30, 30), 16);
+    addCaption(content, QStringLiteral("可用金额"), rowY(2));
+    addCaption(content, QStringLiteral("取款金额"), rowY(3));
+    m_funds = addValueField(content, rowY(2));
+    addAmountField(content, rowY(3));
+    Label* unit = tradekit::makeLabel(content, QStringLiteral("元"), RectF(285, 130, 30, 30), 16);
     unit->setFont(Fonts::systemFont(16));
-    m_button = withdrawalButton(root, QStringLiteral("预约取款"), RectF(110, 170, 100, 40));
-    m_button->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_button);
-    // The drop-downs last, so that their open lists lie over the rows.
-    m_date = new EntrustDropDownList(RectF(90, 50, 190, 30));
-    m_product = new EntrustDropDownList(RectF(90, 10, 190, 30));
-    for (EntrustDropDownList* list : {m_date.data(), m_product.data()}) {
-        list->textField()->setPlaceholder(QStringLiteral("请选择"));
+    addSubmitButton(content, QStringLiteral("预约取款"), RectF(110, 170, 100, 40));
+    // The drop-downs last, the product's over the date's, so that their
+    // open lists lie over the rows.
+    m_date = addChoice(content, QStringLiteral("取款日期"), rowY(1), {});
+    m_product = addChoice(content, QStringLiteral("产品代码"), rowY(0), {});
+    for (EntrustDropDownList* list : {m_date.data(), m_product.data()})
         list->textField()->setEnabled(false);
-        list->setDelegate(this);
-        root->addSubview(list);
-    }
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
-        button.setHidden(true);
-        m_amount->resignFirstResponder();
-    });
-    setView(root);
 }
 
 void WTAddNewOrderMoney::showSelfView()
@@ -159,30 +167,16 @@ void WTAddNewOrderMoney::showSelfView()
 
 void WTAddNewOrderMoney::viewDidDisappear(bool animated)
 {
-    WTViewBaseController::viewDidDisappear(animated);
+    CashWithdrawalForm::viewDidDisappear(animated);
     m_dataArray.clear();
     m_mArray.clear();
     m_pArray.clear();
     m_product->setList({});
     m_date->setList({});
-    for (TextField* field : {m_product->textField(), m_date->textField(), m_funds.data(), m_amount.data()})
-        field->setText(QString());
-    m_amount->resignFirstResponder();
+    m_product->textField()->setText(QString());
+    m_date->textField()->setText(QString());
     if (m_list)
         m_list->viewWillDisappear();
-}
-
-void WTAddNewOrderMoney::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    if (m_closeBtn && isviewupdate())
-        tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void WTAddNewOrderMoney::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
 }
 
 void WTAddNewOrderMoney::refillProducts()
@@ -231,57 +225,31 @@ void WTAddNewOrderMoney::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList
         table->reloadData();
 }
 
-bool WTAddNewOrderMoney::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    return &field != m_amount.data() || withdrawalAmountAccepted(field, location, length, replacement);
-}
-
 void WTAddNewOrderMoney::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     m_amount->resignFirstResponder();
-    QString failed;
-    if (m_amount->text().isEmpty())
-        failed = QStringLiteral("取款金额必须填写。");
-    else if (m_product->textField()->text().isEmpty())
-        failed = QStringLiteral("  产品代码不能为空");
-    else if (m_date->textField()->text().isEmpty())
-        failed = QStringLiteral("  预约日期不能为空");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    if (!tradekit::passChecks({{m_amount->text().isEmpty(), QStringLiteral("取款金额必须填写。")},
+                               {m_product->textField()->text().isEmpty(), QStringLiteral("  产品代码不能为空")},
+                               {m_date->textField()->text().isEmpty(), QStringLiteral("  预约日期不能为空")}}))
         return;
-    }
     const QString text = QStringLiteral("产品代码：%1\n预约取款金额：%2\n取款日期：%3\n   是否交易？\n")
                              .arg(m_product->textField()->text(), m_amount->text(), m_date->textField()->text());
-    tradekit::showOrderConfirmation(m_okmsg, this, QStringLiteral("委托确认信息"), text);
+    confirm(QStringLiteral("委托确认信息"), text);
 }
 
-void WTAddNewOrderMoney::clickedButtonAtIndex(AlertView& alert, int index)
+bool WTAddNewOrderMoney::sendOrder()
 {
-    if (&alert == m_okmsg.data()) {
-        if (index != 1)
-            return;
-        const QHash<QString, QString> row = m_dataArray.value(m_currentrow);
-        if (m_submission.place([&] {
-                return TradeCatalogue::Instance()->request12312({
-                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
-                    .appointmentDate = tradekit::fitGB18030Bytes(m_date->textField()->text(), 19),
-                    .serial = tradekit::fitGB18030Bytes(row.value(QStringLiteral("1800")), 99),
-                    .fundCode = tradekit::fitGB18030Bytes(m_product->textField()->text(), 19), .business = "0",
-                    .bank = ""}, kRequestType);
-            }))
-            m_amount->setText(QString());
-        return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);
+    return sendWithdrawal(m_date->textField()->text(),
+                          m_dataArray.value(m_currentrow).value(QStringLiteral("1800")),
+                          m_product->textField()->text(), "0");
 }
 
-void WTAddNewOrderMoney::responseC(int number, const QVariant& userobj)
+void WTAddNewOrderMoney::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    bool shown = false;
-    if (takeWithdrawalResult(number, kRequestType, m_submission, m_alertMsg, this, shown))
+    if (bool shown = false; takeResult(number, shown))
         return;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (!isviewupdate() || catalogue->TYPE11104 != replytype::kFundsCashProducts)
@@ -296,11 +264,9 @@ void WTAddNewOrderMoney::responseC(int number, const QVariant& userobj)
 
 // ----- WTModifyMoneyAmount
 
-WTModifyMoneyAmount::WTModifyMoneyAmount() : m_submission(*this, this, WTAddNewOrderMoney::kResultSeconds)
+WTModifyMoneyAmount::WTModifyMoneyAmount()
+    : CashWithdrawalForm(QStringLiteral("WTModifyMoneyAmount"), QStringLiteral("修改金额"), kRequestType)
 {
-    setObjectName(QStringLiteral("WTModifyMoneyAmount"));
-    setTitle(QStringLiteral("修改金额"));
-    m_submission.setTexts(withdrawalTexts());
 }
 
 WTModifyMoneyAmount::~WTModifyMoneyAmount() = default;
@@ -311,26 +277,16 @@ void WTModifyMoneyAmount::setIndexSelectedRow(const QVariant& row)
         m_indexSelectedRow = row;
 }
 
-void WTModifyMoneyAmount::loadSelfView()
+void WTModifyMoneyAmount::buildForm(View* content)
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->addSubview(new WT_BG(root->bounds()));
     const QStringList captions{QStringLiteral("预约日期"), QStringLiteral("可用金额"), QStringLiteral("取款金额")};
     for (int i = 0; i < captions.size(); ++i)
-        tradekit::makeLabel(root, captions.at(i), RectF(5, 10 + 40 * i, 80, 30), 15);
-    m_dateField = withdrawalField(root, 10, false);
-    m_funds = withdrawalField(root, 50, false);
+        addCaption(content, captions.at(i), rowY(i));
+    m_dateField = addValueField(content, rowY(0));
+    m_funds = addValueField(content, rowY(1));
     m_funds->setAlpha(0.6);
-    m_amount = withdrawalField(root, 90, true);
-    m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
-    m_amount->setClearsOnBeginEditing(true);
-    m_amount->setDelegate(this);
-    m_button = withdrawalButton(root, QStringLiteral("修改"), RectF(120, 135, 80, 40));
-    m_button->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_button);
-    setView(root);
+    addAmountField(content, rowY(2));
+    addSubmitButton(content, QStringLiteral("修改"), RectF(120, 135, 80, 40));
 }
 
 void WTModifyMoneyAmount::showSelfView()
@@ -346,67 +302,36 @@ void WTModifyMoneyAmount::showSelfView()
 
 void WTModifyMoneyAmount::viewDidDisappear(bool animated)
 {
-    WTViewBaseController::viewDidDisappear(animated);
-    for (TextField* field : {m_dateField.data(), m_funds.data(), m_amount.data()})
-        field->setText(QString());
-}
-
-bool WTModifyMoneyAmount::shouldChangeCharacters(TextField& field, int location, int length,
-                                                 const QString& replacement)
-{
-    return &field != m_amount.data() || withdrawalAmountAccepted(field, location, length, replacement);
-}
-
-bool WTModifyMoneyAmount::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
+    CashWithdrawalForm::viewDidDisappear(animated);
+    m_dateField->setText(QString());
 }
 
 void WTModifyMoneyAmount::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     m_amount->resignFirstResponder();
-    if (m_dateField->text().isEmpty()) {
-        tradekit::showNotice(QStringLiteral("  预约日期必须填写。"));
+    if (!tradekit::passChecks({{m_dateField->text().isEmpty(), QStringLiteral("  预约日期必须填写。")},
+                               {m_amount->text().isEmpty(), QStringLiteral("  取款金额必须填写。")}}))
         return;
-    }
-    if (m_amount->text().isEmpty()) {
-        tradekit::showNotice(QStringLiteral("  取款金额必须填写。"));
-        return;
-    }
     const QString text = QStringLiteral("预约日期：%1\n可用金额：%2\n取款金额：%3\n   是否交易？\n")
                              .arg(m_dateField->text(), m_funds->text(), m_amount->text());
-    tradekit::showOrderConfirmation(m_okmsg, this, QStringLiteral("委托确认信息"), text);
+    confirm(QStringLiteral("委托确认信息"), text);
 }
 
-void WTModifyMoneyAmount::clickedButtonAtIndex(AlertView& alert, int index)
+bool WTModifyMoneyAmount::sendOrder()
 {
-    if (&alert == m_okmsg.data()) {
-        if (index != 1)
-            return;
-        if (m_submission.place([this] {
-                return TradeCatalogue::Instance()->request12312({
-                    .transferAmount = tradekit::fitGB18030Bytes(m_amount->text(), 19),
-                    .appointmentDate = tradekit::fitGB18030Bytes(m_dateField->text(), 19),
-                    .serial = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1800")), 99),
-                    .fundCode = tradekit::fitGB18030Bytes(m_selectRowData.value(QStringLiteral("1090")), 19),
-                    .business = "1", .bank = ""}, kRequestType);
-            })) {
-            m_dateField->setText(QString());
-            m_amount->setText(QString());
-        }
-        return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_alertMsg, m_submission, false);
+    const bool sent = sendWithdrawal(m_dateField->text(), m_selectRowData.value(QStringLiteral("1800")),
+                                     m_selectRowData.value(QStringLiteral("1090")), "1");
+    m_dateField->setText(QString());
+    return sent;
 }
 
-void WTModifyMoneyAmount::responseC(int number, const QVariant& userobj)
+void WTModifyMoneyAmount::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (bool shown = false; takeWithdrawalResult(number, kRequestType, m_submission, m_alertMsg, this, shown)) {
+    if (bool shown = false; takeResult(number, shown)) {
         // The answer is taken: no screen reads it again.
         if (shown)
             catalogue->TYPE12312 = kNoScreensType;

@@ -13,20 +13,18 @@
 //                        12312 of the type 1 (1026 "1")
 //
 // Each sends one request at a time under a waiting alert and a 15 s result
-// timer; its result (taken by the request type, also late, also while
-// covered) shows the server's text, whose button leaves the form only while
-// it is on top. A changed product takes that product's first date. Amounts
-// are typed as exact decimals.
+// timer, on the trading form base (tradekit::TradeForm; rows on the
+// application frame less the navigation bar, Return only ends the
+// editing); its result (taken by the request type, also late, also while
+// covered) shows the server's text, whose button leaves the form only
+// while it is on top. A changed product takes that product's first date.
+// Amounts are typed as exact decimals.
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
 #include <QtCore/QHash>
@@ -36,42 +34,68 @@
 // The dates of a 1287 value: each non-empty piece followed by 0x02.
 [[nodiscard]] QStringList cashWithdrawalDates(const QString& value);
 
-class WTAddNewOrderMoney : public WTViewBaseController,
-                           public AlertViewDelegate,
-                           public EntrustDropDownListDelegate,
-                           public TextFieldDelegate {
+// What both withdrawal forms share: the amount field, the 12312 road of
+// their request type.
+class CashWithdrawalForm : public tradekit::TradeForm {
+public:
+    static constexpr double kResultSeconds = 15.0;
+
+    [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
+    [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
+    [[nodiscard]] bool isPending() const { return isOrderPending(); }
+    void getResults() { m_submission.timeOut(); }
+
+    void viewDidDisappear(bool animated) override;
+    void showCloseKeyBoard(const QVariantMap& userInfo) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+
+protected:
+    CashWithdrawalForm(const QString& name, const QString& title, int requestType);
+
+    // A field that shows a value (disabled) in the row at y.
+    TextField* addValueField(View* content, qreal y);
+    // The amount in the row at y: typed as a decimal, emptied when editing begins.
+    void addAmountField(View* content, qreal y);
+    // Sends 12312 of the form's type with the values; the amount field is
+    // emptied.
+    bool sendWithdrawal(const QString& date, const QString& serial, const QString& product, const char* business);
+    // A reply of the form's request type (12313: the server's text in the
+    // result alert; 12312: the engine's error), shown only for an order the
+    // form sent. False when the reply is not the request's; `shown` tells
+    // whether the server's text was shown.
+    bool takeResult(int number, bool& shown);
+
+    QPointer<TextField> m_funds;
+    QPointer<TextField> m_amount;
+
+private:
+    int m_requestType;
+};
+
+class WTAddNewOrderMoney : public CashWithdrawalForm {
 public:
     static constexpr int kSlot = tradeslot::kNewReservedWithdrawal;
     static constexpr int kRequestType = 0;
-    static constexpr double kResultSeconds = 15.0;
 
     WTAddNewOrderMoney();
     ~WTAddNewOrderMoney() override;
 
     [[nodiscard]] EntrustDropDownList* productList() const { return m_product.data(); }
     [[nodiscard]] EntrustDropDownList* dateList() const { return m_date.data(); }
-    [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
-    [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
-    [[nodiscard]] Button* submitButton() const { return m_button.data(); }
     [[nodiscard]] WTPRCollectionTableView* listRowView() const { return m_list.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
-    [[nodiscard]] AlertView* AlertMsg() const { return m_alertMsg.data(); }
     [[nodiscard]] int currentrow() const { return m_currentrow; }
-    [[nodiscard]] bool isPending() const { return m_submission.isPending(); }
-    void getResults() { m_submission.timeOut(); }
 
     // "预约取款".
-    void iconAction();
+    void iconAction() override;
 
-    void loadSelfView() override;
     void showSelfView() override;
     void viewDidDisappear(bool animated) override;
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void refillProducts();
@@ -82,18 +106,11 @@ private:
     QStringList m_pArray;
     QPointer<EntrustDropDownList> m_product;
     QPointer<EntrustDropDownList> m_date;
-    QPointer<TextField> m_funds;
-    QPointer<TextField> m_amount;
-    QPointer<Button> m_button;
-    QPointer<Button> m_closeBtn;
     QPointer<WTPRCollectionTableView> m_list;
-    QPointer<AlertView> m_okmsg;
-    QPointer<AlertView> m_alertMsg;
-    tradekit::OrderSubmission m_submission;
     int m_currentrow = 0;
 };
 
-class WTModifyMoneyAmount : public WTViewBaseController, public AlertViewDelegate, public TextFieldDelegate {
+class WTModifyMoneyAmount : public CashWithdrawalForm {
 public:
     static constexpr int kSlot = tradeslot::kReservedAmountChange;
     static constexpr int kRequestType = 1;
@@ -107,34 +124,21 @@ public:
     [[nodiscard]] int currentRow() const { return m_currentRow; }
     [[nodiscard]] const QHash<QString, QString>& selectRowData() const { return m_selectRowData; }
     [[nodiscard]] TextField* dateField() const { return m_dateField.data(); }
-    [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
-    [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
-    [[nodiscard]] Button* submitButton() const { return m_button.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
-    [[nodiscard]] AlertView* AlertMsg() const { return m_alertMsg.data(); }
-    [[nodiscard]] bool isPending() const { return m_submission.isPending(); }
-    void getResults() { m_submission.timeOut(); }
 
     // "修改".
-    void iconAction();
+    void iconAction() override;
 
-    void loadSelfView() override;
     void showSelfView() override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    bool shouldReturn(TextField& field) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     QVariant m_indexSelectedRow;
     int m_currentRow = 0;
     QHash<QString, QString> m_selectRowData;
     QPointer<TextField> m_dateField;
-    QPointer<TextField> m_funds;
-    QPointer<TextField> m_amount;
-    QPointer<Button> m_button;
-    QPointer<AlertView> m_okmsg;
-    QPointer<AlertView> m_alertMsg;
-    tradekit::OrderSubmission m_submission;
 };

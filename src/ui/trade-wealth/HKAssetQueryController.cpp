@@ -22,8 +22,7 @@ HKAssetQueryController::HKAssetQueryController()
 void HKAssetQueryController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, app.width(), app.height() - 44));
-    root->setBackgroundColor(palette::kQueryBackground);
+    auto* root = tradekit::makeScreenView(palette::kQueryBackground);
     m_AssetsTable = new WTAssetsTable(RectF(0, 0, app.width(), kPanelHeight));
     m_AssetsTable->setAutoresizingMask(View::FlexibleWidth);
     m_AssetsTable->setDataSource(this);

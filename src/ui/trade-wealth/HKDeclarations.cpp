@@ -107,8 +107,7 @@ void HKDeclarationInfoController::setListType(const QVariant& type)
 void HKDeclarationInfoController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    root->setBackgroundColor(palette::kScreenBackground);
+    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
     setView(root);
     const qreal band = m_segments.isEmpty() ? 45 : 80;
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
@@ -252,8 +251,7 @@ TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qrea
 
 void HKDeclarationForm::loadView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    m_tradeView = new ScrollView(RectF(0, 0, frame.width(), frame.height() - 44));
+    m_tradeView = new ScrollView(tradekit::screenFrame());
     m_tradeView->setBackgroundColor(palette::kFormBackground);
     m_tradeView->setContentSize(SizeF(320, 650));
     View* panel = m_tradeView;

@@ -153,6 +153,8 @@ void HKEntrustBuyAndSell::loadView()
     m_moneyLab->setTextColor(palette::kFormText);
     m_moneyLab->setBackgroundColor(clearColor());
     m_moneyLab->setTextAlignment(TextAlignment::Right);
+    m_moneyLab->setAdjustsFontSizeToFitWidth(true);
+    m_moneyLab->setMinimumFontSize(kMinimumAmountFont);
     m_moneyLab->setText(QStringLiteral("￥0.00"));
     root->addSubview(m_moneyLab);
 
@@ -441,9 +443,20 @@ void HKEntrustBuyAndSell::showAmount(bool keepWithoutRate)
     if (keepWithoutRate && entrust::isZeroPrice(rate))
         return;
     m_moneyLab->setText(yuanAmount(m_tfNumber->textField()->text(), rate, m_tfPrice->textField()->text()));
-    // The right edge stays where it is.
+    layoutAmount();
+}
+
+void HKEntrustBuyAndSell::layoutAmount()
+{
+    // The amount keeps its right edge and takes its text's width, but not
+    // past the available quantity's figure in the same row: a wider amount
+    // is drawn smaller there (an absurd one elided), never over that figure.
+    const RectF available = m_tfAvailbaleAmount->frame();
+    const qreal figure =
+        std::min(available.width(), m_tfAvailbaleAmount->sizeThatFits(SizeF(0, available.height())).width());
     const RectF frame = m_moneyLab->frame();
-    const qreal width = m_moneyLab->sizeThatFits(SizeF(1000, frame.height())).width() + 2;
+    const qreal room = frame.right() - (available.x() + figure + kFigureGap);
+    const qreal width = std::min(room, m_moneyLab->sizeThatFits(SizeF(0, frame.height())).width() + 2);
     m_moneyLab->setFrame(RectF(frame.right() - width, frame.y(), width, frame.height()));
 }
 
@@ -566,6 +579,7 @@ void HKEntrustBuyAndSell::setClear()
     clearQuoteFields();
     m_codeString1036.clear();
     m_moneyLab->setText(QStringLiteral("￥0.00"));
+    layoutAmount();
     m_riskNumber = 1;
 }
 
@@ -592,8 +606,10 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
             setMinChangePrice();
         return;
     case 12125:
-        if (isviewupdate() && catalogue->type12124 == kMaximumType && m_tfStockCode->text().size() == kCodeLength)
+        if (isviewupdate() && catalogue->type12124 == kMaximumType && m_tfStockCode->text().size() == kCodeLength) {
             m_tfAvailbaleAmount->setText(catalogue->Fun12124No1462);
+            layoutAmount();
+        }
         return;
     case 12650:
         if (m_submission.settle()) {

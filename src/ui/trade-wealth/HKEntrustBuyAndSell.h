@@ -15,7 +15,8 @@
 //              (none: "--" and no stepping); 2 s after the last change the
 //              maximum is asked again
 //   amount     quantity x rate x price in yuan, exact decimals, with the
-//              rate of the side (6024 buying, 6025 selling, swapped by 6068)
+//              rate of the side (6024 buying, 6025 selling, swapped by 6068);
+//              beside the available quantity, which it never covers
 //   order      checks, the confirmation, 12650 under one OrderSubmission
 //              (waiting alert, 15 s result timer); a reply with a risk
 //              warning (1208) asks the customer, whose "确定" sends the same
@@ -60,6 +61,10 @@ public:
     static constexpr int kLookUp = 1;
     static constexpr int kRefresh = 0;
     static constexpr int kMaximumType = 29;
+    // The amount in yuan: the smallest size it shrinks to, and its least
+    // distance from the available quantity beside it.
+    static constexpr qreal kMinimumAmountFont = 8;
+    static constexpr qreal kFigureGap = 6;
 
     HKEntrustBuyAndSell();
     ~HKEntrustBuyAndSell() override;
@@ -136,6 +141,7 @@ private:
     void stopQuoteTimer();
     void onQuote(int type);
     void showAmount(bool keepWithoutRate);
+    void layoutAmount();
     void closeAction();
     bool sendOrder(const QString& code, const QString& price, const QString& quantity);
     void clearQuoteFields();

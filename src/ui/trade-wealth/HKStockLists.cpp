@@ -264,9 +264,7 @@ void WTHKStocksListController::setListType(const QVariant& type)
 
 void WTHKStocksListController::loadSelfView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    auto* container = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    container->setBackgroundColor(clearColor());
+    auto* container = tradekit::makeScreenView(clearColor());
     setView(container);
     m_list = new WTHKStocksListView(container->bounds(), this, m_listType);
     container->addSubview(m_list);
@@ -381,8 +379,7 @@ WTHKUnderlyStockController::~WTHKUnderlyStockController()
 void WTHKUnderlyStockController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
-    auto* root = new View(RectF(0, 0, frame.width(), frame.height() - 44));
-    root->setBackgroundColor(palette::kScreenBackground);
+    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
     setView(root);
     root->addSubview(new LoginBG(RectF(0, 0, frame.width(), 45)));
     m_searchTextField = WTUIUtil::createCodeSearchField(root);

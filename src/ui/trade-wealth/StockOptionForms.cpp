@@ -1,15 +1,11 @@
 #include "ui/trade-wealth/StockOptionForms.h"
 
 #include "platform/UserDefaults.h"
-#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -17,11 +13,14 @@
 
 namespace {
 
-constexpr qreal kPlainFormRowY = 10;
-constexpr qreal kPlainFormRowStep = 35;
-constexpr qreal kPlainFormRowHeight = 30;
 constexpr int kPlainFormPositionList = 19;
 constexpr int kPlainFormLockList = 21;
+constexpr qreal kPlainFormListTop = 230;
+
+// The rows: captions at x 10, fields at x 95, 35 points apart.
+constexpr tradekit::FormGeometry kPlainFormGeometry{
+    .captionX = 10, .captionWidth = 80, .fieldX = 95, .fieldWidth = 205, .rowHeight = 30, .firstRowY = 10,
+    .rowPitch = 35};
 
 QByteArray plainFormFirst(const QStringList& values)
 {
@@ -32,32 +31,23 @@ QByteArray plainFormFirst(const QStringList& values)
 
 // ----- StockOptionPlainForm
 
-StockOptionPlainForm::StockOptionPlainForm() : m_submission(*this, this, 0), m_keys([this] { iconAction(); }) {}
+StockOptionPlainForm::StockOptionPlainForm(const QString& name, qreal panelHeight)
+    : tradekit::TradeTableForm(name, QString(), 0), m_panelHeight(panelHeight)
+{
+    setGeometry(kPlainFormGeometry);
+}
 
 StockOptionPlainForm::~StockOptionPlainForm() = default;
 
-View* StockOptionPlainForm::buildPanel(qreal panelHeight)
+View* StockOptionPlainForm::makeBackground(const RectF& bounds)
 {
-    auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(palette::kFormBackground);
-    root->addSubview(new LoginBG(RectF(5, 5, 310, panelHeight)));
-    return root;
+    Q_UNUSED(bounds);
+    return new LoginBG(RectF(5, 5, 310, m_panelHeight));
 }
 
-RectF StockOptionPlainForm::rowField(int row)
+Label* StockOptionPlainForm::addRowValue(View* content, int row, qreal cornerRadius)
 {
-    return RectF(95, kPlainFormRowY + kPlainFormRowStep * row, 205, kPlainFormRowHeight);
-}
-
-Label* StockOptionPlainForm::addRowLabel(View* root, int row, const QString& text)
-{
-    return tradekit::makeLabel(root, text, RectF(10, kPlainFormRowY + kPlainFormRowStep * row, 80, kPlainFormRowHeight),
-                               15);
-}
-
-Label* StockOptionPlainForm::addRowValue(View* root, int row, qreal cornerRadius)
-{
-    Label* label = tradekit::makeLabel(root, QString(), rowField(row), 15);
+    Label* label = tradekit::makeLabel(content, QString(), geometry().field(rowY(row)), 15);
     if (cornerRadius > 0) {
         label->setBackgroundColor(palette::kValueBoxBackground);
         label->layer().setCornerRadius(cornerRadius);
@@ -65,44 +55,31 @@ Label* StockOptionPlainForm::addRowValue(View* root, int row, qreal cornerRadius
     return label;
 }
 
-PriceTextField* StockOptionPlainForm::addRowQuantity(View* root, int row)
+PriceTextField* StockOptionPlainForm::addRowQuantity(View* content, int row)
 {
-    auto* field = new PriceTextField(rowField(row));
-    field->setDigit(0);
-    field->setIncrement(100);
+    PriceTextField* field =
+        addStepField(content, geometry().field(rowY(row)), tradekit::FieldInput::Whole, 0, 100, this);
     field->setCurValue(0);
-    field->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(field, tradekit::NumberKind::Whole);
-    field->textField()->setTextAlignment(TextAlignment::Center);
-    field->setDelegate(this);
-    root->addSubview(field);
     return field;
 }
 
-void StockOptionPlainForm::finishPanel(View* root, qreal buttonsY)
+void StockOptionPlainForm::finishPanel(View* content, qreal buttonsY)
 {
-    m_clearBtn = tradekit::makeButton(root, QStringLiteral("重置"), RectF(60, buttonsY, 80, 30));
+    m_clearBtn = tradekit::makeButton(content, QStringLiteral("重置"), RectF(60, buttonsY, 80, 30));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
-    m_confirmBtn = tradekit::makeButton(root, QStringLiteral("确认"), RectF(180, buttonsY, 80, 30));
-    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_confirmBtn);
+    addSubmitButton(content, QStringLiteral("确认"), RectF(180, buttonsY, 80, 30), false);
     m_codeField->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(root);
 }
 
 void StockOptionPlainForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     setClear();
 }
 
 void StockOptionPlainForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     if (m_listRowView)
         m_listRowView->viewWillDisappear();
     closeAction();
@@ -110,7 +87,7 @@ void StockOptionPlainForm::viewWillDisappear(bool animated)
 
 void StockOptionPlainForm::showList(int listType)
 {
-    stockoption::makeList(m_listRowView, *this, this, m_listTop, listType);
+    stockoption::makeList(m_listRowView, *this, this, kPlainFormListTop, listType);
     view()->bringSubviewToFront(m_closeBtn);
     m_listRowView->requestListData(0, m_listRowView->getCanShowRowCount());
 }
@@ -122,20 +99,6 @@ void StockOptionPlainForm::setClear()
     m_codeField->setText(QString());
     m_nameLabel->setText(QString());
     m_availableLabel->setText(QString());
-}
-
-bool StockOptionPlainForm::shouldChangeCharacters(TextField& field, int location, int length,
-                                                  const QString& replacement)
-{
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return &field != m_codeField.data() || tradekit::isFormText(replacement);
-}
-
-bool StockOptionPlainForm::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
 }
 
 void StockOptionPlainForm::priceTextField(PriceTextField& field, int updown)
@@ -150,63 +113,37 @@ void StockOptionPlainForm::onDoubleClicked(View* sender, const QVariant& userdat
     Q_UNUSED(userdata);
 }
 
-void StockOptionPlainForm::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
-        return;
-    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] { return sendOrder(); });
-}
-
-void StockOptionPlainForm::showSuccess(const QString& contract)
-{
-    tradekit::showOrderSuccess(m_okmsg, this, contract);
-}
-
 void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
 {
-    if (!m_submission.settle())
+    if (!takeReply())
         return;
     if (success)
-        showSuccess(contract);
+        showResult(tradekit::successText(contract));
     else
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-}
-
-void StockOptionPlainForm::closeAction()
-{
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
-    for (View* field : view()->subviews()) {
-        if (auto* text = dynamic_cast<TextField*>(field))
-            text->resignFirstResponder();
-    }
-    m_tfNumber->textField()->resignFirstResponder();
 }
 
 // ----- StockOptionExerciseController
 
 StockOptionExerciseController::StockOptionExerciseController()
+    : StockOptionPlainForm(QStringLiteral("StockOptionExerciseController"), 220)
 {
-    setObjectName(QStringLiteral("StockOptionExerciseController"));
 }
 
-void StockOptionExerciseController::loadView()
+void StockOptionExerciseController::buildForm(View* content)
 {
-    View* root = buildPanel(220);
-    addRowLabel(root, 0, QStringLiteral("合约代码"));
-    m_codeField = tradekit::makeFormField(root, rowField(0), {.keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
-    tradekit::setCodeInput(m_codeField);
-    addRowLabel(root, 1, QStringLiteral("合约名称"));
-    m_nameLabel = addRowValue(root, 1, 4);
-    addRowLabel(root, 2, QStringLiteral("委托价格"));
-    m_tfStockPrice = tradekit::makeFormField(root, rowField(2), {.keyboard = KeyboardType::DecimalPad, .shrinks = false}, this);
-    tradekit::setNumberInput(m_tfStockPrice, tradekit::NumberKind::Decimal);
-    addRowLabel(root, 3, QStringLiteral("可开仓量"));
-    m_availableLabel = addRowValue(root, 3, 0);
-    addRowLabel(root, 4, QStringLiteral("委托数量"));
-    m_tfNumber = addRowQuantity(root, 4);
-    m_listTop = 230;
-    finishPanel(root, 188);
+    using tradekit::FieldInput;
+    m_codeField = addField(content, QStringLiteral("合约代码"), rowY(0),
+                           {.input = FieldInput::Code, .keyboard = KeyboardType::NumberPad, .shrinks = false});
+    addCaption(content, QStringLiteral("合约名称"), rowY(1));
+    m_nameLabel = addRowValue(content, 1, 4);
+    m_tfStockPrice = addField(content, QStringLiteral("委托价格"), rowY(2),
+                              {.input = FieldInput::Decimal, .keyboard = KeyboardType::DecimalPad, .shrinks = false});
+    addCaption(content, QStringLiteral("可开仓量"), rowY(3));
+    m_availableLabel = addRowValue(content, 3, 0);
+    addCaption(content, QStringLiteral("委托数量"), rowY(4));
+    m_tfNumber = addRowQuantity(content, 4);
+    finishPanel(content, 188);
 }
 
 void StockOptionExerciseController::viewWillAppear(bool animated)
@@ -223,14 +160,6 @@ void StockOptionExerciseController::setClear()
 {
     StockOptionPlainForm::setClear();
     m_tfStockPrice->setText(QString());
-}
-
-bool StockOptionExerciseController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                           const QString& replacement)
-{
-    if (&field == m_tfStockPrice.data())
-        return tradekit::isFormText(replacement);
-    return StockOptionPlainForm::shouldChangeCharacters(field, location, length, replacement);
 }
 
 void StockOptionExerciseController::codeChanged()
@@ -262,7 +191,7 @@ void StockOptionExerciseController::onClicked(View* sender, const QVariant& user
 
 void StockOptionExerciseController::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
@@ -273,9 +202,7 @@ void StockOptionExerciseController::iconAction()
         return;
     const QString text = QStringLiteral("合约名称：%1\n股票代码：%2\n委托数量：%3\n委托价格：%4\n   是否交易？\n")
                              .arg(m_nameLabel->text(), code, m_tfNumber->textField()->text(), m_tfStockPrice->text());
-    m_AlertMsg = new AlertView(QStringLiteral("行权确认信息"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("行权确认信息"), text);
 }
 
 bool StockOptionExerciseController::sendOrder()
@@ -287,7 +214,7 @@ bool StockOptionExerciseController::sendOrder()
         .quantity = stockoption::argument(m_tfNumber->textField()->text()), .tradingSystem = "1"});
 }
 
-void StockOptionExerciseController::responseC(int number, const QVariant& userobj)
+void StockOptionExerciseController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -324,8 +251,8 @@ void StockOptionExerciseController::responseC(int number, const QVariant& userob
 // ----- StockOptionLockDetailController
 
 StockOptionLockDetailController::StockOptionLockDetailController()
+    : StockOptionPlainForm(QStringLiteral("StockOptionLockDetailController"), 185)
 {
-    setObjectName(QStringLiteral("StockOptionLockDetailController"));
 }
 
 void StockOptionLockDetailController::setViewType(const QVariant& type)
@@ -334,20 +261,17 @@ void StockOptionLockDetailController::setViewType(const QVariant& type)
         m_viewType = type.toInt();
 }
 
-void StockOptionLockDetailController::loadView()
+void StockOptionLockDetailController::buildForm(View* content)
 {
-    View* root = buildPanel(185);
-    addRowLabel(root, 0, QStringLiteral("证券代码"));
-    m_codeField = tradekit::makeFormField(root, rowField(0), {.keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
-    tradekit::setCodeInput(m_codeField);
-    addRowLabel(root, 1, QStringLiteral("证券名称"));
-    m_nameLabel = addRowValue(root, 1, 6);
-    m_lbAvailNumberTitle = addRowLabel(root, 2, QStringLiteral("可锁定数"));
-    m_availableLabel = addRowValue(root, 2, 6);
-    m_lbNumber = addRowLabel(root, 3, QStringLiteral("锁定数量"));
-    m_tfNumber = addRowQuantity(root, 3);
-    m_listTop = 230;
-    finishPanel(root, 195);
+    m_codeField = addField(content, QStringLiteral("证券代码"), rowY(0),
+                           {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad, .shrinks = false});
+    addCaption(content, QStringLiteral("证券名称"), rowY(1));
+    m_nameLabel = addRowValue(content, 1, 6);
+    m_lbAvailNumberTitle = addCaption(content, QStringLiteral("可锁定数"), rowY(2));
+    m_availableLabel = addRowValue(content, 2, 6);
+    m_lbNumber = addCaption(content, QStringLiteral("锁定数量"), rowY(3));
+    m_tfNumber = addRowQuantity(content, 3);
+    finishPanel(content, 195);
 }
 
 void StockOptionLockDetailController::viewWillAppear(bool animated)
@@ -391,24 +315,19 @@ void StockOptionLockDetailController::onClicked(View* sender, const QVariant& us
 
 void StockOptionLockDetailController::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     const QString code = m_codeField->text();
-    QString failed;
-    if (code.isEmpty())
-        failed = QStringLiteral("  证券代码必须填写。");
-    else if (m_tfNumber->textField()->text().isEmpty())
-        failed = m_viewType == 1 ? QStringLiteral("解锁数量必须填写。") : QStringLiteral("锁定数量必须填写。");
-    else if (code.size() != kCodeLength)
-        failed = QStringLiteral("  合约代码须为完整 6 位。");
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks(
+            {{code.isEmpty(), missing(u"证券代码")},
+             {m_tfNumber->textField()->text().isEmpty(),
+              m_viewType == 1 ? QStringLiteral("解锁数量必须填写。") : QStringLiteral("锁定数量必须填写。")},
+             {code.size() != kCodeLength, wholeCode(u"合约代码", kCodeLength)}}))
         return;
-    }
     const QString text = QStringLiteral("证券标的：%1\n证券名称：%2\n委托数量：%3\n   是否交易？\n")
                              .arg(code, m_nameLabel->text(), m_tfNumber->textField()->text());
-    m_AlertMsg = new AlertView(QStringLiteral("交易确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("交易确认"), text);
 }
 
 bool StockOptionLockDetailController::sendOrder()
@@ -421,22 +340,29 @@ bool StockOptionLockDetailController::sendOrder()
         .tag2321 = stockListLinkedAccount(false)});
 }
 
-void StockOptionLockDetailController::responseC(int number, const QVariant& userobj)
+int StockOptionLockDetailController::quoteType() const
+{
+    return replytype::kQuoteSecuritiesLock;
+}
+
+void StockOptionLockDetailController::quoteArrived()
+{
+    if (!isviewupdate())
+        return;
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    m_nameLabel->setText(tradekit::quoteText(1037));
+    TradeCatalogue::Instance()->request12570({.business = m_viewType == 1 ? "9" : "8",
+        .accountType = plainFormFirst(engine->GDYD1021), .shareholderAccount = plainFormFirst(engine->GDYD1019),
+        .optionContract = "", .price = "", .orderTypeNumber = "",
+        .underlying = stockoption::argument(m_codeField->text()), .tag1755 = stockListLinkedAccount(true),
+        .tag2321 = stockListLinkedAccount(false), .tradingSystem = "1"}, replytype::kOptionMaxLock);
+}
+
+void StockOptionLockDetailController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
-    case 11103:
-        if (catalogue->SearchHQType != replytype::kQuoteSecuritiesLock || !isviewupdate())
-            return;
-        m_nameLabel->setText(tradekit::quoteText(1037));
-        catalogue->request12570({.business = m_viewType == 1 ? "9" : "8",
-            .accountType = plainFormFirst(engine->GDYD1021), .shareholderAccount = plainFormFirst(engine->GDYD1019),
-            .optionContract = "", .price = "", .orderTypeNumber = "",
-            .underlying = stockoption::argument(m_codeField->text()), .tag1755 = stockListLinkedAccount(true),
-            .tag2321 = stockListLinkedAccount(false), .tradingSystem = "1"}, replytype::kOptionMaxLock);
-        return;
     case 12571:
         if (catalogue->TYPE12570 == replytype::kOptionMaxLock)
             m_availableLabel->setText(catalogue->Fun12570No1462);

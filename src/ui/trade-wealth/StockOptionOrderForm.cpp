@@ -5,7 +5,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/catalogue/TradeQuoteRecords.h"
 #include "trade/core/TradeDataEngine.h"
@@ -17,9 +16,6 @@
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockListViews.h"
@@ -30,6 +26,9 @@ namespace {
 constexpr int kOptionOrderFormSearchSlot = tradeslot::kOptionFind;
 constexpr int kOptionOrderFormPositionList = 19;
 constexpr int kOptionOrderFormLockedList = 21;
+constexpr qreal kOptionOrderFormListTop = 266;
+// The code field's row; the other rows are placed by their frames.
+constexpr tradekit::FormGeometry kOptionOrderFormGeometry{.fieldX = 10, .fieldWidth = 150, .rowHeight = 28};
 
 // One kind of order: the available-quantity title, the direction (1026,
 // whose name is the form's title), whether it searches contracts and its
@@ -71,9 +70,12 @@ constexpr int kOptionOrderFormAskVolumes[] = {1162, 1163, 1164, 1165, 1166};
 } // namespace
 
 StockOptionPositionViewController::StockOptionPositionViewController()
-    : m_submission(*this, this, 0), m_keys([this] { iconAction(); }), m_setcolor(palette::kFlat)
+    : tradekit::TradeTableForm(QStringLiteral("StockOptionPositionViewController"), QString(), 0),
+      m_setcolor(palette::kFlat)
 {
-    setObjectName(QStringLiteral("StockOptionPositionViewController"));
+    setGeometry(kOptionOrderFormGeometry);
+    // The list goes on the view: the order-type drop-down is brought over it.
+    setRowsOnView(true);
 }
 
 StockOptionPositionViewController::~StockOptionPositionViewController() = default;
@@ -93,74 +95,56 @@ void StockOptionPositionViewController::setViewType(const QVariant& type)
 
 // ----- layout
 
-void StockOptionPositionViewController::loadView()
+View* StockOptionPositionViewController::makeBackground(const RectF& bounds)
 {
-    const RectF bounds = Screen::main().bounds();
-    auto* root = new View(bounds);
-    root->setBackgroundColor(palette::kFormBackground);
-    root->addSubview(new LoginBG(RectF(5, 5, 310, 219)));
+    Q_UNUSED(bounds);
+    return new LoginBG(RectF(5, 5, 310, 219));
+}
 
-    m_tfContractCode = tradekit::makeFormField(root, RectF(10, 12, 150, 28),
-                                               {.input = tradekit::FieldInput::Code,
-                                                .keyboard = KeyboardType::NumberPad,
-                                                .centred = false,
-                                                .fontSize = 14,
-                                                .placeholder = QStringLiteral("请输入(搜索)合约编码")},
-                                               this);
+void StockOptionPositionViewController::buildForm(View* content)
+{
+    using tradekit::FieldInput;
+    m_tfContractCode = addField(content, QString(), 12,
+                                {.input = FieldInput::Code,
+                                 .keyboard = KeyboardType::NumberPad,
+                                 .centred = false,
+                                 .fontSize = 14,
+                                 .placeholder = QStringLiteral("请输入(搜索)合约编码")});
     m_tfContractCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
     m_findBtn = new Button(Button::Type::Custom, RectF(132, 12, 28, 28));
     m_findBtn->setImage(Image::named(QStringLiteral("searchTF.png")));
     m_findBtn->addTarget(Control::TouchUpInside, [this](Control&) { jumpToFindOptionsView(); });
-    root->addSubview(m_findBtn);
+    content->addSubview(m_findBtn);
 
-    m_lbContractName = tradekit::makeLabel(root, QString(), RectF(10, 46, 150, 28), 14);
+    m_lbContractName = tradekit::makeLabel(content, QString(), RectF(10, 46, 150, 28), 14);
     m_lbContractName->setBackgroundColor(palette::kValueBoxBackground);
     m_lbContractName->layer().setCornerRadius(6);
 
-    m_tfPrice = new PriceTextField(RectF(10, 114, 150, 28));
-    m_tfPrice->setDigit(2);
-    m_tfPrice->setIncrement(0.01f);
-    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
+    m_tfPrice = addStepField(content, RectF(10, 114, 150, 28), FieldInput::Decimal, 2, 0.01f, this);
     m_tfPrice->textField()->setPlaceholder(QStringLiteral("委托价格"));
-    m_tfPrice->setDelegate(this);
-    root->addSubview(m_tfPrice);
 
-    m_lbAvailPositionNumberTitle = tradekit::makeLabel(root, QStringLiteral("可开仓量"), RectF(10, 148, 70, 28), 14);
-    m_lbAvailPositionNumber = tradekit::makeLabel(root, QString(), RectF(80, 148, 80, 28), 14, false);
+    m_lbAvailPositionNumberTitle = tradekit::makeLabel(content, QStringLiteral("可开仓量"), RectF(10, 148, 70, 28), 14);
+    m_lbAvailPositionNumber = tradekit::makeLabel(content, QString(), RectF(80, 148, 80, 28), 14, false);
 
-    m_tfNumber = new PriceTextField(RectF(10, 182, 150, 28));
-    m_tfNumber->setDigit(0);
-    m_tfNumber->setIncrement(1);
+    m_tfNumber = addStepField(content, RectF(10, 182, 150, 28), FieldInput::Whole, 0, 1, this);
     m_tfNumber->setCurValue(0);
-    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
     m_tfNumber->textField()->setPlaceholder(QStringLiteral("委托数量"));
-    m_tfNumber->setDelegate(this);
-    root->addSubview(m_tfNumber);
 
     m_fiveBuySell = new NewFiveBuySell(RectF(164, 9, 148, 211));
     m_fiveBuySell->setDelegate(this);
-    root->addSubview(m_fiveBuySell);
+    content->addSubview(m_fiveBuySell);
 
-    m_confirmBtn = tradekit::makeButton(root, QStringLiteral("确认"), RectF(60, 230, 80, 30));
-    m_confirmBtn->setTag(0);
-    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_confirmBtn);
-    m_clearBtn = tradekit::makeButton(root, QStringLiteral("重置"), RectF(180, 230, 80, 30));
+    addSubmitButton(content, QStringLiteral("确认"), RectF(60, 230, 80, 30), false)->setTag(0);
+    m_clearBtn = tradekit::makeButton(content, QStringLiteral("重置"), RectF(180, 230, 80, 30));
     m_clearBtn->setTag(1);
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { clearAction(); });
-    m_listTop = 266;
 
     // Last: open, the list lies over the rows below it.
     m_tradeTypeDownList = new EntrustDropDownList(RectF(10, 80, 150, 28));
     m_tradeTypeDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_tradeTypeDownList->textField()->setFont(Fonts::systemFont(12));
     m_tradeTypeDownList->setDelegate(this);
-    root->addSubview(m_tradeTypeDownList);
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(root);
+    content->addSubview(m_tradeTypeDownList);
 
     QPointer<StockOptionPositionViewController> self(this);
     navigationItem()->setRightBarButtonItem(new BarButtonItem(BarButtonItem::SystemItem::Refresh, [self](BarButtonItem&) {
@@ -173,8 +157,7 @@ void StockOptionPositionViewController::loadView()
 
 void StockOptionPositionViewController::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     setClear(true);
     m_tradeTypeDownList->setShowList(false);
     m_viewTypeFlag = m_viewType.toInt();
@@ -218,20 +201,16 @@ void StockOptionPositionViewController::viewWillAppear(bool animated)
 
 void StockOptionPositionViewController::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     if (m_listRowView)
         m_listRowView->viewWillDisappear();
-    m_tfContractCode->resignFirstResponder();
-    m_tfPrice->textField()->resignFirstResponder();
-    m_tfNumber->textField()->resignFirstResponder();
     m_tradeTypeDownList->setShowList(false);
     setClear(true);
 }
 
 void StockOptionPositionViewController::makeList(int listType)
 {
-    stockoption::makeList(m_listRowView, *this, this, m_listTop, listType);
+    stockoption::makeList(m_listRowView, *this, this, kOptionOrderFormListTop, listType);
     view()->bringSubviewToFront(m_tradeTypeDownList);
 }
 
@@ -311,20 +290,6 @@ void StockOptionPositionViewController::dropdownListDidSelectRowAtIndexPath(Entr
 }
 
 // ----- contract and quote
-
-bool StockOptionPositionViewController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                               const QString& replacement)
-{
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return &field != m_tfContractCode.data() || tradekit::isFormText(replacement);
-}
-
-bool StockOptionPositionViewController::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
-}
 
 void StockOptionPositionViewController::stopEditing()
 {
@@ -441,7 +406,7 @@ void StockOptionPositionViewController::onDoubleClicked(View* sender, const QVar
 
 void StockOptionPositionViewController::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     const QString code = m_tfContractCode->text();
     using namespace tradekit::checktext;
@@ -455,39 +420,29 @@ void StockOptionPositionViewController::iconAction()
     const QString text = QStringLiteral("合约编码：%1\n合约名称：%2\n委托价格：%3\n委托数量：%4\n委托属性：%5\n\n   是否交易？\n")
                              .arg(code, m_lbContractName->text(), price, m_tfNumber->textField()->text(),
                                   m_tradeTypeDownList->textField()->text());
-    m_AlertMsg = new AlertView(QStringLiteral("交易确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("交易确认"), text);
 }
 
-void StockOptionPositionViewController::clickedButtonAtIndex(AlertView& alert, int index)
+bool StockOptionPositionViewController::sendOrder()
 {
-    if (tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission))
-        return;
-    m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] {
-        const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        const QByteArray direction = kind ? kind->direction : "";
-        const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
-        const QByteArray account = stockoption::argument(engine->GDYD1019.value(0));
-        const QByteArray code = stockoption::argument(m_tfContractCode->text());
-        const QByteArray quantity = stockoption::argument(m_tfNumber->textField()->text());
-        const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
-        TradeCatalogue* catalogue = TradeCatalogue::Instance();
-        if (isMarketRow())
-            return catalogue->request12584({.business = direction, .accountType = market, .shareholderAccount = account,
-                .optionContract = code, .quantity = quantity, .orderTypeNumber = type, .tradingSystem = "1"});
-        return catalogue->request12560({.business = direction, .accountType = market, .shareholderAccount = account,
-            .optionContract = code, .price = stockoption::argument(m_tfPrice->textField()->text()),
-            .quantity = quantity, .pricedOrderTypeNumber = type, .tradingSystem = "1"});
-    });
+    const OptionOrderKind* kind = optionOrderKind(m_viewTypeFlag);
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QByteArray direction = kind ? kind->direction : "";
+    const QByteArray market = stockoption::argument(engine->GDYD1021.value(0));
+    const QByteArray account = stockoption::argument(engine->GDYD1019.value(0));
+    const QByteArray code = stockoption::argument(m_tfContractCode->text());
+    const QByteArray quantity = stockoption::argument(m_tfNumber->textField()->text());
+    const QByteArray type = QByteArray::number(m_tradeTypeSelectNumber);
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (isMarketRow())
+        return catalogue->request12584({.business = direction, .accountType = market, .shareholderAccount = account,
+            .optionContract = code, .quantity = quantity, .orderTypeNumber = type, .tradingSystem = "1"});
+    return catalogue->request12560({.business = direction, .accountType = market, .shareholderAccount = account,
+        .optionContract = code, .price = stockoption::argument(m_tfPrice->textField()->text()),
+        .quantity = quantity, .pricedOrderTypeNumber = type, .tradingSystem = "1"});
 }
 
-void StockOptionPositionViewController::showSuccess(const QString& contract)
-{
-    tradekit::showOrderSuccess(m_okmsg, this, contract);
-}
-
-void StockOptionPositionViewController::responseC(int number, const QVariant& userobj)
+void StockOptionPositionViewController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -510,25 +465,15 @@ void StockOptionPositionViewController::responseC(int number, const QVariant& us
         return;
     case 12561:
     case 12585:
-        if (m_submission.settle())
-            showSuccess(number == 12561 ? catalogue->Fun12560No1042 : catalogue->Fun12584No1042);
+        if (takeReply())
+            showResult(tradekit::successText(number == 12561 ? catalogue->Fun12560No1042 : catalogue->Fun12584No1042));
         return;
     case 12560:
     case 12584:
-        if (m_submission.settle())
+        if (takeReply())
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     default:
         return;
     }
-}
-
-// ----- keyboard close button
-
-void StockOptionPositionViewController::closeAction()
-{
-    m_closeBtn->setHidden(true);
-    m_tfContractCode->resignFirstResponder();
-    m_tfPrice->textField()->resignFirstResponder();
-    m_tfNumber->textField()->resignFirstResponder();
 }

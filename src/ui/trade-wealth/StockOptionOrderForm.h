@@ -19,32 +19,24 @@
 // locked securities (type 21, GGQQString1026 = 2).
 //
 // A contract handed in stays until the option menu clears it: returning
-// to the form by a pop quotes it again. One order at a time; its result
-// shows once, and the success alert's button pops the form while it is
-// on top.
+// to the form by a pop quotes it again. The order's road is the trading
+// form base's (tradekit::TradeTableForm): one order at a time, its result
+// shown once, the success alert's button popping the form while it is on
+// top.
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
 
-class StockOptionPositionViewController : public tradekit::KeyboardCloseForm,
-                                          public AlertViewDelegate,
-                                          public EntrustDropDownListDelegate,
+class StockOptionPositionViewController : public tradekit::TradeTableForm,
                                           public PriceTextFieldDelegate,
                                           public FiveBuySellDelegate,
                                           public WTViewOperation {
@@ -70,23 +62,15 @@ public:
     [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
     [[nodiscard]] NewFiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
     [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
-    [[nodiscard]] Button* confirmBtn() const { return m_confirmBtn; }
+    [[nodiscard]] Button* confirmBtn() const { return m_submit; }
     [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
     [[nodiscard]] int tradeTypeSelectNumber() const { return m_tradeTypeSelectNumber; }
     [[nodiscard]] QColor setcolor() const { return m_setcolor; }
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
     // The five order-type labels, in the drop-down's order.
     [[nodiscard]] static const QStringList& tradeTypeArray();
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    bool shouldReturn(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
@@ -98,15 +82,21 @@ public:
     void setClear(bool withCode);
     void refreshMarketInfo();
     void jumpToFindOptionsView();
-    void iconAction();
+    void iconAction() override;
     void clearAction() { setClear(true); }
-    void closeAction();
     // The chosen order-type row (0 to 4), as the drop-down's choice.
     void chooseTradeType(int row);
 
+protected:
+    void buildForm(View* content) override;
+    View* makeBackground(const RectF& bounds) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
+
 private:
     void stopEditing();
-    void quoteArrived();
+    // The contract's quote (12567) arrived.
+    void quoteArrived() override;
     void setTradeTypeList();
     void matchTradeTypeNumber();
     void setStatusOfPrice();
@@ -114,10 +104,7 @@ private:
     [[nodiscard]] bool isMarketRow() const;
     void makeList(int listType);
     void dropList();
-    void showSuccess(const QString& contract);
 
-    tradekit::OrderSubmission m_submission;
-    tradekit::FormKeys m_keys;
     QVariant m_viewType;
     int m_viewTypeFlag = 0;
     QString m_codeString2285;
@@ -131,11 +118,7 @@ private:
     QPointer<PriceTextField> m_tfNumber;
     QPointer<NewFiveBuySell> m_fiveBuySell;
     QPointer<WTStockListView> m_listRowView;
-    QPointer<Button> m_confirmBtn;
     QPointer<Button> m_clearBtn;
-    QPointer<AlertView> m_AlertMsg;
-    QPointer<AlertView> m_okmsg;
     QColor m_setcolor;
-    qreal m_listTop = 0;
     int m_tradeTypeSelectNumber = 0;
 };

@@ -24,6 +24,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 namespace {
 
@@ -186,6 +187,45 @@ TEST_F(KeyNavigationTest, LeftAndRightSwitchTheTabsOfATabStrip)
     EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
 }
 
+// Tab onto a tab strip rings its open tab (the selected look alone does not
+// say that the keys are there); the ring follows Left and Right, and Tab
+// takes it on to the next strip, one of the screens' own button strips.
+TEST_F(KeyNavigationTest, ATabStripChosenByTabIsRingedOnItsOpenTab)
+{
+    auto* tabs = new SegmentedControl({QStringLiteral("盘"), QStringLiteral("详"), QStringLiteral("明")},
+                                      RectF(10, 5, 300, 30));
+    tabs->setSelectedSegmentIndex(1);
+    window->addSubview(tabs);
+    auto* strip = new View(RectF(0, 100, 320, 40));
+    window->addSubview(strip);
+    QList<Button*> buttons;
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new Button(Button::Type::Custom, RectF(160 * i, 0, 160, 40));
+        button->addTarget(Control::TouchUpInside, [&buttons, i](Control&) {
+            for (int b = 0; b < buttons.size(); ++b)
+                buttons.at(b)->setSelected(b == i);
+        });
+        strip->addSubview(button);
+        buttons.append(button);
+    }
+    buttons.at(0)->setSelected(true);
+    keynav::setRole(strip, keynav::Role::Tabs);
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), tabs);
+    expectRingOn(tabs, RectF(100, 0, 100, 30));
+    press(Qt::Key_Right);
+    EXPECT_EQ(tabs->selectedSegmentIndex(), 2);
+    expectRingOn(tabs, RectF(200, 0, 100, 30));
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), strip);
+    expectRingOn(strip, RectF(0, 0, 160, 40));
+    press(Qt::Key_Right);
+    EXPECT_TRUE(buttons.at(1)->isSelected());
+    expectRingOn(strip, RectF(160, 0, 160, 40));
+}
+
 TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
 {
     class Choices : public PickerViewDataSource, public PickerViewDelegate {
@@ -209,6 +249,45 @@ TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
     press(Qt::Key_Up);
     EXPECT_EQ(choices.chosen, (QList<int>{2, 3, 2}));
     EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+}
+
+// A picker of two columns (a setting and its value): Left and Right choose
+// the column the vertical arrows turn, marked by the ring.
+TEST_F(KeyNavigationTest, LeftAndRightChooseThePickerColumnThatUpAndDownTurn)
+{
+    class Choices : public PickerViewDataSource, public PickerViewDelegate {
+    public:
+        QStringList chosen;
+        int numberOfComponents(PickerView&) override { return 2; }
+        int numberOfRows(PickerView&, int component) override { return component == 0 ? 4 : 5; }
+        QString titleForRow(PickerView&, int row, int) override { return QString::number(row); }
+        void didSelectRow(PickerView&, int row, int component) override
+        {
+            chosen.append(QStringLiteral("%1:%2").arg(component).arg(row));
+        }
+    } choices;
+    auto* picker = new PickerView(RectF(0, 250, 320, 216));
+    picker->setDataSource(&choices);
+    picker->setDelegate(&choices);
+    window->addSubview(picker);
+    picker->reloadAllComponents();
+    drain();
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);  // the last column stays
+    press(Qt::Key_Up);
+    QListWidget* values = picker->listForComponent(1);
+    ASSERT_NE(values, nullptr);
+    const QPoint at = values->mapTo(picker, QPoint(0, 0));
+    expectRingOn(picker, RectF(at.x(), at.y(), values->width(), values->height()));
+    press(Qt::Key_Left);
+    press(Qt::Key_Down);
+    EXPECT_EQ(choices.chosen, (QStringList{QStringLiteral("0:1"), QStringLiteral("1:1"), QStringLiteral("1:2"),
+                                           QStringLiteral("1:1"), QStringLiteral("0:2")}));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_EQ(picker->selectedRowInComponent(1), 1);
 }
 
 TEST_F(KeyNavigationTest, EscapeTapsTheBackButtonOrAScreensOwnReturnButton)
@@ -405,6 +484,57 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
     EXPECT_EQ(keynav::selectedView(), ask);
     press(Qt::Key_Tab);
     EXPECT_TRUE(phone->isFirstResponder());
+}
+
+TEST_F(KeyNavigationTest, TabBeginsAtTheFirstFieldOfAFormShownAgain)
+{
+    // A form the application keeps and shows again, left by keys or by
+    // clicks while its second field was the one edited last.
+    auto* home = new ViewController();
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    QObject keeper;
+    auto* form = new ViewController();
+    form->setParent(&keeper);
+    QList<TextField*> fields;
+    for (int i = 0; i < 3; ++i) {
+        fields.append(new TextField(RectF(10, 10 + 50 * i, 200, 30)));
+        form->view()->addSubview(fields.last());
+    }
+    for (const bool byKeys : {true, false}) {
+        SCOPED_TRACE(byKeys ? "left by keys" : "left by clicks");
+        // Opened by a click (on the menu row that opens it).
+        QTest::mouseClick(Screen::main().hostWidget(), Qt::LeftButton, {},
+                          uitest::screenPoint(home->view(), PointF(100, 200)).toPoint());
+        navigation->pushViewController(form, false);
+        drain();
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(fields.at(0)->isFirstResponder());
+        press(Qt::Key_Tab);
+        ASSERT_TRUE(fields.at(1)->isFirstResponder());
+        fields.at(1)->resignFirstResponder();
+        if (byKeys) {
+            press(Qt::Key_Escape);
+            drain();
+            ASSERT_EQ(navigation->topViewController(), home);
+            press(Qt::Key_Down);
+        } else {
+            // A click on the form, then back.
+            QTest::mouseClick(Screen::main().hostWidget(), Qt::LeftButton, {},
+                              uitest::screenPoint(form->view(), PointF(100, 300)).toPoint());
+            navigation->popViewController(false);
+            drain();
+        }
+        navigation->pushViewController(form, false);
+        drain();
+        press(Qt::Key_Tab);
+        EXPECT_TRUE(fields.at(0)->isFirstResponder());
+        fields.at(0)->resignFirstResponder();
+        navigation->popViewController(false);
+        drain();
+    }
+    window->setRootViewController(nullptr);
+    delete navigation;
 }
 
 TEST_F(KeyNavigationTest, ABarButtonThatOpensAScreenLeavesNoChoiceOnTheSharedBar)

@@ -137,6 +137,54 @@ TEST_F(GridListScrollTest, ScrollingRemovesTheHighlightAndSelectsNothing)
     EXPECT_EQ(list->rowIdx(), -1);
 }
 
+// A drag is no tap, whichever way it goes and whether or not it moves
+// anything: once the pointer is past the tap slop no row shows pressed, and
+// the release opens none.
+TEST_F(GridListScrollTest, ADragPastTheSlopLeavesNoRowPressedOrOpened)
+{
+    const struct {
+        const char* name;
+        bool names;  // on the frozen names column, else on the body
+        QPointF step;
+        PointF bodyOffset;  // where the body's scroller ends
+        PointF rowsOffset;  // where the rows end
+    } cases[] = {
+        {"body sideways", false, {-3, 0}, {60, 0}, {0, 0}},
+        {"body up", false, {0, -3}, {0, 0}, {0, 60}},
+        {"names sideways", true, {3, 0}, {0, 0}, {0, 0}},
+        {"names up", true, {0, -3}, {0, 0}, {0, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGridList* list = makeList(6, false);
+        MYUITableView* table = c.names ? list->lTableV() : list->rTableV();
+        const QPointF start = at(table, c.names ? 40 : 100, 100);
+        finger.press(start, finger.time() + 1000);
+        EXPECT_EQ(highlighted(list->lTableV()), 2);  // pressed until it moves
+        for (int i = 1; i <= 20; ++i) {
+            finger.move(start + c.step * i, finger.time() + 100);
+            if (i * 3 > 10) {
+                ASSERT_EQ(highlighted(list->lTableV()), -1) << "step " << i;
+                ASSERT_EQ(highlighted(list->rTableV()), -1) << "step " << i;
+            }
+        }
+        finger.release(start + c.step * 20, finger.time() + 100);
+        drain();
+        EXPECT_TRUE(clicks.rows.isEmpty());
+        EXPECT_EQ(list->rowIdx(), -1);
+        EXPECT_EQ(highlighted(list->lTableV()), -1);
+        EXPECT_EQ(list->rScrollV()->contentOffset(), c.bodyOffset);
+        EXPECT_EQ(list->lTableV()->contentOffset(), c.rowsOffset);
+
+        // A tap afterwards still presses and opens its row.
+        finger.tap(at(table, c.names ? 40 : 100, table->contentOffset().y() + 10));
+        drain();
+        EXPECT_EQ(clicks.rows.size(), 1);
+        clicks.rows.clear();
+        delete list;
+    }
+}
+
 TEST_F(GridListScrollTest, SelectionIgnoresStaleRowsAndPagesBeingLoaded)
 {
     TestGridList* list = makeList(6);

@@ -2,7 +2,8 @@
 // name them, the body's height, the pull that pages (and the loading state
 // in which taps select nothing), the header's rebuild, the column labels
 // made per cell request, the row touch's drift rule, the sideways sync of
-// header and columns, and the trading-hours test.
+// header and columns, the titles clear of the column-scroll markers, and
+// the trading-hours test.
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
@@ -35,7 +36,9 @@ public:
         m_Fields.clear();
         for (int c = 0; c < m_columns; ++c) {
             auto field = std::make_shared<WTFIELD>();
-            field->m_title = c == 0 ? QStringLiteral("名称") : QStringLiteral("列%1").arg(c);
+            field->m_title = c < titles.size() ? titles.at(c)
+                             : c == 0          ? QStringLiteral("名称")
+                                               : QStringLiteral("列%1").arg(c);
             field->m_width = getcolWidth();
             m_Fields.append(field);
         }
@@ -76,6 +79,7 @@ public:
     }
     int total = 0;
     QList<QPair<int, int>> requests;
+    QStringList titles;  // the columns' titles; "名称", "列1" ... past them
 
 private:
     int m_columns;
@@ -83,13 +87,13 @@ private:
 
 class WTListViewTest : public TradeUiTest {
 protected:
-    TestList* makeList(int total, qreal height = 416)
+    TestList* makeList(int total, qreal height = 416, qreal width = 320)
     {
         auto* screen = new WTViewBaseController();
         screen->setParent(keeper);
         navigation->pushViewController(screen, false);
         drain();
-        auto* list = new TestList(RectF(0, 0, 320, height), screen, 5);
+        auto* list = new TestList(RectF(0, 0, width, height), screen, 5);
         screen->view()->addSubview(list);
         list->total = total;
         list->answer(0);
@@ -234,7 +238,7 @@ TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
     list->rTableV()->layoutIfNeeded();
     EXPECT_EQ(list->nameLabel()->text(), QStringLiteral("名称"));
     ASSERT_EQ(list->fieldsLabel().size(), 4);
-    EXPECT_EQ(list->fieldsLabel().at(2)->frame(), RectF(200, 0, 100, 35));
+    EXPECT_EQ(list->fieldsLabel().at(2)->frame(), RectF(210, 0, 80, 35));
     EXPECT_EQ(list->fieldsLabel().at(2)->text(), QStringLiteral("列3"));
     EXPECT_EQ(list->shownColumnLabels(0), 4);
 
@@ -317,6 +321,39 @@ TEST_F(WTListViewTest, LongNamesThatShareABeginningStayApart)
     ASSERT_EQ(scrolled.size(), 2);
     EXPECT_NE(frozen[0], frozen[1]) << qPrintable(frozen.join(u' '));
     EXPECT_NE(scrolled[0], scrolled[1]) << qPrintable(scrolled.join(u' '));
+}
+
+TEST_F(WTListViewTest, ColumnTitlesStayClearOfTheScrollMarkersAndWhole)
+{
+    // The credit-limit changes' titles, in a portrait and a landscape width.
+    for (const qreal width : {320.0, 568.0}) {
+        SCOPED_TRACE(width);
+        TestList* list = makeList(3, 300, width);
+        list->titles = {QStringLiteral("申请日期"), QStringLiteral("申请融资额度"), QStringLiteral("申请融券额度"),
+                        QStringLiteral("审批状态"), QStringLiteral("申请授信额度")};
+        list->setColumns(5);
+        list->answer(0);
+        drain();
+        const RectF header = list->titleViewR()->frame();
+        const RectF left = list->leftArrow()->frame();
+        const RectF right = list->rightArrow()->frame();
+        ASSERT_EQ(list->fieldsLabel().size(), 4);
+        for (const QPointer<Label>& label : list->fieldsLabel()) {
+            SCOPED_TRACE(qPrintable(label->text()));
+            // The text as drawn, centred in the label, in the list's points.
+            const qreal textWidth = TextDrawing::sizeOfLine(label->text(), label->effectiveFont()).width();
+            EXPECT_LE(textWidth, label->frame().width() + 0.5) << "the title is cut";
+            const RectF frame = label->frame().translated(header.x() - list->titleViewR()->contentOffset().x(), 0);
+            const RectF text(frame.x() + (frame.width() - textWidth) / 2, frame.y(), textWidth, frame.height());
+            EXPECT_FALSE(text.intersects(left)) << "under the left marker";
+            // A title the header shows whole is clear of the right marker
+            // too (one cut by the list's edge goes on under it).
+            if (frame.x() >= header.x() && frame.right() <= header.right()) {
+                EXPECT_FALSE(text.intersects(right)) << "under the right marker";
+            }
+        }
+        saveScreenshot(list, QStringLiteral("trade_framework_list_titles_%1").arg(int(width)));
+    }
 }
 
 TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)

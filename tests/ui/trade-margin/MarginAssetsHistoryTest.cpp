@@ -1,9 +1,13 @@
 // The credit account's assets (34) and history (35) screens against the
 // peer: the yuan record before the positions, the currency switch, "--"
 // until the reply; one history list per list type with the last 30 days,
-// the confirm button back on the first page.
+// the confirm button back on the first page; the positions' figures
+// readable on the rows' ground.
 
+#include "platform/ui/ColorContrast.h"
 #include "trade/core/TradeHelper.h"
+#include "ui/shell/Palette.h"
+#include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 
 #include "MarginTestSupport.h"
@@ -65,6 +69,19 @@ TEST_F(MarginAssetsHistoryTest, AssetsShowTheYuanRecordThenThePositions)
     ASSERT_FALSE(list->rows().isEmpty());
     EXPECT_EQ(list->showType(), 1);
     saveScreenshot(navigation->view(), QStringLiteral("trade_margin_assets"));
+    // Every figure, and a fall or a flat one too, reads on every colour of
+    // the ground behind the rows (4.5:1).
+    const QList<QColor>& ground = list->background()->gradientColors();
+    ASSERT_FALSE(ground.isEmpty());
+    QList<QColor> shown = {palette::kQuotePanelFall, palette::kFlat};
+    for (const WTItemRowPtr& row : list->rows()) {
+        for (int j = 0; j < row->m_items.size(); ++j)
+            shown.append(row->item(j)->m_cr);
+    }
+    for (const QColor& text : shown) {
+        for (const QColor& behind : ground)
+            EXPECT_GE(contrastRatio(text, behind), 4.5) << qPrintable(text.name()) << " on " << qPrintable(behind.name());
+    }
 
     switchCurrency(1);
     EXPECT_EQ(panelValue("1078"), QStringLiteral("0.00"));

@@ -81,6 +81,11 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     EXPECT_EQ(newForm()->productList()->list(), QStringList{QStringLiteral("880002")});
     EXPECT_EQ(newForm()->dateList()->list(), (QStringList{QStringLiteral("20240319"), QStringLiteral("20240326")}));
     EXPECT_EQ(newForm()->dateList()->textField()->text(), QStringLiteral("20240319"));
+    // The products' list lies under the rows and still takes its touches.
+    WTPRCollectionTableView* products = newForm()->listRowView();
+    ASSERT_NE(products, nullptr);
+    View* touched = newForm()->view()->hitTest(products->frame().center());
+    EXPECT_TRUE(touched && (touched == products || touched->isDescendantOfView(products)));
     // No amount: the message, nothing sent.
     const int before = requestCount(12312);
     newForm()->iconAction();
@@ -91,14 +96,14 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     pick(newForm()->dateList(), 1);
     newForm()->amountField()->setText(QStringLiteral("3000"));
     newForm()->iconAction();
-    ASSERT_NE(newForm()->okmsg(), nullptr);
-    EXPECT_EQ(newForm()->okmsg()->title(), QStringLiteral("委托确认信息"));
-    EXPECT_EQ(newForm()->okmsg()->message(),
+    ASSERT_NE(newForm()->alertMsg(), nullptr);
+    EXPECT_EQ(newForm()->alertMsg()->title(), QStringLiteral("委托确认信息"));
+    EXPECT_EQ(newForm()->alertMsg()->message(),
               QStringLiteral("产品代码：880002\n预约取款金额：3000\n取款日期：20240326\n   是否交易？\n"));
-    shot(QStringLiteral("trade_wealth_cash_withdrawal_new"), newForm()->okmsg());
-    tap(newForm()->okmsg(), 1);
-    ASSERT_TRUE(settle([&] { return newForm()->AlertMsg() != nullptr; }));
-    EXPECT_EQ(newForm()->AlertMsg()->message(), QStringLiteral("预约取款成功，20240326取款3000.00元"));
+    shot(QStringLiteral("trade_wealth_cash_withdrawal_new"), newForm()->alertMsg());
+    tap(newForm()->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return newForm()->okmsg() != nullptr; }));
+    EXPECT_EQ(newForm()->okmsg()->message(), QStringLiteral("预约取款成功，20240326取款3000.00元"));
     const QJsonObject request = lastRequest(12312);
     EXPECT_EQ(fieldOf(request, "1192"), QStringLiteral("3000"));
     EXPECT_EQ(fieldOf(request, "1287"), QStringLiteral("20240326"));
@@ -106,7 +111,7 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     EXPECT_EQ(fieldOf(request, "1090"), QStringLiteral("880002"));
     EXPECT_EQ(fieldOf(request, "1026"), QStringLiteral("0"));
     // Its button leaves the form: the list shows the reservation.
-    tap(newForm()->AlertMsg(), 0);
+    tap(newForm()->okmsg(), 0);
     ASSERT_TRUE(waitForTop(host()));
     WTPRCollectionTableView* list = reservations();
     ASSERT_NE(list, nullptr);
@@ -127,15 +132,15 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     EXPECT_FALSE(changeForm()->shouldChangeCharacters(*changeForm()->amountField(), 0, 0, QStringLiteral("4.5.0")));
     changeForm()->amountField()->setText(QStringLiteral("4500"));
     changeForm()->iconAction();
-    ASSERT_NE(changeForm()->okmsg(), nullptr);
-    EXPECT_TRUE(changeForm()->okmsg()->message().startsWith(QStringLiteral("预约日期：20240326\n可用金额：")));
-    shot(QStringLiteral("trade_wealth_cash_withdrawal_change"), changeForm()->okmsg());
-    tap(changeForm()->okmsg(), 1);
-    ASSERT_TRUE(settle([&] { return changeForm()->AlertMsg() != nullptr; }));
-    EXPECT_EQ(changeForm()->AlertMsg()->message(), QStringLiteral("预约金额已修改为4500.00元"));
+    ASSERT_NE(changeForm()->alertMsg(), nullptr);
+    EXPECT_TRUE(changeForm()->alertMsg()->message().startsWith(QStringLiteral("预约日期：20240326\n可用金额：")));
+    shot(QStringLiteral("trade_wealth_cash_withdrawal_change"), changeForm()->alertMsg());
+    tap(changeForm()->alertMsg(), 1);
+    ASSERT_TRUE(settle([&] { return changeForm()->okmsg() != nullptr; }));
+    EXPECT_EQ(changeForm()->okmsg()->message(), QStringLiteral("预约金额已修改为4500.00元"));
     EXPECT_EQ(fieldOf(lastRequest(12312), "1026"), QStringLiteral("1"));
     EXPECT_EQ(TradeCatalogue::Instance()->TYPE12312, WTModifyMoneyAmount::kNoScreensType);
-    tap(changeForm()->AlertMsg(), 0);
+    tap(changeForm()->okmsg(), 0);
     ASSERT_TRUE(waitForTop(host()));
     list = reservations();
     ASSERT_NE(list, nullptr);
@@ -158,9 +163,9 @@ TEST_F(CashWithdrawalPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheR
     EXPECT_EQ(amount->text(), most);
     shot(QStringLiteral("trade_wealth_cash_withdrawal_longest_amount"));
     newForm()->iconAction();
-    ASSERT_NE(newForm()->okmsg(), nullptr);
-    EXPECT_TRUE(numberfield::showsLine(newForm()->okmsg(), QStringLiteral("预约取款金额"), most));
-    tap(newForm()->okmsg(), 1);
+    ASSERT_NE(newForm()->alertMsg(), nullptr);
+    EXPECT_TRUE(numberfield::showsLine(newForm()->alertMsg(), QStringLiteral("预约取款金额"), most));
+    tap(newForm()->alertMsg(), 1);
     ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(12312), "1192") == most; }))
         << qPrintable(fieldOf(lastRequest(12312), "1192"));
     ASSERT_TRUE(settle([&] { return !newForm()->isPending(); }));
@@ -188,7 +193,7 @@ TEST_F(CashWithdrawalPeerTest, AnotherProductTakesItsOwnFirstDateAndTheServerRef
     EXPECT_EQ(newForm()->dateList()->textField()->text(), QStringLiteral("20240319"));
     newForm()->amountField()->setText(QStringLiteral("0"));
     newForm()->iconAction();
-    tap(newForm()->okmsg(), 1);
+    tap(newForm()->alertMsg(), 1);
     EXPECT_TRUE(waitForAlert(QStringLiteral("金额无效")));
     EXPECT_EQ(fieldOf(lastRequest(12312), "1287"), QStringLiteral("20240319"));
     EXPECT_EQ(top(), newForm());

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Text.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-wealth/HKAssetQueryController.h"
@@ -336,6 +337,15 @@ TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWho
         EXPECT_EQ(form->tfNumber()->textField()->text(), quantity);
         EXPECT_NE(form->moneyLab()->text(), QStringLiteral("￥0.00"));
         shoot(QStringLiteral("trade_wealth_hk_quantity_%1_digits").arg(quantity.size()));
+        // The amount is whole, ends where the inputs end and stays clear of
+        // the available quantity's figure beside it.
+        const Label* money = form->moneyLab();
+        const Label* available = form->tfAvailbaleAmount();
+        ASSERT_TRUE(settle([&] { return !available->text().isEmpty(); }));
+        EXPECT_LE(TextDrawing::sizeOfLine(money->text(), money->effectiveFont()).width(), money->frame().width());
+        EXPECT_EQ(money->frame().right(), 310);
+        const qreal figure = TextDrawing::sizeOfLine(available->text(), available->effectiveFont()).width();
+        EXPECT_GT(money->frame().x(), available->frame().x() + figure) << qPrintable(money->text());
         form->tfNumber()->textField()->resignFirstResponder();
         form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         drain();

@@ -79,7 +79,11 @@ TEST_F(OptionFormsTest, ExerciseTakesThePositionAndRefusesMore)
     form->tfContractCode()->setText(QString());
     form->tfContractCode()->becomeFirstResponder();
     form->tfContractCode()->insertText(QStringLiteral("1000400199"));
-    ASSERT_TRUE(settle([&] { return form->lbOpenOptionNumValue()->text() == QStringLiteral("10"); }));
+    // The quote replaces the price the checks left; the maximum stays 10.
+    ASSERT_TRUE(settle([&] {
+        return form->tfStockPrice()->text() == QStringLiteral("2.5000")
+               && form->lbOpenOptionNumValue()->text() == QStringLiteral("10");
+    }));
     EXPECT_EQ(form->str2285(), QStringLiteral("10004001"));
     EXPECT_EQ(fieldOf(lastRequest(12566), "2285"), QStringLiteral("10004001"));
 

@@ -1,7 +1,7 @@
 #pragma once
-// The strips at the bottom of the product screens: the black index strip
-// (27 points, the stretched "seperator.png", the index ticker) and the
-// market base's bottom tool bar (40 points).
+// The strips at the bottom of the market screens: the black index strip
+// (27 points, "seperator.png", the index ticker) and the market base's
+// bottom tool bar (40 points).
 #include "platform/ui/Geometry.h"
 
 class ImageView;
@@ -10,12 +10,15 @@ class ViewBaseController;
 
 namespace ScreenStrips {
 
-constexpr qreal kStrip = 27;
-constexpr qreal kToolbar = 40;
-
+// The index strip at y without its ticker: the separator picture stretched
+// over it, taking touches for the buttons put on it; added to root.
+ImageView* addStrip(View* root, qreal y, qreal width);
 // The index strip at y, its ticker from tickerX to 10 points before the
 // right edge; added to root.
 ImageView* addIndexStrip(View* root, ViewBaseController* owner, qreal y, qreal width, qreal tickerX);
+// The detail screens' strip at y: the separator picture as it is drawn
+// over the black, without a ticker; added to root.
+View* addPlainStrip(View* root, qreal y, qreal width);
 // The screen's bottom tool bar at y, filled with the base's items.
 void addBottomBar(ViewBaseController* screen, View* root, qreal y, qreal width);
 
@@ -30,6 +33,11 @@ struct Sides {
     qreal statusBar = 0;
 };
 [[nodiscard]] Sides sides();
+
+// Portrait on the detail screens: the strip with its ticker beside it (a
+// sibling from x 77) over the tool bar, at the bottom of a screen `bottom`
+// points high and `width` wide.
+void placeDetailStrips(ViewBaseController* screen, View* strip, View* ticker, qreal bottom, qreal width);
 
 // Portrait: the strip at y, as wide as the screen, its ticker from
 // tickerX, and the tool bar right under it, both shown. Landscape: both
