@@ -6,6 +6,7 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <limits>
 
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
@@ -118,6 +119,9 @@ void DatePicker::setDatePickerMode(Mode mode)
         m_edit->setCalendarPopup(true);
         break;
     }
+    // The arrows turn the last part (the day, the minute) until Left
+    // chooses another: the one most often changed.
+    chooseSection(std::numeric_limits<int>::max());
 }
 
 QDateTime DatePicker::wallTime(const QDateTime& moment) const
@@ -176,6 +180,38 @@ void DatePicker::setTimeZone(const QTimeZone& zone)
     m_zone = zone;
     applyLimits();
     setDate(shown);
+}
+
+void DatePicker::chooseSection(int index)
+{
+    const int last = m_edit->sectionCount() - 1;
+    if (last < 0)
+        return;
+    m_edit->setCurrentSectionIndex(std::clamp(index, 0, last));
+}
+
+int DatePicker::chosenSection() const
+{
+    return m_edit->currentSectionIndex();
+}
+
+bool DatePicker::takeArrow(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        chooseSection(chosenSection() + (key == Qt::Key_Right ? 1 : -1));
+        // Marked (as a step marks it) while the keys are in use.
+        m_edit->setSelectedSection(m_edit->currentSection());
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // A step past the limits stays at the limit.
+        m_edit->stepBy(key == Qt::Key_Up ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DatePicker::layoutSubviews()

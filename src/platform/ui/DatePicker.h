@@ -34,6 +34,14 @@ public:
     void setTimeZone(const QTimeZone& zone);
     [[nodiscard]] QDateTimeEdit* editor() const { return m_edit; }
 
+    // The desktop's arrows on the picker, as a wheel takes them: Left and
+    // Right choose the part turned (year, month, day; hour, minute), Up and
+    // Down turn it a step (sending ValueChanged). True for an arrow.
+    bool takeArrow(int key);
+    // Chooses the part the arrows turn (clamped to the parts shown).
+    void chooseSection(int index);
+    [[nodiscard]] int chosenSection() const;
+
     void layoutSubviews() override;
 
 private:

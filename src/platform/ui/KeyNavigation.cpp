@@ -1,6 +1,7 @@
 #include "platform/ui/KeyNavigation.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -274,9 +275,9 @@ public:
         m_segments = dynamic_cast<SegmentedControl*>(view);
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
-        // A form's button chosen by Tab: itself the one item.
+        // A form's button or date picker chosen by Tab: itself the one item.
         m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
-            && dynamic_cast<Button*>(view) != nullptr;
+            && (dynamic_cast<Button*>(view) != nullptr || dynamic_cast<DatePicker*>(view) != nullptr);
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -401,9 +402,30 @@ struct Parts {
     QList<View*> walkable;  // lists, grids and tab strips, in reading order
     QList<View*> inputs;
     // The buttons of the screen's own that no list, grid, strip or bar holds
-    // (a form's buttons), in reading order: Tab stops after the inputs.
+    // (a form's buttons and date pickers), in reading order: Tab stops after
+    // the inputs.
     QList<View*> buttons;
 };
+
+void collect(View* view, Parts& parts, bool looseButtons);
+
+// The controls a form lays on a table's own view beside its rows (a date
+// form's picker and its "查看" button): the form's, not the list's items.
+// Rows, section headers and the table's header and footer are the list's.
+void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
+{
+    for (View* child : table->subviews()) {
+        if (!dynamic_cast<Button*>(child) && !dynamic_cast<DatePicker*>(child))
+            continue;
+        if (child == table->tableHeaderView() || child == table->tableFooterView())
+            continue;
+        bool header = false;
+        for (int s = 0; s < table->numberOfSections() && !header; ++s)
+            header = table->headerViewForSection(s) == child;
+        if (!header)
+            collect(child, parts, looseButtons);
+    }
+}
 
 void collect(View* view, Parts& parts, bool looseButtons)
 {
@@ -421,6 +443,13 @@ void collect(View* view, Parts& parts, bool looseButtons)
             parts.buttons.append(button);
         return;
     }
+    // A date picker is a Tab stop like a form's button; chosen, it takes
+    // the arrows itself.
+    if (auto* date = dynamic_cast<DatePicker*>(view); date && !marked) {
+        if (looseButtons && date->isEnabled() && !visibleRect(date).isEmpty())
+            parts.buttons.append(date);
+        return;
+    }
     if (roleOf(view) != Role::None && !visibleRect(view).isEmpty())
         parts.walkable.append(view);
     // A table's rows and a control's parts are its items; a view marked by
@@ -429,8 +458,11 @@ void collect(View* view, Parts& parts, bool looseButtons)
     // inside any of these are their items, not Tab stops of their own; nor
     // are those of a view marked as walked by nothing (a keypad that stands
     // in for the desktop's keyboard).
-    if (builtInRole(view) != Role::None && !isBar(view) && !marked)
+    if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
+        if (auto* table = dynamic_cast<TableView*>(view))
+            collectFormControls(table, parts, looseButtons);
         return;
+    }
     const bool loose = looseButtons && !marked && builtInRole(view) == Role::None;
     for (View* child : view->subviews())
         collect(child, parts, loose);
@@ -551,6 +583,13 @@ void choose(View* view, int item)
 }
 
 // ----- the keys
+
+// The date picker Tab chose, while it shows: it takes the arrows.
+DatePicker* chosenDatePicker(Window* window)
+{
+    auto* date = dynamic_cast<DatePicker*>(state().view.data());
+    return date && inScreen(date, window) ? date : nullptr;
+}
 
 bool allowed()
 {
@@ -812,6 +851,8 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Down: {
         if (!plain)
             return false;
+        if (DatePicker* date = chosenDatePicker(window))
+            return date->takeArrow(key->key());
         const Parts parts = partsOf(window);
         View* view = walkedView(window, parts);
         if (!view)
@@ -823,6 +864,8 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Right: {
         if (!plain)
             return false;
+        if (DatePicker* date = chosenDatePicker(window))
+            return date->takeArrow(key->key());
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         const Parts parts = partsOf(window);
         State& s = state();

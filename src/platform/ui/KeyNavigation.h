@@ -15,10 +15,13 @@
 //   Enter does so even while a field is being edited, once the arrows have
 //   chosen an item (a search result under the search field).
 // - Tab and Shift+Tab begin editing the window's first or last text input;
-//   from input to input, then on to the screen's own buttons (a form's,
-//   not those of a list, grid, strip, bar or keypad), the ring on the one
-//   chosen, and round to the first input. On a screen without inputs they
-//   move the arrows to the next list, grid or tab strip, then the buttons.
+//   from input to input, then on to the screen's own buttons and date
+//   pickers (a form's, also those it lays on a table's own view beside the
+//   rows; not those of a list, grid, strip, bar or keypad), the ring on the
+//   one chosen, and round to the first input. On a screen without inputs
+//   they move the arrows to the next list, grid or tab strip, then the
+//   buttons. A date picker chosen takes the arrows: Left and Right choose
+//   the part, Up and Down turn it.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the

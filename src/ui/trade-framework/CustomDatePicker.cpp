@@ -10,8 +10,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -82,22 +84,32 @@ void CustomDatePicker::frameDidChange(const RectF& oldFrame)
         RisingPanel::rise(this, convertRectToView(bounds(), nullptr), {m_filled.data()}, this);
     else
         RisingPanel::fall(this);
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        if (isShown())
-            app->installEventFilter(this);
-        else
-            app->removeEventFilter(this);
+    // While shown the picker takes the desktop's keys; it rises with the
+    // day (the minute) chosen for the arrows, the part most often changed.
+    if (isShown() != m_takesKeys) {
+        m_takesKeys = isShown();
+        if (m_takesKeys)
+            m_picker->chooseSection(std::numeric_limits<int>::max());
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            if (m_takesKeys)
+                app->installEventFilter(this);
+            else
+                app->removeEventFilter(this);
+        }
     }
 }
 
 bool CustomDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isShown() && window()) {
+    // The picker's own calendar pop-up, while open, keeps its keys.
+    if (event->type() == QEvent::KeyPress && isShown() && window() && !QApplication::activePopupWidget()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
             hidePickView(key == Qt::Key_Escape ? *m_cancel : *m_confirm);
             return true;
         }
+        if (m_picker->takeArrow(key))
+            return true;
     }
     return View::eventFilter(watched, event);
 }

@@ -3,7 +3,8 @@
 // "取消" and "确定", sliding in from below the visible area and out again.
 // "确定" reports the chosen date to the delegate as yyyy-MM-dd (date mode)
 // or HH:mm; "取消" only slides the picker away. While it is shown, the
-// desktop's Enter presses "确定" and Escape "取消".
+// desktop's Enter presses "确定" and Escape "取消"; Left and Right choose
+// the year, month or day (the day when it rises), Up and Down turn it.
 //
 // The picker rests hidden with its top edge at the bottom of the area it
 // lies in (the part of its superview that shows; the screen's height while
@@ -65,4 +66,5 @@ private:
     Button* m_confirm;
     CustomDatePickerDelegate* m_delegate = nullptr;
     QPointer<View> m_filled;
+    bool m_takesKeys = false;  // shown: the application's keys pass its filter
 };

@@ -1,9 +1,10 @@
-// The date-range screen base and its picker, the loading overlay with its
-// time-out notice, the waiting view and the close button above the
-// keyboard.
+// The date-range screen base and its picker (by touch and by the keys),
+// the loading overlay with its time-out notice, the waiting view and the
+// close button above the keyboard.
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -18,6 +19,8 @@
 #include "TradeUiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -114,6 +117,54 @@ TEST_F(DateRangeTest, ThePickerFillsTheFieldThatWasTouched)
     picker->cancelButton()->sendActionsForControlEvents(Control::TouchUpInside);
     EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2015-03-01"));
     EXPECT_FALSE(picker->isShown());
+}
+
+// Tab chooses a date field and Enter raises its picker, which then takes
+// the keys: Left and Right choose the part, Up and Down turn it, Enter
+// fills the field, Escape leaves it as it was.
+TEST_F(DateRangeTest, TheKeysPickADate)
+{
+    const auto key = [](Qt::Key k) { QTest::keyClick(Screen::main().hostWidget(), k); };
+    CustomDatePicker* picker = screen->datePicker();
+    Button* beginButton = nullptr;
+    for (View* view : screen->panel()->subviews()) {
+        if (auto* button = dynamic_cast<Button*>(view); button && button->tag() == 0)
+            beginButton = button;
+    }
+    ASSERT_NE(beginButton, nullptr);
+    for (int i = 0; i < 6 && keynav::selectedView() != beginButton; ++i)
+        key(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), beginButton);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(picker->isShown());
+
+    // From 2015-03-01: the day up, the month down, the year down; Right
+    // stops at the day, whose step stops at the month's first.
+    key(Qt::Key_Up);
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    key(Qt::Key_Left);
+    key(Qt::Key_Down);
+    key(Qt::Key_Left);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(picker->picker()->date().date(), QDate(2014, 2, 1));
+    saveScreenshot(navigation->view(), QStringLiteral("date_range_picker_keys"));
+    key(Qt::Key_Enter);
+    EXPECT_FALSE(picker->isShown());
+    EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2014-02-01"));
+    EXPECT_EQ(screen->endDate()->text(), QStringLiteral("2015-03-31"));
+
+    // Raised again it turns the day; Escape keeps the field.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(picker->isShown());
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker->picker()->date().date(), QDate(2014, 2, 2));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(picker->isShown());
+    EXPECT_EQ(screen->beginDate()->text(), QStringLiteral("2014-02-01"));
 }
 
 class OverlaysTest : public TradeUiTest {
