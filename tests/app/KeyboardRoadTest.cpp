@@ -10,6 +10,7 @@
 #include "TradeRoadSupport.h"
 
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "ui/account/RecommandController.h"
@@ -119,14 +120,23 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
     auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
     ASSERT_NE(detail, nullptr);
     KeypadController* search = nullptr;
+    // A commentary item popped up over the home screen, as the market's
+    // pushes show it.
+    QPointer<AlertView> pushed;
+    auto pushAlert = [&] {
+        pushed = new AlertView(QStringLiteral("实时解盘提示"), QStringLiteral("沪指午后震荡走高"), nullptr,
+                               QStringLiteral("更多"), {QStringLiteral("关闭")});
+        pushed->show();
+    };
 
-    // Each step: keys typed on the screen reached so far, then what must
-    // hold (waited for).
+    // Each step: what happens first, keys typed on the screen reached so
+    // far, then what must hold (waited for).
     struct Step {
         const char* what;
         QList<int> keys;
         QString text;
         std::function<bool()> holds;
+        std::function<void()> first = {};
     };
     const QList<Step> steps = {
         {"the arrows walk the home icons by place",
@@ -134,6 +144,12 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
          {},
          [&] { return chosenIcon() == 1027; }},
         {"Up back a row, Left a column", {Qt::Key_Up, Qt::Key_Left}, {}, [&] { return chosenIcon() == 1001; }},
+        {"typing under a pushed alert opens nothing beneath it",
+         {},
+         QStringLiteral("139"),
+         [&] { return top() == home() && pushed && pushed->isAlertVisible(); },
+         pushAlert},
+        {"Escape closes the alert", {Qt::Key_Escape}, {}, [&] { return top() == home() && (!pushed || !pushed->isAlertVisible()); }},
         {"typing on the home screen opens the code search, which takes it",
          {},
          QStringLiteral("60000"),
@@ -193,9 +209,23 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
          {},
          [&] { return top() != home(); }},
         {"its own 返回 takes Escape", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
+        {"typing opens the search again, its keypad up",
+         {},
+         QStringLiteral("6"),
+         [&] {
+             search = dynamic_cast<KeypadController*>(top());
+             return search && search->displayTF()->text() == QStringLiteral("6") && road::shown(search->keyPadV());
+         }},
+        {"Escape puts the keypad away, the search stays",
+         {Qt::Key_Escape},
+         {},
+         [&] { return top() == search && !road::shown(search->keyPadV()); }},
+        {"Escape again leaves the search, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        if (step.first)
+            step.first();
         for (int key : step.keys)
             press(key);
         typeKeys(step.text);

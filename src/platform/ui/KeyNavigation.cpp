@@ -791,16 +791,19 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
 }
 
 // A character typed while no input has the desktop's focus: into the input
-// being edited, else into the screen's only input.
-bool typeIntoInput(const Parts& parts, const QKeyEvent* key)
+// being edited, else into the window's only input. A pop-up (an alert up
+// over the screen) keeps the keys: nothing opens under it to take them.
+bool typeIntoInput(Window* window, const QKeyEvent* key)
 {
     const QString text = key->text();
     const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (command || text.isEmpty() || !text.at(0).isPrint())
         return false;
+    const Parts parts = partsOf(window);
+    const bool popup = dynamic_cast<PopupWindow*>(window) != nullptr;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
-        if (parts.inputs.isEmpty() && state().typingTarget && state().typingTarget()) {
+        if (parts.inputs.isEmpty() && !popup && state().typingTarget && state().typingTarget()) {
             const Parts opened = partsOf(keyScreenWindow());
             if (opened.inputs.size() != 1)
                 return false;
@@ -891,7 +894,7 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Space:
         if (plain && hasSelection())
             return activateChoice();
-        return typeIntoInput(partsOf(window), key);
+        return typeIntoInput(window, key);
     case Qt::Key_Backspace:
         if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()))
             return field->deleteBackward() || true;
@@ -921,7 +924,7 @@ bool handleKey(const QKeyEvent* key)
         return tabFromStop(stops, state().view.data(), forward);
     }
     default:
-        return typeIntoInput(partsOf(window), key);
+        return typeIntoInput(window, key);
     }
 }
 

@@ -25,7 +25,9 @@
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
-//   market screens open the code search).
+//   market screens open the code search). Not while a pop-up is up: the
+//   alert keeps the keys (Enter and Escape act on it) and nothing opens
+//   under it.
 //
 // The chosen item is marked by a ring around it; a click, typing or a new
 // screen takes the ring away (also from a view the screens share, such as the

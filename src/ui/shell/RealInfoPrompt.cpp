@@ -63,6 +63,8 @@ void RealInfoPrompt::showNewItem(const ViewBase& view, AlertViewDelegate* delega
     auto* shown = new AlertView(QStringLiteral("实时解盘提示"), text, delegate, QStringLiteral("更多"),
                                 {QStringLiteral("关闭")});
     ViewBase::setTextAlignment(TextAlignment::Left, shown, 1);
+    // Escape closes the prompt ("关闭"); Enter takes "更多".
+    shown->setCancelRoleIndex(1);
     alert = shown;
     shown->show();
 }

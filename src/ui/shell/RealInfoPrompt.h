@@ -5,8 +5,9 @@
 // On the engine's sixth refresh timer, while the launch announcements are
 // over (isBulletinAlert), commentary is enabled and the view's screen is on
 // screen, the view asks for the market's latest commentary item. Each new
-// item is shown once, in an alert whose "更多" (index 0) opens the
-// commentary list screen; the first view on the observer list to hear of
+// item is shown once, in an alert whose "更多" (index 0, also Enter) opens
+// the commentary list screen and whose "关闭" (also Escape) closes it; the
+// first view on the observer list to hear of
 // the item takes it. Each view keeps its alert in a QPointer and calls these
 // from its observer and alert callbacks.
 //

@@ -11,6 +11,8 @@
 
 #include "ShellTestSupport.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -234,6 +236,23 @@ TEST_F(CommentaryTest, EachNewItemPopsUpOnceInTheFirstChart)
     drain();
     EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
     EXPECT_EQ(realInfo.shownId, 9);
+}
+
+TEST_F(CommentaryTest, EscapeClosesThePromptAndEnterOpensTheList)
+{
+    answer(50, QStringLiteral("午后走强"));
+    ASSERT_NE(chart->popRealInfoAlert(), nullptr);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    drain();
+    EXPECT_TRUE(manager.calls.isEmpty()) << manager.calls.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(realInfo.requests.isEmpty());
+
+    answer(51, QStringLiteral("尾盘回落"));
+    ASSERT_NE(chart->popRealInfoAlert(), nullptr);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    drain();
+    ASSERT_FALSE(manager.calls.isEmpty());
+    EXPECT_EQ(manager.calls.last(), QStringLiteral("switchCurView 3"));
 }
 
 TEST_F(CommentaryTest, MoreReturnsToTheListOrOpensItAndAsksForTheMissingItems)
