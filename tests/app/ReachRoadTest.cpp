@@ -246,6 +246,9 @@ TEST_F(ReachRoadTest, TheMarginMenusReachEveryCreditScreen)
         ASSERT_NO_FATAL_FAILURE(clickMenuRow(contracts, summary));
         ASSERT_TRUE(waitForTop(slot(tradeslot::kLiabilitySummary))) << topName();
         EXPECT_TRUE(slot(tradeslot::kLiabilitySummary)->title().startsWith(summary));
+        // The page count joins the title once the list's answer is in.
+        ASSERT_TRUE(settle([&] { return slot(tradeslot::kLiabilitySummary)->title().contains(QStringLiteral(" / ")); }))
+            << slot(tradeslot::kLiabilitySummary)->title().toStdString();
         shot("liability_summary");
         ASSERT_NO_FATAL_FAILURE(backTo(contracts));
     }
