@@ -480,7 +480,7 @@ public:
     // buffers of other parts registered with addSessionClearer), the secrets
     // wiped (wipeSessionSecrets), heartbeat and idle check stopped.
     void logout();
-    // Wipes every secret of the session with OPENSSL_cleanse: TRADEPASS,
+    // Wipes every secret of the session with secureWipe: TRADEPASS,
     // the session key (Judgekey 0: a new key exchange is needed), pws,
     // g_head (it holds the session value and the trading password), the
     // collateral account and password, and the values of secret tags in the

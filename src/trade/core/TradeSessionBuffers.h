@@ -16,7 +16,7 @@
 //
 // Secrets (TRADEPASS, the password and session slots of g_head, the
 // collateral password) are never logged and are wiped with
-// OPENSSL_cleanse, not merely overwritten, when the session ends:
+// secureWipe, not merely overwritten, when the session ends:
 // TradeDataEngine::logout() and TradeDataEngine::wipeSessionSecrets().
 //
 // Threads: main thread only; the buffers have no lock.
