@@ -321,6 +321,15 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     ASSERT_TRUE(waitFor([mapView] { return mapView->showsUserLocation() && mapView->hasUserLocation(); }));
     ASSERT_TRUE(waitFor([mapView] { return std::abs(mapView->region().center.longitude - 121.495) < 1e-9; }));
     shot(QStringLiteral("branch_map_own_position"));
+
+    // A branch shown after the own position offers "我的位置" again.
+    navigation()->popViewController(false);
+    uitest::drain();
+    list->openMapForRow(1);
+    uitest::drain();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("上海浦东营业部"));
+    EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem());
 }
 
 TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)
