@@ -432,6 +432,22 @@ void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
     }
 }
 
+// The text inputs a form lays in a table's rows (a settings form of
+// fields): Tab stops and typing targets like any other field.
+void collectRowInputs(View* view, Parts& parts)
+{
+    for (View* child : view->subviews()) {
+        if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled())
+            continue;
+        if (isTextInput(child)) {
+            if (!visibleRect(child).isEmpty())
+                parts.inputs.append(child);
+            continue;
+        }
+        collectRowInputs(child, parts);
+    }
+}
+
 void collect(View* view, Parts& parts, bool looseButtons)
 {
     if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == state().ring)
@@ -464,8 +480,10 @@ void collect(View* view, Parts& parts, bool looseButtons)
     // are those of a view marked as walked by nothing (a keypad that stands
     // in for the desktop's keyboard).
     if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
-        if (auto* table = dynamic_cast<TableView*>(view))
+        if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
+            collectRowInputs(table, parts);
+        }
         return;
     }
     const bool loose = looseButtons && !marked && builtInRole(view) == Role::None;
