@@ -12,6 +12,8 @@
 #include "TradeLoginTestSupport.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -139,8 +141,13 @@ TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
         EXPECT_TRUE(waitForTop(c.screenAfter < 0 ? root : mgr()->screenAt(c.screenAfter)));
         EXPECT_FALSE(hasTradeSession());
         EXPECT_TRUE(TRADEPASS.isEmpty());
-        if (c.screenAfter == 4)
+        if (c.screenAfter == 4) {
+            // The registration note the screen asks for when it appears.
+            auto* registration = dynamic_cast<MobileFormScreen*>(mgr()->screenAt(4));
+            ASSERT_NE(registration, nullptr);
+            ASSERT_TRUE(settle([&] { return registration->infoLabel()->text().contains(QStringLiteral("10658000")); }));
             saveScreenshot(navigation->view(), QStringLiteral("trade_login_wrong_comm_password"));
+        }
         alertWith(c.alertText)->dismissWithClickedButtonIndex(0, false);
         drain();
     }
@@ -443,6 +450,59 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
     EXPECT_FALSE(Keyboard::isVisible());
     EXPECT_EQ(fieldOf(lastRequest(11100), "1016"), QStringLiteral("10001000"));
     EXPECT_EQ(requestCount(11100), 1);
+}
+
+TEST_F(TradeLoginPeerTest, TabStartsAtTheFirstFieldToFillAndEnterChecksTheForm)
+{
+    const auto key = [](Qt::Key k) {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), k);
+        drain();
+    };
+    trade->IS_ASTOCK = true;
+    for (const bool remembered : {false, true}) {
+        SCOPED_TRACE(remembered ? "remembered account" : "no account");
+        if (remembered) {
+            WTAccount account;
+            account.setAccountID(QStringLiteral("40001000"));
+            account.setAccountTypeCode(QStringLiteral("0"));
+            WTAccountManager::addNewAccount(account);
+        }
+        enterTrading();
+        NewTradeLogin* form = loginForm();
+        ASSERT_TRUE(waitForTop(form));
+        ASSERT_EQ(Responder::firstResponder(), nullptr);
+        // Enter with no field edited checks the form as 登录 does.
+        const int sent = requestCount(11100);
+        key(Qt::Key_Enter);
+        // (Without a remembered account the verified user's only one may
+        // fill the field.)
+        const bool filled = !form->accountText().isEmpty();
+        EXPECT_TRUE(filled || !remembered);
+        const QString check = filled ? QStringLiteral("请输入交易密码") : QStringLiteral("请输入资金账号");
+        ASSERT_TRUE(waitForAlert(check));
+        alertWith(check)->dismissWithClickedButtonIndex(0, false);
+        drain();
+        // The first Tab: the account to type, or past the remembered one
+        // (which editing would clear) to the password.
+        key(Qt::Key_Tab);
+        TextField* expected = filled ? form->passwordField() : form->accountList()->textField();
+        ASSERT_EQ(Responder::firstResponder(), expected);
+        if (remembered) {
+            EXPECT_EQ(form->accountText(), QStringLiteral("40001000"));
+            // Return in the empty password: the same check.
+            key(Qt::Key_Return);
+            EXPECT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
+            saveScreenshot(navigation->view(), QStringLiteral("trade_login_enter_without_password"));
+        }
+        EXPECT_EQ(requestCount(11100), sent);
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alert->dismissWithClickedButtonIndex(0, false);
+        if (Responder* edited = Responder::firstResponder())
+            edited->resignFirstResponder();
+        navigation->popToRootViewController(false);
+        drain();
+    }
 }
 
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)
