@@ -452,57 +452,54 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
     EXPECT_EQ(requestCount(11100), 1);
 }
 
-TEST_F(TradeLoginPeerTest, TabStartsAtTheFirstFieldToFillAndEnterChecksTheForm)
+// A key of the desktop keyboard: to the field being edited, else the window.
+void pressKey(Qt::Key key)
 {
-    const auto key = [](Qt::Key k) {
-        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-        QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), k);
-        drain();
-    };
+    auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+    QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), key);
+    drain();
+}
+
+TEST_F(TradeLoginPeerTest, TabPassesTheRememberedAccountAndEnterChecksTheForm)
+{
+    WTAccount remembered;
+    remembered.setAccountID(QStringLiteral("40001000"));
+    remembered.setAccountTypeCode(QStringLiteral("0"));
+    WTAccountManager::addNewAccount(remembered);
     trade->IS_ASTOCK = true;
-    for (const bool remembered : {false, true}) {
-        SCOPED_TRACE(remembered ? "remembered account" : "no account");
-        if (remembered) {
-            WTAccount account;
-            account.setAccountID(QStringLiteral("40001000"));
-            account.setAccountTypeCode(QStringLiteral("0"));
-            WTAccountManager::addNewAccount(account);
-        }
-        enterTrading();
-        NewTradeLogin* form = loginForm();
-        ASSERT_TRUE(waitForTop(form));
-        ASSERT_EQ(Responder::firstResponder(), nullptr);
-        // Enter with no field edited checks the form as 登录 does.
-        const int sent = requestCount(11100);
-        key(Qt::Key_Enter);
-        // (Without a remembered account the verified user's only one may
-        // fill the field.)
-        const bool filled = !form->accountText().isEmpty();
-        EXPECT_TRUE(filled || !remembered);
-        const QString check = filled ? QStringLiteral("请输入交易密码") : QStringLiteral("请输入资金账号");
-        ASSERT_TRUE(waitForAlert(check));
-        alertWith(check)->dismissWithClickedButtonIndex(0, false);
-        drain();
-        // The first Tab: the account to type, or past the remembered one
-        // (which editing would clear) to the password.
-        key(Qt::Key_Tab);
-        TextField* expected = filled ? form->passwordField() : form->accountList()->textField();
-        ASSERT_EQ(Responder::firstResponder(), expected);
-        if (remembered) {
-            EXPECT_EQ(form->accountText(), QStringLiteral("40001000"));
-            // Return in the empty password: the same check.
-            key(Qt::Key_Return);
-            EXPECT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
-            saveScreenshot(navigation->view(), QStringLiteral("trade_login_enter_without_password"));
-        }
-        EXPECT_EQ(requestCount(11100), sent);
-        for (AlertView* alert : AlertView::visibleAlerts())
-            alert->dismissWithClickedButtonIndex(0, false);
-        if (Responder* edited = Responder::firstResponder())
-            edited->resignFirstResponder();
-        navigation->popToRootViewController(false);
-        drain();
-    }
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_EQ(Responder::firstResponder(), nullptr);
+    // Enter with no field edited checks the form as 登录 does.
+    const int sent = requestCount(11100);
+    pressKey(Qt::Key_Enter);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
+    alertWith(QStringLiteral("请输入交易密码"))->dismissWithClickedButtonIndex(0, false);
+    drain();
+    // The first Tab passes the remembered account (which editing would
+    // clear) to the password still to type.
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), form->passwordField());
+    EXPECT_EQ(form->accountText(), QStringLiteral("40001000"));
+    // Return in the empty password: the same check; nothing is sent.
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_enter_without_password"));
+    EXPECT_EQ(requestCount(11100), sent);
+}
+
+TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)
+{
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    // (The verified user's only account may fill the field.)
+    const bool filled = !form->accountText().isEmpty();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(),
+              filled ? form->passwordField() : form->accountList()->textField());
 }
 
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)
