@@ -4,7 +4,9 @@
 // leaves, its cancellation; refusals and bad input that sends nothing.
 
 #include "platform/ui/KeyNavigation.h"
+#include "ui/trade-framework/ProgressHUD.h"
 #include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-margin/MarginMenu.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 
@@ -103,6 +105,11 @@ TEST_F(BankWealthPeerTest, SubscriptionFromTheListLeavesSharesAndAnOrderThatCanc
     ASSERT_NE(shares, nullptr);
     ASSERT_EQ(shares->rows().size(), 1);
     EXPECT_EQ(cell(shares, 0, "1092"), QStringLiteral("12000.00"));
+    // The loading panel the request put up has faded away.
+    ASSERT_TRUE(settle([&] {
+        const ProgressHUD* hud = ViewControllerHUD::hud(*top());
+        return !ViewControllerHUD::isShowing(*top()) && (!hud || hud->isHidden());
+    }));
     shot(QStringLiteral("trade_wealth_bank_list_shares"));
     WTMultiFinancialListView* orders = openList(QStringLiteral("当日委托"), QStringLiteral("澜金理财"));
     ASSERT_NE(orders, nullptr);
