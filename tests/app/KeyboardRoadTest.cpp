@@ -219,9 +219,12 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
              const NetDataComm* comm = NetDataComm::Instance();
              if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
                  return false;
-             const auto lists = top()->view()->findChildren<ScrollTableListViewBase*>();
-             return std::any_of(lists.begin(), lists.end(), [](const ScrollTableListViewBase* list) {
-                 return road::reachable(list) && list->getTableRowCount() > 0;
+             // By dynamic_cast: the views are no QObject classes of their
+             // own, so findChildren<ScrollTableListViewBase*> takes any view.
+             const auto views = top()->view()->findChildren<View*>();
+             return std::any_of(views.begin(), views.end(), [](View* view) {
+                 const auto* list = dynamic_cast<const ScrollTableListViewBase*>(view);
+                 return list && road::reachable(list) && list->getTableRowCount() > 0;
              });
          }},
         {"Down chooses the list's first row",
