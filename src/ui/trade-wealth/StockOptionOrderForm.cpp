@@ -218,7 +218,7 @@ void StockOptionPositionViewController::makeList(int listType)
 
 void StockOptionPositionViewController::dropList()
 {
-    stockoption::dropList(m_listRowView);
+    dropStockList(m_listRowView);
 }
 
 // ----- the form's state
