@@ -17,7 +17,7 @@ bool isShownAndTouchable(const View* view)
     return true;
 }
 
-void collect(View* view, QList<View*>* inputs)
+void collectInputs(View* view, QList<View*>* inputs)
 {
     if (TextInputChain::takesText(view)) {
         if (isShownAndTouchable(view))
@@ -25,14 +25,14 @@ void collect(View* view, QList<View*>* inputs)
         return;
     }
     for (View* child : view->subviews())
-        collect(child, inputs);
+        collectInputs(child, inputs);
 }
 
 // The window's inputs in reading order.
 QList<View*> inputsOf(View* window)
 {
     QList<View*> inputs;
-    collect(window, &inputs);
+    collectInputs(window, &inputs);
     auto origin = [window](const View* v) { return v->convertPointToView(PointF(0, 0), window); };
     std::stable_sort(inputs.begin(), inputs.end(), [&](const View* a, const View* b) {
         const PointF pa = origin(a);
