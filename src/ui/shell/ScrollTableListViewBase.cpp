@@ -486,8 +486,12 @@ void ScrollTableListViewBase::reloadContents()
 
     updatePullIndicators();
 
-    if (m_FlipPageType != 0 || m_isRecalContentSize) {
-        const qreal y0 = m_isRecalContentSize ? m_LTableV->contentOffset().y() : 0;
+    // The body is laid out again on a page turn, when asked, and whenever it
+    // no longer has the width of the columns (another header, another
+    // width): it scrolls as far as the header above it, no further or less.
+    const bool stale = m_RTableV->frame().width() != width || m_RScrollV->frame().width() != m_rtList.width() - w0;
+    if (m_FlipPageType != 0 || m_isRecalContentSize || stale) {
+        const qreal y0 = m_isRecalContentSize || (stale && m_FlipPageType == 0) ? m_LTableV->contentOffset().y() : 0;
         m_isRecalContentSize = false;
         m_FlipPageType = 4;
         m_RScrollV->setFrame(RectF(w0, titleHeight, m_rtList.width() - w0, height));

@@ -53,6 +53,10 @@ void ScrollTableListViewBase::reloadTitle()
     m_rightTip->setFrame(RectF(m_rtList.width() - 8, -1, 10, 10));
 
     addHeaderColItemInfo();
+    // Columns of another width or number (the column settings came, the
+    // list kind changed): the rows below take them at once.
+    if (m_RTableV && m_RTableV->frame().width() != width)
+        reloadContents();
 }
 
 void ScrollTableListViewBase::clearHeaderTitle()
