@@ -132,6 +132,8 @@ TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qre
 template <class Base>
 void TradeFormOn<Base>::takeField(TextField* field, FieldInput input)
 {
+    // A form that builds its rows again on every visit leaves no gone field.
+    m_fields.removeIf([](const QPointer<TextField>& kept) { return kept.isNull(); });
     m_fields.append(field);
     m_inputs.insert(field, input);
 }
@@ -163,6 +165,7 @@ EntrustDropDownList* TradeFormOn<Base>::addChoice(View* parent, const QString& c
     list->setList(rows);
     list->setDelegate(this);
     parent->addSubview(list);
+    m_lists.removeIf([](const QPointer<EntrustDropDownList>& kept) { return kept.isNull(); });
     m_lists.append(list);
     return list;
 }
@@ -262,9 +265,9 @@ void TradeFormOn<Base>::responseC(int number, const QVariant& userobj)
 // ----- the order road
 
 template <class Base>
-void TradeFormOn<Base>::confirm(const QString& title, const QString& message)
+void TradeFormOn<Base>::confirm(const QString& title, const QString& message, const QString& cancel)
 {
-    showOrderConfirmation(m_AlertMsg, this, title, message);
+    showOrderConfirmation(m_AlertMsg, this, title, message, cancel);
 }
 
 template <class Base>
@@ -273,8 +276,14 @@ bool TradeFormOn<Base>::orderAccepted(bool ours, bool accepted)
     if (!ours || !takeReply())
         return false;
     if (!accepted)
-        showNotice(TradeDataEngine::Instance()->Str21009);
+        showNotice(refusalText());
     return accepted;
+}
+
+template <class Base>
+QString TradeFormOn<Base>::refusalText()
+{
+    return TradeDataEngine::Instance()->Str21009;
 }
 
 template <class Base>
@@ -325,7 +334,8 @@ void TradeFormOn<Base>::clickedButtonAtIndex(AlertView& alert, int index)
             sendOrder();
         return;
     }
-    if (m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] { return sendOrder(); }))
+    const auto send = [this] { return sendOrder(); };
+    if (m_submission.confirmed(alert, m_AlertMsg.data(), index, send, !m_showsWaitingAlert))
         return;
     if (&alert == m_okmsg.data()) {
         resultClosed();
