@@ -124,12 +124,12 @@ void HKDeclarationInfoController::changeBehaviorType(int segment)
     m_list->reset();
     m_list->clearViewData();
     m_list->buildListHeader();
-    askFirstPage();
+    refreshAssetsTable();
 }
 
 void HKDeclarationInfoController::searchData()
 {
-    askFirstPage();
+    refreshAssetsTable();
 }
 
 void HKDeclarationInfoController::setViewTitleV(int total, int page)

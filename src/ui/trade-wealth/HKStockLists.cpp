@@ -242,6 +242,44 @@ void WTHKStocksListView::setViewType(int viewType)
     m_kind = hkListKind(viewType);
 }
 
+// ----- HKListScreen
+
+template <class Base>
+HKListScreen<Base>::~HKListScreen()
+{
+    ViewControllerHUD::destroyHUD(*this);
+}
+
+template <class Base>
+void HKListScreen<Base>::refreshAssetsTable()
+{
+    askHKFirstPage(*this, m_list);
+}
+
+template <class Base>
+void HKListScreen<Base>::showSelfView()
+{
+    askHKFirstPage(*this, m_list);
+}
+
+template <class Base>
+void HKListScreen<Base>::setViewTitleV(int total, int page)
+{
+    if (m_list && m_list->kind())
+        this->setTitle(stockListTitle(m_list->kind()->title, total, page));
+}
+
+template <class Base>
+void HKListScreen<Base>::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    hideHKOverlay(*this);
+}
+
+template class HKListScreen<WTViewBaseController>;
+template class HKListScreen<WTDateBaseController>;
+
 // ----- WTHKStocksListController
 
 const QString WTHKStocksListController::kClassName = QStringLiteral("WTHKStocksListController");
@@ -249,11 +287,6 @@ const QString WTHKStocksListController::kClassName = QStringLiteral("WTHKStocksL
 WTHKStocksListController::WTHKStocksListController()
 {
     setObjectName(kClassName);
-}
-
-WTHKStocksListController::~WTHKStocksListController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void WTHKStocksListController::setListType(const QVariant& type)
@@ -273,29 +306,6 @@ void WTHKStocksListController::loadSelfView()
     ViewControllerHUD::initHUD(*this);
 }
 
-void WTHKStocksListController::refreshAssetsTable()
-{
-    askHKFirstPage(*this, m_list);
-}
-
-void WTHKStocksListController::showSelfView()
-{
-    askHKFirstPage(*this, m_list);
-}
-
-void WTHKStocksListController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTHKStocksListController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    hideHKOverlay(*this);
-}
-
 // ----- WTHKStocksDateController
 
 const QString WTHKStocksDateController::kClassName = QStringLiteral("WTHKStocksDateController");
@@ -303,11 +313,6 @@ const QString WTHKStocksDateController::kClassName = QStringLiteral("WTHKStocksD
 WTHKStocksDateController::WTHKStocksDateController()
 {
     setObjectName(kClassName);
-}
-
-WTHKStocksDateController::~WTHKStocksDateController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void WTHKStocksDateController::loadSelfView()
@@ -330,16 +335,6 @@ void WTHKStocksDateController::fillRequest(StockListRequest& request) const
     request.end = getEndDate();
 }
 
-void WTHKStocksDateController::refreshAssetsTable()
-{
-    askHKFirstPage(*this, m_list);
-}
-
-void WTHKStocksDateController::showSelfView()
-{
-    askHKFirstPage(*this, m_list);
-}
-
 void WTHKStocksDateController::queryData()
 {
     if (!m_list)
@@ -347,19 +342,6 @@ void WTHKStocksDateController::queryData()
     m_list->reset();
     m_list->clearViewData();
     askHKFirstPage(*this, m_list);
-}
-
-void WTHKStocksDateController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTHKStocksDateController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    hideHKOverlay(*this);
 }
 
 // ----- WTHKUnderlyStockController
@@ -370,11 +352,6 @@ HKCodeSearchController::HKCodeSearchController(const QString& className, int lis
     : m_listType(listType), m_bandHeight(bandHeight)
 {
     setObjectName(className);
-}
-
-HKCodeSearchController::~HKCodeSearchController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void HKCodeSearchController::loadSelfView()
@@ -400,22 +377,10 @@ void HKCodeSearchController::fillRequest(StockListRequest& request) const
         request.code = code;
 }
 
-void HKCodeSearchController::askFirstPage()
-{
-    askHKFirstPage(*this, m_list);
-}
-
 void HKCodeSearchController::showSelfView()
 {
     m_searchTextField->setText(QString());
-    askFirstPage();
-}
-
-void HKCodeSearchController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    hideHKOverlay(*this);
+    HKListScreen::showSelfView();
 }
 
 // ----- WTHKUnderlyStockController
@@ -442,10 +407,4 @@ void WTHKUnderlyStockController::searchData()
     }
     ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
     m_list->requestListData(0, 1);
-}
-
-void WTHKUnderlyStockController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
 }

@@ -73,61 +73,62 @@ private:
     int m_viewType;
 };
 
-class WTHKStocksListController : public WTViewBaseController {
+// What every HK list screen shares: its list (m_list); the list's first
+// page under the loading overlay at each appearance and at the refresh;
+// the list's title with the page; a reply takes the overlay away.
+template <class Base>
+class HKListScreen : public Base {
 public:
-    static const QString kClassName;
+    ~HKListScreen() override;
 
-    WTHKStocksListController();
-    ~WTHKStocksListController() override;
-
-    void setListType(const QVariant& type) override;
-    [[nodiscard]] int listType() const { return m_listType; }
     [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
 
     // The navigation bar's refresh: the first page with the overlay.
     void refreshAssetsTable();
-    void loadSelfView() override;
     void showSelfView() override;
     void setViewTitleV(int total, int page) override;
     void responseC(int number, const QVariant& userobj) override;
 
-private:
+protected:
     QPointer<WTHKStocksListView> m_list;
+};
+
+extern template class HKListScreen<WTViewBaseController>;
+extern template class HKListScreen<WTDateBaseController>;
+
+class WTHKStocksListController : public HKListScreen<WTViewBaseController> {
+public:
+    static const QString kClassName;
+
+    WTHKStocksListController();
+
+    void setListType(const QVariant& type) override;
+    [[nodiscard]] int listType() const { return m_listType; }
+    void loadSelfView() override;
+
+private:
     int m_listType = 0;
 };
 
-class WTHKStocksDateController : public WTDateBaseController, public StockListHost {
+class WTHKStocksDateController : public HKListScreen<WTDateBaseController>, public StockListHost {
 public:
     static const QString kClassName;
 
     WTHKStocksDateController();
-    ~WTHKStocksDateController() override;
 
-    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
-
-    void refreshAssetsTable();
     void fillRequest(StockListRequest& request) const override;
     void queryData() override;
     void loadSelfView() override;
-    void showSelfView() override;
-    void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
-
-private:
-    QPointer<WTHKStocksListView> m_list;
 };
 
 // A list under a band with a code search: a five-character code narrows
 // the list's request; each appearance empties the search and asks for the
 // first page under the loading overlay, which a reply takes away.
-class HKCodeSearchController : public WTViewBaseController, public StockListHost {
+class HKCodeSearchController : public HKListScreen<WTViewBaseController>, public StockListHost {
 public:
     static constexpr int kCodeLength = 5;
 
-    ~HKCodeSearchController() override;
-
     [[nodiscard]] int listType() const { return m_listType; }
-    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
     [[nodiscard]] TextField* searchTextField() const { return m_searchTextField; }
     [[nodiscard]] Button* searchButton() const { return m_searchButton; }
 
@@ -136,15 +137,12 @@ public:
     void fillRequest(StockListRequest& request) const override;
     void loadSelfView() override;
     void showSelfView() override;
-    void responseC(int number, const QVariant& userobj) override;
 
 protected:
     HKCodeSearchController(const QString& className, int listType, qreal bandHeight);
     // Controls of the band under the search (none here).
     virtual void addBandControls(View* root) { Q_UNUSED(root); }
-    void askFirstPage();
 
-    QPointer<WTHKStocksListView> m_list;
     QPointer<TextField> m_searchTextField;
     QPointer<Button> m_searchButton;
     int m_listType;
@@ -164,5 +162,4 @@ public:
     // A code of five or more characters asks for one row.
     void searchData() override;
     void loadSelfView() override;
-    void setViewTitleV(int total, int page) override;
 };
