@@ -91,10 +91,16 @@ function(qnv_reuse_pch target carrier)
   target_precompile_headers(${target} REUSE_FROM ${carrier})
 endfunction()
 
-# qnv_add_library(<target> <folder> [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...] [PCH ...])
+# qnv_add_library(<target> <folder> [SOURCES ...] [LINKS ...] [PRIVATE_LINKS ...] [PCH ...] [BATCH <n>])
 #
 # One static library per folder of src/ (<folder> relative to src/, e.g.
 # ui/charts); SOURCES default to the folder's *.cpp and *.h.
+#
+# In a unity build a library is one batch (BATCH <n> makes batches of n
+# sources): a fifth to two fifths less CPU time than batches of eight, for
+# the precompiled header loaded and the shared headers' inline code compiled
+# once per library; the largest (platform/ui, 48 sources) takes the compiler
+# under 1 GB. So file-local names must be unique within the library.
 #
 # Include roots: src/ is on no target's include path. Each library gets its
 # own root (<build>/include/<target>/) holding links to its folder's headers
@@ -104,7 +110,10 @@ endfunction()
 # PRIVATE_LINKS only its sources see. An include of a folder that is not
 # declared this way does not build.
 function(qnv_add_library name folder)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "SOURCES;LINKS;PRIVATE_LINKS;PCH" ${ARGN})
+  if(NOT ARG_BATCH)
+    set(ARG_BATCH 0)
+  endif()
   set(dir "${PROJECT_SOURCE_DIR}/src/${folder}")
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
@@ -120,6 +129,7 @@ function(qnv_add_library name folder)
     file(CREATE_LINK "${header}" "${root}/${folder}/${file}" SYMBOLIC)
   endforeach()
   add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${ARG_BATCH})
   target_include_directories(${name} PUBLIC "$<BUILD_INTERFACE:${root}>")
   target_link_libraries(${name} PUBLIC qnv_options ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   if(ARG_PCH)

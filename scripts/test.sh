@@ -18,10 +18,12 @@ status=0
 
 step() { printf '\n==== %s ====\n' "$*"; }
 
-# The test builds are unity builds without full debug information: batching
-# a target's sources spares loading the precompiled header and parsing our
-# own headers once per source, and debug information was a third of the
-# compile time and most of the link time. The code is the same -O2 code.
+# The test builds are unity builds without full debug information: each
+# library and each test executable is one batch, which spares loading the
+# precompiled header, parsing our own headers and instantiating the same
+# templates once per source (or per batch of eight), and debug information
+# was a third of the compile time and most of the link time. The code is
+# the same -O2 code.
 # scripts/run.sh configures build/release the same way (QNV_GROUP_TESTS
 # only changes how the tests are registered), so neither rebuilds the
 # other's work.

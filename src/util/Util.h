@@ -20,7 +20,9 @@
 #include <QtCore/QVariantList>
 #include <QtCore/QtGlobal>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 // The static data of the security on screen that the toolbox needs.
@@ -40,6 +42,13 @@ public:
     // Packed 32-bit amount: a 30-bit two's-complement mantissa times 16^e,
     // e taken from the top two bits (00 -> 0, 01 -> 1, 10 -> 2, 11 -> 1).
     static qint64 convertVal(int value);
+
+    // A wide value as an int, saturated at the int range.
+    static int clampToInt(qint64 value)
+    {
+        return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+    }
 
     // --- Core number formatter -------------------------------------------
     // Prints value with "%.<dig>f" in the "C" locale whatever the process
@@ -139,6 +148,8 @@ public:
     // Local time, read from Clock::currentDateTime() (a FakeClock pins it).
     // "2015/03/07": month and day below 10 get one leading zero.
     static QString formatDate(int year, int month, int day);
+    // A date or time part with a "0" in front of anything not above 9.
+    static QString twoDigits(int value);
     // Validity period word: year 2000 + bits 0-6, month bits 7-10, day bits
     // 11-15 for the begin, the same at bits 16-31 for the end.
     static void parsePowerDate(int packed, int& byear, int& bmonth, int& bday, int& eyear,

@@ -33,16 +33,18 @@ void appendTwoDigits(QString& out, int n)
 
 // --- Dates and clock values ----------------------------------------------------
 
+QString Util::twoDigits(int value)
+{
+    // As the saved dates have always been written: a single "0" in front of
+    // anything not above 9.
+    if (value > 9)
+        return QString::number(value);
+    return QString(u'0') + QString::number(value);
+}
+
 QString Util::formatDate(int year, int month, int day)
 {
-    // Month and day: a single "0" in front of anything not above 9, as the
-    // saved dates have always been written.
-    auto part = [](int n) -> QString {
-        if (n > 9)
-            return QString::number(n);
-        return QString(u'0') + QString::number(n);
-    };
-    return QString::number(year) + u'/' + part(month) + u'/' + part(day);
+    return QString::number(year) + u'/' + twoDigits(month) + u'/' + twoDigits(day);
 }
 
 void Util::parsePowerDate(int packed, int& byear, int& bmonth, int& bday, int& eyear,

@@ -23,7 +23,7 @@ constexpr quint16 kTypeFundDetail = 2315;      // detail text
 
 // Smallest wire size of one repeated row (two empty strings where a row has
 // texts), to check a count against the bytes left before anything is reserved.
-constexpr qsizetype kStockRowMinBytes = 2 + 2 + 1 + 4 * 4;
+constexpr qsizetype kFundStockRowMinBytes = 2 + 2 + 1 + 4 * 4;
 constexpr qsizetype kMemoryRowMinBytes = 2 + 2 + 1 + 5 * 4;
 constexpr qsizetype kTrendRowBytes = 3 * 4;
 constexpr qsizetype kHoldRowMinBytes = 2 + 2 + 4 * 4;
@@ -174,7 +174,7 @@ void DataEngineFund::requestOpenFundDetail(const QString& code)
 
 bool DataEngineFund::parseOpenFundList(QByteArrayView body)
 {
-    return takeRows(body, kStockRowMinBytes, openfundstocklist, &stockfundlistcount, "open-end fund list",
+    return takeRows(body, kFundStockRowMinBytes, openfundstocklist, &stockfundlistcount, "open-end fund list",
                     "rows or total run past the body", [](WireReader& reader, OpenFundList_Stock& row) {
                         readListRowHead(reader, row);
                         row.date = reader.ReadIntNum();

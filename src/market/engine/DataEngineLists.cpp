@@ -28,7 +28,7 @@ const QString kSelectHost = QStringLiteral("selecthost.qnv");
 constexpr quint16 kTypeSelStockByUserName = 2912;
 
 // Numbers of the alert arrays; their flags may have been written as booleans.
-bool isNumber(const QVariant& v)
+bool isNumberOrFlag(const QVariant& v)
 {
     return PlistStore::isNumber(v) || v.typeId() == QMetaType::Bool;
 }
@@ -153,7 +153,7 @@ void DataEngineLists::loadStkPriceAlertData()
         const QVariant& name = arrays[2].at(i);
         bool ok = isText(code) && isText(name);
         for (size_t k : {0, 3, 4, 5, 6, 7, 8, 9})
-            ok = ok && isNumber(arrays[k].at(i));
+            ok = ok && isNumberOrFlag(arrays[k].at(i));
         if (!ok) {
             qCWarning(lcDataEngine) << "stkPriceAlertData.plist holds a value of the wrong type; alerts kept";
             return;
@@ -209,7 +209,7 @@ void DataEngineLists::loadADImageData()
     const auto array = savedfile::readArray(enginefiles::kADFile, lcDataEngine());
     if (!array || array->isEmpty())
         return;
-    if (isNumber(array->at(0)))
+    if (isNumberOrFlag(array->at(0)))
         imageid = array->at(0).toInt();
     if (array->size() == 2 && array->at(1).typeId() == QMetaType::QByteArray)
         login_image = array->at(1).toByteArray();
@@ -386,7 +386,7 @@ int DataEngineLists::addStockPriceAlert(const QVariantMap& dic)
     self().sendPushCommData(kPushAlertAdd, &dic);
     const auto number = [&](const char* key, double missing) {
         const QVariant v = dic.value(QLatin1String(key));
-        return isNumber(v) ? v.toDouble() : missing;
+        return isNumberOrFlag(v) ? v.toDouble() : missing;
     };
     STKPriceAlertItem item;
     item.code = code.toString();

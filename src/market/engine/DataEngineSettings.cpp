@@ -32,11 +32,6 @@ constexpr double kMaxTimerSeconds = 86400.0;
 
 // --- property-list values read the way the platform's accessors read them ---------
 
-bool isNumber(const QVariant& v)
-{
-    return PlistStore::isNumber(v);
-}
-
 // Leading decimal integer of a text (spaces, a sign, digits), 0 when none.
 qint64 leadingInteger(const QString& text)
 {
@@ -60,7 +55,7 @@ std::optional<qint64> intOf(const QVariantMap& dict, const QString& key)
         const double d = v.toDouble();
         return std::isfinite(d) && std::fabs(d) < 9.2e18 ? qint64(d) : 0;
     }
-    if (isNumber(v))
+    if (PlistStore::isNumber(v))
         return v.toLongLong();
     if (v.typeId() == QMetaType::QString)
         return leadingInteger(v.toString());
@@ -72,7 +67,7 @@ std::optional<bool> boolOf(const QVariantMap& dict, const QString& key)
     const QVariant v = dict.value(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (isNumber(v))
+    if (PlistStore::isNumber(v))
         return v.toDouble() != 0;
     if (v.typeId() == QMetaType::QString) {
         // Spaces, an optional sign and leading zeros are skipped; then Y, y,
@@ -96,7 +91,7 @@ std::optional<QString> stringOf(const QVariantMap& dict, const QString& key)
     const QVariant v = dict.value(key);
     if (v.typeId() == QMetaType::QString)
         return v.toString();
-    if (isNumber(v))
+    if (PlistStore::isNumber(v))
         return v.toString();
     return std::nullopt;
 }
@@ -107,7 +102,7 @@ std::optional<float> timerOf(const QVariantMap& dict, const QString& key)
     const QVariant v = dict.value(key);
     if (!v.isValid())
         return std::nullopt;
-    const double seconds = isNumber(v) ? v.toDouble() : -1;
+    const double seconds = PlistStore::isNumber(v) ? v.toDouble() : -1;
     if (!(seconds >= kMinTimerSeconds && seconds <= kMaxTimerSeconds)) {
         qCWarning(lcDataEngine) << "user.plist:" << key << "is no usable interval; default kept";
         return std::nullopt;
@@ -178,7 +173,7 @@ bool isIntegerList(const QVariant& v, qsizetype size)
     if (list.size() != size)
         return false;
     for (const QVariant& item : list) {
-        if (!isNumber(item) && item.typeId() != QMetaType::Bool)
+        if (!PlistStore::isNumber(item) && item.typeId() != QMetaType::Bool)
             return false;
     }
     return true;

@@ -30,7 +30,7 @@ constexpr quint16 kTypeSPoolMessageNote = 2953;  // text-message alert subscript
 constexpr qsizetype kPromptMinBytes = 1 + 2;
 constexpr qsizetype kPoolMinBytes = 2 + 2 + 2 + 2;
 constexpr qsizetype kSubPoolMinBytes = 2 + 2 + 2 + 1 + 4;
-constexpr qsizetype kStockRowMinBytes = 2 + 2 + 1 + 1 + 2 + 8 * 4;
+constexpr qsizetype kPoolStockRowMinBytes = 2 + 2 + 1 + 1 + 2 + 8 * 4;
 constexpr qsizetype kPanelRowMinBytes = 2 + 2 + 1 + 1 + 2 + 7 * 4 + 2;
 constexpr qsizetype kPoolEntryBytes = 2 + 4 + 4;
 constexpr qsizetype kMinutePointBytes = 4 + 4;
@@ -261,7 +261,7 @@ bool DataEngineStockPool::parseSPoolStockList(QByteArrayView body)
     list->date = r.ReadIntNum();
     list->num = r.ReadShortNum();
     const int rows = std::max<int>(list->num, 0);
-    if (!rowsFit(r, rows, kStockRowMinBytes))
+    if (!rowsFit(r, rows, kPoolStockRowMinBytes))
         return dropped(kStockListAnswer, "rows run past the body");
     list->listItems.reserve(rows);
     for (int i = 0; i < rows; ++i) {

@@ -7,17 +7,6 @@ namespace {
 
 using namespace colors;
 
-QString priceText(int price, const SecurityStatic* stat)
-{
-    const CurrentSecurityInfo info = SecurityStatic::infoOf(stat);
-    return Util::FormatPrice(price, Util::GetLenCount(info.type), info.median);
-}
-
-Color priceColor(int price, const SecurityStatic* stat)
-{
-    return Util::getColorFromPrice(price, SecurityStatic::infoOf(stat).lastclose);
-}
-
 QString orders(int count)
 {
     return QString::number(count) + QStringLiteral(" 笔");
@@ -49,24 +38,24 @@ Color CapitalInfoItem::getBuyCountColor() const
 
 QString CapitalInfoItem::getSellAveString(const SecurityStatic* stat)
 {
-    strsellave = priceText(sellave, stat);
+    strsellave = SecurityStatic::priceTextOf(sellave, stat);
     return strsellave;
 }
 
 QString CapitalInfoItem::getBuyAveString(const SecurityStatic* stat)
 {
-    strbuyave = priceText(buyave, stat);
+    strbuyave = SecurityStatic::priceTextOf(buyave, stat);
     return strbuyave;
 }
 
 Color CapitalInfoItem::getSellAveColor(const SecurityStatic* stat) const
 {
-    return priceColor(sellave, stat);
+    return SecurityStatic::priceColorOf(sellave, stat);
 }
 
 Color CapitalInfoItem::getBuyAveColor(const SecurityStatic* stat) const
 {
-    return priceColor(buyave, stat);
+    return SecurityStatic::priceColorOf(buyave, stat);
 }
 
 QString CapitalInfoItem::getDDXString()

@@ -10,10 +10,6 @@ namespace {
 
 using namespace colors;
 
-int clampToInt(qint64 v)
-{
-    return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX));
-}
 } // namespace
 
 Color IndexItem::getIndexNameColor() const
@@ -85,7 +81,7 @@ QString IndexItem::getZDString()
         strzd = QStringLiteral("0.00");
     } else {
         const qint64 diff = price < 1 ? 0 : qint64(price) - qint64(closeprice);
-        strzd = Util::FormatPrice(clampToInt(diff), 6, bit);
+        strzd = Util::FormatPrice(Util::clampToInt(diff), 6, bit);
     }
     return strzd;
 }

@@ -32,14 +32,6 @@ QString formatPrice(int value, const SecurityStatic* staticData)
 }
 
 // Two digits with a leading zero below 10, as the time part of a minute bar.
-QString twoDigits(int value)
-{
-    QString text = QString::number(value);
-    if (value <= 9)
-        text.prepend(QLatin1Char('0'));
-    return text;
-}
-
 // Change of price against base: "--" for a base of 0, "0.00%" when equal,
 // the ratio taken as 0 for a negative base.
 QString changeText(int price, int base)
@@ -228,8 +220,8 @@ QString KLineItem::getDateString()
         const int day = (date >> 11) & 0x1f;
         const int hour = (date >> 6) & 0x1f;
         const int minute = date & 0x3f;
-        strdate = twoDigits(day) + QLatin1Char(' ') + twoDigits(hour) + QLatin1Char(':')
-                + twoDigits(minute);
+        strdate = Util::twoDigits(day) + QLatin1Char(' ') + Util::twoDigits(hour) + QLatin1Char(':')
+                + Util::twoDigits(minute);
     } else {
         strdate = Util::FromInteger(date).mid(2);
     }

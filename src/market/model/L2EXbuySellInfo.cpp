@@ -9,28 +9,17 @@ namespace {
 
 using namespace colors;
 
-QString priceText(int price, const SecurityStatic* stat)
-{
-    const CurrentSecurityInfo info = SecurityStatic::infoOf(stat);
-    return Util::FormatPrice(price, Util::GetLenCount(info.type), info.median);
-}
-
-Color priceColor(int price, const SecurityStatic* stat)
-{
-    return Util::getColorFromPrice(price, SecurityStatic::infoOf(stat).lastclose);
-}
-
 } // namespace
 
 QString L2ExBuySellItem::getPriceString(const SecurityStatic* stat)
 {
-    strprice = priceText(price, stat);
+    strprice = SecurityStatic::priceTextOf(price, stat);
     return strprice;
 }
 
 Color L2ExBuySellItem::getPriceColor(const SecurityStatic* stat) const
 {
-    return priceColor(price, stat);
+    return SecurityStatic::priceColorOf(price, stat);
 }
 
 QString L2ExBuySellItem::getVolString()
@@ -54,24 +43,24 @@ int L2EXbuySellInfo::getMaxVolValue() const
 
 QString L2EXbuySellInfo::getAveBuyPriceString(const SecurityStatic* stat)
 {
-    strqavebuyprice = priceText(qavebuyprice, stat);
+    strqavebuyprice = SecurityStatic::priceTextOf(qavebuyprice, stat);
     return strqavebuyprice;
 }
 
 Color L2EXbuySellInfo::getAveBuyPriceColor(const SecurityStatic* stat) const
 {
-    return priceColor(qavebuyprice, stat);
+    return SecurityStatic::priceColorOf(qavebuyprice, stat);
 }
 
 QString L2EXbuySellInfo::getAveSellPriceString(const SecurityStatic* stat)
 {
-    strqavesellprice = priceText(qavesellprice, stat);
+    strqavesellprice = SecurityStatic::priceTextOf(qavesellprice, stat);
     return strqavesellprice;
 }
 
 Color L2EXbuySellInfo::getAveBuyColor(const SecurityStatic* stat) const
 {
-    return priceColor(qavesellprice, stat);
+    return SecurityStatic::priceColorOf(qavesellprice, stat);
 }
 
 QString L2EXbuySellInfo::getBuyVolString()

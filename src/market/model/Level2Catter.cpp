@@ -15,7 +15,7 @@ QString shareText(float x)
     return Util::FormatPer(x) + u'%';
 }
 
-QString share(int value)
+QString sharePercentText(int value)
 {
     return shareText(static_cast<float>(value) / kShareUnit);
 }
@@ -85,19 +85,19 @@ Color Level2CatterItem::getVolColor() const
 
 QString Level2Catter::getMidPerString()
 {
-    strmidper = share(midper);
+    strmidper = sharePercentText(midper);
     return strmidper;
 }
 
 QString Level2Catter::getBigPerString()
 {
-    strbigper = share(bigper);
+    strbigper = sharePercentText(bigper);
     return strbigper;
 }
 
 QString Level2Catter::getBigBigPerString()
 {
-    strbigbigper = share(bigbigper);
+    strbigbigper = sharePercentText(bigbigper);
     return strbigbigper;
 }
 
@@ -109,19 +109,19 @@ QString Level2Catter::getLittlePerString()
 
 QString Level2Catter::getMidPerSellString()
 {
-    strmid_sell = share(midper_sell);
+    strmid_sell = sharePercentText(midper_sell);
     return strmid_sell;
 }
 
 QString Level2Catter::getBigPerSellString()
 {
-    strbigper_sell = share(bigper_sell);
+    strbigper_sell = sharePercentText(bigper_sell);
     return strbigper_sell;
 }
 
 QString Level2Catter::getBigBigPerSellString()
 {
-    strbigbig_sell = share(bigbigper_sell);
+    strbigbig_sell = sharePercentText(bigbigper_sell);
     return strbigbig_sell;
 }
 

@@ -66,7 +66,7 @@ QString ProductListItem::getZDString()
         strzd = QStringLiteral("0.00");
     } else {
         const qint64 diff = newprice <= 0 ? 0 : qint64(newprice) - qint64(ref);
-        strzd = Util::FormatPrice(static_cast<int>(std::clamp<qint64>(diff, INT_MIN, INT_MAX)), 6,
+        strzd = Util::FormatPrice(Util::clampToInt(diff), 6,
                                   medain);
     }
     return strzd;

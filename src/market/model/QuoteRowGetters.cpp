@@ -22,11 +22,6 @@ QString price(int value, int bit)
     return Util::FormatPrice(value, 12, bit);
 }
 
-int clampToInt(qint64 value)
-{
-    return static_cast<int>(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
 } // namespace
 
 // --- code and prices --------------------------------------------------------------------
@@ -146,7 +141,7 @@ QString QuoteRowGetters<Row>::getZDString()
         r.strzd = QStringLiteral("0.00");
     } else {
         const qint64 diff = r.newprice < 1 ? 0 : std::llabs(qint64(r.newprice) - qint64(r.lastcloseprice));
-        r.strzd = price(clampToInt(diff), r.bit);
+        r.strzd = price(Util::clampToInt(diff), r.bit);
         // "--" (no price) takes no sign.
         if (diff != 0 && r.newprice < r.lastcloseprice)
             r.strzd = u'-' + r.strzd;

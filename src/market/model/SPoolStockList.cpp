@@ -5,11 +5,6 @@
 namespace {
 
 // Two digits for 0-9, plain decimal otherwise.
-QString twoDigits(int value)
-{
-    return value <= 9 ? QStringLiteral("0%1").arg(value) : QString::number(value);
-}
-
 // (n - b) / b in single precision, 0 when b is not above 0.
 float ratio(int n, int b)
 {
@@ -36,17 +31,17 @@ SPoolInTime SPoolInTime::unpack(int in_time)
 
 QString SPoolInTime::inPoolTimeText() const
 {
-    return QStringLiteral("%1/%2 %3:%4").arg(twoDigits(month), twoDigits(day), twoDigits(hour), twoDigits(minute));
+    return QStringLiteral("%1/%2 %3:%4").arg(Util::twoDigits(month), Util::twoDigits(day), Util::twoDigits(hour), Util::twoDigits(minute));
 }
 
 QString SPoolInTime::dateText() const
 {
-    return QString::number(year) + twoDigits(month) + twoDigits(day);
+    return QString::number(year) + Util::twoDigits(month) + Util::twoDigits(day);
 }
 
 QString SPoolInTime::timeText() const
 {
-    return QString::number(hour) + twoDigits(minute);
+    return QString::number(hour) + Util::twoDigits(minute);
 }
 
 // --- entry-time texts -------------------------------------------------------------

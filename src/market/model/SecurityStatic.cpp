@@ -31,6 +31,17 @@ CurrentSecurityInfo SecurityStatic::infoOf(const SecurityStatic* stat)
     return i;
 }
 
+QString SecurityStatic::priceTextOf(int price, const SecurityStatic* stat)
+{
+    const CurrentSecurityInfo info = infoOf(stat);
+    return Util::FormatPrice(price, Util::GetLenCount(info.type), info.median);
+}
+
+Color SecurityStatic::priceColorOf(int price, const SecurityStatic* stat)
+{
+    return Util::getColorFromPrice(price, infoOf(stat).lastclose);
+}
+
 Color SecurityStatic::getCodeColor() const
 {
     return kLightYellow;

@@ -36,6 +36,11 @@ public:
     // accessors and their defaults) when stat is null.
     CurrentSecurityInfo info() const;
     static CurrentSecurityInfo infoOf(const SecurityStatic* stat);
+    // A price of the security (that of stat, or the one on screen when stat
+    // is null) as text in its decimals, and its colour against the previous
+    // close.
+    static QString priceTextOf(int price, const SecurityStatic* stat);
+    static Color priceColorOf(int price, const SecurityStatic* stat);
 
     QString getCodeString() const { return code; }
     QString getNameString() const { return name; }

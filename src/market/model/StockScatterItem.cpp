@@ -6,7 +6,7 @@ namespace {
 
 using namespace colors;
 
-QString share(int value)
+QString shareRatioText(int value)
 {
     return Util::FormatPer(static_cast<float>(value) / 10000.0f);
 }
@@ -15,37 +15,37 @@ QString share(int value)
 
 QString StockScatterItem::getMidPerBuyString()
 {
-    strmidper_buy = share(midper_buy);
+    strmidper_buy = shareRatioText(midper_buy);
     return strmidper_buy;
 }
 
 QString StockScatterItem::getBigPerBuyString()
 {
-    strbigper_buy = share(bigper_buy);
+    strbigper_buy = shareRatioText(bigper_buy);
     return strbigper_buy;
 }
 
 QString StockScatterItem::getBigBigPerBuyString()
 {
-    strbigbigper_buy = share(bigbigper_buy);
+    strbigbigper_buy = shareRatioText(bigbigper_buy);
     return strbigbigper_buy;
 }
 
 QString StockScatterItem::getMidPerSellString()
 {
-    strmidper_sell = share(midper_sell);
+    strmidper_sell = shareRatioText(midper_sell);
     return strmidper_sell;
 }
 
 QString StockScatterItem::getBigPerSellString()
 {
-    strbigper_sell = share(bigper_sell);
+    strbigper_sell = shareRatioText(bigper_sell);
     return strbigper_sell;
 }
 
 QString StockScatterItem::getBigBigPerSellString()
 {
-    strbigbigper_sell = share(bigbigper_sell);
+    strbigbigper_sell = shareRatioText(bigbigper_sell);
     return strbigbigper_sell;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr qreal kSheetButtonHeight = 44;
-constexpr qreal kMargin = 8;
+constexpr qreal kSheetMargin = 8;
 
 } // namespace
 
@@ -78,7 +78,7 @@ void ActionSheet::build(const RectF& window)
     setBackgroundColor(dark ? QColor(20, 20, 20, m_style == Style::BlackOpaque ? 255 : 230)
                             : QColor(235, 235, 240, 250));
     const qreal width = window.width();
-    qreal y = kMargin;
+    qreal y = kSheetMargin;
     m_titleLabel->setText(m_title);
     m_titleLabel->setTextColor(dark ? QColor(200, 200, 200) : QColor(120, 120, 120));
     if (!m_title.isEmpty()) {
@@ -92,7 +92,7 @@ void ActionSheet::build(const RectF& window)
     for (int i = 0; i < m_titles.size(); ++i) {
         if (i == m_cancelIndex)
             continue;
-        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kSheetButtonHeight));
+        auto* button = new Button(Button::Type::Custom, RectF(kSheetMargin, y, width - 2 * kSheetMargin, kSheetButtonHeight));
         button->setTitle(m_titles[i]);
         const QColor tint = i == m_destructiveIndex ? QColor(255, 59, 48) : (dark ? QColor(Qt::white) : QColor(0, 122, 255));
         button->setTitleColor(tint);
@@ -104,8 +104,8 @@ void ActionSheet::build(const RectF& window)
         y += kSheetButtonHeight + 1;
     }
     if (m_cancelIndex >= 0) {
-        y += kMargin;
-        auto* button = new Button(Button::Type::Custom, RectF(kMargin, y, width - 2 * kMargin, kSheetButtonHeight));
+        y += kSheetMargin;
+        auto* button = new Button(Button::Type::Custom, RectF(kSheetMargin, y, width - 2 * kSheetMargin, kSheetButtonHeight));
         button->setTitle(m_titles[m_cancelIndex]);
         button->setTitleColor(dark ? QColor(Qt::white) : QColor(0, 122, 255));
         button->setBackgroundColor(dark ? QColor(60, 60, 60) : QColor(Qt::white));
@@ -114,7 +114,7 @@ void ActionSheet::build(const RectF& window)
         addButton(button, m_cancelIndex);
         y += kSheetButtonHeight;
     }
-    y += kMargin;
+    y += kSheetMargin;
     setFrame(RectF(0, window.height() - y, width, y));
 }
 

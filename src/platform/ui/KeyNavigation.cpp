@@ -62,7 +62,7 @@ struct State {
     Router* router = nullptr;
 };
 
-State& state()
+State& navigationState()
 {
     static State s;
     return s;
@@ -106,8 +106,8 @@ ViewController* topScreen(const Window* window)
 // from their first input on their next visit.
 void rememberInput(View* input)
 {
-    state().lastInput = input;
-    state().inputScreen = input ? topScreen(input->window()) : nullptr;
+    navigationState().lastInput = input;
+    navigationState().inputScreen = input ? topScreen(input->window()) : nullptr;
 }
 
 bool inCoveredScreen(const View* view)
@@ -186,7 +186,7 @@ QList<Button*> buttonsOf(View* container)
     std::function<void(View*)> walk = [&](View* view) {
         for (View* child : view->subviews()) {
             if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled()
-                || child == state().ring)
+                || child == navigationState().ring)
                 continue;
             if (auto* button = dynamic_cast<Button*>(child); button && button->isEnabled()) {
                 buttons.append(button);
@@ -263,7 +263,7 @@ class ItemsOf {
 public:
     explicit ItemsOf(View* view) : m_view(view)
     {
-        const Marked marked = state().marked.value(view);
+        const Marked marked = navigationState().marked.value(view);
         m_explicit = marked.role != Role::None;
         m_items = marked.items;
         if (!m_items && (m_explicit || isBar(view)))
@@ -380,7 +380,12 @@ public:
             m_items->activate(i);
             return;
         }
-        TouchTracker::tap(m_view, rectCenter(rect(i)));
+        // The middle of the item's shown part: a row of a grid wider than
+        // its window has its middle beyond the edge, where no tap lands.
+        const RectF item = rect(i);
+        const RectF shown = m_view->convertRectToView(item, nullptr).intersected(visibleRect(m_view));
+        TouchTracker::tap(m_view, shown.isEmpty() ? rectCenter(item)
+                                                  : m_view->convertPointFromView(rectCenter(shown), nullptr));
     }
 
 private:
@@ -407,7 +412,7 @@ struct Parts {
     QList<View*> buttons;
 };
 
-void collect(View* view, Parts& parts, bool looseButtons);
+void collectParts(View* view, Parts& parts, bool looseButtons);
 
 // The controls a form lays on a table's own view beside its rows (a date
 // form's picker and its "查看" button): the form's, not the list's items.
@@ -423,13 +428,29 @@ void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
         for (int s = 0; s < table->numberOfSections() && !header; ++s)
             header = table->headerViewForSection(s) == child;
         if (!header)
-            collect(child, parts, looseButtons);
+            collectParts(child, parts, looseButtons);
     }
 }
 
-void collect(View* view, Parts& parts, bool looseButtons)
+// The text inputs a form lays in a table's rows (a settings form of
+// fields): Tab stops and typing targets like any other field.
+void collectRowInputs(View* view, Parts& parts)
 {
-    if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == state().ring)
+    for (View* child : view->subviews()) {
+        if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled())
+            continue;
+        if (isTextInput(child)) {
+            if (!visibleRect(child).isEmpty())
+                parts.inputs.append(child);
+            continue;
+        }
+        collectRowInputs(child, parts);
+    }
+}
+
+void collectParts(View* view, Parts& parts, bool looseButtons)
+{
+    if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == navigationState().ring)
         return;
     if (const ViewController* screen = view->viewController(); screen && coveredScreen(screen))
         return;
@@ -437,7 +458,7 @@ void collect(View* view, Parts& parts, bool looseButtons)
         parts.inputs.append(view);
         return;
     }
-    const bool marked = state().marked.contains(view);
+    const bool marked = navigationState().marked.contains(view);
     if (auto* button = dynamic_cast<Button*>(view); button && !marked) {
         if (looseButtons && button->isEnabled() && !visibleRect(button).isEmpty())
             parts.buttons.append(button);
@@ -459,13 +480,15 @@ void collect(View* view, Parts& parts, bool looseButtons)
     // are those of a view marked as walked by nothing (a keypad that stands
     // in for the desktop's keyboard).
     if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
-        if (auto* table = dynamic_cast<TableView*>(view))
+        if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
+            collectRowInputs(table, parts);
+        }
         return;
     }
     const bool loose = looseButtons && !marked && builtInRole(view) == Role::None;
     for (View* child : view->subviews())
-        collect(child, parts, loose);
+        collectParts(child, parts, loose);
 }
 
 Parts partsOf(Window* window)
@@ -473,7 +496,7 @@ Parts partsOf(Window* window)
     Parts parts;
     if (!window)
         return parts;
-    collect(window, parts, true);
+    collectParts(window, parts, true);
     // In reading order: top to bottom, then left to right; buttons in a row
     // may stand a pixel or so apart in height.
     const auto byPlace = [](qreal rowSlack) {
@@ -507,7 +530,7 @@ bool inScreen(const View* view, Window* window)
 // or Right chose another of this picker.
 int pickerComponent(PickerView* picker)
 {
-    State& s = state();
+    State& s = navigationState();
     if (s.picker != picker) {
         s.picker = picker;
         s.pickerComponent = 0;
@@ -532,7 +555,7 @@ public:
 
 void placeRing()
 {
-    State& s = state();
+    State& s = navigationState();
     View* view = s.view.data();
     // A picker of several columns: the ring marks the column the arrows turn.
     if (auto* picker = dynamic_cast<PickerView*>(view); picker && ItemsOf(view).picker()
@@ -575,7 +598,7 @@ void placeRing()
 
 void choose(View* view, int item)
 {
-    State& s = state();
+    State& s = navigationState();
     s.view = view;
     s.item = item;
     s.screen = view ? topScreen(view->window()) : nullptr;
@@ -587,13 +610,13 @@ void choose(View* view, int item)
 // The date picker Tab chose, while it shows: it takes the arrows.
 DatePicker* chosenDatePicker(Window* window)
 {
-    auto* date = dynamic_cast<DatePicker*>(state().view.data());
+    auto* date = dynamic_cast<DatePicker*>(navigationState().view.data());
     return date && inScreen(date, window) ? date : nullptr;
 }
 
 bool allowed()
 {
-    const State& s = state();
+    const State& s = navigationState();
     return !s.allowed || s.allowed();
 }
 
@@ -618,7 +641,7 @@ View* largest(Window* window, const Parts& parts, const std::function<bool(View*
 // chosen one while it is on screen, else the largest list on screen.
 View* walkedView(Window* window, const Parts& parts)
 {
-    State& s = state();
+    State& s = navigationState();
     for (View* view : parts.walkable) {
         if (ItemsOf(view).picker() && inScreen(view, window))
             return view;
@@ -632,7 +655,7 @@ View* walkedView(Window* window, const Parts& parts)
 
 View* tabStrip(Window* window, const Parts& parts)
 {
-    State& s = state();
+    State& s = navigationState();
     if (inScreen(s.view, window) && roleOf(s.view) == Role::Tabs)
         return s.view;
     return largest(window, parts,
@@ -685,7 +708,7 @@ bool stepList(View* view, int step)
         choose(view, -1);
         return true;
     }
-    State& s = state();
+    State& s = navigationState();
     int next = s.view == view && s.item >= 0 && s.item < n ? s.item + step : items.firstVisible();
     next = std::clamp(next, 0, n - 1);
     items.reveal(next);
@@ -698,7 +721,7 @@ bool stepGrid(View* view, int dx, int dy)
     const ItemsOf items(view);
     if (items.count() <= 0)
         return false;
-    State& s = state();
+    State& s = navigationState();
     int next = items.firstVisible();
     if (s.view == view && s.item >= 0 && s.item < items.count()) {
         next = gridNeighbour(items, s.item, dx, dy);
@@ -723,14 +746,14 @@ bool stepTabs(View* strip, int step)
     items.reveal(next);
     const QPointer<View> guard = strip;
     items.activate(next);
-    if (guard && state().view == strip)
+    if (guard && navigationState().view == strip)
         choose(strip, next);
     return true;
 }
 
 bool activateChoice()
 {
-    State& s = state();
+    State& s = navigationState();
     View* view = s.view.data();
     if (!view || s.item < 0)
         return false;
@@ -783,8 +806,8 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
         const ItemsOf items(next);
         const int current = items.current();
         choose(next, current >= 0 ? current : items.firstVisible());
-        if (state().item >= 0)
-            items.reveal(state().item);
+        if (navigationState().item >= 0)
+            items.reveal(navigationState().item);
         return true;
     }
     return false;
@@ -803,7 +826,7 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     const bool popup = dynamic_cast<PopupWindow*>(window) != nullptr;
     auto* input = dynamic_cast<View*>(Responder::firstResponder());
     if (!input || !isTextInput(input) || !parts.inputs.contains(input)) {
-        if (parts.inputs.isEmpty() && !popup && state().typingTarget && state().typingTarget()) {
+        if (parts.inputs.isEmpty() && !popup && navigationState().typingTarget && navigationState().typingTarget()) {
             const Parts opened = partsOf(keyScreenWindow());
             if (opened.inputs.size() != 1)
                 return false;
@@ -830,7 +853,7 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
 // then finds the top screen's own views.
 void dropChoiceOffScreen(Window* window)
 {
-    State& s = state();
+    State& s = navigationState();
     if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen))
         clearSelection();
     if (s.lastInput && topScreen(window) != s.inputScreen)
@@ -871,7 +894,7 @@ bool handleKey(const QKeyEvent* key)
             return date->takeArrow(key->key());
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
         const Parts parts = partsOf(window);
-        State& s = state();
+        State& s = navigationState();
         // A shown picker of several columns: the next or previous column.
         if (View* view = walkedView(window, parts)) {
             if (PickerView* picker = ItemsOf(view).picker(); picker && picker->numberOfComponents() > 1) {
@@ -907,13 +930,13 @@ bool handleKey(const QKeyEvent* key)
         const Parts parts = partsOf(window);
         const QList<View*> stops = tabStops(parts, window);
         // On from the button chosen by Tab.
-        if (View* chosen = state().view.data(); chosen && parts.buttons.contains(chosen))
+        if (View* chosen = navigationState().view.data(); chosen && parts.buttons.contains(chosen))
             return tabFromStop(stops, chosen, forward);
         if (!parts.inputs.isEmpty()) {
             clearSelection();
             // On from the input edited last (a code field that ended its own
             // editing once complete), else from the first or last.
-            View* last = state().lastInput.data();
+            View* last = navigationState().lastInput.data();
             if (last && parts.inputs.contains(last))
                 return tabFromStop(stops, last, forward);
             const bool focused = TextInputChain::focusFirst(window, forward);
@@ -921,7 +944,7 @@ bool handleKey(const QKeyEvent* key)
                 rememberInput(input);
             return focused;
         }
-        return tabFromStop(stops, state().view.data(), forward);
+        return tabFromStop(stops, navigationState().view.data(), forward);
     }
     default:
         return typeIntoInput(window, key);
@@ -936,7 +959,7 @@ class Router : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const State& s = state();
+        const State& s = navigationState();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
@@ -944,7 +967,7 @@ public:
                 clearSelection();
             // Tab after a click starts afresh: from the input it edits (the
             // next key records it) or from the first.
-            state().lastInput = nullptr;
+            navigationState().lastInput = nullptr;
             break;
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -977,7 +1000,7 @@ void setItems(View* view, Role role, Items items)
 {
     if (!view)
         return;
-    State& s = state();
+    State& s = navigationState();
     const bool known = s.marked.contains(view);
     Marked marked;
     marked.role = role;
@@ -985,14 +1008,14 @@ void setItems(View* view, Role role, Items items)
         marked.items = std::make_shared<Items>(std::move(items));
     s.marked.insert(view, marked);
     if (!known)
-        QObject::connect(view, &QObject::destroyed, [view] { state().marked.remove(view); });
+        QObject::connect(view, &QObject::destroyed, [view] { navigationState().marked.remove(view); });
 }
 
 Role roleOf(const View* view)
 {
     if (!view)
         return Role::None;
-    const State& s = state();
+    const State& s = navigationState();
     const auto it = s.marked.constFind(view);
     if (it != s.marked.constEnd())
         return it->role;
@@ -1006,7 +1029,7 @@ void select(View* view, int item)
 
 bool hasSelection()
 {
-    const State& s = state();
+    const State& s = navigationState();
     View* view = s.view.data();
     if (!view || s.item < 0 || !inScreen(view, keyScreenWindow()))
         return false;
@@ -1015,17 +1038,17 @@ bool hasSelection()
 
 View* selectedView()
 {
-    return state().view.data();
+    return navigationState().view.data();
 }
 
 int selectedItem()
 {
-    return state().view ? state().item : -1;
+    return navigationState().view ? navigationState().item : -1;
 }
 
 void clearSelection()
 {
-    State& s = state();
+    State& s = navigationState();
     s.view = nullptr;
     s.item = -1;
     if (s.ring)
@@ -1034,7 +1057,7 @@ void clearSelection()
 
 void itemsChanged(View* view)
 {
-    State& s = state();
+    State& s = navigationState();
     if (!view || s.view != view || s.item < 0)
         return;
     if (s.item >= ItemsOf(view).count())
@@ -1078,7 +1101,7 @@ bool goBack()
 
 void install(QWidget* host)
 {
-    State& s = state();
+    State& s = navigationState();
     if (!host || s.host == host)
         return;
     if (!s.router) {
@@ -1091,17 +1114,17 @@ void install(QWidget* host)
 
 void setEnabledCheck(std::function<bool()> check)
 {
-    state().allowed = std::move(check);
+    navigationState().allowed = std::move(check);
 }
 
 void setTypingTarget(std::function<bool()> open)
 {
-    state().typingTarget = std::move(open);
+    navigationState().typingTarget = std::move(open);
 }
 
 View* ring()
 {
-    return state().ring.data();
+    return navigationState().ring.data();
 }
 
 bool tabFromInput(View* input, bool forward)

@@ -22,7 +22,7 @@ const QString Keyboard::kAnimationDurationKey = QStringLiteral("KeyboardAnimatio
 
 namespace {
 
-constexpr double kSlideSeconds = 0.25;
+constexpr double kKeyboardSlideSeconds = 0.25;
 
 struct KeyboardState {
     qreal systemHeight = 0;
@@ -35,7 +35,7 @@ struct KeyboardState {
     RectF frame;
 };
 
-KeyboardState& state()
+KeyboardState& keyboardState()
 {
     static KeyboardState s;
     return s;
@@ -45,7 +45,7 @@ void post(const QString& name, const RectF& begin, const RectF& end)
 {
     NotificationCenter::defaultCenter().postNotificationName(
         name, {{Keyboard::kFrameBeginKey, begin}, {Keyboard::kFrameEndKey, end},
-               {Keyboard::kAnimationDurationKey, kSlideSeconds}});
+               {Keyboard::kAnimationDurationKey, kKeyboardSlideSeconds}});
 }
 
 QString hintFor(KeyboardType type)
@@ -64,7 +64,7 @@ QString hintFor(KeyboardType type)
 
 Window* keyboardWindow()
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     if (!s.window) {
         s.window = new Window(RectF(0, Screen::main().height(), Screen::kWidth, 0));
         s.window->setWindowLevel(Window::kLevelKeyboard);
@@ -76,7 +76,7 @@ Window* keyboardWindow()
 // being edited and the form's submit button stay above it.
 void keepEditedFieldClear()
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     auto* field = dynamic_cast<View*>(Responder::firstResponder());
     if (s.visible && s.inputView && field)
         RisingPanel::rise(&s, s.frame, {field});
@@ -86,7 +86,7 @@ void keepEditedFieldClear()
 
 void detachContent()
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     if (s.inputView && s.inputView->superview() == s.window.data())
         s.inputView->removeFromSuperview();
     s.inputView = nullptr;
@@ -97,7 +97,7 @@ void detachContent()
 
 void hideNow()
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     s.hidePending = false;
     if (!s.visible)
         return;
@@ -109,7 +109,7 @@ void hideNow()
     post(Keyboard::kWillHideNotification, begin, end);
     Window* window = s.window.data();
     auto done = [begin, end](bool) {
-        KeyboardState& st = state();
+        KeyboardState& st = keyboardState();
         if (st.visible)
             return;  // shown again meanwhile
         detachContent();
@@ -118,7 +118,7 @@ void hideNow()
         post(Keyboard::kDidHideNotification, begin, end);
     };
     if (window && View::areAnimationsEnabled())
-        View::animate(kSlideSeconds, [window, end] { window->setFrame(end); }, done);
+        View::animate(kKeyboardSlideSeconds, [window, end] { window->setFrame(end); }, done);
     else
         done(true);
 }
@@ -127,32 +127,32 @@ void hideNow()
 
 qreal Keyboard::systemKeyboardHeight()
 {
-    return state().systemHeight;
+    return keyboardState().systemHeight;
 }
 
 void Keyboard::setSystemKeyboardHeight(qreal height)
 {
-    state().systemHeight = qMax<qreal>(0, height);
+    keyboardState().systemHeight = qMax<qreal>(0, height);
 }
 
 bool Keyboard::isVisible()
 {
-    return state().visible;
+    return keyboardState().visible;
 }
 
 RectF Keyboard::frame()
 {
-    return state().frame;
+    return keyboardState().frame;
 }
 
 View* Keyboard::currentInputView()
 {
-    return state().visible ? state().inputView.data() : nullptr;
+    return keyboardState().visible ? keyboardState().inputView.data() : nullptr;
 }
 
 void Keyboard::show(const void* owner, View* inputView, KeyboardType type)
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     s.hidePending = false;
     const qreal height = inputView ? inputView->frame().height() : s.systemHeight;
     if (height <= 0) {
@@ -201,11 +201,11 @@ void Keyboard::show(const void* owner, View* inputView, KeyboardType type)
     window->setFrame(begin);
     window->setHidden(false);
     auto done = [begin, end](bool) {
-        if (state().visible && state().frame == end)
+        if (keyboardState().visible && keyboardState().frame == end)
             post(Keyboard::kDidShowNotification, begin, end);
     };
     if (View::areAnimationsEnabled() && begin != end)
-        View::animate(kSlideSeconds, [window, end] { window->setFrame(end); }, done);
+        View::animate(kKeyboardSlideSeconds, [window, end] { window->setFrame(end); }, done);
     else {
         window->setFrame(end);
         done(true);
@@ -214,7 +214,7 @@ void Keyboard::show(const void* owner, View* inputView, KeyboardType type)
 
 void Keyboard::hide(const void* owner)
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     if (s.owner != owner)
         return;
     if (!s.visible) {
@@ -225,7 +225,7 @@ void Keyboard::hide(const void* owner)
     // right away, the keyboard stays.
     s.hidePending = true;
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        if (state().hidePending)
+        if (keyboardState().hidePending)
             hideNow();
     });
 }
@@ -262,7 +262,7 @@ QString Keyboard::filter(const QString& text, KeyboardType type)
 
 void Keyboard::resetForTesting()
 {
-    KeyboardState& s = state();
+    KeyboardState& s = keyboardState();
     RisingPanel::fall(&s);
     detachContent();
     delete s.window.data();

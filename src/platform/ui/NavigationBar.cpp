@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr qreal kMargin = 8;
-constexpr qreal kGap = 6;
+constexpr qreal kBarEdgeMargin = 8;
+constexpr qreal kBarItemGap = 6;
 constexpr qreal kNavButtonHeight = 30;
 const QString kShortBack = QStringLiteral("\u2039 返回");
 
@@ -210,11 +210,11 @@ void NavigationBar::rebuild()
 void NavigationBar::layoutSubviews()
 {
     const RectF b = bounds();
-    qreal left = kMargin;
+    qreal left = kBarEdgeMargin;
     auto placeLeft = [&](View* view) {
         const RectF f = view->frame();
         view->setFrame(RectF(left, (b.height() - f.height()) / 2, f.width(), f.height()));
-        left += f.width() + kGap;
+        left += f.width() + kBarItemGap;
     };
     if (m_backButton)
         placeLeft(m_backButton);
@@ -222,7 +222,7 @@ void NavigationBar::layoutSubviews()
         if (entry.second)
             placeLeft(entry.second);
     }
-    qreal right = b.width() - kMargin;
+    qreal right = b.width() - kBarEdgeMargin;
     for (const auto& entry : m_rightViews) {
         View* view = entry.second.data();
         if (!view)
@@ -230,7 +230,7 @@ void NavigationBar::layoutSubviews()
         const RectF f = view->frame();
         right -= f.width();
         view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
-        right -= kGap;
+        right -= kBarItemGap;
     }
     // A title too long for the room beside the back button's title takes
     // that room: the button then reads "返回", as the phone's bar does.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kSlideSeconds = 0.3;
+constexpr double kPushSlideSeconds = 0.3;
 
 } // namespace
 
@@ -275,7 +275,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     }
     const qreal fromEndX = direction == Direction::Forward ? -width * 0.3 : width;
     View::animate(
-        kSlideSeconds,
+        kPushSlideSeconds,
         [&] {
             toView->setFrame(content);
             fromView->setFrame(content.translated(fromEndX, 0));

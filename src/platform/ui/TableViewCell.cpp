@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qreal kMargin = 15;
+constexpr qreal kCellMargin = 15;
 constexpr qreal kSwipeDistance = 30;
 constexpr qreal kDeleteWidth = 70;
 
@@ -278,9 +278,9 @@ void TableViewCell::layoutSubviews()
     View* accessory = m_accessoryView ? m_accessoryView.data() : m_standardAccessory.data();
     if (accessory) {
         const SizeF size = accessory->frame().size();
-        accessory->setFrame(RectF(right - kMargin - size.width(), (b.height() - size.height()) / 2,
+        accessory->setFrame(RectF(right - kCellMargin - size.width(), (b.height() - size.height()) / 2,
                                   size.width(), size.height()));
-        contentWidth = right - size.width() - kMargin - 10;
+        contentWidth = right - size.width() - kCellMargin - 10;
     }
     m_contentView->setFrame(RectF(0, 0, qMax<qreal>(0, contentWidth), b.height()));
     if (m_deleteButton) {
@@ -289,15 +289,15 @@ void TableViewCell::layoutSubviews()
     }
 
     const RectF c = m_contentView->bounds();
-    qreal x = kMargin;
+    qreal x = kCellMargin;
     if (m_imageView && !m_imageView->image().isNull()) {
         const SizeF size = m_imageView->image().size();
-        m_imageView->setFrame(RectF(kMargin, (c.height() - size.height()) / 2, size.width(), size.height()));
-        x += size.width() + kMargin;
+        m_imageView->setFrame(RectF(kCellMargin, (c.height() - size.height()) / 2, size.width(), size.height()));
+        x += size.width() + kCellMargin;
     } else if (m_imageView) {
         m_imageView->setFrame(RectF());
     }
-    const qreal width = qMax<qreal>(0, c.width() - x - kMargin);
+    const qreal width = qMax<qreal>(0, c.width() - x - kCellMargin);
     const bool hasDetail = m_detailLabel && !m_detailLabel->text().isEmpty();
     switch (m_style) {
     case Style::Default:

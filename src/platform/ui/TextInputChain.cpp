@@ -17,7 +17,7 @@ bool isShownAndTouchable(const View* view)
     return true;
 }
 
-void collect(View* view, QList<View*>* inputs)
+void collectInputs(View* view, QList<View*>* inputs)
 {
     if (TextInputChain::takesText(view)) {
         if (isShownAndTouchable(view))
@@ -25,14 +25,14 @@ void collect(View* view, QList<View*>* inputs)
         return;
     }
     for (View* child : view->subviews())
-        collect(child, inputs);
+        collectInputs(child, inputs);
 }
 
 // The window's inputs in reading order.
 QList<View*> inputsOf(View* window)
 {
     QList<View*> inputs;
-    collect(window, &inputs);
+    collectInputs(window, &inputs);
     auto origin = [window](const View* v) { return v->convertPointToView(PointF(0, 0), window); };
     std::stable_sort(inputs.begin(), inputs.end(), [&](const View* a, const View* b) {
         const PointF pa = origin(a);
@@ -58,9 +58,19 @@ bool TextInputChain::focusFirst(View* window, bool forward)
     if (!window)
         return false;
     const QList<View*> inputs = inputsOf(window);
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
-        if (inputs.at(forward ? i : inputs.size() - 1 - i)->becomeFirstResponder())
-            return true;
+    const auto isEmpty = [](View* input) {
+        if (auto* field = dynamic_cast<TextField*>(input))
+            return field->text().isEmpty();
+        if (auto* text = dynamic_cast<TextView*>(input))
+            return text->text().isEmpty();
+        return false;
+    };
+    for (const bool empty : {true, false}) {
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            View* input = inputs.at(forward ? i : inputs.size() - 1 - i);
+            if (isEmpty(input) == empty && input->becomeFirstResponder())
+                return true;
+        }
     }
     return false;
 }

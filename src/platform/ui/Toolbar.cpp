@@ -9,7 +9,7 @@
 namespace {
 
 constexpr qreal kEdge = 12;
-constexpr qreal kGap = 10;
+constexpr qreal kToolbarItemGap = 10;
 constexpr qreal kToolbarButtonHeight = 30;
 
 } // namespace
@@ -178,7 +178,7 @@ void Toolbar::layoutSubviews()
         else if (View* view = m_views.value(i).data())
             used += view->frame().width();
     }
-    const qreal gaps = placed > 1 ? (placed - 1) * kGap : 0;
+    const qreal gaps = placed > 1 ? (placed - 1) * kToolbarItemGap : 0;
     const qreal free = qMax<qreal>(0, b.width() - 2 * kEdge - used - gaps);
     const qreal flexibleWidth = flexible > 0 ? free / flexible : 0;
     qreal x = kEdge;
@@ -187,17 +187,17 @@ void Toolbar::layoutSubviews()
         if (!item)
             continue;
         if (item->isFlexibleSpace()) {
-            x += flexibleWidth + kGap;
+            x += flexibleWidth + kToolbarItemGap;
             continue;
         }
         if (item->isFixedSpace()) {
-            x += item->width() + kGap;
+            x += item->width() + kToolbarItemGap;
             continue;
         }
         if (View* view = m_views.value(i).data()) {
             const SizeF size = view->frame().size();
             view->setFrame(RectF(x, (b.height() - size.height()) / 2, size.width(), size.height()));
-            x += size.width() + kGap;
+            x += size.width() + kToolbarItemGap;
         }
     }
 }

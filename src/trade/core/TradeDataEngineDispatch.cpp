@@ -13,7 +13,6 @@ namespace {
 
 constexpr qsizetype kShortestReply = 17;            // "8=QNV1.0" 0x01 "21004=" and a digit and its end
 constexpr qsizetype kFunctionFieldOffset = 9;       // the second field starts here
-constexpr QByteArrayView kFunctionPrefix("21004=");
 constexpr int kLoginRequest = 11100;            // a refusal answers with the request's number
 constexpr int kCommPasswordReply = 13029;       // its first field is the communication password, whatever its tag
 

@@ -14,8 +14,6 @@ using namespace trade;
 
 namespace {
 
-constexpr int kLoginReply = 11101;
-
 // Bytes of the texts the login builders fill (their terminator excluded).
 constexpr qsizetype kMainLoginText = 1023;
 constexpr qsizetype kShortLoginText = 511;

@@ -8,7 +8,7 @@ WTFixedColumn column(int tag, const char16_t* title)
 }
 
 // A null field reads as an empty text, never as a placeholder.
-QString text(const QString& field)
+QString fieldText(const QString& field)
 {
     return field.isNull() ? QStringLiteral("") : field;
 }
@@ -36,5 +36,5 @@ QList<WTFixedColumn> FundMessageTableList::fixedColumns()
 
 QString FundsFlittingList::accountText() const
 {
-    return text(Str1187) + u'(' + text(Str1017) + u')';
+    return fieldText(Str1187) + u'(' + fieldText(Str1017) + u')';
 }

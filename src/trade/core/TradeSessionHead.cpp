@@ -13,8 +13,6 @@ namespace trade {
 
 namespace {
 
-constexpr int kLoginReply = 11101;
-
 // TRADELOGIN: account in bytes 0..19, branch in 20..39.
 constexpr qsizetype kTradeLoginAccount = 0;
 constexpr qsizetype kTradeLoginBranch = 20;
@@ -27,7 +25,7 @@ QByteArrayView cText(QByteArrayView v)
     return zero < 0 ? v : v.first(zero);
 }
 
-void appendField(QByteArray& out, const char* tag, QByteArrayView value)
+void appendHeadField(QByteArray& out, const char* tag, QByteArrayView value)
 {
     out += tag;
     out += '=';
@@ -73,15 +71,15 @@ QByteArray getDataHead(const HeadValues& values, bool isMargin)
     QByteArray head;
     head.reserve(128 + cText(values.v21010).size());
     head += kFieldSeparator;
-    appendField(head, "21010", values.v21010);
-    appendField(head, "1205", values.v1205);
-    appendField(head, "1207", values.v1207);
-    appendField(head, "1203", values.v1203);
-    appendField(head, "1005", values.v1005);
-    appendField(head, "1016", values.v1016);
-    appendField(head, "1030", values.v1030);
-    appendField(head, "1552", isMargin ? "1" : "0");
-    appendField(head, "1750", "2");
+    appendHeadField(head, "21010", values.v21010);
+    appendHeadField(head, "1205", values.v1205);
+    appendHeadField(head, "1207", values.v1207);
+    appendHeadField(head, "1203", values.v1203);
+    appendHeadField(head, "1005", values.v1005);
+    appendHeadField(head, "1016", values.v1016);
+    appendHeadField(head, "1030", values.v1030);
+    appendHeadField(head, "1552", isMargin ? "1" : "0");
+    appendHeadField(head, "1750", "2");
     return head;
 }
 

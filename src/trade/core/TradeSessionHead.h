@@ -43,6 +43,9 @@ class TradeDataEngine;
 
 namespace trade {
 
+// The reply number of the trading login, which fills the head.
+inline constexpr int kLoginReply = 11101;
+
 // Slots of g_head: offset and size (terminator included).
 struct HeadSlot {
     qsizetype offset;

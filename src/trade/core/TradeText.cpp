@@ -13,8 +13,6 @@ namespace trade {
 
 namespace {
 
-constexpr QByteArrayView kFunctionPrefix("21004=");
-
 bool isSeparator(char c)
 {
     return c == kFieldSeparator || c == '\0';

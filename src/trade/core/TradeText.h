@@ -25,6 +25,7 @@ namespace trade {
 inline constexpr char kFieldSeparator = '\x01';
 inline constexpr char kTradeTextHead[] = "8=QNV1.0";       // protocol head of trading texts
 inline constexpr char kControlTextHead[] = "8=CTRL1.0";    // protocol head of the heartbeat
+inline constexpr QByteArrayView kFunctionPrefix("21004=");  // the function field, first of a text
 
 // Reserved tags.
 inline constexpr int kTagProtocol = 8;

@@ -31,7 +31,7 @@ const QColor kMarkGrey = palette::kKLineMark;
 const QString kTitleImage = QStringLiteral("BG_32H.png");
 
 // Stroke widths and antialiasing reach this far past a bar's slot (points).
-constexpr float kInkReach = 2;
+constexpr float kBarInkReach = 2;
 
 } // namespace
 
@@ -700,7 +700,7 @@ void KLineView::paintLayer(GraphicsContext& context, const RectF& bounds)
     } else if (changed == n - 1) {
         // Only the newest visible bar changed: the strip of its slot and
         // the one before (their lines meet there).
-        const qreal xClear = std::floor(slotStart(n - 1) - kInkReach);
+        const qreal xClear = std::floor(slotStart(n - 1) - kBarInkReach);
         m_firstDrawBar = std::max(0, n - 3);
         const RectF strip(xClear, bounds.y(), bounds.x() + bounds.width() - xClear, bounds.height());
         m_layer.redrawStrip(strip, [&](GraphicsContext& layer) { drawSteps(layer, bounds); });

@@ -11,7 +11,7 @@ using namespace ChartStyle;
 
 namespace {
 
-const char16_t* const kLabels[6] = {u"总卖", u"均价", u"总买", u"均价", u"DDX", u"单数差"};
+const char16_t* const kSummaryLabels[6] = {u"总卖", u"均价", u"总买", u"均价", u"DDX", u"单数差"};
 
 } // namespace
 
@@ -67,7 +67,7 @@ void L2BaseInfoView::drawStaticData(GraphicsContext* context, const RectF& rt)
 {
     const int r = getRowHeight();
     for (int i = 0; i < 6; ++i)
-        ChartText::draw(context, true, fontsize(), true, QString::fromUtf16(kLabels[i]),
+        ChartText::draw(context, true, fontsize(), true, QString::fromUtf16(kSummaryLabels[i]),
                         RectF(rt.x() + 1, rt.y() + i * r, rt.width(), r), TextAlignment::Left, kLevelLabel);
 }
 

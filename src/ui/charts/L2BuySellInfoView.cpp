@@ -7,7 +7,7 @@
 
 namespace {
 
-const char16_t* const kNumerals[10] = {u"十", u"九", u"八", u"七", u"六", u"五", u"四", u"三", u"二", u"一"};
+const char16_t* const kLevelNumeralsDown[10] = {u"十", u"九", u"八", u"七", u"六", u"五", u"四", u"三", u"二", u"一"};
 
 } // namespace
 
@@ -65,7 +65,7 @@ void L2BuySellInfoView::drawLevelLabels(GraphicsContext* context, const RectF& r
     const int r = getRowHeight();
     const int f = fontsize() - 1;
     for (int i = 0; i < 10; ++i) {
-        const QString numeral = QString::fromUtf16(kNumerals[i]);
+        const QString numeral = QString::fromUtf16(kLevelNumeralsDown[i]);
         ChartText::draw(context, false, f, true, QStringLiteral("卖") + numeral, RectF(x, y + r / 2.0 - 1 + i * r, 30, r),
                         TextAlignment::Left, ChartStyle::kLevelLabel);
         ChartText::draw(context, false, f, true, QStringLiteral("买") + numeral,

@@ -27,12 +27,7 @@ using namespace ChartStyle;
 namespace {
 
 // Stroke widths and antialiasing reach this far past a point (points).
-constexpr qreal kInkReach = 3;
-
-int clampToInt(qint64 v)
-{
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+constexpr qreal kPointInkReach = 3;
 
 // The price reference of a minute series: the previous settlement of the
 // types that carry one, else the previous close.
@@ -147,8 +142,8 @@ void MinuteView::getMaxMinPriceValueEx(const SecurityStatic& stkStatic,
     const qint64 lastclose = stkStatic.lastclose;
     const qint64 d = std::max(std::abs(qint64(dynamic.highprice) - lastclose),
                               std::abs(qint64(dynamic.lowprice) - lastclose));
-    max = clampToInt(lastclose + d);
-    min = clampToInt(lastclose - d);
+    max = Util::clampToInt(lastclose + d);
+    min = Util::clampToInt(lastclose - d);
 }
 
 void MinuteView::getMaxMinPriceValue(const SecurityMinVal& minval, const SecurityStatic& stkStatic,
@@ -177,8 +172,8 @@ void MinuteView::getMaxMinPriceValue(const SecurityMinVal& minval, const Securit
     const qint64 d = std::max(hi - lastclose, lastclose - lo);
     const float percent = std::ceil(float(d) * 100.0f / float(lastclose));
     const qint64 q = qint64(percent) * lastclose / 100;
-    max = clampToInt(lastclose + q);
-    min = clampToInt(lastclose - q);
+    max = Util::clampToInt(lastclose + q);
+    min = Util::clampToInt(lastclose - q);
 }
 
 void MinuteView::getMaxMinVolValue(const SecurityMinVal& minval, int& max, int& min)
@@ -242,8 +237,8 @@ void MinuteView::reCalcData()
     // A flat range becomes a 10 % band; without a previous close it stays 0.
     if (priceminvalue == prciemaxvalue) {
         const double lastclose = std::max(stat.lastclose, 0);
-        prciemaxvalue = clampToInt(qint64(lastclose * 1.1));
-        priceminvalue = clampToInt(qint64(lastclose * 0.9));
+        prciemaxvalue = Util::clampToInt(qint64(lastclose * 1.1));
+        priceminvalue = Util::clampToInt(qint64(lastclose * 0.9));
     }
     setNeedsDisplay();
 }
@@ -415,14 +410,14 @@ MinuteView::ScaleLabels MinuteView::scaleLabels() const
     labels.step = int((qint64(prciemaxvalue) - priceminvalue) / 4);
     labels.mid = e->securitystaticlist && e->securitystaticlist->lastclose > 0
         ? e->securitystaticlist->lastclose
-        : clampToInt(qint64(prciemaxvalue) - 2 * qint64(labels.step));
+        : Util::clampToInt(qint64(prciemaxvalue) - 2 * qint64(labels.step));
     labels.type = Util::getSecurityType();
     return labels;
 }
 
 QString MinuteView::ScaleLabels::text(qint64 value) const
 {
-    const int v = clampToInt(value);
+    const int v = Util::clampToInt(value);
     const int len = Util::GetLenCount(type);
     const int dig = Util::getSecurityBit();
     return type == 0 ? Util::FormatIntPrice(v, len, dig) : Util::FormatPrice(v, len, dig);
@@ -583,19 +578,19 @@ void MinuteView::paintData(GraphicsContext& context, const RectF& bounds)
         if (linesChanged || zdjsChanged) {
             const int firstPiece = linesChanged ? std::max(0, changed - 2) : newCount;
             const float clearFrom = std::min(minuteX(m_rtMin, firstPiece), minuteX(m_rtMin, changedBar))
-                - float(kInkReach);
+                - float(kPointInkReach);
             const qreal xClear = std::floor(clearFrom);
-            if (xClear <= bounds.x() + kInkReach) {
+            if (xClear <= bounds.x() + kPointInkReach) {
                 m_dataLayer.redraw([&](GraphicsContext& layer) { drawDataSteps(layer, bounds); });
             } else {
                 // Lines restart at a point far enough left of the strip that
                 // their first (straight) piece stays outside it.
                 const float step = float((m_rtMin.width() - 2) / N);
                 int firstPoint = firstPiece;
-                while (firstPoint > 0 && minuteX(m_rtMin, firstPoint) + step / 2 + kInkReach > xClear)
+                while (firstPoint > 0 && minuteX(m_rtMin, firstPoint) + step / 2 + kPointInkReach > xClear)
                     --firstPoint;
                 int firstBar = std::min(changedBar, firstPiece);
-                while (firstBar > 0 && minuteX(m_rtMin, firstBar) + kInkReach > xClear)
+                while (firstBar > 0 && minuteX(m_rtMin, firstBar) + kPointInkReach > xClear)
                     --firstBar;
                 m_firstLinePoint = firstPoint;
                 m_firstBar = firstBar;
@@ -627,7 +622,7 @@ void MinuteView::paintLabels(GraphicsContext& context)
     key.type = Util::getSecurityType();
     key.bit = Util::getSecurityBit();
     // Glyphs may overhang their box by a pixel or two.
-    const RectF area = RectF(key.box.x() - kInkReach, 0, key.box.width() + 2 * kInkReach, frame().height())
+    const RectF area = RectF(key.box.x() - kPointInkReach, 0, key.box.width() + 2 * kPointInkReach, frame().height())
                            .intersected(bounds());
     if (!m_labelLayer.prepare(context, area) || !(key == m_labelKey)) {
         m_labelLayer.redraw([&](GraphicsContext& layer) { drawLeftText(&layer, m_rtLeftText); });

@@ -15,7 +15,7 @@ using namespace ChartStyle;
 
 namespace {
 
-const char16_t* const kLabels[10][2] = {
+const char16_t* const kPanKouLabels[10][2] = {
     {u"最新:", u"均价:"}, {u"涨跌:", u"涨幅:"}, {u"今开:", u"昨收:"}, {u"总手:", u"现手:"},
     {u"换手:", u"振幅:"}, {u"总额:", u"量比:"}, {u"内盘:", u"外盘:"}, {u"总市值:", u"流通:"},
     {u"最高:", u"最低:"}, {u"涨停:", u"跌停:"},
@@ -88,7 +88,7 @@ void PanKouView::drawAsix(GraphicsContext* context, const RectF& rt)
     }
     for (int k = 0; k < 10; ++k) {
         for (int side = 0; side < 2; ++side) {
-            ChartText::draw(context, false, fontsize(), true, QString::fromUtf16(kLabels[k][side]),
+            ChartText::draw(context, false, fontsize(), true, QString::fromUtf16(kPanKouLabels[k][side]),
                             RectF(m.labelX[side], rt.y() + k * m.rowHeight, m.columnWidth, m.rowHeight),
                             TextAlignment::Left, kWhite);
         }

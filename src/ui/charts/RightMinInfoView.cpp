@@ -16,7 +16,7 @@ using namespace ChartStyle;
 
 namespace {
 
-const QString kNumerals[] = {
+const QString kLevelNumerals[] = {
     QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
     QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("七"), QStringLiteral("八"),
     QStringLiteral("九"), QStringLiteral("十"),
@@ -199,9 +199,9 @@ void RightMinInfoView::drawBSVAsix(GraphicsContext* context, const RectF& rt)
     const qreal row = getBSVRowHeight();
     const int f = fontsize() - 1;
     for (int i = 0; i < 10 && 2 * i * row < m_rtclient.height(); ++i) {
-        ChartText::draw(context, false, f, true, QStringLiteral("卖%1").arg(kNumerals[i]),
+        ChartText::draw(context, false, f, true, QStringLiteral("卖%1").arg(kLevelNumerals[i]),
                         RectF(rt.x(), m - (i + 1) * row, 30, row), TextAlignment::Left, kLevelLabel);
-        ChartText::draw(context, false, f, true, QStringLiteral("买%1").arg(kNumerals[i]),
+        ChartText::draw(context, false, f, true, QStringLiteral("买%1").arg(kLevelNumerals[i]),
                         RectF(rt.x(), m + i * row, 30, row), TextAlignment::Left, kLevelLabel);
     }
 }

@@ -55,7 +55,7 @@ void setAlign(ITEM_ROW& row, int align)
 
 // ----- cells 1 and 2 per kind ---------------------------------------------------------------------
 
-void quoteCells(StockList& s, ITEM_ROW& row, int)
+void twoColumnQuoteCells(StockList& s, ITEM_ROW& row, int)
 {
     setCell(row.item(1), s.getNewPriceString(), s.getNewPriceColor());
     setSubCell(row.item(1), s.getZFStringWithUnit(), s.getZFColor());
@@ -64,7 +64,7 @@ void quoteCells(StockList& s, ITEM_ROW& row, int)
     setAlign(row, 0);
 }
 
-void zf5MinCells(StockList& s, ITEM_ROW& row, int)
+void twoColumnZf5MinCells(StockList& s, ITEM_ROW& row, int)
 {
     setCell(row.item(1), s.getNewPriceString(), s.getNewPriceColor());
     setSubCell(row.item(1), s.getSpeedUpString(), s.getSpeedUpColor());
@@ -73,7 +73,7 @@ void zf5MinCells(StockList& s, ITEM_ROW& row, int)
     setAlign(row, 0);
 }
 
-void ddeCells(StockList& s, ITEM_ROW& row, int)
+void twoColumnDdeCells(StockList& s, ITEM_ROW& row, int)
 {
     setEmptyTitle(row.item(1));
     setSubCell(row.item(1), s.getDDXString(), s.getDDXColor());
@@ -82,7 +82,7 @@ void ddeCells(StockList& s, ITEM_ROW& row, int)
     setAlign(row, 1);
 }
 
-void periodCells(StockList& s, ITEM_ROW& row, int)
+void twoColumnPeriodCells(StockList& s, ITEM_ROW& row, int)
 {
     setCell(row.item(1), s.getZF30DayString(), s.getZF30DayColor());
     setSubCell(row.item(1), s.getZF7DayString(), s.getZF7DayColor());
@@ -91,7 +91,7 @@ void periodCells(StockList& s, ITEM_ROW& row, int)
     setAlign(row, 0);
 }
 
-void capitalFlowCells(StockList& s, ITEM_ROW& row, int dspType)
+void twoColumnCapitalFlowCells(StockList& s, ITEM_ROW& row, int dspType)
 {
     setCell(row.item(1), s.getJEString(dspType), s.getJEColor(dspType));
     setEmptyTitle(row.item(2));
@@ -243,13 +243,13 @@ void MainPageSelfSelListViewEX::FillRows()
         if (engine->mainpageselfselstocklist.isEmpty())
             return;
         m_stockcount = int(engine->selfselstocklist.size());
-        appendRows(engine->mainpageselfselstocklist, 0, engine->mainpageselfselstocklist.size(), quoteCells);
+        appendRows(engine->mainpageselfselstocklist, 0, engine->mainpageselfselstocklist.size(), twoColumnQuoteCells);
         return;
     case Kind::History:
         if (engine->responsehistorylist.isEmpty())
             return;
         m_stockcount = engine->stocklistcount;
-        appendRows(engine->responsehistorylist, window, window + kPageRows, quoteCells);
+        appendRows(engine->responsehistorylist, window, window + kPageRows, twoColumnQuoteCells);
         return;
     default:
         break;
@@ -264,7 +264,7 @@ void MainPageSelfSelListViewEX::FillRows()
         if (kept.isEmpty())
             return;
         m_stockcount = int(self ? engine->selfselstocklist.size() : engine->historystocklist.size());
-        appendRows(kept, window, window + kPageRows, kind == Kind::DDE ? ddeCells : periodCells);
+        appendRows(kept, window, window + kPageRows, kind == Kind::DDE ? twoColumnDdeCells : twoColumnPeriodCells);
         return;
     }
 
@@ -274,25 +274,25 @@ void MainPageSelfSelListViewEX::FillRows()
     const qsizetype serverPageEnd = qsizetype(m_offsetpos) + kPageRows;
     switch (kind) {
     case Kind::NationalIndex:
-        appendRows(list, m_offsetpos, serverPageEnd, quoteCells);
+        appendRows(list, m_offsetpos, serverPageEnd, twoColumnQuoteCells);
         break;
     case Kind::ImportantIndex:
-        appendRows(list, 0, qMin(serverPageEnd, engine->importantIndexList.size()), quoteCells);
+        appendRows(list, 0, qMin(serverPageEnd, engine->importantIndexList.size()), twoColumnQuoteCells);
         break;
     case Kind::ZF5Min:
-        appendRows(list, 0, serverPageEnd, zf5MinCells);
+        appendRows(list, 0, serverPageEnd, twoColumnZf5MinCells);
         break;
     case Kind::CapitalFlow:
-        appendRows(list, 0, serverPageEnd, capitalFlowCells);
+        appendRows(list, 0, serverPageEnd, twoColumnCapitalFlowCells);
         break;
     case Kind::DDE:
-        appendRows(list, 0, kPageRows, ddeCells);
+        appendRows(list, 0, kPageRows, twoColumnDdeCells);
         break;
     case Kind::PeriodStats:
-        appendRows(list, 0, serverPageEnd, periodCells);
+        appendRows(list, 0, serverPageEnd, twoColumnPeriodCells);
         break;
     default:
-        appendRows(list, 0, serverPageEnd, quoteCells);
+        appendRows(list, 0, serverPageEnd, twoColumnQuoteCells);
         break;
     }
 }

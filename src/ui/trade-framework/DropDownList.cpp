@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("listviewid");
+const QString kDropDownCellId = QStringLiteral("listviewid");
 
 } // namespace
 
@@ -189,9 +189,9 @@ qreal DropDownListBase::heightForRow(TableView& table, const IndexPath& indexPat
 
 TableViewCell* DropDownListBase::makeCell(TableView& table, int row, bool reuse)
 {
-    TableViewCell* cell = reuse ? table.dequeueReusableCell(kCellId) : nullptr;
+    TableViewCell* cell = reuse ? table.dequeueReusableCell(kDropDownCellId) : nullptr;
     if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, kCellId);
+        cell = new TableViewCell(TableViewCell::Style::Default, kDropDownCellId);
     Label* text = cell->textLabel();
     text->setText(m_list.value(row));
     text->setFont(m_textField->font());

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kCellId = QStringLiteral("Cell");
+const QString kRowCellId = QStringLiteral("Cell");
 constexpr qreal kMarkerWidth = 10;
 
 ScrollView* plainScroller()
@@ -640,9 +640,9 @@ TableViewCell* WTListView::frozenCell(TableView& table, int row)
 
 TableViewCell* WTListView::scrolledCell(TableView& table, int row)
 {
-    auto* cell = dynamic_cast<ScrolledRowCell*>(table.dequeueReusableCell(kCellId));
+    auto* cell = dynamic_cast<ScrolledRowCell*>(table.dequeueReusableCell(kRowCellId));
     if (!cell)
-        cell = new ScrolledRowCell(TableViewCell::Style::Default, kCellId);
+        cell = new ScrolledRowCell(TableViewCell::Style::Default, kRowCellId);
     const WTItemRowPtr rowData = row >= 0 ? m_rows.value(row) : nullptr;
     int shown = 0;
     int x = 0;

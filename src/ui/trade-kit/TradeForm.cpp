@@ -100,7 +100,7 @@ void TradeFormOn<Base>::viewWillDisappear(bool animated)
 template <class Base>
 Label* TradeFormOn<Base>::addCaption(View* parent, const QString& caption, qreal y)
 {
-    return makeLabel(parent, caption, m_geometry.caption(y), 15);
+    return makeLabel(parent, caption, m_geometry.caption(y), m_geometry.captionFontSize);
 }
 
 template <class Base>
@@ -158,7 +158,8 @@ template <class Base>
 EntrustDropDownList* TradeFormOn<Base>::addChoice(View* parent, const QString& caption, qreal y,
                                                     const QStringList& rows)
 {
-    addCaption(parent, caption, y);
+    if (!caption.isNull())
+        addCaption(parent, caption, y);
     auto* list = new EntrustDropDownList(m_geometry.field(y));
     list->textField()->setPlaceholder(QStringLiteral("请选择"));
     list->setList(rows);
@@ -328,6 +329,11 @@ void TradeFormOn<Base>::resultClosed()
 template <class Base>
 void TradeFormOn<Base>::clickedButtonAtIndex(AlertView& alert, int index)
 {
+    if (!m_waitsForReply && &alert == m_AlertMsg.data()) {
+        if (index == 1)
+            sendOrder();
+        return;
+    }
     const auto send = [this] { return sendOrder(); };
     if (m_submission.confirmed(alert, m_AlertMsg.data(), index, send, !m_showsWaitingAlert))
         return;

@@ -59,6 +59,7 @@ struct FormGeometry {
     qreal rowHeight = 30;
     qreal firstRowY = 10;
     qreal rowPitch = 40;
+    qreal captionFontSize = 15;
     // The view: the whole screen, or the application frame less the
     // navigation bar (the forms that lay a list under their rows).
     bool belowNavigationBar = false;
@@ -168,6 +169,10 @@ protected:
     // Whether closing the waiting alert gives up the wait (the default);
     // otherwise its button only closes it and the order waits on.
     void setWaitingAlertGivesUp(bool gives) { m_waitingAlertGivesUp = gives; }
+    // Whether a confirmed order waits for its reply one at a time (the
+    // default); otherwise the confirmation's "确定" only sends it, with no
+    // waiting alert, and the form shows the reply when it comes.
+    void setWaitsForReply(bool waits) { m_waitsForReply = waits; }
     Label* addCaption(View* parent, const QString& caption, qreal y);
     // An editable field of the input under its caption (none when null).
     TextField* addField(View* parent, const QString& caption, qreal y, FieldInput input,
@@ -176,6 +181,8 @@ protected:
     TextField* addField(View* parent, const QString& caption, qreal y, const FieldOptions& options);
     // A field that shows a value (disabled, at the given opacity).
     TextField* addShownField(View* parent, const QString& caption, qreal y, std::optional<qreal> alpha = 0.6);
+    // A drop-down list under its caption (none when null); closed when the
+    // form goes.
     EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
     // The submit button; its title bold unless the form shows it plain.
     Button* addSubmitButton(View* parent, const QString& title, const RectF& frame, bool bold = true);
@@ -233,6 +240,7 @@ private:
     bool m_tellsGivenUp = true;
     bool m_submitsOnReturn = true;
     bool m_waitingAlertGivesUp = true;
+    bool m_waitsForReply = true;
     bool m_showsWaitingAlert = true;
 };
 

@@ -28,12 +28,12 @@ namespace tradekit {
 
 QColor upColor()
 {
-    return palette::kRise;
+    return palette::kFormRise;
 }
 
 QColor downColor()
 {
-    return palette::kFall;
+    return palette::kFormFall;
 }
 
 QColor yellowColor()

@@ -28,6 +28,7 @@ class WTTableViewBaseController;
 
 namespace tradekit {
 
+// A rise and a fall written on a dark order form or its five-level board.
 [[nodiscard]] QColor upColor();
 [[nodiscard]] QColor downColor();
 [[nodiscard]] QColor yellowColor();

@@ -346,6 +346,8 @@ TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
     numberfield::typeFull(buy->tfNumber(), quantity);
     EXPECT_EQ(buy->tfPrice()->textField()->text(), price);
     EXPECT_EQ(buy->tfNumber()->textField()->text(), quantity);
+    // The maximum the quote asked for has come.
+    ASSERT_TRUE(settle([&] { return !buy->tfAvailbaleAmount()->text().isEmpty(); }));
     shoot(QStringLiteral("trade_stock_order_longest_values"));
     buy->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_NE(buy->alertMsg(), nullptr);
