@@ -23,10 +23,10 @@
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
-#include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
 #include "ui/trade-fund/AIPOpen.h"
 #include "ui/trade-fund/FundQueries.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 

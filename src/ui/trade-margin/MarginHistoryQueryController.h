@@ -12,8 +12,8 @@
 //
 // Main thread only.
 
-#include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-margin/WTMarginCollectionView.h"
 
 #include <QtCore/QPointer>

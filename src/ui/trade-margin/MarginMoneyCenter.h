@@ -23,7 +23,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/AccordionMenu.h"
-#include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>

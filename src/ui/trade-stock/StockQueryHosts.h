@@ -23,9 +23,9 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTAssetsTable.h"
-#include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-stock/StockMenus.h"
 

@@ -27,7 +27,7 @@
 //
 // Main thread only.
 
-#include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>

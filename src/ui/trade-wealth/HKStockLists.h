@@ -27,8 +27,8 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
-#include "ui/trade-framework/WTDateBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>

@@ -11,11 +11,11 @@
 #include "market/engine/DataEngine.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/SegmentedControl.h"
+#include "ui/trade-framework/WTScreenTable.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-stock/MarketInquiryMenu.h"
 #include "ui/trade-stock/StockMenus.h"
 #include "ui/trade-stock/TransferInquiry.h"
-#include "ui/trade-framework/WTDateBaseController.h"
-#include "ui/trade-framework/WTScreenTable.h"
 
 namespace {
 

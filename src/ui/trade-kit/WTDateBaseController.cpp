@@ -1,4 +1,4 @@
-#include "ui/trade-framework/WTDateBaseController.h"
+#include "ui/trade-kit/WTDateBaseController.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -12,6 +12,7 @@
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-kit/FormField.h"
 
 namespace {
 
@@ -25,14 +26,9 @@ Label* dateLabel(const QString& text, const RectF& frame)
     return label;
 }
 
-TextField* dateField(const RectF& frame, const QString& text)
+TextField* dateField(View* parent, const RectF& frame, const QString& text)
 {
-    auto* field = new TextField(frame);
-    field->setContentVerticalAlignment(Control::VerticalAlignment::Center);
-    field->setFont(Fonts::systemFont(14));
-    field->setTextAlignment(TextAlignment::Center);
-    field->setBorderStyle(TextField::BorderStyle::RoundedRect);
-    field->setEnabled(false);
+    TextField* field = tradekit::makeFormField(parent, frame, {.editable = false, .shrinks = false, .fontSize = 14});
     field->setText(text);
     return field;
 }
@@ -93,16 +89,14 @@ void WTDateBaseController::loadSelfView()
 
     TradeHelper* helper = TradeHelper::Instance();
     panel->addSubview(dateLabel(m_beginCaption, RectF(10, 10, 70, 30)));
-    m_beginDate = dateField(RectF(80, 10, 150, 30), helper->getIntervalDate(-30));
-    panel->addSubview(m_beginDate);
+    m_beginDate = dateField(panel, RectF(80, 10, 150, 30), helper->getIntervalDate(-30));
     auto* beginButton = new Button(Button::Type::Custom, m_beginDate->frame());
     beginButton->setTag(0);
     beginButton->addTarget(Control::TouchUpInside, [this](Control& sender) { selectDate(static_cast<Button&>(sender)); });
     panel->addSubview(beginButton);
 
     panel->addSubview(dateLabel(m_endCaption, RectF(10, 50, 70, 30)));
-    m_endDate = dateField(RectF(80, 50, 150, 30), helper->getIntervalDate(0));
-    panel->addSubview(m_endDate);
+    m_endDate = dateField(panel, RectF(80, 50, 150, 30), helper->getIntervalDate(0));
     auto* endButton = new Button(Button::Type::Custom, m_endDate->frame());
     endButton->setTag(1);
     endButton->addTarget(Control::TouchUpInside, [this](Control& sender) { selectDate(static_cast<Button&>(sender)); });

@@ -6,6 +6,8 @@
 // before the subclass's queryData() runs (an equal start and end pass;
 // a start after the end shows "开始日期不能大于结束日期").
 //
+// The date fields are the kit's form fields (tradekit::makeFormField).
+//
 // Subclasses build their list below the panel after calling the base's
 // loadSelfView(), put getBeginDate()/getEndDate() (yyyyMMdd) into their
 // requests and answer queryData().
