@@ -380,7 +380,12 @@ public:
             m_items->activate(i);
             return;
         }
-        TouchTracker::tap(m_view, rectCenter(rect(i)));
+        // The middle of the item's shown part: a row of a grid wider than
+        // its window has its middle beyond the edge, where no tap lands.
+        const RectF item = rect(i);
+        const RectF shown = m_view->convertRectToView(item, nullptr).intersected(visibleRect(m_view));
+        TouchTracker::tap(m_view, shown.isEmpty() ? rectCenter(item)
+                                                  : m_view->convertPointFromView(rectCenter(shown), nullptr));
     }
 
 private:

@@ -210,14 +210,10 @@ void Warrant::formReply(int number, const QVariant& userobj)
         if (catalogue->TYPE11110 == kMaxType && m_visible)
             m_tx5->setText(catalogue->Str1061);
         return;
-    case kWarrantOrder: {
-        m_submission.finish();
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    }
+    case kWarrantOrder:
     case kWarrantOrder + 1:
-        m_submission.finish();
-        showResult(tradekit::successText(catalogue->QZXQ1042));
+        if (orderAccepted(true, number == kWarrantOrder + 1))
+            showResult(tradekit::successText(catalogue->QZXQ1042));
         return;
     default:
         return;

@@ -24,9 +24,11 @@
 
 namespace {
 
-constexpr qreal kDeclarationRow = 40;
-constexpr qreal kDeclarationTop = 15;
 constexpr qreal kDeclarationScroll = 100;
+// Captions at x 10, fields and lists of 210 at x 90, a row every 40 points.
+constexpr tradekit::FormGeometry kDeclarationGeometry{
+    .captionX = 10, .captionWidth = 75, .fieldX = 90, .fieldWidth = 210, .firstRowY = 15, .rowPitch = 40,
+    .belowNavigationBar = true};
 
 
 QByteArray declarationValue(const QString& text)
@@ -58,15 +60,6 @@ QStringList hkDeclarationTexts()
     for (const HKDeclarationKind& kind : kHKDeclarationKinds)
         out.append(QString::fromUtf16(kind.text));
     return out;
-}
-
-EntrustDropDownList* hkDropDown(View* panel, qreal y, EntrustDropDownListDelegate* delegate)
-{
-    auto* list = new EntrustDropDownList(RectF(90, y, 210, 30));
-    list->textField()->setPlaceholder(QStringLiteral("请选择"));
-    list->setDelegate(delegate);
-    panel->addSubview(list);
-    return list;
 }
 
 void showRow(EntrustDropDownList* list, int row)
@@ -222,40 +215,44 @@ WTHKVoteInfoController::WTHKVoteInfoController()
 
 HKDeclarationForm::HKDeclarationForm(const QString& className, const QString& title, int lookUpType,
                                      int declarationNumber)
-    : m_lookUpType(lookUpType), m_declarationNumber(declarationNumber), m_title(title)
+    : tradekit::TradeTableForm(className, title, 0), m_lookUpType(lookUpType), m_declarationNumber(declarationNumber),
+      m_title(title)
 {
-    setObjectName(className);
-    setTitle(title);
+    setGeometry(kDeclarationGeometry);
+    // The rows lie on a scroll view over the whole screen.
+    setRowsOnView(true);
+    setSubmitsOnReturn(false);
+    // A declaration goes at "确定"; its answer shows when it comes.
+    setWaitsForReply(false);
 }
 
 HKDeclarationForm::~HKDeclarationForm() = default;
 
-void HKDeclarationForm::addCaption(View* panel, const QString& caption, qreal y)
+TextField* HKDeclarationForm::addNumberField(View* panel, const QString& caption, qreal y)
 {
-    tradekit::makeLabel(panel, caption, RectF(10, y, 75, 30), 15);
-}
-
-TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin)
-{
-    addCaption(panel, caption, y);
-    TextField* field = tradekit::makeFormField(panel, RectF(90, y, 210, 30),
-                                               {.input = tradekit::FieldInput::Whole,
-                                                .keyboard = KeyboardType::NumberPad,
-                                                .shrinks = false,
-                                                .clearsOnBegin = clearsOnBegin,
-                                                .fontSize = WTUIUtil::kFieldFontSize},
-                                               this);
+    TextField* field = addField(panel, caption, y,
+                                {.input = tradekit::FieldInput::Whole,
+                                 .keyboard = KeyboardType::NumberPad,
+                                 .shrinks = false,
+                                 .clearsOnBegin = true,
+                                 .fontSize = WTUIUtil::kFieldFontSize});
     m_ownFields.append(field);
     return field;
 }
 
-void HKDeclarationForm::loadView()
+View* HKDeclarationForm::makeBackground(const RectF& bounds)
 {
-    m_tradeView = new ScrollView(tradekit::screenFrame());
-    m_tradeView->setBackgroundColor(palette::kFormBackground);
-    m_tradeView->setContentSize(SizeF(320, 650));
+    // The panel scrolls with the rows.
+    auto* view = new View(bounds);
+    view->setBackgroundColor(clearColor());
+    return view;
+}
+
+void HKDeclarationForm::buildForm(View* root)
+{
+    m_tradeView = makeScrollContent(root, 650);
     View* panel = m_tradeView;
-    const auto y = [](int i) { return kDeclarationTop + kDeclarationRow * i; };
+    const auto y = [this](int i) { return rowY(i); };
     panel->addSubview(new LoginBG(RectF(5, 8, 310, y(10) - 5)));
 
     addCaption(panel, QStringLiteral("股东账号"), y(0));
@@ -266,6 +263,7 @@ void HKDeclarationForm::loadView()
                                              .shrinks = false,
                                              .fontSize = WTUIUtil::kFieldFontSize},
                                             this);
+    takeField(m_tfStockCode, tradekit::FieldInput::Code);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             codeChanged();
@@ -274,30 +272,18 @@ void HKDeclarationForm::loadView()
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchAction(); });
     addCaption(panel, QStringLiteral("证券名称"), y(2));
     m_stockName = tradekit::makeFormField(
-        panel, RectF(90, y(2), 210, 30),
+        panel, geometry().field(y(2)),
         {.keyboard = KeyboardType::Default, .shrinks = false, .fontSize = WTUIUtil::kFieldFontSize});
     enableField(m_stockName, false);
 
-    buildRows(panel, y(3), kDeclarationRow);
+    buildRows(panel, y(3), geometry().rowPitch);
 
-    m_confirmButton = tradekit::makeButton(panel, QStringLiteral("确认"), RectF(50, y(9), 80, 30));
-    m_confirmButton->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    addSubmitButton(panel, QStringLiteral("确认"), RectF(50, y(9), 80, 30), false);
     m_clearButton = tradekit::makeButton(panel, QStringLiteral("清空"), RectF(190, y(9), 80, 30));
     m_clearButton->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     // The lists open over the rows below them: the account's last.
-    m_accountDownList = hkDropDown(panel, y(0), this);
-    m_closeBtn = tradekit::makeKeyboardCloseButton(panel);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(m_tradeView);
-}
-
-QList<TextField*> HKDeclarationForm::textFields() const
-{
-    QList<TextField*> out{m_tfStockCode, m_stockName};
-    for (const QPointer<TextField>& field : m_ownFields)
-        out.append(field);
-    return out;
+    m_accountDownList = addChoice(panel, QString(), y(0), {});
 }
 
 void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
@@ -315,7 +301,7 @@ QString HKDeclarationForm::orderAccount() const
 
 void HKDeclarationForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     TradeDataEngine::Instance()->observer.attachObserver(this);
     showAccounts(false, QString());
     rowsWillAppear();
@@ -323,15 +309,14 @@ void HKDeclarationForm::viewWillAppear(bool animated)
 
 void HKDeclarationForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     TradeDataEngine::Instance()->observer.deatchObserver(this);
-    m_accountDownList->setShowList(false);
     m_tradeView->setContentOffset(PointF(0, 0), false);
 }
 
 void HKDeclarationForm::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeTableForm::viewDidDisappear(animated);
     setClear();
 }
 
@@ -340,7 +325,7 @@ void HKDeclarationForm::setClear()
     m_tfStockCode->setText(QString());
     m_stockName->setText(QString());
     clearRows();
-    for (TextField* field : textFields())
+    for (TextField* field : fields())
         field->resignFirstResponder();
 }
 
@@ -421,22 +406,17 @@ void HKDeclarationForm::iconAction()
         tradekit::showNotice(failed);
         return;
     }
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(-1, false);
-    m_AlertMsg =
-        new AlertView(QStringLiteral("提示信息"), confirmationText(), this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("提示信息"), confirmationText());
 }
 
-void HKDeclarationForm::clickedButtonAtIndex(AlertView& alert, int index)
+bool HKDeclarationForm::sendOrder()
 {
-    if (&alert != m_AlertMsg.data() || index != 1)
-        return;
-    sendDeclaration();
+    const bool sent = sendDeclaration();
     setClear();
+    return sent;
 }
 
-void HKDeclarationForm::responseC(int number, const QVariant& userobj)
+void HKDeclarationForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -463,9 +443,7 @@ void HKDeclarationForm::responseC(int number, const QVariant& userobj)
 
 void HKDeclarationForm::closeAction()
 {
-    m_closeBtn->setHidden(true);
-    for (TextField* field : textFields())
-        field->resignFirstResponder();
+    tradekit::TradeTableForm::closeAction();
     m_tradeView->setContentOffset(PointF(0, 0), true);
 }
 
@@ -482,11 +460,11 @@ void HKCompanyDeclarationViewController::buildRows(View* panel, qreal y, qreal r
 {
     addCaption(panel, QStringLiteral("业务类型"), y);
     addCaption(panel, QStringLiteral("申报类型"), y + rowStep);
-    m_actionCode = addField(panel, QStringLiteral("行为代码"), y + rowStep * 2);
-    m_declarationAccount = addField(panel, QStringLiteral("申报数量"), y + rowStep * 3);
+    m_actionCode = addNumberField(panel, QStringLiteral("行为代码"), y + rowStep * 2);
+    m_declarationAccount = addNumberField(panel, QStringLiteral("申报数量"), y + rowStep * 3);
     // Over the rows below them, the upper one last.
-    m_declarationType = hkDropDown(panel, y + rowStep, this);
-    m_businessType = hkDropDown(panel, y, this);
+    m_declarationType = addChoice(panel, QString(), y + rowStep, {});
+    m_businessType = addChoice(panel, QString(), y, {});
 }
 
 void HKCompanyDeclarationViewController::showBusinessType(int row)
@@ -516,8 +494,6 @@ void HKCompanyDeclarationViewController::rowsWillAppear()
 void HKCompanyDeclarationViewController::viewWillDisappear(bool animated)
 {
     HKDeclarationForm::viewWillDisappear(animated);
-    m_businessType->setShowList(false);
-    m_declarationType->setShowList(false);
     m_businessSelectrow = 0;
     m_declarationSelectrow = 0;
 }
@@ -632,11 +608,11 @@ HKVoteDeclarationViewController::HKVoteDeclarationViewController()
 
 void HKVoteDeclarationViewController::buildRows(View* panel, qreal y, qreal rowStep)
 {
-    m_annouuncementID = addField(panel, QStringLiteral("公告编号"), y);
-    m_motionID = addField(panel, QStringLiteral("议案编号"), y + rowStep);
-    m_agreeAmount = addField(panel, QStringLiteral("赞成数量"), y + rowStep * 2);
-    m_opposeAmount = addField(panel, QStringLiteral("反对数量"), y + rowStep * 3);
-    m_giveUpAmount = addField(panel, QStringLiteral("放弃数量"), y + rowStep * 4);
+    m_annouuncementID = addNumberField(panel, QStringLiteral("公告编号"), y);
+    m_motionID = addNumberField(panel, QStringLiteral("议案编号"), y + rowStep);
+    m_agreeAmount = addNumberField(panel, QStringLiteral("赞成数量"), y + rowStep * 2);
+    m_opposeAmount = addNumberField(panel, QStringLiteral("反对数量"), y + rowStep * 3);
+    m_giveUpAmount = addNumberField(panel, QStringLiteral("放弃数量"), y + rowStep * 4);
 }
 
 void HKVoteDeclarationViewController::clearRows()

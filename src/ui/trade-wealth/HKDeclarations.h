@@ -23,10 +23,9 @@
 
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QMap>
@@ -101,10 +100,7 @@ public:
 };
 
 // What the two declaration forms share.
-class HKDeclarationForm : public tradekit::KeyboardCloseForm,
-                          public EntrustDropDownListDelegate,
-                          public AlertViewDelegate,
-                          public HKDeclarationInfoDelegate {
+class HKDeclarationForm : public tradekit::TradeTableForm, public HKDeclarationInfoDelegate {
 public:
     static constexpr int kCodeLength = 5;
 
@@ -114,35 +110,36 @@ public:
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
     [[nodiscard]] TextField* stockName() const { return m_stockName; }
     [[nodiscard]] Button* searchButton() const { return m_searchButton; }
-    [[nodiscard]] Button* confirmButton() const { return m_confirmButton; }
+    [[nodiscard]] Button* confirmButton() const { return m_submit; }
     [[nodiscard]] Button* clearButton() const { return m_clearButton; }
     [[nodiscard]] ScrollView* tradeView() const { return m_tradeView; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] const QMap<QString, QString>& HKdataDic() const { return m_HKdataDic; }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
     // The account the declaration carries.
     [[nodiscard]] QString orderAccount() const;
 
-    void iconAction();
+    void iconAction() override;
     void setClear();
     void searchAction();
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void closeAction() override;
 
 protected:
     HKDeclarationForm(const QString& className, const QString& title, int lookUpType, int declarationNumber);
 
-    // A caption and a digits-only text field on the panel's next row.
-    TextField* addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin = true);
-    void addCaption(View* panel, const QString& caption, qreal y);
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* root) override;
+    // Sends the confirmed declaration and empties the form.
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
+    // A caption and a digits-only text field on the panel's row at y.
+    TextField* addNumberField(View* panel, const QString& caption, qreal y);
     void sendLookUp(const QString& code);
 
     // The form's own rows from y (one every rowStep), below the name.
@@ -166,17 +163,13 @@ protected:
     void showAccounts(bool lookUpNames, const QString& market);
     void codeChanged();
     void onLookUp();
-    void closeAction();
-    [[nodiscard]] QList<TextField*> textFields() const;
 
     QPointer<ScrollView> m_tradeView;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
     QPointer<TextField> m_stockName;
     QPointer<Button> m_searchButton;
-    QPointer<Button> m_confirmButton;
     QPointer<Button> m_clearButton;
-    QPointer<AlertView> m_AlertMsg;
     QList<QPointer<TextField>> m_ownFields;
     QMap<QString, QString> m_HKdataDic;
     QList<int> m_accountRows;
