@@ -126,14 +126,3 @@ TableViewCell* AccountFormController::cellWithContent(TableView& table, const In
     return cell;
 }
 
-bool AccountFormController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                   const QString& replacement)
-{
-    return account::fitsUserField(field.text(), location, length, replacement);
-}
-
-bool AccountFormController::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
-}

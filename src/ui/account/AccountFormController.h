@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "ui/account/AccountSupport.h"
 #include "ui/shell/KeyboardCloseButton.h"
 #include "platform/Timer.h"
 #include "ui/shell/ViewBaseController.h"
@@ -24,7 +25,7 @@
 class AccountFormController : public ViewBaseController,
                               public TableViewDataSource,
                               public TableViewDelegate,
-                              public TextFieldDelegate {
+                              public account::UserFieldDelegate {
 public:
     [[nodiscard]] TableView* tableView() const { return m_table.data(); }
     [[nodiscard]] KeyboardCloseButton* closeBtn() const { return m_closeBtn.get(); }
@@ -39,9 +40,6 @@ public:
     // The deadline of the request out (null before the first; invalid once
     // answered or past).
     [[nodiscard]] Timer* answerDeadline() const { return m_deadline.get(); }
-
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    bool shouldReturn(TextField& field) override;
 
 protected:
     // Builds the table, the title, the bar buttons, the bottom bar and

@@ -43,6 +43,18 @@ bool fitsUserField(const QString& text, int location, int length, const QString&
     return result.toUtf8().size() <= kUserFieldMaxBytes;
 }
 
+bool UserFieldDelegate::shouldChangeCharacters(TextField& field, int location, int length,
+                                               const QString& replacement)
+{
+    return fitsUserField(field.text(), location, length, replacement);
+}
+
+bool UserFieldDelegate::shouldReturn(TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
 void addHotlineStrip(View* parent, const PointF& button, const RectF& label, const QFont& font)
 {
     auto* tel = new Button(Button::Type::Custom, RectF(button, SizeF(25, 25)));

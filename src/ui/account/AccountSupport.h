@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/TextField.h"
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -41,6 +42,14 @@ void dialHotline(const QString& linkFormat = QStringLiteral("tel:%1"));
 // Whether replacing (location, length) of `text` by `replacement` leaves at
 // most kUserFieldMaxBytes bytes of UTF-8.
 [[nodiscard]] bool fitsUserField(const QString& text, int location, int length, const QString& replacement);
+
+// The delegate of a form's user fields: an edit past kUserFieldMaxBytes is
+// refused, and return ends the field's editing.
+class UserFieldDelegate : public TextFieldDelegate {
+public:
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    bool shouldReturn(TextField& field) override;
+};
 
 // The 25 x 25 "Tel.png" button at `button` (dials the hotline) and the
 // label "客服电话: <number>" in `label` with `font`, added to `parent`.

@@ -11,6 +11,7 @@
 #include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/UtilView.h"
 
 #include <algorithm>
@@ -460,12 +461,8 @@ void RecommondBySMSController::loadSelfView()
 
 void RecommondBySMSController::showNavRightSendBtn()
 {
-    QPointer<RecommondBySMSController> self(this);
     navigationItem()->setRightBarButtonItem(
-        loadNavBarItem({QStringLiteral("发送")}, {0}, SizeF(45, 32), [self](Button&) {
-            if (self)
-                self->sendData();
-        }));
+        makeScreenNavBarItem(this, QStringLiteral("发送"), &RecommondBySMSController::sendData));
 }
 
 void RecommondBySMSController::viewWillDisappear(bool animated)
@@ -520,17 +517,6 @@ void RecommondBySMSController::composeTo(const QString& number, const QString& h
     sendSMS(number, messageFor(hotlineText));
 }
 
-bool RecommondBySMSController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                      const QString& replacement)
-{
-    return account::fitsUserField(field.text(), location, length, replacement);
-}
-
-bool RecommondBySMSController::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
-}
 
 int RecommondBySMSController::numberOfRows(TableView& table, int section)
 {

@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "ui/account/AccountSupport.h"
 #include "ui/shell/KeyboardCloseButton.h"
 #include "ui/shell/ViewBaseController.h"
 #include "ui/widgets/KeyPadView.h"
@@ -132,7 +133,7 @@ private:
     QPointer<KeyPadView> m_keyPadV;
 };
 
-class RecommondBySMSController : public RecommandController, public TextFieldDelegate {
+class RecommondBySMSController : public RecommandController, public account::UserFieldDelegate {
 public:
     static const QString kHotlineTextDefaultsKey;  // "kfrxJsonAlertString"
 
@@ -156,9 +157,6 @@ public:
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     IndexPath willSelectRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
-
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    bool shouldReturn(TextField& field) override;
 
 protected:
     void stopTyping() override;

@@ -43,16 +43,6 @@ constexpr qreal kAlertLineHeight = 20;
 constexpr qreal kSegmentHeight = 35;
 constexpr qreal kEmptyTipHeight = 67;
 
-DataEngine* engine()
-{
-    return DataEngine::Instance();
-}
-
-QnvViewControllerMgr* manager()
-{
-    return QnvViewControllerMgr::Instance();
-}
-
 QVariantMap pageRequest()
 {
     return {{QStringLiteral("reqPos"), 0}, {QStringLiteral("reqNum"), StkPriceAlertViewController::kPageSize}};
@@ -152,7 +142,7 @@ void StkPriceAlertViewController::loadView()
 
 void StkPriceAlertViewController::viewWillAppear(bool animated)
 {
-    engine()->selfSelPageType = 2;
+    DataEngine::Instance()->selfSelPageType = 2;
     if (m_segCtrl && m_segCtrl->selectedSegmentIndex() != m_dspType) {
         m_segCtrl->setSelectedSegmentIndex(m_dspType);
         if (m_dspType != kTabCurrent)
@@ -172,7 +162,7 @@ void StkPriceAlertViewController::showSelfView()
 
 void StkPriceAlertViewController::removeSelfView()
 {
-    DataEngine* e = engine();
+    DataEngine* e = DataEngine::Instance();
     e->selfSelPageType = 0;
     e->stockPriceAlertHistory.clear();
 }
@@ -234,7 +224,7 @@ void StkPriceAlertViewController::updateEmptyTip()
     bool empty = false;
     int listRequest = kPushCurrentAlerts;
     if (m_dspType == kTabCurrent) {
-        empty = engine()->stockPriceAlertArray.isEmpty();
+        empty = DataEngine::Instance()->stockPriceAlertArray.isEmpty();
     } else {
         const bool personal = m_dspType == kTabPersonal;
         listRequest = personal ? kPushAlertHistory : kPushPublicMessages;
@@ -251,7 +241,7 @@ void StkPriceAlertViewController::sendRequest(int subType, const QVariantMap* us
 {
     m_pendingSubType = subType;
     m_resent = false;
-    engine()->sendPushCommData(subType, userData);
+    DataEngine::Instance()->sendPushCommData(subType, userData);
     updateEmptyTip();
 }
 
@@ -381,7 +371,7 @@ void StkPriceAlertViewController::clickedButtonAtIndex(AlertView& alert, int ind
     if (index != 0)
         return;
     QVariantList ids;
-    for (const STKPriceAlertItem& item : engine()->stockPriceAlertArray)
+    for (const STKPriceAlertItem& item : DataEngine::Instance()->stockPriceAlertArray)
         ids.append(item.alertID);
     RequestDelAlertList({{QStringLiteral("alertArray"), ids}});
 }
@@ -504,17 +494,17 @@ void StkPriceAlertViewController::openSecurity(const QString& code)
         qCWarning(lcAlerts) << "message: not a security code";
         return;
     }
-    DataEngine* e = engine();
+    DataEngine* e = DataEngine::Instance();
     e->nMinViewPageNumber = 0;
     e->isGetTitleFromStaicData = true;
     NetDataComm::Instance()->clearRequestQueue(true);
-    manager()->setAutoSwitchType(1);
+    QnvViewControllerMgr::Instance()->setAutoSwitchType(1);
     e->requestSecuritySData(checked);
 }
 
 void StkPriceAlertViewController::openInfoMine(const STKPriceAlertItem& message)
 {
-    const QUrl url = infoMineURL(message.code, engine()->nF10InfoIndex);
+    const QUrl url = infoMineURL(message.code, DataEngine::Instance()->nF10InfoIndex);
     if (!url.isValid()) {
         qCWarning(lcAlerts) << "information-mine notice: no page for its code";
         return;
@@ -555,7 +545,7 @@ int StkPriceAlertViewController::numberOfSections(TableView& table)
 {
     Q_UNUSED(table);
     if (m_dspType == kTabCurrent)
-        return qMax(1, int(engine()->stockPriceAlertArray.size()));
+        return qMax(1, int(DataEngine::Instance()->stockPriceAlertArray.size()));
     return 2;
 }
 
@@ -563,7 +553,7 @@ int StkPriceAlertViewController::numberOfRows(TableView& table, int section)
 {
     Q_UNUSED(table);
     if (m_dspType == kTabCurrent)
-        return engine()->stockPriceAlertArray.isEmpty() ? 0 : 1;
+        return DataEngine::Instance()->stockPriceAlertArray.isEmpty() ? 0 : 1;
     const auto& list = messageList(section);
     return list ? int(list->size()) : 0;
 }
@@ -572,7 +562,7 @@ QString StkPriceAlertViewController::titleForHeader(TableView& table, int sectio
 {
     Q_UNUSED(table);
     if (m_dspType == kTabCurrent) {
-        const QList<STKPriceAlertItem>& alerts = engine()->stockPriceAlertArray;
+        const QList<STKPriceAlertItem>& alerts = DataEngine::Instance()->stockPriceAlertArray;
         if (section < 0 || section >= alerts.size())
             return QString();
         return QStringLiteral("%1(%2)").arg(alerts.at(section).name, alerts.at(section).code);
@@ -594,7 +584,7 @@ qreal StkPriceAlertViewController::heightForRow(TableView& table, const IndexPat
 {
     const qreal width = table.bounds().width();
     if (m_dspType == kTabCurrent) {
-        const QList<STKPriceAlertItem>& alerts = engine()->stockPriceAlertArray;
+        const QList<STKPriceAlertItem>& alerts = DataEngine::Instance()->stockPriceAlertArray;
         if (indexPath.section < 0 || indexPath.section >= alerts.size())
             return kMinAlertRowHeight;
         return currentAlertRowHeight(alerts.at(indexPath.section));
@@ -626,7 +616,7 @@ TableViewCell* StkPriceAlertViewController::cellForRow(TableView& table, const I
     const qreal t = table.bounds().width();
     const QFont font = Fonts::systemFont(m_fontSize);
     if (m_dspType == kTabCurrent) {
-        const QList<STKPriceAlertItem>& alerts = engine()->stockPriceAlertArray;
+        const QList<STKPriceAlertItem>& alerts = DataEngine::Instance()->stockPriceAlertArray;
         if (indexPath.section < 0 || indexPath.section >= alerts.size())
             return cell;
         const DspText text = getDspTextArray(alerts.at(indexPath.section));
@@ -689,7 +679,7 @@ void StkPriceAlertViewController::didSelectRow(TableView& table, const IndexPath
 {
     table.deselectRow(indexPath, true);
     if (m_dspType == kTabCurrent) {
-        const QList<STKPriceAlertItem>& alerts = engine()->stockPriceAlertArray;
+        const QList<STKPriceAlertItem>& alerts = DataEngine::Instance()->stockPriceAlertArray;
         if (indexPath.section >= 0 && indexPath.section < alerts.size())
             openEditor(alerts.at(indexPath.section));
         return;
@@ -715,14 +705,14 @@ bool StkPriceAlertViewController::canEditRow(TableView& table, const IndexPath& 
 {
     Q_UNUSED(table);
     return m_dspType == kTabCurrent && indexPath.section >= 0
-        && indexPath.section < engine()->stockPriceAlertArray.size();
+        && indexPath.section < DataEngine::Instance()->stockPriceAlertArray.size();
 }
 
 void StkPriceAlertViewController::commitEditingStyle(TableView& table, TableViewCellEditingStyle style,
                                                      const IndexPath& indexPath)
 {
     Q_UNUSED(table);
-    const QList<STKPriceAlertItem>& alerts = engine()->stockPriceAlertArray;
+    const QList<STKPriceAlertItem>& alerts = DataEngine::Instance()->stockPriceAlertArray;
     if (style != TableViewCellEditingStyle::Delete || indexPath.section < 0 || indexPath.section >= alerts.size())
         return;
     RequestDelAlertList({{QStringLiteral("alertArray"), QVariantList{alerts.at(indexPath.section).alertID}}});
@@ -740,7 +730,7 @@ void StkPriceAlertViewController::responseUniversalCommonInterface(int subType, 
 {
     if (parentType != kUniversalPushType || !m_priceAlertTbl)
         return;
-    DataEngine* e = engine();
+    DataEngine* e = DataEngine::Instance();
     if (subType == alerts::kPushRetry) {
         if (!m_pendingSubType)
             return;

@@ -1,5 +1,7 @@
 #include "ui/branches/DepartmentListController.h"
 
+#include "market/engine/DataEngine.h"
+#include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -103,6 +105,57 @@ void DepartmentListController::answered()
 {
     if (m_deadline)
         m_deadline->invalidate();
+}
+
+bool DepartmentListController::loadCityList()
+{
+    DataEngine* engine = DataEngine::Instance();
+    if (!engine->cityarray.isEmpty()) {
+        m_myCities = engine->cityarray;
+        return true;
+    }
+    engine->cityindex = 0;
+    awaitAnswer();
+    engine->requestSalesDepartment1004(0, branchView());
+    return false;
+}
+
+void DepartmentListController::responseSalesDepartmentInfo()
+{
+    DataEngine* engine = DataEngine::Instance();
+    if (engine->Type1004Request != branchView())
+        return;
+    if (engine->cityindex != 0) {
+        answered();
+        showCityBranches(engine->citysales);
+        return;
+    }
+    m_myCities = engine->cityarray;
+    if (!m_myCities.isEmpty())
+        answered();
+    citiesTaken();
+}
+
+std::optional<QString> DepartmentListController::adoptMatchedCity(bool hasRows)
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const QString matched = defaults.stringForKey(branches::kCityMatchedKey);
+    const QString current = defaults.stringForKey(branches::kCurrentCityKey);
+    if (!current.isEmpty() && current == matched && hasRows)
+        return std::nullopt;
+    defaults.setObject(matched, branches::kCurrentCityKey);
+    defaults.synchronize();
+    if (m_myCities.isEmpty())
+        m_myCities = DataEngine::Instance()->cityarray;
+    return matched;
+}
+
+void DepartmentListController::requestSales1004(int row)
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->cityindex = row + 1;
+    awaitAnswer();
+    engine->requestSalesDepartment1004(row + 1, branchView());
 }
 
 int DepartmentListController::numberOfRows(TableView& table, int section)

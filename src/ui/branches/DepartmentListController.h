@@ -23,8 +23,10 @@
 #include "ui/shell/ViewBaseController.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 
 class DepartmentInfoTableViewCell : public TableViewCell {
 public:
@@ -54,8 +56,19 @@ public:
     [[nodiscard]] TableView* myTableView() const { return m_tableView.data(); }
     [[nodiscard]] Label* noDepartmentsLabel() const { return m_noDepartmentsLabel.data(); }
     [[nodiscard]] QString phoneCallNumberString() const { return m_phoneCallNumberString; }
+    // The branch service's cities, as its last city list gave them.
+    [[nodiscard]] const QStringList& myCities() const { return m_myCities; }
     // The rows.
     [[nodiscard]] virtual const QList<SaleDepartmentInfo>& displayed() const = 0;
+    // The view number the list's branch-service requests carry, and by which
+    // it knows its answers (branches::kViewByCity, branches::kViewNearby).
+    [[nodiscard]] virtual int branchView() const = 0;
+
+    // Asks for the branches of the city at that row of the city list.
+    void requestSales1004(int row);
+    // The branch service's answer for this list: a city's branches, or the
+    // city list.
+    void responseSalesDepartmentInfo() override;
 
     // The call button of a row.
     void showPhoneCallAlert(int row);
@@ -75,6 +88,18 @@ protected:
     // A branch-service request went out / its usable answer came.
     void awaitAnswer();
     void answered();
+    // The engine's city list when it has one (true); else it is asked for.
+    bool loadCityList();
+    // The city the location matched becomes the current one and is returned;
+    // nothing when it already was and the list has rows. The city list comes
+    // from the engine when there is none yet.
+    [[nodiscard]] std::optional<QString> adoptMatchedCity(bool hasRows);
+    // The branches of the city asked for arrived.
+    virtual void showCityBranches(const QList<SaleDepartmentInfo>& branches) = 0;
+    // The city list asked for arrived (in m_myCities).
+    virtual void citiesTaken() {}
+
+    QStringList m_myCities;
 
 private:
     std::unique_ptr<Timer> m_deadline;

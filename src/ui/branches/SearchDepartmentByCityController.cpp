@@ -63,16 +63,8 @@ void SearchDepartmentByCityController::viewWillAppear(bool animated)
         navigationItem()->setTitleView(m_titleCityList);
     if (m_titleCityList)
         m_titleCityList->setShowList(false);
-    DataEngine* engine = DataEngine::Instance();
-    if (!engine->cityarray.isEmpty()) {
-        m_myCities = engine->cityarray;
-        if (m_titleCityList)
-            m_titleCityList->setList(m_myCities);
-    } else {
-        engine->cityindex = 0;
-        awaitAnswer();
-        engine->requestSalesDepartment1004(0, branches::kViewByCity);
-    }
+    if (loadCityList() && m_titleCityList)
+        m_titleCityList->setList(m_myCities);
     NotificationCenter::defaultCenter().removeObservers(this, branches::kCitySearchNotification);
     NotificationCenter::defaultCenter().addObserver(
         branches::kCitySearchNotification, [this](const Notification&) { getDisplayDepartments(); }, this);
@@ -84,41 +76,34 @@ void SearchDepartmentByCityController::viewWillDisappear(bool animated)
     NotificationCenter::defaultCenter().removeObservers(this, branches::kCitySearchNotification);
 }
 
-void SearchDepartmentByCityController::responseSalesDepartmentInfo()
+int SearchDepartmentByCityController::branchView() const
 {
-    DataEngine* engine = DataEngine::Instance();
-    if (engine->Type1004Request != branches::kViewByCity)
-        return;
-    if (engine->cityindex != 0) {
-        answered();
-        m_all = engine->citysales;
-        m_display = m_all;
-        reloadList();
-    } else {
-        m_myCities = engine->cityarray;
-        if (!m_myCities.isEmpty())
-            answered();
-        if (m_titleCityList)
-            m_titleCityList->setList(m_myCities);
-    }
+    return branches::kViewByCity;
+}
+
+void SearchDepartmentByCityController::showCityBranches(const QList<SaleDepartmentInfo>& branches)
+{
+    m_all = branches;
+    m_display = m_all;
+    reloadList();
+}
+
+void SearchDepartmentByCityController::citiesTaken()
+{
+    if (m_titleCityList)
+        m_titleCityList->setList(m_myCities);
 }
 
 void SearchDepartmentByCityController::getDisplayDepartments()
 {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const QString matched = defaults.stringForKey(branches::kCityMatchedKey);
-    const QString current = defaults.stringForKey(branches::kCurrentCityKey);
-    if (!current.isEmpty() && current == matched && !m_display.isEmpty())
+    const std::optional<QString> matched = adoptMatchedCity(!m_display.isEmpty());
+    if (!matched)
         return;
-    defaults.setObject(matched, branches::kCurrentCityKey);
-    defaults.synchronize();
-    if (m_myCities.isEmpty())
-        m_myCities = DataEngine::Instance()->cityarray;
     if (m_titleCityList) {
         m_titleCityList->setList(m_myCities);
-        m_titleCityList->label()->setText(matched);
+        m_titleCityList->label()->setText(*matched);
     }
-    const int row = int(m_myCities.indexOf(matched));
+    const int row = int(m_myCities.indexOf(*matched));
     if (row < 0) {
         // The default city stood in for a city the branch service lacks.
         m_all.clear();
@@ -127,14 +112,6 @@ void SearchDepartmentByCityController::getDisplayDepartments()
         return;
     }
     requestSales1004(row);
-}
-
-void SearchDepartmentByCityController::requestSales1004(int row)
-{
-    DataEngine* engine = DataEngine::Instance();
-    engine->cityindex = row + 1;
-    awaitAnswer();
-    engine->requestSalesDepartment1004(row + 1, branches::kViewByCity);
 }
 
 void SearchDepartmentByCityController::labeldropdownListDidSelectRowAtIndexPath(ButtonDrowList& list,

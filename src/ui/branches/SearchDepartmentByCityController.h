@@ -23,12 +23,11 @@ public:
     [[nodiscard]] ButtonDrowList* titleCityList() const { return m_titleCityList.data(); }
     [[nodiscard]] TextField* cityTextField() const { return m_cityTextField.data(); }
     [[nodiscard]] Button* searchButton() const { return m_searchBtn.data(); }
-    [[nodiscard]] const QStringList& myCities() const { return m_myCities; }
     [[nodiscard]] const QList<SaleDepartmentInfo>& mySalesDepartmentsArray() const { return m_all; }
     const QList<SaleDepartmentInfo>& displayed() const override { return m_display; }
+    int branchView() const override;
 
     void getDisplayDepartments();
-    void requestSales1004(int row);
     void item0pressed();
     static QList<SaleDepartmentInfo> searchDepartmentsIncludingText(const QString& text,
                                                                     const QList<SaleDepartmentInfo>& branches);
@@ -36,18 +35,20 @@ public:
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseSalesDepartmentInfo() override;
     void labeldropdownListDidSelectRowAtIndexPath(ButtonDrowList& list, const IndexPath& indexPath) override;
     void labeldropdownListDidBeginEditing(ButtonDrowList& list) override;
     bool shouldReturn(TextField& field) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    void showCityBranches(const QList<SaleDepartmentInfo>& branches) override;
+    void citiesTaken() override;
 
 private:
     QPointer<ButtonDrowList> m_titleCityList;
     QPointer<TextField> m_cityTextField;
     QPointer<Button> m_searchBtn;
     QPointer<View> m_defaultView;
-    QStringList m_myCities;
     QList<SaleDepartmentInfo> m_all;
     QList<SaleDepartmentInfo> m_display;
 };

@@ -85,44 +85,26 @@ void SearchDepartmentNearby::viewWillAppear(bool animated)
         m_distanceDropDownList->setSelectedRow(2);
         m_distanceDropDownList->setContent(m_distanceArray.at(2));
     }
-    DataEngine* engine = DataEngine::Instance();
-    if (!engine->cityarray.isEmpty()) {
-        m_myCities = engine->cityarray;
-    } else {
-        engine->cityindex = 0;
-        awaitAnswer();
-        engine->requestSalesDepartment1004(0, branches::kViewNearby);
-    }
+    loadCityList();
 }
 
-void SearchDepartmentNearby::responseSalesDepartmentInfo()
+int SearchDepartmentNearby::branchView() const
 {
-    DataEngine* engine = DataEngine::Instance();
-    if (engine->Type1004Request != branches::kViewNearby)
-        return;
-    if (engine->cityindex != 0) {
-        answered();
-        m_inCity = engine->citysales;
-        collectDepartments();
-    } else {
-        m_myCities = engine->cityarray;
-        if (!m_myCities.isEmpty())
-            answered();
-    }
+    return branches::kViewNearby;
+}
+
+void SearchDepartmentNearby::showCityBranches(const QList<SaleDepartmentInfo>& branches)
+{
+    m_inCity = branches;
+    collectDepartments();
 }
 
 void SearchDepartmentNearby::getDepartmentsInCurrentCity()
 {
-    UserDefaults& defaults = UserDefaults::standardUserDefaults();
-    const QString matched = defaults.stringForKey(branches::kCityMatchedKey);
-    const QString current = defaults.stringForKey(branches::kCurrentCityKey);
-    if (!current.isEmpty() && current == matched && !m_departmentsShow.isEmpty())
+    const std::optional<QString> matched = adoptMatchedCity(!m_departmentsShow.isEmpty());
+    if (!matched)
         return;
-    defaults.setObject(matched, branches::kCurrentCityKey);
-    defaults.synchronize();
-    if (m_myCities.isEmpty())
-        m_myCities = DataEngine::Instance()->cityarray;
-    m_currentCityIndexRow = int(m_myCities.indexOf(matched));
+    m_currentCityIndexRow = int(m_myCities.indexOf(*matched));
     if (m_currentCityIndexRow < 0) {
         // The default city stood in for a city the branch service lacks.
         m_inCity.clear();
@@ -130,14 +112,6 @@ void SearchDepartmentNearby::getDepartmentsInCurrentCity()
         return;
     }
     requestSales1004(m_currentCityIndexRow);
-}
-
-void SearchDepartmentNearby::requestSales1004(int row)
-{
-    DataEngine* engine = DataEngine::Instance();
-    engine->cityindex = row + 1;
-    awaitAnswer();
-    engine->requestSalesDepartment1004(row + 1, branches::kViewNearby);
 }
 
 void SearchDepartmentNearby::collectDepartments()

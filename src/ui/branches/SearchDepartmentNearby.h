@@ -19,23 +19,24 @@ public:
 
     [[nodiscard]] LOGINDropDownList* distanceDropDownList() const { return m_distanceDropDownList.data(); }
     [[nodiscard]] float myDistance() const { return m_myDistance; }
-    [[nodiscard]] const QStringList& myCities() const { return m_myCities; }
     [[nodiscard]] const QList<SaleDepartmentInfo>& mySalesDepartmentsArrayInCity() const { return m_inCity; }
     [[nodiscard]] int currentCityIndexRow() const { return m_currentCityIndexRow; }
     [[nodiscard]] Button* searchButton() const { return m_searchBtn.data(); }
     [[nodiscard]] Button* myLocationButton() const { return m_myLocationBtn.data(); }
     const QList<SaleDepartmentInfo>& displayed() const override { return m_departmentsShow; }
+    int branchView() const override;
 
     void getDepartmentsInCurrentCity();
-    void requestSales1004(int row);
     void collectDepartments();
     // 0 the search button, 1 "我的位置".
     void item0pressed(int tag);
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
-    void responseSalesDepartmentInfo() override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
+
+protected:
+    void showCityBranches(const QList<SaleDepartmentInfo>& branches) override;
 
 private:
     QStringList m_distanceArray;
@@ -43,7 +44,6 @@ private:
     QPointer<Button> m_searchBtn;
     QPointer<Button> m_myLocationBtn;
     float m_myDistance = 5;
-    QStringList m_myCities;
     int m_currentCityIndexRow = -1;
     QList<SaleDepartmentInfo> m_inCity;
     QList<SaleDepartmentInfo> m_departmentsShow;

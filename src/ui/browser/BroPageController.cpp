@@ -25,6 +25,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/ScreenNavigation.h"
 
 namespace {
 
@@ -369,10 +370,7 @@ void BroPageController::loadSelfView()
     setTitleText(QStringLiteral("信息浏览"), QString());
     QPointer<BroPageController> self(this);
     navigationItem()->setLeftBarButtonItem(
-        loadNavBarItem({QStringLiteral("返回")}, {0}, SizeF(45, 32), [self](Button&) {
-            if (self)
-                self->backBtn();
-        }));
+        makeScreenNavBarItem(this, QStringLiteral("返回"), &BroPageController::backBtn));
     navigationItem()->setRightBarButtonItem(loadNavBarItem(
         {QStringLiteral("刷新"), QStringLiteral("后退")}, {0, 1}, SizeF(42, 32), [self](Button& sender) {
             if (self)

@@ -44,6 +44,39 @@ QString infoSiteText()
     return BroPageUrls::siteText(UrlPolicy::configuredSite(UrlPolicy::kInfoWebURLKey));
 }
 
+// The in-page links that open a list or screen through the router: the
+// link's number, whether the request queue is dropped and the navigation
+// taken back to its root first, and the opener.
+struct ModuleRoute {
+    int number;
+    bool clearQueue;
+    bool toRoot;
+    void (*open)(FunctionRouter& router, ViewBaseController& from);
+};
+
+const ModuleRoute kModuleRoutes[] = {
+    {1, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToBKJC(from); }},
+    {2, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToJDTJ(from); }},
+    {4, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToHistory(from); }},
+    {5, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.loadZDPH(from, 0, 1, 0); }},
+    {6, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToGlobalIndex(from); }},
+    {7, false, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToOpenFund(from); }},
+    {8, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.doChangeSelfSelView(from); }},
+    {9, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToDPIndex(from); }},
+    {11, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToForeignCharge(from); }},
+    {12, false, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToHKStock(from); }},
+    {14, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.doChangeBussinessView(from); }},
+    {15, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToSystemSettings(from); }},
+    {16, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToSystemSettings(from); }},
+    {18, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToRecommand(from); }},
+    {19, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToBindPhoneNo(from); }},
+    {20, true, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToForeignFutures(from); }},
+    {21, true, false, [](FunctionRouter& r, ViewBaseController& from) { r.loadZDPH(from, 25, 1, 0); }},
+    {22, false, false, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToBrowser(from, 14); }},
+    {24, true, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToFutures(from); }},
+    {30, false, true, [](FunctionRouter& r, ViewBaseController& from) { r.jumpToDDE(from); }},
+};
+
 } // namespace
 
 short BroPageController::calcOtherWebPagUseTimes(const QString& address) const
@@ -239,90 +272,21 @@ int BroPageController::moduleAction(const QString& tail, const QString& address)
     FunctionRouter& router = FunctionRouter::Instance();
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     DataEngine* engine = DataEngine::Instance();
-    const auto clearQueue = [] { NetDataComm::Instance()->clearRequestQueue(true); };
-    const auto toRoot = [manager] { manager->popToRootView(false); };
+    for (const ModuleRoute& route : kModuleRoutes) {
+        if (route.number != number)
+            continue;
+        if (route.clearQueue)
+            NetDataComm::Instance()->clearRequestQueue(true);
+        if (route.toRoot)
+            manager->popToRootView(false);
+        route.open(router, *this);
+        return 0;
+    }
     switch (number) {
-    case 1:
-        clearQueue();
-        toRoot();
-        router.jumpToBKJC(*this);
-        return 0;
-    case 2:
-        clearQueue();
-        toRoot();
-        router.jumpToJDTJ(*this);
-        return 0;
-    case 4:
-        clearQueue();
-        toRoot();
-        router.jumpToHistory(*this);
-        return 0;
-    case 5:
-        clearQueue();
-        toRoot();
-        router.loadZDPH(*this, 0, 1, 0);
-        return 0;
-    case 6:
-        clearQueue();
-        toRoot();
-        router.jumpToGlobalIndex(*this);
-        return 0;
-    case 7:
-        toRoot();
-        router.jumpToOpenFund(*this);
-        return 0;
-    case 8:
-        clearQueue();
-        toRoot();
-        router.doChangeSelfSelView(*this);
-        return 0;
-    case 9:
-        clearQueue();
-        toRoot();
-        router.jumpToDPIndex(*this);
-        return 0;
     case 10:
         findStock();
         return 0;
-    case 11:
-        clearQueue();
-        toRoot();
-        router.jumpToForeignCharge(*this);
-        return 0;
-    case 12:
-        toRoot();
-        router.jumpToHKStock(*this);
-        return 0;
-    case 14:
-        router.doChangeBussinessView(*this);
-        return 0;
-    case 15:
-    case 16:
-        router.jumpToSystemSettings(*this);
-        return 0;
-    case 18:
-        router.jumpToRecommand(*this);
-        return 0;
-    case 19:
-        router.jumpToBindPhoneNo(*this);
-        return 0;
-    case 20:
-        clearQueue();
-        router.jumpToForeignFutures(*this);
-        return 0;
-    case 21:
-        clearQueue();
-        router.loadZDPH(*this, 25, 1, 0);
-        return 0;
-    case 22:
-        router.jumpToBrowser(*this, 14);
-        return 0;
     case 23:
-        return 0;
-    case 24:
-        clearQueue();
-        toRoot();
-        router.jumpToFutures(*this);
         return 0;
     case 25:
         manager->switchCurView(QnvViewControllerMgr::kSubscriberLoginScreen, QVariant());
@@ -356,10 +320,6 @@ int BroPageController::moduleAction(const QString& tail, const QString& address)
             sendSMS(sms.at(0), sms.at(1));
         return 0;
     }
-    case 30:
-        toRoot();
-        router.jumpToDDE(*this);
-        return 0;
     case 33: {
         const QString outside = BroPageUrls::outsideAddress(address);
         if (address.split(QStringLiteral("/33?")).size() != 2)

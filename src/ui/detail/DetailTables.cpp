@@ -1,5 +1,7 @@
 #include "ui/detail/DetailTables.h"
 
+#include "platform/ui/Button.h"
+#include "ui/charts/MinuteView.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/home/UrlPolicy.h"
 #include "util/Util.h"
@@ -191,6 +193,16 @@ RectF DetailTables::markerFrame(const PointF& p, const RectF& r, qreal margin, q
     if (x - margin < r.x())
         x = r.x() + margin;
     return RectF(x - dx, p.y() - dy, 32, 32);
+}
+
+void DetailTables::placeMarker(Button& button, const MinuteView& chart, const PointF& offset, qreal margin, qreal dx,
+                               qreal dy)
+{
+    const RectF r = chart.rtMin();
+    const RectF frame = markerFrame(chart.reCalcInfoMineBtnPos(r), r, margin, dx, dy);
+    button.setHidden(frame.isNull());
+    if (!frame.isNull())
+        button.setFrame(frame.translated(offset));
 }
 
 int DetailTables::steppedRow(int n, int count, int direction)

@@ -11,6 +11,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+class Button;
+class MinuteView;
+
 struct DetailFunctionMenu {
     enum class Kind { Stock, Index, Futures };
     Kind kind = Kind::Stock;
@@ -61,6 +64,10 @@ public:
     // The marker button's frame for chart point p in the minute area r, the
     // centre kept `margin` inside r; a null rect when p.y is 0 (no marker).
     [[nodiscard]] static RectF markerFrame(const PointF& p, const RectF& r, qreal margin, qreal dx, qreal dy);
+    // Puts the marker button at the markerFrame of the chart's marker point
+    // in its minute area, moved by `offset`; hidden when there is none.
+    static void placeMarker(Button& button, const MinuteView& chart, const PointF& offset, qreal margin, qreal dx,
+                            qreal dy);
 
     // Row after (direction 1) or before (0) row n of a list of `count`
     // rows, wrapping at both ends; -1 when nothing is to be done (bad row,

@@ -6,6 +6,7 @@
 #include "ui/charts/KLineView.h"
 #include "ui/detail/DetailTables.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/SubviewSlot.h"
 
 #include <algorithm>
 
@@ -135,13 +136,9 @@ void KLineControllerBase::slideMenuTo(qreal y)
 {
     if (!m_exRightMenuV)
         return;
-    QPointer<CustomMenuView> menu = m_exRightMenuV;
-    RectF frame = menu->frame();
+    RectF frame = m_exRightMenuV->frame();
     frame.moveTop(y);
-    View::animate(0.6, [menu, frame] {
-        if (menu)
-            menu->setFrame(frame);
-    }, {}, AnimationCurve::EaseIn);
+    slideView(m_exRightMenuV, frame, 0.6);
 }
 
 void KLineControllerBase::menuItemClick(CustomMenuView* menu, int index)

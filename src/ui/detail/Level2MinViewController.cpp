@@ -238,11 +238,7 @@ void Level2MinViewController::reCalcMineBtnPos()
         m_infoMineBtn->setHidden(true);
         return;
     }
-    const RectF r = m_l2minuteView->rtMin();
-    const RectF frame = DetailTables::markerFrame(m_l2minuteView->reCalcInfoMineBtnPos(r), r, 4, 12, 16);
-    m_infoMineBtn->setHidden(frame.isNull());
-    if (!frame.isNull())
-        m_infoMineBtn->setFrame(frame);
+    DetailTables::placeMarker(*m_infoMineBtn, *m_l2minuteView, PointF(), 4, 12, 16);
 }
 
 void Level2MinViewController::showInfoMineView()

@@ -13,6 +13,7 @@
 #include "ui/detail/DetailTables.h"
 #include "ui/detail/Level2Series.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/SubviewSlot.h"
 
 namespace {
 
@@ -132,11 +133,7 @@ void MinuteHorizontalViewController::reCalcMineBtnPos()
 {
     if (!m_fullMinView || !m_infoMineBtn)
         return;
-    const RectF r = m_fullMinView->rtMin();
-    const RectF frame = DetailTables::markerFrame(m_fullMinView->reCalcInfoMineBtnPos(r), r, 8, 16, 17);
-    m_infoMineBtn->setHidden(frame.isNull());
-    if (!frame.isNull())
-        m_infoMineBtn->setFrame(frame.translated(m_fullMinView->frame().topLeft()));
+    DetailTables::placeMarker(*m_infoMineBtn, *m_fullMinView, m_fullMinView->frame().topLeft(), 8, 16, 17);
 }
 
 void MinuteHorizontalViewController::reset()
@@ -153,15 +150,11 @@ void MinuteHorizontalViewController::reset()
 
 void MinuteHorizontalViewController::slideBar(qreal x)
 {
-    QPointer<View> bar = m_l2IndexView;
-    if (!bar)
+    if (!m_l2IndexView)
         return;
-    RectF frame = bar->frame();
+    RectF frame = m_l2IndexView->frame();
     frame.moveLeft(x);
-    View::animate(0.6, [bar, frame] {
-        if (bar)
-            bar->setFrame(frame);
-    }, {}, AnimationCurve::EaseIn);
+    slideView(m_l2IndexView, frame, 0.6);
 }
 
 void MinuteHorizontalViewController::l2BtnAction()

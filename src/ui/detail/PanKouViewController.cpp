@@ -173,10 +173,7 @@ void PanKouViewController::didBecomeActive()
 
 void PanKouViewController::responseUpdate(Timer& timer)
 {
-    const DataEngine* engine = DataEngine::Instance();
-    if (!isviewupdate() || engine->timerIndex(timer) != 1 || NetDataComm::Instance()->isbusy)
-        return;
-    if (elapsedSinceRefresh() > engine->t1)
+    if (DataEngine::Instance()->timerIndex(timer) == 1 && shouldRefreshOnTimer(timer))
         processRefresh(false);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/detail/KLineControllers.h"
 #include "ui/detail/Level2MinViewController.h"
 #include "ui/home/FunctionRouter.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/shell/TitleView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -112,18 +113,7 @@ void StkDetailInfoViewController::moveMenuTop(View* menu, qreal top, double seco
         return;
     RectF frame = menu->frame();
     frame.moveTop(top);
-    if (seconds <= 0) {
-        menu->setFrame(frame);
-        return;
-    }
-    QPointer<View> guard(menu);
-    View::animate(
-        seconds,
-        [guard, frame] {
-            if (guard)
-                guard->setFrame(frame);
-        },
-        {}, curve);
+    slideView(menu, frame, seconds, curve);
 }
 
 void StkDetailInfoViewController::showToolBarMenu(bool animated)
@@ -469,11 +459,7 @@ void StkDetailInfoViewController::reCalcMineBtnPos()
 {
     if (!isviewupdate() || !m_minuteView || !m_infoMineBtn)
         return;
-    const RectF r = m_minuteView->rtMin();
-    const RectF frame = DetailTables::markerFrame(m_minuteView->reCalcInfoMineBtnPos(r), r, 8, 16, 17);
-    m_infoMineBtn->setHidden(frame.isNull());
-    if (!frame.isNull())
-        m_infoMineBtn->setFrame(frame.translated(m_minuteView->frame().topLeft()));
+    DetailTables::placeMarker(*m_infoMineBtn, *m_minuteView, m_minuteView->frame().topLeft(), 8, 16, 17);
 }
 
 void StkDetailInfoViewController::showInfoMineView()

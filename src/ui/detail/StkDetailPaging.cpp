@@ -23,6 +23,7 @@
 #include "ui/detail/MinuteHorizontalViewController.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/home/ScreenStrips.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/shell/TitleView.h"
 #include "ui/widgets/HorizontalViewNavToolBar.h"
 
@@ -309,19 +310,11 @@ void StkDetailInfoViewController::resizeViews(int orientation)
 
 void StkDetailInfoViewController::placeLandscapeContainer(qreal x, bool animated)
 {
-    QPointer<View> container = m_mHView;
-    if (!container)
+    if (!m_mHView)
         return;
-    RectF frame = container->frame();
+    RectF frame = m_mHView->frame();
     frame.moveLeft(x);
-    if (!animated) {
-        container->setFrame(frame);
-        return;
-    }
-    View::animate(0.2, [container, frame] {
-        if (container)
-            container->setFrame(frame);
-    }, {}, AnimationCurve::EaseIn);
+    slideView(m_mHView, frame, animated ? 0.2 : 0);
 }
 
 void StkDetailInfoViewController::showMinHView(bool animated)

@@ -129,10 +129,7 @@ void StockAttentionViewController::didBecomeActive()
 
 void StockAttentionViewController::responseUpdate(Timer& timer)
 {
-    const DataEngine* engine = DataEngine::Instance();
-    if (!isviewupdate() || engine->timerIndex(timer) != 3 || NetDataComm::Instance()->isbusy)
-        return;
-    if (elapsedSinceRefresh() > engine->t3)
+    if (DataEngine::Instance()->timerIndex(timer) == 3 && shouldRefreshOnTimer(timer))
         processRefresh(false);
 }
 

@@ -97,12 +97,8 @@ void ExpectedDetailList::loadHeaderTitle()
 TableViewCell* ExpectedDetailList::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const ItemRowPtr row = indexPath.row < getTableRowCount() ? getCurSelRow(indexPath.row) : nullptr;
-    if (!row) {
-        auto* empty = new TableViewCell(TableViewCell::Style::Default, QString());
-        empty->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        empty->setBackgroundColor(Qt::transparent);
-        return empty;
-    }
+    if (!row)
+        return emptyCell();
     const qreal rowH = getRowHeight();
     const int fs = fontsize();
     if (&table == lTableV()) {

@@ -196,12 +196,6 @@ void ExpectedListViewController::scrollToolBarItemClick(Button* item, int barTyp
     loadJSon();
 }
 
-void ExpectedListViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
-{
-    Q_UNUSED(button);
-    Q_UNUSED(buttonIndex);
-}
-
 void ExpectedListViewController::responseHttpData(const QObject* object, const QVariant& jsonData, int reqType,
                                                   int reqDataType, const QString& url)
 {

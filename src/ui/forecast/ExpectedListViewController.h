@@ -42,7 +42,6 @@ public:
 
     void reqExpectedData(bool next) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
-    void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void onClicked(View* view, const QVariant& userdata) override;
     void responseHttpData(const QObject* object, const QVariant& jsonData, int reqType, int reqDataType,
                           const QString& url) override;

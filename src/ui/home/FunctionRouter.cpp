@@ -102,16 +102,6 @@ constexpr int kAttentionPoints = 26;
 // Bytes of a code sent as text.
 constexpr int kMaxCodeBytes = 128;
 
-QnvViewControllerMgr* manager()
-{
-    return QnvViewControllerMgr::Instance();
-}
-
-DataEngine* engine()
-{
-    return DataEngine::Instance();
-}
-
 // Runs fn on the screen after the delay, unless the screen is gone.
 void later(ViewBaseController& from, std::function<void(ViewBaseController&)> fn)
 {
@@ -124,7 +114,8 @@ void later(ViewBaseController& from, std::function<void(ViewBaseController&)> fn
 
 void requestList(int list, int field, int typeId, int direction, int count)
 {
-    engine()->requestStockList(quint16(list), quint16(field), quint16(typeId), char(direction), 0, quint16(count));
+    DataEngine::Instance()->requestStockList(quint16(list), quint16(field), quint16(typeId), char(direction), 0,
+                                             quint16(count));
 }
 
 ITradingEntry* tradingEntry(const char* what)
@@ -147,17 +138,17 @@ FunctionRouter& FunctionRouter::Instance()
 
 void FunctionRouter::switchTo(int type, const QVariant& userInfo)
 {
-    manager()->switchCurView(type, userInfo);
+    QnvViewControllerMgr::Instance()->switchCurView(type, userInfo);
 }
 
 void FunctionRouter::popToRoot()
 {
-    manager()->popToRootView(false);
+    QnvViewControllerMgr::Instance()->popToRootView(false);
 }
 
 void FunctionRouter::usage(short id, const QString& code)
 {
-    engine()->addOperationItem(id, Util::getCurTimeVal(), code);
+    DataEngine::Instance()->addOperationItem(id, Util::getCurTimeVal(), code);
 }
 
 void FunctionRouter::openList(int menuType, int listType, int field, int typeId, int count)
@@ -166,9 +157,17 @@ void FunctionRouter::openList(int menuType, int listType, int field, int typeId,
     requestList(listType, field, typeId, 0, count);
 }
 
+void FunctionRouter::openFreshList(int menuType, int listType, int field, int typeId)
+{
+    usage(kUsageList);
+    NetDataComm::Instance()->clearRequestQueue(true);
+    DataEngine::Instance()->stocklistcount = 0;
+    openList(menuType, listType, field, typeId, 10);
+}
+
 ViewController* FunctionRouter::pushNew(ScreenClass kind, const QVariant& argument)
 {
-    NavigationController* navigation = manager()->navigationController();
+    NavigationController* navigation = QnvViewControllerMgr::Instance()->navigationController();
     ViewController* screen = ScreenRegistry::create(kind, argument);
     if (!screen) {
         showNotAvailable(QStringLiteral("screen %1").arg(int(kind)));
@@ -252,8 +251,8 @@ void FunctionRouter::tradeEntryByMode(ViewBaseController& from)
 void FunctionRouter::doChangeHomePage(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    engine()->nMainScreenPageNumber = 0;
-    manager()->popToRootView(DeviceInfo::platformVersion() >= 5.0);
+    DataEngine::Instance()->nMainScreenPageNumber = 0;
+    QnvViewControllerMgr::Instance()->popToRootView(DeviceInfo::platformVersion() >= 5.0);
 }
 
 void FunctionRouter::doChangeRankView(ViewBaseController& from)
@@ -261,11 +260,11 @@ void FunctionRouter::doChangeRankView(ViewBaseController& from)
     usage(kUsageList);
     popToRoot();
     switchTo(1001, QVariant(0));
-    engine()->stocklistcount = 0;
+    DataEngine::Instance()->stocklistcount = 0;
     later(from, [](ViewBaseController& screen) {
         if (auto* own = dynamic_cast<OwnListRequests*>(&screen); own && own->requestRankViewData())
             return;
-        requestList(0, engine()->nRankField, 1, 0, 10);
+        requestList(0, DataEngine::Instance()->nRankField, 1, 0, 10);
     });
 }
 
@@ -277,7 +276,7 @@ void FunctionRouter::doChangeSelfSelView(ViewBaseController& from)
     later(from, [](ViewBaseController& screen) {
         if (auto* own = dynamic_cast<OwnListRequests*>(&screen); own && own->requestSelfSelViewData())
             return;
-        requestList(107, engine()->nSelfSelField, 0, 0, 100);
+        requestList(107, DataEngine::Instance()->nSelfSelField, 0, 0, 100);
     });
 }
 
@@ -287,43 +286,31 @@ void FunctionRouter::jumpToGGQQView(ViewBaseController& from)
     usage(kUsageList);
     popToRoot();
     switchTo(QnvViewControllerMgr::kOptionListMenuType, QVariant(DataEngine::kListOptionSH));
-    engine()->stocklistcount = 0;
+    DataEngine::Instance()->stocklistcount = 0;
 }
 
 void FunctionRouter::jumpToBKJC(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    usage(kUsageList);
-    NetDataComm::Instance()->clearRequestQueue(true);
-    engine()->stocklistcount = 0;
-    openList(1002, 105, kFieldChange, 1, 10);
+    openFreshList(1002, 105, kFieldChange, 1);
 }
 
 void FunctionRouter::jumpToDDE(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    usage(kUsageList);
-    NetDataComm::Instance()->clearRequestQueue(true);
-    engine()->stocklistcount = 0;
-    openList(1009, 0, 2177, 10, 10);
+    openFreshList(1009, 0, 2177, 10);
 }
 
 void FunctionRouter::jumpToJDTJ(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    usage(kUsageList);
-    NetDataComm::Instance()->clearRequestQueue(true);
-    engine()->stocklistcount = 0;
-    openList(1010, 0, 1025, 5, 10);
+    openFreshList(1010, 0, 1025, 5);
 }
 
 void FunctionRouter::jumpToZJLX(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    usage(kUsageList);
-    NetDataComm::Instance()->clearRequestQueue(true);
-    engine()->stocklistcount = 0;
-    openList(1028, 105, 5265, 17, 10);
+    openFreshList(1028, 105, 5265, 17);
 }
 
 void FunctionRouter::jumpToHistory(ViewBaseController& from)
@@ -358,7 +345,7 @@ void FunctionRouter::jumpToOpenFund(ViewBaseController& from)
 {
     Q_UNUSED(from);
     switchTo(QnvViewControllerMgr::kOpenFundScreen, QVariant(1021));
-    engine()->requestOpenFundList(9, 0, 0, 10);
+    DataEngine::Instance()->requestOpenFundList(9, 0, 0, 10);
     usage(kUsageMarket);
 }
 
@@ -386,7 +373,7 @@ void FunctionRouter::jumpToForeignFutures(ViewBaseController& from)
 {
     Q_UNUSED(from);
     switchTo(1012, QVariant(103));
-    engine()->stocklistcount = 0;
+    DataEngine::Instance()->stocklistcount = 0;
     requestList(103, 509, 1, 0, 10);
 }
 
@@ -394,7 +381,7 @@ void FunctionRouter::jumpToFutures(ViewBaseController& from)
 {
     Q_UNUSED(from);
     switchTo(QnvViewControllerMgr::kProductMarketScreen);
-    engine()->requestProductCategory();
+    DataEngine::Instance()->requestProductCategory();
 }
 
 void FunctionRouter::jumpToBounds(ViewBaseController& from)
@@ -414,23 +401,23 @@ void FunctionRouter::loadZDPH(ViewBaseController& from, int list, int typeId, in
 {
     Q_UNUSED(from);
     switchTo(1001, QVariant(list));
-    requestList(list, engine()->nRankField, typeId, direction, 10);
+    requestList(list, DataEngine::Instance()->nRankField, typeId, direction, 10);
     usage(kUsageMarket);
 }
 
 void FunctionRouter::jumpToDecisionSystem(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    if (NavigationController* navigation = manager()->navigationController())
+    if (NavigationController* navigation = QnvViewControllerMgr::Instance()->navigationController())
         navigation->popToRootViewController(false);
     pushNew(ScreenClass::DecisionMakingTVController, QVariant(DecisionMakingTVController::kDecisionSystem));
-    engine()->requestSPoolConfig();
+    DataEngine::Instance()->requestSPoolConfig();
 }
 
 void FunctionRouter::jumpToGlobalMarket(ViewBaseController& from)
 {
     Q_UNUSED(from);
-    if (NavigationController* navigation = manager()->navigationController())
+    if (NavigationController* navigation = QnvViewControllerMgr::Instance()->navigationController())
         navigation->popToRootViewController(false);
     pushNew(ScreenClass::DecisionMakingTVController, QVariant(DecisionMakingTVController::kGlobalMarket));
 }
@@ -486,7 +473,7 @@ void FunctionRouter::jumpToStkAlertView(ViewBaseController& from)
 
 void FunctionRouter::requestStockAttentionData(const QString& code)
 {
-    DataEngine* e = engine();
+    DataEngine* e = DataEngine::Instance();
     const QString text = QString::fromUtf8(code.toUtf8().left(kMaxCodeBytes));
     e->beginGroupPack();
     e->requestAttentionTrendPlate(text, kAttentionPoints, false);
@@ -516,7 +503,7 @@ void FunctionRouter::jumpToIndexAnalysis(ViewBaseController& from, const QString
     }
     if (!pushNew(ScreenClass::IndexAnalysisViewController, QVariant(code)))
         return;
-    engine()->requestIndexGX(code.left(2), 1, 0, 30);
+    DataEngine::Instance()->requestIndexGX(code.left(2), 1, 0, 30);
 }
 
 void FunctionRouter::jumpToPanKou(ViewBaseController& from, const QString& code)
@@ -534,7 +521,7 @@ void FunctionRouter::requestPanKouViewData(const QString& code)
 {
     if (code.isEmpty())
         return;
-    DataEngine* e = engine();
+    DataEngine* e = DataEngine::Instance();
     const QString text = QString::fromUtf8(code.toUtf8().left(kMaxCodeBytes));
     const int market = Util::converMarket(text.left(2));
     const bool needStatic = !e->securitystaticlist;
@@ -558,8 +545,9 @@ void FunctionRouter::jumpToStockRealInfo(ViewBaseController& from, const QString
 {
     Q_UNUSED(from);
     switchTo(QnvViewControllerMgr::kRealInfoScreen);
-    DataEngine* e = engine();
-    auto* screen = dynamic_cast<ViewBaseController*>(manager()->screenAt(QnvViewControllerMgr::kRealInfoScreen));
+    DataEngine* e = DataEngine::Instance();
+    auto* screen = dynamic_cast<ViewBaseController*>(
+        QnvViewControllerMgr::Instance()->screenAt(QnvViewControllerMgr::kRealInfoScreen));
     const bool status = screen && screen->bView() ? ViewBase::checkUpdateStatus(0) : false;
     if (!code.isEmpty() && (status != e->bCurRealInfoStatus || e->realInfoList.isEmpty())) {
         e->realInfoList.clear();

@@ -160,6 +160,9 @@ private:
     // Switches to menu type `menuType` with the list type and sends the
     // first page of that list.
     static void openList(int menuType, int listType, int field, int typeId, int count);
+    // openList of the first ten rows after the pending requests are dropped
+    // and the list count reset, counted as a list opening.
+    static void openFreshList(int menuType, int listType, int field, int typeId);
     // Opens the browser screen on `url` with the title; popBackFirst: pop
     // back to it when it is on the stack.
     static void openBrowser(const QUrl& url, const QString& title, bool popBackFirst, bool unescaped = false);

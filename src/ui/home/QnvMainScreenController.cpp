@@ -25,6 +25,7 @@
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "ui/home/HomeLog.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/widgets/CustomBadgeButton.h"
 #include "ui/home/MainPageMinuteViewController.h"
 #include "ui/home/ScreenRegistry.h"
@@ -131,12 +132,7 @@ qreal QnvMainScreenController::pageWidth() const
 
 QList<Button*> QnvMainScreenController::iconButtons() const
 {
-    QList<Button*> icons;
-    for (const QPointer<Button>& icon : m_icons) {
-        if (icon)
-            icons.append(icon.data());
-    }
-    return icons;
+    return liveViews(m_icons);
 }
 
 // ----- building ------------------------------------------------------------------------

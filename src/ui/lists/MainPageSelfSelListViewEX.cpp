@@ -160,12 +160,8 @@ TableViewCell* MainPageSelfSelListViewEX::cellForRow(TableView& table, const Ind
     if (&table == lTableV())
         return ScrollTableListViewBase::cellForRow(table, indexPath);
     const ItemRowPtr row = getCurSelRow(indexPath.row);
-    if (!row) {
-        auto* empty = new TableViewCell(TableViewCell::Style::Default, QString());
-        empty->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        empty->setBackgroundColor(clearColor());
-        return empty;
-    }
+    if (!row)
+        return emptyCell();
     auto* cell = dynamic_cast<RowCell*>(table.dequeueReusableCell(kRightCellId));
     if (!cell)
         cell = new RowCell(TableViewCell::Style::Default, kRightCellId);

@@ -119,12 +119,6 @@ void OpenFundStockViewController::loadViewData(int kind)
         titleV()->setTitleText(m_listRowView->getTitle(), QString());
 }
 
-void OpenFundStockViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
-{
-    Q_UNUSED(button);
-    Q_UNUSED(buttonIndex);
-}
-
 void OpenFundStockViewController::scrollToolBarItemClick(Button* item, int barType)
 {
     Q_UNUSED(barType);

@@ -47,7 +47,6 @@ public:
     void onClicked(View* view, const QVariant& userdata) override;
     void menuItemClick(CustomMenuView* menu, int index) override;
     void removeSelfView() override;
-    void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
 
     [[nodiscard]] OpenFundStockView* listRowView() const { return m_listRowView; }

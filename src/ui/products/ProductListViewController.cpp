@@ -222,12 +222,6 @@ void ProductListViewController::loadScrollToolBar(const QStringList& names)
     m_listRowView->reloadTitle();
 }
 
-void ProductListViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
-{
-    Q_UNUSED(button);
-    Q_UNUSED(buttonIndex);
-}
-
 void ProductListViewController::scrollToolBarItemClick(Button* item, int barType)
 {
     Q_UNUSED(barType);

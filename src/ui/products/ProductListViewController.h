@@ -41,7 +41,6 @@ public:
     // long side, with four wider tabs and neither strip nor tool bar.
     void resizeViews(int orientation);
     void loadScrollToolBar(const QStringList& names);
-    void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
     void processRefresh(bool force);
     void refreshData() override;

@@ -299,12 +299,6 @@ void StockPoolViewController::didSelectItem(TabBar& bar, TabBarItem& item)
     requestFirstPage(StockPoolConfig::poolId(first), m_poolType);
 }
 
-void StockPoolViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
-{
-    Q_UNUSED(button);
-    Q_UNUSED(buttonIndex);
-}
-
 void StockPoolViewController::scrollToolBarItemClick(Button* item, int barType)
 {
     Q_UNUSED(barType);

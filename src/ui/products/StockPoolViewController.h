@@ -41,7 +41,6 @@ public:
     void didBecomeActive() override;
     void removeSelfView() override;
     void didSelectItem(TabBar& bar, TabBarItem& item) override;
-    void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
     void onClicked(View* view, const QVariant& userdata) override;
     [[nodiscard]] bool isViewShow(View* view) const override;

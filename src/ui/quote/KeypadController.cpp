@@ -29,6 +29,7 @@
 #include "ui/quote/StockListViewController.h"
 #include "ui/shell/ITradingEntry.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/ScreenNavigation.h"
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
 
@@ -40,16 +41,6 @@ std::function<void(KeypadController&)>& kpcVoiceHandler()
 {
     static std::function<void(KeypadController&)> handler;
     return handler;
-}
-
-DataEngine* kpcEngine()
-{
-    return DataEngine::Instance();
-}
-
-QnvViewControllerMgr* kpcManager()
-{
-    return QnvViewControllerMgr::Instance();
 }
 
 constexpr int kKpcListCount = 50;
@@ -74,7 +65,7 @@ void kpcRequestMinuteData(const QString& code, int type)
 {
     if (code.isEmpty())
         return;
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->beginGroupPack();
     engine->requestSecuritySData(code);
     engine->requestSecurityDData(code);
@@ -156,10 +147,7 @@ void KeypadController::loadSelfView()
 
     QPointer<KeypadController> self(this);
     navigationItem()->setLeftBarButtonItem(
-        loadNavBarItem({QStringLiteral("返回")}, {0}, SizeF(42, 32), [self](Button&) {
-            if (self)
-                self->cancel();
-        }));
+        makeScreenNavBarItem(this, QStringLiteral("返回"), &KeypadController::cancel, SizeF(42, 32)));
     auto* voice = new Button(Button::Type::Custom, RectF(0, 0, kKpcVoiceButtonWidth, kKpcVoiceButtonHeight));
     voice->setImage(Image::named(QStringLiteral("voice_search_normal.png")));
     voice->setImage(Image::named(QStringLiteral("voice_search_highlighted.png")), Button::Highlighted);
@@ -283,7 +271,7 @@ void KeypadController::hideCloseKeyBoard(const QVariantMap& userInfo)
 
 void KeypadController::removeSelfView()
 {
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->securityQueryData.clear();
     if (m_queryTable)
         m_queryTable->reloadData();
@@ -331,7 +319,7 @@ void KeypadController::doQuerySTK(quint64 generation)
     if (text.isEmpty())
         return;
     NetDataComm::Instance()->clearRequestQueue(true);
-    kpcEngine()->requestSecuritySData(text);
+    DataEngine::Instance()->requestSecuritySData(text);
 }
 
 void KeypadController::searchByVoiceText(const QString& text)
@@ -346,7 +334,7 @@ void KeypadController::searchByVoiceText(const QString& text)
 void KeypadController::requestStkList(int dspType)
 {
     startSpinner();
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (dspType == 1)
         engine->requestSelfStockList(106, 0, 0, kKpcListCount, 4);
     else if (dspType == 0)
@@ -364,8 +352,8 @@ void KeypadController::KeyPadClick(KeyPadView* keypad, const QString& curChar)
     Q_UNUSED(keypad);
     if (!m_displayTF)
         return;
-    DataEngine* engine = kpcEngine();
-    QnvViewControllerMgr* manager = kpcManager();
+    DataEngine* engine = DataEngine::Instance();
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     if (curChar == u"SH000001" || curChar == u"SZ399001") {
         setFieldText(curChar.mid(2));
         if (viewType() != kViewSearch) {
@@ -405,7 +393,7 @@ void KeypadController::KeyPadDeleteKeyClick(KeyPadView* keypad)
     QString text = m_displayTF->text();
     text.chop(1);
     setFieldText(text);
-    kpcManager()->setAutoSwitchType(0);
+    QnvViewControllerMgr::Instance()->setAutoSwitchType(0);
     if (!text.isEmpty())
         scheduleQuery();
     else
@@ -467,10 +455,10 @@ void KeypadController::sendSearchKey(bool fromKeypad)
     const QString key = searchKeyText(text);
     if (key.isEmpty())
         return;
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (fromKeypad || viewType() == kViewSearch) {
         engine->nMinViewPageNumber = 0;
-        kpcManager()->setAutoSwitchType(1);
+        QnvViewControllerMgr::Instance()->setAutoSwitchType(1);
     }
     NetDataComm::Instance()->clearRequestQueue(true);
     engine->requestSecuritySData(key);
@@ -505,8 +493,8 @@ bool KeypadController::shouldChangeCharacters(TextField& field, int location, in
         return true;
     }
     if (viewType() == kViewSearch && text.size() == kMaxTypedChars) {
-        kpcEngine()->nMinViewPageNumber = 0;
-        kpcManager()->setAutoSwitchType(1);
+        DataEngine::Instance()->nMinViewPageNumber = 0;
+        QnvViewControllerMgr::Instance()->setAutoSwitchType(1);
     }
     scheduleQuery();
     return true;
@@ -523,7 +511,7 @@ void KeypadController::showEmptyFieldList()
 {
     // The matches of the earlier text go at once; the list follows with
     // its answer.
-    kpcEngine()->securityQueryData.clear();
+    DataEngine::Instance()->securityQueryData.clear();
     QPointer<TableView> table(m_queryTable);
     runAfterDelay(0, [table] {
         if (table)
@@ -536,7 +524,7 @@ void KeypadController::showEmptyFieldList()
 
 void KeypadController::openIndex(const QString& code, const QString& name)
 {
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->stk_code = code;
     engine->stk_name = name;
     engine->stk_type = 0;
@@ -548,7 +536,7 @@ void KeypadController::openIndex(const QString& code, const QString& name)
 void KeypadController::openSecurity(const QString& code, const QString& name, int type)
 {
     Q_UNUSED(name);
-    QnvViewControllerMgr* manager = kpcManager();
+    QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     // The search's own requests still waiting go; those of the screens
     // shown next (the recently viewed list, the detail) stay.
     NetDataComm::Instance()->clearRequestQueue(true);
@@ -567,7 +555,7 @@ void KeypadController::openSecurity(const QString& code, const QString& name, in
 
 const QueryDataID* KeypadController::entryAt(int row) const
 {
-    const QList<QueryDataID>& rows = kpcEngine()->securityQueryData;
+    const QList<QueryDataID>& rows = DataEngine::Instance()->securityQueryData;
     if (row < 0 || row >= rows.size())
         return nullptr;
     return &rows.at(row);
@@ -579,8 +567,8 @@ void KeypadController::processStockQuery(int row)
     if (!entry || entry->code.isEmpty())
         return;
     const QueryDataID chosen = *entry;
-    kpcManager()->setAutoSwitchType(0);
-    DataEngine* engine = kpcEngine();
+    QnvViewControllerMgr::Instance()->setAutoSwitchType(0);
+    DataEngine* engine = DataEngine::Instance();
     engine->stk_code = chosen.code;
     engine->stk_name = chosen.name;
     engine->stk_type = chosen.type;
@@ -616,10 +604,10 @@ void KeypadController::processStockQueryRightBtnClick(Button* button)
     const QueryDataID* entry = entryAt(row);
     if (entry) {
         const QueryDataID chosen = *entry;
-        kpcEngine()->addSelfSelStock(chosen.code);
+        DataEngine::Instance()->addSelfSelStock(chosen.code);
         if (m_queryTable)
             m_queryTable->reloadData();
-        QnvViewControllerMgr* manager = kpcManager();
+        QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
         const int depth = manager->getControllerCount();
         if (depth > 1) {
             ViewController* below = manager->getUIControllerByIndex(depth - 2);
@@ -639,7 +627,7 @@ void KeypadController::processStockQueryRightBtnClick(Button* button)
 
 void KeypadController::cancel()
 {
-    kpcManager()->popView(true);
+    QnvViewControllerMgr::Instance()->popView(true);
 }
 
 void KeypadController::toolbarAction(BarButtonItem& item)
@@ -674,7 +662,7 @@ void KeypadController::responseSecurityStatic()
 {
     if (!isviewupdate())
         return;
-    DataEngine* engine = kpcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (const SecurityStatic* record = engine->securitystaticlist.get()) {
         QueryDataID entry;
         entry.code = record->code;
@@ -702,7 +690,7 @@ void KeypadController::responseNoData()
     if (!isviewupdate())
         return;
     stopSpinner();
-    kpcEngine()->securityQueryData.clear();
+    DataEngine::Instance()->securityQueryData.clear();
     if (m_queryTable)
         m_queryTable->reloadData();
     NetDataComm::Instance()->clearRequestObserver(-1);
@@ -714,7 +702,7 @@ int KeypadController::numberOfRows(TableView& table, int section)
 {
     Q_UNUSED(table);
     Q_UNUSED(section);
-    return int(kpcEngine()->securityQueryData.size());
+    return int(DataEngine::Instance()->securityQueryData.size());
 }
 
 qreal KeypadController::heightForHeader(TableView& table, int section)
@@ -791,7 +779,7 @@ TableViewCell* KeypadController::cellForRow(TableView& table, const IndexPath& i
         cell->setRightMemoText(QString());
         return cell;
     }
-    const bool held = DataEngine::isExistKeyValue(entry->code, &kpcEngine()->selfselstocklist) != -1;
+    const bool held = DataEngine::isExistKeyValue(entry->code, &DataEngine::Instance()->selfselstocklist) != -1;
     if (held) {
         cell->setRightMemoText(QStringLiteral("已加入"));
         cell->setHiddenRightBtn(true);

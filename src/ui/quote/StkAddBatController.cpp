@@ -28,11 +28,6 @@
 
 namespace {
 
-DataEngine* sabEngine()
-{
-    return DataEngine::Instance();
-}
-
 constexpr qreal kSabDeleteWidth = 50;
 const QString kSabUnnamed = QStringLiteral("--");
 
@@ -127,7 +122,7 @@ void StkAddBatController::loadSelfView()
 
 void StkAddBatController::viewWillAppear(bool animated)
 {
-    sabEngine()->selfSelPageType = 0;
+    DataEngine::Instance()->selfSelPageType = 0;
     ViewBaseController::viewWillAppear(animated);
     rebuildRows(std::max<int>(int(m_array.size()), kPageRows));
     if (m_table)
@@ -139,7 +134,7 @@ void StkAddBatController::viewWillAppear(bool animated)
 
 void StkAddBatController::rebuildRows(int count)
 {
-    const QStringList& codes = sabEngine()->selfselstocklist;
+    const QStringList& codes = DataEngine::Instance()->selfselstocklist;
     QHash<QString, QString> names;
     for (const StockID& row : std::as_const(m_array))
         names.insert(row.code, row.name);
@@ -158,7 +153,7 @@ void StkAddBatController::rebuildRows(int count)
 void StkAddBatController::refreshFooterViewStatus()
 {
     if (m_footer)
-        m_footer->setHidden(m_array.size() >= sabEngine()->selfselstocklist.size());
+        m_footer->setHidden(m_array.size() >= DataEngine::Instance()->selfselstocklist.size());
 }
 
 // ----- editing --------------------------------------------------------------------------------
@@ -187,8 +182,8 @@ void StkAddBatController::clickedButtonAtIndex(AlertView& alert, int index)
 {
     if (alert.tag() != kClearAlertTag || index != 0)
         return;
-    sabEngine()->selfselstocklist.clear();
-    sabEngine()->selfSelListChanged();
+    DataEngine::Instance()->selfselstocklist.clear();
+    DataEngine::Instance()->selfSelListChanged();
     clearListScreen();
     m_array.clear();
     if (m_table)
@@ -207,14 +202,14 @@ void StkAddBatController::clearListScreen()
 
 void StkAddBatController::requestNames(int pos)
 {
-    sabEngine()->requestSelfStockList(StockListView::kListSelfSel, quint16(pos), 0, kPageRows, 2);
+    DataEngine::Instance()->requestSelfStockList(StockListView::kListSelfSel, quint16(pos), 0, kPageRows, 2);
 }
 
 void StkAddBatController::loadNextPageAction()
 {
     const int loaded = int(m_array.size());
     m_firstPos = loaded;
-    const QStringList& codes = sabEngine()->selfselstocklist;
+    const QStringList& codes = DataEngine::Instance()->selfselstocklist;
     for (int i = loaded; i < codes.size() && i < loaded + kPageRows; ++i)
         m_array.append(StockID{0, codes.at(i), kSabUnnamed});
     if (m_table)
@@ -244,9 +239,9 @@ void StkAddBatController::deleteRow(int row)
     if (row < 0 || row >= m_array.size())
         return;
     const QString code = m_array.at(row).code;
-    QStringList& codes = sabEngine()->selfselstocklist;
+    QStringList& codes = DataEngine::Instance()->selfselstocklist;
     codes.removeAll(code);
-    sabEngine()->selfSelListChanged();
+    DataEngine::Instance()->selfSelListChanged();
     m_array.removeAt(row);
     if (m_table)
         m_table->reloadData();
@@ -261,7 +256,7 @@ void StkAddBatController::deleteRow(int row)
 
 void StkAddBatController::moveRow(int from, int to)
 {
-    QStringList& codes = sabEngine()->selfselstocklist;
+    QStringList& codes = DataEngine::Instance()->selfselstocklist;
     if (codes.isEmpty() || from == to || from < 0 || from >= m_array.size() || to < 0 || to >= m_array.size())
         return;
     const QString code = m_array.at(from).code;
@@ -269,7 +264,7 @@ void StkAddBatController::moveRow(int from, int to)
     if (at < 0 || to >= codes.size())
         return;
     codes.move(at, to);
-    sabEngine()->selfSelListChanged();
+    DataEngine::Instance()->selfSelListChanged();
     m_array.move(from, to);
     if (m_table)
         m_table->reloadData();
@@ -283,7 +278,7 @@ void StkAddBatController::responseSelfStock(int tag)
         return;
     refreshFooterViewStatus();
     int row = m_firstPos;
-    for (const StockID& entry : std::as_const(sabEngine()->selstockeditlist)) {
+    for (const StockID& entry : std::as_const(DataEngine::Instance()->selstockeditlist)) {
         int found = -1;
         for (int i = std::max(row, 0); i < m_array.size(); ++i) {
             if (m_array.at(i).code.trimmed() == entry.code.trimmed()) {
@@ -305,7 +300,7 @@ void StkAddBatController::responseSelfStock(int tag)
 
 void StkAddBatController::responseSecurityStatic()
 {
-    DataEngine* engine = sabEngine();
+    DataEngine* engine = DataEngine::Instance();
     const SecurityStatic* record = engine->securitystaticlist.get();
     if (!record)
         return;
@@ -332,7 +327,7 @@ void StkAddBatController::responseSelfSelOperation(int result)
 
 void StkAddBatController::responseNoData()
 {
-    if (!isviewupdate() || sabEngine()->selfselstocklist.isEmpty())
+    if (!isviewupdate() || DataEngine::Instance()->selfselstocklist.isEmpty())
         return;
     auto* alert = new AlertView(QStringLiteral("注意"), QStringLiteral("无此股票!"), nullptr, QStringLiteral("确定"));
     alert->show();
@@ -347,7 +342,7 @@ void StkAddBatController::removeSelfView()
     if (m_table)
         m_table->setContentOffset(PointF(0, 0), false);
     m_firstPos = 0;
-    DataEngine* engine = sabEngine();
+    DataEngine* engine = DataEngine::Instance();
     QnvViewControllerMgr* manager = QnvViewControllerMgr::existingInstance();
     if (manager) {
         const int depth = manager->getControllerCount();

@@ -23,11 +23,6 @@
 
 namespace {
 
-DataEngine* slvcEngine()
-{
-    return DataEngine::Instance();
-}
-
 // Category bar items by orientation.
 constexpr int kPortraitBarItemWidth = 86;
 constexpr int kPortraitBarItems = 3;
@@ -147,7 +142,7 @@ qreal StockListViewController::gridHeight(bool withCategoryBar) const
 
 void StockListViewController::loadSelfView()
 {
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->list_dspType = 0;
     m_curSelBarIndex = 0;
     m_config.stockListConfigDic = engine->getStockListConfigFromFile();
@@ -286,7 +281,7 @@ void StockListViewController::viewWillAppear(bool animated)
             m_listRowView->reloadContents();
         }
     } else if (menuTypeValue() == 1025) {
-        if (!slvcEngine()->selfselstocklist.isEmpty()) {
+        if (!DataEngine::Instance()->selfselstocklist.isEmpty()) {
             processRefresh();
         } else if (m_listRowView) {
             m_listRowView->setStockCount(0);
@@ -332,7 +327,7 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
     if (menuType == 1010 || menuType == kCapitalFlowMenu)
         grid->setDynamicColoum(true);
 
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (menuType == 1025) {
         if (m_isRequestData) {
             m_isRequestData = false;
@@ -384,7 +379,7 @@ void StockListViewController::switchToViewData(int menuType, int listType)
 {
     m_menuType = QVariant(menuType);
     m_listType = QVariant(listType);
-    slvcEngine()->stocklistcount = 0;
+    DataEngine::Instance()->stocklistcount = 0;
     if (m_listRowView) {
         m_listRowView->reset();
         m_listRowView->setIsHorz(isLandscape());
@@ -403,8 +398,8 @@ void StockListViewController::switchToViewData(int menuType, int listType)
 void StockListViewController::requestListOf(int row, int field, int typeId, int direction, int pos, int num)
 {
     m_askedOnAppear = true;
-    slvcEngine()->requestStockList(quint16(row), quint16(field), quint16(typeId), char(direction), quint16(pos),
-                                   quint16(num));
+    DataEngine::Instance()->requestStockList(quint16(row), quint16(field), quint16(typeId), char(direction),
+                                             quint16(pos), quint16(num));
 }
 
 void StockListViewController::processRefresh()
@@ -413,7 +408,7 @@ void StockListViewController::processRefresh()
     m_askedOnAppear = true;
     if (!grid)
         return;
-    const DataEngine* engine = slvcEngine();
+    const DataEngine* engine = DataEngine::Instance();
     if (!engine->stocklistlist.isEmpty()) {
         const int rows = menuTypeValue() == kCapitalFlowMenu ? 10 : grid->getCanShowRowCount();
         grid->refresh(engine->list_wRow, engine->list_wTypeid, engine->list_bDirect, engine->list_wPos, rows);
@@ -433,7 +428,7 @@ void StockListViewController::responseUpdate(Timer& timer)
     StockListView* grid = m_listRowView.data();
     if (!grid)
         return;
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (engine->timerIndex(timer) == 1) {
         if (!grid->checkIsUpdateStatus() && !engine->stocklistlist.isEmpty())
             return;
@@ -494,7 +489,7 @@ void StockListViewController::showSelfView()
 
 void StockListViewController::removeSelfView()
 {
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->list_dspType = 0;
     m_curSelBarIndex = 0;
     setScrollBarOffset();
@@ -545,7 +540,7 @@ void StockListViewController::onClicked(View* view, const QVariant& userdata)
     const ItemRowPtr row = userdata.value<ItemRowPtr>();
     if (!row || !m_listRowView || view != m_listRowView.data())
         return;
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     engine->clearKlineData();
     const int menu = menuTypeValue();
     if (menu == 1025) {
@@ -593,7 +588,7 @@ void StockListViewController::doRequestData(const ItemRowPtr& row)
         }, this);
         return;
     }
-    DataEngine* engine = slvcEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (m_listRowView)
         engine->parentPlantItemIndex = m_listRowView->rowIdx();
     engine->planklist.clear();

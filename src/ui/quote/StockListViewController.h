@@ -159,7 +159,6 @@ public:
     void loadHistoryMenu(int listType);
     void setIndexBarBtnDispaly(int tag);
     void setScrollBarOffset();
-    void scrollToolBarBtnClick(Button* button, int buttonIndex) override;
     void scrollToolBarItemClick(Button* item, int barType) override;
     void menuItemClick(CustomMenuView* menu, int index) override;
     void processNormalMenu(int index);

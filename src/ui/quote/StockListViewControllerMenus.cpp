@@ -16,11 +16,6 @@
 
 namespace {
 
-DataEngine* slvmEngine()
-{
-    return DataEngine::Instance();
-}
-
 constexpr qreal kSlvmTwoRowMenuHeight = 120;
 constexpr qreal kSlvmThreeRowMenuHeight = 180;
 constexpr int kSlvmMenuColumns = 4;
@@ -224,7 +219,7 @@ void StockListViewController::loadZDF5MinMenu(int listType)
 void StockListViewController::loadZJLXMenu(int listType)
 {
     Q_UNUSED(listType);
-    const int display = slvmEngine()->list_dspType;
+    const int display = DataEngine::Instance()->list_dspType;
     loadFixedBar({QStringLiteral("最近1天"), QStringLiteral("最近1周"), QStringLiteral("最近1月")},
                  display == 2 ? 1 : display == 3 ? 2 : 0);
 }
@@ -272,19 +267,13 @@ void StockListViewController::setScrollBarOffset()
 
 // ----- the category bar ----------------------------------------------------------------------
 
-void StockListViewController::scrollToolBarBtnClick(Button* button, int buttonIndex)
-{
-    Q_UNUSED(button);
-    Q_UNUSED(buttonIndex);
-}
-
 void StockListViewController::scrollToolBarItemClick(Button* item, int barType)
 {
     Q_UNUSED(barType);
     if (!item || !m_listRowView)
         return;
     StockListView* grid = m_listRowView.data();
-    DataEngine* engine = slvmEngine();
+    DataEngine* engine = DataEngine::Instance();
     const int index = item->tag() - (m_scrolltoolbar ? m_scrolltoolbar->scrollBarBtnTag() : 0);
     const int menu = menuTypeValue();
     int list = -1;
@@ -440,7 +429,7 @@ void StockListViewController::processCommonMenuItem(const QString& title)
 {
     QnvViewControllerMgr* manager = QnvViewControllerMgr::Instance();
     if (title == u"最新浏览") {
-        runVariantItem(1026, StockListView::kListHistory, title, 0, slvmEngine()->nHistoryField, 0);
+        runVariantItem(1026, StockListView::kListHistory, title, 0, DataEngine::Instance()->nHistoryField, 0);
     } else if (title == u"板块监测") {
         runVariantItem(1002, 105, title, 1, kSlvmFieldChange, 1);
     } else if (title == u"5分钟涨幅") {
@@ -465,8 +454,8 @@ void StockListViewController::processHistoryListMenu(int index)
     // Every item of the history menu puts the normal menu back.
     loadNormalMenuItem();
     if (index == 0) {
-        slvmEngine()->historystocklist.clear();
-        slvmEngine()->historyListChanged();
+        DataEngine::Instance()->historystocklist.clear();
+        DataEngine::Instance()->historyListChanged();
         if (m_listRowView)
             m_listRowView->clearViewData();
         return;
@@ -512,7 +501,7 @@ void StockListViewController::doChangeRankView()
             m_listRowView->reloadTitle();
     }
     loadNormalMenuItem();
-    requestListOf(0, slvmEngine()->nRankField, 1, 0, 0, 10);
+    requestListOf(0, DataEngine::Instance()->nRankField, 1, 0, 0, 10);
 }
 
 void StockListViewController::doChangeSelfSelView()
@@ -535,5 +524,5 @@ void StockListViewController::doChangeSelfSelView()
             m_listRowView->reloadTitle();
     }
     loadSelfSelMenu(listTypeValue());
-    requestListOf(StockListView::kListSelfSel, slvmEngine()->nSelfSelField, 0, 0, 0, 100);
+    requestListOf(StockListView::kListSelfSel, DataEngine::Instance()->nSelfSelField, 0, 0, 0, 100);
 }

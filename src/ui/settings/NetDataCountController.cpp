@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/ScreenNavigation.h"
 
 namespace {
 
@@ -14,6 +15,24 @@ int ndcKilobytes(double value)
 {
     return int(value + 0.5);
 }
+
+// The engine's byte counters and the tallies of one network kind: section 0
+// Wi-Fi, section 1 the mobile network.
+struct NdcChannel {
+    std::atomic<quint32> DataEngine::*sent;
+    std::atomic<quint32> DataEngine::*received;
+    void (NetDataCount::*count)(quint32& sent, quint32& received);
+    double NetDataCount::*day;
+    double NetDataCount::*month;
+    double NetDataCount::*all;
+};
+
+const NdcChannel kNdcChannels[] = {
+    {&DataEngine::wifi_sendDataTotal, &DataEngine::wifi_recvDataTotal, &NetDataCount::countWifiNetData,
+     &NetDataCount::day_wifi_netdata, &NetDataCount::month_wifi_netdata, &NetDataCount::all_wifi_netdata},
+    {&DataEngine::notwifi_sendDataTotal, &DataEngine::notwifi_recvDataTotal, &NetDataCount::countNotWifiNetData,
+     &NetDataCount::day_notwifi_netdata, &NetDataCount::month_notwifi_netdata, &NetDataCount::all_notwifi_netdata},
+};
 
 } // namespace
 
@@ -23,27 +42,13 @@ QStringList NetDataCountController::sectionTexts(int section)
 {
     DataEngine* engine = DataEngine::Instance();
     NetDataCount& counts = engine->netdata;
-    double day = 0;
-    double month = 0;
-    double all = 0;
-    if (section == 0) {
-        quint32 sent = engine->wifi_sendDataTotal.exchange(0);
-        quint32 received = engine->wifi_recvDataTotal.exchange(0);
-        counts.countWifiNetData(sent, received);
-        day = counts.day_wifi_netdata;
-        month = counts.month_wifi_netdata;
-        all = counts.all_wifi_netdata;
-    } else {
-        quint32 sent = engine->notwifi_sendDataTotal.exchange(0);
-        quint32 received = engine->notwifi_recvDataTotal.exchange(0);
-        counts.countNotWifiNetData(sent, received);
-        day = counts.day_notwifi_netdata;
-        month = counts.month_notwifi_netdata;
-        all = counts.all_notwifi_netdata;
-    }
-    return {QStringLiteral("本日流量:%1 KB").arg(ndcKilobytes(day)),
-            QStringLiteral("本月流量:%1 KB\n").arg(ndcKilobytes(month)),
-            QStringLiteral("流量总计:%1 KB\n").arg(ndcKilobytes(all))};
+    const NdcChannel& channel = kNdcChannels[section == 0 ? 0 : 1];
+    quint32 sent = (engine->*channel.sent).exchange(0);
+    quint32 received = (engine->*channel.received).exchange(0);
+    (counts.*channel.count)(sent, received);
+    return {QStringLiteral("本日流量:%1 KB").arg(ndcKilobytes(counts.*channel.day)),
+            QStringLiteral("本月流量:%1 KB\n").arg(ndcKilobytes(counts.*channel.month)),
+            QStringLiteral("流量总计:%1 KB\n").arg(ndcKilobytes(counts.*channel.all))};
 }
 
 void NetDataCountController::loadSelfView()
@@ -55,12 +60,8 @@ void NetDataCountController::loadSelfView()
     root->setBackgroundColor(palette::kScreenBackground);
     setTitle(QStringLiteral("流量统计"));
     titleV()->setTitleText(QStringLiteral("流量统计"), QString());
-    QPointer<NetDataCountController> self(this);
-    navigationItem()->setRightBarButtonItem(
-        loadNavBarItem({QStringLiteral("清空数据")}, {0}, SizeF(80, 32), [self](Button&) {
-            if (self)
-                self->done();
-        }));
+    navigationItem()->setRightBarButtonItem(makeScreenNavBarItem(this, QStringLiteral("清空数据"),
+                                                                 &NetDataCountController::done, SizeF(80, 32)));
     auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
     table->setRowHeight(kRowHeight);
     table->setDataSource(this);

@@ -39,11 +39,6 @@
 
 namespace {
 
-DataEngine* sscEngine()
-{
-    return DataEngine::Instance();
-}
-
 constexpr qreal kSscRowHeight = 44;
 constexpr qreal kSscSubRowHeight = 48;
 // Bytes of the saved mobile user's number and password looked at.
@@ -239,7 +234,7 @@ SystemSettingsController::SystemSettingsController()
 {
     for (const SscRow& row : kSscMenuRows) {
         const QString title = QString::fromUtf16(row.subject);
-        m_dataArray.append(row.id == Row::Version ? title.arg(sscEngine()->strCurVerNo) : title);
+        m_dataArray.append(row.id == Row::Version ? title.arg(DataEngine::Instance()->strCurVerNo) : title);
         m_rows.append(row.id);
     }
 }
@@ -406,7 +401,7 @@ void SystemSettingsController::pushSubList(int kind, const QString& title)
     list->setUITableCellAccessoryType(1);
     list->attach(this);
     std::span<const SscRow> rows = sscSubListRows(kind);
-    if (kind == kFunctionSettings && sscEngine()->dicStockPoolList.isEmpty())
+    if (kind == kFunctionSettings && DataEngine::Instance()->dicStockPoolList.isEmpty())
         rows = rows.first(rows.size() - kSscPoolRows);
     for (const SscRow& row : rows)
         list->addTableItem(QString::fromUtf16(row.subject), QString::fromUtf16(row.detail));
@@ -436,7 +431,7 @@ void SystemSettingsController::loadRecommandSettings()
 
 bool SystemSettingsController::isLoggedIn()
 {
-    return sscHasText(sscEngine()->reg_username);
+    return sscHasText(DataEngine::Instance()->reg_username);
 }
 
 void SystemSettingsController::goToLogin()
@@ -464,7 +459,7 @@ void SystemSettingsController::openBrowser(const QString& title, const QUrl& url
 
 void SystemSettingsController::runAccountRow(Row id)
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     const QString title = sscRowTitle(id);
     if (id == Row::AccountInfo) {
         if (ViewController* page = ScreenRegistry::create(ScreenClass::AccountInfoController)) {
@@ -529,7 +524,7 @@ void SystemSettingsController::runAccountRow(Row id)
 
 void SystemSettingsController::showRiskNotice()
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (engine->alertTipContents.isEmpty()) {
         engine->requestUITextInfo(0, 0, 1);
         return;
@@ -542,7 +537,7 @@ void SystemSettingsController::showRiskNotice()
 
 void SystemSettingsController::responseUITextInfo(int kind)
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (kind == 0 || engine->uiTextString.isEmpty())
         return;
     const QStringList parts = DataEngine::parseWMLData(engine->uiTextString);
@@ -554,7 +549,7 @@ void SystemSettingsController::responseUITextInfo(int kind)
 
 void SystemSettingsController::startSelfSync(Row id)
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (!isLoggedIn()) {
         account::showAlert(QStringLiteral("提示"), QStringLiteral("登录用户才可使用该功能, 请登录"),
                            QStringLiteral("确定"), this, kLoginFirstTag);
@@ -599,7 +594,7 @@ void SystemSettingsController::responseNameSelfSel(int kind)
     NavigationController* navigation = navigationController();
     if (!navigation || !_isfindVBCinNav(navigation, this))
         return;
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     if (kind == 2) {
         // The download half of a synchronisation: merge and upload; the
         // upload's answer completes the operation.
@@ -660,7 +655,7 @@ void SystemSettingsController::datainit(UITableViewBaseController* controller)
 {
     if (!controller)
         return;
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     const int type = controller->viewType().toInt();
     const QStringList& rows = sscListRows(type);
     if (type == kPoolPopup || type == kPoolSms) {
@@ -719,7 +714,7 @@ void SystemSettingsController::onClicked(UITableViewBaseController* controller, 
 {
     if (!controller)
         return;
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     const int type = controller->viewType().toInt();
     const int row = selidx.row;
     if (const std::span<const SscRow> rows = sscSubListRows(type); !rows.empty()) {
@@ -767,7 +762,7 @@ void SystemSettingsController::saveData(UITableViewBaseController* controller)
         qCWarning(lcSettings) << "user.plist unreadable; the setting stays unsaved";
         return;
     }
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     switch (controller->viewType().toInt()) {
     case kPoolPopup:
         engine->nSuperSPool1 = engine->nTmpSuperSPool1;
@@ -833,7 +828,7 @@ void SystemSettingsController::clickedButtonAtIndex(AlertView& alert, int index)
             goToLogin();
         break;
     case kRiskTag:
-        sscEngine()->isEntureAlert = true;
+        DataEngine::Instance()->isEntureAlert = true;
         break;
     default:
         break;
@@ -882,19 +877,19 @@ void SystemSettingsController::runClearing(int tag)
 
 void SystemSettingsController::clearSelfStockData()
 {
-    sscEngine()->selfselstocklist.clear();
-    sscEngine()->selfSelListChanged();
+    DataEngine::Instance()->selfselstocklist.clear();
+    DataEngine::Instance()->selfSelListChanged();
 }
 
 void SystemSettingsController::clearHistoryData()
 {
-    sscEngine()->historystocklist.clear();
-    sscEngine()->historyListChanged();
+    DataEngine::Instance()->historystocklist.clear();
+    DataEngine::Instance()->historyListChanged();
 }
 
 void SystemSettingsController::forgetMarketUser()
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     // The saved password goes with the user.
     engine->forgetSavedMarketPassword();
     DataEngine::wipeBytes(engine->reg_username);
@@ -917,7 +912,7 @@ void SystemSettingsController::forgetMarketUser()
 
 void SystemSettingsController::clearUserData()
 {
-    DataEngine* engine = sscEngine();
+    DataEngine* engine = DataEngine::Instance();
     // Its saved password is removed, and waited for, with the trading
     // secrets when everything is cleared.
     if (sscHasText(engine->reg_username))
@@ -952,7 +947,7 @@ void SystemSettingsController::clearSecurityTraderData()
     trade->MobileAccountArray.clear();
     trade->MineQSArray = QVariantList();
     trade->entrustName = QString();
-    sscEngine()->saveUserData();
+    DataEngine::Instance()->saveUserData();
 
     WTAccountManager::deleteAllAccount();
     WTAccountManager::deleteAllMarginAccount();

@@ -12,6 +12,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/SubviewSlot.h"
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
@@ -56,18 +57,7 @@ void CustomMenuView::moveTo(qreal y, bool animated)
 {
     const RectF current = frame();
     const RectF target(current.x(), y, current.width(), current.height());
-    if (!animated) {
-        setFrame(target);
-        return;
-    }
-    QPointer<CustomMenuView> self(this);
-    View::animate(
-        0.3,
-        [self, target] {
-            if (self)
-                self->setFrame(target);
-        },
-        {}, AnimationCurve::EaseIn);
+    slideView(this, target, animated ? 0.3 : 0);
 }
 
 void CustomMenuView::showMenuView(bool animated)
@@ -212,12 +202,7 @@ WTCustomMenuView::WTCustomMenuView(const RectF& frame, ViewBaseController* contr
 
 QList<Button*> WTCustomMenuView::btnItemArray() const
 {
-    QList<Button*> list;
-    for (const QPointer<Button>& button : m_btnItemArray) {
-        if (button)
-            list.append(button.data());
-    }
-    return list;
+    return liveViews(m_btnItemArray);
 }
 
 void WTCustomMenuView::drawRect(GraphicsContext& context, const RectF& rect)

@@ -19,6 +19,7 @@
 #include "ui/shell/ListViewAnimation.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/RealInfoPrompt.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBaseController.h"
@@ -392,12 +393,7 @@ void ScrollTableListViewBase::changeScrollTipStatus(ScrollView* scrollView)
 
 QList<View*> ScrollTableListViewBase::headerViews() const
 {
-    QList<View*> views;
-    for (const QPointer<View>& view : m_btnArray) {
-        if (view)
-            views.append(view.data());
-    }
-    return views;
+    return liveViews(m_btnArray);
 }
 
 // ----- widths ---------------------------------------------------------------------
@@ -538,15 +534,19 @@ qreal ScrollTableListViewBase::heightForRow(TableView& table, const IndexPath& i
     return getRowHeight();
 }
 
+TableViewCell* ScrollTableListViewBase::emptyCell()
+{
+    auto* empty = new TableViewCell(TableViewCell::Style::Default, QString());
+    empty->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    empty->setBackgroundColor(clearColor());
+    return empty;
+}
+
 TableViewCell* ScrollTableListViewBase::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const ItemRowPtr row = getCurSelRow(indexPath.row);
-    if (!row) {
-        auto* empty = new TableViewCell(TableViewCell::Style::Default, QString());
-        empty->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        empty->setBackgroundColor(clearColor());
-        return empty;
-    }
+    if (!row)
+        return emptyCell();
     return &table == m_LTableV ? leftCell(table, row) : rightCell(table, row);
 }
 

@@ -270,6 +270,8 @@ protected:
     // "fieldTag.png", "sepLine.png"), or a drawn stand-in when the bundle
     // has none.
     [[nodiscard]] static Image listImage(const QString& name);
+    // The blank, unselectable cell of a row the page does not hold.
+    [[nodiscard]] static TableViewCell* emptyCell();
 
     // Model: columns (column 0 first), rows of the page shown, column groups
     // of the two-line header.

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/shell/TitleView.h"
 
 SegmentButton::SegmentButton(const RectF& frame) : View(frame)
@@ -26,12 +27,7 @@ void SegmentButton::willChangeStatusBar()
 
 QList<Button*> SegmentButton::buttons() const
 {
-    QList<Button*> list;
-    for (const QPointer<Button>& button : m_buttons) {
-        if (button)
-            list.append(button.data());
-    }
-    return list;
+    return liveViews(m_buttons);
 }
 
 Button* SegmentButton::makeSegment(int index, int count, const QColor& borderClr,
@@ -55,6 +51,16 @@ Button* SegmentButton::makeSegment(int index, int count, const QColor& borderClr
     return button;
 }
 
+void SegmentButton::finishSegments(const QColor& bgClr, const QColor& borderClr, qreal cornerRadius)
+{
+    m_bgNormalClr = bgClr;
+    m_highLightClr = bgClr;
+    layer().setCornerRadius(cornerRadius);
+    layer().setBorderColor(borderClr);
+    layer().setBorderWidth(1);
+    layer().setMasksToBounds(true);
+}
+
 void SegmentButton::setSegmentWithTitles(const QStringList& titles, const QColor& bgClr,
                                          const QColor& borderClr, const QFont& titleFont,
                                          const QColor& titleClr, Action selAction)
@@ -70,12 +76,7 @@ void SegmentButton::setSegmentWithTitles(const QStringList& titles, const QColor
         addSubview(button);
         m_buttons.append(button);
     }
-    m_bgNormalClr = bgClr;
-    m_highLightClr = bgClr;
-    layer().setCornerRadius(7);
-    layer().setBorderColor(borderClr);
-    layer().setBorderWidth(1);
-    layer().setMasksToBounds(true);
+    finishSegments(bgClr, borderClr, 7);
 }
 
 void SegmentButton::setSegmentWithImages(const QList<Image>& images, const QColor& bgClr,
@@ -90,12 +91,7 @@ void SegmentButton::setSegmentWithImages(const QList<Image>& images, const QColo
         addSubview(button);
         m_buttons.append(button);
     }
-    m_bgNormalClr = bgClr;
-    m_highLightClr = bgClr;
-    layer().setCornerRadius(5);
-    layer().setBorderColor(borderClr);
-    layer().setBorderWidth(1);
-    layer().setMasksToBounds(true);
+    finishSegments(bgClr, borderClr, 5);
 }
 
 void SegmentButton::setBtnTitleByTag(const QString& title, int tag)

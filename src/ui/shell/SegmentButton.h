@@ -58,6 +58,8 @@ public:
 
 private:
     Button* makeSegment(int index, int count, const QColor& borderClr, const Action& action);
+    // The bar's colours and its rounded, bordered outline.
+    void finishSegments(const QColor& bgClr, const QColor& borderClr, qreal cornerRadius);
     void willChangeStatusBar();
 
     QList<QPointer<Button>> m_buttons;

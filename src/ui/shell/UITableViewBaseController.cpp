@@ -151,22 +151,14 @@ BarButtonItem* UITableViewBaseController::loadNavBarItem(const QStringList& titl
 
 void UITableViewBaseController::showRightBarButtonSaveItem()
 {
-    QPointer<UITableViewBaseController> self(this);
     navigationItem()->setRightBarButtonItem(
-        loadNavBarItem({QStringLiteral("保存")}, {0}, SizeF(45, 32), [self](Button&) {
-            if (self)
-                self->saveAction();
-        }));
+        makeScreenNavBarItem(this, QStringLiteral("保存"), &UITableViewBaseController::saveAction));
 }
 
 void UITableViewBaseController::showRightBarButtonSearchItem()
 {
-    QPointer<UITableViewBaseController> self(this);
     navigationItem()->setRightBarButtonItem(
-        loadNavBarItem({QStringLiteral("查询")}, {0}, SizeF(45, 32), [self](Button&) {
-            if (self)
-                self->findStock();
-        }));
+        makeScreenNavBarItem(this, QStringLiteral("查询"), &UITableViewBaseController::findStock));
 }
 
 void UITableViewBaseController::saveAction()

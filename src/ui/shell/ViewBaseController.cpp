@@ -336,11 +336,7 @@ void ViewBaseController::showSingleRightButton(const QString& title)
 
 void ViewBaseController::showNavRightQueryBtn()
 {
-    QPointer<ViewBaseController> self(this);
-    setRightItem(loadNavBarItem({QStringLiteral("查询")}, {0}, SizeF(45, 32), [self](Button&) {
-        if (self)
-            self->findStock();
-    }));
+    setRightItem(makeScreenNavBarItem(this, QStringLiteral("查询"), &ViewBaseController::findStock));
 }
 
 void ViewBaseController::showNavRightBtn()

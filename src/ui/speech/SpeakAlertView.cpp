@@ -83,12 +83,7 @@ Button* SpeakAlertView::addButton(const QString& title, std::function<void()> ac
 
 QList<Button*> SpeakAlertView::buttons() const
 {
-    QList<Button*> list;
-    for (const QPointer<Button>& b : m_buttons) {
-        if (b)
-            list.append(b.data());
-    }
-    return list;
+    return liveViews(m_buttons);
 }
 
 Button* SpeakAlertView::buttonWithTitle(const QString& title) const

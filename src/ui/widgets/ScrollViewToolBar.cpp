@@ -6,6 +6,7 @@
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/SubviewSlot.h"
 #include "ui/shell/UtilView.h"
 #include "ui/widgets/ScrollViewToolBarOperation.h"
 
@@ -76,13 +77,7 @@ void ScrollViewToolBar::setScrollBarItems(const QStringList& items)
 
 QList<Button*> ScrollViewToolBar::btnItemArray() const
 {
-    QList<Button*> buttons;
-    buttons.reserve(m_btnItemArray.size());
-    for (const QPointer<Button>& button : m_btnItemArray) {
-        if (button)
-            buttons.append(button.data());
-    }
-    return buttons;
+    return liveViews(m_btnItemArray);
 }
 
 Button* ScrollViewToolBar::itemButton(int index) const

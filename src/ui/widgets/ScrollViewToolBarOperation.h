@@ -9,8 +9,12 @@ class ScrollViewToolBarOperation {
 public:
     virtual ~ScrollViewToolBarOperation() = default;
     // A bar button with its index. The bar wires no control to it, so hosts
-    // do not hear it in practice.
-    virtual void scrollToolBarBtnClick(Button* button, int buttonIndex) = 0;
+    // do not hear it in practice; none acts on it.
+    virtual void scrollToolBarBtnClick(Button* button, int buttonIndex)
+    {
+        (void)button;
+        (void)buttonIndex;
+    }
     // A tab was tapped; `item`'s tag is the bar's tag base plus the tab's
     // index, `barType` the bar's type.
     virtual void scrollToolBarItemClick(Button* item, int barType) = 0;
