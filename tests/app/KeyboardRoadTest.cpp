@@ -129,6 +129,19 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
         pushed->show();
     };
 
+    // A click on the 查询 button of the navigation bar.
+    auto clickQuery = [&] {
+        Button* query = nullptr;
+        const NavigationBar* bar = QnvViewControllerMgr::Instance()->navigationController()->navigationBar();
+        for (QWidget* widget : bar->findChildren<QWidget*>()) {
+            auto* button = dynamic_cast<Button*>(widget);
+            if (button && button->currentTitle() == QStringLiteral("查询") && road::shown(button))
+                query = button;
+        }
+        ASSERT_NE(query, nullptr);
+        click(query);
+    };
+
     // Each step: what happens first, keys typed on the screen reached so
     // far, then what must hold (waited for).
     struct Step {
@@ -175,6 +188,19 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
         {"Right switches the detail's tab", {Qt::Key_Right}, {}, [&] { return isTab(detail->xiangBtn()); }},
         {"and again", {Qt::Key_Right}, {}, [&] { return isTab(detail->mingBtn()); }},
         {"Left back", {Qt::Key_Left}, {}, [&] { return isTab(detail->xiangBtn()); }},
+        {"a click on the detail's 查询 opens the code search, its keypad up",
+         {},
+         {},
+         [&] {
+             search = dynamic_cast<KeypadController*>(top());
+             return search && road::shown(search->keyPadV());
+         },
+         clickQuery},
+        {"Escape puts the keypad away, the search stays",
+         {Qt::Key_Escape},
+         {},
+         [&] { return top() == search && !road::shown(search->keyPadV()); }},
+        {"Escape again closes the search, back on the detail", {Qt::Key_Escape}, {}, [&] { return top() == detail; }},
         {"Escape leaves the detail by its 返回", {Qt::Key_Escape}, {}, [&] { return top() != detail; }},
         {"Escape again, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
         {"the icons again: 最新浏览",
@@ -193,9 +219,12 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
              const NetDataComm* comm = NetDataComm::Instance();
              if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
                  return false;
-             const auto lists = top()->view()->findChildren<ScrollTableListViewBase*>();
-             return std::any_of(lists.begin(), lists.end(), [](const ScrollTableListViewBase* list) {
-                 return road::reachable(list) && list->getTableRowCount() > 0;
+             // By dynamic_cast: the views are no QObject classes of their
+             // own, so findChildren<ScrollTableListViewBase*> takes any view.
+             const auto views = top()->view()->findChildren<View*>();
+             return std::any_of(views.begin(), views.end(), [](View* view) {
+                 const auto* list = dynamic_cast<const ScrollTableListViewBase*>(view);
+                 return list && road::reachable(list) && list->getTableRowCount() > 0;
              });
          }},
         {"Down chooses the list's first row",

@@ -11,6 +11,7 @@
 
 #include "TradeRoadSupport.h"
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/browser/BroPageController.h"
@@ -28,6 +29,8 @@
 #include "ui/widgets/ClassicCaseViewTip.h"
 
 #include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
 
 using namespace roadtest;
 
@@ -81,8 +84,22 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(openRow(menu, section, row));
         ASSERT_TRUE(waitForTop(slot(expected))) << qPrintable(row) << " opened " << topName();
+        ASSERT_TRUE(answered()) << qPrintable(row) << " still waits";
         shot(step);
         ASSERT_NO_FATAL_FAILURE(backTo(menu));
+    }
+    // Until the screen on top shows no spinning wait: its answer is in.
+    bool answered()
+    {
+        // By dynamic_cast: the views are no QObject classes of their own, so
+        // findChildren<ActivityIndicatorView*> would take any view.
+        return settle([&] {
+            const auto views = top()->view()->findChildren<View*>();
+            return std::none_of(views.begin(), views.end(), [](View* view) {
+                const auto* spinner = dynamic_cast<const ActivityIndicatorView*>(view);
+                return spinner && spinner->isAnimating() && shown(spinner);
+            });
+        });
     }
     // Until the browser's page has drawn the peer's black page.
     bool pageDrawn()
@@ -268,6 +285,9 @@ TEST_F(ReachRoadTest, TheMarginMenusReachEveryCreditScreen)
     // The window menu: the credit limits, then the branch menu over them.
     ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("资产上限查询")));
     ASSERT_TRUE(waitForTop(slot(tradeslot::kCreditLimits))) << topName();
+    auto* limits = dynamic_cast<MarginCreditLimitQueryVerticalViewController*>(slot(tradeslot::kCreditLimits));
+    ASSERT_NE(limits, nullptr);
+    ASSERT_TRUE(settle([&] { return !limits->rowTitles().isEmpty(); })) << "the limits' answer";
     shot("credit_limits");
     ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("营业部查询")));
     auto* branches = waitForTopOf<AppointOpenAccountListController>();

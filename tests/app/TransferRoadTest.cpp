@@ -143,6 +143,8 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     const QString after = availableFunds();
     EXPECT_EQ(after, QString::number(before + 1000, 'f', 2));
     ASSERT_TRUE(settle([&] { return findText(assets->view(), after) != nullptr; })) << qPrintable(after);
+    ASSERT_TRUE(settle([&] { return !assets->listView()->isAwaitingReply() && !assets->listView()->rows().isEmpty(); }))
+        << "the holdings";
     shot("funds");
     ASSERT_NO_FATAL_FAILURE(backTo(menu()));
 

@@ -380,7 +380,12 @@ public:
             m_items->activate(i);
             return;
         }
-        TouchTracker::tap(m_view, rectCenter(rect(i)));
+        // The middle of the item's shown part: a row of a grid wider than
+        // its window has its middle beyond the edge, where no tap lands.
+        const RectF item = rect(i);
+        const RectF shown = m_view->convertRectToView(item, nullptr).intersected(visibleRect(m_view));
+        TouchTracker::tap(m_view, shown.isEmpty() ? rectCenter(item)
+                                                  : m_view->convertPointFromView(rectCenter(shown), nullptr));
     }
 
 private:
@@ -427,6 +432,22 @@ void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
     }
 }
 
+// The text inputs a form lays in a table's rows (a settings form of
+// fields): Tab stops and typing targets like any other field.
+void collectRowInputs(View* view, Parts& parts)
+{
+    for (View* child : view->subviews()) {
+        if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled())
+            continue;
+        if (isTextInput(child)) {
+            if (!visibleRect(child).isEmpty())
+                parts.inputs.append(child);
+            continue;
+        }
+        collectRowInputs(child, parts);
+    }
+}
+
 void collectParts(View* view, Parts& parts, bool looseButtons)
 {
     if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == navigationState().ring)
@@ -459,8 +480,10 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
     // are those of a view marked as walked by nothing (a keypad that stands
     // in for the desktop's keyboard).
     if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
-        if (auto* table = dynamic_cast<TableView*>(view))
+        if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
+            collectRowInputs(table, parts);
+        }
         return;
     }
     const bool loose = looseButtons && !marked && builtInRole(view) == Role::None;

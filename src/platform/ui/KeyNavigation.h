@@ -14,8 +14,9 @@
 // - Enter and Space tap the item the arrows chose, as a click on it would.
 //   Enter does so even while a field is being edited, once the arrows have
 //   chosen an item (a search result under the search field).
-// - Tab and Shift+Tab begin editing the window's first or last text input;
-//   from input to input, then on to the screen's own buttons and date
+// - Tab and Shift+Tab begin editing the window's first or last text input
+//   still empty (the first to fill), else its first or last; from input to
+//   input, then on to the screen's own buttons and date
 //   pickers (a form's, also those it lays on a table's own view beside the
 //   rows; not those of a list, grid, strip, bar or keypad), the ring on the
 //   one chosen, and round to the first input. On a screen without inputs

@@ -103,6 +103,19 @@ QString TextField::placeholder() const
 void TextField::setPlaceholder(const QString& placeholder)
 {
     m_edit->setPlaceholderText(placeholder);
+    applyFont();
+}
+
+void TextField::setRightView(View* view)
+{
+    if (m_rightView == view)
+        return;
+    if (m_rightView)
+        m_rightView->discard();
+    m_rightView = view;
+    if (view)
+        addSubview(view);
+    setNeedsLayout();
 }
 
 void TextField::fontDidChange()
@@ -163,10 +176,12 @@ void TextField::applyFont()
 {
     const QFont base = font();
     QFont shown = base;
-    if (m_adjusts && !m_edit->text().isEmpty() && m_edit->width() > 0) {
+    // The placeholder shows in the field's font: an empty field fits it.
+    const QString line = m_edit->text().isEmpty() ? m_edit->placeholderText() : m_edit->displayText();
+    if (m_adjusts && !line.isEmpty() && m_edit->width() > 0) {
         const qreal minimum = m_minimumFontSize > 0 ? m_minimumFontSize : 8;
         const QMargins margins = m_edit->textMargins();
-        shown = Fonts::withSize(base, TextDrawing::fittingFontSize(m_edit->displayText(), base, minimum,
+        shown = Fonts::withSize(base, TextDrawing::fittingFontSize(line, base, minimum,
                                                                    m_edit->width() - 4 - margins.left()
                                                                        - margins.right()));
     }
@@ -346,6 +361,12 @@ void TextField::layoutSubviews()
         break;
     }
     qreal right = b.width() - inset;
+    if (m_rightView) {
+        const RectF f = m_rightView->frame();
+        const qreal x = b.width() - f.width();
+        m_rightView->setFrame(RectF(x, (b.height() - f.height()) / 2, f.width(), f.height()));
+        right = qMin(right, x - 2);
+    }
     if (!m_clearButton->isHidden()) {
         m_clearButton->setFrame(RectF(right - 19, (b.height() - 19) / 2, 19, 19));
         right -= 23;

@@ -20,6 +20,8 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/TextInput.h"
 
+#include <QtCore/QPointer>
+
 #include <functional>
 #include <utility>
 
@@ -68,8 +70,15 @@ public:
     void setAutocapitalizationType(Autocapitalization type) { m_autocap = type; }
     [[nodiscard]] bool clearsOnBeginEditing() const { return m_clearsOnBegin; }
     void setClearsOnBeginEditing(bool clears) { m_clearsOnBegin = clears; }
+    // Whether the font shrinks (down to the minimum size) for the text, or
+    // the placeholder while there is no text, to fit the field's width.
     [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return m_adjusts; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
+    // A view at the field's right end (a search button), centred on its
+    // height: the text and the clear button stop before it. The field
+    // takes the view.
+    [[nodiscard]] View* rightView() const { return m_rightView; }
+    void setRightView(View* view);
     void setMinimumFontSize(qreal size);
     [[nodiscard]] bool isEditing() const { return m_editing; }
 
@@ -123,6 +132,7 @@ private:
 
     class FieldLineEdit* m_edit;
     Button* m_clearButton;
+    QPointer<View> m_rightView;
     BorderStyle m_border = BorderStyle::None;
     ViewMode m_clearMode = ViewMode::Never;
     Autocapitalization m_autocap = Autocapitalization::Sentences;

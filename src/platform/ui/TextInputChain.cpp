@@ -58,9 +58,19 @@ bool TextInputChain::focusFirst(View* window, bool forward)
     if (!window)
         return false;
     const QList<View*> inputs = inputsOf(window);
-    for (qsizetype i = 0; i < inputs.size(); ++i) {
-        if (inputs.at(forward ? i : inputs.size() - 1 - i)->becomeFirstResponder())
-            return true;
+    const auto isEmpty = [](View* input) {
+        if (auto* field = dynamic_cast<TextField*>(input))
+            return field->text().isEmpty();
+        if (auto* text = dynamic_cast<TextView*>(input))
+            return text->text().isEmpty();
+        return false;
+    };
+    for (const bool empty : {true, false}) {
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            View* input = inputs.at(forward ? i : inputs.size() - 1 - i);
+            if (isEmpty(input) == empty && input->becomeFirstResponder())
+                return true;
+        }
     }
     return false;
 }

@@ -17,7 +17,9 @@ bool takesText(View* view);
 // passing over inputs that refuse; false when no other input took it.
 bool focusNext(View* from, bool forward);
 // Makes the first (or, backwards, the last) input of the window that takes
-// it the first responder; false when none did.
+// it the first responder: the first still empty (the first the user has to
+// fill: past a remembered account, say), else the first filled; false when
+// none did.
 bool focusFirst(View* window, bool forward);
 
 } // namespace TextInputChain

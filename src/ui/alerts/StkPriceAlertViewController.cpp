@@ -33,6 +33,7 @@ const QString kCellId = QStringLiteral("Cell");
 const QString kTitle = QStringLiteral("股价预警");
 const QString kNoCondition = QStringLiteral("请设置预警条件");
 const QString kDailyMine = QStringLiteral("每日信息地雷");
+const QString kEmptyList = QStringLiteral("--暂无数据--");
 // Delay before the bar buttons follow the editing mode.
 constexpr double kBarButtonDelay = 0.1;
 // The default row height of a message outside its list.
@@ -40,6 +41,7 @@ constexpr qreal kMessageRowHeight = 80;
 constexpr qreal kMinAlertRowHeight = 40;
 constexpr qreal kAlertLineHeight = 20;
 constexpr qreal kSegmentHeight = 35;
+constexpr qreal kEmptyTipHeight = 67;
 
 DataEngine* engine()
 {
@@ -128,8 +130,19 @@ void StkPriceAlertViewController::loadView()
     else
         showRightButtons({QStringLiteral("刷新")}, {0}, SizeF(45, 32));
 
+    // Over the top of the table: what an empty tab shows once its answer is in.
+    m_emptyTip = new Label(RectF(0, kSegmentHeight, w, kEmptyTipHeight));
+    m_emptyTip->setAutoresizingMask(View::FlexibleWidth);
+    m_emptyTip->setBackgroundColor(clearColor());
+    m_emptyTip->setTextColor(palette::kEmptyListText);
+    m_emptyTip->setFont(Fonts::boldSystemFont(16));
+    m_emptyTip->setTextAlignment(TextAlignment::Center);
+    m_emptyTip->setText(kEmptyList);
+
     root->addSubview(m_segCtrl);
     root->addSubview(m_priceAlertTbl);
+    root->addSubview(m_emptyTip);
+    updateEmptyTip();
     placeToolbar2(root, h - s - kNavBarHeight - kToolbarHeight, w);
     setTitle(kTitle);
     titleV()->setTitleText(kTitle, QString());
@@ -146,16 +159,15 @@ void StkPriceAlertViewController::viewWillAppear(bool animated)
             changeEditStatus();
         else
             showCurrentTabButtons();
-        if (m_priceAlertTbl)
-            m_priceAlertTbl->reloadData();
+        reloadList();
     }
     ViewBaseController::viewWillAppear(animated);
 }
 
 void StkPriceAlertViewController::showSelfView()
 {
-    if (m_dspType == kTabCurrent && m_priceAlertTbl)
-        m_priceAlertTbl->reloadData();
+    if (m_dspType == kTabCurrent)
+        reloadList();
 }
 
 void StkPriceAlertViewController::removeSelfView()
@@ -183,7 +195,7 @@ void StkPriceAlertViewController::setDspType(int dspType)
             showCurrentTabButtons();
         else
             changeEditStatus();
-        m_priceAlertTbl->reloadData();
+        reloadList();
     }
 }
 
@@ -203,6 +215,36 @@ QStringList StkPriceAlertViewController::rightButtonTitles() const
     return titles;
 }
 
+bool StkPriceAlertViewController::showsEmptyList() const
+{
+    return m_emptyTip && !m_emptyTip->isHidden();
+}
+
+void StkPriceAlertViewController::reloadList()
+{
+    if (m_priceAlertTbl)
+        m_priceAlertTbl->reloadData();
+    updateEmptyTip();
+}
+
+void StkPriceAlertViewController::updateEmptyTip()
+{
+    if (!m_emptyTip)
+        return;
+    bool empty = false;
+    int listRequest = kPushCurrentAlerts;
+    if (m_dspType == kTabCurrent) {
+        empty = engine()->stockPriceAlertArray.isEmpty();
+    } else {
+        const bool personal = m_dspType == kTabPersonal;
+        listRequest = personal ? kPushAlertHistory : kPushPublicMessages;
+        // An empty part of an answer is absent.
+        empty = !(personal ? m_historyArray || m_infoMineArray : m_publicMsg || m_activeMsg);
+    }
+    // While the tab's own list is asked for, the wait is not yet "no data".
+    m_emptyTip->setHidden(!empty || m_pendingSubType == listRequest);
+}
+
 // ----- requests
 
 void StkPriceAlertViewController::sendRequest(int subType, const QVariantMap* userData)
@@ -210,6 +252,7 @@ void StkPriceAlertViewController::sendRequest(int subType, const QVariantMap* us
     m_pendingSubType = subType;
     m_resent = false;
     engine()->sendPushCommData(subType, userData);
+    updateEmptyTip();
 }
 
 void StkPriceAlertViewController::RequestCurrentAlertList()
@@ -273,12 +316,12 @@ void StkPriceAlertViewController::segAction(int segment)
         m_segCtrl->setSelectedSegmentIndex(segment);
     if (segment == kTabCurrent) {
         RequestCurrentAlertList();
-        m_priceAlertTbl->reloadData();
+        reloadList();
         showCurrentTabButtons();
         return;
     }
     RequestHistoryAlertList(segment == kTabPersonal ? kPushAlertHistory : kPushPublicMessages);
-    m_priceAlertTbl->reloadData();
+    reloadList();
     changeEditStatus();
 }
 
@@ -689,8 +732,8 @@ void StkPriceAlertViewController::commitEditingStyle(TableView& table, TableView
 
 void StkPriceAlertViewController::responseSelfStock(int kind)
 {
-    if (kind == 5 && m_priceAlertTbl)
-        m_priceAlertTbl->reloadData();
+    if (kind == 5)
+        reloadList();
 }
 
 void StkPriceAlertViewController::responseUniversalCommonInterface(int subType, int parentType)
@@ -705,6 +748,7 @@ void StkPriceAlertViewController::responseUniversalCommonInterface(int subType, 
         if (m_resent) {
             m_pendingSubType = 0;
             m_resent = false;
+            updateEmptyTip();
             alerts::showRetryFailed();
             return;
         }
@@ -730,17 +774,17 @@ void StkPriceAlertViewController::responseUniversalCommonInterface(int subType, 
     case kPushAlertHistory:
         splitMessages(e->stockPriceAlertHistory, [](const STKPriceAlertItem& m) { return m.alertID == 0; },
                       m_historyArray, m_infoMineArray);
-        m_priceAlertTbl->reloadData();
+        reloadList();
         saveCurDistance();
         break;
     case kPushPublicMessages:
         splitMessages(e->publicPushMsgList, [](const STKPriceAlertItem& m) { return m.vailidPeriod == 0; },
                       m_publicMsg, m_activeMsg);
-        m_priceAlertTbl->reloadData();
+        reloadList();
         saveCurDistance();
         break;
     case kPushCurrentAlerts:
-        m_priceAlertTbl->reloadData();
+        reloadList();
         saveCurDistance();
         e->saveStkPriceAlertData();
         break;

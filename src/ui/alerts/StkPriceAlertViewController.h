@@ -87,6 +87,9 @@ public:
     [[nodiscard]] const std::optional<QList<STKPriceAlertItem>>& publicMsg() const { return m_publicMsg; }
     [[nodiscard]] const std::optional<QList<STKPriceAlertItem>>& activeMsg() const { return m_activeMsg; }
     [[nodiscard]] QStringList rightButtonTitles() const;
+    // Whether the tab shows the empty-list text ("--暂无数据--"): its list
+    // has nothing and is not being asked for.
+    [[nodiscard]] bool showsEmptyList() const;
 
     // ----- requests
     void RequestCurrentAlertList() override;
@@ -146,6 +149,8 @@ private:
     void showRightButtons(const QStringList& titles, const QList<int>& tags, const SizeF& size);
     void showCurrentTabButtons();
     void requestTabList();
+    void reloadList();
+    void updateEmptyTip();
     void sendRequest(int subType, const QVariantMap* userData);
     void openSecurity(const QString& code);
     void openInfoMine(const STKPriceAlertItem& message);
@@ -158,6 +163,7 @@ private:
     int m_fontSize = kDefaultFontSize;
     QPointer<SegmentedControl> m_segCtrl;
     QPointer<TableView> m_priceAlertTbl;
+    QPointer<Label> m_emptyTip;
     std::optional<QList<STKPriceAlertItem>> m_historyArray;
     std::optional<QList<STKPriceAlertItem>> m_infoMineArray;
     std::optional<QList<STKPriceAlertItem>> m_publicMsg;

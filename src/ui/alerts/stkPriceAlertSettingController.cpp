@@ -323,6 +323,13 @@ TableViewCell* stkPriceAlertSettingController::cellForRow(TableView& table, cons
                 if (self)
                     self->switchBtnAction(static_cast<Switch&>(sender));
             });
+            // Enter on the row the arrows chose lands as a tap on the field
+            // (it spans the row's middle): the tap edits it as a click does.
+            TextField* field = row->txtField;
+            row->txtField->addTarget(Control::TouchUpInside, [field](Control&) {
+                if (!field->isFirstResponder())
+                    field->becomeFirstResponder();
+            });
         }
         fillThresholdCell(*row, indexPath, width);
         cell = row;
@@ -498,6 +505,19 @@ bool stkPriceAlertSettingController::getTxtString(TextField& field, const QStrin
     if (!c.isEmpty() && !(t + c).isEmpty())
         storeFieldValue(field.tag(), t + c);
     return true;
+}
+
+void stkPriceAlertSettingController::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    auto* cell = dynamic_cast<priceAlertSettingCell2*>(table.cellForRowAtIndexPath(indexPath));
+    if (!cell)
+        return;
+    if (!cell->txtField->isHidden()) {
+        cell->txtField->becomeFirstResponder();
+    } else if (!cell->switchBtn->isHidden()) {
+        cell->switchBtn->setOn(!cell->switchBtn->isOn(), true);
+        cell->switchBtn->sendActionsForControlEvents(Control::ValueChanged);
+    }
 }
 
 void stkPriceAlertSettingController::MoveToNextTableViewCell(TableView& table, TextField& field)

@@ -161,6 +161,9 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     QString titleForHeader(TableView& table, int section) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
+    // A row chosen (a click beside its field or switch, or Enter on the row
+    // the arrows chose) edits its threshold or turns its switch.
+    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
     // ----- screen hooks
     void loadView() override;

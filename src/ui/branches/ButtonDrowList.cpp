@@ -52,6 +52,19 @@ void ButtonDrowList::dropdown()
         m_delegate->labeldropdownListDidBeginEditing(*this);
 }
 
+void ButtonDrowList::touchesBegan(const TouchSet& touches, const TouchEvent& event)
+{
+    Q_UNUSED(touches);
+    Q_UNUSED(event);
+}
+
+void ButtonDrowList::touchesEnded(const TouchSet& touches, const TouchEvent& event)
+{
+    Q_UNUSED(event);
+    if (!touches.isEmpty() && bounds().contains(touches.first().locationInView(this)))
+        dropdown();
+}
+
 void ButtonDrowList::drawList()
 {
     if (!m_myview)
@@ -76,8 +89,11 @@ void ButtonDrowList::setShowList(bool show)
     const qsizetype n = m_list.size();
     const qreal h = f.height();
     const qreal listHeight = std::floor(qreal(std::min<qsizetype>(n, 8)) * (h - 5));
+    // Every row of a short list shows; eight or more scroll in a list a
+    // border's width shorter than eight rows.
+    const qreal shown = std::min(std::floor(qreal(n) * (h - 5)), std::floor(8 * (h - 5)) - 6 * m_lineWidth);
     if (m_listView) {
-        m_listView->setFrame(RectF(f.x(), f.y(), f.width() + 20, std::max<qreal>(0, listHeight - 6 * m_lineWidth)));
+        m_listView->setFrame(RectF(f.x(), f.y(), f.width() + 20, std::max<qreal>(0, shown)));
         m_myview->bringSubviewToFront(m_listView);
     }
     m_newFrame = RectF(f.x(), f.y() - 50, f.width(), h + listHeight);

@@ -4,7 +4,8 @@
 // chosen city and a 40 x 40 arrow button. The arrow opens a list of the
 // entries in another view (`myview`, given at creation) at the control's
 // place, rows (height - 5) high and at most eight shown; choosing a row
-// shows it in the label and tells the delegate.
+// shows it in the label and tells the delegate. A tap on the label opens
+// or closes the list as the arrow does.
 //
 // Main thread only; the delegate is not owned.
 
@@ -56,6 +57,8 @@ public:
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void drawRect(GraphicsContext& context, const RectF& rect) override;
+    void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
 
 private:
     Label* m_label = nullptr;

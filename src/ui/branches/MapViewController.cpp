@@ -91,19 +91,21 @@ void MapViewController::buildMapView()
 void MapViewController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
-    if (m_screenTitle == kMyLocation) {
-        navigationItem()->setRightBarButtonItem(nullptr);
-    } else if (m_myLocationBtn) {
-        navigationItem()->setRightBarButtonItem(new BarButtonItem(m_myLocationBtn.data()));
-    }
     if (!m_mapView)
         buildMapView();
-    if (m_locationFlag == 1 && m_hasTarget) {
+    const bool ownPosition = m_locationFlag != 1;
+    if (!ownPosition && m_hasTarget)
         setScreenTitle(m_target.name);
-    } else if (m_locationFlag != 1) {
+    else if (ownPosition)
         setScreenTitle(kMyLocation);
+    // Chosen by what this showing is: every branch view offers the own
+    // position, the own position's view does not (even after a branch).
+    if (m_screenTitle == kMyLocation)
+        navigationItem()->setRightBarButtonItem(nullptr);
+    else if (m_myLocationBtn)
+        navigationItem()->setRightBarButtonItem(new BarButtonItem(m_myLocationBtn.data()));
+    if (ownPosition)
         showMyLocationOnMap();
-    }
 }
 
 void MapViewController::getMyCurrentLocation()

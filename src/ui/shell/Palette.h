@@ -84,8 +84,10 @@ inline constexpr QColor kFieldText = QColor(0, 0, 0);
 inline constexpr QColor kFieldBackground = QColor(255, 255, 255);
 // A field the user cannot change (filled in by the form).
 inline constexpr QColor kReadOnlyFieldBackground = rgbF(0.7, 0.7, 0.7);
-// A value shown in a shaded box on a form (contract name, option values).
-inline constexpr QColor kValueBoxBackground = rgbF(0.6, 0.6, 0.6, 1);
+// A value shown in a shaded box on a form (contract name, option values):
+// darker than the slate behind it, so the form's white text reads on it
+// (a light grey box left white text at about 2.9:1).
+inline constexpr QColor kValueBoxBackground = grey(0.25);
 // A value shown in a light box on the bank wealth form.
 inline constexpr QColor kBankValueBackground = rgbF(0.85, 0.85, 0.85);
 // The shaded box of an amount still available.
@@ -105,6 +107,12 @@ inline constexpr QColor kQuotePanelMiddle = rgbF(0.13, 0.15, 0.18);
 inline constexpr QColor kQuotePanelBottom = rgbF(0.08, 0.10, 0.13);
 inline constexpr QColor kQuotePanelRise = QColor(255, 110, 110);
 inline constexpr QColor kQuotePanelFall = kFall;
+// A price move written on a dark order form: its quote strip (最新, 涨停
+// ...) on the form's grey and its five-level boards (on the quote panel's
+// slate, or the option form's dark board). The records' red reads at about
+// 3.2:1 on the form's grey, so a rise is the panel's lighter red there too.
+inline constexpr QColor kFormRise = kQuotePanelRise;
+inline constexpr QColor kFormFall = kFall;
 // A form's panel on the query background (the cash product forms).
 inline constexpr QColor kFormPanelBackground = rgbF(0.5, 0.5, 0.5);
 // A light button on a panel and its title.
@@ -144,7 +152,9 @@ inline constexpr QColor kKeyColumnText = rgbF(1, 1, 0);
 inline constexpr QColor kCellText = QColor(255, 255, 255);
 // The grid list's header strip, its text, lines and the row cursor.
 inline constexpr QColor kListHighlight = QColor(2, 114, 237);
-inline constexpr QColor kListHeaderBackground = rgbF(0.35, 0.38, 0.41, 1);
+// The header is a dark slate: the orange titles read on it at 5:1 (on the
+// lighter slate of the bars they read at about 2.7:1).
+inline constexpr QColor kListHeaderBackground = rgbF(0.20, 0.22, 0.25, 1);
 inline constexpr QColor kListHeaderText = rgbF(0.9, 0.6, 0.4, 1);
 inline constexpr QColor kListSeparator = rgbF(0.15, 0.15, 0.15, 0.5);
 inline constexpr QColor kListBaseLine = grey(0.23, 1);

@@ -137,7 +137,7 @@ void FiveBuySellPanel::setPrice(Button& sender)
 FiveBuySell::FiveBuySell(const RectF& frame) : FiveBuySellPanel(frame)
 {
     applyPanelLayer(*this, 5);
-    setGradient(slateColors(), standardLocations());
+    setGradient(quotePanelColors(), standardLocations());
     const Columns buy{5, 35, 40, 50, 90, 50, 30, 14};
     const Columns sell{160, 35, 200, 50, 250, 50, 30, 14};
     for (int level = 1; level <= 5; ++level)

@@ -5,8 +5,8 @@
 // to their delegate; they hold no market data and make no requests.
 //
 //   FiveBuySell     horizontal: 买一..买五 on the left, 卖一..卖五 on the
-//                   right, rows of 30 points, on the slate gradient with
-//                   corners of 5
+//                   right, rows of 30 points, on the quote panel's dark
+//                   slate gradient with corners of 5
 //   NewFiveBuySell  vertical: 卖五 down to 卖一, a thin line, 买一 down to
 //                   买五, rows of 21 points, on flat dark grey with corners
 //                   of 2 and a light grey border

@@ -33,6 +33,13 @@ const QList<QColor>& GradientView::slateColors()
     return colors;
 }
 
+const QList<QColor>& GradientView::quotePanelColors()
+{
+    static const QList<QColor> colors = {palette::kQuotePanelTop, palette::kQuotePanelMiddle,
+                                         palette::kQuotePanelBottom};
+    return colors;
+}
+
 const QList<qreal>& GradientView::standardLocations()
 {
     static const QList<qreal> locations = {0.0, 0.48, 1.0};

@@ -41,6 +41,9 @@ public:
     // The trading slate gradient: (0.40, 0.43, 0.46), (0.25, 0.28, 0.31),
     // (0.15, 0.18, 0.21) at 0, 0.48 and 1.
     [[nodiscard]] static const QList<QColor>& slateColors();
+    // The darker slate of the quote panels, on which figures coloured by a
+    // price move stay readable.
+    [[nodiscard]] static const QList<QColor>& quotePanelColors();
     [[nodiscard]] static const QList<qreal>& standardLocations();  // 0, 0.48, 1
 
     void drawRect(GraphicsContext& context, const RectF& rect) override;

@@ -7,6 +7,8 @@
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -249,6 +251,13 @@ QString listPageTitle(const QString& name, int page, int pages)
 QString listRowsTitle(const QString& name, int total, int page, int pageRows)
 {
     return listPageTitle(name, page, (std::max(0, total) + pageRows - 1) / pageRows);
+}
+
+QString listTitleName(const QString& title)
+{
+    static const QRegularExpression pageCount(QStringLiteral(" [0-9]+ / [0-9]+$"));
+    const QRegularExpressionMatch match = pageCount.match(title);
+    return match.hasMatch() ? title.left(match.capturedStart()) : title;
 }
 
 QString WTListViewBase::getTitle(int total, const QString& title)

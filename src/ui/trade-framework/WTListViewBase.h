@@ -77,6 +77,9 @@ Q_DECLARE_METATYPE(WTListRowPtr)
 [[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
 // The title of page `page` of a list of `total` rows at `pageRows` a page.
 [[nodiscard]] QString listRowsTitle(const QString& name, int total, int page, int pageRows);
+// The name in a title listPageTitle made (any other title whole): the
+// page count is the list's state, shown beside its name, not part of it.
+[[nodiscard]] QString listTitleName(const QString& title);
 
 class WTListViewBase : public WTViewBase {
 public:

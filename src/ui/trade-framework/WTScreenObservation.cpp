@@ -2,7 +2,11 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ViewController.h"
+#include "ui/trade-framework/WTListViewBase.h"
 
 void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks)
 {
@@ -27,4 +31,12 @@ quint64 observeResignation(const void* owner, quint64 token, bool observe, const
         return 0;
     return center.addObserver(
         Application::kWillResignActiveNotification, [handler](const Notification&) { handler(); }, owner);
+}
+
+void titleBackButton(ViewController& screen)
+{
+    const QString title = screen.title();
+    const QString name = listTitleName(title);
+    screen.navigationItem()->setBackBarButtonItem(new BarButtonItem(
+        name.trimmed().isEmpty() && !title.isEmpty() ? QStringLiteral("返回") : name, BarButtonItem::Style::Plain));
 }

@@ -21,3 +21,10 @@ void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks);
 // one; returns its token (0 when none).
 [[nodiscard]] quint64 observeResignation(const void* owner, quint64 token, bool observe,
                                          const std::function<void()>& handler);
+
+class ViewController;
+
+// Titles the back button of the screen pushed over `screen` with the
+// screen's name: its title without the page count a list puts after it
+// ("新开回购", not "新开回购 1 / 1"), "返回" when the title is nothing else.
+void titleBackButton(ViewController& screen);

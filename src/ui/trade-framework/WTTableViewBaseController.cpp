@@ -91,6 +91,7 @@ void WTTableViewBaseController::viewDidAppear(bool animated)
 void WTTableViewBaseController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
+    titleBackButton(*this);
     m_isviewupdate = false;
     observeResignation(false);
 }

@@ -70,8 +70,7 @@ void WTViewBaseController::viewDidAppear(bool animated)
 void WTViewBaseController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    // The next screen's back button shows this screen's title.
-    navigationItem()->setBackBarButtonItem(new BarButtonItem(title(), BarButtonItem::Style::Plain));
+    titleBackButton(*this);
     Application::shared().setStatusBarHidden(false, false);
     m_isviewupdate = false;
     observeResignation(false);

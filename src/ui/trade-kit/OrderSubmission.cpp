@@ -99,12 +99,12 @@ bool OrderSubmission::place(const std::function<bool()>& send, bool quiet)
 }
 
 bool OrderSubmission::confirmed(const AlertView& alert, const AlertView* confirmation, int index,
-                                const std::function<bool()>& send)
+                                const std::function<bool()>& send, bool quiet)
 {
     if (&alert != confirmation)
         return false;
     if (index == 1)
-        place(send);
+        place(send, quiet);
     return true;
 }
 

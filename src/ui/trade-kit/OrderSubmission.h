@@ -90,10 +90,10 @@ public:
     // sent) and sent(). True when the order went on the road.
     bool place(const std::function<bool()>& send, bool quiet = false);
     // The customer tapped the alert: when it is the confirmation, its
-    // "确定" (index 1) places the order (place(send)). True for the
+    // "确定" (index 1) places the order (place(send, quiet)). True for the
     // confirmation, whichever button.
     bool confirmed(const AlertView& alert, const AlertView* confirmation, int index,
-                   const std::function<bool()>& send);
+                   const std::function<bool()>& send, bool quiet = false);
     // The order is over: pending off, timer stopped, button on, waiting
     // alert closed.
     void finish();

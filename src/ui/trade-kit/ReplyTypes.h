@@ -215,6 +215,9 @@ inline constexpr int kMoneyFundRedemption = 1;
 static_assert(detail::distinct({kMoneyFundPurchase, kMoneyFundRedemption}), "two screens share a 12342 type");
 inline constexpr int kEtfOrder = 2;
 inline constexpr int kSplitMergeOrder = 3;
+// The ordinary stock order's 11116 (TYPE11116).
+inline constexpr int kStockOrder = 0;
+static_assert(detail::distinct({kStockOrder, kSplitMergeOrder}), "two screens share an 11116 type");
 
 // 12376, the agreement list (TYPE12376).
 inline constexpr int kAgreementsESignMenu = 0;

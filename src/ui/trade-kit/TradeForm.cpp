@@ -100,7 +100,7 @@ void TradeFormOn<Base>::viewWillDisappear(bool animated)
 template <class Base>
 Label* TradeFormOn<Base>::addCaption(View* parent, const QString& caption, qreal y)
 {
-    return makeLabel(parent, caption, m_geometry.caption(y), 15);
+    return makeLabel(parent, caption, m_geometry.caption(y), m_geometry.captionFontSize);
 }
 
 template <class Base>
@@ -132,6 +132,8 @@ TextField* TradeFormOn<Base>::addField(View* parent, const QString& caption, qre
 template <class Base>
 void TradeFormOn<Base>::takeField(TextField* field, FieldInput input)
 {
+    // A form that builds its rows again on every visit leaves no gone field.
+    m_fields.removeIf([](const QPointer<TextField>& kept) { return kept.isNull(); });
     m_fields.append(field);
     m_inputs.insert(field, input);
 }
@@ -156,12 +158,14 @@ template <class Base>
 EntrustDropDownList* TradeFormOn<Base>::addChoice(View* parent, const QString& caption, qreal y,
                                                     const QStringList& rows)
 {
-    addCaption(parent, caption, y);
+    if (!caption.isNull())
+        addCaption(parent, caption, y);
     auto* list = new EntrustDropDownList(m_geometry.field(y));
     list->textField()->setPlaceholder(QStringLiteral("请选择"));
     list->setList(rows);
     list->setDelegate(this);
     parent->addSubview(list);
+    m_lists.removeIf([](const QPointer<EntrustDropDownList>& kept) { return kept.isNull(); });
     m_lists.append(list);
     return list;
 }
@@ -261,9 +265,9 @@ void TradeFormOn<Base>::responseC(int number, const QVariant& userobj)
 // ----- the order road
 
 template <class Base>
-void TradeFormOn<Base>::confirm(const QString& title, const QString& message)
+void TradeFormOn<Base>::confirm(const QString& title, const QString& message, const QString& cancel)
 {
-    showOrderConfirmation(m_AlertMsg, this, title, message);
+    showOrderConfirmation(m_AlertMsg, this, title, message, cancel);
 }
 
 template <class Base>
@@ -272,8 +276,14 @@ bool TradeFormOn<Base>::orderAccepted(bool ours, bool accepted)
     if (!ours || !takeReply())
         return false;
     if (!accepted)
-        showNotice(TradeDataEngine::Instance()->Str21009);
+        showNotice(refusalText());
     return accepted;
+}
+
+template <class Base>
+QString TradeFormOn<Base>::refusalText()
+{
+    return TradeDataEngine::Instance()->Str21009;
 }
 
 template <class Base>
@@ -319,7 +329,13 @@ void TradeFormOn<Base>::resultClosed()
 template <class Base>
 void TradeFormOn<Base>::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (m_submission.confirmed(alert, m_AlertMsg.data(), index, [this] { return sendOrder(); }))
+    if (!m_waitsForReply && &alert == m_AlertMsg.data()) {
+        if (index == 1)
+            sendOrder();
+        return;
+    }
+    const auto send = [this] { return sendOrder(); };
+    if (m_submission.confirmed(alert, m_AlertMsg.data(), index, send, !m_showsWaitingAlert))
         return;
     if (&alert == m_okmsg.data()) {
         resultClosed();

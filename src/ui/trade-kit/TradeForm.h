@@ -59,6 +59,7 @@ struct FormGeometry {
     qreal rowHeight = 30;
     qreal firstRowY = 10;
     qreal rowPitch = 40;
+    qreal captionFontSize = 15;
     // The view: the whole screen, or the application frame less the
     // navigation bar (the forms that lay a list under their rows).
     bool belowNavigationBar = false;
@@ -137,6 +138,8 @@ protected:
     [[nodiscard]] virtual int quoteType() const { return -1; }
     // The quote of the form's look-up arrived (tradekit::quoteText reads it).
     virtual void quoteArrived() {}
+    // The text of a refusal of one of the form's orders: the engine's.
+    [[nodiscard]] virtual QString refusalText();
     // Every other reply of the trading engine.
     virtual void formReply(int number, const QVariant& userobj)
     {
@@ -160,9 +163,16 @@ protected:
     // Whether giving up the wait shows the sent-but-unconfirmed notice
     // (the default).
     void setTellsGivenUp(bool tells) { m_tellsGivenUp = tells; }
+    // Whether a confirmed order waits under the waiting alert (the
+    // default) or without one.
+    void setShowsWaitingAlert(bool shows) { m_showsWaitingAlert = shows; }
     // Whether closing the waiting alert gives up the wait (the default);
     // otherwise its button only closes it and the order waits on.
     void setWaitingAlertGivesUp(bool gives) { m_waitingAlertGivesUp = gives; }
+    // Whether a confirmed order waits for its reply one at a time (the
+    // default); otherwise the confirmation's "确定" only sends it, with no
+    // waiting alert, and the form shows the reply when it comes.
+    void setWaitsForReply(bool waits) { m_waitsForReply = waits; }
     Label* addCaption(View* parent, const QString& caption, qreal y);
     // An editable field of the input under its caption (none when null).
     TextField* addField(View* parent, const QString& caption, qreal y, FieldInput input,
@@ -171,6 +181,8 @@ protected:
     TextField* addField(View* parent, const QString& caption, qreal y, const FieldOptions& options);
     // A field that shows a value (disabled, at the given opacity).
     TextField* addShownField(View* parent, const QString& caption, qreal y, std::optional<qreal> alpha = 0.6);
+    // A drop-down list under its caption (none when null); closed when the
+    // form goes.
     EntrustDropDownList* addChoice(View* parent, const QString& caption, qreal y, const QStringList& rows);
     // The submit button; its title bold unless the form shows it plain.
     Button* addSubmitButton(View* parent, const QString& title, const RectF& frame, bool bold = true);
@@ -186,15 +198,16 @@ protected:
     ScrollView* makeScrollContent(View* root, qreal contentHeight);
 
     // ----- the order road
-    // Shows the confirmation (kept in alertMsg).
-    void confirm(const QString& title, const QString& message);
+    // Shows the confirmation (kept in alertMsg); its cancel button "返回"
+    // unless the form words it otherwise.
+    void confirm(const QString& title, const QString& message, const QString& cancel = QStringLiteral("返回"));
     // A reply of one of the form's orders arrived: false when none is
     // outstanding (the reply is not the form's).
     bool takeReply() { return m_submission.settle(); }
     // A reply to an order of the form's request type (ours): its refusal,
     // or its acceptance (accepted). A reply that is not ours, or comes
     // while none of the form's orders is outstanding, is passed over. A
-    // refusal settles the order and shows the engine's text; an acceptance
+    // refusal settles the order and shows refusalText(); an acceptance
     // settles it and returns true, and the caller shows its result.
     bool orderAccepted(bool ours, bool accepted);
     // The result alert with one button "返回" (kept in okmsg).
@@ -227,6 +240,8 @@ private:
     bool m_tellsGivenUp = true;
     bool m_submitsOnReturn = true;
     bool m_waitingAlertGivesUp = true;
+    bool m_waitsForReply = true;
+    bool m_showsWaitingAlert = true;
 };
 
 extern template class TradeFormOn<WTViewBaseController>;

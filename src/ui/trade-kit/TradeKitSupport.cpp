@@ -28,12 +28,12 @@ namespace tradekit {
 
 QColor upColor()
 {
-    return palette::kRise;
+    return palette::kFormRise;
 }
 
 QColor downColor()
 {
-    return palette::kFall;
+    return palette::kFormFall;
 }
 
 QColor yellowColor()
@@ -196,11 +196,11 @@ QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines, c
 }
 
 void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& title,
-                           const QString& text)
+                           const QString& text, const QString& cancel)
 {
     if (slot)
         slot->dismissWithClickedButtonIndex(0, false);
-    slot = new AlertView(title, text, delegate, QStringLiteral("返回"), {QStringLiteral("确定")});
+    slot = new AlertView(title, text, delegate, cancel, {QStringLiteral("确定")});
     slot->show();
 }
 

@@ -28,6 +28,7 @@ class WTTableViewBaseController;
 
 namespace tradekit {
 
+// A rise and a fall written on a dark order form or its five-level board.
 [[nodiscard]] QColor upColor();
 [[nodiscard]] QColor downColor();
 [[nodiscard]] QColor yellowColor();
@@ -77,10 +78,11 @@ bool showShareholderAccounts(EntrustDropDownList& list);
 // the extra line when there is one, then the question "   是否交易？".
 [[nodiscard]] QString orderConfirmationText(const QList<std::pair<QString, QString>>& lines,
                                             const QString& extra = QString());
-// Shows an order's confirmation ("返回", "确定" at index 1) in place of the
-// one the slot held.
+// Shows an order's confirmation (its cancel button, "返回" unless the
+// form words it otherwise, and "确定" at index 1) in place of the one the
+// slot held.
 void showOrderConfirmation(QPointer<AlertView>& slot, AlertViewDelegate* delegate, const QString& title,
-                           const QString& text);
+                           const QString& text, const QString& cancel = QStringLiteral("返回"));
 
 // The text of the order-form quote record (R11103) under a tag; empty for
 // a tag without a slot.

@@ -25,6 +25,15 @@ const StockListKind* findStockListKind(const QList<StockListKind>& table, int sh
     return nullptr;
 }
 
+void dropStockList(WTStockListView* list)
+{
+    if (!list)
+        return;
+    list->viewWillDisappear();
+    list->removeFromSuperview();
+    delete list;
+}
+
 const StockRowCancel& serialOrderCancel()
 {
     static const StockRowCancel cancel = {

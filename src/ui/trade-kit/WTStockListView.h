@@ -201,3 +201,14 @@ private:
     bool m_cancelAwaiting = false;
 };
 
+
+// Takes a list off its screen for good: it hears that it disappears, leaves
+// its superview and is deleted. Nothing without one.
+void dropStockList(WTStockListView* list);
+// The same for the list a slot holds, and the slot is emptied.
+template <class List>
+void dropStockList(QPointer<List>& slot)
+{
+    dropStockList(static_cast<WTStockListView*>(slot.data()));
+    slot = nullptr;
+}

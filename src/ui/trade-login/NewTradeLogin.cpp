@@ -21,6 +21,7 @@
 #include "ui/trade-framework/WTChatLogin.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 
 const QString NewTradeLogin::kFixedBranchName = QStringLiteral("证券交易中心");
@@ -49,7 +50,7 @@ WTAccountManager::List listOfKind(int kind)
 
 } // namespace
 
-NewTradeLogin::NewTradeLogin()
+NewTradeLogin::NewTradeLogin() : m_formKeys(std::make_unique<tradekit::FormKeys>([this] { item0pressed(); }))
 {
     setObjectName(QStringLiteral("NewTradeLogin"));
     setTitle(QStringLiteral("交易登录"));
@@ -135,6 +136,7 @@ void NewTradeLogin::showSelfView()
         engine->requestheart();
         engine->runheartflag = true;
     }
+    m_formKeys->setActive(true);
     // Back from the branch lists the form keeps what was typed.
     if (m_fresh) {
         m_fresh = false;
@@ -161,6 +163,7 @@ void NewTradeLogin::removeSelfView()
 void NewTradeLogin::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
+    m_formKeys->setActive(false);
     TradeDataEngine::Instance()->IsCustomerService = false;
     if (m_password)
         tradelogin::clearSecret(*m_password);

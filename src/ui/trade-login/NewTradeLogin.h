@@ -22,6 +22,9 @@
 // Shown: the opening heartbeat once per session start (runheartflag).
 // Hidden: IsCustomerService is cleared.
 //
+// Keys: Return in the password logs in, and so does Enter while no field
+// is being edited, with the same checks as the 登录 button.
+//
 // The chat: while TYPE_Login_90 is 0 the form answers the chat login of
 // the customer-service menu (it is on the trading observer list from its
 // creation): 90 starts its 35 s chat heartbeat and opens the seat list
@@ -45,6 +48,10 @@
 #include <memory>
 
 class Timer;
+
+namespace tradekit {
+class FormKeys;
+}
 
 class NewTradeLogin : public WTViewBaseController, public DropDownOperation, public LOGINDropDownListDelegate {
 public:
@@ -118,4 +125,5 @@ private:
     double m_loginSentAt = 0;  // Clock::now() when it was sent
     std::unique_ptr<Timer> m_chatHeart;
     bool m_fresh = true;   // not on the stack since it was last filled
+    std::unique_ptr<tradekit::FormKeys> m_formKeys;
 };

@@ -67,20 +67,11 @@ DutyRow dutyRow(int listType)
     return {listType, 17, 0};
 }
 
-void marginDropList(QPointer<WTMarginCollectionView>& list)
-{
-    if (!list)
-        return;
-    list->viewWillDisappear();
-    list->removeFromSuperview();
-    delete list.data();
-    list = nullptr;
-}
 
 WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMarginCollectionView>& slot,
                                        int showType, qreal height)
 {
-    marginDropList(slot);
+    dropStockList(slot);
     auto* list = new WTMarginCollectionView(RectF(0, 0, Screen::main().bounds().width(), height), &host, showType);
     slot = list;
     list->attachOperation(&host);

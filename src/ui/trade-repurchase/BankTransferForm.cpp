@@ -15,7 +15,6 @@
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/StockQueryHosts.h"
@@ -23,11 +22,6 @@
 using namespace banktransfer;
 
 namespace {
-
-constexpr qreal kBankRowLabelX = 5;
-constexpr qreal kBankRowFieldX = 90;
-constexpr qreal kBankRowFieldWidth = 210;
-constexpr qreal kBankRowHeight = 30;
 
 struct BankTransferLayout {
     const char16_t* title;
@@ -41,20 +35,6 @@ constexpr BankTransferLayout kBankTransferLayouts[] = {
 bool isTransferKind(int kind)
 {
     return kind == kBankToSecurities || kind == kSecuritiesToBank;
-}
-
-TextField* bankTransferField(View* parent, qreal y, TextFieldDelegate* delegate, bool secure)
-{
-    TextField* field = tradekit::makeFormField(
-        parent, RectF(kBankRowFieldX, y, kBankRowFieldWidth, kBankRowHeight),
-        {.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true}, delegate);
-    field->setSecureTextEntry(secure);
-    return field;
-}
-
-void bankTransferLabel(View* parent, const QString& text, qreal y)
-{
-    tradekit::makeLabel(parent, text, RectF(kBankRowLabelX, y, 80, kBankRowHeight), 15);
 }
 
 // A password field asked for (empty, editable, hidden) or not ("无需填写").
@@ -77,7 +57,14 @@ QByteArray bankPasswordArgument(const TextField* field, bool asked)
 
 const QString BankTransferForm::kNoPassword = QStringLiteral("无需填写");
 
-BankTransferForm::BankTransferForm() : m_submission(*this, this, 0) {}
+BankTransferForm::BankTransferForm() : tradekit::TradeTableForm(QString(), QString(), 0)
+{
+    // Fields 210 points wide; the rows, built on every visit, lie on the view.
+    setGeometry({.fieldWidth = 210});
+    setRowsOnView(true);
+    // Closing the waiting alert leaves the form without a notice.
+    setTellsGivenUp(false);
+}
 
 BankTransferForm::~BankTransferForm() = default;
 
@@ -88,63 +75,40 @@ QByteArray BankTransferForm::argument(const QString& text)
 
 // ----- building
 
-void BankTransferForm::loadView()
-{
-    const RectF bounds = Screen::main().bounds();
-    auto* root = new View(bounds);
-    root->addSubview(new WT_BG(bounds));
-    setView(root);
-}
-
 void BankTransferForm::buildRows()
 {
     delete m_container.data();
-    const RectF bounds = Screen::main().bounds();
-    auto* container = new View(bounds);
+    auto* container = new View(Screen::main().bounds());
     m_container = container;
     view()->addSubview(container);
 
     const bool transfer = isTransferKind(m_kind);
-    bankTransferLabel(container, QStringLiteral("银行名称"), 10);
-    bankTransferLabel(container, QStringLiteral("币种类型"), 50);
+    const tradekit::FieldOptions options{.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true};
     if (transfer) {
-        bankTransferLabel(container, QStringLiteral("转账金额"), 90);
-        m_zzje = bankTransferField(container, 90, this, false);
-        tradekit::setNumberInput(m_zzje, tradekit::NumberKind::Decimal);
+        m_zzje = addField(container, QStringLiteral("转账金额"), 90, options);
+        setInput(m_zzje, tradekit::FieldInput::Decimal);
     }
     if (transfer || m_kind == kBalance) {
         const qreal y = transfer ? 130 : 90;
-        bankTransferLabel(container, QStringLiteral("银行密码"), y);
-        m_yhmm = bankTransferField(container, y, this, true);
-        bankTransferLabel(container, QStringLiteral("资金密码"), y + 40);
-        m_zjmm = bankTransferField(container, y + 40, this, true);
+        m_yhmm = addField(container, QStringLiteral("银行密码"), y, options);
+        m_yhmm->setSecureTextEntry(true);
+        m_zjmm = addField(container, QStringLiteral("资金密码"), y + 40, options);
+        m_zjmm->setSecureTextEntry(true);
     }
     const qreal buttonY = kBankTransferLayouts[qBound(0, m_kind, 3)].buttonY;
-    m_okButton = tradekit::makeButton(container, QStringLiteral("确定"), RectF(120, buttonY, 80, 40));
-    m_okButton->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    m_okButton->setTag(2);
-    m_okButton->addTarget(Control::TouchUpInside, [this](Control&) { btnAction(); });
-    m_submission.setButton(m_okButton);
+    addSubmitButton(container, QStringLiteral("确定"), RectF(120, buttonY, 80, 40))->setTag(2);
 
     // The pickers last: their open lists lie over the rows below.
-    m_bzmc = new EntrustDropDownList(RectF(kBankRowFieldX, 50, kBankRowFieldWidth, kBankRowHeight));
-    m_yhmc = new EntrustDropDownList(RectF(kBankRowFieldX, 10, kBankRowFieldWidth, kBankRowHeight));
-    for (EntrustDropDownList* picker : {m_bzmc.data(), m_yhmc.data()}) {
-        picker->textField()->setPlaceholder(QStringLiteral("请选择"));
-        picker->setDelegate(this);
-        container->addSubview(picker);
-    }
-    m_closeBtn = tradekit::makeKeyboardCloseButton(container);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
-        button.setHidden(true);
-        closeKeyboard();
-    });
+    m_bzmc = addChoice(container, QStringLiteral("币种类型"), 50, {});
+    m_yhmc = addChoice(container, QStringLiteral("银行名称"), 10, {});
+    // The keyboard's close button stays over the rows.
+    if (m_closeBtn)
+        view()->bringSubviewToFront(m_closeBtn);
 }
 
 void BankTransferForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_kind = m_listType.isValid() ? m_listType.toInt() : m_kind;
     if (m_kind >= kBankToSecurities && m_kind <= kRecords)
         setTitle(QString::fromUtf16(kBankTransferLayouts[m_kind].title));
@@ -158,36 +122,21 @@ void BankTransferForm::viewWillAppear(bool animated)
     m_yhmc->setList({});
     m_bzmc->setList({});
     m_yhmc->setCurrentRow(0);
-    m_submission.setButton(m_okButton);
 }
 
 void BankTransferForm::viewDidAppear(bool animated)
 {
-    WTTableViewBaseController::viewDidAppear(animated);
+    tradekit::TradeTableForm::viewDidAppear(animated);
     m_awaitingBanks = requestBankList();
 }
 
 void BankTransferForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
-    closeKeyboard();
-    for (EntrustDropDownList* picker : {m_yhmc.data(), m_bzmc.data()}) {
-        if (picker)
-            picker->setShowList(false);
-    }
-    // Passwords do not wait in the fields for the next visit.
-    setClear();
-}
-
-void BankTransferForm::closeKeyboard()
-{
-    for (TextField* field : {m_zzje.data(), m_yhmm.data(), m_zjmm.data()}) {
-        if (field)
-            field->resignFirstResponder();
-    }
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     if (m_closeBtn)
         m_closeBtn->setHidden(true);
+    // Passwords do not wait in the fields for the next visit.
+    setClear();
 }
 
 void BankTransferForm::setClear()
@@ -275,7 +224,7 @@ bool BankTransferForm::shouldChangeCharacters(TextField& field, int location, in
 
 // ----- confirmation and sending
 
-void BankTransferForm::btnAction()
+void BankTransferForm::iconAction()
 {
     if (m_submission.isPending())
         return;
@@ -292,13 +241,9 @@ void BankTransferForm::btnAction()
     }
     if (m_kind != kBalance && !isTransferKind(m_kind))
         return;
-    if (m_msg)
-        m_msg->dismissWithClickedButtonIndex(0, false);
-    m_msg = new AlertView(confirmationTitle(m_kind),
-                          confirmationText(m_kind, m_yhmc->textField()->text(), m_bzmc->textField()->text(),
-                                           text(m_zzje)),
-                          this, QStringLiteral("取消"), {QStringLiteral("确定")});
-    m_msg->show();
+    confirm(confirmationTitle(m_kind),
+            confirmationText(m_kind, m_yhmc->textField()->text(), m_bzmc->textField()->text(), text(m_zzje)),
+            QStringLiteral("取消"));
 }
 
 void BankTransferForm::handOverRecords()
@@ -312,14 +257,13 @@ void BankTransferForm::handOverRecords()
     manager->switchCurView(tradeslot::kHistoryHost, kRecords);
 }
 
-void BankTransferForm::confirm()
+bool BankTransferForm::sendOrder()
 {
-    if (m_submission.isPending() || m_current < 0 || m_current >= m_records.size())
-        return;
+    if (m_current < 0 || m_current >= m_records.size())
+        return false;
     const BankRecord link = m_records.at(m_current);
     QByteArray bankPassword = bankPasswordArgument(m_yhmm, m_rule.bankPassword);
     QByteArray fundsPassword = bankPasswordArgument(m_zjmm, m_rule.fundsPassword);
-    m_submission.begin(!showsWaitingAlert());
     bool sent = false;
     if (m_kind == kBalance) {
         sent = sendBalance(argument(link.bankId), fundsPassword, bankPassword, argument(link.currency));
@@ -330,21 +274,15 @@ void BankTransferForm::confirm()
     trade::secureWipe(bankPassword);
     trade::secureWipe(fundsPassword);
     setClear();
-    m_submission.sent(sent);
+    return sent;
 }
 
 // ----- replies
 
-void BankTransferForm::showResult(const QString& text)
-{
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("返回"));
-    m_okmsg->show();
-}
-
-void BankTransferForm::responseC(int number, const QVariant& userobj)
+void BankTransferForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 11131:
     case 12639:
@@ -357,49 +295,17 @@ void BankTransferForm::responseC(int number, const QVariant& userobj)
     case 12638:
         m_awaitingBanks = false;
         return;
-    case 11123:
-    case 12633:
-        if (m_submission.settle())
-            showResult(TradeCatalogue::Instance()->YZZZ1208);
-        return;
-    case 11127:
-    case 12637:
-        if (m_submission.settle())
-            showResult(QStringLiteral("余额为：%1").arg(TradeCatalogue::Instance()->YHYE1194));
-        return;
-    case 11122:
-    case 11126:
-    case 12632:
-    case 12636:
-        if (m_submission.settle())
-            tradekit::showNotice(engine->Str21009);
-        return;
     default:
+        break;
+    }
+    // The transfer's and the balance's replies (the ordinary and the option
+    // account's): the refusal, and the acceptance one number on.
+    const bool transfer = number == 11122 || number == 11123 || number == 12632 || number == 12633;
+    const bool balance = number == 11126 || number == 11127 || number == 12636 || number == 12637;
+    if (!transfer && !balance) {
         takeOwnReply(number);
         return;
     }
-}
-
-void BankTransferForm::popWhenOnTop()
-{
-    tradekit::leaveIfOnTop(*this);
-}
-
-void BankTransferForm::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_msg.data()) {
-        if (index == 1)
-            confirm();
-        return;
-    }
-    if (&alert == m_okmsg.data()) {
-        finished();
-        return;
-    }
-    if (m_submission.isWaitingAlert(alert) && m_submission.isPending()) {
-        // The customer stops waiting: the form goes; the reply still shows.
-        setMessage(nullptr);
-        m_submission.finish();
-        popWhenOnTop();
-    }
+    if (orderAccepted(true, number % 2 == 1))
+        showResult(transfer ? catalogue->YZZZ1208 : QStringLiteral("余额为：%1").arg(catalogue->YHYE1194));
 }

@@ -20,26 +20,21 @@
 // request, one at a time, and empties the amount and the password fields.
 // The reply shows its text (the transfer's message, "余额为：..." or the
 // refusal) once; closing the result leaves the form, only while it is on
-// top (finished()). Passwords live in the fields only until they are sent
-// or the form is left; the copies made for the request are wiped.
+// top (finished()); closing the waiting alert leaves the form as well. On
+// the kit's form base, the rows on the view. Passwords live in the fields
+// only until they are sent or the form is left; the copies made for the
+// request are wiped.
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/BankTransferRules.h"
 
 #include <QtCore/QPointer>
 
-class BankTransferForm : public tradekit::KeyboardCloseForm,
-                         public EntrustDropDownListDelegate,
-                         public AlertViewDelegate {
+class BankTransferForm : public tradekit::TradeTableForm {
 public:
     // The text of a password field the link does not ask for.
     static const QString kNoPassword;
@@ -55,28 +50,24 @@ public:
     [[nodiscard]] TextField* zzje() const { return m_zzje.data(); }
     [[nodiscard]] TextField* yhmm() const { return m_yhmm.data(); }
     [[nodiscard]] TextField* zjmm() const { return m_zjmm.data(); }
-    [[nodiscard]] Button* okButton() const { return m_okButton.data(); }
-    [[nodiscard]] Button* closeBtn() const { return m_closeBtn.data(); }
-    [[nodiscard]] AlertView* msg() const { return m_msg.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
+    [[nodiscard]] Button* okButton() const { return submitButton(); }
+    [[nodiscard]] AlertView* msg() const { return alertMsg(); }
     [[nodiscard]] const QList<banktransfer::BankRecord>& records() const { return m_records; }
     // The link shown (-1: none).
     [[nodiscard]] int currentRecord() const { return m_current; }
-    [[nodiscard]] bool isRequestPending() const { return m_submission.isPending(); }
+    [[nodiscard]] bool isRequestPending() const { return isOrderPending(); }
 
     // The "确定" button: checks, then the confirmation (or the records).
-    void btnAction();
+    void iconAction() override;
+    void btnAction() { iconAction(); }
     // Empties the amount and the password fields the link asks for.
     void setClear();
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
 
 protected:
     BankTransferForm();
@@ -91,14 +82,18 @@ protected:
                              const QByteArray& bankPassword, const QByteArray& currency) = 0;
     // The funds of a transfer to the bank (the ordinary form looks at them).
     virtual void requestFunds(const QString& currency) { Q_UNUSED(currency); }
-    // Whether the form shows the waiting alert while a request is out.
-    [[nodiscard]] virtual bool showsWaitingAlert() const { return true; }
     // The result was closed: the form leaves, only while on top.
     virtual void finished() = 0;
     // Replies of the subclass's own (the funds); true when taken.
     virtual bool takeOwnReply(int number) { Q_UNUSED(number); return false; }
     // Leaves the form when it is the screen on top.
-    void popWhenOnTop();
+    void popWhenOnTop() { popIfOnTop(); }
+
+    bool sendOrder() override;
+    void resultClosed() override { finished(); }
+    // The customer stops waiting: the form goes; the reply still shows.
+    void waitGivenUp() override { popIfOnTop(); }
+    void formReply(int number, const QVariant& userobj) override;
 
     [[nodiscard]] static QByteArray argument(const QString& text);
 
@@ -108,14 +103,8 @@ private:
     void showRecord(int record);
     void applyPasswordRule();
     void fillCurrencies();
-    void confirm();
     void handOverRecords();
-    void showResult(const QString& text);
-    void closeKeyboard();
 
-    tradekit::OrderSubmission m_submission;
-    // Enter outside a field presses "确定".
-    tradekit::FormKeys m_keys{[this] { btnAction(); }};
     QVariant m_listType;
     int m_kind = 0;
     QPointer<View> m_container;
@@ -124,9 +113,6 @@ private:
     QPointer<TextField> m_zzje;
     QPointer<TextField> m_yhmm;
     QPointer<TextField> m_zjmm;
-    QPointer<Button> m_okButton;
-    QPointer<AlertView> m_msg;
-    QPointer<AlertView> m_okmsg;
     QList<banktransfer::BankRecord> m_records;
     // The links the currency picker lists (-1: "全部" of the records query).
     QList<int> m_currencyRecords;

@@ -15,8 +15,8 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -26,7 +26,6 @@ namespace {
 
 // The query host's list of the fund accounts.
 constexpr int kFundAccountsListType = 4;
-constexpr qreal kFundRowHeight = 30;
 // Where the allocation form's content goes while its amount or password
 // is edited (above the keyboard).
 constexpr qreal kFlittingEditOffset = 100;
@@ -48,10 +47,12 @@ QString fundCurrencyName(const QString& code)
 
 // ----- FundAccountForm
 
-FundAccountForm::FundAccountForm(int accountsType, int request, const QString& title)
-    : m_submission(*this, this, kResultSeconds), m_title(title), m_accountsType(accountsType), m_request(request)
+FundAccountForm::FundAccountForm(const QString& name, int accountsType, int request, const QString& title)
+    : tradekit::TradeTableForm(name, title, kResultSeconds, fundAccountTexts()), m_accountsType(accountsType),
+      m_request(request)
 {
-    m_submission.setTexts(fundAccountTexts());
+    // The rows lie on the view: the allocation form scrolls them itself.
+    setRowsOnView(true);
 }
 
 FundAccountForm::~FundAccountForm() = default;
@@ -61,43 +62,17 @@ QByteArray FundAccountForm::argument(const QString& text)
     return tradekit::fitUtf8Bytes(text, kArgumentBytes);
 }
 
-TextField* FundAccountForm::addField(View* parent, const QString& caption, qreal y, qreal width, bool editable)
+TextField* FundAccountForm::addValueField(View* parent, const QString& caption, qreal y)
 {
-    tradekit::makeLabel(parent, caption, RectF(5, y, 80, kFundRowHeight), 15);
-    return tradekit::makeFormField(parent, RectF(90, y, width, kFundRowHeight),
-                                   {.editable = editable,
-                                    .keyboard = KeyboardType::NumbersAndPunctuation,
-                                    .clearsOnBegin = true},
-                                   this);
+    return addShownField(parent, caption, y, std::nullopt);
 }
 
-void FundAccountForm::addPasswordField(View* parent, qreal y, qreal width)
+void FundAccountForm::addPasswordField(View* parent, qreal y)
 {
-    m_password = addField(parent, QStringLiteral("资金密码"), y, width, true);
+    m_password = addField(parent, QStringLiteral("资金密码"), y,
+                          {.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true});
     // Hidden until the appearance tells whether it is asked at all.
     m_password->setSecureTextEntry(true);
-}
-
-Button* FundAccountForm::addButton(View* parent, const QString& title, const RectF& frame)
-{
-    Button* button = tradekit::makeButton(parent, title, frame);
-    button->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    return button;
-}
-
-void FundAccountForm::addCloseButton(View* parent)
-{
-    m_closeBtn = tradekit::makeKeyboardCloseButton(parent);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
-        button.setHidden(true);
-        closeKeyboard();
-    });
-}
-
-void FundAccountForm::closeKeyboard()
-{
-    if (m_password)
-        m_password->resignFirstResponder();
 }
 
 QString FundAccountForm::passwordText() const
@@ -107,9 +82,7 @@ QString FundAccountForm::passwordText() const
 
 void FundAccountForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
-    setTitle(m_title);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_passwordAsked = TradeDataEngine::Instance()->RETURN11101_1563 == QLatin1String("1");
     m_password->setSecureTextEntry(m_passwordAsked);
     m_password->setEnabled(m_passwordAsked);
@@ -123,23 +96,14 @@ void FundAccountForm::viewWillAppear(bool animated)
 
 void FundAccountForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
-    closeKeyboard();
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     if (m_closeBtn)
         m_closeBtn->setHidden(true);
     if (m_passwordAsked)
         m_password->setText(QString());
 }
 
-void FundAccountForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
-{
-    Q_UNUSED(indexPath);
-    if (TableView* table = list.listView())
-        table->reloadData();
-}
-
-void FundAccountForm::submit()
+void FundAccountForm::iconAction()
 {
     if (m_submission.isPending())
         return;
@@ -148,25 +112,18 @@ void FundAccountForm::submit()
         tradekit::showNotice(failed);
         return;
     }
-    if (m_msg)
-        m_msg->dismissWithClickedButtonIndex(0, false);
-    m_msg = new AlertView(m_title, confirmationText(), this, QStringLiteral("取消"), {QStringLiteral("确定")});
-    m_msg->show();
+    confirm(title(), confirmationText(), QStringLiteral("取消"));
 }
 
-void FundAccountForm::confirm()
+bool FundAccountForm::sendOrder()
 {
-    if (m_submission.isPending())
-        return;
     QByteArray password = argument(passwordText());
-    m_submission.place([&] {
-        const bool ok = send(password);
-        trade::secureWipe(password);
-        if (m_passwordAsked)
-            m_password->setText(QString());
-        sent();
-        return ok;
-    });
+    const bool ok = send(password);
+    trade::secureWipe(password);
+    if (m_passwordAsked)
+        m_password->setText(QString());
+    sent();
+    return ok;
 }
 
 QString FundAccountForm::resultMessage() const
@@ -175,7 +132,7 @@ QString FundAccountForm::resultMessage() const
     return m_request == 12100 ? catalogue->ZJGJ1208 : catalogue->ZJDB1208;
 }
 
-void FundAccountForm::responseC(int number, const QVariant& userobj)
+void FundAccountForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -192,51 +149,29 @@ void FundAccountForm::responseC(int number, const QVariant& userobj)
         m_awaitingAccounts = false;
         return;
     }
-    if (number == m_request + 1) {
-        if (!m_submission.settle())
-            return;
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), resultMessage(), this, QStringLiteral("返回"));
-        m_okmsg->show();
-    } else if (number == m_request) {
-        if (m_submission.settle())
-            tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-    }
-}
-
-void FundAccountForm::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_msg.data()) {
-        if (index == 1)
-            confirm();
-        return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
+    if ((number == m_request || number == m_request + 1) && orderAccepted(true, number == m_request + 1))
+        showResult(resultMessage());
 }
 
 // ----- FundsCollecting
 
-FundsCollecting::FundsCollecting() : FundAccountForm(0, 12100, QStringLiteral("资金归集"))
+FundsCollecting::FundsCollecting()
+    : FundAccountForm(QStringLiteral("FundsCollecting"), 0, 12100, QStringLiteral("资金归集"))
 {
-    setObjectName(QStringLiteral("FundsCollecting"));
 }
 
-void FundsCollecting::loadView()
+void FundsCollecting::buildForm(View* content)
 {
-    const RectF bounds = Screen::main().bounds();
-    auto* root = new View(bounds);
-    root->addSubview(new WT_BG(bounds));
-    m_tx0 = addField(root, QStringLiteral("归集账号"), 10, 190, false);
-    m_tx1 = addField(root, QStringLiteral("归集币种"), 50, 190, false);
-    m_tx2 = addField(root, QStringLiteral("可转金额"), 90, 190, false);
-    addPasswordField(root, 130, 190);
-    m_okButton = addButton(root, QStringLiteral("确定"), RectF(140, 180, 80, 40));
-    m_okButton->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
-    m_detailButton = addButton(root, QStringLiteral("明细"), RectF(140, 235, 80, 40));
+    m_tx0 = addValueField(content, QStringLiteral("归集账号"), 10);
+    m_tx1 = addValueField(content, QStringLiteral("归集币种"), 50);
+    m_tx2 = addValueField(content, QStringLiteral("可转金额"), 90);
+    addPasswordField(content, 130);
+    addSubmitButton(content, QStringLiteral("确定"), RectF(140, 180, 80, 40));
+    m_detailButton = tradekit::makeButton(content, QStringLiteral("明细"), RectF(140, 235, 80, 40));
+    m_detailButton->titleLabel()->setFont(Fonts::boldSystemFont(15));
     m_detailButton->addTarget(Control::TouchUpInside, [](Control&) {
         WTViewControllerMgr::Instance()->switchCurView(tradeslot::kQueryHost, kFundAccountsListType);
     });
-    addCloseButton(root);
-    setView(root);
 }
 
 void FundsCollecting::showAccounts()
@@ -253,13 +188,9 @@ void FundsCollecting::showAccounts()
 
 QString FundsCollecting::check() const
 {
-    if (m_tx0->text().isEmpty())
-        return QStringLiteral("没有归集账号不能交易。");
-    if (m_tx1->text().isEmpty())
-        return QStringLiteral("没有归集币种不能交易。");
-    if (m_tx2->text().isEmpty())
-        return QStringLiteral("没有可转金额不能交易。");
-    return QString();
+    return tradekit::firstFailure({{m_tx0->text().isEmpty(), QStringLiteral("没有归集账号不能交易。")},
+                                   {m_tx1->text().isEmpty(), QStringLiteral("没有归集币种不能交易。")},
+                                   {m_tx2->text().isEmpty(), QStringLiteral("没有可转金额不能交易。")}});
 }
 
 QString FundsCollecting::confirmationText() const
@@ -278,40 +209,26 @@ bool FundsCollecting::send(const QByteArray& password)
 
 // ----- FundsFlitting
 
-FundsFlitting::FundsFlitting() : FundAccountForm(1, 12094, QStringLiteral("资金调拨"))
+FundsFlitting::FundsFlitting()
+    : FundAccountForm(QStringLiteral("FundsFlitting"), 1, 12094, QStringLiteral("资金调拨"))
 {
-    setObjectName(QStringLiteral("FundsFlitting"));
+    setGeometry({.fieldWidth = 210});
 }
 
-void FundsFlitting::loadView()
+void FundsFlitting::buildForm(View* root)
 {
-    const RectF bounds = Screen::main().bounds();
-    auto* root = new View(bounds);
-    root->addSubview(new WT_BG(bounds));
-    m_findView = new ScrollView(bounds);
-    m_findView->setContentSize(SizeF(320, 650));
-    m_findView->setBackgroundColor(clearColor());
-    root->addSubview(m_findView);
+    m_findView = makeScrollContent(root, 650);
     View* content = m_findView;
-    m_tx0 = addField(content, QStringLiteral("币种类型"), 10, 210, false);
-    tradekit::makeLabel(content, QStringLiteral("转出账户"), RectF(5, 50, 80, kFundRowHeight), 15);
-    tradekit::makeLabel(content, QStringLiteral("转入账户"), RectF(5, 90, 80, kFundRowHeight), 15);
-    m_tx3 = addField(content, QStringLiteral("可转金额"), 130, 210, false);
-    m_tx4 = addField(content, QStringLiteral("转出金额"), 170, 210, true);
+    m_tx0 = addValueField(content, QStringLiteral("币种类型"), 10);
+    m_tx3 = addValueField(content, QStringLiteral("可转金额"), 130);
+    m_tx4 = addField(content, QStringLiteral("转出金额"), 170,
+                     {.keyboard = KeyboardType::NumbersAndPunctuation, .clearsOnBegin = true});
     tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal, kArgumentBytes);
-    addPasswordField(content, 210, 210);
-    m_okButton = addButton(content, QStringLiteral("确定"), RectF(150, 260, 80, 40));
-    m_okButton->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
+    addPasswordField(content, 210);
+    addSubmitButton(content, QStringLiteral("确定"), RectF(150, 260, 80, 40));
     // The drop-downs last, so that their open lists lie over the rows.
-    m_tx2 = new EntrustDropDownList(RectF(90, 90, 210, kFundRowHeight));
-    m_tx1 = new EntrustDropDownList(RectF(90, 50, 210, kFundRowHeight));
-    for (EntrustDropDownList* list : {m_tx2.data(), m_tx1.data()}) {
-        list->textField()->setPlaceholder(QStringLiteral("请选择"));
-        list->setDelegate(this);
-        content->addSubview(list);
-    }
-    addCloseButton(root);
-    setView(root);
+    m_tx2 = addChoice(content, QStringLiteral("转入账户"), 90, {});
+    m_tx1 = addChoice(content, QStringLiteral("转出账户"), 50, {});
 }
 
 void FundsFlitting::viewWillAppear(bool animated)
@@ -328,15 +245,12 @@ void FundsFlitting::viewWillDisappear(bool animated)
 {
     FundAccountForm::viewWillDisappear(animated);
     m_tx4->setText(QString());
-    m_tx1->setShowList(false);
-    m_tx2->setShowList(false);
     m_findView->setContentOffset(PointF(0, 0));
 }
 
-void FundsFlitting::closeKeyboard()
+void FundsFlitting::closeAction()
 {
-    FundAccountForm::closeKeyboard();
-    m_tx4->resignFirstResponder();
+    FundAccountForm::closeAction();
     m_findView->setContentOffset(PointF(0, 0), true);
 }
 
@@ -384,7 +298,7 @@ void FundsFlitting::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& lis
 bool FundsFlitting::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
 {
     if (&field != m_tx4.data())
-        return true;
+        return FundAccountForm::shouldChangeCharacters(field, location, length, replacement);
     return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
 }
 
@@ -396,24 +310,16 @@ void FundsFlitting::didBeginEditing(TextField& field)
 
 QString FundsFlitting::check() const
 {
-    if (m_tx0->text().isEmpty())
-        return QStringLiteral("没有币种名称不能交易。");
-    if (m_tx1->textField()->text().isEmpty())
-        return QStringLiteral("没有转出账户不能交易。");
-    if (m_tx2->textField()->text().isEmpty())
-        return QStringLiteral("没有转入账户不能交易。");
-    if (m_tx3->text().isEmpty())
-        return QStringLiteral("没有可转金额不能交易。");
-    if (m_tx4->text().isEmpty())
-        return QStringLiteral("没有转出金额不能交易。");
-    if (m_password->text().isEmpty())
-        return QStringLiteral("资金密码为空不能交易。");
     // The last list may have lost the accounts the fields still show.
-    if (m_outrow < 0 || m_outrow >= m_accounts.size() || m_inrow < 0 || m_inrow >= m_accounts.size())
-        return QStringLiteral("没有可用的资金账号不能交易。");
-    if (m_outrow == m_inrow)
-        return QStringLiteral("转出账户与转入账户不能相同。");
-    return QString();
+    const bool gone = m_outrow < 0 || m_outrow >= m_accounts.size() || m_inrow < 0 || m_inrow >= m_accounts.size();
+    return tradekit::firstFailure({{m_tx0->text().isEmpty(), QStringLiteral("没有币种名称不能交易。")},
+                                   {m_tx1->textField()->text().isEmpty(), QStringLiteral("没有转出账户不能交易。")},
+                                   {m_tx2->textField()->text().isEmpty(), QStringLiteral("没有转入账户不能交易。")},
+                                   {m_tx3->text().isEmpty(), QStringLiteral("没有可转金额不能交易。")},
+                                   {m_tx4->text().isEmpty(), QStringLiteral("没有转出金额不能交易。")},
+                                   {m_password->text().isEmpty(), QStringLiteral("资金密码为空不能交易。")},
+                                   {gone, QStringLiteral("没有可用的资金账号不能交易。")},
+                                   {m_outrow == m_inrow, QStringLiteral("转出账户与转入账户不能相同。")}});
 }
 
 QString FundsFlitting::confirmationText() const

@@ -9,8 +9,9 @@
 //                    request at a time under a waiting alert and a 15 s
 //                    result timer, the result (the success alert's button
 //                    leaves the form while it is on top), the close-keyboard
-//                    button. The password leaves its field when sent and
-//                    when the form is left; the request's copy is wiped.
+//                    button, on the kit's form base (rows on the view).
+//                    The password leaves its field when sent and when the
+//                    form is left; the request's copy is wiped.
 //   FundsCollecting  slot 22, "资金归集": pools every other account's money
 //                    of the target's currency into the target (12100); the
 //                    target is the main yuan account (or the first in
@@ -22,21 +23,16 @@
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/FundAccountRules.h"
 
 #include <QtCore/QPointer>
 
 class ScrollView;
 
-class FundAccountForm : public tradekit::KeyboardCloseForm, public AlertViewDelegate, public EntrustDropDownListDelegate {
+class FundAccountForm : public tradekit::TradeTableForm {
 public:
     static constexpr double kResultSeconds = 15.0;
 
@@ -44,33 +40,28 @@ public:
 
     [[nodiscard]] const QList<fundaccounts::FundAccount>& accounts() const { return m_accounts; }
     [[nodiscard]] TextField* passwordField() const { return m_password.data(); }
-    [[nodiscard]] Button* okButton() const { return m_okButton.data(); }
-    [[nodiscard]] AlertView* msg() const { return m_msg.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
-    [[nodiscard]] bool isRequestPending() const { return m_submission.isPending(); }
+    [[nodiscard]] Button* okButton() const { return submitButton(); }
+    [[nodiscard]] AlertView* msg() const { return alertMsg(); }
+    [[nodiscard]] bool isRequestPending() const { return isOrderPending(); }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
     // The result timer's firing (tests).
     void getResults() { m_submission.timeOut(); }
 
     // The "确定" button: checks, then the confirmation.
-    void submit();
+    void iconAction() override;
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
     // accountsType: the 12092 argument of this form ("0" pooling, "1"
     // allocation), the reply's request number (12100, 12094), the title.
-    FundAccountForm(int accountsType, int request, const QString& title);
+    FundAccountForm(const QString& name, int accountsType, int request, const QString& title);
 
-    // A caption (x 5, 80 wide) and a field of the given width at y.
-    TextField* addField(View* parent, const QString& caption, qreal y, qreal width, bool editable);
-    void addPasswordField(View* parent, qreal y, qreal width);
-    Button* addButton(View* parent, const QString& title, const RectF& frame);
-    void addCloseButton(View* parent);
+    // A value the form shows (disabled) under its caption.
+    TextField* addValueField(View* parent, const QString& caption, qreal y);
+    // The fund password under its caption.
+    void addPasswordField(View* parent, qreal y);
 
     // The accounts arrived.
     virtual void showAccounts() = 0;
@@ -81,7 +72,9 @@ protected:
     virtual bool send(const QByteArray& password) = 0;
     // After sending: what the form empties.
     virtual void sent() {}
-    virtual void closeKeyboard();
+
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
     // A request value: UTF-8 of at most kArgumentBytes.
     static constexpr int kArgumentBytes = 99;
@@ -90,18 +83,10 @@ protected:
 
     QList<fundaccounts::FundAccount> m_accounts;
     QPointer<TextField> m_password;
-    QPointer<Button> m_okButton;
 
 private:
-    void confirm();
     [[nodiscard]] QString resultMessage() const;
 
-    tradekit::OrderSubmission m_submission;
-    // Enter outside a field presses "确定".
-    tradekit::FormKeys m_keys{[this] { submit(); }};
-    QPointer<AlertView> m_msg;
-    QPointer<AlertView> m_okmsg;
-    QString m_title;
     int m_accountsType;
     int m_request;
     bool m_awaitingAccounts = false;
@@ -118,9 +103,8 @@ public:
     [[nodiscard]] Button* detailButton() const { return m_detailButton.data(); }
     [[nodiscard]] int collectrow() const { return m_collectrow; }
 
-    void loadView() override;
-
 protected:
+    void buildForm(View* content) override;
     void showAccounts() override;
     [[nodiscard]] QString check() const override;
     [[nodiscard]] QString confirmationText() const override;
@@ -146,20 +130,20 @@ public:
     [[nodiscard]] int outrow() const { return m_outrow; }
     [[nodiscard]] int inrow() const { return m_inrow; }
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void closeAction() override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
+    void buildForm(View* content) override;
     void showAccounts() override;
     [[nodiscard]] QString check() const override;
     [[nodiscard]] QString confirmationText() const override;
     bool send(const QByteArray& password) override;
     void sent() override;
-    void closeKeyboard() override;
 
 private:
     void showOut(int row);

@@ -26,6 +26,8 @@ bool marginTransferRequest(QByteArrayView function, const QList<std::pair<const 
 MarginBankTransferController::MarginBankTransferController()
 {
     setObjectName(QStringLiteral("MarginBankTransferController"));
+    // The credit account's requests wait without the waiting alert.
+    setShowsWaitingAlert(false);
 }
 
 bool MarginBankTransferController::requestBankList()

@@ -22,6 +22,5 @@ protected:
                       const QByteArray& bankPassword, const QByteArray& amount, const QByteArray& currency) override;
     bool sendBalance(const QByteArray& bank, const QByteArray& fundsPassword, const QByteArray& bankPassword,
                      const QByteArray& currency) override;
-    [[nodiscard]] bool showsWaitingAlert() const override { return false; }
     void finished() override;
 };

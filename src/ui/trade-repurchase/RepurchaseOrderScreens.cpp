@@ -15,7 +15,6 @@
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -118,10 +117,10 @@ void RepurchaseMenu::menuEnter(const QString& label)
 // ----- PriceRepurchase
 
 PriceRepurchase::PriceRepurchase()
-    : m_submission(*this, this, kResultSeconds)
+    : tradekit::TradeForm(QStringLiteral("PriceRepurchase"), QString(), kResultSeconds, repurchaseOrderTexts())
 {
-    setObjectName(QStringLiteral("PriceRepurchase"));
-    m_submission.setTexts(repurchaseOrderTexts());
+    // The background spans the screen below the navigation bar.
+    setGeometry({.belowNavigationBar = true});
 }
 
 PriceRepurchase::~PriceRepurchase() = default;
@@ -132,10 +131,9 @@ void PriceRepurchase::setIndexSelectedRow(const QVariant& row)
         m_index = row.toInt();
 }
 
-void PriceRepurchase::loadSelfView()
+void PriceRepurchase::buildForm(View* root)
 {
     const RectF screen = Screen::main().bounds();
-    auto* root = new WT_BG(RectF(0, 0, screen.width(), screen.height()));
     const qreal labelX = 10;
     const qreal fieldX = 100;
     const qreal fieldW = 200;
@@ -147,16 +145,9 @@ void PriceRepurchase::loadSelfView()
     orderLabel(root, QStringLiteral("买入单位"), RectF(labelX, 130, 85, 30), TextAlignment::Left);
     m_unit = orderLabel(root, QString(), RectF(fieldX, 130, fieldW, 30), TextAlignment::Center);
     orderLabel(root, QStringLiteral("买入金额"), RectF(labelX, 170, 85, 30), TextAlignment::Left);
-    auto* amount = new PriceTextField(RectF(fieldX, 170, fieldW, 30));
-    amount->setDelegate(this);
-    amount->setDigit(0);
-    amount->setIncrement(10);
-    amount->setCurValue(0);
-    amount->textField()->setText(QString());
-    amount->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(amount, tradekit::NumberKind::Whole);
-    root->addSubview(amount);
-    m_amount = amount;
+    m_amount = addStepField(root, RectF(fieldX, 170, fieldW, 30), tradekit::FieldInput::Whole, 0, 10, this);
+    m_amount->setCurValue(0);
+    m_amount->textField()->setText(QString());
 
     auto* box = new Button(Button::Type::Custom, RectF(fieldX, 214, 22, 23));
     box->setImage(Image::named(QStringLiteral("Btn_unSelected.png")));
@@ -166,9 +157,7 @@ void PriceRepurchase::loadSelfView()
     m_renew = box;
     orderLabel(root, QStringLiteral("自动续做"), RectF(fieldX + 30, 210, 100, 30), TextAlignment::Left);
 
-    m_confirm = tradekit::makeButton(root, QStringLiteral("确定"), QRectF(120, 250, 80, 40));
-    m_confirm->addTarget(Control::TouchUpInside, [this](Control&) { submitAction(); });
-    m_submission.setButton(m_confirm);
+    addSubmitButton(root, QStringLiteral("确定"), RectF(120, 250, 80, 40), false);
 
     auto* line = new View(RectF(0, 302, screen.width(), 1));
     line->setBackgroundColor(palette::kMenuSeparator);
@@ -188,31 +177,10 @@ void PriceRepurchase::loadSelfView()
     accounts->setDelegate(this);
     root->addSubview(accounts);
     m_accounts = accounts;
-
-    m_close = tradekit::makeKeyboardCloseButton(root);
-    m_close->addTarget(Control::TouchUpInside, [this](Control&) {
-        m_close->setHidden(true);
-        if (m_amount)
-            m_amount->textField()->resignFirstResponder();
-    });
-    setView(root);
-}
-
-void PriceRepurchase::showCloseKeyBoard(const QVariantMap& userInfo)
-{
-    tradekit::showKeyboardCloseButton(m_close, userInfo);
-}
-
-void PriceRepurchase::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_close)
-        m_close->setHidden(true);
 }
 
 void PriceRepurchase::showSelfView()
 {
-    m_keys.setActive(true);
     setTitle(QStringLiteral("新开回购"));
     fillProduct();
     m_funds->setText(QString());
@@ -222,8 +190,7 @@ void PriceRepurchase::showSelfView()
 void PriceRepurchase::fillProduct()
 {
     // Every product field starts empty: nothing of the previous product stays.
-    for (TextField* field : {m_code.data()})
-        field->setText(QString());
+    m_code->setText(QString());
     for (Label* label : {m_unit.data(), m_name.data(), m_term.data(), m_rate.data(), m_early.data()})
         label->setText(QString());
     m_str1021.clear();
@@ -282,17 +249,14 @@ void PriceRepurchase::toggleRenewal()
 
 void PriceRepurchase::viewWillDisappear(bool animated)
 {
-    WTViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
-    if (m_amount) {
+    tradekit::TradeForm::viewWillDisappear(animated);
+    if (m_amount)
         m_amount->textField()->setText(QString());
-        m_amount->textField()->resignFirstResponder();
-    }
     if (m_accounts && m_accounts->showList())
         m_accounts->setShowList(false);
 }
 
-void PriceRepurchase::submitAction()
+void PriceRepurchase::iconAction()
 {
     if (m_submission.isPending())
         return;
@@ -305,44 +269,31 @@ void PriceRepurchase::submitAction()
                          QStringLiteral("产品代码：") + m_code->text() + u'\n' + QStringLiteral("产品名称：") +
                          m_name->text() + u'\n' + QStringLiteral("可用额度：") + m_funds->text() + u'\n' +
                          QStringLiteral("买入金额：") + amount + u'\n' + QStringLiteral("   是否交易？") + u'\n';
-    m_confirmAlert = new AlertView(QStringLiteral("委托确认信息"), text, this, QStringLiteral("返回"),
-                                   {QStringLiteral("确定")});
-    m_confirmAlert->show();
+    confirm(QStringLiteral("委托确认信息"), text);
 }
 
-void PriceRepurchase::send()
+bool PriceRepurchase::sendOrder()
 {
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const int row = m_accounts->selectedRow();
     const QString account = row >= 0 && row < engine->GDYD1019.size() ? engine->GDYD1019.at(row) : QString();
     const auto fit = [](const QString& text) { return tradekit::fitGB18030Bytes(text, 19); };
-    m_submission.place([&] {
-        m_pending = true;
-        // The end date (1023) is not asked of the customer: it goes empty.
-        const bool ok = TradeCatalogue::Instance()->request12192({.accountType = fit(m_str1021),
-            .shareholderAccount = fit(account), .code = fit(m_code->text()), .tag1683 = fit(m_rate->text()),
-            .quantity = fit(m_amount->textField()->text()), .autoRenew = m_renew->isSelected() ? "1" : "0",
-            .tag1684 = fit(m_early->text()), .endDate = ""});
-        return ok;
-    });
-    if (!m_submission.isPending())
-        m_pending = false;
-    m_amount->textField()->setText(QString());
+    // The end date (1023) is not asked of the customer: it goes empty.
+    const bool ok = TradeCatalogue::Instance()->request12192({.accountType = fit(m_str1021),
+        .shareholderAccount = fit(account), .code = fit(m_code->text()), .tag1683 = fit(m_rate->text()),
+        .quantity = fit(m_amount->textField()->text()), .autoRenew = m_renew->isSelected() ? "1" : "0",
+        .tag1684 = fit(m_early->text()), .endDate = ""});
     m_amount->setCurValue(0);
     m_amount->textField()->setText(QString());
+    return ok;
 }
 
-void PriceRepurchase::clickedButtonAtIndex(AlertView& alert, int index)
+QString PriceRepurchase::refusalText()
 {
-    if (&alert == m_confirmAlert.data()) {
-        if (index == 1)
-            send();
-        return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission);
+    return repurchase::takeRefusal();
 }
 
-void PriceRepurchase::responseC(int number, const QVariant& userobj)
+void PriceRepurchase::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -351,19 +302,8 @@ void PriceRepurchase::responseC(int number, const QVariant& userobj)
             m_funds->setText(catalogue->KYZJ1078);
         return;
     }
-    if (!m_pending || (number != 12192 && number != 12193))
-        return;
-    m_pending = false;
-    if (!m_submission.settle())
-        return;
-    TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (number == 12193) {
-        tradekit::showOrderSuccess(m_okmsg, this, catalogue->BJHG1042);
-        return;
-    }
-    const QString text = engine->Str21009;
-    engine->Str21009.clear();
-    tradekit::showNotice(text.isEmpty() ? QStringLiteral("  委托失败，请稍后再试。") : text);
+    if ((number == 12192 || number == 12193) && orderAccepted(true, number == 12193))
+        showResult(tradekit::successText(catalogue->BJHG1042));
 }
 
 void PriceRepurchase::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)

@@ -12,22 +12,19 @@
 //                    that may renew; the order (12192) under a waiting
 //                    alert with a 15-second time-out, its contract number
 //                    or refusal; the success alert's button goes back to
-//                    the product list
+//                    the product list (on the kit's form base)
 //
 // Each appearance of the form clears every product field before filling
 // it from the row, so no value of the previous product stays.
 //
 // Main thread only.
 
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-kit/LabelMenuController.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/RepurchaseSupport.h"
 
 #include <QtCore/QPointer>
@@ -50,10 +47,7 @@ private:
     repurchase::RowKeys m_keys;
 };
 
-class PriceRepurchase : public WTViewBaseController,
-                        public AlertViewDelegate,
-                        public EntrustDropDownListDelegate,
-                        public PriceTextFieldDelegate {
+class PriceRepurchase : public tradekit::TradeForm, public PriceTextFieldDelegate {
 public:
     static constexpr int kSlot = tradeslot::kPriceRepurchase;
     static constexpr double kResultSeconds = 15;
@@ -70,33 +64,34 @@ public:
     [[nodiscard]] Label* unitLabel() const { return m_unit.data(); }
     [[nodiscard]] PriceTextField* amountField() const { return m_amount.data(); }
     [[nodiscard]] Button* renewBox() const { return m_renew.data(); }
-    [[nodiscard]] Button* confirmButton() const { return m_confirm.data(); }
+    [[nodiscard]] Button* confirmButton() const { return submitButton(); }
     [[nodiscard]] Label* nameLabel() const { return m_name.data(); }
     [[nodiscard]] Label* termLabel() const { return m_term.data(); }
     [[nodiscard]] Label* rateLabel() const { return m_rate.data(); }
     [[nodiscard]] Label* earlyRateLabel() const { return m_early.data(); }
-    [[nodiscard]] AlertView* confirmAlert() const { return m_confirmAlert.data(); }
-    [[nodiscard]] AlertView* resultAlert() const { return m_okmsg.data(); }
+    [[nodiscard]] AlertView* confirmAlert() const { return alertMsg(); }
+    [[nodiscard]] AlertView* resultAlert() const { return okmsg(); }
     [[nodiscard]] bool isTimerRunning() const { return m_submission.isTimerRunning(); }
 
     // The "确定" button.
-    void submitAction();
+    void iconAction() override;
+    void submitAction() { iconAction(); }
     void toggleRenewal();
 
-    void loadSelfView() override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     PriceTextField* getPriceTextField() override { return m_amount.data(); }
-    void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    QString refusalText() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void fillProduct();
-    void send();
 
     QPointer<TextField> m_code;
     QPointer<EntrustDropDownList> m_accounts;
@@ -104,17 +99,10 @@ private:
     QPointer<Label> m_unit;
     QPointer<PriceTextField> m_amount;
     QPointer<Button> m_renew;
-    QPointer<Button> m_confirm;
     QPointer<Label> m_name;
     QPointer<Label> m_term;
     QPointer<Label> m_rate;
     QPointer<Label> m_early;
-    QPointer<AlertView> m_confirmAlert;
-    QPointer<AlertView> m_okmsg;
-    QPointer<Button> m_close;
-    tradekit::OrderSubmission m_submission;
     QString m_str1021;
     int m_index = 0;
-    bool m_pending = false;
-    tradekit::FormKeys m_keys{[this] { submitAction(); }, [this] { return isviewupdate(); }};
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
+#include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/WTListView.h"
@@ -21,6 +22,14 @@
 #include <QtWidgets/QApplication>
 
 namespace repurchase {
+
+QString takeRefusal()
+{
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    const QString text = engine->Str21009;
+    engine->Str21009.clear();
+    return text.isEmpty() ? QStringLiteral("  委托失败，请稍后再试。") : text;
+}
 
 namespace {
 // The status and navigation bars over a screen's view.

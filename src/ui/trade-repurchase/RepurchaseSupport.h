@@ -25,6 +25,10 @@ class WTViewOperation;
 
 namespace repurchase {
 
+// The engine's text of a refused repurchase order, taken (a later refusal
+// without a text does not show it again); a general text when it has none.
+[[nodiscard]] QString takeRefusal();
+
 // A strip label: white bold 14 on clear, shrinking to fit; added to the parent.
 Label* stripLabel(View* parent, const QString& text, const RectF& frame);
 // A date or form field: black centred text in a rounded border; added.

@@ -522,7 +522,7 @@ void WTPriceRepurchaseController::finishWith(const QString& text, bool success)
     if (!m_submission.settle())
         return;
     if (!success) {
-        tradekit::showNotice(text.isEmpty() ? QStringLiteral("  委托失败，请稍后再试。") : text);
+        tradekit::showNotice(text);
         return;
     }
     m_okmsg = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("返回"));
@@ -551,13 +551,9 @@ void WTPriceRepurchaseController::responseC(int number, const QVariant& userobj)
         return;
     const bool success = number == m_pendingForm + 1;
     m_pendingForm = 0;
-    TradeDataEngine* engine = TradeDataEngine::Instance();
-    TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (success) {
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (success)
         finishWith(number == 12309 ? catalogue->ZJBL1042 : catalogue->HYXG1042, true);
-    } else {
-        const QString text = engine->Str21009;
-        engine->Str21009.clear();
-        finishWith(text, false);
-    }
+    else
+        finishWith(repurchase::takeRefusal(), false);
 }

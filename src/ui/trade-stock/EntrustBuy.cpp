@@ -238,15 +238,9 @@ void EntrustBuy::formReply(int number, const QVariant& userobj)
             onMaximumSell();
         return;
     case kEntrustOrderRequest:
-        if (!isviewupdate())
-            return;
-        m_submission.finish();
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
     case kEntrustOrderReply: {
-        if (!isviewupdate())
+        if (!orderAccepted(catalogue->TYPE11116 == replytype::kStockOrder, number == kEntrustOrderReply))
             return;
-        m_submission.finish();
         const QString text = catalogue->GPWT1028;
         const QString contract = catalogue->GPWT1042;
         if (!text.isEmpty()) {
@@ -278,7 +272,10 @@ void EntrustBuy::otherAlertTapped(AlertView& alert, int index)
 
 void EntrustBuy::resultClosed()
 {
-    WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
+    // Only from the form itself: a result shown elsewhere leaves the
+    // customer where they are.
+    if (isOnTop())
+        WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
 }
 
 bool EntrustBuy::sendConfirmed()
@@ -294,5 +291,5 @@ bool EntrustBuy::sendNJ(bool resend)
         .accountType = argument(m_order.market), .shareholderAccount = argument(m_order.account),
         .exchange = argument(m_order.exchange), .code = argument(m_order.code), .price = argument(m_order.price),
         .tag1029 = "1", .quantity = argument(m_order.quantity), .tag1396 = resend ? "0" : "1",
-        .tag1515 = resend ? "1" : "0"}, 0);
+        .tag1515 = resend ? "1" : "0"}, replytype::kStockOrder);
 }

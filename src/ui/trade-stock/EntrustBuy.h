@@ -8,9 +8,11 @@
 // price and quantity. A tapped panel price becomes the order price. The
 // order button checks the inputs and shows the confirmation with at most
 // one warning; "确定" sends 11116 under a waiting alert and a 15 s result
-// timer. The reply shows the server's message (confirming it resends the
-// confirmed order with 1396=0, 1515=1), the contract number (then back to
-// the menu), or the refusal text.
+// timer. The reply of one of the form's own orders (11116 of its type)
+// shows once, also after the time-out or when the customer left the form:
+// the server's message (confirming it resends the confirmed order with
+// 1396=0, 1515=1), the contract number (its button goes back to the menu
+// from the form only), or the refusal text.
 //
 // One order at a time: from the confirmation's "确定" until the reply, the
 // time-out or the user's giving up the wait, the order button is disabled

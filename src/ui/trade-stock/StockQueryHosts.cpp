@@ -23,16 +23,6 @@ void hostSetViewFlags(int listType, bool on)
     WTTableView12098::IsView12098 = on && listType == 5;
 }
 
-void hostDropList(QPointer<WTStockListView>& list)
-{
-    if (!list)
-        return;
-    list->viewWillDisappear();
-    list->removeFromSuperview();
-    delete list.data();
-    list = nullptr;
-}
-
 } // namespace
 
 QString stockListTitle(const QString& name, int total, int page)
@@ -73,7 +63,7 @@ void CollectionQueriesController::showSelfView()
         makeStockListView(RectF(0, 0, bounds.width(), bounds.height() - kHostNavigationHeight), this, m_listType);
     if (!list)
         return;
-    hostDropList(m_list);
+    dropStockList(m_list);
     m_list = list;
     list->attachOperation(this);
     view()->addSubview(list);
@@ -122,7 +112,7 @@ void HistoricalCommissionController::showSelfView()
     const StockListKind* kind = stockDateListKind(listType());
     if (!kind)
         return;
-    hostDropList(m_list);
+    dropStockList(m_list);
     m_list = new WTDateCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, listType());
     view()->addSubview(m_list);
     if (panel())
@@ -206,7 +196,7 @@ void AssetQueryController::showSelfView()
     m_assets->currencySegmentCtrl()->setSelectedSegmentIndex(0);
     fillAssets();
     m_assets->reloadData();
-    hostDropList(m_list);
+    dropStockList(m_list);
     const qreal top = m_assets->frame().bottom();
     m_list = new WTCollectionTableView(RectF(0, top, bounds.width(), bounds.height() - top), this, 0);
     view()->addSubview(m_list);

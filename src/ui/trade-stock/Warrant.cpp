@@ -142,15 +142,16 @@ void Warrant::onQuote()
     m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
     m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
     m_tx0->setCurrentRow(m_selectrow);
-    TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{
-        .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
-        .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
-        .price = warrantBytes(price), .availableFunds = "0", .tag1247 = "0"}, kMaxType);
+    requestMaximum(price);
 }
 
 void Warrant::getMaxQuantity()
 {
-    const QString price = m_tx2->text().isEmpty() ? tradekit::quoteText(1181) : m_tx2->text();
+    requestMaximum(m_tx2->text().isEmpty() ? tradekit::quoteText(1181) : m_tx2->text());
+}
+
+void Warrant::requestMaximum(const QString& price)
+{
     TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{
         .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
         .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
@@ -210,14 +211,10 @@ void Warrant::formReply(int number, const QVariant& userobj)
         if (catalogue->TYPE11110 == kMaxType && m_visible)
             m_tx5->setText(catalogue->Str1061);
         return;
-    case kWarrantOrder: {
-        m_submission.finish();
-        tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-        return;
-    }
+    case kWarrantOrder:
     case kWarrantOrder + 1:
-        m_submission.finish();
-        showResult(tradekit::successText(catalogue->QZXQ1042));
+        if (orderAccepted(true, number == kWarrantOrder + 1))
+            showResult(tradekit::successText(catalogue->QZXQ1042));
         return;
     default:
         return;

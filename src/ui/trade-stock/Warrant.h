@@ -57,6 +57,8 @@ protected:
 private:
     void stopEditing();
     void onQuote();
+    // The quantity available at the price (11110 of the form's type).
+    void requestMaximum(const QString& price);
     [[nodiscard]] QString marketForRequest() const;
 
     QPointer<EntrustDropDownList> m_tx0;

@@ -2,15 +2,12 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"
 
@@ -18,6 +15,11 @@ namespace {
 
 constexpr qreal kSubscribeRowGap = 36;
 constexpr int kSubscribeCodeLength = 6;
+constexpr qreal kSubscribePanelHeight = 262;
+// Captions of 14 points at x 5, fields of 220 at x 90, a row every 36.
+constexpr tradekit::FormGeometry kSubscribeGeometry{
+    .captionX = 5, .captionWidth = 80, .fieldX = 90, .fieldWidth = 220, .rowHeight = 28, .firstRowY = 8,
+    .rowPitch = kSubscribeRowGap, .captionFontSize = 14, .belowNavigationBar = true};
 
 QByteArray subscribeArg(const QString& text)
 {
@@ -35,27 +37,32 @@ Label* subscribeValue(View* parent, const RectF& frame)
     return label;
 }
 
-TextField* subscribeField(View* parent, const RectF& frame, const QString& placeholder)
+tradekit::FieldOptions subscribeField(tradekit::FieldInput input, const QString& placeholder)
 {
-    return tradekit::makeFormField(parent, frame,
-                                   {.keyboard = KeyboardType::NumberPad,
-                                    .border = TextField::BorderStyle::Line,
-                                    .centred = false,
-                                    .shrinks = false,
-                                    .background = palette::kBankValueBackground,
-                                    .fontSize = 14,
-                                    .placeholder = placeholder});
+    return {.input = input,
+            .keyboard = KeyboardType::NumberPad,
+            .border = TextField::BorderStyle::Line,
+            .centred = false,
+            .shrinks = false,
+            .background = palette::kBankValueBackground,
+            .fontSize = 14,
+            .placeholder = placeholder};
 }
 
 } // namespace
 
 const QString DJRProductSubscribeViewController::kClassName = QStringLiteral("DJRProductSubscribeViewController");
 
-DJRProductSubscribeViewController::DJRProductSubscribeViewController() : m_submission(*this, this, 0)
+DJRProductSubscribeViewController::DJRProductSubscribeViewController()
+    : tradekit::TradeForm(kClassName, QString(), 0,
+                          {QStringLiteral("  委托提交中，请稍后......"), QString(),
+                           QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")})
 {
-    setObjectName(kClassName);
-    m_submission.setTexts({QStringLiteral("  委托提交中，请稍后......"), QString(),
-                           QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")});
+    setGeometry(kSubscribeGeometry);
+    // The list below the rows takes its touches.
+    setRowsOnView(true);
+    setHasCloseButton(false);
+    setSubmitsOnReturn(false);
 }
 
 DJRProductSubscribeViewController::~DJRProductSubscribeViewController()
@@ -63,49 +70,49 @@ DJRProductSubscribeViewController::~DJRProductSubscribeViewController()
     ViewControllerHUD::destroyHUD(*this);
 }
 
-void DJRProductSubscribeViewController::loadSelfView()
+View* DJRProductSubscribeViewController::makeBackground(const RectF& bounds)
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = tradekit::makeScreenView(palette::kFormBackground);
-    auto* panel = new View(RectF(0, 0, app.width(), 262));
+    auto* panel = new View(RectF(0, 0, bounds.width(), kSubscribePanelHeight));
     panel->setBackgroundColor(palette::kFormBackground);
-    root->addSubview(panel);
-    const QStringList captions{QStringLiteral("产品代码"), QStringLiteral("产品名称"), QStringLiteral("递增金额"),
-                               QString(), QStringLiteral("可用资金"), QStringLiteral("认购金额")};
-    for (int i = 0; i < captions.size(); ++i) {
-        if (!captions.at(i).isEmpty())
-            tradekit::makeLabel(panel, captions.at(i), RectF(5, 8 + kSubscribeRowGap * i, 80, 28), 14);
-    }
-    m_productCode = subscribeField(panel, RectF(90, 8, 220, 28), QStringLiteral("请输入(搜索)合约编码"));
-    m_productCode->setDelegate(this);
-    tradekit::setCodeInput(m_productCode);
+    return panel;
+}
+
+void DJRProductSubscribeViewController::buildForm(View* content)
+{
+    using tradekit::FieldInput;
+    const auto y = [this](int i) { return rowY(i); };
+    m_productCode = addField(content, QStringLiteral("产品代码"), y(0),
+                             subscribeField(FieldInput::Code, QStringLiteral("请输入(搜索)合约编码")));
     m_productCode->addTarget(Control::EditingChanged, [this](Control&) { codeChanged(); });
-    m_productName = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap, 220, 28));
-    m_increaseMoney = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap * 2, 220, 28));
-    tradekit::makeLabel(panel, QStringLiteral("上限:"), RectF(5, 8 + kSubscribeRowGap * 3, 40, 28), 14);
-    m_upperLimit = subscribeValue(panel, RectF(45, 8 + kSubscribeRowGap * 3, 100, 28));
-    tradekit::makeLabel(panel, QStringLiteral("下限:"), RectF(160, 8 + kSubscribeRowGap * 3, 40, 28), 14);
-    m_lowerLimit = subscribeValue(panel, RectF(200, 8 + kSubscribeRowGap * 3, 110, 28));
-    m_availableMoney = subscribeValue(panel, RectF(90, 8 + kSubscribeRowGap * 4, 220, 28));
-    m_amountMoney = subscribeField(panel, RectF(90, 8 + kSubscribeRowGap * 5, 220, 28), QStringLiteral("请输入认购金额"));
-    m_amountMoney->setDelegate(this);
-    tradekit::setNumberInput(m_amountMoney, tradekit::NumberKind::Whole);
-    m_resetBtn = new Button(Button::Type::Custom, RectF(40, 8 + kSubscribeRowGap * 6, 100, 32));
-    m_confirmBtn = new Button(Button::Type::Custom, RectF(180, 8 + kSubscribeRowGap * 6, 100, 32));
-    for (Button* button : {m_resetBtn.data(), m_confirmBtn.data()}) {
+    addCaption(content, QStringLiteral("产品名称"), y(1));
+    m_productName = subscribeValue(content, geometry().field(y(1)));
+    addCaption(content, QStringLiteral("递增金额"), y(2));
+    m_increaseMoney = subscribeValue(content, geometry().field(y(2)));
+    tradekit::makeLabel(content, QStringLiteral("上限:"), RectF(5, y(3), 40, 28), 14);
+    m_upperLimit = subscribeValue(content, RectF(45, y(3), 100, 28));
+    tradekit::makeLabel(content, QStringLiteral("下限:"), RectF(160, y(3), 40, 28), 14);
+    m_lowerLimit = subscribeValue(content, RectF(200, y(3), 110, 28));
+    addCaption(content, QStringLiteral("可用资金"), y(4));
+    m_availableMoney = subscribeValue(content, geometry().field(y(4)));
+    m_amountMoney = addField(content, QStringLiteral("认购金额"), y(5),
+                             subscribeField(FieldInput::Whole, QStringLiteral("请输入认购金额")));
+    m_resetBtn = new Button(Button::Type::Custom, RectF(40, y(6), 100, 32));
+    m_submit = new Button(Button::Type::Custom, RectF(180, y(6), 100, 32));
+    for (Button* button : {m_resetBtn.data(), m_submit.data()}) {
         button->setBackgroundImage(Image::named(QStringLiteral("button.png")));
         button->setTitleColor(palette::kFormText);
-        panel->addSubview(button);
+        content->addSubview(button);
     }
     m_resetBtn->setTitle(QStringLiteral("重置"));
-    m_confirmBtn->setTitle(QStringLiteral("确认"));
+    m_submit->setTitle(QStringLiteral("确认"));
     m_resetBtn->addTarget(Control::TouchUpInside, [this](Control&) { reset(); });
-    m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
-    m_list = new WTMultiFinancialListView(RectF(0, 262, app.width(), root->bounds().height() - 262), this, 7);
+    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
+    const RectF bounds = content->bounds();
+    m_list = new WTMultiFinancialListView(
+        RectF(0, kSubscribePanelHeight, bounds.width(), bounds.height() - kSubscribePanelHeight), this, 7);
     m_list->attachOperation(this);
     m_list->setHidden(true);
-    root->addSubview(m_list);
-    setView(root);
+    content->addSubview(m_list);
     ViewControllerHUD::initHUD(*this);
 }
 
@@ -123,9 +130,7 @@ void DJRProductSubscribeViewController::showSelfView()
 
 void DJRProductSubscribeViewController::viewWillDisappear(bool animated)
 {
-    WTViewBaseController::viewWillDisappear(animated);
-    m_productCode->resignFirstResponder();
-    m_amountMoney->resignFirstResponder();
+    tradekit::TradeForm::viewWillDisappear(animated);
     clearFields(true);
 }
 
@@ -143,15 +148,6 @@ void DJRProductSubscribeViewController::clearFields(bool withCode)
 void DJRProductSubscribeViewController::reset()
 {
     clearFields(true);
-}
-
-bool DJRProductSubscribeViewController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                               const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return tradekit::isFormText(replacement);
 }
 
 void DJRProductSubscribeViewController::codeChanged()
@@ -245,24 +241,19 @@ void DJRProductSubscribeViewController::submit()
         return;
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n认购金额：%3\n\n   是否交易？\n")
                              .arg(m_productCode->text(), m_productName->text(), m_amountMoney->text());
-    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("交易确认"), text);
+    confirm(QStringLiteral("交易确认"), text);
 }
 
-void DJRProductSubscribeViewController::clickedButtonAtIndex(AlertView& alert, int index)
+bool DJRProductSubscribeViewController::sendOrder()
 {
-    if (&alert == m_confirm.data()) {
-        if (index == 1 && m_submission.place([this] {
-                return TradeCatalogue::Instance()->request12606({.business = "2",
-                    .productCode = subscribeArg(m_productCode->text()), .productCompany = subscribeArg(m_companyCode),
-                    .quantity = subscribeArg(m_amountMoney->text()), .tag1945 = "1", .tag1396 = "1"});
-            }))
-            clearFields(true);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert);
+    const bool sent = TradeCatalogue::Instance()->request12606({.business = "2",
+        .productCode = subscribeArg(m_productCode->text()), .productCompany = subscribeArg(m_companyCode),
+        .quantity = subscribeArg(m_amountMoney->text()), .tag1945 = "1", .tag1396 = "1"});
+    clearFields(true);
+    return sent;
 }
 
-void DJRProductSubscribeViewController::responseC(int number, const QVariant& userobj)
+void DJRProductSubscribeViewController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     if (!isviewupdate())
@@ -279,11 +270,11 @@ void DJRProductSubscribeViewController::responseC(int number, const QVariant& us
             m_availableMoney->setText(catalogue->Fun12612No1078);
         return;
     case 12607:
-        if (m_submission.settle())
+        if (takeReply())
             tradekit::showNotice(QStringLiteral("  委托请求提交成功。合同号为：") + catalogue->DJR1042);
         return;
     case 12606:
-        if (!m_submission.settle())
+        if (!takeReply())
             return;
         [[fallthrough]];
     case 12604:

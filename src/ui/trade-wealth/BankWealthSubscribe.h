@@ -17,16 +17,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
-#include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 
 class WTMultiFinancialListView;
 
-class DJRProductSubscribeViewController : public WTViewBaseController,
-                                          public AlertViewDelegate,
-                                          public TextFieldDelegate {
+class DJRProductSubscribeViewController : public tradekit::TradeForm {
 public:
     static const QString kClassName;
     // The request types of this screen: a page of products, one product, the funds.
@@ -48,21 +45,24 @@ public:
     [[nodiscard]] Label* lowerLimit() const { return m_lowerLimit.data(); }
     [[nodiscard]] Label* availableMoney() const { return m_availableMoney.data(); }
     [[nodiscard]] QString companyCode() const { return m_companyCode; }
-    [[nodiscard]] Button* confirmBtn() const { return m_confirmBtn.data(); }
+    [[nodiscard]] Button* confirmBtn() const { return m_submit.data(); }
     [[nodiscard]] WTMultiFinancialListView* listView() const { return m_list.data(); }
-    [[nodiscard]] AlertView* confirmation() const { return m_confirm.data(); }
+    [[nodiscard]] AlertView* confirmation() const { return m_AlertMsg.data(); }
 
     // "确认" and "重置".
     void submit();
     void reset();
 
-    void loadSelfView() override;
+    void iconAction() override { submit(); }
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+
+protected:
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void codeChanged();
@@ -79,10 +79,7 @@ private:
     QPointer<Label> m_upperLimit;
     QPointer<Label> m_lowerLimit;
     QPointer<Label> m_availableMoney;
-    QPointer<Button> m_confirmBtn;
     QPointer<Button> m_resetBtn;
     QPointer<WTMultiFinancialListView> m_list;
-    QPointer<AlertView> m_confirm;
     QString m_companyCode;
-    tradekit::OrderSubmission m_submission;
 };

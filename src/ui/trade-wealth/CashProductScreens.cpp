@@ -2,7 +2,6 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
@@ -13,8 +12,6 @@
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -24,6 +21,21 @@ using CpCat = TradeCatalogue;
 using CpReq = StockListRequest;
 
 constexpr int kCashProductRows = 14;
+constexpr qreal kCashFormHeight = 200;
+// The opening's rows: captions at x 15, fields of 190 at x 105, a row of
+// 35 every 45 points.
+constexpr tradekit::FormGeometry kCashOpeningGeometry{
+    .captionX = 15, .captionWidth = 80, .fieldX = 105, .fieldWidth = 190, .rowHeight = 35, .firstRowY = 10,
+    .rowPitch = 45, .belowNavigationBar = true};
+// The contract forms' captions are 40 high; their values (contractValue)
+// 35 high, 3 points lower.
+constexpr tradekit::FormGeometry kCashContractGeometry{
+    .captionX = 15, .captionWidth = 80, .rowHeight = 40, .firstRowY = 10, .rowPitch = 45, .belowNavigationBar = true};
+
+RectF contractValue(qreal rowY)
+{
+    return RectF(105, rowY + 3, 190, 35);
+}
 const QString kCashNormal = QStringLiteral("正常");
 const QString kCashSuspended = QStringLiteral("暂停");
 
@@ -84,14 +96,43 @@ void cashNotice(const QString& text)
     tradekit::showNotice(text);
 }
 
-TextField* cashField(View* parent, const RectF& frame, bool enabled)
+// A field of the cash forms that shows a value.
+TextField* cashField(View* parent, const RectF& frame)
 {
     return tradekit::makeFormField(parent, frame,
-                                   {.editable = enabled,
-                                    .alpha = enabled ? std::nullopt : std::optional<qreal>(0.6),
-                                    .centred = false,
-                                    .shrinks = false,
-                                    .fontSize = 14});
+                                   {.editable = false, .alpha = 0.6, .centred = false, .shrinks = false, .fontSize = 14});
+}
+
+// The grey panel of the opening and the contract forms over the screen's background.
+View* cashPanelBackground(const RectF& bounds, const QColor& screen)
+{
+    auto* background = new View(bounds);
+    background->setBackgroundColor(screen);
+    auto* panel = new View(RectF(0, 0, bounds.width(), kCashFormHeight));
+    panel->setBackgroundColor(palette::kFormPanelBackground);
+    background->addSubview(panel);
+    return background;
+}
+
+// The wide button of the opening and the contract forms.
+Button* cashPanelButton(View* parent, const QString& title, qreal y)
+{
+    auto* button = new Button(Button::Type::RoundedRect, RectF(20, y, 280, 35));
+    button->setTitle(title);
+    button->setTitleColor(palette::kPanelButtonText);
+    button->setBackgroundColor(palette::kPanelButtonFace);
+    parent->addSubview(button);
+    return button;
+}
+
+// The registrar (1115) of the product whose code (1090) is given; empty without one.
+QString cashRegistrar(const QString& code)
+{
+    for (const auto& record : TradeCatalogue::Instance()->ARRAY12294) {
+        if (cashValue(record, u"1090") == code)
+            return cashValue(record, u"1115");
+    }
+    return QString();
 }
 
 QString contractPageTitle(const QString& name, int total, int pos, int pageRows)
@@ -132,50 +173,45 @@ CashProductListView::CashProductListView(const RectF& frame, ViewController* con
 // ----- CashRegister
 
 CashRegister::CashRegister()
+    : tradekit::TradeForm(QStringLiteral("CashRegister"), QStringLiteral("产品登记"), 0)
 {
-    setObjectName(QStringLiteral("CashRegister"));
-    setTitle(QStringLiteral("产品登记"));
+    setGeometry({.belowNavigationBar = true});
+    // The products list below the rows takes its touches.
+    setRowsOnView(true);
+    setSubmitsOnReturn(false);
+    // The registration goes at "确定"; its answer shows when it comes.
+    setWaitsForReply(false);
 }
 
-void CashRegister::loadSelfView()
+void CashRegister::buildForm(View* content)
 {
-    auto* root = tradekit::makeScreenView();
-    root->addSubview(new WT_BG(root->bounds()));
-    const QStringList captions{QStringLiteral("产品代码"), QStringLiteral("登记公司"), QStringLiteral("可取资金"),
-                               QStringLiteral("保留金额")};
-    for (int i = 0; i < captions.size(); ++i)
-        tradekit::makeLabel(root, captions.at(i), RectF(5, 10 + 40 * i, 80, 30), 15);
-    m_company = cashField(root, RectF(90, 50, 190, 30), false);
-    m_funds = cashField(root, RectF(90, 90, 190, 30), false);
-    m_amount = cashField(root, RectF(90, 130, 190, 30), true);
-    m_amount->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_amount, tradekit::NumberKind::Decimal);
-    m_amount->setClearsOnBeginEditing(true);
-    m_amount->setDelegate(this);
-    for (qreal y : {90.0, 130.0}) {
-        Label* unit = tradekit::makeLabel(root, QStringLiteral("元"), RectF(285, y, 30, 30), 16);
-        unit->setFont(Fonts::systemFont(16));
-    }
-    m_button = tradekit::makeButton(root, QStringLiteral("登记"), RectF(120, 170, 80, 36));
-    m_button->titleLabel()->setFont(Fonts::boldSystemFont(15));
-    m_button->addTarget(Control::TouchUpInside, [this](Control&) { submit(); });
-    m_list = new CashProductListView(RectF(0, 215, root->bounds().width(), root->bounds().height() - 215), this);
-    root->addSubview(m_list);
+    addCaption(content, QStringLiteral("产品代码"), rowY(0));
+    addCaption(content, QStringLiteral("登记公司"), rowY(1));
+    m_company = cashField(content, geometry().field(rowY(1)));
+    addCaption(content, QStringLiteral("可取资金"), rowY(2));
+    m_funds = cashField(content, geometry().field(rowY(2)));
+    m_amount = addField(content, QStringLiteral("保留金额"), rowY(3),
+                        {.input = tradekit::FieldInput::Decimal,
+                         .keyboard = KeyboardType::NumbersAndPunctuation,
+                         .centred = false,
+                         .shrinks = false,
+                         .clearsOnBegin = true,
+                         .fontSize = 14});
+    for (qreal y : {rowY(2), rowY(3)})
+        tradekit::makeLabel(content, QStringLiteral("元"), RectF(285, y, 30, 30), 16);
+    addSubmitButton(content, QStringLiteral("登记"), RectF(120, 170, 80, 36));
+    const RectF bounds = content->bounds();
+    m_list = new CashProductListView(RectF(0, 215, bounds.width(), bounds.height() - 215), this);
+    content->addSubview(m_list);
     m_name = new Label(RectF(200, 10, 115, 30));
     m_name->setTextColor(palette::kFormText);
     m_name->setFont(Fonts::systemFont(16));
     m_name->setNumberOfLines(0);
-    root->addSubview(m_name);
+    content->addSubview(m_name);
     m_product = new EntrustDropDownList(RectF(90, 10, 105, 30));
     m_product->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_product->setDelegate(this);
-    root->addSubview(m_product);
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& button) {
-        button.setHidden(true);
-        m_amount->resignFirstResponder();
-    });
-    setView(root);
+    content->addSubview(m_product);
 }
 
 void CashRegister::showSelfView()
@@ -186,22 +222,15 @@ void CashRegister::showSelfView()
 
 void CashRegister::viewWillDisappear(bool animated)
 {
-    WTViewBaseController::viewWillDisappear(animated);
-    m_amount->resignFirstResponder();
+    tradekit::TradeForm::viewWillDisappear(animated);
     m_product->setShowList(false);
 }
 
 void CashRegister::showCloseKeyBoard(const QVariantMap& userInfo)
 {
-    if (m_closeBtn && isviewupdate())
-        tradekit::showKeyboardCloseButton(m_closeBtn, userInfo);
-}
-
-void CashRegister::hideCloseKeyBoard(const QVariantMap& userInfo)
-{
-    Q_UNUSED(userInfo);
-    if (m_closeBtn)
-        m_closeBtn->setHidden(true);
+    // Only over its own keyboard.
+    if (isviewupdate())
+        tradekit::TradeForm::showCloseKeyBoard(userInfo);
 }
 
 void CashRegister::fillProducts()
@@ -245,7 +274,7 @@ void CashRegister::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list
 bool CashRegister::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
 {
     if (&field != m_amount.data())
-        return true;
+        return tradekit::TradeForm::shouldChangeCharacters(field, location, length, replacement);
     return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
 }
 
@@ -259,28 +288,26 @@ void CashRegister::submit()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n登记公司：%3\n可取资金：%4\n保留额度：%5\n\n   是否登记？")
                              .arg(m_product->textField()->text(), m_name->text(), m_company->text(),
                                   m_funds->text(), m_amount->text());
-    tradekit::showOrderConfirmation(m_confirm, this, QString(), text);
+    confirm(QString(), text);
+}
+
+bool CashRegister::sendOrder()
+{
+    const QString code = m_product->textField()->text();
+    return TradeCatalogue::Instance()->request12296(cashArg(cashRegistrar(code)), cashArg(code), "1",
+                                                    cashArg(m_amount->text()));
 }
 
 void CashRegister::clickedButtonAtIndex(AlertView& alert, int index)
 {
-    if (&alert != m_confirm.data())
-        return;
-    if (index == 1) {
-        const QString code = m_product->textField()->text();
-        QString registrar;
-        for (const auto& record : TradeCatalogue::Instance()->ARRAY12294) {
-            if (cashValue(record, u"1090") == code) {
-                registrar = cashValue(record, u"1115");
-                break;
-            }
-        }
-        TradeCatalogue::Instance()->request12296(cashArg(registrar), cashArg(code), "1", cashArg(m_amount->text()));
-    }
-    m_amount->setText(QString());
+    const bool confirmation = &alert == m_AlertMsg.data();
+    tradekit::TradeForm::clickedButtonAtIndex(alert, index);
+    // Either button of the confirmation empties the amount.
+    if (confirmation)
+        m_amount->setText(QString());
 }
 
-void CashRegister::responseC(int number, const QVariant& userobj)
+void CashRegister::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     if (!isviewupdate())
@@ -302,49 +329,45 @@ void CashRegister::responseC(int number, const QVariant& userobj)
 
 // ----- CqtKaiTong
 
-CqtKaiTong::CqtKaiTong()
+CqtKaiTong::CqtKaiTong() : tradekit::TradeForm(QStringLiteral("CqtKaiTong"), QStringLiteral("开通汀兰盈"), 0)
 {
-    setObjectName(QStringLiteral("CqtKaiTong"));
-    setTitle(QStringLiteral("开通汀兰盈"));
+    setGeometry(kCashOpeningGeometry);
+    setHasCloseButton(false);
+    // The opening goes at "确定"; its answer shows when it comes.
+    setWaitsForReply(false);
 }
 
-void CqtKaiTong::loadSelfView()
+View* CqtKaiTong::makeBackground(const RectF& bounds)
 {
-    const RectF app = Screen::main().applicationFrame();
-    auto* root = tradekit::makeScreenView(palette::kQueryBackground);
-    auto* panel = new View(RectF(0, 0, app.width(), 200));
-    panel->setBackgroundColor(palette::kFormPanelBackground);
-    root->addSubview(panel);
-    const QStringList captions{QStringLiteral("产品代码:"), QStringLiteral("产品名称:"), QStringLiteral("参与方式:")};
-    for (int i = 0; i < captions.size(); ++i)
-        tradekit::makeLabel(panel, captions.at(i), RectF(15, 10 + 45 * i, 80, 35), 15);
-    m_name = cashField(panel, RectF(105, 55, 190, 35), false);
+    return cashPanelBackground(bounds, palette::kQueryBackground);
+}
+
+void CqtKaiTong::buildForm(View* content)
+{
+    addCaption(content, QStringLiteral("产品代码:"), rowY(0));
+    addCaption(content, QStringLiteral("产品名称:"), rowY(1));
+    addCaption(content, QStringLiteral("参与方式:"), rowY(2));
+    m_name = cashField(content, geometry().field(rowY(1)));
     m_name->setText(QStringLiteral("澈泉通"));
     m_check = new Button(Button::Type::Custom, RectF(105, 105, 25, 25));
     m_check->setImage(Image::named(QStringLiteral("Btn_unSelected.png")), Button::Normal);
     m_check->setImage(Image::named(QStringLiteral("Btn_Selected.png")), Button::Selected);
     m_check->setSelected(true);
     m_check->addTarget(Control::TouchUpInside, [this](Control&) { checkBtnAction(); });
-    panel->addSubview(m_check);
-    tradekit::makeLabel(panel, QStringLiteral("自动申购"), RectF(135, 100, 80, 35), 15, false);
-    m_button = new Button(Button::Type::RoundedRect, RectF(20, 150, 280, 35));
-    m_button->setTitle(QStringLiteral("开  通"));
-    m_button->setTitleColor(palette::kPanelButtonText);
-    m_button->setBackgroundColor(palette::kPanelButtonFace);
-    m_button->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
-    panel->addSubview(m_button);
-    m_product = new LOGINDropDownList(RectF(105, 10, 190, 35));
+    content->addSubview(m_check);
+    tradekit::makeLabel(content, QStringLiteral("自动申购"), RectF(135, 100, 80, 35), 15, false);
+    m_submit = cashPanelButton(content, QStringLiteral("开  通"), 150);
+    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
+    m_product = new LOGINDropDownList(geometry().field(rowY(0)));
     m_product->setShowDeleteBtn(false);
     m_product->textField()->setEnabled(false);
     m_product->textField()->setAlpha(0.6);
     m_product->setDelegate(this);
-    panel->addSubview(m_product);
-    setView(root);
+    content->addSubview(m_product);
 }
 
 void CqtKaiTong::showSelfView()
 {
-    m_keys.setActive(true);
     setProductName();
     // Products another screen asked for may be missing: ask once.
     if (m_codeList.isEmpty())
@@ -392,25 +415,17 @@ void CqtKaiTong::item0pressed()
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n参与方式：%3\n   是否开通？\n")
                              .arg(m_product->textField()->text(), m_name->text(),
                                   m_isSelected ? QStringLiteral("自动申购") : QStringLiteral("非自动申购"));
-    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通开通"), text);
+    confirm(QStringLiteral("澈泉通开通"), text);
 }
 
-void CqtKaiTong::clickedButtonAtIndex(AlertView& alert, int index)
+bool CqtKaiTong::sendOrder()
 {
-    if (&alert != m_confirm.data() || index != 1)
-        return;
     const QString code = m_product->textField()->text();
-    QString registrar;
-    for (const auto& record : TradeCatalogue::Instance()->ARRAY12294) {
-        if (cashValue(record, u"1090") == code) {
-            registrar = cashValue(record, u"1115");
-            break;
-        }
-    }
-    TradeCatalogue::Instance()->request12296(cashArg(registrar), cashArg(code), m_isSelected ? "1" : "0", "");
+    return TradeCatalogue::Instance()->request12296(cashArg(cashRegistrar(code)), cashArg(code),
+                                                    m_isSelected ? "1" : "0", "");
 }
 
-void CqtKaiTong::responseC(int number, const QVariant& userobj)
+void CqtKaiTong::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     if (!isviewupdate())
@@ -429,17 +444,24 @@ void CqtKaiTong::responseC(int number, const QVariant& userobj)
 
 // ----- CashContractForm
 
-CashContractForm::CashContractForm(const QString& title, int pageRows) : m_title(title), m_pageRows(pageRows)
+CashContractForm::CashContractForm(const QString& name, const QString& title, int pageRows)
+    : tradekit::TradeForm(name, title, 0), m_title(title), m_pageRows(pageRows)
 {
-    setTitle(title);
+    setGeometry(kCashContractGeometry);
+    // The form lies over the contracts list, both on the view.
+    setRowsOnView(true);
+    setHasCloseButton(false);
+    setSubmitsOnReturn(false);
 }
 
-Label* CashContractForm::addCaption(View* form, const QString& caption, qreal y)
+View* CashContractForm::makeBackground(const RectF& bounds)
 {
-    return tradekit::makeLabel(form, caption, RectF(15, y, 80, 40), 15);
+    auto* background = new View(bounds);
+    background->setBackgroundColor(palette::kScreenBackground);
+    return background;
 }
 
-LOGINDropDownList* CashContractForm::addChoice(View* form, const RectF& frame)
+LOGINDropDownList* CashContractForm::addPicker(View* form, const RectF& frame)
 {
     auto* list = new LOGINDropDownList(frame);
     list->setShowDeleteBtn(false);
@@ -452,17 +474,15 @@ LOGINDropDownList* CashContractForm::addChoice(View* form, const RectF& frame)
 
 void CashContractForm::buildForm(View* root)
 {
-    auto* form = new View(RectF(0, 0, root->bounds().width(), 200));
+    auto* form = new View(RectF(0, 0, root->bounds().width(), kCashFormHeight));
     form->setBackgroundColor(palette::kFormPanelBackground);
     root->addSubview(form);
-    m_list = new CashContractListView(RectF(0, 200, root->bounds().width(), root->bounds().height() - 200), this,
-                                      m_pageRows);
+    m_list = new CashContractListView(
+        RectF(0, kCashFormHeight, root->bounds().width(), root->bounds().height() - kCashFormHeight), this,
+        m_pageRows);
     root->addSubview(m_list);
-    m_button = new Button(Button::Type::RoundedRect, RectF(20, 155, 280, 35));
-    m_button->setTitleColor(palette::kPanelButtonText);
-    m_button->setBackgroundColor(palette::kPanelButtonFace);
-    m_button->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
-    form->addSubview(m_button);
+    m_submit = cashPanelButton(form, QString(), 155);
+    m_submit->addTarget(Control::TouchUpInside, [this](Control&) { item0pressed(); });
     buildFields(form);
     // The drop-downs over the form's other rows.
     for (View* sub : form->subviews()) {
@@ -483,13 +503,6 @@ QString CashContractForm::recordValue(int row, QStringView tag)
     return row >= 0 && row < rows.size() ? cashValue(*rows.at(row), tag) : QString();
 }
 
-void CashContractForm::loadSelfView()
-{
-    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
-    buildForm(root);
-    setView(root);
-}
-
 void CashContractForm::showSelfView()
 {
     m_list->requestListData(0, m_pageRows);
@@ -497,7 +510,7 @@ void CashContractForm::showSelfView()
 
 void CashContractForm::viewDidDisappear(bool animated)
 {
-    WTViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeForm::viewDidDisappear(animated);
     m_code->textField()->setText(QString());
     m_code->setSelectedRow(0);
     m_code->setList({});
@@ -507,20 +520,22 @@ void CashContractForm::viewDidDisappear(bool animated)
 
 // ----- CqtStatusMainten
 
-CqtStatusMainten::CqtStatusMainten() : CashContractForm(QStringLiteral("修改汀兰盈"), 5)
+CqtStatusMainten::CqtStatusMainten()
+    : CashContractForm(QStringLiteral("CqtStatusMainten"), QStringLiteral("修改汀兰盈"), 5)
 {
-    setObjectName(QStringLiteral("CqtStatusMainten"));
+    // The change goes at "确定"; its answer shows when it comes.
+    setWaitsForReply(false);
 }
 
 void CqtStatusMainten::buildFields(View* form)
 {
-    addCaption(form, QStringLiteral("产品代码:"), 10);
-    addCaption(form, QStringLiteral("产品名称:"), 55);
-    addCaption(form, QStringLiteral("合约状态:"), 100);
-    m_name = cashField(form, RectF(105, 58, 190, 35), false);
-    m_status = addChoice(form, RectF(105, 103, 190, 35));
-    m_code = addChoice(form, RectF(105, 13, 190, 35));
-    m_button->setTitle(QStringLiteral("申  请"));
+    addCaption(form, QStringLiteral("产品代码:"), rowY(0));
+    addCaption(form, QStringLiteral("产品名称:"), rowY(1));
+    addCaption(form, QStringLiteral("合约状态:"), rowY(2));
+    m_name = cashField(form, contractValue(rowY(1)));
+    m_status = addPicker(form, contractValue(rowY(2)));
+    m_code = addPicker(form, contractValue(rowY(0)));
+    m_submit->setTitle(QStringLiteral("申  请"));
 }
 
 void CqtStatusMainten::fillForm()
@@ -578,22 +593,20 @@ void CqtStatusMainten::item0pressed()
     }
     const QString text = QStringLiteral("产品代码：%1\n产品名称：%2\n合约状态：%3\n   是否申请？\n")
                              .arg(m_code->textField()->text(), m_name->text(), m_status->textField()->text());
-    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("澈泉通状态维护"), text);
+    confirm(QStringLiteral("澈泉通状态维护"), text);
 }
 
-void CqtStatusMainten::clickedButtonAtIndex(AlertView& alert, int index)
+bool CqtStatusMainten::sendOrder()
 {
-    if (&alert != m_confirm.data() || index != 1)
-        return;
     const int row = m_code->selectedRow();
     const QByteArray status = m_status->textField()->text() == kCashNormal ? "0" : "1";
     // The change carries no date (1023) and the amount 0 (1737).
-    TradeCatalogue::Instance()->request12304({.contract = cashArg(recordValue(row, u"1042")), .state = status,
+    return TradeCatalogue::Instance()->request12304({.contract = cashArg(recordValue(row, u"1042")), .state = status,
         .endDate = "", .reservedAmount = "0", .serial = cashArg(recordValue(row, u"1800"), 99),
         .fundCode = cashArg(recordValue(row, u"1090"))});
 }
 
-void CqtStatusMainten::responseC(int number, const QVariant& userobj)
+void CqtStatusMainten::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     if (!isviewupdate())
@@ -681,26 +694,27 @@ void CashInfomationTable::onClicked(View* sender, const QVariant& userdata)
 // ----- CashCancelMonthContract
 
 CashCancelMonthContract::CashCancelMonthContract()
-    : CashContractForm(QStringLiteral("取消汀兰盈"), 10), m_submission(*this, this, 0)
+    : CashContractForm(QStringLiteral("CashCancelMonthContract"), QStringLiteral("取消汀兰盈"), 10)
 {
-    setObjectName(QStringLiteral("CashCancelMonthContract"));
     m_submission.setTexts({QStringLiteral("  委托请求提交中，请稍后......"), QString(), QString()});
+    // Closing the waiting alert stops the wait without a notice.
+    setTellsGivenUp(false);
 }
 
 void CashCancelMonthContract::buildFields(View* form)
 {
-    addCaption(form, QStringLiteral("登记公司:"), 10);
-    addCaption(form, QStringLiteral("产品代码:"), 55);
-    addCaption(form, QStringLiteral("产品份额:"), 100);
-    m_company = cashField(form, RectF(105, 13, 190, 35), false);
-    m_share = cashField(form, RectF(105, 103, 190, 35), false);
+    addCaption(form, QStringLiteral("登记公司:"), rowY(0));
+    addCaption(form, QStringLiteral("产品代码:"), rowY(1));
+    addCaption(form, QStringLiteral("产品份额:"), rowY(2));
+    m_company = cashField(form, contractValue(rowY(0)));
+    m_share = cashField(form, contractValue(rowY(2)));
     m_name = new Label(RectF(236, 58, 80, 35));
     m_name->setTextColor(palette::kFormText);
     m_name->setFont(Fonts::systemFont(14));
     m_name->setNumberOfLines(0);
     form->addSubview(m_name);
-    m_code = addChoice(form, RectF(105, 58, 126, 35));
-    m_button->setTitle(QStringLiteral("取  消"));
+    m_code = addPicker(form, RectF(105, 58, 126, 35));
+    m_submit->setTitle(QStringLiteral("取  消"));
 }
 
 void CashCancelMonthContract::setProductName()
@@ -748,7 +762,7 @@ void CashCancelMonthContract::onClicked(View* sender, const QVariant& userdata)
 
 void CashCancelMonthContract::item0pressed()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     if (m_code->textField()->text().isEmpty()) {
         cashNotice(QStringLiteral("  产品代码必须填写。"));
@@ -756,30 +770,23 @@ void CashCancelMonthContract::item0pressed()
     }
     const QString text = QStringLiteral("登记公司：%1\n产品代码：%2\n产品份额：%3\n分红日前解约当季只能享受活期利率\n\n   是否取消？\n")
                              .arg(m_company->text(), m_code->textField()->text(), m_share->text());
-    tradekit::showOrderConfirmation(m_confirm, this, QStringLiteral("取消汀兰盈"), text);
+    confirm(QStringLiteral("取消汀兰盈"), text);
 }
 
-void CashCancelMonthContract::clickedButtonAtIndex(AlertView& alert, int index)
+bool CashCancelMonthContract::sendOrder()
 {
-    if (&alert == m_confirm.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        m_share->resignFirstResponder();
-        // The choice may stand on a contract the last list no longer has.
-        if (m_selectrow >= records().size())
-            return;
-        m_submission.place([this] {
-            return TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
-                                                            cashArg(recordValue(m_selectrow, u"1800"), 99),
-                                                            cashArg(recordValue(m_selectrow, u"1090")), kCancelType);
-        });
-        return;
-    }
-    if (&alert == m_sendmsg.data()) {
-        m_list->requestListData(m_list->pos(), m_pageRows);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert, false);
+    m_share->resignFirstResponder();
+    // The choice may stand on a contract the last list no longer has.
+    if (m_selectrow >= records().size())
+        return false;
+    return TradeCatalogue::Instance()->request12306(cashArg(recordValue(m_selectrow, u"1042")),
+                                                    cashArg(recordValue(m_selectrow, u"1800"), 99),
+                                                    cashArg(recordValue(m_selectrow, u"1090")), kCancelType);
+}
+
+void CashCancelMonthContract::resultClosed()
+{
+    m_list->requestListData(m_list->pos(), m_pageRows);
 }
 
 void CashCancelMonthContract::setViewTitleV(int total, int page)
@@ -788,18 +795,17 @@ void CashCancelMonthContract::setViewTitleV(int total, int page)
     setTitle(contractPageTitle(m_title, total, m_list->pos(), m_pageRows));
 }
 
-void CashCancelMonthContract::responseC(int number, const QVariant& userobj)
+void CashCancelMonthContract::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (number == 12307 && catalogue->TYPE12306 == kCancelType) {
-        if (!m_submission.settle())
+        if (!takeReply())
             return;
         m_share->setText(QString());
-        m_sendmsg = new AlertView(QStringLiteral("提示信息"), catalogue->str12306No1042, this, QStringLiteral("返回"));
-        m_sendmsg->show();
+        showResult(catalogue->str12306No1042);
     } else if (number == 12306 && catalogue->TYPE12306 == kCancelType) {
-        if (m_submission.settle())
+        if (takeReply())
             cashNotice(TradeDataEngine::Instance()->Str21009);
     } else if (number == 12301 && isviewupdate()) {
         setProductName();

@@ -34,8 +34,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
@@ -60,10 +59,7 @@ public:
     CashProductListView(const RectF& frame, ViewController* controller);
 };
 
-class CashRegister : public WTViewBaseController,
-                     public AlertViewDelegate,
-                     public EntrustDropDownListDelegate,
-                     public TextFieldDelegate {
+class CashRegister : public tradekit::TradeForm {
 public:
     static constexpr int kSlot = tradeslot::kCashRegister;
 
@@ -74,22 +70,25 @@ public:
     [[nodiscard]] TextField* companyField() const { return m_company.data(); }
     [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
     [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
-    [[nodiscard]] Button* registerButton() const { return m_button.data(); }
+    [[nodiscard]] Button* registerButton() const { return m_submit.data(); }
     [[nodiscard]] CashProductListView* listView() const { return m_list.data(); }
-    [[nodiscard]] AlertView* confirmation() const { return m_confirm.data(); }
+    [[nodiscard]] AlertView* confirmation() const { return m_AlertMsg.data(); }
 
     // "登记".
     void submit();
 
-    void loadSelfView() override;
+    void iconAction() override { submit(); }
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
     void showCloseKeyBoard(const QVariantMap& userInfo) override;
-    void hideCloseKeyBoard(const QVariantMap& userInfo) override;
-    void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+
+protected:
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void fillProducts();
@@ -103,14 +102,11 @@ private:
     QPointer<TextField> m_company;
     QPointer<TextField> m_funds;
     QPointer<TextField> m_amount;
-    QPointer<Button> m_button;
-    QPointer<Button> m_closeBtn;
     QPointer<CashProductListView> m_list;
-    QPointer<AlertView> m_confirm;
     bool m_awaitingFunds = false;
 };
 
-class CqtKaiTong : public WTViewBaseController, public AlertViewDelegate, public LOGINDropDownListDelegate {
+class CqtKaiTong : public tradekit::TradeForm, public LOGINDropDownListDelegate {
 public:
     static constexpr int kSlot = tradeslot::kCashOpening;
 
@@ -120,19 +116,23 @@ public:
     [[nodiscard]] TextField* nameField() const { return m_name.data(); }
     [[nodiscard]] Button* checkBox() const { return m_check.data(); }
     [[nodiscard]] bool isSelected() const { return m_isSelected; }
-    [[nodiscard]] Button* openButton() const { return m_button.data(); }
-    [[nodiscard]] AlertView* confirmation() const { return m_confirm.data(); }
+    [[nodiscard]] Button* openButton() const { return m_submit.data(); }
+    [[nodiscard]] AlertView* confirmation() const { return m_AlertMsg.data(); }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
 
     void checkBtnAction();
     // "开  通".
     void item0pressed();
 
-    void loadSelfView() override;
+    void iconAction() override { item0pressed(); }
     void showSelfView() override;
-    void responseC(int number, const QVariant& userobj) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
+
+protected:
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void setProductName();
@@ -142,37 +142,33 @@ private:
     QPointer<LOGINDropDownList> m_product;
     QPointer<TextField> m_name;
     QPointer<Button> m_check;
-    QPointer<Button> m_button;
-    QPointer<AlertView> m_confirm;
     int m_selectrow = 0;
     bool m_isSelected = true;
     bool m_askedProducts = false;
-    tradekit::FormKeys m_keys{[this] { item0pressed(); }, [this] { return isviewupdate(); }};
 };
 
 // What the two contract forms share: the grey form over the contracts list,
 // the choices from the list's records.
-class CashContractForm : public WTViewBaseController, public AlertViewDelegate, public LOGINDropDownListDelegate {
+class CashContractForm : public tradekit::TradeForm, public LOGINDropDownListDelegate {
 public:
     [[nodiscard]] LOGINDropDownList* codeList() const { return m_code.data(); }
     [[nodiscard]] CashContractListView* listView() const { return m_list.data(); }
-    [[nodiscard]] Button* submitButton() const { return m_button.data(); }
-    [[nodiscard]] AlertView* confirmation() const { return m_confirm.data(); }
+    [[nodiscard]] AlertView* confirmation() const { return m_AlertMsg.data(); }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
 
     // The submit button.
     virtual void item0pressed() = 0;
+    void iconAction() override { item0pressed(); }
 
-    void loadSelfView() override;
     void showSelfView() override;
     void viewDidDisappear(bool animated) override;
 
 protected:
-    CashContractForm(const QString& title, int pageRows);
-    // A caption and its place (x 15, 80 wide) at y.
-    Label* addCaption(View* form, const QString& caption, qreal y);
-    LOGINDropDownList* addChoice(View* form, const RectF& frame);
-    void buildForm(View* root);
+    CashContractForm(const QString& name, const QString& title, int pageRows);
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* root) override;
+    // A drop-down list of the form's choices at the frame.
+    LOGINDropDownList* addPicker(View* form, const RectF& frame);
     // The contract records as the engine keeps them.
     [[nodiscard]] static QList<const ListNormal*> records();
     // The record of a row's tag (the last occurrence counts); empty outside.
@@ -184,8 +180,6 @@ protected:
     int m_pageRows;
     QPointer<LOGINDropDownList> m_code;
     QPointer<CashContractListView> m_list;
-    QPointer<Button> m_button;
-    QPointer<AlertView> m_confirm;
     int m_selectrow = 0;
 };
 
@@ -199,14 +193,14 @@ public:
     [[nodiscard]] LOGINDropDownList* statusList() const { return m_status.data(); }
 
     void item0pressed() override;
-    void responseC(int number, const QVariant& userobj) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
     void viewDidDisappear(bool animated) override;
 
 protected:
     void buildFields(View* form) override;
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void fillForm();
@@ -249,18 +243,20 @@ public:
     [[nodiscard]] TextField* companyField() const { return m_company.data(); }
     [[nodiscard]] Label* nameLabel() const { return m_name.data(); }
     [[nodiscard]] TextField* shareField() const { return m_share.data(); }
-    [[nodiscard]] AlertView* sendmsg() const { return m_sendmsg.data(); }
-    [[nodiscard]] bool isPending() const { return m_submission.isPending(); }
+    [[nodiscard]] AlertView* sendmsg() const { return m_okmsg.data(); }
+    [[nodiscard]] bool isPending() const { return isOrderPending(); }
 
     void item0pressed() override;
     void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
     void buildFields(View* form) override;
+    bool sendOrder() override;
+    // The result's "返回": the contracts page again.
+    void resultClosed() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void setProductName();
@@ -273,6 +269,4 @@ private:
     QPointer<TextField> m_company;
     QPointer<Label> m_name;
     QPointer<TextField> m_share;
-    QPointer<AlertView> m_sendmsg;
-    tradekit::OrderSubmission m_submission;
 };

@@ -28,7 +28,10 @@ void HKAssetQueryController::loadSelfView()
     m_AssetsTable->setDataSource(this);
     m_AssetsTable->currencySegmentCtrl()->setHidden(true);
     root->addSubview(m_AssetsTable);
-    m_listRowView = new WTStockListView(RectF(0, kPanelHeight, app.width(), app.height() - kPanelHeight - 44 - 20),
+    // Down to the foot of the screen: its whole height less the panel, the
+    // navigation bar and the status bar.
+    m_listRowView = new WTStockListView(RectF(0, kPanelHeight, app.width(),
+                                              Screen::main().bounds().height() - kPanelHeight - 44 - 20),
                                         this, stockListKind(25));
     setBView(m_listRowView);
     root->addSubview(m_listRowView);

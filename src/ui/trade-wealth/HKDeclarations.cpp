@@ -24,9 +24,11 @@
 
 namespace {
 
-constexpr qreal kDeclarationRow = 40;
-constexpr qreal kDeclarationTop = 15;
 constexpr qreal kDeclarationScroll = 100;
+// Captions at x 10, fields and lists of 210 at x 90, a row every 40 points.
+constexpr tradekit::FormGeometry kDeclarationGeometry{
+    .captionX = 10, .captionWidth = 75, .fieldX = 90, .fieldWidth = 210, .firstRowY = 15, .rowPitch = 40,
+    .belowNavigationBar = true};
 
 
 QByteArray declarationValue(const QString& text)
@@ -37,11 +39,11 @@ QByteArray declarationValue(const QString& text)
 constexpr const char16_t* kHKBusinessTypes[] = {u"H63- 公司收购", u"H64- 公开招股", u"H65- 供股行权",
                                                 u"H66- 红利现金选择权"};
 // Row, text and the code sent in 6035.
-struct HKDeclarationKind {
+struct HKDeclarationType {
     const char16_t* text;
     const char* code;
 };
-constexpr HKDeclarationKind kHKDeclarationKinds[] = {{u"申报", "0"}, {u"查询", "2"}, {u"撤单", "1"}};
+constexpr HKDeclarationType kHKDeclarationTypes[] = {{u"申报", "0"}, {u"查询", "2"}, {u"撤单", "1"}};
 constexpr int kHKQueryRow = 1;
 
 QStringList hkBusinessTexts()
@@ -55,18 +57,9 @@ QStringList hkBusinessTexts()
 QStringList hkDeclarationTexts()
 {
     QStringList out;
-    for (const HKDeclarationKind& kind : kHKDeclarationKinds)
+    for (const HKDeclarationType& kind : kHKDeclarationTypes)
         out.append(QString::fromUtf16(kind.text));
     return out;
-}
-
-EntrustDropDownList* hkDropDown(View* panel, qreal y, EntrustDropDownListDelegate* delegate)
-{
-    auto* list = new EntrustDropDownList(RectF(90, y, 210, 30));
-    list->textField()->setPlaceholder(QStringLiteral("请选择"));
-    list->setDelegate(delegate);
-    panel->addSubview(list);
-    return list;
 }
 
 void showRow(EntrustDropDownList* list, int row)
@@ -87,15 +80,9 @@ void enableField(TextField* field, bool enabled)
 
 HKDeclarationInfoController::HKDeclarationInfoController(const QString& className, const QString& title,
                                                          int listType, const QList<std::pair<QString, int>>& segments)
-    : m_title(title), m_segments(segments), m_listType(listType)
+    : HKCodeSearchController(className, listType, segments.isEmpty() ? 45 : 80), m_title(title), m_segments(segments)
 {
-    setObjectName(className);
     setTitle(title);
-}
-
-HKDeclarationInfoController::~HKDeclarationInfoController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void HKDeclarationInfoController::setListType(const QVariant& type)
@@ -104,46 +91,27 @@ void HKDeclarationInfoController::setListType(const QVariant& type)
         m_listType = type.toInt();
 }
 
+void HKDeclarationInfoController::addBandControls(View* root)
+{
+    if (m_segments.isEmpty())
+        return;
+    QStringList titles;
+    for (const auto& segment : m_segments)
+        titles.append(segment.first);
+    m_segmentedControl = new SegmentedControl(titles, RectF(20, 44, root->bounds().width() - 40, 30));
+    m_segmentedControl->setSelectedSegmentIndex(0);
+    m_segmentedControl->addTarget(Control::ValueChanged, [this](Control&) {
+        changeBehaviorType(m_segmentedControl->selectedSegmentIndex());
+    });
+    root->addSubview(m_segmentedControl);
+}
+
 void HKDeclarationInfoController::loadSelfView()
 {
-    const RectF frame = Screen::main().applicationFrame();
-    auto* root = tradekit::makeScreenView(palette::kScreenBackground);
-    setView(root);
-    const qreal band = m_segments.isEmpty() ? 45 : 80;
-    root->addSubview(new LoginBG(RectF(0, 0, frame.width(), band)));
-    m_searchTextField = WTUIUtil::createCodeSearchField(root);
-    m_searchButton = WTUIUtil::createButton(RectF(215, 7, 80, 31), QStringLiteral("查询"));
-    m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchData(); });
-    root->addSubview(m_searchButton);
-    if (!m_segments.isEmpty()) {
-        QStringList titles;
-        for (const auto& segment : m_segments)
-            titles.append(segment.first);
-        m_segmentedControl = new SegmentedControl(titles, RectF(20, 44, frame.width() - 40, 30));
-        m_segmentedControl->setSelectedSegmentIndex(0);
-        m_segmentedControl->addTarget(Control::ValueChanged, [this](Control&) {
-            changeBehaviorType(m_segmentedControl->selectedSegmentIndex());
-        });
-        root->addSubview(m_segmentedControl);
-    }
-    m_listView = new WTHKStocksListView(RectF(0, band, frame.width(), root->bounds().height() - band), this,
-                                        m_listType);
-    m_listView->attachOperation(this);
-    root->addSubview(m_listView);
+    HKCodeSearchController::loadSelfView();
+    m_list->attachOperation(this);
     ViewControllerHUD::initHUD(*this);
     KeyboardButton::addCloseButtonToKeyboard(*this);
-}
-
-void HKDeclarationInfoController::askFirstPage()
-{
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_listView->requestListData(0, m_listView->getCanShowRowCount());
-}
-
-void HKDeclarationInfoController::showSelfView()
-{
-    m_searchTextField->setText(QString());
-    askFirstPage();
 }
 
 void HKDeclarationInfoController::changeBehaviorType(int segment)
@@ -151,24 +119,17 @@ void HKDeclarationInfoController::changeBehaviorType(int segment)
     if (segment < 0 || segment >= m_segments.size())
         return;
     m_listType = m_segments.at(segment).second;
-    m_listView->setViewType(m_listType);
+    m_list->setViewType(m_listType);
     m_searchTextField->setText(QString());
-    m_listView->reset();
-    m_listView->clearViewData();
-    m_listView->buildListHeader();
+    m_list->reset();
+    m_list->clearViewData();
+    m_list->buildListHeader();
     askFirstPage();
 }
 
 void HKDeclarationInfoController::searchData()
 {
     askFirstPage();
-}
-
-void HKDeclarationInfoController::fillRequest(StockListRequest& request) const
-{
-    const QString code = m_searchTextField ? m_searchTextField->text() : QString();
-    if (code.size() == HKDeclarationForm::kCodeLength)
-        request.code = code;
 }
 
 void HKDeclarationInfoController::setViewTitleV(int total, int page)
@@ -178,18 +139,10 @@ void HKDeclarationInfoController::setViewTitleV(int total, int page)
     setTitle(m_title);
 }
 
-void HKDeclarationInfoController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    if (isviewupdate())
-        ViewControllerHUD::hideHudDefault(*this);
-}
-
 void HKDeclarationInfoController::onClicked(View* sender, const QVariant& userdata)
 {
     Q_UNUSED(sender);
-    const ListNormal* row = m_listView ? m_listView->engineRow(userdata.toInt()) : nullptr;
+    const ListNormal* row = m_list ? m_list->engineRow(userdata.toInt()) : nullptr;
     if (!m_delegate || !row)
         return;
     m_delegate->upDateCompanyInfo(TradeHelper::Instance()->getRowDict(row));
@@ -220,42 +173,69 @@ WTHKVoteInfoController::WTHKVoteInfoController()
 
 // ----- HKDeclarationForm
 
-HKDeclarationForm::HKDeclarationForm(const QString& className, const QString& title, int lookUpType,
-                                     int declarationNumber)
-    : m_lookUpType(lookUpType), m_declarationNumber(declarationNumber), m_title(title)
+namespace {
+
+const HKDeclarationKind& companyDeclarationKind()
 {
-    setObjectName(className);
-    setTitle(title);
+    static const HKDeclarationKind kind{HKCompanyDeclarationViewController::kClassName, QStringLiteral("公司行为申报"),
+                                        HKCompanyDeclarationViewController::kLookUpType, 12772,
+                                        &TradeCatalogue::NSMU12772, []() -> HKDeclarationInfoController* {
+                                            return new WTHKCompnayBehaviorInfoController();
+                                        }};
+    return kind;
+}
+
+const HKDeclarationKind& voteDeclarationKind()
+{
+    static const HKDeclarationKind kind{HKVoteDeclarationViewController::kClassName, QStringLiteral("投票申报"),
+                                        HKVoteDeclarationViewController::kLookUpType, 12674,
+                                        &TradeCatalogue::NSMU12674,
+                                        []() -> HKDeclarationInfoController* { return new WTHKVoteInfoController(); }};
+    return kind;
+}
+
+} // namespace
+
+HKDeclarationForm::HKDeclarationForm(const HKDeclarationKind& kind)
+    : tradekit::TradeTableForm(kind.className, kind.title, 0), m_kind(kind)
+{
+    setGeometry(kDeclarationGeometry);
+    // The rows lie on a scroll view over the whole screen.
+    setRowsOnView(true);
+    setSubmitsOnReturn(false);
+    // A declaration goes at "确定"; its answer shows when it comes.
+    setWaitsForReply(false);
 }
 
 HKDeclarationForm::~HKDeclarationForm() = default;
 
-void HKDeclarationForm::addCaption(View* panel, const QString& caption, qreal y)
+TextField* HKDeclarationForm::addNumberField(View* panel, const QString& caption, qreal y, bool scrollsUp)
 {
-    tradekit::makeLabel(panel, caption, RectF(10, y, 75, 30), 15);
-}
-
-TextField* HKDeclarationForm::addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin)
-{
-    addCaption(panel, caption, y);
-    TextField* field = tradekit::makeFormField(panel, RectF(90, y, 210, 30),
-                                               {.input = tradekit::FieldInput::Whole,
-                                                .keyboard = KeyboardType::NumberPad,
-                                                .shrinks = false,
-                                                .clearsOnBegin = clearsOnBegin,
-                                                .fontSize = WTUIUtil::kFieldFontSize},
-                                               this);
+    TextField* field = addField(panel, caption, y,
+                                {.input = tradekit::FieldInput::Whole,
+                                 .keyboard = KeyboardType::NumberPad,
+                                 .shrinks = false,
+                                 .clearsOnBegin = true,
+                                 .fontSize = WTUIUtil::kFieldFontSize});
     m_ownFields.append(field);
+    if (scrollsUp)
+        m_scrollingFields.append(field);
     return field;
 }
 
-void HKDeclarationForm::loadView()
+View* HKDeclarationForm::makeBackground(const RectF& bounds)
 {
-    m_tradeView = new ScrollView(tradekit::screenFrame());
-    m_tradeView->setBackgroundColor(palette::kFormBackground);
-    m_tradeView->setContentSize(SizeF(320, 650));
+    // The panel scrolls with the rows.
+    auto* view = new View(bounds);
+    view->setBackgroundColor(clearColor());
+    return view;
+}
+
+void HKDeclarationForm::buildForm(View* root)
+{
+    m_tradeView = makeScrollContent(root, 650);
     View* panel = m_tradeView;
-    const auto y = [](int i) { return kDeclarationTop + kDeclarationRow * i; };
+    const auto y = [this](int i) { return rowY(i); };
     panel->addSubview(new LoginBG(RectF(5, 8, 310, y(10) - 5)));
 
     addCaption(panel, QStringLiteral("股东账号"), y(0));
@@ -266,6 +246,7 @@ void HKDeclarationForm::loadView()
                                              .shrinks = false,
                                              .fontSize = WTUIUtil::kFieldFontSize},
                                             this);
+    takeField(m_tfStockCode, tradekit::FieldInput::Code);
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             codeChanged();
@@ -274,30 +255,18 @@ void HKDeclarationForm::loadView()
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchAction(); });
     addCaption(panel, QStringLiteral("证券名称"), y(2));
     m_stockName = tradekit::makeFormField(
-        panel, RectF(90, y(2), 210, 30),
+        panel, geometry().field(y(2)),
         {.keyboard = KeyboardType::Default, .shrinks = false, .fontSize = WTUIUtil::kFieldFontSize});
     enableField(m_stockName, false);
 
-    buildRows(panel, y(3), kDeclarationRow);
+    buildRows(panel, y(3), geometry().rowPitch);
 
-    m_confirmButton = tradekit::makeButton(panel, QStringLiteral("确认"), RectF(50, y(9), 80, 30));
-    m_confirmButton->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+    addSubmitButton(panel, QStringLiteral("确认"), RectF(50, y(9), 80, 30), false);
     m_clearButton = tradekit::makeButton(panel, QStringLiteral("清空"), RectF(190, y(9), 80, 30));
     m_clearButton->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     // The lists open over the rows below them: the account's last.
-    m_accountDownList = hkDropDown(panel, y(0), this);
-    m_closeBtn = tradekit::makeKeyboardCloseButton(panel);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(m_tradeView);
-}
-
-QList<TextField*> HKDeclarationForm::textFields() const
-{
-    QList<TextField*> out{m_tfStockCode, m_stockName};
-    for (const QPointer<TextField>& field : m_ownFields)
-        out.append(field);
-    return out;
+    m_accountDownList = addChoice(panel, QString(), y(0), {});
 }
 
 void HKDeclarationForm::showAccounts(bool lookUpNames, const QString& market)
@@ -315,7 +284,7 @@ QString HKDeclarationForm::orderAccount() const
 
 void HKDeclarationForm::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     TradeDataEngine::Instance()->observer.attachObserver(this);
     showAccounts(false, QString());
     rowsWillAppear();
@@ -323,15 +292,14 @@ void HKDeclarationForm::viewWillAppear(bool animated)
 
 void HKDeclarationForm::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     TradeDataEngine::Instance()->observer.deatchObserver(this);
-    m_accountDownList->setShowList(false);
     m_tradeView->setContentOffset(PointF(0, 0), false);
 }
 
 void HKDeclarationForm::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeTableForm::viewDidDisappear(animated);
     setClear();
 }
 
@@ -340,7 +308,7 @@ void HKDeclarationForm::setClear()
     m_tfStockCode->setText(QString());
     m_stockName->setText(QString());
     clearRows();
-    for (TextField* field : textFields())
+    for (TextField* field : fields())
         field->resignFirstResponder();
 }
 
@@ -358,7 +326,7 @@ bool HKDeclarationForm::shouldChangeCharacters(TextField& field, int location, i
 
 void HKDeclarationForm::didBeginEditing(TextField& field)
 {
-    m_tradeView->setContentOffset(PointF(0, scrollsUp(field) ? kDeclarationScroll : 0), true);
+    m_tradeView->setContentOffset(PointF(0, m_scrollingFields.contains(&field) ? kDeclarationScroll : 0), true);
 }
 
 void HKDeclarationForm::codeChanged()
@@ -380,7 +348,7 @@ void HKDeclarationForm::codeChanged()
 
 void HKDeclarationForm::sendLookUp(const QString& code)
 {
-    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), "17", "3", m_lookUpType);
+    TradeCatalogue::Instance()->request12670(tradekit::fitGB18030Bytes(code, 9), "17", "3", m_kind.lookUpType);
 }
 
 void HKDeclarationForm::onLookUp()
@@ -403,7 +371,7 @@ void HKDeclarationForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList&
 
 void HKDeclarationForm::searchAction()
 {
-    HKDeclarationInfoController* info = makeInfoList();
+    HKDeclarationInfoController* info = m_kind.makeInfoList();
     info->setDelegate(this);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(info, true);
@@ -421,27 +389,22 @@ void HKDeclarationForm::iconAction()
         tradekit::showNotice(failed);
         return;
     }
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(-1, false);
-    m_AlertMsg =
-        new AlertView(QStringLiteral("提示信息"), confirmationText(), this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("提示信息"), confirmationText());
 }
 
-void HKDeclarationForm::clickedButtonAtIndex(AlertView& alert, int index)
+bool HKDeclarationForm::sendOrder()
 {
-    if (&alert != m_AlertMsg.data() || index != 1)
-        return;
-    sendDeclaration();
+    const bool sent = sendDeclaration();
     setClear();
+    return sent;
 }
 
-void HKDeclarationForm::responseC(int number, const QVariant& userobj)
+void HKDeclarationForm::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (number == 12670 || number == 12671) {
-        if (catalogue->Type12670 != m_lookUpType)
+        if (catalogue->Type12670 != m_kind.lookUpType)
             return;
         if (number == 12670)
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
@@ -449,12 +412,12 @@ void HKDeclarationForm::responseC(int number, const QVariant& userobj)
             onLookUp();
         return;
     }
-    if (number == m_declarationNumber) {
+    if (number == m_kind.declarationNumber) {
         setClear();
         tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
-    } else if (number == m_declarationNumber + 1) {
+    } else if (number == m_kind.declarationNumber + 1) {
         setClear();
-        const QList<ListNormal>& rows = declarationRows();
+        const QList<ListNormal>& rows = catalogue->*m_kind.answerRows;
         if (!rows.isEmpty())
             tradekit::showNotice(tradekit::successText(WTRow::valueOfTag(rows.first(), u"1208")),
                                  QStringLiteral("确定"));
@@ -463,9 +426,7 @@ void HKDeclarationForm::responseC(int number, const QVariant& userobj)
 
 void HKDeclarationForm::closeAction()
 {
-    m_closeBtn->setHidden(true);
-    for (TextField* field : textFields())
-        field->resignFirstResponder();
+    tradekit::TradeTableForm::closeAction();
     m_tradeView->setContentOffset(PointF(0, 0), true);
 }
 
@@ -474,7 +435,7 @@ void HKDeclarationForm::closeAction()
 const QString HKCompanyDeclarationViewController::kClassName = QStringLiteral("HKCompanyDeclarationViewController");
 
 HKCompanyDeclarationViewController::HKCompanyDeclarationViewController()
-    : HKDeclarationForm(kClassName, QStringLiteral("公司行为申报"), kLookUpType, 12772)
+    : HKDeclarationForm(companyDeclarationKind())
 {
 }
 
@@ -482,11 +443,11 @@ void HKCompanyDeclarationViewController::buildRows(View* panel, qreal y, qreal r
 {
     addCaption(panel, QStringLiteral("业务类型"), y);
     addCaption(panel, QStringLiteral("申报类型"), y + rowStep);
-    m_actionCode = addField(panel, QStringLiteral("行为代码"), y + rowStep * 2);
-    m_declarationAccount = addField(panel, QStringLiteral("申报数量"), y + rowStep * 3);
+    m_actionCode = addNumberField(panel, QStringLiteral("行为代码"), y + rowStep * 2, true);
+    m_declarationAccount = addNumberField(panel, QStringLiteral("申报数量"), y + rowStep * 3, true);
     // Over the rows below them, the upper one last.
-    m_declarationType = hkDropDown(panel, y + rowStep, this);
-    m_businessType = hkDropDown(panel, y, this);
+    m_declarationType = addChoice(panel, QString(), y + rowStep, {});
+    m_businessType = addChoice(panel, QString(), y, {});
 }
 
 void HKCompanyDeclarationViewController::showBusinessType(int row)
@@ -516,8 +477,6 @@ void HKCompanyDeclarationViewController::rowsWillAppear()
 void HKCompanyDeclarationViewController::viewWillDisappear(bool animated)
 {
     HKDeclarationForm::viewWillDisappear(animated);
-    m_businessType->setShowList(false);
-    m_declarationType->setShowList(false);
     m_businessSelectrow = 0;
     m_declarationSelectrow = 0;
 }
@@ -543,11 +502,6 @@ void HKCompanyDeclarationViewController::dropdownListDidSelectRowAtIndexPath(Ent
         showDeclarationType(indexPath.row);
 }
 
-bool HKCompanyDeclarationViewController::scrollsUp(const TextField& field) const
-{
-    return &field == m_actionCode.data() || &field == m_declarationAccount.data();
-}
-
 QString HKCompanyDeclarationViewController::checkEntries(TextField*& focus) const
 {
     if (m_tfStockCode->text().size() != kCodeLength) {
@@ -562,7 +516,7 @@ QString HKCompanyDeclarationViewController::checkEntries(TextField*& focus) cons
         focus = m_actionCode;
         return QStringLiteral("  行为代码不能为空。");
     }
-    const bool query = m_declarationType->textField()->text() == QString::fromUtf16(kHKDeclarationKinds[kHKQueryRow].text);
+    const bool query = m_declarationType->textField()->text() == QString::fromUtf16(kHKDeclarationTypes[kHKQueryRow].text);
     if (!query && m_declarationAccount->text().toLongLong() == 0) {
         focus = m_declarationAccount;
         return QStringLiteral("  申报数量不能为0。");
@@ -579,23 +533,13 @@ QString HKCompanyDeclarationViewController::confirmationText() const
 
 bool HKCompanyDeclarationViewController::sendDeclaration()
 {
-    const int kind = std::clamp(m_declarationSelectrow, 0, int(std::size(kHKDeclarationKinds)) - 1);
+    const int kind = std::clamp(m_declarationSelectrow, 0, int(std::size(kHKDeclarationTypes)) - 1);
     return TradeCatalogue::Instance()->request12772({.accountType = "17",
         .shareholderAccount = declarationValue(orderAccount()), .code = declarationValue(m_tfStockCode->text()),
         .actionCode = declarationValue(m_actionCode->text()),
         .actionBusiness = declarationValue(m_businessType->textField()->text().left(3)),
-        .declarationType = kHKDeclarationKinds[kind].code,
+        .declarationType = kHKDeclarationTypes[kind].code,
         .declarationQuantity = declarationValue(m_declarationAccount->text()), .serial = "", .tradingSystem = "3"});
-}
-
-const QList<ListNormal>& HKCompanyDeclarationViewController::declarationRows() const
-{
-    return TradeCatalogue::Instance()->NSMU12772;
-}
-
-HKDeclarationInfoController* HKCompanyDeclarationViewController::makeInfoList()
-{
-    return new WTHKCompnayBehaviorInfoController();
 }
 
 void HKCompanyDeclarationViewController::upDateCompanyInfo(const QMap<QString, QString>& row)
@@ -625,29 +569,21 @@ void HKCompanyDeclarationViewController::upDateCompanyInfo(const QMap<QString, Q
 
 const QString HKVoteDeclarationViewController::kClassName = QStringLiteral("HKVoteDeclarationViewController");
 
-HKVoteDeclarationViewController::HKVoteDeclarationViewController()
-    : HKDeclarationForm(kClassName, QStringLiteral("投票申报"), kLookUpType, 12674)
-{
-}
+HKVoteDeclarationViewController::HKVoteDeclarationViewController() : HKDeclarationForm(voteDeclarationKind()) {}
 
 void HKVoteDeclarationViewController::buildRows(View* panel, qreal y, qreal rowStep)
 {
-    m_annouuncementID = addField(panel, QStringLiteral("公告编号"), y);
-    m_motionID = addField(panel, QStringLiteral("议案编号"), y + rowStep);
-    m_agreeAmount = addField(panel, QStringLiteral("赞成数量"), y + rowStep * 2);
-    m_opposeAmount = addField(panel, QStringLiteral("反对数量"), y + rowStep * 3);
-    m_giveUpAmount = addField(panel, QStringLiteral("放弃数量"), y + rowStep * 4);
+    m_annouuncementID = addNumberField(panel, QStringLiteral("公告编号"), y);
+    m_motionID = addNumberField(panel, QStringLiteral("议案编号"), y + rowStep);
+    m_agreeAmount = addNumberField(panel, QStringLiteral("赞成数量"), y + rowStep * 2, true);
+    m_opposeAmount = addNumberField(panel, QStringLiteral("反对数量"), y + rowStep * 3, true);
+    m_giveUpAmount = addNumberField(panel, QStringLiteral("放弃数量"), y + rowStep * 4, true);
 }
 
 void HKVoteDeclarationViewController::clearRows()
 {
     for (const QPointer<TextField>& field : m_ownFields)
         field->setText(QString());
-}
-
-bool HKVoteDeclarationViewController::scrollsUp(const TextField& field) const
-{
-    return &field == m_agreeAmount.data() || &field == m_opposeAmount.data() || &field == m_giveUpAmount.data();
 }
 
 QString HKVoteDeclarationViewController::checkEntries(TextField*& focus) const
@@ -685,16 +621,6 @@ bool HKVoteDeclarationViewController::sendDeclaration()
         .announcement = declarationValue(m_annouuncementID->text()), .motion = declarationValue(m_motionID->text()),
         .votesFor = declarationValue(m_agreeAmount->text()), .votesAgainst = declarationValue(m_opposeAmount->text()),
         .abstentions = declarationValue(m_giveUpAmount->text()), .serial = "", .tradingSystem = "3"});
-}
-
-const QList<ListNormal>& HKVoteDeclarationViewController::declarationRows() const
-{
-    return TradeCatalogue::Instance()->NSMU12674;
-}
-
-HKDeclarationInfoController* HKVoteDeclarationViewController::makeInfoList()
-{
-    return new WTHKVoteInfoController();
 }
 
 void HKVoteDeclarationViewController::upDateCompanyInfo(const QMap<QString, QString>& row)

@@ -23,16 +23,17 @@
 
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
+#include "ui/trade-wealth/HKStockLists.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 
 struct ListNormal;
+class TradeCatalogue;
 class Button;
 class Label;
 class ScrollView;
@@ -47,25 +48,17 @@ public:
     virtual void upDateCompanyInfo(const QMap<QString, QString>& row) = 0;
 };
 
-// The information lists' screen: a search band over a WTHKStocksListView.
-class HKDeclarationInfoController : public WTViewBaseController, public StockListHost {
+// The information lists' screen: a search band (with a switch between
+// its list types when it has two) over a WTHKStocksListView.
+class HKDeclarationInfoController : public HKCodeSearchController {
 public:
-    ~HKDeclarationInfoController() override;
-
     void setListType(const QVariant& type) override;
-    [[nodiscard]] int listType() const { return m_listType; }
     void setDelegate(HKDeclarationInfoDelegate* delegate) { m_delegate = delegate; }
-    [[nodiscard]] WTHKStocksListView* listView() const { return m_listView.data(); }
-    [[nodiscard]] TextField* searchTextField() const { return m_searchTextField; }
-    [[nodiscard]] Button* searchButton() const { return m_searchButton; }
     [[nodiscard]] SegmentedControl* segmentedControl() const { return m_segmentedControl; }
 
-    void searchData();
-    void fillRequest(StockListRequest& request) const override;
+    void searchData() override;
     void loadSelfView() override;
-    void showSelfView() override;
     void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
     void onClicked(View* sender, const QVariant& userdata) override;
     void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
@@ -73,19 +66,15 @@ protected:
     // segments: the list types of the segments (none: no switch).
     HKDeclarationInfoController(const QString& className, const QString& title, int listType,
                                 const QList<std::pair<QString, int>>& segments);
+    void addBandControls(View* root) override;
 
 private:
     void changeBehaviorType(int segment);
-    void askFirstPage();
 
     QString m_title;
     QList<std::pair<QString, int>> m_segments;
-    QPointer<WTHKStocksListView> m_listView;
-    QPointer<TextField> m_searchTextField;
-    QPointer<Button> m_searchButton;
     QPointer<SegmentedControl> m_segmentedControl;
     HKDeclarationInfoDelegate* m_delegate = nullptr;
-    int m_listType;
 };
 
 class WTHKCompnayBehaviorInfoController : public HKDeclarationInfoController {
@@ -100,11 +89,18 @@ public:
     WTHKVoteInfoController();
 };
 
+// What tells the two declaration forms apart besides their rows.
+struct HKDeclarationKind {
+    QString className;
+    QString title;
+    int lookUpType;         // of the code's name (12670)
+    int declarationNumber;  // the request; its answer is the next number
+    QList<ListNormal> TradeCatalogue::*answerRows;
+    HKDeclarationInfoController* (*makeInfoList)();
+};
+
 // What the two declaration forms share.
-class HKDeclarationForm : public tradekit::KeyboardCloseForm,
-                          public EntrustDropDownListDelegate,
-                          public AlertViewDelegate,
-                          public HKDeclarationInfoDelegate {
+class HKDeclarationForm : public tradekit::TradeTableForm, public HKDeclarationInfoDelegate {
 public:
     static constexpr int kCodeLength = 5;
 
@@ -114,35 +110,37 @@ public:
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
     [[nodiscard]] TextField* stockName() const { return m_stockName; }
     [[nodiscard]] Button* searchButton() const { return m_searchButton; }
-    [[nodiscard]] Button* confirmButton() const { return m_confirmButton; }
+    [[nodiscard]] Button* confirmButton() const { return m_submit; }
     [[nodiscard]] Button* clearButton() const { return m_clearButton; }
     [[nodiscard]] ScrollView* tradeView() const { return m_tradeView; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] const QMap<QString, QString>& HKdataDic() const { return m_HKdataDic; }
     [[nodiscard]] int selectrow() const { return m_selectrow; }
     // The account the declaration carries.
     [[nodiscard]] QString orderAccount() const;
 
-    void iconAction();
+    void iconAction() override;
     void setClear();
     void searchAction();
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void closeAction() override;
 
 protected:
-    HKDeclarationForm(const QString& className, const QString& title, int lookUpType, int declarationNumber);
+    explicit HKDeclarationForm(const HKDeclarationKind& kind);
 
-    // A caption and a digits-only text field on the panel's next row.
-    TextField* addField(View* panel, const QString& caption, qreal y, bool clearsOnBegin = true);
-    void addCaption(View* panel, const QString& caption, qreal y);
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* root) override;
+    // Sends the confirmed declaration and empties the form.
+    bool sendOrder() override;
+    void formReply(int number, const QVariant& userobj) override;
+    // A caption and a digits-only text field on the panel's row at y;
+    // editing a field low on the panel scrolls it up.
+    TextField* addNumberField(View* panel, const QString& caption, qreal y, bool scrollsUp = false);
     void sendLookUp(const QString& code);
 
     // The form's own rows from y (one every rowStep), below the name.
@@ -155,35 +153,25 @@ protected:
     virtual void clearRows() = 0;
     // The code became incomplete.
     virtual void codeIncomplete() { clearRows(); }
-    // Whether editing the field scrolls the panel up.
-    [[nodiscard]] virtual bool scrollsUp(const TextField& field) const = 0;
-    virtual HKDeclarationInfoController* makeInfoList() = 0;
     // The form's own lists are rebuilt on appearing.
     virtual void rowsWillAppear() {}
-    // The rows of the declaration's answer.
-    [[nodiscard]] virtual const QList<ListNormal>& declarationRows() const = 0;
 
     void showAccounts(bool lookUpNames, const QString& market);
     void codeChanged();
     void onLookUp();
-    void closeAction();
-    [[nodiscard]] QList<TextField*> textFields() const;
 
     QPointer<ScrollView> m_tradeView;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_tfStockCode;
     QPointer<TextField> m_stockName;
     QPointer<Button> m_searchButton;
-    QPointer<Button> m_confirmButton;
     QPointer<Button> m_clearButton;
-    QPointer<AlertView> m_AlertMsg;
     QList<QPointer<TextField>> m_ownFields;
+    QList<const TextField*> m_scrollingFields;
     QMap<QString, QString> m_HKdataDic;
     QList<int> m_accountRows;
     int m_selectrow = 0;
-    int m_lookUpType;
-    int m_declarationNumber;
-    QString m_title;
+    const HKDeclarationKind& m_kind;
 };
 
 class HKCompanyDeclarationViewController : public HKDeclarationForm {
@@ -210,10 +198,7 @@ protected:
     [[nodiscard]] QString confirmationText() const override;
     bool sendDeclaration() override;
     void clearRows() override;
-    [[nodiscard]] bool scrollsUp(const TextField& field) const override;
-    HKDeclarationInfoController* makeInfoList() override;
     void rowsWillAppear() override;
-    [[nodiscard]] const QList<ListNormal>& declarationRows() const override;
 
 private:
     void showDeclarationType(int row);
@@ -248,9 +233,6 @@ protected:
     [[nodiscard]] QString confirmationText() const override;
     bool sendDeclaration() override;
     void clearRows() override;
-    [[nodiscard]] bool scrollsUp(const TextField& field) const override;
-    HKDeclarationInfoController* makeInfoList() override;
-    [[nodiscard]] const QList<ListNormal>& declarationRows() const override;
 
 private:
     QPointer<TextField> m_annouuncementID;

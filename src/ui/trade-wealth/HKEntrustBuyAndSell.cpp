@@ -4,8 +4,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -14,13 +12,9 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
-#include "ui/trade-kit/FormField.h"
-#include "ui/trade-kit/KeyboardCloseButton.h"
-#include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/HKStockLists.h"
 
@@ -37,6 +31,10 @@ struct HKOrderType {
     const char* code;
 };
 constexpr HKOrderType kHKOrderTypes[] = {{u"竞价限价", "1"}, {u"增强限价", "2"}, {u"零股限价", "3"}};
+
+// The captions at x 10, the code field beside them; a row every 35 points.
+constexpr tradekit::FormGeometry kHKOrderGeometry{
+    .captionX = 10, .captionWidth = 65, .fieldX = 80, .fieldWidth = 110, .firstRowY = 15, .rowPitch = 35};
 
 QByteArray hkArgument(const QString& text)
 {
@@ -55,9 +53,10 @@ QStringList hkOrderTypes(bool sell)
 
 } // namespace
 
-HKEntrustBuyAndSell::HKEntrustBuyAndSell() : m_submission(*this, this, kResultSeconds)
+HKEntrustBuyAndSell::HKEntrustBuyAndSell()
+    : tradekit::TradeTableForm(QStringLiteral("HKEntrustBuyAndSell"), QString(), kResultSeconds)
 {
-    setObjectName(QStringLiteral("HKEntrustBuyAndSell"));
+    setGeometry(kHKOrderGeometry);
 }
 
 HKEntrustBuyAndSell::~HKEntrustBuyAndSell() = default;
@@ -108,45 +107,38 @@ QString HKEntrustBuyAndSell::yuanAmount(const QString& quantity, const QString& 
 
 // ----- building
 
-void HKEntrustBuyAndSell::loadView()
+View* HKEntrustBuyAndSell::makeBackground(const RectF& bounds)
 {
-    auto* root = new View(Screen::main().bounds());
-    root->setBackgroundColor(palette::kFormBackground);
-    constexpr qreal rowY = 15;
-    constexpr qreal rowStep = 35;
-    const auto y = [](int i) { return rowY + rowStep * i; };
-    root->addSubview(new LoginBG(RectF(5, 10, 310, y(6) + 40)));
+    Q_UNUSED(bounds);
+    return new LoginBG(RectF(5, 10, 310, kHKOrderGeometry.rowY(6) + 40));
+}
 
-    tradekit::makeLabel(root, QStringLiteral("股东账号"), RectF(10, y(0), 65, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("证券代码"), RectF(10, y(1), 65, 30), 15);
-    m_tfStockCode = tradekit::makeFormField(
-        root, RectF(80, y(1), 110, 30),
-        {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad, .shrinks = false}, this);
+void HKEntrustBuyAndSell::buildForm(View* content)
+{
+    using tradekit::FieldInput;
+    const auto y = [this](int i) { return rowY(i); };
+    addCaption(content, QStringLiteral("股东账号"), y(0));
+    m_tfStockCode = addField(content, QStringLiteral("证券代码"), y(1),
+                             {.input = FieldInput::Code, .keyboard = KeyboardType::NumberPad, .shrinks = false});
     m_tfStockCode->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             codeChanged();
     });
-    m_lbStockName = tradekit::makeLabel(root, QString(), RectF(195, y(1), 115, 30), 15);
+    m_lbStockName = tradekit::makeLabel(content, QString(), RectF(195, y(1), 115, 30), 15);
 
-    tradekit::makeLabel(root, QStringLiteral("委托方式"), RectF(10, y(2), 65, 30), 15);
-    tradekit::makeLabel(root, QStringLiteral("委托价格"), RectF(10, y(3), 65, 30), 15);
-    m_tfPrice = new PriceTextField(RectF(80, y(3), 180, 30));
-    m_tfPrice->setDigit(3);
-    m_tfPrice->setIncrement(0);
-    m_tfPrice->textField()->setKeyboardType(KeyboardType::NumbersAndPunctuation);
-    tradekit::setNumberInput(m_tfPrice, tradekit::NumberKind::Decimal);
+    addCaption(content, QStringLiteral("委托方式"), y(2));
+    addCaption(content, QStringLiteral("委托价格"), y(3));
+    m_tfPrice = addStepField(content, RectF(80, y(3), 180, 30), FieldInput::Decimal, 3, 0, this);
     m_tfPrice->textField()->setTag(4);
-    m_tfPrice->setDelegate(this);
     m_tfPrice->textField()->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate())
             priceChanged();
     });
-    root->addSubview(m_tfPrice);
-    Label* unit = tradekit::makeLabel(root, QStringLiteral("港币"), RectF(265, y(3), 45, 30), 15);
+    Label* unit = tradekit::makeLabel(content, QStringLiteral("港币"), RectF(265, y(3), 45, 30), 15);
     unit->setTextColor(palette::kUnitText);
 
-    m_lbAvailbaleAmount = tradekit::makeLabel(root, QStringLiteral("可买数量"), RectF(10, y(4), 65, 30), 15);
-    m_tfAvailbaleAmount = tradekit::makeLabel(root, QString(), RectF(80, y(4), 100, 30), 15, false);
+    m_lbAvailbaleAmount = addCaption(content, QStringLiteral("可买数量"), y(4));
+    m_tfAvailbaleAmount = tradekit::makeLabel(content, QString(), RectF(80, y(4), 100, 30), 15, false);
     m_moneyLab = new Label(RectF(230, y(4), 80, 30));
     m_moneyLab->setFont(Fonts::systemFont(14));
     // Light on the form's dark background, as the figures beside it.
@@ -156,45 +148,33 @@ void HKEntrustBuyAndSell::loadView()
     m_moneyLab->setAdjustsFontSizeToFitWidth(true);
     m_moneyLab->setMinimumFontSize(kMinimumAmountFont);
     m_moneyLab->setText(QStringLiteral("￥0.00"));
-    root->addSubview(m_moneyLab);
+    content->addSubview(m_moneyLab);
 
-    m_lbNumber = tradekit::makeLabel(root, QStringLiteral("买入数量"), RectF(10, y(5), 65, 30), 15);
-    m_tfNumber = new PriceTextField(RectF(80, y(5), 180, 30));
-    m_tfNumber->setDigit(0);
-    m_tfNumber->setIncrement(100);
+    m_lbNumber = addCaption(content, QStringLiteral("买入数量"), y(5));
+    m_tfNumber = addStepField(content, RectF(80, y(5), 180, 30), FieldInput::Whole, 0, 100, this);
     m_tfNumber->setCurValue(0);
-    m_tfNumber->textField()->setKeyboardType(KeyboardType::NumberPad);
-    tradekit::setNumberInput(m_tfNumber, tradekit::NumberKind::Whole);
-    m_tfNumber->setDelegate(this);
     m_tfNumber->textField()->addTarget(Control::EditingChanged, [this](Control&) {
         if (isviewupdate() && m_tfStockCode->text().size() == kCodeLength)
             showAmount(false);
     });
-    root->addSubview(m_tfNumber);
 
-    m_EntrustBtn = tradekit::makeButton(root, QStringLiteral("买入"), RectF(50, y(6), 80, 30));
-    m_EntrustBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_EntrustBtn);
-    m_clearBtn = tradekit::makeButton(root, QStringLiteral("清空"), RectF(190, y(6), 80, 30));
+    addSubmitButton(content, QStringLiteral("买入"), RectF(50, y(6), 80, 30), false);
+    m_clearBtn = tradekit::makeButton(content, QStringLiteral("清空"), RectF(190, y(6), 80, 30));
     m_clearBtn->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
     m_infoView = new HKStocksInfo(RectF(5, y(7) + 20, 310, 120));
     m_infoView->setDelegate(this);
-    root->addSubview(m_infoView);
+    content->addSubview(m_infoView);
 
     // The lists open over the rows below them.
     m_typeDownList = new EntrustDropDownList(RectF(80, y(2), 220, 30));
     m_typeDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_typeDownList->setDelegate(this);
-    root->addSubview(m_typeDownList);
+    content->addSubview(m_typeDownList);
     m_accountDownList = new EntrustDropDownList(RectF(80, y(0), 220, 30));
     m_accountDownList->textField()->setPlaceholder(QStringLiteral("请选择"));
     m_accountDownList->setDelegate(this);
-    root->addSubview(m_accountDownList);
-
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(root);
+    content->addSubview(m_accountDownList);
 }
 
 // ----- appearance
@@ -205,7 +185,7 @@ void HKEntrustBuyAndSell::applySide()
     setTitle(sell ? QStringLiteral("委托卖出") : QStringLiteral("委托买入"));
     m_lbAvailbaleAmount->setText(sell ? QStringLiteral("可卖数量") : QStringLiteral("可买数量"));
     m_lbNumber->setText(sell ? QStringLiteral("卖出数量") : QStringLiteral("买入数量"));
-    m_EntrustBtn->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
+    m_submit->setTitle(sell ? QStringLiteral("卖出") : QStringLiteral("买入"));
     const QStringList types = hkOrderTypes(sell);
     m_typeDownList->setList(types);
     m_typeDownList->textField()->setText(types.value(1));
@@ -224,8 +204,7 @@ QString HKEntrustBuyAndSell::orderAccount() const
 
 void HKEntrustBuyAndSell::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
+    tradekit::TradeTableForm::viewWillAppear(animated);
     m_riskNumber = 1;
     if (m_listType.isValid() && !m_listType.isNull())
         g_hkSide = m_listType.toInt() == 1 ? 1 : 0;
@@ -244,8 +223,7 @@ void HKEntrustBuyAndSell::viewWillAppear(bool animated)
 
 void HKEntrustBuyAndSell::viewWillDisappear(bool animated)
 {
-    WTTableViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
+    tradekit::TradeTableForm::viewWillDisappear(animated);
     for (QPointer<AlertView>* alert : {&m_AlertMsg, &m_riskAlter}) {
         if (*alert)
             (*alert)->dismissWithClickedButtonIndex(-1, false);
@@ -253,7 +231,8 @@ void HKEntrustBuyAndSell::viewWillDisappear(bool animated)
     m_accountDownList->setShowList(false);
     m_typeDownList->setShowList(false);
     stopQuoteTimer();
-    m_closeBtn->setHidden(true);
+    if (m_closeBtn)
+        m_closeBtn->setHidden(true);
     view()->endEditing(true);
     m_tfPrice->setIncrement(0);
     setClear();
@@ -261,7 +240,7 @@ void HKEntrustBuyAndSell::viewWillDisappear(bool animated)
 
 void HKEntrustBuyAndSell::viewDidDisappear(bool animated)
 {
-    WTTableViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeTableForm::viewDidDisappear(animated);
     m_tfStockCode->setText(QString());
     m_tfPrice->textField()->setText(QString());
     m_tfAvailbaleAmount->setText(QString());
@@ -272,7 +251,7 @@ void HKEntrustBuyAndSell::viewDidDisappear(bool animated)
 void HKEntrustBuyAndSell::willResignActive()
 {
     const bool shown = isviewupdate();
-    WTTableViewBaseController::willResignActive();
+    tradekit::TradeTableForm::willResignActive();
     if (!shown)
         return;
     m_submission.dismissWaitingAlert();
@@ -488,7 +467,7 @@ void HKEntrustBuyAndSell::dropdownListDidSelectRowAtIndexPath(EntrustDropDownLis
 
 void HKEntrustBuyAndSell::iconAction()
 {
-    if (m_submission.isPending())
+    if (isOrderPending())
         return;
     const QString code = m_tfStockCode->text();
     const QString price = m_tfPrice->textField()->text();
@@ -517,57 +496,47 @@ void HKEntrustBuyAndSell::iconAction()
                              .arg(code, m_lbStockName->text(), price,
                                   sell ? QStringLiteral("卖出数量：") : QStringLiteral("买入数量："), quantity,
                                   sell ? QStringLiteral("   是否确认卖出？") : QStringLiteral("   是否确认买入？"));
-    if (m_AlertMsg)
-        m_AlertMsg->dismissWithClickedButtonIndex(-1, false);
-    m_AlertMsg = new AlertView(QStringLiteral("委托确认"), text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_AlertMsg->show();
+    confirm(QStringLiteral("委托确认"), text);
 }
 
-bool HKEntrustBuyAndSell::sendOrder(const QString& code, const QString& price, const QString& quantity)
+bool HKEntrustBuyAndSell::sendOrder()
+{
+    m_sentCode = m_tfStockCode->text();
+    m_sentPrice = m_tfPrice->textField()->text();
+    m_sentQuantity = m_tfNumber->textField()->text();
+    const bool sent = sendKept();
+    setClear();
+    return sent;
+}
+
+bool HKEntrustBuyAndSell::sendKept()
 {
     const bool sell = isSell();
-    return TradeCatalogue::Instance()->request12650({.business = sell ? "1" : "0", .accountType = kHKMarket.toLatin1(),
-        .shareholderAccount = hkArgument(orderAccount()), .code = hkArgument(code), .price = hkArgument(price),
-        .quantity = hkArgument(quantity), .orderType = orderTypeCode(m_typeDownList->textField()->text()).toLatin1(),
-        .tag6015 = "1", .tag1396 = QByteArray::number(m_riskNumber), .marginSession = "0",
-        .tradingSystem = kHKSystem.toLatin1()}, sell ? 1 : 0);
+    const bool sent = TradeCatalogue::Instance()->request12650({.business = sell ? "1" : "0",
+        .accountType = kHKMarket.toLatin1(), .shareholderAccount = hkArgument(orderAccount()),
+        .code = hkArgument(m_sentCode), .price = hkArgument(m_sentPrice), .quantity = hkArgument(m_sentQuantity),
+        .orderType = orderTypeCode(m_typeDownList->textField()->text()).toLatin1(), .tag6015 = "1",
+        .tag1396 = QByteArray::number(m_riskNumber), .marginSession = "0", .tradingSystem = kHKSystem.toLatin1()},
+        sell ? 1 : 0);
+    ++m_riskNumber;
+    return sent;
 }
 
-void HKEntrustBuyAndSell::clickedButtonAtIndex(AlertView& alert, int index)
+void HKEntrustBuyAndSell::otherAlertTapped(AlertView& alert, int index)
 {
-    if (&alert == m_AlertMsg.data()) {
-        if (index != 1 || m_submission.isPending())
-            return;
-        m_sentCode = m_tfStockCode->text();
-        m_sentPrice = m_tfPrice->textField()->text();
-        m_sentQuantity = m_tfNumber->textField()->text();
-        m_submission.place([this] {
-            const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
-            ++m_riskNumber;
-            setClear();
-            return sent;
-        });
+    if (&alert != m_riskAlter.data())
+        return;
+    if (index != 1) {
+        setClear();
         return;
     }
-    if (&alert == m_riskAlter.data()) {
-        if (index != 1) {
-            setClear();
-            return;
-        }
-        m_submission.place([this] {
-            const bool sent = sendOrder(m_sentCode, m_sentPrice, m_sentQuantity);
-            ++m_riskNumber;
-            return sent;
-        });
-        return;
-    }
-    if (&alert == m_okmsg.data()) {
-        NavigationController* navigation = WTNavigation::navigationController();
-        if (navigation && navigation->topViewController() == this)
-            WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
-        return;
-    }
-    m_submission.waitingAlertClosed(alert);
+    resend([this] { return sendKept(); });
+}
+
+void HKEntrustBuyAndSell::resultClosed()
+{
+    if (isOnTop())
+        WTViewControllerMgr::Instance()->switchCurView(WTViewControllerMgr::kModeMenuCommand);
 }
 
 void HKEntrustBuyAndSell::setClear()
@@ -583,7 +552,7 @@ void HKEntrustBuyAndSell::setClear()
     m_riskNumber = 1;
 }
 
-void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
+void HKEntrustBuyAndSell::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
@@ -612,20 +581,20 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
         }
         return;
     case 12650:
-        if (m_submission.settle()) {
+        if (takeReply()) {
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
             setClear();
         }
         return;
     case 12651:
-        if (!m_submission.settle())
+        if (!takeReply())
             return;
         if (!catalogue->HKGPWT1208.isEmpty()) {
             m_riskAlter = new AlertView(QStringLiteral("提示信息"), catalogue->HKGPWT1208, this, QStringLiteral("返回"),
                                         {QStringLiteral("确定")});
             m_riskAlter->show();
         } else if (!catalogue->HKGPWT1042.isEmpty()) {
-            tradekit::showOrderSuccess(m_okmsg, this, catalogue->HKGPWT1042);
+            showResult(tradekit::successText(catalogue->HKGPWT1042));
             setClear();
         }
         return;
@@ -638,8 +607,6 @@ void HKEntrustBuyAndSell::responseC(int number, const QVariant& userobj)
 
 void HKEntrustBuyAndSell::closeAction()
 {
-    m_closeBtn->setHidden(true);
-    for (TextField* field : {m_tfStockCode.data(), m_tfPrice->textField(), m_tfNumber->textField()})
-        field->resignFirstResponder();
+    tradekit::TradeTableForm::closeAction();
     priceTextField(*m_tfPrice, 2);
 }

@@ -17,11 +17,11 @@
 //   amount     quantity x rate x price in yuan, exact decimals, with the
 //              rate of the side (6024 buying, 6025 selling, swapped by 6068);
 //              beside the available quantity, which it never covers
-//   order      checks, the confirmation, 12650 under one OrderSubmission
-//              (waiting alert, 15 s result timer); a reply with a risk
-//              warning (1208) asks the customer, whose "确定" sends the same
-//              order again with the risk counter; the contract number's
-//              alert goes back to the trading menu
+//   order      checks, the confirmation, 12650 on the form base's order
+//              road (waiting alert, 15 s result timer); a reply with a
+//              risk warning (1208) asks the customer, whose "确定" sends
+//              the same order again with the risk counter; the contract
+//              number's alert goes back to the trading menu
 //
 // A preset code (the trading menu clears it; the detail screen and the
 // holdings list set it) serves one appearance.
@@ -31,10 +31,7 @@
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/KeyboardCloseForm.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-wealth/HKStocksInfo.h"
 
 #include <QtCore/QMap>
@@ -47,11 +44,9 @@ class Label;
 class TextField;
 class Timer;
 
-class HKEntrustBuyAndSell : public tradekit::KeyboardCloseForm,
-                            public EntrustDropDownListDelegate,
+class HKEntrustBuyAndSell : public tradekit::TradeTableForm,
                             public PriceTextFieldDelegate,
-                            public HKStocksInfoDelegate,
-                            public AlertViewDelegate {
+                            public HKStocksInfoDelegate {
 public:
     static constexpr double kQuoteRefreshSeconds = 5.0;
     static constexpr double kResultSeconds = 15.0;
@@ -81,7 +76,6 @@ public:
     // The account the requests carry.
     [[nodiscard]] QString orderAccount() const;
     [[nodiscard]] bool isQuoteTimerRunning() const;
-    [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] EntrustDropDownList* typeDownList() const { return m_typeDownList; }
@@ -93,13 +87,10 @@ public:
     [[nodiscard]] Label* moneyLab() const { return m_moneyLab; }
     [[nodiscard]] Label* lbNumber() const { return m_lbNumber; }
     [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
-    [[nodiscard]] Button* entrustBtn() const { return m_EntrustBtn; }
+    [[nodiscard]] Button* entrustBtn() const { return m_submit; }
     [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
-    [[nodiscard]] Button* closeBtn() const { return m_closeBtn; }
     [[nodiscard]] HKStocksInfo* infoView() const { return m_infoView; }
-    [[nodiscard]] AlertView* alertMsg() const { return m_AlertMsg.data(); }
     [[nodiscard]] AlertView* riskAlter() const { return m_riskAlter.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
 
     // The yuan amount of a quantity at a price and rate (exact decimals,
     // rounded to the cent; in doubles where a value is too large for
@@ -108,7 +99,7 @@ public:
     // The order-type code (6014) of the order-type text; empty for another.
     [[nodiscard]] static QString orderTypeCode(const QString& text);
 
-    void iconAction();
+    void iconAction() override;
     void setClear();
     void requestAvailaleAmount();
     void setMinChangePrice();
@@ -117,18 +108,25 @@ public:
     // Runs the result timer's time-out now (tests).
     void getResults() { m_submission.timeOut(); }
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void willResignActive() override;
-    void responseC(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
 
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     PriceTextField* getPriceTextField() override { return m_tfPrice; }
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    void closeAction() override;
+
+protected:
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    // The menu of the trading screens, while the form is on top.
+    void resultClosed() override;
+    void otherAlertTapped(AlertView& alert, int index) override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void applySide();
@@ -142,8 +140,8 @@ private:
     void onQuote(int type);
     void showAmount(bool keepWithoutRate);
     void layoutAmount();
-    void closeAction();
-    bool sendOrder(const QString& code, const QString& price, const QString& quantity);
+    // The order as confirmed last, with the risk counter; whether it was sent.
+    bool sendKept();
     void clearQuoteFields();
 
     QVariant m_listType;
@@ -156,8 +154,6 @@ private:
     QString m_sentPrice;
     QString m_sentQuantity;
 
-    tradekit::OrderSubmission m_submission;
-    tradekit::FormKeys m_keys{[this] { iconAction(); }};
     std::unique_ptr<Timer> m_HQ_Timer;
     std::unique_ptr<Timer> m_updatetimer;
 
@@ -171,10 +167,7 @@ private:
     QPointer<Label> m_moneyLab;
     QPointer<Label> m_lbNumber;
     QPointer<PriceTextField> m_tfNumber;
-    QPointer<Button> m_EntrustBtn;
     QPointer<Button> m_clearBtn;
     QPointer<HKStocksInfo> m_infoView;
-    QPointer<AlertView> m_AlertMsg;
     QPointer<AlertView> m_riskAlter;
-    QPointer<AlertView> m_okmsg;
 };

@@ -364,51 +364,77 @@ void WTHKStocksDateController::responseC(int number, const QVariant& userobj)
 
 // ----- WTHKUnderlyStockController
 
-const QString WTHKUnderlyStockController::kClassName = QStringLiteral("WTHKUnderlyStockController");
+// ----- HKCodeSearchController
 
-WTHKUnderlyStockController::WTHKUnderlyStockController()
+HKCodeSearchController::HKCodeSearchController(const QString& className, int listType, qreal bandHeight)
+    : m_listType(listType), m_bandHeight(bandHeight)
 {
-    setObjectName(kClassName);
+    setObjectName(className);
 }
 
-WTHKUnderlyStockController::~WTHKUnderlyStockController()
+HKCodeSearchController::~HKCodeSearchController()
 {
     ViewControllerHUD::destroyHUD(*this);
 }
 
-void WTHKUnderlyStockController::loadSelfView()
+void HKCodeSearchController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
     auto* root = tradekit::makeScreenView(palette::kScreenBackground);
     setView(root);
-    root->addSubview(new LoginBG(RectF(0, 0, frame.width(), 45)));
+    root->addSubview(new LoginBG(RectF(0, 0, frame.width(), m_bandHeight)));
     m_searchTextField = WTUIUtil::createCodeSearchField(root);
     m_searchButton = WTUIUtil::createButton(RectF(215, 7, 80, 31), QStringLiteral("查询"));
     m_searchButton->addTarget(Control::TouchUpInside, [this](Control&) { searchData(); });
     root->addSubview(m_searchButton);
-    m_list = new WTHKStocksListView(RectF(0, 45, frame.width(), root->bounds().height() - 45), this, 13);
+    addBandControls(root);
+    m_list = new WTHKStocksListView(
+        RectF(0, m_bandHeight, frame.width(), root->bounds().height() - m_bandHeight), this, m_listType);
     root->addSubview(m_list);
-    setTitle(hkListTitle(13));
+}
+
+void HKCodeSearchController::fillRequest(StockListRequest& request) const
+{
+    const QString code = m_searchTextField ? m_searchTextField->text() : QString();
+    if (code.size() == kCodeLength)
+        request.code = code;
+}
+
+void HKCodeSearchController::askFirstPage()
+{
+    askHKFirstPage(*this, m_list);
+}
+
+void HKCodeSearchController::showSelfView()
+{
+    m_searchTextField->setText(QString());
+    askFirstPage();
+}
+
+void HKCodeSearchController::responseC(int number, const QVariant& userobj)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(userobj);
+    hideHKOverlay(*this);
+}
+
+// ----- WTHKUnderlyStockController
+
+const QString WTHKUnderlyStockController::kClassName = QStringLiteral("WTHKUnderlyStockController");
+
+WTHKUnderlyStockController::WTHKUnderlyStockController() : HKCodeSearchController(kClassName, 13, 45) {}
+
+void WTHKUnderlyStockController::loadSelfView()
+{
+    HKCodeSearchController::loadSelfView();
+    setTitle(hkListTitle(m_listType));
     ViewControllerHUD::initHUD(*this);
     KeyboardButton::addCloseButtonToKeyboard(*this);
 }
 
-void WTHKUnderlyStockController::fillRequest(StockListRequest& request) const
-{
-    const QString code = m_searchTextField ? m_searchTextField->text() : QString();
-    if (code.size() == 5)
-        request.code = code;
-}
-
-void WTHKUnderlyStockController::showSelfView()
-{
-    m_searchTextField->setText(QString());
-    askHKFirstPage(*this, m_list);
-}
-
 void WTHKUnderlyStockController::searchData()
 {
-    if (m_searchTextField->text().size() <= 4) {
+    if (m_searchTextField->text().size() < kCodeLength) {
         auto* alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("股票代码位数为5位，请重新输入！"), nullptr,
                                     QStringLiteral("确定"));
         alert->show();
@@ -422,11 +448,4 @@ void WTHKUnderlyStockController::setViewTitleV(int total, int page)
 {
     if (m_list && m_list->kind())
         setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTHKUnderlyStockController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    hideHKOverlay(*this);
 }

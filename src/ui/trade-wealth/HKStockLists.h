@@ -17,6 +17,9 @@
 //   WTHKStocksListController    list types 0, 2, 3, 7, 8; a refresh button
 //   WTHKStocksDateController    4, 5, 6 over the date panel
 //   WTHKUnderlyStockController  13 with a search by a five-digit code
+//   HKCodeSearchController      what the eligible securities and the
+//                               declarations' information lists share: a
+//                               code search in a band over the list
 //
 // Every appearance shows the loading overlay and asks for the first page.
 //
@@ -114,28 +117,52 @@ private:
     QPointer<WTHKStocksListView> m_list;
 };
 
-class WTHKUnderlyStockController : public WTViewBaseController, public StockListHost {
+// A list under a band with a code search: a five-character code narrows
+// the list's request; each appearance empties the search and asks for the
+// first page under the loading overlay, which a reply takes away.
+class HKCodeSearchController : public WTViewBaseController, public StockListHost {
 public:
-    static const QString kClassName;
+    static constexpr int kCodeLength = 5;
 
-    WTHKUnderlyStockController();
-    ~WTHKUnderlyStockController() override;
+    ~HKCodeSearchController() override;
 
-    void setListType(const QVariant& type) override { Q_UNUSED(type); }
+    [[nodiscard]] int listType() const { return m_listType; }
     [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
     [[nodiscard]] TextField* searchTextField() const { return m_searchTextField; }
     [[nodiscard]] Button* searchButton() const { return m_searchButton; }
 
-    // The search button: a code of five or more characters asks for one row.
-    void searchData();
+    // The search button.
+    virtual void searchData() = 0;
     void fillRequest(StockListRequest& request) const override;
     void loadSelfView() override;
     void showSelfView() override;
-    void setViewTitleV(int total, int page) override;
     void responseC(int number, const QVariant& userobj) override;
 
-private:
+protected:
+    HKCodeSearchController(const QString& className, int listType, qreal bandHeight);
+    // Controls of the band under the search (none here).
+    virtual void addBandControls(View* root) { Q_UNUSED(root); }
+    void askFirstPage();
+
     QPointer<WTHKStocksListView> m_list;
     QPointer<TextField> m_searchTextField;
     QPointer<Button> m_searchButton;
+    int m_listType;
+
+private:
+    qreal m_bandHeight;
+};
+
+class WTHKUnderlyStockController : public HKCodeSearchController {
+public:
+    static const QString kClassName;
+
+    WTHKUnderlyStockController();
+
+    void setListType(const QVariant& type) override { Q_UNUSED(type); }
+
+    // A code of five or more characters asks for one row.
+    void searchData() override;
+    void loadSelfView() override;
+    void setViewTitleV(int total, int page) override;
 };

@@ -111,10 +111,12 @@ void StockOptionPositionViewController::buildForm(View* content)
                                  .fontSize = 14,
                                  .placeholder = QStringLiteral("请输入(搜索)合约编码")});
     m_tfContractCode->addTarget(Control::EditingChanged, [this](Control&) { stopEditing(); });
-    m_findBtn = new Button(Button::Type::Custom, RectF(132, 12, 28, 28));
+    // The search button at the field's right end: the placeholder stops
+    // (and shrinks) before it.
+    m_findBtn = new Button(Button::Type::Custom, RectF(0, 0, 28, 28));
     m_findBtn->setImage(Image::named(QStringLiteral("searchTF.png")));
     m_findBtn->addTarget(Control::TouchUpInside, [this](Control&) { jumpToFindOptionsView(); });
-    content->addSubview(m_findBtn);
+    m_tfContractCode->setRightView(m_findBtn);
 
     m_lbContractName = tradekit::makeLabel(content, QString(), RectF(10, 46, 150, 28), 14);
     m_lbContractName->setBackgroundColor(palette::kValueBoxBackground);
@@ -216,7 +218,7 @@ void StockOptionPositionViewController::makeList(int listType)
 
 void StockOptionPositionViewController::dropList()
 {
-    stockoption::dropList(m_listRowView);
+    dropStockList(m_listRowView);
 }
 
 // ----- the form's state

@@ -56,7 +56,7 @@ void StockOptionAssetQueryController::loadSelfView()
 void StockOptionAssetQueryController::showSelfView()
 {
     const RectF bounds = Screen::main().bounds();
-    stockoption::dropList(m_listRowView);
+    dropStockList(m_listRowView);
     WTStockListView* list = makeStockListView(
         RectF(0, kPanelHeight, bounds.width(), bounds.height() - kPanelHeight - kOptionQueryBars), this,
         kOptionQueryPositionList);
@@ -240,7 +240,7 @@ void StockOptionFindController::viewWillAppear(bool animated)
     WTTableViewBaseController::viewWillAppear(animated);
     m_tfSearch->resignFirstResponder();
     const RectF bounds = Screen::main().bounds();
-    stockoption::dropList(m_listRowView);
+    dropStockList(m_listRowView);
     WTStockListView* list = makeStockListView(
         RectF(0, kOptionSearchBarHeight, bounds.width(), bounds.height() - kOptionQueryBars - kOptionSearchBarHeight),
         this, kOptionQueryContractList);

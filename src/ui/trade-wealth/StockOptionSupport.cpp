@@ -64,20 +64,10 @@ QString lockableCode(int row)
     return optionListValue(TradeCatalogue::Instance()->NSMU12586, 12587, row, u"2287");
 }
 
-void dropList(QPointer<WTStockListView>& list)
-{
-    if (!list)
-        return;
-    list->viewWillDisappear();
-    list->removeFromSuperview();
-    delete list.data();
-    list = nullptr;
-}
-
 void makeList(QPointer<WTStockListView>& list, ViewController& form, WTViewOperation* operation, qreal top,
               int listType)
 {
-    dropList(list);
+    dropStockList(list);
     const RectF bounds = Screen::main().bounds();
     WTStockListView* made = makeStockListView(RectF(0, top, bounds.width(), bounds.height() - 64 - top), &form, listType);
     made->attachOperation(operation);

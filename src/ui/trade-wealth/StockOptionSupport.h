@@ -43,8 +43,6 @@ inline const QString kFilter12568Side = QStringLiteral("GGQQString12568_2288");
 // when the login configured that column; empty otherwise.
 [[nodiscard]] QString lockableCode(int row);
 
-// Takes a screen's list off the trading observers and off the screen.
-void dropList(QPointer<WTStockListView>& list);
 // The list of the type under a form, from `top` down to the bottom bar,
 // made anew in place of the one the form had (kept in `list`): empty, with
 // its header, the touched row's detail its own and its row taps told to

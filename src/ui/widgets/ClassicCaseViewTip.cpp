@@ -1,5 +1,6 @@
 #include "ui/widgets/ClassicCaseViewTip.h"
 
+#include "platform/ui/AppEventWatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -12,6 +13,7 @@
 #include "ui/shell/UtilView.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 
 namespace {
 
@@ -113,6 +115,78 @@ ClassicCaseViewTip::ClassicCaseViewTip(const RectF& frame, bool isVertical, int 
     m_closeBtn->setAlpha(0.3);
     m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
     addSubview(m_closeBtn);
+    appevents::watch(this, m_watchingKeys, true);
+}
+
+ClassicCaseViewTip::~ClassicCaseViewTip()
+{
+    appevents::watch(this, m_watchingKeys, false);
+}
+
+bool ClassicCaseViewTip::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a shown overlay takes the keys; Ctrl and Alt chords stay the
+    // window's (Ctrl+L turns it).
+    if (event->type() == QEvent::KeyPress && window() && !isHidden()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return handleKey(key->key());
+    }
+    return View::eventFilter(watched, event);
+}
+
+bool ClassicCaseViewTip::handleKey(int key)
+{
+    if (m_closing)
+        return true;
+    const int count = int(m_caseView->offsetArray().size());
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        removeHelpTipView();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        if (!m_vertical && shownIndex() >= count - 1)
+            removeHelpTipView();
+        else
+            turnTo(shownIndex() + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        turnTo(shownIndex() - 1);
+        break;
+    default:
+        // Nothing typed reaches the screen beneath.
+        break;
+    }
+    return true;
+}
+
+int ClassicCaseViewTip::shownIndex() const
+{
+    const qreal at = m_vertical ? m_scrollV->contentOffset().y() : m_scrollV->contentOffset().x();
+    const QList<int>& offsets = m_caseView->offsetArray();
+    int index = 0;
+    for (int i = 0; i < offsets.size(); ++i) {
+        if (offsets[i] <= at + 0.5)
+            index = i;
+    }
+    return index;
+}
+
+void ClassicCaseViewTip::turnTo(int index)
+{
+    const QList<int>& offsets = m_caseView->offsetArray();
+    if (index < 0 || index >= offsets.size())
+        return;
+    m_scrollV->setContentOffset(m_vertical ? PointF(0, offsets[index]) : PointF(offsets[index], 0), false);
+    if (m_pageCtrl)
+        m_pageCtrl->setCurrentPage(index);
 }
 
 void ClassicCaseViewTip::changeScrollViewContentSize(ClassicCaseView* caseView, const SizeF& size)
@@ -153,6 +227,7 @@ void ClassicCaseViewTip::btnAction(Button& button)
 
 void ClassicCaseViewTip::removeHelpTipView()
 {
+    m_closing = true;
     RectF out = frame();
     out.moveLeft(out.x() - out.width());
     const QPointer<ClassicCaseViewTip> self = this;
@@ -164,6 +239,7 @@ void ClassicCaseViewTip::removeHelpTipView()
 
 void ClassicCaseViewTip::removeAction()
 {
+    appevents::watch(this, m_watchingKeys, false);
     Application::shared().setStatusBarHidden(false);
     discard();
 }

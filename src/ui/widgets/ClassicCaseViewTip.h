@@ -12,6 +12,11 @@
 // view's arrays, sets the page count, adds the overlay to the window and
 // redraws the case view. A removed overlay deletes itself.
 //
+// While it is up the overlay takes the keyboard, so that no key reaches the
+// screen beneath it: Escape, Enter or Space close it as "关闭" does; the
+// arrows and PageUp/PageDown turn the pages (past the last page they close
+// it, as a swipe does) or step through the cases.
+//
 // Main thread only.
 
 #include "platform/ui/ScrollView.h"
@@ -67,6 +72,7 @@ public:
     static constexpr qreal kCloseOvershoot = 20;  // points past the last page that arm closing
 
     ClassicCaseViewTip(const RectF& frame, bool isVertical, int index);
+    ~ClassicCaseViewTip() override;
 
     [[nodiscard]] ScrollView* scrollV() const { return m_scrollV; }
     [[nodiscard]] ClassicCaseView* caseView() const { return m_caseView; }
@@ -84,8 +90,16 @@ public:
     // Shows the status bar again and removes (and deletes) the overlay.
     void removeAction();
     void showCaseView(int index) { Q_UNUSED(index); }
+    // The page (or case) shown: the last whose start the scroll has reached.
+    [[nodiscard]] int shownIndex() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool handleKey(int key);
+    void turnTo(int index);
+
     ScrollView* m_scrollV;
     ClassicCaseView* m_caseView;
     PageControl* m_pageCtrl = nullptr;
@@ -93,4 +107,6 @@ private:
     int m_showIndex;
     bool m_closeTipView = false;
     bool m_vertical;
+    bool m_watchingKeys = false;
+    bool m_closing = false;
 };

@@ -204,6 +204,25 @@ TEST_F(RecommendPeerTest, NumbersPickedFromTheAddressBookAreCleanedAndSent)
     EXPECT_EQ(sentNumbers(), (QStringList{QStringLiteral("*******0001"), QStringLiteral("*******0002")}));
 }
 
+// The number field stands in a row of the screen's table: typed digits go
+// into it as into a screen's only field (not to the code search), and Tab
+// reaches it.
+TEST_F(RecommendPeerTest, TypingGoesIntoTheNumberFieldOfItsRow)
+{
+    RecommandController* screen = openRecommend();
+    ASSERT_TRUE(screen);
+    QWidget* host = Screen::main().hostWidget();
+    QTest::keyClicks(host, QStringLiteral("139"));
+    uitest::drain();
+    EXPECT_EQ(top(), screen) << "no code search over the screen";
+    EXPECT_EQ(screen->phoneTF()->text(), QStringLiteral("139"));
+    screen->phoneTF()->forceResignFirstResponder();
+    uitest::drain();
+    QTest::keyClick(host, Qt::Key_Tab);
+    uitest::drain();
+    EXPECT_TRUE(screen->phoneTF()->isFirstResponder());
+}
+
 TEST_F(RecommendPeerTest, TheHotlineRowAsksBeforeDialingAndEscapeNeverDials)
 {
     RecommandController* screen = openRecommend();

@@ -88,6 +88,7 @@ TEST_F(AlertCentrePeerTest, AddChangeAndDeleteAlertsWithThePeer)
     ASSERT_TRUE(centre);
     EXPECT_EQ(alertCodes(), (QStringList{QStringLiteral("SH600000"), QStringLiteral("SZ000001")}));
     EXPECT_EQ(centre->rightButtonTitles(), (QStringList{QStringLiteral("编辑"), QStringLiteral("添加")}));
+    EXPECT_FALSE(centre->showsEmptyList());
     EXPECT_EQ(centre->titleForHeader(*centre->priceAlertTbl(), 0), QStringLiteral("浦发银行(SH600000)"));
     EXPECT_EQ(rowTexts(centre, {0, 0}), (QStringList{QStringLiteral("股价高于：10.50\n日涨幅度：5.00%"),
                                                   QStringLiteral("股价低于：9.80\n每日信息地雷")}));
@@ -165,6 +166,9 @@ TEST_F(AlertCentrePeerTest, AddChangeAndDeleteAlertsWithThePeer)
     EXPECT_TRUE(engine()->stockPriceAlertArray.isEmpty());
     EXPECT_EQ(centre->priceAlertTbl()->numberOfSections(), 1);
     EXPECT_EQ(centre->priceAlertTbl()->numberOfRowsInSection(0), 0);
+    // The emptied list says so, as the app's other empty market lists do.
+    EXPECT_TRUE(centre->showsEmptyList());
+    shot(QStringLiteral("alerts_centre_empty"));
 
     // "清空" on an empty list sends nothing.
     ASSERT_TRUE(tapBarButton(QStringLiteral("清空")));
@@ -263,7 +267,13 @@ TEST_F(AlertCentrePeerTest, WithoutALoginTheListsStayEmptyAndTheSaveIsRefused)
     ASSERT_TRUE(centre);
     EXPECT_TRUE(engine()->stockPriceAlertArray.isEmpty());
     EXPECT_EQ(lastPushData(307).value(QStringLiteral("name")).toString(), QString());
-    ASSERT_TRUE(pushRoundTrip([&] { centre->segAction(1); }));
+    EXPECT_TRUE(centre->showsEmptyList());
+    // While a tab's list is asked for, its emptiness is not yet known.
+    ASSERT_TRUE(pushRoundTrip([&] {
+        centre->segAction(1);
+        EXPECT_FALSE(centre->showsEmptyList());
+    }));
+    EXPECT_TRUE(centre->showsEmptyList());
     EXPECT_FALSE(centre->historyArray());
     EXPECT_FALSE(centre->infoMineArray());
     EXPECT_EQ(centre->titleForHeader(*centre->priceAlertTbl(), 0), QString());

@@ -241,6 +241,51 @@ TEST_F(AlertInputTest, KeypadKeysDeleteMoveOnHideAndSave)
     EXPECT_EQ(lastPush(300).value(QStringLiteral("data")).toObject().value(QStringLiteral("rise")).toDouble(), 5.0);
 }
 
+// Without a field being edited: a click on a row's title edits its field or
+// turns its switch, and so does Enter on the row the arrows chose (the
+// typed digits then go to that field, not to the code search).
+TEST_F(AlertInputTest, ARowClickedOrChosenByTheArrowsEditsItsField)
+{
+    auto* editor = openEditor();
+    TableView* table = editor->settingsTV();
+    const auto titleOf = [table](const IndexPath& path) {
+        auto* cell = dynamic_cast<priceAlertSettingCell2*>(table->cellForRowAtIndexPath(path));
+        return cell ? cell->labelTitle : nullptr;
+    };
+    uitest::Finger finger;
+    Label* low = titleOf({1, 1});
+    ASSERT_TRUE(low);
+    finger.tap(uitest::screenPoint(low, rectCenter(low->bounds())));
+    uitest::drain();
+    EXPECT_EQ(editedTag(editor), 1);
+    pressKey(editor, Qt::Key_Escape);
+    ASSERT_EQ(editor->txtField(), nullptr);
+
+    table->scrollToRowAtIndexPath({2, 3}, TableView::ScrollPosition::Bottom, false);
+    uitest::drain();
+    auto* validity = dynamic_cast<priceAlertSettingCell2*>(table->cellForRowAtIndexPath({2, 3}));
+    ASSERT_TRUE(validity);
+    const bool once = validity->switchBtn->isOn();
+    finger.tap(uitest::screenPoint(validity->labelTitle, rectCenter(validity->labelTitle->bounds())));
+    uitest::drain();
+    EXPECT_NE(validity->switchBtn->isOn(), once);
+    EXPECT_EQ(editor->item().vailidPeriod != 0, once) << "the switch's action ran";
+    table->scrollToRowAtIndexPath({0, 0}, TableView::ScrollPosition::Top, false);
+    uitest::drain();
+
+    // By the keys alone: Down to the first threshold row, Enter, digits.
+    QWidget* host = Screen::main().hostWidget();
+    for (int i = 0; i < 6 && editedTag(editor) < 0; ++i) {
+        QTest::keyClick(host, Qt::Key_Down);
+        QTest::keyClick(host, Qt::Key_Return);
+        uitest::drain();
+    }
+    EXPECT_EQ(editedTag(editor), 0);
+    typeKeys(editor, QStringLiteral("12"));
+    EXPECT_EQ(editor->fieldOfTag(0)->text(), QStringLiteral("12"));
+    EXPECT_EQ(top(), editor);
+}
+
 TEST_F(AlertInputTest, TypedAndTappedInputGiveTheSameText)
 {
     const QStringList inputs{QStringLiteral("12.345"), QStringLiteral(".5"), QStringLiteral("0.0.1"),

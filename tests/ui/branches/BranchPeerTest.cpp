@@ -243,12 +243,21 @@ TEST_F(BranchPeerTest, BranchesByCityWithTheDropDownAndTheNameFilter)
     EXPECT_EQ(navigation()->topViewController()->navigationItem()->titleView(), screen->titleCityList());
     shot(QStringLiteral("branch_by_city"));
 
-    // The drop-down: three cities open a list 3 x 35 - 30 high.
-    tap(screen->titleCityList()->dropDownBtn());
+    // The drop-down: a click on the city's name opens it as the arrow
+    // does, and the three cities show whole (3 x 35).
+    uitest::Finger finger;
+    Label* city = screen->titleCityList()->label();
+    finger.tap(uitest::screenPoint(city, rectCenter(city->bounds())));
     uitest::drain();
     ASSERT_TRUE(screen->titleCityList()->listView());
     EXPECT_FALSE(screen->titleCityList()->listView()->isHidden());
-    EXPECT_EQ(screen->titleCityList()->listView()->frame().height(), 75);
+    EXPECT_EQ(screen->titleCityList()->listView()->frame().height(), 105);
+    tap(screen->titleCityList()->dropDownBtn());
+    uitest::drain();
+    EXPECT_TRUE(screen->titleCityList()->listView()->isHidden());
+    tap(screen->titleCityList()->dropDownBtn());
+    uitest::drain();
+    EXPECT_FALSE(screen->titleCityList()->listView()->isHidden());
     shot(QStringLiteral("branch_by_city_dropdown"));
     type(screen->cityTextField(), QStringLiteral("浦东"));
     screen->titleCityList()->didSelectRow(*screen->titleCityList()->listView(), IndexPath{0, 1});
@@ -321,6 +330,15 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     ASSERT_TRUE(waitFor([mapView] { return mapView->showsUserLocation() && mapView->hasUserLocation(); }));
     ASSERT_TRUE(waitFor([mapView] { return std::abs(mapView->region().center.longitude - 121.495) < 1e-9; }));
     shot(QStringLiteral("branch_map_own_position"));
+
+    // A branch shown after the own position offers "我的位置" again.
+    navigation()->popViewController(false);
+    uitest::drain();
+    list->openMapForRow(1);
+    uitest::drain();
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("上海浦东营业部"));
+    EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem());
 }
 
 TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)

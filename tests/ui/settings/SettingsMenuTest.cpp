@@ -7,6 +7,7 @@
 #include "SettingsTestSupport.h"
 
 #include "platform/IdleTimer.h"
+#include "platform/ui/PageControl.h"
 #include "ui/settings/MultipleListTableViewC.h"
 #include "ui/settings/RefreshRateSettings.h"
 #include "ui/settings/SelectHost.h"
@@ -48,16 +49,23 @@ protected:
     }
 };
 
-bool guideShown(ViewController* menu)
+ClassicCaseViewTip* shownGuide(ViewController* menu)
 {
     Window* window = menu->view()->window();
     for (View* view : window ? window->subviews() : QList<View*>()) {
-        if (auto* guide = dynamic_cast<ClassicCaseViewTip*>(view)) {
-            guide->removeAction();
-            return guide->caseView()->imgArray().size() == 4;
-        }
+        if (auto* guide = dynamic_cast<ClassicCaseViewTip*>(view))
+            return guide;
     }
-    return false;
+    return nullptr;
+}
+
+bool guideShown(ViewController* menu)
+{
+    ClassicCaseViewTip* guide = shownGuide(menu);
+    if (!guide)
+        return false;
+    guide->removeAction();
+    return guide->caseView()->imgArray().size() == 4;
 }
 
 TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
@@ -99,6 +107,45 @@ TEST_F(SettingsMenuTest, MenuRowsOpenWhatTheirTitlesName)
     tapRow(menu->menuTable(), 1);
     EXPECT_TRUE(reachableBarButton(QStringLiteral("查询")));
     EXPECT_FALSE(reachableBarButton(QStringLiteral("保存")));
+}
+
+// The usage guide takes the keyboard while it is up: the keys turn its
+// pages and close it, and none reaches the menu beneath.
+TEST_F(SettingsMenuTest, UsageGuideTakesTheKeysAndLeavesTheMenuBeneath)
+{
+    QWidget* host = Screen::main().hostWidget();
+    const struct {
+        Qt::Key closer;
+        int turns;  // Right presses before the closer; past the last page closes by itself
+    } cases[] = {{Qt::Key_Escape, 0}, {Qt::Key_Return, 2}, {Qt::Key_Right, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closer);
+        SystemSettingsController* menu = openMenu();
+        ASSERT_TRUE(menu);
+        tapRow(menu->menuTable(), 7);
+        QPointer<ClassicCaseViewTip> guide = shownGuide(menu);
+        ASSERT_TRUE(guide);
+        uitest::drain(20);
+        ASSERT_EQ(guide->caseView()->offsetArray().size(), 4);
+        // Typing and Tab go nowhere; Left on the first page stays there.
+        QTest::keyClicks(host, QStringLiteral("60"));
+        QTest::keyClick(host, Qt::Key_Tab);
+        QTest::keyClick(host, Qt::Key_Left);
+        uitest::drain();
+        EXPECT_EQ(guide->shownIndex(), 0);
+        for (int i = 0; i < c.turns; ++i)
+            QTest::keyClick(host, Qt::Key_Right);
+        uitest::drain();
+        EXPECT_EQ(guide->shownIndex(), c.turns);
+        EXPECT_EQ(guide->pageCtrl()->currentPage(), c.turns);
+        QTest::keyClick(host, c.closer);
+        uitest::drain(20);
+        EXPECT_TRUE(guide.isNull()) << "closed";
+        EXPECT_EQ(top(), menu) << "the menu beneath saw no key";
+        QTest::keyClick(host, Qt::Key_Escape);
+        uitest::drain();
+        EXPECT_NE(top(), menu) << "once closed, Escape is the menu's again";
+    }
 }
 
 TEST_F(SettingsMenuTest, FunctionSettingsShowThePoolRowsOnlyWithStockPools)

@@ -218,6 +218,44 @@ TEST_F(TradeScreenBasesTest, ScreenPushedOnTheHomeScreenOffersTheWayBack)
     EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 返回"));
 }
 
+TEST_F(TradeScreenBasesTest, BackButtonShowsTheScreensNameWithoutItsPageCount)
+{
+    struct Case {
+        const char* title;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"新开回购 1 / 1", "新开回购"},
+        {"成交查询 2 / 13", "成交查询"},
+        {"资产查询", "资产查询"},
+        {"第 1 / 2 期", "第 1 / 2 期"},  // a count inside the name stays
+        {" 1 / 1", "返回"},             // a list without a name
+    };
+    for (const bool table : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + (table ? " (table screen)" : " (plain screen)"));
+            ViewController* screen = table ? static_cast<ViewController*>(new WTTableViewBaseController())
+                                           : new RecordingScreen();
+            screen->setParent(keeper);
+            screen->setTitle(QString::fromUtf8(c.title));
+            auto* form = new WTViewBaseController();
+            form->setParent(keeper);
+            form->setTitle(QStringLiteral("新开回购"));
+            navigation->pushViewController(screen, false);
+            navigation->pushViewController(form, false);
+            drain();
+            Button* back = navigation->navigationBar()->backButton();
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 ") + QString::fromUtf8(c.back));
+            // The form's own title stays in the middle of the bar.
+            EXPECT_NEAR(navigation->navigationBar()->titleLabel()->frame().center().x(), 160, 1);
+            navigation->popViewController(false);
+            navigation->popViewController(false);
+            drain();
+        }
+    }
+}
+
 TEST_F(TradeScreenBasesTest, ReturnKeyOfATableScreensFieldClosesTheKeyboard)
 {
     auto* table = new WTTableViewBaseController();

@@ -225,6 +225,8 @@ TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnO
     typeInto(rg->codeField(), kOfferingFund);
     ASSERT_TRUE(settle([&] { return rg->statusField()->text() == QStringLiteral("认购期"); }));
     typeInto(rg->amountField(), QStringLiteral("5000"));
+    // The available funds asked for with the code have come.
+    ASSERT_TRUE(settle([&] { return !rg->fundsField()->text().isEmpty(); }));
     shot(QStringLiteral("subscription_45"));
     rg->iconAction();
     tap(rg->alertMsg(), 1);

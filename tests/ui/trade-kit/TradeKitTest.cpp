@@ -300,6 +300,44 @@ TEST_F(OrderSubmissionTest, AFormTakesOnlyTheRepliesOfItsOwnOrders)
     TradeDataEngine::Instance()->Str21009.clear();
 }
 
+// A form whose confirmed declaration only goes out: nothing waits for it.
+class DeclaringForm : public tradekit::TradeForm {
+public:
+    DeclaringForm() : tradekit::TradeForm(QStringLiteral("DeclaringForm"), QStringLiteral("申报"), 0)
+    {
+        setWaitsForReply(false);
+    }
+    void iconAction() override { confirm(QStringLiteral("提示信息"), QStringLiteral("   是否确认申报？")); }
+    int sends = 0;
+
+protected:
+    bool sendOrder() override
+    {
+        ++sends;
+        return true;
+    }
+};
+
+TEST_F(OrderSubmissionTest, AFormThatWaitsForNoReplySendsAtEachYesWithoutAWaitingAlert)
+{
+    DeclaringForm declaring;
+    declaring.iconAction();
+    ASSERT_NE(declaring.alertMsg(), nullptr);
+    declaring.clickedButtonAtIndex(*declaring.alertMsg(), 0);
+    EXPECT_EQ(declaring.sends, 0);
+    for (int sends = 1; sends <= 2; ++sends) {
+        declaring.iconAction();
+        declaring.clickedButtonAtIndex(*declaring.alertMsg(), 1);
+        EXPECT_EQ(declaring.sends, sends);
+        EXPECT_FALSE(declaring.isOrderPending());
+        EXPECT_EQ(declaring.outstandingOrders(), 0);
+        EXPECT_EQ(shown(tradekit::dayOrderTexts().waiting), 0);
+    }
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(0, false);
+    uitest::drain();
+}
+
 TEST(TradeKit, FormChecksShowTheFirstRowThatFails)
 {
     using namespace tradekit::checktext;

@@ -12,6 +12,8 @@
 #include "TradeLoginTestSupport.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -139,8 +141,13 @@ TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
         EXPECT_TRUE(waitForTop(c.screenAfter < 0 ? root : mgr()->screenAt(c.screenAfter)));
         EXPECT_FALSE(hasTradeSession());
         EXPECT_TRUE(TRADEPASS.isEmpty());
-        if (c.screenAfter == 4)
+        if (c.screenAfter == 4) {
+            // The registration note the screen asks for when it appears.
+            auto* registration = dynamic_cast<MobileFormScreen*>(mgr()->screenAt(4));
+            ASSERT_NE(registration, nullptr);
+            ASSERT_TRUE(settle([&] { return registration->infoLabel()->text().contains(QStringLiteral("10658000")); }));
             saveScreenshot(navigation->view(), QStringLiteral("trade_login_wrong_comm_password"));
+        }
         alertWith(c.alertText)->dismissWithClickedButtonIndex(0, false);
         drain();
     }
@@ -443,6 +450,56 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
     EXPECT_FALSE(Keyboard::isVisible());
     EXPECT_EQ(fieldOf(lastRequest(11100), "1016"), QStringLiteral("10001000"));
     EXPECT_EQ(requestCount(11100), 1);
+}
+
+// A key of the desktop keyboard: to the field being edited, else the window.
+void pressKey(Qt::Key key)
+{
+    auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+    QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), key);
+    drain();
+}
+
+TEST_F(TradeLoginPeerTest, TabPassesTheRememberedAccountAndEnterChecksTheForm)
+{
+    WTAccount remembered;
+    remembered.setAccountID(QStringLiteral("40001000"));
+    remembered.setAccountTypeCode(QStringLiteral("0"));
+    WTAccountManager::addNewAccount(remembered);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_EQ(Responder::firstResponder(), nullptr);
+    // Enter with no field edited checks the form as 登录 does.
+    const int sent = requestCount(11100);
+    pressKey(Qt::Key_Enter);
+    ASSERT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
+    alertWith(QStringLiteral("请输入交易密码"))->dismissWithClickedButtonIndex(0, false);
+    drain();
+    // The first Tab passes the remembered account (which editing would
+    // clear) to the password still to type.
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), form->passwordField());
+    EXPECT_EQ(form->accountText(), QStringLiteral("40001000"));
+    // Return in the empty password: the same check; nothing is sent.
+    pressKey(Qt::Key_Return);
+    EXPECT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
+    saveScreenshot(navigation->view(), QStringLiteral("trade_login_enter_without_password"));
+    EXPECT_EQ(requestCount(11100), sent);
+}
+
+TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)
+{
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    // (The verified user's only account may fill the field.)
+    const bool filled = !form->accountText().isEmpty();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(),
+              filled ? form->passwordField() : form->accountList()->textField());
 }
 
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)

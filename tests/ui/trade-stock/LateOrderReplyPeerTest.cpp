@@ -1,8 +1,9 @@
 // An order's reply that comes late is still shown, once, wherever the
 // customer is among the trading screens: after the 15 s result time-out
 // (the fake clock's 15 s, the peer's reply held back until the next
-// screen's request), or after the customer left the form. The intention and fixed-price
-// form (26), the deal-confirmation form (27) and the new-share form (111).
+// screen's request), or after the customer left the form. The ordinary
+// order form (20), the intention and fixed-price form (26), the
+// deal-confirmation form (27) and the new-share form (111).
 
 #include "StockTestSupport.h"
 
@@ -119,6 +120,7 @@ struct LateCase {
 };
 
 const LateCase kLateCases[] = {
+    {"stock order", EntrustBuy::kSlot, 0, true, true, "  委托请求提交成功。合同号为："},
     {"intention", IntentionEntrustBuy::kSlot, 1, true, false, "  委托请求提交成功。合同号为："},
     {"deal confirmation", ConfirmEntrustController::kSlot, 5, true, false, "  委托请求提交成功。合同号为："},
     {"new share", PurchaseNewStock::kSlot, 102, false, true, "申购数量超过可申购额度"},

@@ -266,6 +266,26 @@ TEST_F(StockOrderTest, TimeOutTellsTheCustomerToCheckTodaysOrders)
     EXPECT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
 }
 
+// The structured fund's split and merge orders go as 11116 as well: their
+// replies, and any reply while none of this form's orders waits, are not
+// this form's to show.
+TEST_F(StockOrderTest, OnlyTheRepliesOfItsOwnOrdersShow)
+{
+    logIn();
+    openForm(0);
+    TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    catalogue->GPWT1042 = QStringLiteral("900001");
+    catalogue->GPWT1028.clear();
+    for (const int type : {replytype::kSplitMergeOrder, replytype::kStockOrder}) {
+        catalogue->TYPE11116 = type;
+        form()->responseC(11117, {});
+        form()->responseC(11116, {});
+        drain();
+        EXPECT_TRUE(AlertView::visibleAlerts().isEmpty()) << type;
+        dismissAll();
+    }
+}
+
 TEST_F(StockOrderTest, QuickTradeHandsTheDetailScreensCodeToTheOrderForm)
 {
     // Without a session the entry starts the ordinary login first.
@@ -326,6 +346,8 @@ TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
     numberfield::typeFull(buy->tfNumber(), quantity);
     EXPECT_EQ(buy->tfPrice()->textField()->text(), price);
     EXPECT_EQ(buy->tfNumber()->textField()->text(), quantity);
+    // The maximum the quote asked for has come.
+    ASSERT_TRUE(settle([&] { return !buy->tfAvailbaleAmount()->text().isEmpty(); }));
     shoot(QStringLiteral("trade_stock_order_longest_values"));
     buy->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_NE(buy->alertMsg(), nullptr);

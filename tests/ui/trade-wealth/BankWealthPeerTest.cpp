@@ -3,7 +3,10 @@
 // from the product list and one by its code, the shares and orders it
 // leaves, its cancellation; refusals and bad input that sends nothing.
 
+#include "platform/ui/KeyNavigation.h"
+#include "ui/trade-framework/ProgressHUD.h"
 #include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-margin/MarginMenu.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 
@@ -102,6 +105,11 @@ TEST_F(BankWealthPeerTest, SubscriptionFromTheListLeavesSharesAndAnOrderThatCanc
     ASSERT_NE(shares, nullptr);
     ASSERT_EQ(shares->rows().size(), 1);
     EXPECT_EQ(cell(shares, 0, "1092"), QStringLiteral("12000.00"));
+    // The loading panel the request put up has faded away.
+    ASSERT_TRUE(settle([&] {
+        const ProgressHUD* hud = ViewControllerHUD::hud(*top());
+        return !ViewControllerHUD::isShowing(*top()) && (!hud || hud->isHidden());
+    }));
     shot(QStringLiteral("trade_wealth_bank_list_shares"));
     WTMultiFinancialListView* orders = openList(QStringLiteral("当日委托"), QStringLiteral("澜金理财"));
     ASSERT_NE(orders, nullptr);
@@ -236,6 +244,20 @@ TEST_F(BankWealthPeerTest, FrozenFundsListTheMoneyTheMarginBookFroze)
     EXPECT_EQ(cell(host->listView(), 0, "1081"), QStringLiteral("买入委托冻结"));
     EXPECT_TRUE(host->title().startsWith(QStringLiteral("资金冻结明细")));
     shot(QStringLiteral("trade_wealth_bank_list_frozen"));
+}
+
+// By keyboard: Enter on the product the arrows chose takes it into the form
+// as a tap on the row does, though the row runs on past the window's edge.
+TEST_F(BankWealthPeerTest, EnterOnAChosenProductFillsTheForm)
+{
+    logIn();
+    DJRProductSubscribeViewController* form = openSubscription();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->listView()->rows().size(), 4);
+    keynav::select(form->listView()->rTableV(), 1);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return !form->availableMoney()->text().isEmpty(); }));
+    EXPECT_EQ(form->productCode()->text(), QStringLiteral("600102"));
 }
 
 } // namespace

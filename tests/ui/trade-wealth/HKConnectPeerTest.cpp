@@ -384,6 +384,8 @@ TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)
     for (const QPointer<WTAssetsItem>& item : funds->assetsTable()->items())
         EXPECT_NE(item->identifier(), QStringLiteral("1028"));
     ASSERT_TRUE(settle([&] { return funds->listRowView()->rows().size() == 3; }));
+    // The holdings reach the foot of the screen, no strip left under them.
+    EXPECT_EQ(funds->listRowView()->frame().bottom(), funds->view()->bounds().height());
     shoot(QStringLiteral("trade_wealth_hk_funds"));
 
     // The records' choice: currency 0, the one marked 1415 "1" first.

@@ -4,11 +4,16 @@
 // option list, the checks that send nothing and the server's refusals;
 // screenshots of the menu and of the form in every kind.
 
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextField.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/StockOptionSupport.h"
 
 #include "OptionTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
+
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 
@@ -217,6 +222,18 @@ TEST_F(OptionOrderTest, TheFormInEachKind)
             typeContract(kCall);
         } else {
             EXPECT_EQ(form->listRowView(), nullptr);
+            if (kind == 0) {
+                // The empty code field's placeholder shows whole, before the
+                // search button at the field's end.
+                TextField* code = form->tfContractCode();
+                ASSERT_TRUE(code->text().isEmpty());
+                code->layoutIfNeeded();
+                const QLineEdit* edit = code->lineEdit();
+                EXPECT_LE(edit->mapToGlobal(QPoint(edit->width(), 0)).x(), form->findBtn()->mapToGlobal(QPoint()).x());
+                EXPECT_LE(TextDrawing::sizeOfLine(code->placeholder(), edit->font()).width(), edit->width() - 4);
+                EXPECT_GE(Fonts::pointSize(edit->font()), 10);
+                saveScreenshot(navigation->view(), QStringLiteral("trade_option_order_empty"));
+            }
             typeContract(kind == 0 ? kCall : QStringLiteral("10004004"));
         }
         ASSERT_TRUE(settle([&] { return !form->lbAvailPositionNumber()->text().isEmpty(); }));

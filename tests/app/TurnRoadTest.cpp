@@ -1,0 +1,217 @@
+// Every market screen a user can turn, in the assembled application against
+// the peers: each is opened as the user opens it (the router's function ids,
+// the keys on a list row, the option search), filled from the peers, turned
+// to landscape and back, and must then show every view where it was in
+// portrait. A screen that keeps portrait is shown letterboxed and must come
+// back unmoved too.
+
+#include "AppTestSupport.h"
+
+#include "platform/ui/Screen.h"
+#include "ui/browser/BroPageController.h"
+#include "ui/detail/StkDetailInfoViewController.h"
+#include "ui/home/FunctionRouter.h"
+#include "ui/lists/StockListView.h"
+#include "ui/products/OptionListViewController.h"
+#include "ui/products/ProductListViewController.h"
+#include "ui/products/ProductMarketController.h"
+#include "ui/products/StockOptionListViewController.h"
+#include "ui/quote/StockListViewController.h"
+#include "ui/shell/ScrollTableListViewBase.h"
+
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <typeinfo>
+
+using namespace apptest;
+
+namespace {
+
+class TurnRoadTest : public RoadFixture {
+protected:
+    void SetUp() override
+    {
+        road = QStringLiteral("app_turn_road");
+        RoadFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        Screen::main().setLandscapeWindow(false);
+        RoadFixture::TearDown();
+    }
+
+    std::string topName() const
+    {
+        ViewController* screen = top();
+        return screen ? typeid(*screen).name() : "none";
+    }
+    QnvMainScreenController* home() const { return manager()->homeScreen(); }
+    static void press(int key)
+    {
+        QTest::keyClick(Screen::main().hostWidget(), Qt::Key(key));
+        uitest::drain();
+    }
+    // A function id as a tapped icon or button carries it.
+    void route(int id)
+    {
+        View sender(RectF(0, 0, 1, 1));
+        sender.setTag(id);
+        FunctionRouter::Instance().switchView(*home(), sender);
+    }
+    // No request of the market out or queued.
+    static bool netIdle()
+    {
+        const NetDataComm* comm = NetDataComm::Instance();
+        return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+    }
+    // The lists of the screen on top show the rows they hold, and one does.
+    // (The views are no QObject classes of their own:
+    // findChildren<ScrollTableListViewBase*> would take any view.)
+    bool listShown(bool someRows = true) const
+    {
+        if (!top())
+            return false;
+        bool rows = false;
+        for (View* view : top()->view()->findChildren<View*>()) {
+            const auto* list = dynamic_cast<const ScrollTableListViewBase*>(view);
+            if (!list || !road::reachable(list))
+                continue;
+            if (list->getTableRowCount() > 0 && list->lTableV()->visibleCells().isEmpty())
+                return false;
+            rows = rows || list->getTableRowCount() > 0;
+        }
+        return rows || !someRows;
+    }
+    // The screen on top in place, its data in and no request out.
+    bool settled(const std::function<bool()>& ready)
+    {
+        return settle([&] {
+            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle() && ready();
+        });
+    }
+    void toHome()
+    {
+        manager()->popToRootView(false);
+        ASSERT_TRUE(settle([&] { return top() == home() && !delegate->NavController->isTransitioning(); }));
+        uitest::drain(5);
+    }
+};
+
+TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    auto* detail = dynamic_cast<StkDetailInfoViewController*>(manager()->screenAt(QnvViewControllerMgr::kDetailScreen));
+    ASSERT_NE(detail, nullptr);
+    const auto any = [] { return true; };
+    // A quote list: the peer has answered a list request since the opening
+    // and the rows are shown (some, unless the market has none).
+    int listsSeen = 0;
+    const auto filled = [&] { return packetsSeen(2955) > listsSeen && listShown(); };
+    const auto answered = [&] { return packetsSeen(2955) > listsSeen && listShown(false); };
+
+    // The ranking's first row by the keys, its detail's minute page.
+    const auto openDetail = [&] {
+        route(1001);
+        ASSERT_TRUE(settled(filled));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+    };
+    const auto minutesIn = [&] { return top() == detail && DataEngine::Instance()->securityminvallist != nullptr; };
+
+    struct Case {
+        const char* name;
+        bool turns;  // takes landscape (else letterboxed)
+        std::function<void()> open;
+        std::function<bool()> ready;
+    };
+    const QList<Case> cases = {
+        {"ranking", true, [&] { route(1001); }, filled},
+        {"sectors", true, [&] { route(1002); }, answered},
+        {"indices", true, [&] { route(1003); }, answered},
+        {"bonds", true, [&] { route(1004); }, answered},
+        {"global_indices", true, [&] { route(1005); }, answered},
+        {"hong_kong", true, [&] { route(1008); }, answered},
+        {"dde", true, [&] { route(1009); }, answered},
+        {"period_statistics", true, [&] { route(1010); }, answered},
+        {"foreign_exchange", true, [&] { route(1011); }, answered},
+        {"rise_in_5_minutes", true, [&] { route(1019); }, answered},
+        {"self_selected", true, [&] { route(1025); }, answered},
+        {"history", true, [&] { route(1026); }, answered},
+        {"capital_flow", true, [&] { route(1028); }, answered},
+        {"open_funds", true, [&] { route(1030); }, answered},
+        {"detail_minute", true, openDetail, minutesIn},
+        {"detail_kline", true,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openDetail());
+             ASSERT_TRUE(settled(minutesIn));
+             press(Qt::Key_PageDown);
+         },
+         [&] {
+             const DataEngine* e = DataEngine::Instance();
+             return top() == detail && detail->curPage() == 1 && e->stk_kline && !e->stk_kline->isEmpty();
+         }},
+        {"real_info", true, [&] { FunctionRouter::Instance().jumpToStockRealInfo(*home(), QStringLiteral("SH600000")); },
+         any},
+        {"product_market", true, [&] { FunctionRouter::Instance().jumpToFutures(*home()); },
+         [&] {
+             auto* market = dynamic_cast<ProductMarketController*>(top());
+             return market && market->categoryCount() > 0;
+         }},
+        {"product_list", true,
+         [&] {
+             FunctionRouter::Instance().jumpToFutures(*home());
+             ASSERT_TRUE(settled([&] {
+                 auto* market = dynamic_cast<ProductMarketController*>(top());
+                 return market && market->categoryCount() > 0;
+             }));
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         },
+         [&] { return dynamic_cast<ProductListViewController*>(top()) && listShown(); }},
+        {"news_page", true, [&] { route(1015); },
+         [&] {
+             auto* page = dynamic_cast<BroPageController*>(top());
+             return page && page->subWebView() && !page->subWebView()->isHidden();
+         }},
+        {"option_list", true, [&] { route(10018); },
+         [&] {
+             auto* list = dynamic_cast<StockOptionListViewController*>(top());
+             return list && !list->optionListRowView()->rows().isEmpty();
+         }},
+        {"decision_menu", false, [&] { route(1023); }, any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listsSeen = packetsSeen(2955);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        ASSERT_TRUE(settled(c.ready)) << "on top: " << topName();
+        uitest::drain(10);
+        ASSERT_TRUE(settled(c.ready));
+        const ViewController* screen = top();
+        // A quote list's body scrolls as far as its header.
+        if (auto* list = dynamic_cast<StockListViewController*>(top())) {
+            StockListView* grid = list->listRowView();
+            EXPECT_EQ(grid->rTableV()->frame().width(), grid->titleViewR()->contentSize().width());
+        }
+        shot((QByteArray(c.name) + "_portrait").constData());
+        const uitest::FrameTree portrait = uitest::FrameTree::of(delegate->NavController->view());
+
+        Screen::main().setLandscapeWindow(true);
+        uitest::drain();
+        EXPECT_EQ(Screen::main().isInterfaceLandscape(), c.turns) << typeid(*screen).name();
+        ASSERT_TRUE(settled(any));
+        shot((QByteArray(c.name) + "_landscape").constData());
+
+        Screen::main().setLandscapeWindow(false);
+        uitest::drain();
+        ASSERT_TRUE(settled(any));
+        uitest::drain(10);
+        EXPECT_EQ(top(), screen);
+        EXPECT_EQ(portrait.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
+        shot((QByteArray(c.name) + "_back").constData());
+        ASSERT_NO_FATAL_FAILURE(toHome());
+    }
+}
+
+} // namespace
