@@ -18,10 +18,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-kit/TradeForm.h"
+#include "ui/trade-wealth/BankWealthLists.h"
 
 #include <QtCore/QPointer>
-
-class WTMultiFinancialListView;
 
 class DJRProductSubscribeViewController : public tradekit::TradeForm {
 public:

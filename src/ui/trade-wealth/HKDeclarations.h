@@ -22,6 +22,7 @@
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/SegmentedControl.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTViewBase.h"
 #include "ui/trade-framework/WTViewBaseController.h"
@@ -37,7 +38,6 @@ class TradeCatalogue;
 class Button;
 class Label;
 class ScrollView;
-class SegmentedControl;
 class TextField;
 class WTHKStocksListView;
 

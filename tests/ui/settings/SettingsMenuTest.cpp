@@ -14,6 +14,8 @@
 #include "ui/widgets/ClassicCaseViewTip.h"
 #include "platform/ui/Window.h"
 
+#include <QtTest/QTest>
+
 using namespace settingstest;
 
 namespace {
