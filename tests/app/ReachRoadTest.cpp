@@ -225,7 +225,11 @@ TEST_F(ReachRoadTest, HomeIconsSettingsAndTheOrdinaryMenusReachTheirScreens)
     shot("bank_wealth_subscribe");
     ASSERT_NO_FATAL_FAILURE(backTo(menu));
     ASSERT_NO_FATAL_FAILURE(clickMenuRow(menu, QStringLiteral("银行理财撤单")));
-    ASSERT_NE(waitForTopOf<WTMultiFinancialListController>(), nullptr) << topName();
+    auto* cancels = waitForTopOf<WTMultiFinancialListController>();
+    ASSERT_NE(cancels, nullptr) << topName();
+    // The page count joins the title once the list's answer is in.
+    ASSERT_TRUE(settle([&] { return cancels->title().contains(QStringLiteral(" / ")); }))
+        << cancels->title().toStdString();
     shot("bank_wealth_cancels");
 
     // The window menu's entries over a trading screen.
