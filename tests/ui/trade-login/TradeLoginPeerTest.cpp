@@ -418,14 +418,8 @@ TEST_F(TradeLoginPeerTest, RememberedAccountsFillTheFormAndCanBeDeleted)
 
 TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
 {
-    WTAccount remembered;
-    remembered.setAccountID(QStringLiteral("40001000"));
-    remembered.setAccountTypeCode(QStringLiteral("0"));
-    WTAccountManager::addNewAccount(remembered);
-    trade->IS_ASTOCK = true;
-    enterTrading();
-    NewTradeLogin* form = loginForm();
-    ASSERT_TRUE(waitForTop(form));
+    NewTradeLogin* form = openWithRememberedAccount();
+    ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->accountText(), QStringLiteral("40001000"));
 
     // A click in the account field starts editing and the remembered
@@ -462,14 +456,8 @@ void pressKey(Qt::Key key)
 
 TEST_F(TradeLoginPeerTest, TabPassesTheRememberedAccountAndEnterChecksTheForm)
 {
-    WTAccount remembered;
-    remembered.setAccountID(QStringLiteral("40001000"));
-    remembered.setAccountTypeCode(QStringLiteral("0"));
-    WTAccountManager::addNewAccount(remembered);
-    trade->IS_ASTOCK = true;
-    enterTrading();
-    NewTradeLogin* form = loginForm();
-    ASSERT_TRUE(waitForTop(form));
+    NewTradeLogin* form = openWithRememberedAccount();
+    ASSERT_NE(form, nullptr);
     ASSERT_EQ(Responder::firstResponder(), nullptr);
     // Enter with no field edited checks the form as 登录 does.
     const int sent = requestCount(11100);

@@ -171,6 +171,19 @@ protected:
     }
     // The 交易 item of a market screen, through the installed entry.
     void enterTrading() { entry.enterTradeByCurrentMode(*market); }
+    // The login form over an ordinary account 40001000 remembered from
+    // before, once it is on top (else null).
+    NewTradeLogin* openWithRememberedAccount()
+    {
+        WTAccount remembered;
+        remembered.setAccountID(QStringLiteral("40001000"));
+        remembered.setAccountTypeCode(QStringLiteral("0"));
+        WTAccountManager::addNewAccount(remembered);
+        trade->IS_ASTOCK = true;
+        enterTrading();
+        NewTradeLogin* form = loginForm();
+        return waitForTop(form) ? form : nullptr;
+    }
     // The whole road with the ordinary account, up to the stock menu.
     void logIn()
     {
