@@ -568,8 +568,9 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
         ASSERT_TRUE(settle([&] { return c.panel() == nullptr; }));
         uitest::drain(10);
         EXPECT_EQ(onScreen(c.field()), fieldBefore) << "the form is not back";
-        if (submit)
+        if (submit) {
             EXPECT_EQ(onScreen(submit), submitBefore) << "the form is not back";
+        }
         // Back to the menu for the next trading screen.
         for (AlertView* alert : AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);

@@ -326,8 +326,9 @@ TEST_F(HKConnectPeerTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWho
     // typed (the peer refuses them for the quota).
     for (const QString& quantity : {QStringLiteral("9999999999900"), QStringLiteral("1234567890123456700")}) {
         SCOPED_TRACE(qPrintable(quantity));
-        if (form->tfStockCode()->text().isEmpty())
+        if (form->tfStockCode()->text().isEmpty()) {
             ASSERT_TRUE(quoteOf(form, QStringLiteral("00700")));
+        }
         form->tfPrice()->textField()->setText(QString());
         form->tfNumber()->textField()->setText(QString());
         form->tfPrice()->textField()->becomeFirstResponder();
