@@ -2,12 +2,11 @@
 # Builds everything and runs every test: first the normal build, then the
 # non-UI libraries' tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
 # The fuzz targets are part of both builds as seed replays (fuzz/CMakeLists.txt:
-# a link each and a few hundred inputs), so a target that stops building or
-# fails on its seeds shows here; fuzzing itself is scripts/fuzz.sh's, with clang.
+# two programs, fuzz_replay and fuzz_replay_ui, each run once per target over
+# its few hundred inputs), so a target that stops building or fails on its
+# seeds shows here; fuzzing itself is scripts/fuzz.sh's, with clang.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-
-bash scripts/install-deps.sh || exit 1
 
 jobs=$(nproc)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
