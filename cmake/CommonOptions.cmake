@@ -176,6 +176,12 @@ endfunction()
 # while the tests' time goes to the code under test, which keeps the build
 # type's flags. The test precompiled headers are made the same way.
 set(QNV_TEST_COMPILE_OPTIONS -O0)
+# In the sanitizer build test code is not instrumented and its line tables
+# (the build type's -g1) made its compile an eighth longer; a report's stack
+# still names the test's functions, and the lines of the code under test.
+if(QNV_SANITIZE)
+  list(APPEND QNV_TEST_COMPILE_OPTIONS -g0)
+endif()
 option(QNV_GROUP_TESTS "Run each test executable as a few shards instead of one process per case" OFF)
 function(qnv_test name)
   cmake_parse_arguments(ARG "" "MAIN;SHARDS;BATCH" "SOURCES;LIBS;LABELS;ISOLATED;SECRET_SERVICE" ${ARGN})
