@@ -518,6 +518,37 @@ protected:
         EXPECT_TRUE(Screen::main().hostWidget()->grab().save(path)) << qPrintable(path);
     }
 
+    // The window turned to landscape over the screen on top and back, as
+    // Ctrl+L turns it, with a shot of portrait, landscape and the way back
+    // (named after step): the interface takes landscape when the screen
+    // turns, else the portrait screen is shown letterboxed; afterwards the
+    // same screen is on top with every view where it was in portrait.
+    // steady tells when the screen has settled after each turn.
+    void turnAndBack(const char* step, bool turns, const std::function<bool()>& steady)
+    {
+        ViewController* screen = top();
+        ASSERT_NE(screen, nullptr);
+        const QByteArray name(step);
+        shot((name + "_portrait").constData());
+        const uitest::FrameTree portrait = uitest::FrameTree::of(delegate->NavController->view());
+
+        Screen::main().setLandscapeWindow(true);
+        uitest::drain();
+        EXPECT_EQ(Screen::main().isInterfaceLandscape(), turns) << typeid(*screen).name();
+        EXPECT_EQ(Screen::main().isLetterboxed(), !turns) << typeid(*screen).name();
+        ASSERT_TRUE(settle(steady));
+        shot((name + "_landscape").constData());
+
+        Screen::main().setLandscapeWindow(false);
+        uitest::drain();
+        ASSERT_TRUE(settle(steady));
+        uitest::drain(10);
+        EXPECT_EQ(top(), screen);
+        EXPECT_FALSE(Screen::main().isLetterboxed());
+        EXPECT_EQ(portrait.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
+        shot((name + "_back").constData());
+    }
+
     // Launched, shown and active, past the first run's risk announcement
     // (a later run has none), up to the home screen.
     void startToHome()

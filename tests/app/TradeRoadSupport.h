@@ -302,8 +302,13 @@ protected:
     // 1 margin) up to the kind's menu.
     void logInFromHome(int kind, const QString& account, ViewController* menu)
     {
-        QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
-        Toolbar* bar = home->toolbar2();
+        ASSERT_NO_FATAL_FAILURE(clickTradeItem());
+        logInAfterEntry(kind, account, menu);
+    }
+    // 交易 on the home screen's bottom bar.
+    void clickTradeItem()
+    {
+        Toolbar* bar = QnvViewControllerMgr::Instance()->homeScreen()->toolbar2();
         ASSERT_NE(bar, nullptr);
         BarButtonItem* tradeItem = nullptr;
         for (BarButtonItem* item : bar->items()) {
@@ -312,7 +317,17 @@ protected:
         }
         ASSERT_NE(tradeItem, nullptr);
         click(bar->viewForItem(tradeItem));
-        logInAfterEntry(kind, account, menu);
+    }
+    // Replaces what a field shows with typed text: a click, select all,
+    // delete, then the keys.
+    void retype(TextField* field, const QString& text)
+    {
+        click(field);
+        ASSERT_NE(editedField(), nullptr);
+        QTest::keyClick(editedField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editedField(), Qt::Key_Backspace);
+        QTest::keyClicks(editedField(), text);
+        uitest::drain();
     }
 
     // After an entry into trading without a mobile user: the mobile

@@ -51,17 +51,6 @@ protected:
         }
         return {};
     }
-    // Replaces what a field shows with typed text: a click, select all,
-    // delete, then the keys.
-    void retype(TextField* field, const QString& text)
-    {
-        click(field);
-        ASSERT_NE(editedField(), nullptr);
-        QTest::keyClick(editedField(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editedField(), Qt::Key_Backspace);
-        QTest::keyClicks(editedField(), text);
-        uitest::drain();
-    }
     // Back until the screen is on top.
     void backTo(ViewController* screen)
     {

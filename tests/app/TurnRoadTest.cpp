@@ -188,28 +188,14 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         ASSERT_TRUE(settled(c.ready)) << "on top: " << topName();
         uitest::drain(10);
         ASSERT_TRUE(settled(c.ready));
-        const ViewController* screen = top();
         // A quote list's body scrolls as far as its header.
         if (auto* list = dynamic_cast<StockListViewController*>(top())) {
             StockListView* grid = list->listRowView();
             EXPECT_EQ(grid->rTableV()->frame().width(), grid->titleViewR()->contentSize().width());
         }
-        shot((QByteArray(c.name) + "_portrait").constData());
-        const uitest::FrameTree portrait = uitest::FrameTree::of(delegate->NavController->view());
-
-        Screen::main().setLandscapeWindow(true);
-        uitest::drain();
-        EXPECT_EQ(Screen::main().isInterfaceLandscape(), c.turns) << typeid(*screen).name();
-        ASSERT_TRUE(settled(any));
-        shot((QByteArray(c.name) + "_landscape").constData());
-
-        Screen::main().setLandscapeWindow(false);
-        uitest::drain();
-        ASSERT_TRUE(settled(any));
-        uitest::drain(10);
-        EXPECT_EQ(top(), screen);
-        EXPECT_EQ(portrait.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
-        shot((QByteArray(c.name) + "_back").constData());
+        ASSERT_NO_FATAL_FAILURE(turnAndBack(c.name, c.turns, [&] {
+            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle();
+        }));
         ASSERT_NO_FATAL_FAILURE(toHome());
     }
 }

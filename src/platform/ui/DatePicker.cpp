@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Screen.h"
 
 #include <QtCore/QPointer>
 
@@ -28,13 +29,30 @@ public:
         if (event->type() == QEvent::Show) {
             auto* calendar = static_cast<QWidget*>(watched);
             QWidget* popup = calendar->window();
-            if (popup != calendar && m_editor)
+            if (popup != calendar && m_editor) {
+                if (Screen::main().isLetterboxed())
+                    placeUnderShownEditor(popup);
                 keepInside(popup, m_editor->window()->geometry());
+            }
         }
         return false;
     }
 
 private:
+    // A portrait screen in the landscape window shows letterboxed: scaled
+    // to the window's height and centred, while its widgets keep their
+    // portrait places. The editor places the calendar under where the
+    // editor lies, not where it shows: it goes under the shown editor.
+    void placeUnderShownEditor(QWidget* popup) const
+    {
+        QWidget* host = m_editor->window();
+        const qreal scale = host->height() / Screen::main().bounds().height();
+        const qreal left = (host->width() - Screen::kWidth * scale) / 2;
+        const QPoint editor = m_editor->mapTo(host, QPoint(0, m_editor->height()));
+        const QPoint shown = host->mapToGlobal(QPointF(left + editor.x() * scale, editor.y() * scale).toPoint());
+        popup->move(popup->pos() + shown - popup->frameGeometry().topLeft());
+    }
+
     static void keepInside(QWidget* popup, const QRect& area)
     {
         const QRect frame = popup->frameGeometry();

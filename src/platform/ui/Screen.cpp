@@ -142,12 +142,15 @@ protected:
         frame.setDevicePixelRatio(dpr);
         frame.fill(Qt::black);
         {
+            // Each window draws its own background over those under it. Qt's
+            // window background (DrawWindowBackground) would be copied in
+            // opaque, and a pop-up's dimmed window would then black out the
+            // screen under it instead of dimming it.
             QPainter inner(&frame);
             for (Window* window : Window::windows()) {
                 if (window->isHidden())
                     continue;
-                window->render(&inner, window->geometry().topLeft(), QRegion(),
-                               QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                window->render(&inner, window->geometry().topLeft(), QRegion(), QWidget::DrawChildren);
             }
         }
         painter.drawImage(target, frame);
@@ -165,16 +168,25 @@ protected:
         forward(event, toPortrait(event->position()));
         m_target = nullptr;
     }
+    // Qt hands a wheel event it sends (not the system) to its receiver
+    // alone; the desktop's wheel goes up the widgets from the one under the
+    // pointer until one takes it (a label in a row leaves it to the list
+    // around it), and so does the wheel handed on here.
     void wheelEvent(QWheelEvent* event) override
     {
         const QPointF p = toPortrait(event->position());
-        QWidget* target = widgetAt(p);
-        if (!target)
-            return;
-        QWheelEvent mapped(target->mapFrom(parentWidget(), p), event->globalPosition(), event->pixelDelta(),
-                           event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
-                           event->inverted());
-        QCoreApplication::sendEvent(target, &mapped);
+        for (QWidget* target = widgetAt(p); target && target != parentWidget(); target = target->parentWidget()) {
+            QWheelEvent mapped(target->mapFrom(parentWidget(), p), event->globalPosition(), event->pixelDelta(),
+                               event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                               event->inverted());
+            mapped.ignore();
+            QCoreApplication::sendEvent(target, &mapped);
+            if (mapped.isAccepted()) {
+                event->accept();
+                return;
+            }
+        }
+        event->ignore();
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QListWidget>
 
@@ -134,6 +137,38 @@ TEST_F(ControlsTest, APickerShowsItsRowsAndReportsOnlyTheUsersChoice)
     servers.titles.append(QStringLiteral("主站3"));
     picker->reloadAllComponents();
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+TEST_F(ControlsTest, ALetterboxedDatePickersCalendarOpensUnderTheFieldAsShown)
+{
+    auto* picker = new DatePicker(RectF(0, 300, 320, 216));
+    window->addSubview(picker);
+    picker->setDatePickerMode(DatePicker::Mode::Date);
+    Screen::main().setLandscapeWindow(true);
+    drain();
+    ASSERT_TRUE(Screen::main().isLetterboxed());
+
+    // The arrow of the field opens the calendar.
+    QDateTimeEdit* edit = picker->editor();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 5, edit->height() / 2));
+    drain();
+    QCalendarWidget* calendar = edit->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    const QRect popup = calendar->window()->frameGeometry();
+
+    // The field where the letterbox shows it: scaled by 320 / 568 and
+    // centred in the wide window. The calendar opens at its left edge,
+    // whole inside the window.
+    QWidget* host = Screen::main().hostWidget();
+    const qreal s = 320.0 / 568;
+    const QPoint field = edit->mapTo(host, QPoint(0, 0));
+    const QPoint shownField = host->mapToGlobal(QPointF((568 - 320 * s) / 2 + field.x() * s, field.y() * s).toPoint());
+    const QRect shownWindow(host->mapToGlobal(QPoint(0, 0)), host->size());
+    EXPECT_NEAR(popup.left(), shownField.x(), 2);
+    EXPECT_TRUE(shownWindow.contains(popup)) << popup.x() << "," << popup.y() << " " << popup.width() << "x"
+                                              << popup.height();
+    calendar->window()->hide();
+    Screen::main().setLandscapeWindow(false);
 }
 
 TEST_F(ControlsTest, ADatePickerReportsOnlyUserChanges)

@@ -5,7 +5,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopupWindow.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -162,6 +164,54 @@ TEST_F(OrientationTest, PortraitScreenIsLetterboxedAndStillTakesTouches)
                                                                                     buttonCentre.toPoint()));
     drain();
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(OrientationTest, ALetterboxedPopUpDimsTheScreenUnderIt)
+{
+    auto* home = new Turning(OrientationMaskPortrait);
+    showStack(home);
+    home->view()->setBackgroundColor(Qt::red);
+    Screen& screen = Screen::main();
+    screen.setLandscapeWindow(true);
+    drain();
+    ASSERT_TRUE(screen.isLetterboxed());
+
+    // A pop-up over it (an alert's window) dims the screen by 40 %, and the
+    // screen still shows through.
+    auto* popup = new PopupWindow(0.4);
+    popup->open();
+    drain();
+    const QImage shot = screen.hostWidget()->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor middle = shot.pixelColor(QPointF(568 / 2.0 * dpr, 300 * dpr).toPoint());
+    EXPECT_NEAR(middle.red(), 153, 2) << qPrintable(middle.name());
+    EXPECT_EQ(middle.green(), 0);
+    EXPECT_EQ(middle.blue(), 0);
+    popup->close();
+    drain();
+}
+
+TEST_F(OrientationTest, TheWheelScrollsALetterboxedScreenOverAViewThatTakesNoWheel)
+{
+    auto* home = new Turning(OrientationMaskPortrait);
+    showStack(home);
+    auto* scroll = new ScrollView(RectF(0, 100, 320, 300));
+    scroll->setContentSize(SizeF(320, 1000));
+    // A row inside the scroller, which itself takes no wheel.
+    auto* row = new View(RectF(0, 0, 320, 100));
+    scroll->addSubview(row);
+    home->view()->addSubview(scroll);
+    Screen& screen = Screen::main();
+    screen.setLandscapeWindow(true);
+    drain();
+    ASSERT_TRUE(screen.isLetterboxed());
+
+    // The desktop's wheel over the row's scaled place: up the widgets from
+    // the one under the pointer until one takes it, as Qt's own delivery.
+    const qreal s = 320.0 / 568;
+    const PointF inWindow = row->convertPointToView(rectCenter(row->bounds()), nullptr);
+    uitest::wheelAt(QPointF((568 - 320 * s) / 2 + inWindow.x() * s, inWindow.y() * s), QPoint(0, -120));
+    EXPECT_EQ(scroll->contentOffset(), PointF(0, 40));
 }
 
 TEST_F(OrientationTest, PushingALandscapeScreenTurnsAndPoppingItTurnsBack)
