@@ -494,7 +494,12 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
          [&] { return back()->endTextField(); }, [&] { return back()->queryButton(); },
          [&] { return datePanel(back()->pickerView()); }, [&] { hideDate(back()->pickerView()); }},
         {"the fund history's date sheet", "fund_history_date_sheet",
-         trading(tradeslot::kFundQueries, 7, [&] { return funds() && funds()->endTextField(); }),
+         // Its rows in before the shot.
+         trading(tradeslot::kFundQueries, 7,
+                 [&] {
+                     return funds() && funds()->endTextField() && funds()->listRowView()
+                         && !funds()->listRowView()->isAwaitingReply() && funds()->listRowView()->engineRow(0);
+                 }),
          [&] { return funds()->endTextField(); }, [] { return nullptr; },
          [&] { return sheetPanel(funds()->dateSheet()); },
          [&] { funds()->dateSheet()->dismissWithClickedButtonIndex(0, false); }},

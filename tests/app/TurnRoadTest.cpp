@@ -8,6 +8,7 @@
 #include "AppTestSupport.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/web/WebView.h"
 #include "ui/browser/BroPageController.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/home/FunctionRouter.h"
@@ -90,6 +91,20 @@ protected:
             return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle() && ready();
         });
     }
+    // The page of the browser on top drawn: the peer's pages are black, the
+    // web engine's widget is white until the page's first frame (after a
+    // turn, until the frame of the new size) is in.
+    static bool pageDrawn(const ViewController* screen)
+    {
+        const auto* page = dynamic_cast<const BroPageController*>(screen);
+        const WebView* web = page ? page->subWebView() : nullptr;
+        if (!web || web->isHidden() || web->isShowingFailure())
+            return false;
+        const QImage image = Screen::main().hostWidget()->grab().toImage();
+        const PointF middle = web->convertPointToView(rectCenter(web->bounds()), nullptr);
+        return image.pixelColor((QPointF(middle.x(), middle.y()) * image.devicePixelRatio()).toPoint())
+            == QColor(Qt::black);
+    }
     void toHome()
     {
         manager()->popToRootView(false);
@@ -124,6 +139,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         bool turns;  // takes landscape (else letterboxed)
         std::function<void()> open;
         std::function<bool()> ready;
+        bool page = false;  // a web page, shot once drawn
     };
     const QList<Case> cases = {
         {"ranking", true, [&] { route(1001); }, filled},
@@ -173,7 +189,8 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
          [&] {
              auto* page = dynamic_cast<BroPageController*>(top());
              return page && page->subWebView() && !page->subWebView()->isHidden();
-         }},
+         },
+         true},
         {"option_list", true, [&] { route(10018); },
          [&] {
              auto* list = dynamic_cast<StockOptionListViewController*>(top());
@@ -188,13 +205,19 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         ASSERT_TRUE(settled(c.ready)) << "on top: " << topName();
         uitest::drain(10);
         ASSERT_TRUE(settled(c.ready));
+        const ViewController* screen = top();
+        // What shows the screen's content is drawn (a web page's frame comes
+        // some time after its load, and again after a turn).
+        const auto drawn = [&] { return !c.page || pageDrawn(screen); };
+        ASSERT_TRUE(settle(drawn)) << "the page was never drawn";
         // A quote list's body scrolls as far as its header.
         if (auto* list = dynamic_cast<StockListViewController*>(top())) {
             StockListView* grid = list->listRowView();
             EXPECT_EQ(grid->rTableV()->frame().width(), grid->titleViewR()->contentSize().width());
         }
         ASSERT_NO_FATAL_FAILURE(turnAndBack(c.name, c.turns, [&] {
-            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle();
+            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle()
+                && drawn();
         }));
         ASSERT_NO_FATAL_FAILURE(toHome());
     }

@@ -35,10 +35,11 @@ DEFAULT_TIME = (2024, 3, 15, 10, 30, 45)
 # Index bar data. Amounts are packed words; together they use all four
 # exponent codes, and one index is unchanged and two are down.
 DEFAULT_INDICES = (
-    mw.IndexRow("上证指数", 2, 305012, 303456, (2 << 30) | 13504000),   # 13,504,000 x 256
-    mw.IndexRow("深证成指", 2, 1002345, 1010000, (1 << 30) | 250000000),  # 250,000,000 x 16
-    mw.IndexRow("创业板指", 2, 198765, 198765, 98765432),                 # x 1
-    mw.IndexRow("沪深300", 2, 356789, 352000, (3 << 30) | 123456789),     # top bits 11: x 16
+    # Turnover words in units of 10,000 yuan, as the quotes of the same indices.
+    mw.IndexRow("上证指数", 2, 305012, 303456, (2 << 30) | 135040),     # 135,040 x 256
+    mw.IndexRow("深证成指", 2, 1002345, 1010000, (1 << 30) | 2500000),  # 2,500,000 x 16
+    mw.IndexRow("创业板指", 2, 198765, 198765, 987700),                 # x 1
+    mw.IndexRow("沪深300", 2, 356789, 352000, (3 << 30) | 1234569),     # top bits 11: x 16
     mw.IndexRow("恒生指数", 2, 1712345, 1723456, 0),
 )
 

@@ -620,6 +620,21 @@ class CodecTest(unittest.TestCase):
                 self.assertEqual(got.hex(), want.replace(" ", ""))
         self.assertEqual(decode_list(mw.list_long_body(0, 0x1FFF, 1, [row]))[3][0]["ratio"], 150)
 
+    def test_index_bar_turnover_counts_as_the_quotes_do(self):
+        # The client shows the index bar's turnover as it shows a quote's, in
+        # units of 10,000 yuan, and replaces one by the other as quotes come:
+        # both must tell the same day amount (the bar's word within its
+        # packing step).
+        data = quotedata.MarketData()
+        by_name = {s.name: s for s in data.specs}
+        for row in market_peer.DEFAULT_INDICES:
+            spec = by_name.get(row.name)
+            if spec is None:
+                continue
+            with self.subTest(row.name):
+                step = mw.unpack_amount((row.amount & 0xC0000000) | 1)   # one unit of its mantissa
+                self.assertLessEqual(abs(mw.unpack_amount(row.amount) - data.quote(spec).amount), step)
+
     def test_generated_data_as_described(self):
         # The values the README gives, so that a change of the generator shows.
         data = quotedata.MarketData()
@@ -628,8 +643,8 @@ class CodecTest(unittest.TestCase):
                for c, q in ((c, quote(c)) for c in ("SH600000", "SZ000001", "SH000001", "SZ399006"))]
         self.assertEqual(got, [("SH600000", 1031, 1033, 1022, 1025, 312450, 32132),
                                ("SZ000001", 1157, 1159, 1145, 1150, 486320, 55961),
-                               ("SH000001", 304866, 307677, 302329, 305012, 31245600, 345702),
-                               ("SZ399006", 197293, 199350, 196048, 198765, 1234500, 9877)])
+                               ("SH000001", 304866, 307677, 302329, 305012, 31245600, 34570200),
+                               ("SZ399006", 197293, 199350, 196048, 198765, 1234500, 987700)])
         specs = {s.code: s for s in data.specs}
         self.assertEqual((len(specs), specs["SZ002196"].price, specs["SZ000418"].price, specs["SH688640"].price),
                          (44, specs["SZ002196"].limit_up, specs["SZ000418"].limit_down, 0))

@@ -43,6 +43,15 @@ struct Marked {
 
 class Router;
 
+// A choice kept for a screen that another covers (pushed or presented
+// over it, often by that very choice: a menu row that opens a screen), to
+// be taken up again when the screen is back on top.
+struct Kept {
+    QPointer<ViewController> screen;
+    QPointer<View> view;
+    int item = -1;
+};
+
 struct State {
     QHash<const View*, Marked> marked;
     QPointer<View> view;  // the view the arrows walk
@@ -51,6 +60,7 @@ struct State {
     // (the navigation bar) keeps no choice into the screen pushed after.
     QPointer<ViewController> screen;
     QPointer<View> ring;
+    QList<Kept> kept;
     QPointer<View> lastInput;  // the text input edited last
     QPointer<ViewController> inputScreen;  // the screen on top when it was edited
     // The column of a picker that Up and Down turn (Left and Right choose it).
@@ -81,6 +91,17 @@ bool coveredScreen(const ViewController* screen)
         return true;
     const auto* stack = dynamic_cast<const NavigationController*>(screen->parentViewController());
     return stack && stack->topViewController() != screen;
+}
+
+// Whether a screen is still on its stack under another (or presents one):
+// not one popped and still sliding out.
+bool coveredOnItsStack(const ViewController* screen)
+{
+    if (screen->presentedViewController())
+        return true;
+    const auto* stack = dynamic_cast<const NavigationController*>(screen->parentViewController());
+    return stack && stack->topViewController() != screen
+        && stack->viewControllers().contains(const_cast<ViewController*>(screen));
 }
 
 // The screen a window shows on top: the presented one, or the top of a
@@ -605,6 +626,49 @@ void choose(View* view, int item)
     placeRing();
 }
 
+// The choice of a screen that another now covers is kept for its return;
+// not one on the navigation bar, which the screens share.
+void keepCoveredChoice()
+{
+    State& s = navigationState();
+    ViewController* screen = s.screen.data();
+    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !coveredOnItsStack(screen))
+        return;
+    s.kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
+    s.kept.append({screen, s.view, s.item});
+}
+
+// Back on a screen whose choice was kept (nothing chosen since): the ring
+// is on the item chosen before, and the arrows go on from it.
+void takeUpKeptChoice(Window* window)
+{
+    State& s = navigationState();
+    s.kept.removeIf([](const Kept& k) { return !k.screen || !k.view; });
+    if (s.view || !window)
+        return;
+    ViewController* top = topScreen(window);
+    for (qsizetype i = 0; i < s.kept.size(); ++i) {
+        const Kept k = s.kept.at(i);
+        if (k.screen != top || !inScreen(k.view, window))
+            continue;
+        s.kept.removeAt(i);
+        if (const ItemsOf items(k.view); k.item < items.count()) {
+            items.reveal(k.item);
+            choose(k.view, k.item);
+        }
+        return;
+    }
+}
+
+// A click on a screen makes it start afresh: it forgets the choice kept
+// for its return.
+void forgetKeptChoiceOfTop()
+{
+    State& s = navigationState();
+    if (ViewController* top = topScreen(Window::keyWindow()))
+        s.kept.removeIf([top](const Kept& k) { return k.screen == top; });
+}
+
 // ----- the keys
 
 // The date picker Tab chose, while it shows: it takes the arrows.
@@ -762,10 +826,13 @@ bool activateChoice()
         return false;
     const QPointer<ViewController> before = s.screen;
     items.activate(s.item);
-    // A tap that opened another screen leaves no ring behind on a view the
-    // screens share (the navigation bar's button that opened it).
-    if (s.view && topScreen(s.view->window()) != before)
+    // A tap that opened another screen leaves no ring behind (on a view the
+    // screens share, the navigation bar's button that opened it, it would
+    // show over the new screen); the screen it came from keeps its choice.
+    if (s.view && topScreen(s.view->window()) != before) {
+        keepCoveredChoice();
         clearSelection();
+    }
     return true;
 }
 
@@ -854,10 +921,14 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
 void dropChoiceOffScreen(Window* window)
 {
     State& s = navigationState();
-    if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen))
+    if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen)) {
+        if (topScreen(window) != s.screen)
+            keepCoveredChoice();
         clearSelection();
+    }
     if (s.lastInput && topScreen(window) != s.inputScreen)
         s.lastInput = nullptr;
+    takeUpKeptChoice(window);
 }
 
 bool handleKey(const QKeyEvent* key)
@@ -965,6 +1036,7 @@ public:
         case QEvent::TouchBegin:
             if (s.ring && !s.ring->isHidden())
                 clearSelection();
+            forgetKeptChoiceOfTop();
             // Tab after a click starts afresh: from the input it edits (the
             // next key records it) or from the first.
             navigationState().lastInput = nullptr;
@@ -1066,6 +1138,11 @@ void itemsChanged(View* view)
         placeRing();
 }
 
+void forgetScreen(const ViewController* screen)
+{
+    navigationState().kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
+}
+
 bool goBack()
 {
     Window* window = keyScreenWindow();
@@ -1096,6 +1173,9 @@ bool goBack()
         return false;
     clearSelection();
     back->sendActionsForControlEvents(Control::TouchUpInside);
+    // The screen shown again has the ring where it was (once it is in
+    // place: a sliding screen gets it with the next key).
+    takeUpKeptChoice(keyScreenWindow());
     return true;
 }
 

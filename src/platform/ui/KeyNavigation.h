@@ -32,7 +32,9 @@
 //
 // The chosen item is marked by a ring around it; a click, typing or a new
 // screen takes the ring away (also from a view the screens share, such as the
-// navigation bar, once another screen is on top). Views are told apart by
+// navigation bar, once another screen is on top). A screen covered by
+// another keeps its choice: back on top, the ring is where it was (a click
+// on the screen makes it start afresh). Views are told apart by
 // their role: tables are lists, segmented controls and tab bars are tab
 // strips, a picker walks its rows; a view marks itself (setRole) when its
 // buttons are a grid or a tab strip, or describes its items (setItems) when
@@ -46,6 +48,7 @@
 
 class QWidget;
 class View;
+class ViewController;
 
 namespace keynav {
 
@@ -87,7 +90,11 @@ void clearSelection();
 void itemsChanged(View* view);
 
 // Escape's back: taps the back button shown, if any; true when it did.
+// The screen shown again has the ring on the item the arrows chose there
+// before another screen covered it (the menu row that opened it).
 bool goBack();
+// A screen left its stack: a visit after this starts afresh.
+void forgetScreen(const ViewController* screen);
 
 // Puts the handler on the screen's desktop window (Screen does so when it
 // makes the window). `allowed`, when set, may refuse the keys while the

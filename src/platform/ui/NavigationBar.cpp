@@ -246,9 +246,11 @@ void NavigationBar::layoutSubviews()
             return;
         }
     }
-    // The title is centred on the bar when it fits between the items, else
-    // it takes the room between them.
+    // The title is centred on the bar when it fits between the items; a
+    // wider one moves clear of them, and one wider than the room between
+    // them takes that room.
     const qreal room = qMax<qreal>(0, right - left);
+    const auto placedX = [&](qreal w) { return qMax(left, qMin(right - w, (b.width() - w) / 2)); };
     if (m_titleView) {
         // The size the view asks for, not the one an earlier, shorter bar
         // left it with: a view that only knows its frame asks for the size
@@ -258,21 +260,17 @@ void NavigationBar::layoutSubviews()
             f = m_titleNatural;
         m_titleNatural = f;
         const qreal h = qMin(f.height(), b.height());
-        qreal w = qMin(f.width(), room);
-        qreal x = (b.width() - w) / 2;
-        if (x < left || x + w > right)
-            x = left;
-        m_titleView->setFrame(RectF(x, (b.height() - h) / 2, w, h));
+        const qreal w = qMin(f.width(), room);
+        m_titleView->setFrame(RectF(placedX(w), (b.height() - h) / 2, w, h));
         m_titlePlaced = SizeF(w, h);
     } else {
         const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
         qreal w = qMax<qreal>(0, half * 2);
         qreal x = (b.width() - w) / 2;
-        // A title wider than the centred room moves over to the items' room.
         const qreal natural = m_titleLabel->sizeThatFits(SizeF(b.width(), b.height())).width();
         if (natural > w && room > w) {
-            w = room;
-            x = left;
+            w = qMin(natural, room);
+            x = placedX(w);
         }
         m_titleLabel->setFrame(RectF(x, 0, w, b.height()));
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -118,6 +119,7 @@ void NavigationController::letGo(const QList<ViewController*>& controllers)
             continue;
         if (c->m_parent == this)
             c->m_parent = nullptr;
+        keynav::forgetScreen(c);
         if (c->isViewLoaded() && c->view()->superview() == view())
             c->view()->removeFromSuperview();
         releaseChild(c);

@@ -10,6 +10,12 @@
 
 #include <QtCore/QtMath>
 
+namespace {
+
+constexpr qreal kSideMargin = 4;
+
+}  // namespace
+
 TitleView::TitleView(const RectF& frame) : View(frame)
 {
     setBackgroundColor(clearColor());
@@ -70,6 +76,16 @@ void TitleView::setTitleText(const QString& name, const QString& code)
 SizeF TitleView::sizeThatFits(const SizeF& size) const
 {
     Q_UNUSED(size);
+    qreal width = m_titleS->sizeThatFits(SizeF()).width();
+    if (!m_codeStr.isEmpty())
+        width = qMax(width, m_titleD->sizeThatFits(SizeF()).width());
+    // A little air either side, so that a title that just fits is not
+    // shrunk by its label.
+    return SizeF(qMin(qCeil(width) + 2 * kSideMargin, fullSize().width()), fullSize().height());
+}
+
+SizeF TitleView::fullSize()
+{
     const RectF screen = Screen::main().bounds();
     const bool landscape = isLandscape();
     const qreal longSide = qMax(screen.width(), screen.height());
@@ -79,7 +95,7 @@ SizeF TitleView::sizeThatFits(const SizeF& size) const
 
 void TitleView::resizeView()
 {
-    const SizeF size = sizeThatFits(SizeF());
+    const SizeF size = fullSize();
     setFrame(RectF(0, 0, size.width(), size.height()));
     setAutoresizingMask(FlexibleLeftMargin | FlexibleRightMargin | FlexibleTopMargin
                         | FlexibleBottomMargin);

@@ -19,10 +19,14 @@ public:
     // Lays the view and both lines out for the current orientation; the
     // code line is hidden without a stored code.
     void resizeView();
-    // The size for the current orientation: the screen's width and 44
-    // points in portrait, its length and 32 in landscape. The navigation
-    // bar places the view from it, so the view grows back after a turn.
+    // The size the lines need at their fonts, as high as the view is for
+    // the current orientation (44 points in portrait, 32 in landscape). The
+    // navigation bar centres the view on itself from it, or moves it clear
+    // of the bar's buttons, or narrows it to the room between them.
     [[nodiscard]] SizeF sizeThatFits(const SizeF& size) const override;
+    // The frame resizeView() gives the view: the screen's width and 44
+    // points in portrait, its length and 32 in landscape.
+    [[nodiscard]] static SizeF fullSize();
 
     // Setting these does not update the lines; setTitleText() does.
     [[nodiscard]] QString titleStr() const { return m_titleStr; }

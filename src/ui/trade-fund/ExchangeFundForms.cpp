@@ -652,13 +652,10 @@ int EtfFundAtone::quoteType() const
 
 void EtfFundAtone::quoteArrived()
 {
+    // The name in the form's own text colour: no move colour reads on the
+    // light top of the slate behind it.
     m_lbStockName->setText(tradekit::quoteText(1037));
-    // Up against the previous close, as exact decimals; unchanged is neither.
-    const qint64 latest = entrust::decimalMicros(tradekit::quoteText(1181));
-    const qint64 close = entrust::decimalMicros(tradekit::quoteText(1178));
-    m_lbStockName->setTextColor(latest > close   ? tradekit::upColor()
-                                : latest < close ? tradekit::downColor()
-                                                 : palette::kFlat);
+    m_lbStockName->setTextColor(palette::kFormText);
     const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
                                                  tradekit::quoteText(1181), tradekit::quoteText(1178));
     if (!chooseQuoteAccount(tradekit::quoteText(1021)))

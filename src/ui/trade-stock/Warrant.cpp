@@ -130,8 +130,9 @@ void Warrant::onQuote()
     const QString market = tradekit::quoteText(1021);
     const QString latest = tradekit::quoteText(1181);
     const QString previousClose = tradekit::quoteText(1178);
-    const bool up = entrust::decimalMicros(latest) - entrust::decimalMicros(previousClose) > 10'000;
-    m_tx4->setTextColor(up ? tradekit::upColor() : tradekit::downColor());
+    // The name in a field's text colour: no move colour reads on the light
+    // grey of a read-only field.
+    m_tx4->setTextColor(palette::kFieldText);
     m_tx2->setText(QString());
     m_tx4->setText(tradekit::quoteText(1037));
     const QString price = entrust::isZeroPrice(latest) ? previousClose : latest;

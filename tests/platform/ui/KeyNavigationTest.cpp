@@ -415,15 +415,15 @@ TEST_F(KeyNavigationTest, AScreenPushedOverAGridTakesTheKeysFromItsChoice)
     press(Qt::Key_Return);
     EXPECT_EQ(rows.tapped, QList<int>{0});
 
-    // Back home, the list's choice goes with its screen: the grid starts
-    // again from its first icon.
+    // Back home, the list's choice goes with its screen and the grid's
+    // comes back: the arrows go on from the icon chosen before.
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !home->view()->window(); })) << "the push never ended";
     navigation->popViewController(true);
-    press(Qt::Key_Down);
-    EXPECT_EQ(keynav::selectedView(), grid);
-    EXPECT_EQ(keynav::selectedItem(), 0);
     const QPointer<View> shownList = table;  // the stack deletes the popped screen
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !shownList || !shownList->window(); }));
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), grid);
+    EXPECT_EQ(keynav::selectedItem(), 4);
     View::setAnimationsEnabled(false);
     window->setRootViewController(nullptr);
     delete navigation;
@@ -585,6 +585,75 @@ TEST_F(KeyNavigationTest, ABarButtonThatOpensAScreenLeavesNoChoiceOnTheSharedBar
     EXPECT_EQ(keynav::selectedView(), second);
     press(Qt::Key_Return);
     EXPECT_EQ(more.tapped, QList<int>{0});
+    window->setRootViewController(nullptr);
+    delete navigation;
+}
+
+TEST_F(KeyNavigationTest, BackOnAMenuTheRingIsOnTheRowThatOpenedTheScreenLeft)
+{
+    auto* menu = new ViewController();
+    auto* navigation = new NavigationController(menu);
+    window->setRootViewController(navigation);
+    class Opener : public Rows {
+    public:
+        std::function<void(int)> open;
+        void didSelectRow(TableView& table, const IndexPath& path) override
+        {
+            Rows::didSelectRow(table, path);
+            if (open)
+                open(path.row);
+        }
+    } rows;
+    auto* table = new TableView(RectF(0, 0, 320, 300));
+    table->setDataSource(&rows);
+    table->setTableDelegate(&rows);
+    menu->view()->addSubview(table);
+    table->reloadData();
+    rows.open = [&](int) { navigation->pushViewController(new ViewController(), false); };
+    drain();
+
+    const auto expectBackOn = [&](int row) {
+        ASSERT_EQ(navigation->topViewController(), menu);
+        EXPECT_EQ(keynav::selectedView(), table);
+        EXPECT_EQ(keynav::selectedItem(), row);
+    };
+    // Opened by Enter, left by Escape: the ring is back on the row at once.
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_NE(navigation->topViewController(), menu);
+    press(Qt::Key_Escape);
+    expectBackOn(2);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 2}));
+    press(Qt::Key_Down);
+    expectBackOn(3);
+
+    // Left by a click on the back button: the next key goes on from the row.
+    press(Qt::Key_Return);
+    uitest::Finger().tap(uitest::screenPoint(navigation->navigationBar()->backButton(), PointF(10, 10)));
+    drain();
+    press(Qt::Key_Down);
+    expectBackOn(4);
+
+    // A screen that opens later (after an answer), over the row chosen.
+    rows.open = nullptr;
+    press(Qt::Key_Return);
+    navigation->pushViewController(new ViewController(), false);
+    drain();
+    press(Qt::Key_Down);
+    press(Qt::Key_Escape);
+    expectBackOn(4);
+
+    // A click on the menu makes it start afresh.
+    rows.open = [&](int) { navigation->pushViewController(new ViewController(), false); };
+    press(Qt::Key_Return);
+    navigation->popViewController(false);
+    drain();
+    rows.open = nullptr;
+    uitest::Finger().tap(uitest::screenPoint(table, PointF(300, 10)));
+    drain();
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedItem(), 0);
     window->setRootViewController(nullptr);
     delete navigation;
 }

@@ -1,7 +1,7 @@
 // The market screen base: observer list, appearance bookkeeping, the timer
 // rule (0.95 of the interval for timers 5-7) on the engine's own timers,
-// the bottom bar, the more-menu, the right-hand buttons and the detail
-// pages' requests.
+// the bottom bar, the more-menu, the right-hand buttons, the title's place
+// in the bar beside a back button, and the detail pages' requests.
 
 #include "market/net/MarketPacket.h"
 #include "platform/Clock.h"
@@ -11,9 +11,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/shell/SegmentButton.h"
+#include "ui/shell/TitleView.h"
 #include "ui/shell/ViewBaseController.h"
 #include "util/Util.h"
 
@@ -308,6 +310,60 @@ TEST_F(ScreenBaseTest, RightButtonsRefreshOrSearchByTag)
     BarButtonItem* refresh = screen->navigationItem()->rightBarButtonItem();
     EXPECT_NE(refresh, item);
     EXPECT_EQ(refresh->customView()->frame().size(), SizeF(45, 32));
+}
+
+TEST_F(ScreenBaseTest, TitlesAreCentredOnTheBarBesideTheBackButton)
+{
+    auto* home = new Screen_();
+    NavigationController* navigation = showStack(home);
+    NavigationBar* bar = navigation->navigationBar();
+    const struct {
+        const char* what;
+        QString name, code;
+        QStringList right;  // titles of the right-hand buttons, 42 points each
+        bool centred;
+    } cases[] = {
+        {"no right buttons", QStringLiteral("附近营业部查询"), QString(), {}, true},
+        {"two right buttons", QStringLiteral("预警设置"), QString(),
+         {QStringLiteral("刷新"), QStringLiteral("保存")}, true},
+        {"a code line", QStringLiteral("上证指数"), QStringLiteral("SH000001"), {QStringLiteral("刷新")}, true},
+        {"too long for the middle", QStringLiteral("股份报价转让意向行情查询"), QString(),
+         {QStringLiteral("刷新"), QStringLiteral("查询")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* screen = new Screen_();
+        screen->setParent(keeper);
+        screen->setTitle(c.name);
+        screen->titleV()->setTitleText(c.name, c.code);
+        QList<int> tags;
+        for (int i = 0; i < c.right.size(); ++i)
+            tags.append(i);
+        screen->navigationItem()->setRightBarButtonItem(
+            screen->loadNavBarItem(c.right, tags, SizeF(42, 32), [](Button&) {}));
+        navigation->pushViewController(screen, false);
+        drain();
+
+        ASSERT_NE(bar->backButton(), nullptr);
+        const RectF title = screen->titleV()->frame();
+        ASSERT_EQ(screen->titleV()->superview(), bar);
+        const qreal start = bar->backButton()->frame().right();
+        qreal end = bar->bounds().width();
+        if (BarButtonItem* item = screen->navigationItem()->rightBarButtonItem())
+            end = bar->viewForItem(item)->frame().left();
+        EXPECT_GE(title.left(), start);
+        EXPECT_LE(title.right(), end);
+        const qreal text = screen->titleV()->titleS()->sizeThatFits(SizeF()).width();
+        if (c.centred) {
+            EXPECT_NEAR(title.center().x(), bar->bounds().width() / 2, 0.5);
+            EXPECT_GE(title.width(), text);
+        } else {
+            // Given the room between the buttons (less the gaps beside them).
+            EXPECT_GT(title.width(), end - start - 20);
+        }
+        navigation->popViewController(false);
+        drain();
+    }
 }
 
 TEST_F(ScreenBaseTest, DetailPagesAskForTheirPacketsInOneGroup)

@@ -7,6 +7,9 @@
 
 #include "FundTestSupport.h"
 
+#include "platform/ui/ColorContrast.h"
+#include "ui/trade-framework/GradientView.h"
+
 #include <functional>
 
 namespace {
@@ -106,6 +109,12 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
         ASSERT_NE(code, nullptr);
         typeInto(code, c.code);
         ASSERT_TRUE(settle([&] { return !ready->text().isEmpty(); }));
+        if (auto* etf = dynamic_cast<EtfFundAtone*>(form)) {
+            // The name beside the code reads on the slate behind it.
+            ASSERT_FALSE(etf->nameLabel()->text().isEmpty());
+            for (const QColor& behind : GradientView::slateColors())
+                EXPECT_GE(contrastRatio(etf->nameLabel()->textColor(), behind), 4.5) << qPrintable(behind.name());
+        }
         const qint64 before = units(c.moved);
         typeInto(quantity, c.quantity);
         shot(QString::fromLatin1(c.name));

@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/FiveBuySell.h"
+#include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/WTListView.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
@@ -40,6 +41,8 @@ TEST(FormColours, EveryRoleReadsOnEveryColourOfItsGround)
          {optionBoard->backgroundColor()}},
         {"trading list's header", {WTListView::headerTextColor()}, {WTListView::headerBackgroundColor()}},
         {"value box (option contract name)", {formText}, {palette::kValueBoxBackground}},
+        {"security name on the slate (ETF forms)", {palette::kFormText}, GradientView::slateColors()},
+        {"read-only field (warrant's security name)", {palette::kFieldText}, {palette::kReadOnlyFieldBackground}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

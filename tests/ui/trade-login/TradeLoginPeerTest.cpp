@@ -473,7 +473,9 @@ TEST_F(TradeLoginPeerTest, TabPassesTheRememberedAccountAndEnterChecksTheForm)
     // Return in the empty password: the same check; nothing is sent.
     pressKey(Qt::Key_Return);
     EXPECT_TRUE(waitForAlert(QStringLiteral("请输入交易密码")));
-    saveScreenshot(navigation->view(), QStringLiteral("trade_login_enter_without_password"));
+    // The whole screen: the alert is a window of its own over the form.
+    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+    Screen::main().hostWidget()->grab().save(QStringLiteral(QNV_SCREENSHOT_DIR "/trade_login_enter_without_password.png"));
     EXPECT_EQ(requestCount(11100), sent);
 }
 

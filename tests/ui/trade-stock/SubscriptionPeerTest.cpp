@@ -7,6 +7,8 @@
 #include "ui/trade-stock/NewShareScreens.h"
 #include "ui/trade-stock/Warrant.h"
 
+#include "platform/ui/ColorContrast.h"
+
 namespace {
 
 using namespace stocktest;
@@ -82,6 +84,8 @@ TEST_F(NewShareTest, WarrantExerciseShowsTheAvailableQuantityAndPlacesTheOrder)
     form->tx1()->insertText(QStringLiteral("580990"));
     ASSERT_TRUE(settle([&] { return !form->tx5()->text().isEmpty(); }));
     EXPECT_EQ(form->tx4()->text(), QStringLiteral("朔衡CWB1"));
+    // The name reads on its read-only field.
+    EXPECT_GE(contrastRatio(form->tx4()->textColor(), form->tx4()->backgroundColor()), 4.5);
     EXPECT_EQ(fieldOf(lastRequest(11110), "1036"), QStringLiteral("580990"));
 
     // A five-character code passes the first checks only.
