@@ -5,7 +5,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
@@ -14,7 +13,6 @@
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
@@ -24,12 +22,8 @@
 
 #include <cmath>
 
-const QString CustomerVote::kAllowedCharacters =
-    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.");
-
 namespace {
 
-constexpr int kQuoteReply = 11103;
 constexpr int kVoteRequest = 12246;
 constexpr double kScrollSeconds = 0.3;
 
@@ -43,44 +37,52 @@ View* panel(View* parent, qreal y, qreal height)
 
 } // namespace
 
-CustomerVote::CustomerVote()
+CustomerVote::CustomerVote() : tradekit::TradeForm(QStringLiteral("CustomerVote"), QStringLiteral("网上投票"), 0)
 {
-    setObjectName(QStringLiteral("CustomerVote"));
-    setTitle(QStringLiteral("网上投票"));
+    // Captions at the left edge of their panel, fields beside them.
+    setGeometry({.captionX = 0, .fieldX = 80});
+    // The panels scroll with the background.
+    setRowsOnView(true);
+    // "返回" on the waiting alert only closes it: the answer shows when it comes.
+    setTellsGivenUp(false);
 }
 
 CustomerVote::~CustomerVote()
 {
-    for (AlertView* alert : {m_alertMsg.data(), m_okmsg.data(), message()}) {
+    for (AlertView* alert : {alertMsg(), okmsg(), message()}) {
         if (alert)
             alert->setDelegate(nullptr);
     }
 }
 
-void CustomerVote::loadSelfView()
+View* CustomerVote::makeBackground(const RectF& bounds)
 {
-    const RectF screen = Screen::main().bounds();
-    auto* root = new View(screen);
-    auto* mainView = new ScrollView(screen);
+    auto* mainView = new ScrollView(bounds);
     mainView->setBackgroundColor(palette::kFormBackground);
-    mainView->setContentSize(SizeF(screen.width(), screen.height() + kEditOffset));
-    root->addSubview(mainView);
+    mainView->setContentSize(SizeF(bounds.width(), bounds.height() + kEditOffset));
     m_mainView = mainView;
-    m_loginBG1 = new LoginBG(RectF(0, 0, screen.width(), screen.height() + kEditOffset));
+    m_loginBG1 = new LoginBG(RectF(0, 0, bounds.width(), bounds.height() + kEditOffset));
     mainView->addSubview(m_loginBG1);
+    return mainView;
+}
 
+void CustomerVote::buildForm(View* content)
+{
+    Q_UNUSED(content);
+    ScrollView* mainView = m_mainView.data();
     View* account = panel(mainView, 5, 90);
-    tradekit::makeLabel(account, QStringLiteral("股东账号"), RectF(0, 5, 80, 30), 15);
-    m_tx0 = tradekit::makeFormField(account, RectF(80, 5, 190, 30),
+    addCaption(account, QStringLiteral("股东账号"), 5);
+    m_tx0 = tradekit::makeFormField(account, geometry().field(5),
                                     {.editable = false, .keyboard = KeyboardType::NumberPad, .clearsOnBegin = true},
                                     this);
     m_choose = tradekit::makeButton(account, QStringLiteral("选择"), RectF(275, 5, 40, 30));
     m_choose->titleLabel()->setFont(Fonts::boldSystemFont(12));
     m_choose->setTag(0);
     m_choose->addTarget(Control::TouchUpInside, [this](Control&) { done(); });
-    tradekit::makeLabel(account, QStringLiteral("证券代码"), RectF(0, 50, 80, 30), 15);
+    addCaption(account, QStringLiteral("证券代码"), 50);
     m_tx1 = tradekit::makeFormField(account, RectF(80, 50, 120, 30),
                                     {.input = tradekit::FieldInput::Code, .keyboard = KeyboardType::NumberPad}, this);
+    takeField(m_tx1, tradekit::FieldInput::Code);
     m_tx1->addTarget(Control::EditingChanged, [this](Control&) {
         if (m_watchingCode)
             stopEditing();
@@ -94,31 +96,27 @@ void CustomerVote::loadSelfView()
     m_tsname = name;
 
     View* buy = panel(mainView, 95, 180);
-    tradekit::makeLabel(buy, QStringLiteral("委托价格"), RectF(0, 5, 80, 30), 15);
     const tradekit::FieldOptions voteOptions{.input = tradekit::FieldInput::Code,
                                              .keyboard = KeyboardType::NumbersAndPunctuation,
                                              .clearsOnBegin = true,
                                              .maxLength = tradekit::kFieldBytes};
-    m_tx2 = tradekit::makeFormField(buy, RectF(80, 5, 190, 30), voteOptions, this);
-    tradekit::makeLabel(buy, QStringLiteral("委托数量"), RectF(0, 50, 80, 30), 15);
-    m_tx3 = tradekit::makeFormField(buy, RectF(80, 50, 190, 30), voteOptions, this);
+    m_tx2 = addField(buy, QStringLiteral("委托价格"), 5, voteOptions);
+    m_tx3 = addField(buy, QStringLiteral("委托数量"), 50, voteOptions);
 
     View* add = panel(mainView, 185, 135);
+    // Not the base's submit button: the account sheet rising over the form
+    // would lift the form towards it, and the screen keeps its place.
     m_ok = tradekit::makeButton(add, QStringLiteral("确定"), RectF(25, 0, 120, 30));
     m_ok->setTag(0);
     m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(0); });
     m_clear = tradekit::makeButton(add, QStringLiteral("清空"), RectF(175, 0, 120, 30));
     m_clear->setTag(1);
     m_clear->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(1); });
-
-    m_closeBtn = tradekit::makeKeyboardCloseButton(root);
-    m_closeBtn->addTarget(Control::TouchUpInside, [this](Control&) { closeAction(); });
-    setView(root);
 }
 
 void CustomerVote::viewWillAppear(bool animated)
 {
-    WTViewBaseController::viewWillAppear(animated);
+    tradekit::TradeForm::viewWillAppear(animated);
     m_watchingCode = true;
     if (m_sheetShown) {
         m_sheetShown = false;
@@ -140,18 +138,15 @@ void CustomerVote::viewWillAppear(bool animated)
 
 void CustomerVote::viewWillDisappear(bool animated)
 {
-    WTViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeForm::viewWillDisappear(animated);
     m_watchingCode = false;
-    if (m_sheetShown)
-        return;
-    for (TextField* field : {m_tx0.data(), m_tx1.data(), m_tx2.data(), m_tx3.data()})
-        field->resignFirstResponder();
-    m_mainView->setContentOffset(PointF(0, 0));
+    if (!m_sheetShown)
+        m_mainView->setContentOffset(PointF(0, 0));
 }
 
 void CustomerVote::viewDidDisappear(bool animated)
 {
-    WTViewBaseController::viewDidDisappear(animated);
+    tradekit::TradeForm::viewDidDisappear(animated);
     if (m_sheetShown)
         return;
     m_selectrow = 0;
@@ -240,7 +235,7 @@ void CustomerVote::iconAction(int tag)
         clearForm(true);
         return;
     }
-    if (tag != 0)
+    if (tag != 0 || isOrderPending())
         return;
     const QString code = m_tx1->text();
     QString failure;
@@ -254,38 +249,25 @@ void CustomerVote::iconAction(int tag)
         tradekit::showNotice(failure);
         return;
     }
-    confirm();
+    confirm(QStringLiteral("网上投票确认信息"),
+            tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_tx0->text()},
+                                             {QStringLiteral("证券代码"), m_tx1->text()},
+                                             {QStringLiteral("证券名称"), m_tsname->text()},
+                                             {QStringLiteral("委托价格"), m_tx2->text()},
+                                             {QStringLiteral("委托数量"), m_tx3->text()}}));
 }
 
-void CustomerVote::confirm()
+bool CustomerVote::sendOrder()
 {
-    const QString text = QStringLiteral("股东账号：") + m_tx0->text() + u'\n' + QStringLiteral("证券代码：") +
-                         m_tx1->text() + u'\n' + QStringLiteral("证券名称：") + m_tsname->text() + u'\n' +
-                         QStringLiteral("委托价格：") + m_tx2->text() + u'\n' + QStringLiteral("委托数量：") +
-                         m_tx3->text() + u'\n' + QStringLiteral("   是否交易？") + u'\n';
-    if (m_alertMsg)
-        m_alertMsg->setDelegate(nullptr);
-    m_alertMsg = new AlertView(QStringLiteral("网上投票确认信息"), text, this, QStringLiteral("返回"),
-                               {QStringLiteral("确定")});
-    m_alertMsg->show();
-}
-
-void CustomerVote::send()
-{
-    auto* waiting = new AlertView(QStringLiteral("提示信息"), QStringLiteral("  委托提交中，请稍后......"), this,
-                                  QStringLiteral("返回"));
-    setMessage(waiting);
-    waiting->show();
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     // The motion and the choice go as typed: the server reads them.
     const bool sent = TradeCatalogue::Instance()->request12246(
         econtract::wire(engine->GDYD1021.value(m_selectrow)), econtract::wire(m_tx0->text()),
         econtract::wire(m_tx1->text()), econtract::wire(m_tx2->text()), econtract::wire(m_tx3->text()));
     clearForm(false);
-    if (!sent) {
-        waiting->dismissWithClickedButtonIndex(0, false);
+    if (!sent)
         econtract::showNotSent();
-    }
+    return sent;
 }
 
 void CustomerVote::clearForm(bool fromButton)
@@ -300,9 +282,7 @@ void CustomerVote::clearForm(bool fromButton)
 
 void CustomerVote::closeAction()
 {
-    m_closeBtn->setHidden(true);
-    for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data()})
-        field->resignFirstResponder();
+    tradekit::TradeForm::closeAction();
     scrollTo(0);
 }
 
@@ -316,18 +296,6 @@ void CustomerVote::scrollTo(qreal y)
 }
 
 // ----- text fields
-
-bool CustomerVote::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    for (const QChar c : replacement) {
-        if (!kAllowedCharacters.contains(c))
-            return false;
-    }
-    return true;
-}
 
 void CustomerVote::didBeginEditing(TextField& field)
 {
@@ -371,23 +339,6 @@ void CustomerVote::didSelectRow(PickerView& picker, int row, int component)
         m_selectrow = row;
 }
 
-// ----- alerts
-
-void CustomerVote::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_alertMsg.data() && index == 1)
-        send();
-}
-
-void CustomerVote::didDismissWithButtonIndex(AlertView& alert, int index)
-{
-    Q_UNUSED(index);
-    if (&alert != m_okmsg.data())
-        return;
-    if (navigationController() && navigationController()->topViewController() == this)
-        WTViewControllerMgr::Instance()->popView(true);
-}
-
 // ----- keyboard
 
 void CustomerVote::showCloseKeyBoard(const QVariantMap& userInfo)
@@ -405,25 +356,14 @@ void CustomerVote::hideCloseKeyBoard(const QVariantMap& userInfo)
 
 // ----- replies
 
-void CustomerVote::responseC(int number, const QVariant& userobj)
+int CustomerVote::quoteType() const
+{
+    return replytype::kQuoteVote;
+}
+
+void CustomerVote::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (number == kQuoteReply) {
-        if (catalogue->SearchHQType == replytype::kQuoteVote)
-            showSecurity();
-        return;
-    }
-    if (number != kVoteRequest && number != kVoteRequest + 1)
-        return;
-    if (AlertView* waiting = message())
-        waiting->dismissWithClickedButtonIndex(0, false);
-    if (number == kVoteRequest + 1) {
-        if (m_okmsg)
-            m_okmsg->setDelegate(nullptr);
-        m_okmsg = new AlertView(QStringLiteral("提示信息"), catalogue->Fun12246No1208, this, QStringLiteral("返回"));
-        m_okmsg->show();
-    } else {
-        econtract::showErrorText();
-    }
+    if ((number == kVoteRequest || number == kVoteRequest + 1) && orderAccepted(true, number == kVoteRequest + 1))
+        showResult(TradeCatalogue::Instance()->Fun12246No1208);
 }

@@ -8,8 +8,10 @@
 // success returns to the previous screen, a failure leaves the cleared form.
 //
 // Fields accept letters, digits and "." only. Checks, in order: a code, a
-// quantity, a code of exactly six characters. The screen sets no time-out:
-// the waiting alert stays until a reply or "返回".
+// quantity, a code of exactly six characters. One vote at a time (the
+// kit's form base): the screen sets no time-out, the waiting alert stays
+// until a reply or "返回", and the answer of a vote shows also after
+// "返回".
 //
 // Main thread only.
 
@@ -17,7 +19,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
-#include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -27,15 +29,10 @@ class Label;
 class LoginBG;
 class ScrollView;
 
-class CustomerVote : public WTViewBaseController,
-                     public TextFieldDelegate,
-                     public PickerViewDataSource,
-                     public PickerViewDelegate,
-                     public AlertViewDelegate {
+class CustomerVote : public tradekit::TradeForm, public PickerViewDataSource, public PickerViewDelegate {
 public:
     static constexpr int kCodeLength = 6;
     static constexpr qreal kEditOffset = 35;
-    static const QString kAllowedCharacters;
 
     CustomerVote();
     ~CustomerVote() override;
@@ -49,14 +46,12 @@ public:
     [[nodiscard]] Button* chooseButton() const { return m_choose.data(); }
     [[nodiscard]] Button* okButton() const { return m_ok.data(); }
     [[nodiscard]] Button* clearButton() const { return m_clear.data(); }
-    [[nodiscard]] Button* closeBtn() const { return m_closeBtn.data(); }
     [[nodiscard]] PickerView* pickerView() const { return m_pickerView.data(); }
     [[nodiscard]] AlertController* accountSheet() const { return m_sheet.data(); }
     [[nodiscard]] const QStringList& mArray() const { return m_mArray; }
     [[nodiscard]] int getSelectRow() const { return m_selectrow; }
     [[nodiscard]] QString str1036() const { return m_str1036; }
-    [[nodiscard]] AlertView* AlertMsg() const { return m_alertMsg.data(); }
-    [[nodiscard]] AlertView* okmsg() const { return m_okmsg.data(); }
+    [[nodiscard]] AlertView* AlertMsg() const { return alertMsg(); }
 
     // The code field changed.
     void stopEditing();
@@ -64,13 +59,14 @@ public:
     void done();
     // "确定" (tag 0) and "清空" (tag 1).
     void iconAction(int tag);
-    void closeAction();
+    // "确定".
+    void iconAction() override { iconAction(0); }
+    void closeAction() override;
     // The security information of the code: its name and the account of
     // its market.
     void showSecurity();
 
     // ----- text fields
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
     bool shouldReturn(TextField& field) override;
     // ----- picker
@@ -78,23 +74,24 @@ public:
     int numberOfRows(PickerView& picker, int component) override;
     QString titleForRow(PickerView& picker, int row, int component) override;
     void didSelectRow(PickerView& picker, int row, int component) override;
-    // ----- alerts
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    void didDismissWithButtonIndex(AlertView& alert, int index) override;
 
     void showCloseKeyBoard(const QVariantMap& userInfo) override;
     void hideCloseKeyBoard(const QVariantMap& userInfo) override;
-    void loadSelfView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
+
+protected:
+    View* makeBackground(const RectF& bounds) override;
+    void buildForm(View* content) override;
+    bool sendOrder() override;
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override { showSecurity(); }
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void clearForm(bool fromButton);
     void scrollTo(qreal y);
-    void confirm();
-    void send();
     PickerView* makePicker();
 
     QPointer<ScrollView> m_mainView;
@@ -107,11 +104,8 @@ private:
     QPointer<Button> m_choose;
     QPointer<Button> m_ok;
     QPointer<Button> m_clear;
-    QPointer<Button> m_closeBtn;
     QPointer<PickerView> m_pickerView;
     QPointer<AlertController> m_sheet;
-    QPointer<AlertView> m_alertMsg;
-    QPointer<AlertView> m_okmsg;
     QStringList m_mArray;
     QString m_str1036;
     int m_selectrow = 0;

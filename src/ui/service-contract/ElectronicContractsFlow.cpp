@@ -1,25 +1,18 @@
 #include "ui/service-contract/ElectronicContractsFlow.h"
 
-#include "platform/Clock.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeRows.h"
 #include "trade/core/TradeDataEngine.h"
-#include "trade/core/TradeHelper.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
-#include "ui/trade-framework/WTcustomerLabelCell.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -31,177 +24,25 @@ constexpr int kJournalRequest = 12438;
 constexpr int kCellFontSize = 16;
 const QString kPageSizeText = QStringLiteral("10");
 
-QString journalDate(const QDateTime& moment)
-{
-    return moment.toTimeZone(TradeHelper::exchangeTimeZone())
-        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-        .left(10)
-        .remove(u'-');
-}
-
-QDateTime pickerDate(const QString& yyyymmdd)
-{
-    const QDate day = QDate::fromString(yyyymmdd, QStringLiteral("yyyyMMdd"));
-    return QDateTime(day, QTime(12, 0), TradeHelper::exchangeTimeZone());
-}
-
 ElectronicContractsFlowForm* journalForm()
 {
     return dynamic_cast<ElectronicContractsFlowForm*>(
         WTViewControllerMgr::Instance()->screenAt(tradeslot::kEContractFlowForm));
 }
 
-
 } // namespace
 
 // ----- ElectronicContractsFlowForm
 
 ElectronicContractsFlowForm::ElectronicContractsFlowForm()
-    : WTTableViewBaseController(TableView::Style::Grouped),
-      m_array{QStringLiteral("起始日期"), QStringLiteral("结束日期")}
+    : DateRangeForm(ElectronicContractsFlow::kTitle, tradeslot::kEContractFlow, QVariant(),
+                    {.ground = palette::kTableBackground,
+                     .wholeScreen = true,
+                     .pickerGround = palette::kReadOnlyFieldBackground,
+                     .wholePointLabels = true,
+                     .wideDateLabel = false})
 {
     setObjectName(QStringLiteral("ElectronicContractsFlowForm"));
-}
-
-void ElectronicContractsFlowForm::setDates(const QString& start, const QString& end)
-{
-    const TradeHelper* helper = TradeHelper::Instance();
-    m_datearray = {start, end};
-    m_flagdatearray = {helper->flagDate(start), helper->flagDate(end)};
-}
-
-void ElectronicContractsFlowForm::loadView()
-{
-    WTTableViewBaseController::loadView();
-    setTitle(ElectronicContractsFlow::kTitle);
-    const TradeHelper* helper = TradeHelper::Instance();
-    setDates(helper->getBeginDate(), helper->getEndDate());
-
-    TableView* table = tableView();
-    table->setFrame(Screen::main().bounds());
-    table->setBackgroundColor(palette::kTableBackground);
-    table->setScrollEnabled(false);
-    table->setRowHeight(kRowHeight);
-
-    auto* picker = new DatePicker(RectF(0, 140, 320, 216));
-    picker->setDatePickerMode(DatePicker::Mode::Date);
-    picker->setTimeZone(TradeHelper::exchangeTimeZone());
-    picker->setMaximumDate(Clock::currentDateTime());
-    picker->setBackgroundColor(palette::kReadOnlyFieldBackground);
-    picker->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
-    table->addSubview(picker);
-    m_pickerView = picker;
-
-    auto* enter = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
-    enter->setTitle(QStringLiteral("查看"));
-    enter->setTitleColor(palette::kDateButtonText);
-    // The standard button draws no face of its own here: a light one keeps
-    // the black title readable on the form's dark ground.
-    enter->setBackgroundColor(palette::kDateButtonFace);
-    enter->setTag(0);
-    enter->addTarget(Control::TouchDown, [this](Control&) { iconAction(); });
-    table->addSubview(enter);
-    m_enterBtn = enter;
-    m_isFirst = true;
-}
-
-void ElectronicContractsFlowForm::viewWillAppear(bool animated)
-{
-    WTTableViewBaseController::viewWillAppear(animated);
-    m_keys.setActive(true);
-    m_nRowIndex = 0;
-    if (m_isFirst) {
-        const TradeHelper* helper = TradeHelper::Instance();
-        setDates(helper->getBeginDate(), helper->getEndDate());
-        m_pickerView->setMaximumDate(Clock::currentDateTime());
-        showDateOf(0);
-    }
-    tableView()->reloadData();
-}
-
-void ElectronicContractsFlowForm::showDateOf(int row)
-{
-    m_nRowIndex = row;
-    m_pickerView->setDate(pickerDate(m_datearray.value(row)));
-    m_isBegin = row == 0;
-    m_isEnd = row == 1;
-}
-
-int ElectronicContractsFlowForm::numberOfRows(TableView& table, int section)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(section);
-    return int(m_array.size());
-}
-
-qreal ElectronicContractsFlowForm::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
-}
-
-TableViewCell* ElectronicContractsFlowForm::cellForRow(TableView& table, const IndexPath& indexPath)
-{
-    const QString identifier = QStringLiteral("JournalDateCell");
-    auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(identifier));
-    const qreal width = table.bounds().width();
-    if (!cell) {
-        cell = new WTcustomerLabelCell(RectF(0, 0, width, kRowHeight), identifier);
-        const QFont font = Fonts::boldSystemFont(17);
-        const qreal h = std::ceil(Fonts::xHeight(font) + Fonts::capHeight(font));
-        const qreal top = std::floor((kRowHeight - h) / 2);
-        cell->setLeftLabelFont(font);
-        cell->setRightLabelFont(font);
-        cell->setLeftLabelFrame(RectF(20, top, width * 0.4, h));
-        cell->setRightLabelFrame(RectF(160, top, width * 0.4, h));
-        cell->setAccessoryType(TableViewCell::AccessoryType::None);
-    }
-    cell->setLeftLabelText(m_array.value(indexPath.row));
-    cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
-    cell->setSelected(indexPath.row == m_nRowIndex);
-    return cell;
-}
-
-void ElectronicContractsFlowForm::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    if (indexPath.row < 0 || indexPath.row >= m_array.size())
-        return;
-    showDateOf(indexPath.row);
-    table.reloadData();
-}
-
-void ElectronicContractsFlowForm::changedDate()
-{
-    if (!m_isBegin && !m_isEnd) {
-        tableView()->reloadData();
-        return;
-    }
-    const QString date = journalDate(m_pickerView->date());
-    const qlonglong chosen = date.toLongLong();
-    const bool inOrder = m_isBegin ? getEnd().toLongLong() - chosen >= 0 : chosen - getStart().toLongLong() >= 0;
-    if (!inOrder) {
-        m_pickerView->setDate(pickerDate(m_isBegin ? getStart() : getEnd()));
-        auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
-        alert->show();
-        return;
-    }
-    if (m_isBegin)
-        setDates(date, getEnd());
-    else
-        setDates(getStart(), date);
-    tableView()->reloadData();
-}
-
-void ElectronicContractsFlowForm::iconAction()
-{
-    m_isBegin = false;
-    m_isEnd = false;
-    if (getStart().toLongLong() > getEnd().toLongLong()) {
-        tradekit::showNotice(QStringLiteral("  起始日期，不能比结束日期晚。"));
-        return;
-    }
-    WTViewControllerMgr::Instance()->switchCurView(tradeslot::kEContractFlow);
 }
 
 // ----- ElectronicContractsFlow

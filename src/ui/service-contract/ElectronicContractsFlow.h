@@ -3,7 +3,8 @@
 //
 //   ElectronicContractsFlowForm (123, "电子合同流水查询")  the start and end
 //       dates (the last 30 days on every appearance) on a date picker that
-//       refuses a start after the end; "查看" opens the journal
+//       refuses a start after the end; "查看" opens the journal (the kit's
+//       DateRangeForm in its darker look)
 //   ElectronicContractsFlowController (122)              the journal screen:
 //       it makes its list, asks for the first page on every appearance and
 //       shows "电子合同流水查询 <page> / <pages>" in its title; a row's tap
@@ -21,58 +22,16 @@
 //
 // Main thread only.
 
-#include "platform/ui/DatePicker.h"
 #include "ui/trade-framework/WTListViewBase.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
-#include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/DateRangeForm.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
-class Button;
-
-class ElectronicContractsFlowForm : public WTTableViewBaseController {
+class ElectronicContractsFlowForm : public DateRangeForm {
 public:
-    static constexpr qreal kRowHeight = 60;
-
     ElectronicContractsFlowForm();
-
-    [[nodiscard]] QString getStart() const { return m_datearray.value(0); }
-    [[nodiscard]] QString getEnd() const { return m_datearray.value(1); }
-    [[nodiscard]] const QStringList& flagdatearray() const { return m_flagdatearray; }
-    [[nodiscard]] int nRowIndex() const { return m_nRowIndex; }
-    [[nodiscard]] DatePicker* pickerView() const { return m_pickerView.data(); }
-    [[nodiscard]] Button* enterBtn() const { return m_enterBtn.data(); }
-    [[nodiscard]] bool isBegin() const { return m_isBegin; }
-    [[nodiscard]] bool isEnd() const { return m_isEnd; }
-
-    // The picker moved to a date.
-    void changedDate();
-    // "查看".
-    void iconAction();
-
-    void loadView() override;
-    void viewWillAppear(bool animated) override;
-    int numberOfRows(TableView& table, int section) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
-    TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
-
-private:
-    void setDates(const QString& start, const QString& end);
-    void showDateOf(int row);
-
-    QStringList m_array;
-    QStringList m_datearray;
-    QStringList m_flagdatearray;
-    int m_nRowIndex = 0;
-    bool m_isBegin = false;
-    bool m_isEnd = false;
-    bool m_isFirst = false;
-    QPointer<DatePicker> m_pickerView;
-    QPointer<Button> m_enterBtn;
-    tradekit::FormKeys m_keys{[this] { iconAction(); }, [this] { return isviewupdate(); }};
 };
 
 class ElectronicContractsFlow : public WTListViewBase {

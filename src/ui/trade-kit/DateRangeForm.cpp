@@ -13,14 +13,10 @@
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-framework/WTcustomerLabelCell.h"
 
-namespace {
+#include <cmath>
 
-constexpr qreal kDateRangeRowHeight = 60;
-
-} // namespace
-
-DateRangeForm::DateRangeForm(const QString& title, int listSlot, const QVariant& listType)
-    : WTTableViewBaseController(TableView::Style::Grouped), m_listSlot(listSlot), m_listType(listType)
+DateRangeForm::DateRangeForm(const QString& title, int listSlot, const QVariant& listType, const DateRangeLook& look)
+    : WTTableViewBaseController(TableView::Style::Grouped), m_listSlot(listSlot), m_listType(listType), m_look(look)
 {
     setTitle(title);
     m_array = {QStringLiteral("起始日期"), QStringLiteral("结束日期")};
@@ -48,15 +44,16 @@ void DateRangeForm::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
-    table->setBackgroundColor(palette::kDateFormBackground);
+    if (m_look.wholeScreen)
+        table->setFrame(Screen::main().bounds());
+    table->setBackgroundColor(m_look.ground);
     table->setScrollEnabled(false);
     m_pickerView = new DatePicker(RectF(0, 140, 320, 216));
     m_pickerView->setDatePickerMode(DatePicker::Mode::Date);
     m_pickerView->setTimeZone(TradeHelper::exchangeTimeZone());
-    m_pickerView->setMaximumDate(Clock::currentDateTime());
-    m_pickerView->addTarget(Control::ValueChanged, [this](Control&) {
-        changedDate(m_pickerView->date().date().toString(QStringLiteral("yyyyMMdd")));
-    });
+    if (m_look.pickerGround.isValid())
+        m_pickerView->setBackgroundColor(m_look.pickerGround);
+    m_pickerView->addTarget(Control::ValueChanged, [this](Control&) { changedDate(); });
     table->addSubview(m_pickerView);
     m_enterBtn = new Button(Button::Type::RoundedRect, RectF(0, 360, 320, 45));
     m_enterBtn->setTitle(QStringLiteral("查看"));
@@ -71,12 +68,28 @@ void DateRangeForm::loadView()
 void DateRangeForm::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
+    m_keys.setActive(true);
     m_nRowIndex = 0;
     const TradeHelper* helper = TradeHelper::Instance();
+    // Today moves on while the application runs: the picker's last day
+    // with it.
+    m_pickerView->setMaximumDate(Clock::currentDateTime());
     setDates(helper->getBeginDate(), helper->getEndDate());
     showInPicker(m_strbegin);
     m_isBegin = true;
     m_isEnd = false;
+}
+
+void DateRangeForm::viewWillDisappear(bool animated)
+{
+    WTTableViewBaseController::viewWillDisappear(animated);
+    m_keys.setActive(false);
+}
+
+void DateRangeForm::changedDate()
+{
+    if (m_pickerView)
+        changedDate(m_pickerView->date().date().toString(QStringLiteral("yyyyMMdd")));
 }
 
 void DateRangeForm::changedDate(const QString& date)
@@ -132,24 +145,29 @@ qreal DateRangeForm::heightForRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(table);
     Q_UNUSED(indexPath);
-    return kDateRangeRowHeight;
+    return kRowHeight;
 }
 
 TableViewCell* DateRangeForm::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
     if (!cell)
-        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kDateRangeRowHeight), QStringLiteral("Cell"));
+        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kRowHeight), QStringLiteral("Cell"));
     const QFont font = Fonts::boldSystemFont(17);
     cell->setLeftLabelFont(font);
     cell->setRightLabelFont(font);
-    const qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
-    const qreal y = (kDateRangeRowHeight - height) / 2;
+    qreal height = Fonts::xHeight(font) + Fonts::capHeight(font);
+    qreal y = (kRowHeight - height) / 2;
+    if (m_look.wholePointLabels) {
+        height = std::ceil(height);
+        y = std::floor((kRowHeight - height) / 2);
+    }
     // The date ("2026年11月13日" in bold 17) is wider than 40 % of the row:
     // it takes the row up to a margin at the right edge.
     const qreal width = table.bounds().width();
+    const qreal dateWidth = m_look.wideDateLabel ? qMax(width * 0.4, width - 160 - 10) : width * 0.4;
     cell->setLeftLabelFrame(RectF(20, y, width * 0.4, height));
-    cell->setRightLabelFrame(RectF(160, y, qMax(width * 0.4, width - 160 - 10), height));
+    cell->setRightLabelFrame(RectF(160, y, dateWidth, height));
     cell->setLeftLabelText(m_array.value(indexPath.row));
     cell->setRightLabelText(m_flagdatearray.value(indexPath.row));
     cell->setSelected(indexPath.row == m_nRowIndex);
@@ -158,6 +176,8 @@ TableViewCell* DateRangeForm::cellForRow(TableView& table, const IndexPath& inde
 
 void DateRangeForm::didSelectRow(TableView& table, const IndexPath& indexPath)
 {
+    if (indexPath.row < 0 || indexPath.row >= m_array.size())
+        return;
     m_nRowIndex = indexPath.row;
     m_isBegin = indexPath.row == 0;
     m_isEnd = indexPath.row == 1;

@@ -20,7 +20,8 @@ namespace tradekit {
 template <class Base>
 TradeFormOn<Base>::TradeFormOn(const QString& name, const QString& title, double resultSeconds,
                                  const OrderTexts& texts)
-    : m_submission(*this, this, resultSeconds), m_keys([this] { iconAction(); }, [this] { return this->isviewupdate(); })
+    : m_submission(*this, this, resultSeconds),
+      m_keys([this] { iconAction(); }, [this] { return this->isviewupdate() && takesReturn(); })
 {
     this->setObjectName(name);
     this->setTitle(title);

@@ -134,6 +134,9 @@ protected:
         Q_UNUSED(alert);
         Q_UNUSED(index);
     }
+    // Whether Return or Enter outside a field presses the submit button
+    // now (a screen that shows its form only in some of its states).
+    [[nodiscard]] virtual bool takesReturn() const { return true; }
     // The quote type of the form's code look-ups (11102); -1: none.
     [[nodiscard]] virtual int quoteType() const { return -1; }
     // The quote of the form's look-up arrived (tradekit::quoteText reads it).

@@ -59,11 +59,12 @@ const PRVariant* prVariant(int listType)
 } // namespace
 
 WTPriceRepurchaseController::WTPriceRepurchaseController()
-    : m_submission(*this, this, kResultTimeoutSeconds),
+    : tradekit::TradeForm(QStringLiteral("WTPriceRepurchaseController"), QString(), kResultTimeoutSeconds),
       m_keys(repurchase::listKeys([this] { return m_list.data(); },
                                   [this] { return m_picker && m_picker->isShown(); }))
 {
-    setObjectName(QStringLiteral("WTPriceRepurchaseController"));
+    // "返回" on the waiting alert only closes it.
+    setTellsGivenUp(false);
 }
 
 WTPriceRepurchaseController::~WTPriceRepurchaseController() = default;
@@ -81,11 +82,6 @@ void WTPriceRepurchaseController::setListType(const QVariant& type)
 QString WTPriceRepurchaseController::beginFieldText() const
 {
     return m_beginField ? m_beginField->text() : QString();
-}
-
-bool WTPriceRepurchaseController::isTimerRunning() const
-{
-    return m_submission.isTimerRunning();
 }
 
 QString WTPriceRepurchaseController::listName(int listType)
@@ -124,9 +120,19 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
 
 // ----- appearance
 
+void WTPriceRepurchaseController::loadView()
+{
+    // A plain view: every appearance lays its panel over it.
+    WTViewBaseController::loadView();
+}
+
+bool WTPriceRepurchaseController::takesReturn() const
+{
+    return m_shownType == kReservedAmount || m_shownType == kContractChange;
+}
+
 void WTPriceRepurchaseController::showSelfView()
 {
-    m_formKeys.setActive(true);
     m_keys.setActive(true);
     m_picking = 0;
     m_pagecount = 0;
@@ -149,7 +155,6 @@ void WTPriceRepurchaseController::showSelfView()
     m_tx2 = nullptr;
     m_tx3 = nullptr;
     m_tx4 = nullptr;
-    m_confirm = nullptr;
     m_withdrawal = nullptr;
     TradeHelper* helper = TradeHelper::Instance();
     RectF listFrame(0, 0, width, height);
@@ -185,7 +190,7 @@ void WTPriceRepurchaseController::showSelfView()
     }
     if (m_listType == kWithdrawalList) {
         m_withdrawal = tradekit::makeButton(panel, QStringLiteral("新增预约取款"), QRectF(100, 8, 120, 34));
-        m_withdrawal->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
+        m_withdrawal->addTarget(Control::TouchUpInside, [this](Control&) { newWithdrawal(); });
         listFrame = RectF(0, 50, width, height - 50);
     }
     if (m_listType == 21)
@@ -306,9 +311,8 @@ void WTPriceRepurchaseController::btnAction()
 
 void WTPriceRepurchaseController::viewWillDisappear(bool animated)
 {
-    WTViewBaseController::viewWillDisappear(animated);
+    tradekit::TradeForm::viewWillDisappear(animated);
     m_keys.setActive(false);
-    m_formKeys.setActive(false);
     m_codes.clear();
     m_names.clear();
     m_contracts.clear();
@@ -392,10 +396,7 @@ void WTPriceRepurchaseController::buildForm(View* panel)
     m_tx3 = repurchase::pickedField(strip, RectF(90, 130, 190, 30),
                                     reserved ? TradeHelper::Instance()->getEndDate() : m_nextDate,
                                     [this] { openPicker(2); });
-    m_confirm = tradekit::makeButton(strip, QStringLiteral("确定"), QRectF(140, 170, 80, 40));
-    m_confirm->setTag(0);
-    m_confirm->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
-    m_submission.setButton(m_confirm);
+    addSubmitButton(strip, QStringLiteral("确定"), RectF(140, 170, 80, 40), false)->setTag(0);
     // Added last: its list opens over the rows below.
     m_tx0 = prDropDown(strip, RectF(90, 10, 190, 30), this);
     buildPicker(panel);
@@ -452,15 +453,17 @@ void WTPriceRepurchaseController::dropdownListDidSelectRowAtIndexPath(EntrustDro
         list.textField()->setText(list.list().value(indexPath.row));
 }
 
+void WTPriceRepurchaseController::newWithdrawal()
+{
+    if (m_shownType == kWithdrawalList)
+        WTViewControllerMgr::Instance()->switchCurView(kNewWithdrawalSlot);
+}
+
 void WTPriceRepurchaseController::iconAction()
 {
-    if (m_shownType == kWithdrawalList) {
-        WTViewControllerMgr::Instance()->switchCurView(kNewWithdrawalSlot);
-        return;
-    }
     if (m_shownType != kReservedAmount && m_shownType != kContractChange)
         return;
-    if (m_lockint == 0 || m_submission.isPending())
+    if (m_lockint == 0 || isOrderPending())
         return;
     if (m_lockint == 2) {
         tradekit::showNotice(QStringLiteral("  产品代码必须有内容。"));
@@ -468,78 +471,57 @@ void WTPriceRepurchaseController::iconAction()
     }
     const QString code = m_codes.value(m_selectedProductRow);
     const QString name = m_names.value(m_selectedProductRow);
-    QString text;
-    QString title;
     if (m_shownType == kReservedAmount) {
         if (!m_tx2 || m_tx2->text().isEmpty()) {
             tradekit::showNotice(QStringLiteral("  保留额度必须填写。"));
             return;
         }
-        title = QStringLiteral("资金保留额度设置");
-        text = QStringLiteral("产品代码：") + code + u'\n' + QStringLiteral("产品民称：") + name + u'\n' +
-               QStringLiteral("保留额度：") + m_tx2->text() + u'\n' + QStringLiteral("保留日期：") +
-               m_tx3->text() + u'\n' + QStringLiteral("   是否交易？") + u'\n';
-    } else {
-        title = QStringLiteral("澄益汇合约修改");
-        text = QStringLiteral("产品代码：") + code + u'\n' + QStringLiteral("产品名称：") + name + u'\n' +
-               QStringLiteral("合约状态：") + (m_tx4 ? m_tx4->textField()->text() : QString()) + u'\n' +
-               QStringLiteral("   是否交易？") + u'\n';
+        confirm(QStringLiteral("资金保留额度设置"),
+                tradekit::orderConfirmationText({{QStringLiteral("产品代码"), code},
+                                                 {QStringLiteral("产品民称"), name},
+                                                 {QStringLiteral("保留额度"), m_tx2->text()},
+                                                 {QStringLiteral("保留日期"), m_tx3->text()}}));
+        return;
     }
-    m_confirmAlert = new AlertView(title, text, this, QStringLiteral("返回"), {QStringLiteral("确定")});
-    m_confirmAlert->show();
+    confirm(QStringLiteral("澄益汇合约修改"),
+            tradekit::orderConfirmationText({{QStringLiteral("产品代码"), code},
+                                             {QStringLiteral("产品名称"), name},
+                                             {QStringLiteral("合约状态"), m_tx4 ? m_tx4->textField()->text() : QString()}}));
 }
 
-void WTPriceRepurchaseController::submit()
+bool WTPriceRepurchaseController::sendOrder()
 {
     const int row = m_selectedProductRow;
     if (row < 0 || row >= m_codes.size())
-        return;
+        return false;
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const QByteArray contract = tradekit::fitGB18030Bytes(m_contracts.at(row), 19);
     const QByteArray serial = tradekit::fitGB18030Bytes(m_serials.at(row), 99);
     const QByteArray code = tradekit::fitGB18030Bytes(m_codes.at(row), 19);
     const QByteArray date = tradekit::fitGB18030Bytes(m_tx3 ? m_tx3->text() : QString(), 19);
-    m_submission.place([&] {
-        if (m_shownType == kReservedAmount) {
-            m_pendingForm = 12308;
-            const bool ok =
-                catalogue->request12308(contract, date, tradekit::fitGB18030Bytes(m_tx2->text(), 19), serial, code);
-            m_tx2->setText(QString());
-            return ok;
-        }
+    bool ok = false;
+    if (m_shownType == kReservedAmount) {
+        m_pendingForm = 12308;
+        ok = catalogue->request12308(contract, date, tradekit::fitGB18030Bytes(m_tx2->text(), 19), serial, code);
+        m_tx2->setText(QString());
+    } else {
         m_pendingForm = 12304;
         const QByteArray state = QByteArray::number(m_tx4 ? std::max(0, m_tx4->selectedRow()) : 0);
         // The builder takes the serial and the code before the date and the (empty) amount.
-        return catalogue->request12304({.contract = contract, .state = state, .endDate = date,
+        ok = catalogue->request12304({.contract = contract, .state = state, .endDate = date,
             .reservedAmount = "", .serial = serial, .fundCode = code});
-    });
-    if (!m_submission.isPending())
+    }
+    if (!ok)
         m_pendingForm = 0;
+    return ok;
 }
 
-void WTPriceRepurchaseController::finishWith(const QString& text, bool success)
+QString WTPriceRepurchaseController::refusalText()
 {
-    if (!m_submission.settle())
-        return;
-    if (!success) {
-        tradekit::showNotice(text);
-        return;
-    }
-    m_okmsg = new AlertView(QStringLiteral("提示信息"), text, this, QStringLiteral("返回"));
-    m_okmsg->show();
+    return repurchase::takeRefusal();
 }
 
-void WTPriceRepurchaseController::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    if (&alert == m_confirmAlert.data()) {
-        if (index == 1)
-            submit();
-        return;
-    }
-    tradekit::resultAlertClosed(alert, *this, m_okmsg, m_submission, false);
-}
-
-void WTPriceRepurchaseController::responseC(int number, const QVariant& userobj)
+void WTPriceRepurchaseController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     if (number == 12301 && isviewupdate() && (m_shownType == kReservedAmount || m_shownType == kContractChange ||
@@ -552,8 +534,6 @@ void WTPriceRepurchaseController::responseC(int number, const QVariant& userobj)
     const bool success = number == m_pendingForm + 1;
     m_pendingForm = 0;
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
-    if (success)
-        finishWith(number == 12309 ? catalogue->ZJBL1042 : catalogue->HYXG1042, true);
-    else
-        finishWith(repurchase::takeRefusal(), false);
+    if (orderAccepted(true, success))
+        showResult(number == 12309 ? catalogue->ZJBL1042 : catalogue->HYXG1042);
 }

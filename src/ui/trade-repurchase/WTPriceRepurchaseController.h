@@ -17,7 +17,9 @@
 // (one record per product: a record's contract number and serial always go
 // with its own product), check, confirm, send 12308 or 12304 under a
 // waiting alert with a 15-second time-out, and show the answer; the
-// success alert's button goes back to the menu.
+// success alert's button goes back to the menu. The screen is the kit's
+// form base with a view of its own: its order road, keys and alerts are
+// the base's, Enter submitting only while a product form shows.
 //
 // Main thread only.
 
@@ -25,10 +27,7 @@
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTDateRangeSource.h"
-#include "ui/trade-framework/WTViewBaseController.h"
-#include "platform/ui/AlertView.h"
-#include "ui/trade-kit/FormKeys.h"
-#include "ui/trade-kit/OrderSubmission.h"
+#include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/RepurchaseSupport.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
@@ -43,11 +42,9 @@ class TextField;
 class Timer;
 class View;
 
-class WTPriceRepurchaseController : public WTViewBaseController,
+class WTPriceRepurchaseController : public tradekit::TradeForm,
                                     public WTDateRangeSource,
-                                    public CustomDatePickerDelegate,
-                                    public AlertViewDelegate,
-                                    public EntrustDropDownListDelegate {
+                                    public CustomDatePickerDelegate {
 public:
     // Where the list's row actions go.
     static constexpr int kNewOrderSlot = tradeslot::kPriceRepurchase;
@@ -91,7 +88,7 @@ public:
     [[nodiscard]] TextField* amountField() const { return m_tx2.data(); }
     [[nodiscard]] TextField* formDateField() const { return m_tx3.data(); }
     [[nodiscard]] EntrustDropDownList* stateList() const { return m_tx4.data(); }
-    [[nodiscard]] Button* confirmButton() const { return m_confirm.data(); }
+    [[nodiscard]] Button* confirmButton() const { return submitButton(); }
     // The reservation list's "新增预约取款" (list type 14 only).
     [[nodiscard]] Button* withdrawalButton() const { return m_withdrawal.data(); }
     [[nodiscard]] const QStringList& mArray() const { return m_codes; }
@@ -99,28 +96,35 @@ public:
     // 0 not loaded, 1 loaded with products, 2 loaded and empty.
     [[nodiscard]] int lockint() const { return m_lockint; }
     [[nodiscard]] int selectedProductRow() const { return m_selectedProductRow; }
-    [[nodiscard]] AlertView* confirmAlert() const { return m_confirmAlert.data(); }
+    [[nodiscard]] AlertView* confirmAlert() const { return alertMsg(); }
     [[nodiscard]] AlertView* waitingAlert() const { return message(); }
-    [[nodiscard]] AlertView* resultAlert() const { return m_okmsg.data(); }
-    [[nodiscard]] bool isTimerRunning() const;
+    [[nodiscard]] AlertView* resultAlert() const { return okmsg(); }
+    [[nodiscard]] bool isTimerRunning() const { return m_submission.isTimerRunning(); }
 
     // The query button of 6, 7 and 11.
     void btnAction();
     // Opens the picker for a date field (0 the begin or order date, 1 the
     // end date, 2 the form's date).
     void openPicker(int which);
-    // The form's "确定".
-    void iconAction();
+    // The product form's "确定".
+    void iconAction() override;
+    // The reservation list's "新增预约取款".
+    void newWithdrawal();
     // Whether a typed change keeps the amount a decimal number.
     [[nodiscard]] static bool acceptsAmount(const QString& text);
 
     void setViewTitleV(int total, int page) override;
+    void loadView() override;
     void showSelfView() override;
     void viewWillDisappear(bool animated) override;
-    void responseC(int number, const QVariant& userobj) override;
     void getSelectedDate(CustomDatePicker& picker, const QString& date) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
+
+protected:
+    [[nodiscard]] bool takesReturn() const override;
+    bool sendOrder() override;
+    [[nodiscard]] QString refusalText() override;
+    void formReply(int number, const QVariant& userobj) override;
 
 private:
     void buildDateRow(View* panel, const QString& caption);
@@ -129,8 +133,6 @@ private:
     void buildPicker(View* panel);
     void takeProducts();
     void showProduct(int row);
-    void submit();
-    void finishWith(const QString& text, bool success);
     [[nodiscard]] static QString listName(int listType);
 
     QPointer<View> m_mainView;
@@ -144,11 +146,9 @@ private:
     QPointer<TextField> m_tx2;
     QPointer<TextField> m_tx3;
     QPointer<EntrustDropDownList> m_tx4;
-    QPointer<Button> m_confirm;
     QPointer<Button> m_withdrawal;
-    QPointer<AlertView> m_confirmAlert;
-    QPointer<AlertView> m_okmsg;
-    tradekit::OrderSubmission m_submission;
+    // The rows' keys: installed after the form's, they see a picked row's
+    // Enter first.
     repurchase::RowKeys m_keys;
     QStringList m_codes;      // 1090 of each product
     QStringList m_names;      // 1091
@@ -166,9 +166,4 @@ private:
     int m_lockint = 0;
     int m_selectedProductRow = 0;
     int m_pendingForm = 0;    // 12308 or 12304 while its answer is awaited
-    // Enter confirms the product forms; installed before the rows' keys,
-    // which see a picked row's Enter first.
-    tradekit::FormKeys m_formKeys{[this] { iconAction(); }, [this] {
-        return isviewupdate() && (m_shownType == kReservedAmount || m_shownType == kContractChange);
-    }};
 };

@@ -577,4 +577,43 @@ TEST_F(VotePeerTest, TheFormsChecksRefusalsAndTheServersError)
     EXPECT_EQ(vote->tx1()->text(), QString());
 }
 
+// One vote at a time: Enter outside a field is "确定"; while a vote waits
+// for its answer no second confirmation opens; the held answer still
+// shows, and then the form votes again.
+TEST_F(VotePeerTest, OneVoteWaitsForItsAnswerAtATime)
+{
+    logIn();
+    CustomerVote* vote = openVote();
+    ASSERT_NE(vote, nullptr);
+    ASSERT_TRUE(typeCode(vote, QStringLiteral("360002"), QStringLiteral("万科投票")));
+    const auto fill = [&] {
+        vote->tx1()->setText(QStringLiteral("360002"));
+        vote->tx2()->setText(QStringLiteral("1.01"));
+        vote->tx3()->setText(QStringLiteral("2"));
+    };
+    fill();
+    key(Qt::Key_Return);
+    AlertView* confirmation = vote->AlertMsg();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(confirmation->title(), QStringLiteral("网上投票确认信息"));
+
+    holdNextReply();
+    tap(confirmation, 1);
+    ASSERT_TRUE(settle([&] { return requests(12246) == 1; }));
+    // Filled again while the first waits: the button opens nothing.
+    fill();
+    press(vote->okButton());
+    drain();
+    EXPECT_EQ(alertWithTitle(QStringLiteral("网上投票确认信息")), nullptr);
+
+    // The code's look-up takes the held answer along.
+    stopHolding();
+    ASSERT_TRUE(typeCode(vote, QStringLiteral("738000"), QStringLiteral("浦发投票")));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("投票已提交：万科投票 议案1.01 表决2")));
+    EXPECT_EQ(requests(12246), 1);
+    fill();
+    press(vote->okButton());
+    EXPECT_NE(alertWithTitle(QStringLiteral("网上投票确认信息")), nullptr);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "../trade-framework/TradeUiTestSupport.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDateTimeEdit>
 
 namespace {
 
@@ -113,6 +114,24 @@ TEST_F(DeliveryFormTest, TheKeysChangeTheDatesAndOpenTheList)
     key(Qt::Key_Return);
     EXPECT_EQ(mgr()->slotOf(top()), 33);
     EXPECT_EQ(form->getStart(), QStringLiteral("20150202"));
+}
+
+// Enter outside a field is "查看"; a visit after midnight ends the range on
+// the new day and lets the picker reach it.
+TEST_F(DeliveryFormTest, EnterOpensTheListAndEachVisitEndsOnThatDay)
+{
+    clock = std::make_unique<FakeClock>(QDateTime(QDate(2015, 3, 31), QTime(12, 0)));
+    DeliveryForm* form = openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->pickerView()->editor()->maximumDate(), QDate(2015, 3, 31));
+    key(Qt::Key_Return);
+    EXPECT_EQ(mgr()->slotOf(top()), DeliveryForm::kListHost);
+
+    clock->setCurrentDateTime(QDateTime(QDate(2015, 4, 1), QTime(12, 0)));
+    mgr()->popView(false);
+    ASSERT_EQ(top(), form);
+    EXPECT_EQ(form->getEnd(), QStringLiteral("20150401"));
+    EXPECT_EQ(form->pickerView()->editor()->maximumDate(), QDate(2015, 4, 1));
 }
 
 } // namespace
