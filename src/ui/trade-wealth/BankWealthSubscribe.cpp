@@ -62,7 +62,6 @@ DJRProductSubscribeViewController::DJRProductSubscribeViewController()
     // The list below the rows takes its touches.
     setRowsOnView(true);
     setHasCloseButton(false);
-    setSubmitsOnReturn(false);
 }
 
 DJRProductSubscribeViewController::~DJRProductSubscribeViewController()
