@@ -66,6 +66,13 @@ TEST_F(FormEnterKeyTest, EnterOutsideAFieldDoesWhatTheSubmitButtonDoes)
         const char* name;
         std::function<ViewController*()> open;
         std::function<Button*(ViewController*)> button;
+        // What the form fills from its answers before the customer acts.
+        std::function<bool(ViewController*)> filled = [](ViewController*) { return true; };
+    };
+    // The contract forms fill their code from their contract list.
+    const auto contractFilled = [](ViewController* s) {
+        auto* form = dynamic_cast<CashContractForm*>(s);
+        return form && !form->codeList()->textField()->text().isEmpty();
     };
     const Case cases[] = {
         {"warrant exercise", [&] { return openSlot(Warrant::kSlot); },
@@ -75,9 +82,10 @@ TEST_F(FormEnterKeyTest, EnterOutsideAFieldDoesWhatTheSubmitButtonDoes)
         {"collateral transfer in", [&] { return openSlot(tradeslot::kCollateralEntrust); },
          [](ViewController* s) { return dynamic_cast<CollateralEntrustController*>(s)->confirmButton(); }},
         {"product registration", [&] { return openSlot(CashRegister::kSlot); }, submitOf<CashRegister>},
-        {"contract status", [&] { return openSlot(CqtStatusMainten::kSlot); }, submitOf<CqtStatusMainten>},
+        {"contract status", [&] { return openSlot(CqtStatusMainten::kSlot); }, submitOf<CqtStatusMainten>,
+         contractFilled},
         {"contract cancellation", [&] { return openSlot(CashCancelMonthContract::kSlot); },
-         submitOf<CashCancelMonthContract>},
+         submitOf<CashCancelMonthContract>, contractFilled},
         {"reserved withdrawal", [&] { return openSlot(tradeslot::kNewReservedWithdrawal); },
          submitOf<WTAddNewOrderMoney>},
         {"vote declaration", [&] { return openFromMenu(QStringLiteral("投票申报"), QStringLiteral("港股通")); },
@@ -89,6 +97,7 @@ TEST_F(FormEnterKeyTest, EnterOutsideAFieldDoesWhatTheSubmitButtonDoes)
         SCOPED_TRACE(c.name);
         ViewController* form = c.open();
         ASSERT_NE(form, nullptr) << "on top: " << typeid(*top()).name();
+        ASSERT_TRUE(settle([&] { return c.filled(form); }));
         drain(5);
         dismissAll();
         Button* button = c.button(form);
