@@ -285,7 +285,14 @@ TEST_F(BankWealthPeerTest, EnterOnAChosenProductFillsTheForm)
     DJRProductSubscribeViewController* form = openSubscription();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->listView()->rows().size(), 4);
+    // The loading panel over the list has gone (the arrows choose nothing
+    // under it).
+    ASSERT_TRUE(settle([&] {
+        const ProgressHUD* hud = ViewControllerHUD::hud(*form);
+        return !ViewControllerHUD::isShowing(*form) && (!hud || hud->isHidden());
+    }));
     keynav::select(form->listView()->rTableV(), 1);
+    ASSERT_TRUE(keynav::hasSelection());
     key(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return !form->availableMoney()->text().isEmpty(); }));
     EXPECT_EQ(form->productCode()->text(), QStringLiteral("600102"));
