@@ -10,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -547,25 +548,44 @@ void TableView::cellSwiped(TableViewCell* cell)
     const IndexPath path = indexPathForCell(cell);
     if (!path.isValid() || !m_dataSource || !m_dataSource->canEditRow(*this, path))
         return;
+    offerDeletion(cell, path);
+}
+
+void TableView::offerDeletion(TableViewCell* cell, const IndexPath& indexPath)
+{
     hideDeleteButton();
-    const QString title = m_tableDelegate ? m_tableDelegate->titleForDeleteConfirmationButton(*this, path)
+    const QString title = m_tableDelegate ? m_tableDelegate->titleForDeleteConfirmationButton(*this, indexPath)
                                           : QStringLiteral("删除");
     cell->showDeleteButton(title);
-    m_deleting = path;
+    m_deleting = indexPath;
+    updateGrip(cell, indexPath);  // the mark turns
+    // Enter and Escape are the delete button's first (the filter installed
+    // last hears the keys first), not the keyboard ring's press on the row.
+    if (m_editing)
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 void TableView::hideDeleteButton()
 {
     if (!m_deleting.isValid())
         return;
-    if (TableViewCell* cell = cellForRowAtIndexPath(m_deleting))
-        cell->hideDeleteButton();
+    const IndexPath path = m_deleting;
     m_deleting = IndexPath();
+    if (TableViewCell* cell = cellForRowAtIndexPath(path)) {
+        cell->hideDeleteButton();
+        updateGrip(cell, path);
+    }
 }
 
 void TableView::deleteTapped(TableViewCell* cell)
 {
-    const IndexPath path = indexPathForCell(cell);
+    commitDeletion(indexPathForCell(cell));
+}
+
+void TableView::commitDeletion(const IndexPath& indexPath)
+{
+    // A copy: hiding the button clears m_deleting, which may be the argument.
+    const IndexPath path = indexPath;
     hideDeleteButton();
     if (path.isValid() && m_dataSource)
         m_dataSource->commitEditingStyle(*this, TableViewCellEditingStyle::Delete, path);
@@ -605,6 +625,75 @@ public:
     }
 };
 
+// The delete mark of a deletable row in editing mode: a red disc with a
+// white bar at the row's left end, the bar upright while the row's delete
+// button shows. It only draws; the cell takes the taps on it.
+class TableDeleteMark : public View {
+public:
+    static constexpr qreal kWidth = 38;
+    static constexpr qreal kDiameter = 22;
+
+    static inline const QString kName = QStringLiteral("qnv-delete-mark");
+
+    TableDeleteMark() : View(RectF())
+    {
+        setObjectName(kName);
+        setBackgroundColor(Qt::transparent);
+        setUserInteractionEnabled(false);
+    }
+
+    void setOpen(bool open)
+    {
+        if (open == m_open)
+            return;
+        m_open = open;
+        setNeedsDisplay();
+    }
+
+    void drawRect(GraphicsContext& context, const RectF& rect) override
+    {
+        Q_UNUSED(rect);
+        const RectF b = bounds();
+        const QPointF centre(b.width() / 2 + 2, b.height() / 2);
+        QPainter& p = context.painter();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 59, 48));
+        p.drawEllipse(centre, kDiameter / 2, kDiameter / 2);
+        p.setBrush(Qt::white);
+        const QSizeF bar = m_open ? QSizeF(3, 12) : QSizeF(12, 3);
+        p.drawRect(QRectF(centre.x() - bar.width() / 2, centre.y() - bar.height() / 2, bar.width(), bar.height()));
+    }
+
+private:
+    bool m_open = false;
+};
+
+bool TableView::showsDeleteMark(const IndexPath& indexPath)
+{
+    if (!m_editing || !m_dataSource || !indexPath.isValid() || !m_dataSource->canEditRow(*this, indexPath))
+        return false;
+    return !m_tableDelegate
+        || m_tableDelegate->editingStyleForRow(*this, indexPath) == TableViewCellEditingStyle::Delete;
+}
+
+bool TableView::isDeleteMarkPoint(const TableViewCell* cell, const PointF& pointInCell) const
+{
+    const auto* mark = cell->findChild<View*>(TableDeleteMark::kName, Qt::FindDirectChildrenOnly);
+    return mark && !mark->isHidden() && mark->frame().contains(pointInCell);
+}
+
+void TableView::deleteMarkTapped(TableViewCell* cell)
+{
+    const IndexPath path = indexPathForCell(cell);
+    if (!showsDeleteMark(path))
+        return;
+    if (m_deleting == path)
+        hideDeleteButton();
+    else
+        offerDeletion(cell, path);
+}
+
 bool TableView::isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const
 {
     if (!m_editing || !m_dataSource)
@@ -618,6 +707,8 @@ void TableView::setEditing(bool editing)
 {
     if (m_editing == editing)
         return;
+    if (!editing)
+        hideDeleteButton();
     m_editing = editing;
     if (editing)
         QCoreApplication::instance()->installEventFilter(this);
@@ -632,6 +723,22 @@ void TableView::setEditing(bool editing)
 void TableView::updateGrip(TableViewCell* cell, const IndexPath& indexPath)
 {
     // By name: the grip has no meta-object of its own.
+    auto* mark = cell->findChild<TableDeleteMark*>(TableDeleteMark::kName, Qt::FindDirectChildrenOnly);
+    if (showsDeleteMark(indexPath)) {
+        if (!mark || mark->isHidden())
+            cell->setNeedsLayout();  // the content moves right of the mark
+        if (!mark) {
+            mark = new TableDeleteMark();
+            cell->addSubview(mark);
+        }
+        mark->setFrame(RectF(0, 0, TableDeleteMark::kWidth, cell->bounds().height()));
+        mark->setOpen(m_deleting == indexPath);
+        mark->setHidden(false);
+        cell->bringSubviewToFront(mark);
+    } else if (mark && !mark->isHidden()) {
+        mark->setHidden(true);
+        cell->setNeedsLayout();
+    }
     auto* grip = cell->findChild<View*>(TableReorderGrip::kName, Qt::FindDirectChildrenOnly);
     const bool movable = m_editing && m_dataSource && m_dataSource->canMoveRow(*this, indexPath);
     if (!movable) {
@@ -709,13 +816,21 @@ bool TableView::handleMoveKey(int key, bool alt)
         keynav::select(this, 0);  // the ring shows the selection whatever the cells' look
         return true;
     }
-    const IndexPath next{current.section, current.row + step};
-    if (next.row < 0 || next.row >= numberOfRowsInSection(current.section))
-        return true;
+    IndexPath next{current.section, current.row + step};
     if (alt) {
+        if (next.row < 0 || next.row >= numberOfRowsInSection(current.section))
+            return true;
         keynav::select(this, flatRow(*this, current));
         return moveRowAtIndexPath(current, next) || true;
     }
+    // The walk goes on into the next (previous) section with rows.
+    while (next.row < 0 || next.row >= numberOfRowsInSection(next.section)) {
+        next.section += step;
+        if (next.section < 0 || next.section >= sections)
+            return true;
+        next.row = step > 0 ? 0 : numberOfRowsInSection(next.section) - 1;
+    }
+    hideDeleteButton();
     selectRow(next, false, ScrollPosition::None);
     scrollToRowAtIndexPath(next, ScrollPosition::None, false);
     keynav::select(this, flatRow(*this, next));
@@ -728,6 +843,8 @@ bool TableView::eventFilter(QObject* watched, QEvent* event)
         && QApplication::activePopupWidget() == nullptr && QApplication::activeModalWidget() == nullptr) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier && handleDeleteKey(key->key()))
+            return true;
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
             && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
             handleMoveKey(key->key(), mods == Qt::AltModifier);
@@ -735,4 +852,34 @@ bool TableView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ScrollView::eventFilter(watched, event);
+}
+
+bool TableView::handleDeleteKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (m_deleting.isValid() && m_deleting == m_selected) {
+            hideDeleteButton();
+            return true;
+        }
+        if (TableViewCell* cell = cellForRowAtIndexPath(m_selected); cell && showsDeleteMark(m_selected)) {
+            offerDeletion(cell, m_selected);
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_deleting.isValid())
+            return false;
+        commitDeletion(m_deleting);
+        return true;
+    case Qt::Key_Escape:
+        if (!m_deleting.isValid())
+            return false;
+        hideDeleteButton();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -19,6 +19,12 @@
 // Rows the data source lets edit can be deleted by a leftward swipe, which
 // shows a delete button ("删除" unless the delegate names it); tapping it
 // calls commitEditingStyle. Inserting and deleting rows reloads the table.
+// In editing mode such rows whose editing style is Delete show a delete
+// mark at their left end (the content moves right of it): a tap on the mark
+// shows the row's delete button, another hides it. From the keyboard, in
+// editing mode, Delete (or Backspace) does the same for the selected row,
+// Enter then presses the delete button and Escape hides it; Up and Down
+// walk the rows across the sections.
 //
 // Moving rows: in editing mode, rows the data source lets move show a
 // reorder grip at their right end; dragging the grip and letting go over
@@ -85,6 +91,14 @@ public:
     virtual void didSelectRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
     virtual void didDeselectRow(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
     virtual void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) { Q_UNUSED(table); Q_UNUSED(indexPath); }
+    // What editing mode offers an editable row: Delete (its delete mark) by
+    // default, None for no mark.
+    virtual TableViewCellEditingStyle editingStyleForRow(TableView& table, const IndexPath& indexPath)
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(indexPath);
+        return TableViewCellEditingStyle::Delete;
+    }
     virtual QString titleForDeleteConfirmationButton(TableView& table, const IndexPath& indexPath)
     {
         Q_UNUSED(table);
@@ -127,12 +141,15 @@ public:
     void setTableFooterView(View* view);
 
     // Editing mode: movable rows show their reorder grip and the keyboard
-    // moves them.
+    // moves them; deletable rows show their delete mark. Leaving it hides
+    // a delete button shown.
     [[nodiscard]] bool isEditing() const { return m_editing; }
     void setEditing(bool editing);
     // Moves a row as a drag would: asks the data source, reloads, and
     // keeps the moved row selected. False when the move is refused.
     bool moveRowAtIndexPath(const IndexPath& from, const IndexPath& to);
+    // The row whose delete button shows; invalid when none does.
+    [[nodiscard]] IndexPath indexPathForDeleteButton() const { return m_deleting; }
 
     void reloadData();
     void reloadRows(const QList<IndexPath>& indexPaths);
@@ -192,8 +209,19 @@ private:
     void cellSwiped(TableViewCell* cell);
     void accessoryTapped(TableViewCell* cell);
     void deleteTapped(TableViewCell* cell);
+    // Shows the delete button of an editable row's cell.
+    void offerDeletion(TableViewCell* cell, const IndexPath& indexPath);
     void hideDeleteButton();
+    // Commits the deletion of the row whose delete button shows.
+    void commitDeletion(const IndexPath& indexPath);
+    // The reorder grip and the delete mark as the editing mode and the row
+    // ask.
     void updateGrip(TableViewCell* cell, const IndexPath& indexPath);
+    [[nodiscard]] bool showsDeleteMark(const IndexPath& indexPath);
+    // Whether a touch at the point falls on the cell's delete mark.
+    [[nodiscard]] bool isDeleteMarkPoint(const TableViewCell* cell, const PointF& pointInCell) const;
+    void deleteMarkTapped(TableViewCell* cell);
+    bool handleDeleteKey(int key);
     void gripReleased(TableViewCell* cell, const PointF& pointInTable);
     // Whether a touch at the point begins a move of the cell's row.
     [[nodiscard]] bool isGripPoint(const TableViewCell* cell, const PointF& pointInCell) const;

@@ -274,6 +274,11 @@ void TableViewCell::layoutSubviews()
     const auto* grip = findChild<View*>(QStringLiteral("qnv-reorder-grip"), Qt::FindDirectChildrenOnly);
     if (grip && !grip->isHidden())
         right -= grip->frame().width();
+    // A row's delete mark in editing mode keeps its left end.
+    qreal left = 0;
+    const auto* mark = findChild<View*>(QStringLiteral("qnv-delete-mark"), Qt::FindDirectChildrenOnly);
+    if (mark && !mark->isHidden())
+        left = mark->frame().width();
     qreal contentWidth = right;
     View* accessory = m_accessoryView ? m_accessoryView.data() : m_standardAccessory.data();
     if (accessory) {
@@ -282,7 +287,7 @@ void TableViewCell::layoutSubviews()
                                   size.width(), size.height()));
         contentWidth = right - size.width() - kCellMargin - 10;
     }
-    m_contentView->setFrame(RectF(0, 0, qMax<qreal>(0, contentWidth), b.height()));
+    m_contentView->setFrame(RectF(left, 0, qMax<qreal>(0, contentWidth - left), b.height()));
     if (m_deleteButton) {
         m_deleteButton->setFrame(RectF(b.width() - kDeleteWidth, 0, kDeleteWidth, b.height()));
         bringSubviewToFront(m_deleteButton);
@@ -382,6 +387,9 @@ void TableViewCell::touchesBegan(const TouchSet& touches, const TouchEvent& even
         return;
     m_touchStart = touches.first().locationInView(this);
     m_swiped = false;
+    m_markTouch = m_table && m_table->isDeleteMarkPoint(this, m_touchStart);
+    if (m_markTouch)
+        return;
     m_reordering = m_table && m_table->isGripPoint(this, m_touchStart);
     if (m_reordering) {
         m_reorderStartFrame = frame();
@@ -396,7 +404,7 @@ void TableViewCell::touchesBegan(const TouchSet& touches, const TouchEvent& even
 void TableViewCell::touchesMoved(const TouchSet& touches, const TouchEvent& event)
 {
     Q_UNUSED(event);
-    if (touches.isEmpty() || m_swiped)
+    if (touches.isEmpty() || m_swiped || m_markTouch)
         return;
     if (m_reordering) {
         // The row follows the finger up and down.
@@ -419,6 +427,12 @@ void TableViewCell::touchesMoved(const TouchSet& touches, const TouchEvent& even
 void TableViewCell::touchesEnded(const TouchSet& touches, const TouchEvent& event)
 {
     Q_UNUSED(event);
+    if (m_markTouch) {
+        m_markTouch = false;
+        if (m_table && !touches.isEmpty() && m_table->isDeleteMarkPoint(this, touches.first().locationInView(this)))
+            m_table->deleteMarkTapped(this);
+        return;
+    }
     if (m_reordering) {
         m_reordering = false;
         if (m_table && !touches.isEmpty())
@@ -435,6 +449,7 @@ void TableViewCell::touchesCancelled(const TouchSet& touches, const TouchEvent& 
 {
     Q_UNUSED(touches);
     Q_UNUSED(event);
+    m_markTouch = false;
     if (m_reordering) {
         m_reordering = false;
         setFrame(m_reorderStartFrame);

@@ -93,6 +93,7 @@ private:
     int m_drawnLook = 0;
     bool m_swiped = false;
     bool m_reordering = false;  // a drag that began over the reorder grip
+    bool m_markTouch = false;   // a touch that began on the delete mark
     RectF m_reorderStartFrame;
     PointF m_touchStart;
 };

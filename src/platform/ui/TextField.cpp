@@ -8,6 +8,8 @@
 #include "platform/ui/TextInputEditor.h"
 
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLineEdit>
 
@@ -16,6 +18,11 @@ const QString TextField::kTextDidChangeNotification = QStringLiteral("TextFieldT
 const QString TextField::kTextDidEndEditingNotification = QStringLiteral("TextFieldTextDidEndEditingNotification");
 
 // The line edit: every edit is routed to its field.
+namespace {
+// QLineEdit's own margin left and right of its text.
+constexpr int kLineEditMargin = 2;
+} // namespace
+
 class FieldLineEdit : public TextInputEditor<QLineEdit, TextField> {
 public:
     explicit FieldLineEdit(TextField* field) : TextInputEditor(field)
@@ -30,6 +37,21 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QString shown = m_input->displayedText();
+        if (shown == text()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        // A text that does not fit, not being edited: its beginning and
+        // the ellipsis (the line edit would show its end, cut anywhere).
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(rect().adjusted(kLineEditMargin, 0, -kLineEditMargin, 0),
+                         int((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), shown);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Paste)) {
@@ -343,6 +365,16 @@ void TextField::updateClearButton()
         setNeedsLayout();
         layoutIfNeeded();
     }
+}
+
+QString TextField::displayedText() const
+{
+    const QString text = m_edit->text();
+    if (m_editing || m_secure || text.isEmpty())
+        return text;
+    const QFontMetrics metrics(m_edit->font());
+    const int width = m_edit->width() - 2 * kLineEditMargin;
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
 }
 
 void TextField::layoutSubviews()

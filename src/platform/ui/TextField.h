@@ -12,7 +12,9 @@
 // down. Programmatic setText() does none of this. Undo, redo, drag and
 // drop and the context menu are off, since they would bypass that path.
 //
-// Secure entry shows bullets and refuses copying. Editing begins when the
+// Secure entry shows bullets and refuses copying. A text longer than the
+// field shows its beginning, ended by an ellipsis, until it is edited.
+// Editing begins when the
 // field becomes first responder (a click, or becomeFirstResponder()) and
 // ends when it resigns; the keyboard area shows the field's input view or
 // the system keyboard stand-in meanwhile.
@@ -79,6 +81,10 @@ public:
     // takes the view.
     [[nodiscard]] View* rightView() const { return m_rightView; }
     void setRightView(View* view);
+    // The text as the field shows it while it is not being edited: cut at
+    // its end with an ellipsis where it does not fit the field's text area
+    // (the whole text while editing, and for secure entry).
+    [[nodiscard]] QString displayedText() const;
     void setMinimumFontSize(qreal size);
     [[nodiscard]] bool isEditing() const { return m_editing; }
 

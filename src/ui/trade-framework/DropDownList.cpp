@@ -57,6 +57,11 @@ DropDownListBase::DropDownListBase(const RectF& frame, const Style& style)
     addSubview(m_textField);
 
     m_dropDownBtn->setFrame(style.largeArrow ? RectF(w - h, 1, h - 2, h - 2) : RectF(w - 25, 5, 20, 20));
+    // The text stops before the arrow (a longer one is cut with an ellipsis).
+    auto* arrowSpace = new View(RectF(0, 0, w - m_dropDownBtn->frame().left(), h));
+    arrowSpace->setBackgroundColor(clearColor());
+    arrowSpace->setUserInteractionEnabled(false);
+    m_textField->setRightView(arrowSpace);
     m_dropDownBtn->setImage(Image::named(QStringLiteral("closeup.png")), Button::Normal);
     m_dropDownBtn->setImage(Image::named(QStringLiteral("dropdown.png")), Button::Selected);
     m_dropDownBtn->addTarget(Control::TouchUpInside, [this](Control&) { dropdown(); });

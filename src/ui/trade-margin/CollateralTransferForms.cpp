@@ -510,7 +510,6 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
 CollateralEntrustController::CollateralEntrustController()
     : tradekit::TradeTableForm(QStringLiteral("CollateralEntrustController"), QString(), 15.0)
 {
-    setSubmitsOnReturn(false);
 }
 
 void CollateralEntrustController::setListType(const QVariant& type)

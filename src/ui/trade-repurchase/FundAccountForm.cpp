@@ -90,6 +90,7 @@ void FundAccountForm::viewWillAppear(bool animated)
     // The last visit's accounts and amounts may be stale (a pooling moved
     // the money): nothing is shown or sent from them until the new answer.
     m_accounts.clear();
+    m_keepingChoice = false;
     showAccounts();
     m_awaitingAccounts = TradeCatalogue::Instance()->request12092(QByteArray::number(m_accountsType));
 }
@@ -143,14 +144,20 @@ void FundAccountForm::formReply(int number, const QVariant& userobj)
         m_accounts = fundaccounts::fundAccounts(catalogue->ZJDB12093,
                                                 TradeDataEngine::Instance()->str1562 == QLatin1String("1"));
         showAccounts();
+        m_keepingChoice = false;
         return;
     }
     if (number == 12092 && catalogue->ZJZH12092 == m_accountsType) {
         m_awaitingAccounts = false;
         return;
     }
-    if ((number == m_request || number == m_request + 1) && orderAccepted(true, number == m_request + 1))
+    if ((number == m_request || number == m_request + 1) && orderAccepted(true, number == m_request + 1)) {
         showResult(resultMessage());
+        // The money moved: the accounts are asked again, so that the
+        // amounts shown are the new ones, the choices kept.
+        m_keepingChoice = true;
+        m_awaitingAccounts = TradeCatalogue::Instance()->request12092(QByteArray::number(m_accountsType));
+    }
 }
 
 // ----- FundsCollecting
@@ -264,6 +271,11 @@ void FundsFlitting::showAccounts()
     if (m_accounts.isEmpty()) {
         m_outrow = 0;
         m_inrow = 0;
+        return;
+    }
+    const auto inList = [this](int row) { return row >= 0 && row < m_accounts.size(); };
+    if (keepsChoice() && inList(m_outrow) && inList(m_inrow)) {
+        showOut(m_outrow);
         return;
     }
     const int row = std::max(0, fundaccounts::defaultAccount(m_accounts));

@@ -8,8 +8,11 @@
 //                    "无需填写" and sent empty), the confirmation, one
 //                    request at a time under a waiting alert and a 15 s
 //                    result timer, the result (the success alert's button
-//                    leaves the form while it is on top), the close-keyboard
-//                    button, on the kit's form base (rows on the view).
+//                    leaves the form while it is on top; after a success
+//                    the accounts are asked again, the choices kept, so
+//                    that the amounts shown are the new ones), the
+//                    close-keyboard button, on the kit's form base (rows
+//                    on the view).
 //                    The password leaves its field when sent and when the
 //                    form is left; the request's copy is wiped.
 //   FundsCollecting  slot 22, "资金归集": pools every other account's money
@@ -65,6 +68,9 @@ protected:
 
     // The accounts arrived.
     virtual void showAccounts() = 0;
+    // Whether the accounts arrived again after a result, the chosen ones
+    // to stay chosen while the list still has them.
+    [[nodiscard]] bool keepsChoice() const { return m_keepingChoice; }
     // The first check the entries fail; empty when they pass.
     [[nodiscard]] virtual QString check() const = 0;
     [[nodiscard]] virtual QString confirmationText() const = 0;
@@ -90,6 +96,7 @@ private:
     int m_accountsType;
     int m_request;
     bool m_awaitingAccounts = false;
+    bool m_keepingChoice = false;
     bool m_passwordAsked = false;
 };
 

@@ -34,7 +34,6 @@ tradekit::FieldOptions newShareShownOptions()
 PurchaseNewStock::PurchaseNewStock()
     : tradekit::TradeTableForm(QStringLiteral("PurchaseNewStock"), QStringLiteral("新股申购"), 0)
 {
-    setSubmitsOnReturn(false);
 }
 
 void PurchaseNewStock::loadView()

@@ -36,7 +36,6 @@ QByteArray warrantBytes(const QString& text)
 Warrant::Warrant()
     : tradekit::TradeTableForm(QStringLiteral("Warrant"), QStringLiteral("权证行权"), kResultSeconds)
 {
-    setSubmitsOnReturn(false);
 }
 
 Warrant::~Warrant() = default;

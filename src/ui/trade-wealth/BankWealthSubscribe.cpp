@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeRows.h"
@@ -26,14 +27,22 @@ QByteArray subscribeArg(const QString& text)
     return tradekit::fitGB18030Bytes(text, 19);
 }
 
+// Where the typed fields' text begins in their box (the line border's
+// inset and the line edit's margin): the shown values begin there too.
+constexpr qreal kSubscribeValueInset = 6;
+
+// A value the form shows, in a rounded box of the typed fields' ground.
 Label* subscribeValue(View* parent, const RectF& frame)
 {
-    auto* label = new Label(frame);
-    label->setBackgroundColor(palette::kBankValueBackground);
+    auto* box = new View(frame);
+    box->setBackgroundColor(palette::kBankValueBackground);
+    box->layer().setCornerRadius(4);
+    parent->addSubview(box);
+    auto* label = new Label(RectF(kSubscribeValueInset, 0, frame.width() - 2 * kSubscribeValueInset, frame.height()));
+    label->setBackgroundColor(clearColor());
     label->setTextColor(palette::kFieldText);
     label->setFont(Fonts::systemFont(14));
-    label->layer().setCornerRadius(4);
-    parent->addSubview(label);
+    box->addSubview(label);
     return label;
 }
 
@@ -62,7 +71,6 @@ DJRProductSubscribeViewController::DJRProductSubscribeViewController()
     // The list below the rows takes its touches.
     setRowsOnView(true);
     setHasCloseButton(false);
-    setSubmitsOnReturn(false);
 }
 
 DJRProductSubscribeViewController::~DJRProductSubscribeViewController()

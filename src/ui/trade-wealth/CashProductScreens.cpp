@@ -178,7 +178,6 @@ CashRegister::CashRegister()
     setGeometry({.belowNavigationBar = true});
     // The products list below the rows takes its touches.
     setRowsOnView(true);
-    setSubmitsOnReturn(false);
     // The registration goes at "确定"; its answer shows when it comes.
     setWaitsForReply(false);
 }
@@ -451,7 +450,6 @@ CashContractForm::CashContractForm(const QString& name, const QString& title, in
     // The form lies over the contracts list, both on the view.
     setRowsOnView(true);
     setHasCloseButton(false);
-    setSubmitsOnReturn(false);
 }
 
 View* CashContractForm::makeBackground(const RectF& bounds)

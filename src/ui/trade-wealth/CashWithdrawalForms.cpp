@@ -58,7 +58,6 @@ CashWithdrawalForm::CashWithdrawalForm(const QString& name, const QString& title
     setGeometry({.belowNavigationBar = true});
     // The list lies between the background and the rows.
     setRowsOnView(true);
-    setSubmitsOnReturn(false);
     // Closing the waiting alert stops the wait without a notice.
     setTellsGivenUp(false);
 }

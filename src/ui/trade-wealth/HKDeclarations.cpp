@@ -203,7 +203,6 @@ HKDeclarationForm::HKDeclarationForm(const HKDeclarationKind& kind)
     setGeometry(kDeclarationGeometry);
     // The rows lie on a scroll view over the whole screen.
     setRowsOnView(true);
-    setSubmitsOnReturn(false);
     // A declaration goes at "确定"; its answer shows when it comes.
     setWaitsForReply(false);
 }

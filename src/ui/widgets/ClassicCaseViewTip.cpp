@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiColor.h"
@@ -107,12 +108,18 @@ ClassicCaseViewTip::ClassicCaseViewTip(const RectF& frame, bool isVertical, int 
         addSubview(m_pageCtrl);
     }
 
-    m_closeBtn = new Button(Button::Type::Custom, RectF(w - 70, h - 40, 65, 32));
-    m_closeBtn->setBackgroundImage(Image::named(QStringLiteral("BG_W55H32.png")));
+    // The close button's box is faint over the pages; its title reads in
+    // full (a faint title would be lost on the dark ground).
+    const RectF closeFrame(w - 70, h - 40, 65, 32);
+    auto* closeBox = new ImageView(closeFrame);
+    closeBox->setImage(Image::named(QStringLiteral("BG_W55H32.png")));
+    closeBox->setAlpha(0.3);
+    closeBox->setUserInteractionEnabled(false);
+    addSubview(closeBox);
+    m_closeBtn = new Button(Button::Type::Custom, closeFrame);
     m_closeBtn->setTitle(QStringLiteral("关闭"));
     m_closeBtn->setTitleColor(palette::kCaptionText);
     UtilView::setTitleFont(m_closeBtn, Fonts::boldSystemFont(15));
-    m_closeBtn->setAlpha(0.3);
     m_closeBtn->addTarget(Control::TouchUpInside, [this](Control& sender) { btnAction(static_cast<Button&>(sender)); });
     addSubview(m_closeBtn);
     appevents::watch(this, m_watchingKeys, true);

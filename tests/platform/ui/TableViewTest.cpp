@@ -1,7 +1,10 @@
 // Tables: sections and rows, cells only for the rows in view and their
-// reuse, selection by taps, deleting by a swipe, accessories.
+// reuse, selection by taps, deleting by a swipe or in editing mode by the
+// delete mark and by keys, accessories.
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -12,6 +15,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -249,6 +253,74 @@ TEST_F(TableViewTest, ASwipeOnAnEditableRowOffersDeletion)
     EXPECT_EQ(model.calls, (QStringList{QStringLiteral("commit 1 1,1")}));
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->textLabel()->text(), QStringLiteral("a2"));
+}
+
+// The delete mark of an editable row in editing mode, where the cell shows it.
+View* deleteMark(TableViewCell* cell)
+{
+    auto* mark = cell ? cell->findChild<View*>(QStringLiteral("qnv-delete-mark"), Qt::FindDirectChildrenOnly) : nullptr;
+    return mark && !mark->isHidden() ? mark : nullptr;
+}
+
+TEST_F(TableViewTest, InEditingModeTheDeleteMarkAndTheDeleteKeyOfferDeletion)
+{
+    model.editable = true;
+    table->setEditing(true);
+    drain();
+    // Only the editable rows carry the mark, their content right of it.
+    EXPECT_EQ(deleteMark(table->cellForRowAtIndexPath({0, 0})), nullptr);
+    TableViewCell* cell = table->cellForRowAtIndexPath({1, 1});
+    View* mark = deleteMark(cell);
+    ASSERT_NE(mark, nullptr);
+    cell->layoutIfNeeded();
+    EXPECT_GE(cell->contentView()->frame().left(), mark->frame().right());
+
+    // A click on the mark shows the delete button, another hides it; the
+    // button's click deletes the row.
+    Finger finger;
+    const QPointF onMark = screenPoint(mark, rectCenter(mark->bounds()));
+    finger.tap(onMark);
+    EXPECT_EQ(table->indexPathForDeleteButton(), (IndexPath{1, 1}));
+    finger.tap(onMark);
+    EXPECT_FALSE(table->indexPathForDeleteButton().isValid());
+    finger.tap(onMark);
+    View* deleteButton = nullptr;
+    for (View* v : cell->subviews()) {
+        if (auto* button = dynamic_cast<Button*>(v); button && button->currentTitle() == QStringLiteral("删除"))
+            deleteButton = button;
+    }
+    ASSERT_NE(deleteButton, nullptr);
+    EXPECT_TRUE(model.calls.isEmpty()) << "the mark alone deletes nothing";
+    finger.tap(screenPoint(deleteButton, rectCenter(deleteButton->bounds())));
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("commit 1 1,1")}));
+    model.calls.clear();
+
+    // By keys: Down walks into the next section, Delete offers the chosen
+    // row's deletion, Escape takes it back, Enter deletes.
+    QWidget* host = Screen::main().hostWidget();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(host, Qt::Key_Down);
+    ASSERT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 0}));
+    QTest::keyClick(host, Qt::Key_Delete);
+    EXPECT_EQ(table->indexPathForDeleteButton(), (IndexPath{1, 0}));
+    QTest::keyClick(host, Qt::Key_Escape);
+    EXPECT_FALSE(table->indexPathForDeleteButton().isValid());
+    QTest::keyClick(host, Qt::Key_Up);
+    QTest::keyClick(host, Qt::Key_Delete);
+    EXPECT_FALSE(table->indexPathForDeleteButton().isValid()) << "a row that cannot be edited";
+    QTest::keyClick(host, Qt::Key_Down);
+    QTest::keyClick(host, Qt::Key_Delete);
+    EXPECT_EQ(table->indexPathForDeleteButton(), (IndexPath{1, 0}));
+    QTest::keyClick(host, Qt::Key_Return);
+    EXPECT_EQ(model.calls, (QStringList{QStringLiteral("commit 1 1,0")}));
+
+    // Out of editing mode the marks go and the content takes the row again.
+    table->setEditing(false);
+    drain();
+    cell = table->cellForRowAtIndexPath({1, 0});
+    EXPECT_EQ(deleteMark(cell), nullptr);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView()->frame().left(), 0);
 }
 
 TEST_F(TableViewTest, TheDetailButtonReportsItsRowAndCellsLayOutAroundAccessories)

@@ -8,6 +8,8 @@
 #include "AlertsTestSupport.h"
 
 #include "platform/PlistStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableViewCell.h"
 #include "ui/quote/KeypadController.h"
 
 #include <QtGui/QKeyEvent>
@@ -143,15 +145,30 @@ TEST_F(AlertCentrePeerTest, AddChangeAndDeleteAlertsWithThePeer)
     EXPECT_FLOAT_EQ(engine()->stockPriceAlertArray.value(0).fHighPrice, 31.0f);
     EXPECT_EQ(alertCodes().size(), 3) << "one alert per security";
 
-    // One by the swipe's delete button, then all by "清空".
-    ASSERT_TRUE(pushRoundTrip([&] {
-        centre->commitEditingStyle(*centre->priceAlertTbl(), TableViewCellEditingStyle::Delete, {1, 0});
-    }, 2));
+    // In editing mode one by clicks on its delete mark and its delete
+    // button, then all by "清空".
+    ASSERT_TRUE(tapBarButton(QStringLiteral("编辑")));
+    ASSERT_TRUE(waitFor([&] { return centre->rightButtonTitles().contains(QStringLiteral("清空")); }));
+    uitest::drain();
+    TableViewCell* second = centre->priceAlertTbl()->cellForRowAtIndexPath({1, 0});
+    ASSERT_TRUE(second);
+    View* mark = second->findChild<View*>(QStringLiteral("qnv-delete-mark"), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(mark && !mark->isHidden()) << "no delete mark in editing mode";
+    shot(QStringLiteral("alerts_centre_editing"));
+    uitest::Finger finger;
+    finger.tap(uitest::screenPoint(mark, rectCenter(mark->bounds())));
+    Button* remove = nullptr;
+    for (View* v : second->subviews()) {
+        if (auto* button = dynamic_cast<Button*>(v); button && button->currentTitle() == QStringLiteral("删除"))
+            remove = button;
+    }
+    ASSERT_TRUE(remove) << "the mark's click shows no delete button";
+    shot(QStringLiteral("alerts_centre_delete_button"));
+    EXPECT_EQ(alertCodes().size(), 3) << "the mark alone deletes nothing";
+    ASSERT_TRUE(pushRoundTrip([&] { finger.tap(uitest::screenPoint(remove, rectCenter(remove->bounds()))); }, 2));
     EXPECT_EQ(lastPushData(301).value(QStringLiteral("ids")).toArray(), (QJsonArray{1001}));
     EXPECT_EQ(alertCodes(), (QStringList{QStringLiteral("SH601048"), QStringLiteral("SZ000001")}));
 
-    ASSERT_TRUE(tapBarButton(QStringLiteral("编辑")));
-    ASSERT_TRUE(waitFor([&] { return centre->rightButtonTitles().contains(QStringLiteral("清空")); }));
     ASSERT_TRUE(tapBarButton(QStringLiteral("清空")));
     AlertView* confirm = lastAlert();
     ASSERT_TRUE(confirm);

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <typeinfo>
 
 namespace {
 
@@ -100,6 +103,35 @@ TEST_F(DropDownListTest, OpenHeightsOfTheThreeKinds)
     auto* empty = make<LOGINDropDownList>(35, 0);
     tapArrow(empty);
     EXPECT_EQ(empty->frame().height(), 35);
+}
+
+// A bank and account name longer than the field: its text stops before
+// the arrow and ends with an ellipsis; a short one shows whole.
+TEST_F(DropDownListTest, ALongChoiceStopsBeforeTheArrowCutWithAnEllipsis)
+{
+    const QString longName = QStringLiteral("中国工商银行股份有限公司北京分行(6222020200112233445)");
+    const RectF frame(10, 20, 210, 30);
+    const QList<DropDownListBase*> lists = {new EntrustDropDownList(frame), new LOGINDropDownList(frame),
+                                            new DropDownList(frame)};
+    for (DropDownListBase* list : lists) {
+        SCOPED_TRACE(typeid(*list).name());
+        root->view()->addSubview(list);
+        TextField* field = list->textField();
+        field->setText(longName);
+        list->layoutIfNeeded();
+        field->layoutIfNeeded();
+        const QRect text = field->lineEdit()->geometry();
+        const PointF textRight = field->convertPointToView(PointF(text.right(), 0), list);
+        EXPECT_LE(textRight.x(), list->dropDownBtn()->frame().left());
+        const QString shown = field->displayedText();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << qPrintable(shown);
+        EXPECT_TRUE(longName.startsWith(shown.chopped(1)));
+        EXPECT_EQ(field->text(), longName) << "only the display is cut";
+        field->setText(QStringLiteral("工商银行(1001)"));
+        EXPECT_EQ(field->displayedText(), QStringLiteral("工商银行(1001)"));
+    }
+    lists.first()->textField()->setText(longName);
+    saveScreenshot(lists.first(), QStringLiteral("drop_down_entrust_long_choice"));
 }
 
 TEST_F(DropDownListTest, ListsGrowWithTheirItemsExceptThePlainOneAfterItsFirstOpening)

@@ -1,7 +1,7 @@
 // Fund pooling and allocation against the loopback trading peer: the
 // customer's fund accounts arrive, the money moves between them in the
-// peer's books, the flow shows on the account list, and refusals and bad
-// input are reported.
+// peer's books (the amounts asked again after it), the flow shows on the
+// account list, and refusals and bad input are reported.
 
 #include "ui/trade-repurchase/FundAccountForm.h"
 
@@ -146,6 +146,7 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
     // Into the 建设银行 account.
     pick(form->inList(), 1);
     EXPECT_EQ(form->inList()->textField()->text(), QStringLiteral("建设银行(1000100001)"));
+    const QString before = form->tx3()->text();
     AlertView* result = confirm(form);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->message(), QStringLiteral("资金调拨成功"));
@@ -159,6 +160,13 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
     EXPECT_TRUE(form->passwordField()->text().isEmpty());
     EXPECT_EQ(funds(kOrdinaryAccount, "balance"), QStringLiteral("499900.00"));
     EXPECT_EQ(moneyOf(QStringLiteral("1000100001")), QStringLiteral("12100.00"));
+    // Under the result the amount is asked again: the new figure, the
+    // chosen accounts kept.
+    EXPECT_TRUE(settle([&] { return form->tx3()->text() == available(); })) << qPrintable(form->tx3()->text());
+    EXPECT_NE(form->tx3()->text(), before);
+    EXPECT_EQ(form->outList()->textField()->text(), QStringLiteral("工商银行(10001000)"));
+    EXPECT_EQ(form->inList()->textField()->text(), QStringLiteral("建设银行(1000100001)"));
+    EXPECT_EQ(form->inrow(), 1);
     tap(result, 0);
     ASSERT_TRUE(settle([&] { return top() != form; }));
 

@@ -12,6 +12,8 @@
 
 #include "CashWealthTestSupport.h"
 
+#include <QtGui/QImage>
+
 namespace cashtest {
 namespace {
 
@@ -86,6 +88,35 @@ TEST_F(BankWealthPeerTest, SubscriptionFromTheListLeavesSharesAndAnOrderThatCanc
     EXPECT_EQ(sent(12612, "6002"), QStringLiteral("600102"));
     form->amountMoney()->setText(QStringLiteral("12000"));
     shot(QStringLiteral("trade_wealth_bank_subscribe"));
+    // Each shown value begins inside its box where the same text typed
+    // into the amount field begins.
+    for (Label* value : {form->productName(), form->increaseMoney(), form->upperLimit(), form->lowerLimit(),
+                         form->availableMoney()}) {
+        SCOPED_TRACE(qPrintable(value->text()));
+        form->amountMoney()->setText(value->text());
+        View* screenView = form->view();
+        const QImage image = screenView->renderToImage(2);
+        // Where the text's first dark pixel lies from the box's left edge.
+        const auto inkFrom = [&](const View* box) {
+            const RectF r = box->convertRectToView(box->bounds(), screenView);
+            const int y = int(r.center().y() * 2);
+            // Past the typed field's border line.
+            for (int x = int(r.left() * 2) + 3; x < int(r.right() * 2); ++x) {
+                for (int dy : {-4, 0, 4}) {
+                    if (QColor(image.pixel(x, y + dy)).lightness() < 128)
+                        return x - int(r.left() * 2);
+                }
+            }
+            return -1;
+        };
+        const int typed = inkFrom(form->amountMoney());
+        ASSERT_GT(typed, 0);
+        // The box is the view that paints the value's ground.
+        const View* box = value->backgroundColor().alpha() > 0 ? value : value->superview();
+        // (The label and the line edit place a glyph up to two points apart.)
+        EXPECT_NEAR(inkFrom(box), typed, 4);
+    }
+    form->amountMoney()->setText(QStringLiteral("12000"));
     form->submit();
     ASSERT_NE(form->confirmation(), nullptr);
     EXPECT_EQ(form->confirmation()->title(), QStringLiteral("交易确认"));
@@ -254,7 +285,14 @@ TEST_F(BankWealthPeerTest, EnterOnAChosenProductFillsTheForm)
     DJRProductSubscribeViewController* form = openSubscription();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->listView()->rows().size(), 4);
+    // The loading panel over the list has gone (the arrows choose nothing
+    // under it).
+    ASSERT_TRUE(settle([&] {
+        const ProgressHUD* hud = ViewControllerHUD::hud(*form);
+        return !ViewControllerHUD::isShowing(*form) && (!hud || hud->isHidden());
+    }));
     keynav::select(form->listView()->rTableV(), 1);
+    ASSERT_TRUE(keynav::hasSelection());
     key(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return !form->availableMoney()->text().isEmpty(); }));
     EXPECT_EQ(form->productCode()->text(), QStringLiteral("600102"));

@@ -9,6 +9,7 @@
 #include "platform/PlistStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/Screen.h"
@@ -240,6 +241,19 @@ TEST_F(PromptsTest, HelpOverlayOpensOnItsPageAndClosesPastTheEnd)
         EXPECT_EQ(tip->pageCtrl()->frame(), RectF(0, screen.height() - 40, 320, 10));
         if (c.index == 2) {
             EXPECT_TRUE(saveScreenshot(tip->renderToImage(), QStringLiteral("help_overlay")));
+            // "关闭" reads against its box: its brightest stroke against the
+            // box's ground beside the title.
+            const QImage image = tip->renderToImage(2);
+            const RectF b = tip->closeBtn()->frame();
+            QColor title(Qt::black);
+            for (int y = int(b.top() * 2); y < int(b.bottom() * 2); ++y) {
+                for (int x = int(b.left() * 2); x < int(b.right() * 2); ++x) {
+                    if (QColor(image.pixel(x, y)).lightness() > title.lightness())
+                        title = QColor(image.pixel(x, y));
+                }
+            }
+            const QColor ground(image.pixel(int(b.left() * 2) + 8, int(b.center().y() * 2)));
+            EXPECT_GE(contrastRatio(title, ground), 4.5) << qPrintable(title.name()) << " on " << qPrintable(ground.name());
         }
         tap(tip->closeBtn());
         uitest::drain(20);
