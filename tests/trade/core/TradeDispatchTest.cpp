@@ -11,16 +11,6 @@ using namespace tradetest;
 
 namespace {
 
-QByteArray text(std::initializer_list<const char*> fields)
-{
-    QByteArray t;
-    for (const char* f : fields) {
-        t += f;
-        t += '\x01';
-    }
-    return t;
-}
-
 class TradeDispatchTest : public EngineTest {
 protected:
     void SetUp() override
@@ -55,9 +45,9 @@ TEST_F(TradeDispatchTest, ShortAndForeignHeadsRunNoCallback)
     EXPECT_EQ(log, QStringList{QStringLiteral("C:13")});
 
     log.clear();
-    engine->ExplanFixString(text({"8=CTRL1.0", "21004=10"}));
-    engine->ExplanFixString(text({"8=QNV1.0", "21008=-1", "21009=x"}));
-    engine->ExplanFixString(text({"8=QNV1.00", "21004=11105"}));
+    engine->ExplanFixString(tradeText({"8=CTRL1.0", "21004=10"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21008=-1", "21009=x"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.00", "21004=11105"}));
     // A zero byte ends the text, before the function field here.
     engine->ExplanFixString(QByteArray("8=QNV1.0\0\x01" "21004=11105\x01", 22));
     EXPECT_TRUE(log.isEmpty());
@@ -66,7 +56,7 @@ TEST_F(TradeDispatchTest, ShortAndForeignHeadsRunNoCallback)
 TEST_F(TradeDispatchTest, ParsedReplyKeepsItsTableAndCallsItsParserThenResponseC)
 {
     watchParser(11109);
-    const QByteArray reply = text({"8=QNV1.0", "21004=11109", "21000=1", "21002=0", "1208=成功", "21003=0", "21001=1"});
+    const QByteArray reply = tradeText({"8=QNV1.0", "21004=11109", "21000=1", "21002=0", "1208=成功", "21003=0", "21001=1"});
     engine->parseC(reply);
     EXPECT_EQ(log, (QStringList{QStringLiteral("parser11109"), QStringLiteral("C:11109")}));
     // The body: after the function field, separators turned to zeros.
@@ -83,16 +73,16 @@ TEST_F(TradeDispatchTest, ParsedReplyKeepsItsTableAndCallsItsParserThenResponseC
 TEST_F(TradeDispatchTest, SpecificCallbackComesAfterTheParserAndBeforeResponseC)
 {
     watchParser(11125);
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=11125", "1208=ok"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=11125", "1208=ok"}));
     EXPECT_EQ(log, (QStringList{QStringLiteral("parser11125"), QStringLiteral("11125:11125"),
                                 QStringLiteral("C:11125")}));
 
     // 12079 shares 11927's callback; 12010 goes to 12011's parser and callback.
     log.clear();
     watchParser(12011);
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=12079", "1208=ok"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=12079", "1208=ok"}));
     engine->Str21009 = QStringLiteral("kept");
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=12010", "21008=-1", "21009=not taken"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=12010", "21008=-1", "21009=not taken"}));
     EXPECT_EQ(log, (QStringList{QStringLiteral("11927:12079"), QStringLiteral("C:12079"),
                                 QStringLiteral("parser12011"), QStringLiteral("12011:12010"),
                                 QStringLiteral("C:12010")}));
@@ -102,25 +92,25 @@ TEST_F(TradeDispatchTest, SpecificCallbackComesAfterTheParserAndBeforeResponseC)
 
 TEST_F(TradeDispatchTest, FailureReplyKeepsItsTextAndNoTable)
 {
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=11104", "21008=-2", "21009=交易密码错误"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=11104", "21008=-2", "21009=交易密码错误"}));
     EXPECT_EQ(log, QStringList{QStringLiteral("C:11104")});
     EXPECT_EQ(engine->Str21009, QStringLiteral("交易密码错误"));
     EXPECT_FALSE(engine->getDataTableOfTableKey(QStringLiteral("11104")));
 
     // A GB18030 error text is read as such, not dropped.
-    QByteArray gb = text({"8=QNV1.0", "21004=11146", "21008=-9"});
+    QByteArray gb = tradeText({"8=QNV1.0", "21004=11146", "21008=-9"});
     gb += "21009=" + toGB18030(QStringLiteral("查询繁忙")) + '\x01';
     engine->ExplanFixString(gb);
     EXPECT_EQ(engine->Str21009, QStringLiteral("查询繁忙"));
 
     // Without the 21009 field right after 21008 the text stays.
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=11146", "21008=-9", "1208=x", "21009=late"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=11146", "21008=-9", "1208=x", "21009=late"}));
     EXPECT_EQ(engine->Str21009, QStringLiteral("查询繁忙"));
 }
 
 TEST_F(TradeDispatchTest, OddNumberWithoutParserStillKeepsItsTable)
 {
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=12299", "21000=2", "21002=0", "1036=600000", "21003=0",
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=12299", "21000=2", "21002=0", "1036=600000", "21003=0",
                                   "21002=1", "1036=000001", "21003=1", "21001=2"}));
     EXPECT_EQ(log, QStringList{QStringLiteral("C:12299")});
     const DataTable* table = engine->getDataTableOfTableKey(QStringLiteral("12299"));
@@ -141,7 +131,7 @@ TEST_F(TradeDispatchTest, OddNumberWithoutParserStillKeepsItsTable)
     EXPECT_TRUE(engine->getAllDataItemsOfItemKey(QString(), QStringLiteral("12299")).isEmpty());
 
     // The next reply of the number replaces the table.
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=12299", "1036=600519"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=12299", "1036=600519"}));
     EXPECT_EQ(engine->getDataTableOfTableKey(QStringLiteral("12299"))->Lists.size(), 1);
 }
 
@@ -165,7 +155,7 @@ TEST_F(TradeDispatchTest, LoginReplyFillsTheHeadFirstAndSomeParsersGetTheWholeTe
     HeadRecorder head(&log);
     engine->setSessionHead(&head);
     watchParser(11101);
-    const QByteArray login = text({"8=QNV1.0", "21004=11101", "21000=1", "21002=0", "21010=S1", "1016=10001000",
+    const QByteArray login = tradeText({"8=QNV1.0", "21004=11101", "21000=1", "21002=0", "21010=S1", "1016=10001000",
                                    "21003=0", "21001=1"});
     engine->ExplanFixString(login);
     EXPECT_EQ(log, (QStringList{QStringLiteral("head"), QStringLiteral("parser11101"), QStringLiteral("C:11101")}));
@@ -173,7 +163,7 @@ TEST_F(TradeDispatchTest, LoginReplyFillsTheHeadFirstAndSomeParsersGetTheWholeTe
 
     log.clear();
     watchParser(13057);
-    const QByteArray whole = text({"8=QNV1.0", "21004=13057", "1208=KT"});
+    const QByteArray whole = tradeText({"8=QNV1.0", "21004=13057", "1208=KT"});
     engine->ExplanFixString(whole);
     EXPECT_EQ(parserInput, whole);
     EXPECT_EQ(parserBodyLength, 8);
@@ -181,7 +171,7 @@ TEST_F(TradeDispatchTest, LoginReplyFillsTheHeadFirstAndSomeParsersGetTheWholeTe
     // 12633 is read by the parser of 11123.
     log.clear();
     watchParser(11123);
-    engine->ExplanFixString(text({"8=QNV1.0", "21004=12633", "1208=x"}));
+    engine->ExplanFixString(tradeText({"8=QNV1.0", "21004=12633", "1208=x"}));
     EXPECT_EQ(log, (QStringList{QStringLiteral("parser11123"), QStringLiteral("C:12633")}));
     engine->setSessionHead(nullptr);
 }
@@ -189,7 +179,7 @@ TEST_F(TradeDispatchTest, LoginReplyFillsTheHeadFirstAndSomeParsersGetTheWholeTe
 TEST_F(TradeDispatchTest, ReplyTextIsBoundedByItsLength)
 {
     // A terminating zero counted in the length, and bytes after it.
-    QByteArray reply = text({"8=QNV1.0", "21004=12299", "1036=600000"});
+    QByteArray reply = tradeText({"8=QNV1.0", "21004=12299", "1036=600000"});
     reply += QByteArray("\0" "1037=hidden\x01", 13);
     engine->parseC(reply);
     EXPECT_EQ(log, QStringList{QStringLiteral("C:12299")});

@@ -68,15 +68,6 @@ const QByteArray kListH(
     "17,11909,11913,11907,11927,12097,12099,12093,12345,12573,12577,12589,12591,12579,12581,12575,12587,125"
     "69,12515,12693,12697,12699,12703,12705,12707,12709,12711");
 
-// Fields joined and closed by 0x01.
-QByteArray text(std::initializer_list<QByteArray> fields)
-{
-    QByteArray out;
-    for (const QByteArray& f : fields)
-        out += f + '\x01';
-    return out;
-}
-
 QByteArray records(const QList<QList<QByteArray>>& rows)
 {
     QByteArray out = "21000=" + QByteArray::number(rows.size()) + '\x01';
@@ -92,7 +83,7 @@ QByteArray records(const QList<QList<QByteArray>>& rows)
 
 QByteArray reply(const QByteArray& body)
 {
-    return text({"8=QNV1.0", "21004=11101"}) + body;
+    return tradeText({"8=QNV1.0", "21004=11101"}) + body;
 }
 
 class TradeLoginTest : public EngineTest {
@@ -330,12 +321,12 @@ TEST_F(TradeLoginTest, ShortLoginReplyBodies)
     engine->ExplanFixString(fullReply());
     // Six bytes after the function field (its last separator counted):
     // nothing of the sections changes.
-    engine->ExplanFixString(reply(text({"12=45"})));
+    engine->ExplanFixString(reply(tradeText({"12=45"})));
     EXPECT_EQ(engine->Array1016.size(), 2);
     EXPECT_EQ(engine->GDYD1019.size(), 3);
     EXPECT_EQ(engine->fields11147.size(), 2);
     // Seven: the accounts are skipped (and kept), the other sections read as empty.
-    engine->ExplanFixString(reply(text({"12=456"})));
+    engine->ExplanFixString(reply(tradeText({"12=456"})));
     EXPECT_EQ(engine->Array1016.size(), 2);
     EXPECT_TRUE(engine->GDYD1019.isEmpty());
     EXPECT_TRUE(engine->fields11147.isEmpty());

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
 
@@ -30,6 +33,17 @@ inline const QByteArray kKeyReply = QByteArray::fromHex(
 inline const QByteArray kKeyFrame = QByteArray::fromHex(
     "bd94ffbe000d44332211000000002500000025000000"
     "013031323334353637383961626364656616def13ddd3aa20ca7a4ddd291bb7729e8030000");
+
+// A trade text: the fields in order, each closed by 0x01.
+inline QByteArray tradeText(std::initializer_list<QByteArrayView> fields)
+{
+    QByteArray out;
+    for (QByteArrayView f : fields) {
+        out += f;
+        out += '\x01';
+    }
+    return out;
+}
 
 class FakeTradeApp : public ITradeApplication {
 public:
