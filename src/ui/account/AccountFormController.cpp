@@ -32,12 +32,9 @@ void AccountFormController::buildForm(const QString& title, const QList<QPointer
     m_closeBtn = std::make_unique<KeyboardCloseButton>(
         root, [this] { return isviewupdate(); }, [this] { endEditing(); });
 
-    setTitle(title);
-    titleV()->setTitleText(title, QString());
+    showTitle(title);
     showNavRightQueryBtn();
-    placeToolbar2(root, H - 84, W);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, H - 84, W);
 }
 
 void AccountFormController::endEditing()

@@ -93,11 +93,8 @@ void RecommandController::buildTable(bool scrolls)
     m_table->setTableDelegate(this);
     root->addSubview(m_table);
 
-    setTitle(QStringLiteral("推荐好友"));
-    titleV()->setTitleText(QStringLiteral("推荐好友"), QString());
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    showTitle(QStringLiteral("推荐好友"));
+    loadBottomBar(root, frame.height() - 84, frame.width());
     m_closeBtn = std::make_unique<KeyboardCloseButton>(
         root, [this] { return isviewupdate(); }, [this] { stopTyping(); });
 }

@@ -133,11 +133,8 @@ void StkPriceAlertViewController::loadView()
     root->addSubview(m_priceAlertTbl);
     root->addSubview(m_emptyTip);
     updateEmptyTip();
-    placeToolbar2(root, h - s - kNavBarHeight - kToolbarHeight, w);
-    setTitle(kTitle);
-    titleV()->setTitleText(kTitle, QString());
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, h - s - kNavBarHeight - kToolbarHeight, w);
+    showTitle(kTitle);
 }
 
 void StkPriceAlertViewController::viewWillAppear(bool animated)

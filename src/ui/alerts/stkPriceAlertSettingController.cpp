@@ -174,8 +174,7 @@ void stkPriceAlertSettingController::loadView()
             if (self)
                 self->rightBtnAction(&sender);
         }));
-    setTitle(kEditorTitle);
-    titleV()->setTitleText(kEditorTitle, QString());
+    showTitle(kEditorTitle);
 
     m_keyPadV = new KeyPadViewEx(RectF(0, h - kKeypadHeight, w, kKeypadHeight), this);
     m_keyPadV->setKeyboardType(4);

@@ -78,9 +78,7 @@ void DepartmentListController::buildList(View* root)
     label->setHidden(true);
     root->addSubview(label);
     m_noDepartmentsLabel = label;
-    placeToolbar2(view(), h - 84 - TitleView::statusBarThickness(), w);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(view(), h - 84 - TitleView::statusBarThickness(), w);
 }
 
 void DepartmentListController::reloadList()

@@ -87,9 +87,7 @@ void BranchMenuController::buildMenu(const QString& title)
     table->setSeparatorInset(EdgeInsets());
     root->addSubview(table);
     m_tableView = table;
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, frame.height() - 84, frame.width());
     setMenuTitle(title);
 }
 

@@ -92,12 +92,9 @@ void PanKouViewController::loadSelfView()
     m_indexbar = new IndexBarView(RectF(77, H - 44 - 27 - 40, W - 77, 27), this);
     root->addSubview(m_indexbar);
 
-    placeToolbar2(root, H - 44 - 40, W);
-    loadToolbar2();
-    setTitle(QStringLiteral("盘口信息"));
-    titleV()->setTitleText(QStringLiteral("盘口信息"), QString());
+    loadBottomBar(root, H - 44 - 40, W);
+    showTitle(QStringLiteral("盘口信息"));
     showNavRightBtn();
-    loadMenuItem();
 }
 
 void PanKouViewController::viewWillAppear(bool animated)

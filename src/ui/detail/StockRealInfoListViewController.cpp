@@ -47,9 +47,7 @@ void StockRealInfoListViewController::loadSelfView()
     m_mTableView = table;
     root->addSubview(table);
 
-    if (Toolbar* bottom = toolbar2())
-        root->addSubview(bottom);
-    loadToolbar2();
+    loadBottomBar(root, H - b - 44 - 40, W);
 
     auto* footer = new View(RectF(0, 0, W, 44));
     auto* button = new Button(Button::Type::Custom, RectF(5, 0, W - 10, 44));
@@ -84,9 +82,7 @@ void StockRealInfoListViewController::loadSelfView()
     root->addSubview(m_indexbar);
 
     showNavRightBtn();
-    setTitle(QStringLiteral("实时解盘"));
-    titleV()->setTitleText(QStringLiteral("实时解盘"), QString());
-    loadMenuItem();
+    showTitle(QStringLiteral("实时解盘"));
     resizeViews(Application::shared().statusBarOrientation());
 }
 

@@ -86,26 +86,20 @@ void DecisionMakingTVController::loadSelfView()
     root->addSubview(table);
     m_table = table;
 
-    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
 
     m_strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w, 30);
 
     root->setBackgroundColor(kBackground);
-    const QString title = QStringLiteral("决策系统");
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(QStringLiteral("决策系统"));
     showNavRightQueryBtn();
-    loadMenuItem();
 }
 
 void DecisionMakingTVController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
     const int type = m_viewType.toInt();
-    const QString title = Util::getTitleByTag(type);
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(Util::getTitleByTag(type));
     loadDataByType(type);
     if (m_table)
         m_table->reloadData();

@@ -81,13 +81,9 @@ void ProductMarketController::loadSelfView()
     m_listRowView->setTableDelegate(this);
     root->addSubview(m_listRowView);
     m_indexView = ScreenStrips::addIndexStrip(root, this, h - 44 - 40 - 27, w, 77);
-    ScreenStrips::addBottomBar(this, root, h - 44 - 40, w);
-    const QString title = QStringLiteral("股指/期货");
-    setTitle(title);
-    if (titleV())
-        titleV()->setTitleText(title, QString());
+    loadBottomBar(root, h - 44 - 40, w);
+    showTitle(QStringLiteral("股指/期货"));
     showNavRightBtn();
-    loadMenuItem();
 }
 
 void ProductMarketController::viewWillAppear(bool animated)

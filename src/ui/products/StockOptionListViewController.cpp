@@ -200,7 +200,7 @@ void StockOptionListViewController::loadSelfView()
     // The bottom tool bar and, above it, the strip with the column-editor
     // button and the index bar.
     const qreal toolbarY = frame.height() - 44 - kToolbarHeight;
-    ScreenStrips::addBottomBar(this, root, toolbarY, w);
+    loadBottomBar(root, toolbarY, w, false);
     ImageView* strip = ScreenStrips::addIndexStrip(root, this, toolbarY - kStripHeight, w, 77);
     m_indexView = strip;
     auto* edit = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));

@@ -105,9 +105,7 @@ void StkAddBatController::loadSelfView()
 
     rebuildRows(kPageRows);
 
-    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, app.height() - kNavBarHeight - kToolbarHeight, w);
 
     navigationItem()->setRightBarButtonItem(
         loadNavBarItem({QStringLiteral("添加"), QStringLiteral("清空")}, {0, 1}, SizeF(43, 32),
@@ -115,9 +113,7 @@ void StkAddBatController::loadSelfView()
                            if (self)
                                self->segmentActionR(sender.tag());
                        }));
-    const QString title = QStringLiteral("编辑自选");
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(QStringLiteral("编辑自选"));
 }
 
 void StkAddBatController::viewWillAppear(bool animated)

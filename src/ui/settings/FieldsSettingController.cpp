@@ -192,8 +192,7 @@ void FieldsSettingController::loadSelfView()
     root->addSubview(table);
     m_listRowView = table;
     showSingleRightButton(QStringLiteral("全选"));
-    setTitle(QStringLiteral("字段设置"));
-    titleV()->setTitleText(QStringLiteral("字段设置"), QString());
+    showTitle(QStringLiteral("字段设置"));
 }
 
 void FieldsSettingController::viewWillAppear(bool animated)

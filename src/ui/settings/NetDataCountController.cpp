@@ -58,8 +58,7 @@ void NetDataCountController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
     root->setBackgroundColor(palette::kScreenBackground);
-    setTitle(QStringLiteral("流量统计"));
-    titleV()->setTitleText(QStringLiteral("流量统计"), QString());
+    showTitle(QStringLiteral("流量统计"));
     navigationItem()->setRightBarButtonItem(makeScreenNavBarItem(this, QStringLiteral("清空数据"),
                                                                  &NetDataCountController::done, SizeF(80, 32)));
     auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
@@ -70,8 +69,7 @@ void NetDataCountController::loadSelfView()
     table->setAllowsSelection(false);
     root->addSubview(table);
     m_menuview = table;
-    placeToolbar2(root, bounds.height() - 84 - s, bounds.width());
-    loadToolbar2();
+    loadBottomBar(root, bounds.height() - 84 - s, bounds.width(), false);
 }
 
 void NetDataCountController::viewWillAppear(bool animated)

@@ -267,11 +267,8 @@ void SystemSettingsController::loadSelfView()
     table->setSeparatorInset(EdgeInsets());
     root->addSubview(table);
     m_table = table;
-    setTitle(QStringLiteral("设置"));
-    titleV()->setTitleText(QStringLiteral("设置"), QString());
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    showTitle(QStringLiteral("设置"));
+    loadBottomBar(root, frame.height() - 84, frame.width());
     showNavRightQueryBtn();
 }
 
