@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
@@ -87,11 +88,8 @@ void RecommandController::buildTable(bool scrolls)
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setBackgroundColor(palette::kPageBackground);
-    m_table = new TableView(root->bounds(), TableView::Style::Grouped);
+    m_table = makeTable(root, root->bounds(), this, {.style = TableView::Style::Grouped});
     m_table->setScrollEnabled(scrolls);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    root->addSubview(m_table);
 
     showTitle(QStringLiteral("推荐好友"));
     loadBottomBar(root, frame.height() - 84, frame.width());

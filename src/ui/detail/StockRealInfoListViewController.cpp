@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
@@ -39,13 +40,9 @@ void StockRealInfoListViewController::loadSelfView()
     root->setFrame(RectF(0, 0, W, H - b - 44));
     root->setBackgroundColor(palette::kScreenBackground);
 
-    auto* table = new TableView(RectF(0, 0, W, H - b - 44 - 40 - 27));
-    table->setBackgroundColor(palette::kSheetBackground);
-    table->setSeparatorColor(palette::kSheetSeparator);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
+    TableView* table = makeTable(root, RectF(0, 0, W, H - b - 44 - 40 - 27), this,
+                                 {.background = palette::kSheetBackground, .separatorColor = palette::kSheetSeparator});
     m_mTableView = table;
-    root->addSubview(table);
 
     loadBottomBar(root, H - b - 44 - 40, W);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/FunctionRouter.h"
@@ -76,15 +77,8 @@ void DecisionMakingTVController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
 
-    auto* table = new TableView(RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight - kMenuGap));
-    table->setRowHeight(kRowHeight);
-    table->setBackgroundColor(kBackground);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setSeparatorInset(EdgeInsets());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    root->addSubview(table);
-    m_table = table;
+    m_table = makeTable(root, RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight - kMenuGap), this,
+                        {.rowHeight = kRowHeight, .background = kBackground, .separators = false, .flushSeparators = true});
 
     loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
 

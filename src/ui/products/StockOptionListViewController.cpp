@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/ScreenRegistry.h"
@@ -403,13 +404,10 @@ void StockOptionListViewController::titleViewOnClicked()
     auto* background = new ImageView(Image::named(QStringLiteral("tabledownbg.png")).stretchable(10, 17));
     background->setFrame(RectF(0, 0, 163, 82));
     panel->addSubview(background);
-    auto* table = new TableView(RectF(0, 8, 163, 2 * kDropDownRowHeight));
-    table->setRowHeight(kDropDownRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorColor(palette::kChartGrid);
-    table->setBackgroundColor(Qt::transparent);
-    panel->addSubview(table);
+    TableView* table = makeTable(panel, RectF(0, 8, 163, 2 * kDropDownRowHeight), this,
+                                 {.rowHeight = kDropDownRowHeight,
+                                  .background = Qt::transparent,
+                                  .separatorColor = palette::kChartGrid});
     layer->addSubview(panel);
     view()->addSubview(layer);
     table->reloadData();

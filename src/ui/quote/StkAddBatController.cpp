@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
@@ -88,19 +89,16 @@ void StkAddBatController::loadSelfView()
     m_activityV = spinner;
     m_footer = footer;
 
-    auto* table = new TableView(RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight));
-    table->setRowHeight(kRowHeight);
-    table->setSeparatorInset(EdgeInsets());
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setBackgroundColor(palette::kEditTableBackground);
-    table->setSeparatorColor(palette::kSheetSeparator);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
+    TableView* table = makeTable(root, RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight), this,
+                                 {.rowHeight = kRowHeight,
+                                  .background = palette::kEditTableBackground,
+                                  .separatorColor = palette::kSheetSeparator,
+                                  .separators = false,
+                                  .flushSeparators = true});
     table->setTableFooterView(footer);
     footer->setHidden(true);
     // Rows move by their grips (a drag) and by the keys.
     table->setEditing(true);
-    root->addSubview(table);
     m_table = table;
 
     rebuildRows(kPageRows);

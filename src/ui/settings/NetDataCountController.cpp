@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
@@ -61,14 +62,11 @@ void NetDataCountController::loadSelfView()
     showTitle(QStringLiteral("流量统计"));
     navigationItem()->setRightBarButtonItem(makeScreenNavBarItem(this, QStringLiteral("清空数据"),
                                                                  &NetDataCountController::done, SizeF(80, 32)));
-    auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
-    table->setRowHeight(kRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    table->setAllowsSelection(false);
-    root->addSubview(table);
-    m_menuview = table;
+    m_menuview = makeTable(root, RectF(0, 0, bounds.width(), bounds.height() - 84 - s), this,
+                           {.style = TableView::Style::Grouped,
+                            .rowHeight = kRowHeight,
+                            .flushSeparators = true,
+                            .selectable = false});
     loadBottomBar(root, bounds.height() - 84 - s, bounds.width(), false);
 }
 
