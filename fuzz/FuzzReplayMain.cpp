@@ -1,26 +1,29 @@
-// The main() of a fuzz target built without libFuzzer: runs
-// LLVMFuzzerTestOneInput once over every file given, and over every file
-// inside each folder given (sorted, not recursive). The normal build makes
-// every target this way and runs it over its seeds as a test, so a target
-// that no longer builds, or that fails on its own seeds, shows at once;
-// scripts/fuzz.sh builds the real fuzzers with clang.
+// The main() of the fuzz targets built without libFuzzer: runs the named
+// target's LLVMFuzzerTestOneInput once over every file given, and over every
+// file inside each folder given (sorted, not recursive). The normal build
+// makes the targets replay programs of this main and runs each target over
+// its seeds as a test, so a target that no longer builds, or that fails on
+// its own seeds, shows at once; scripts/fuzz.sh builds the real fuzzers with
+// clang.
 //
-// usage: <target> <file or folder>...   Exit status 0 when every input ran.
+// usage: <program> <target> <file or folder>...
+// Exit status 0 when every input ran.
+
+#include "FuzzReplay.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 namespace {
 
-bool runFile(const std::filesystem::path& path)
+bool runFile(const FuzzReplayTarget& target, const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -31,7 +34,7 @@ bool runFile(const std::filesystem::path& path)
     // A copy of exactly the input's size, so that the sanitizers see a read
     // past its end as libFuzzer would.
     std::vector<uint8_t> input(bytes.begin(), bytes.end());
-    LLVMFuzzerTestOneInput(input.empty() ? nullptr : input.data(), input.size());
+    target.run(input.empty() ? nullptr : input.data(), input.size());
     return true;
 }
 
@@ -39,13 +42,23 @@ bool runFile(const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <file or folder>...\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <target> <file or folder>...\n", argv[0]);
+        return 2;
+    }
+    const FuzzReplayTarget* target = kFuzzReplayTargets;
+    while (target->name && std::strcmp(target->name, argv[1]) != 0)
+        ++target;
+    if (!target->name) {
+        std::fprintf(stderr, "%s: no target %s; its targets:", argv[0], argv[1]);
+        for (const FuzzReplayTarget* known = kFuzzReplayTargets; known->name; ++known)
+            std::fprintf(stderr, " %s", known->name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     int inputs = 0;
     bool ok = true;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
@@ -56,14 +69,14 @@ int main(int argc, char** argv)
             }
             std::sort(files.begin(), files.end());
             for (const auto& file : files) {
-                ok = runFile(file) && ok;
+                ok = runFile(*target, file) && ok;
                 ++inputs;
             }
         } else {
-            ok = runFile(path) && ok;
+            ok = runFile(*target, path) && ok;
             ++inputs;
         }
     }
-    std::printf("%s: %d inputs ran\n", argv[0], inputs);
+    std::printf("%s: %d inputs ran\n", target->name, inputs);
     return ok && inputs > 0 ? 0 : 1;
 }

@@ -6,6 +6,8 @@
 #include "market/net/MarketPacket.h"
 #include "market/net/qnvbitstream.h"
 
+#include "FuzzSupport.h"
+
 #include <QtCore/QByteArrayView>
 #include <QtCore/QtGlobal>
 
@@ -22,11 +24,7 @@ int u16At(const uchar* p)
     return p[0] | p[1] << 8;
 }
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::check;
 
 bool zeroFrom(const uchar* buffer, qsizetype from)
 {

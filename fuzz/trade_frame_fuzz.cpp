@@ -30,6 +30,8 @@
 #include "trade/core/TradeText.h"
 #include "util/WireCodec.h"
 
+#include "FuzzSupport.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QCoreApplication>
@@ -46,11 +48,7 @@ const QByteArray& fuzzKey()
     return key;
 }
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+using fuzzsupport::check;
 
 TradeCatalogue* catalogue()
 {

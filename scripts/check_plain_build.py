@@ -81,7 +81,17 @@ def unity_batches(build, commands):
         if entry is None:
             continue
         text = unity.read_text(encoding="utf-8", errors="replace")
-        yield entry, [Path(name).resolve() for name in INCLUDE.findall(text)]
+        sources = []
+        for name in INCLUDE.findall(text):
+            path = Path(name).resolve()
+            if path.is_relative_to(build):
+                # A generated part (a fuzz target in its replay program):
+                # the sources it includes are the batch's.
+                part = path.read_text(encoding="utf-8", errors="replace")
+                sources += [Path(inner).resolve() for inner in INCLUDE.findall(part) if Path(inner).is_absolute()]
+            else:
+                sources.append(path)
+        yield entry, sources
 
 
 def alone_command(entry, path):

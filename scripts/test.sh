@@ -2,12 +2,11 @@
 # Builds everything and runs every test: first the normal build, then the
 # non-UI libraries' tests again under AddressSanitizer + UndefinedBehaviorSanitizer.
 # The fuzz targets are part of both builds as seed replays (fuzz/CMakeLists.txt:
-# a link each and a few hundred inputs), so a target that stops building or
-# fails on its seeds shows here; fuzzing itself is scripts/fuzz.sh's, with clang.
+# two programs, fuzz_replay and fuzz_replay_ui, each run once per target over
+# its few hundred inputs), so a target that stops building or fails on its
+# seeds shows here; fuzzing itself is scripts/fuzz.sh's, with clang.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-
-bash scripts/install-deps.sh || exit 1
 
 jobs=$(nproc)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
@@ -16,7 +15,30 @@ export CTEST_OUTPUT_ON_FAILURE=1
 export QT_QPA_PLATFORM=offscreen
 status=0
 
-step() { printf '\n==== %s ====\n' "$*"; }
+# Each step's heading also says what the step before it cost: the user and
+# system CPU seconds of the processes it ran (bash's `times`, run in this
+# shell, counts every process it waited for), so that a log shows where the
+# run's CPU goes.
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+last_cpu="0 0"
+last_step=""
+step() {
+  local now
+  times > "$cpu_file"
+  now=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, "m"); sub("s", "", t[2]); printf "%.1f ", t[1] * 60 + t[2] } }' "$cpu_file")
+  if [ -n "$last_step" ]; then
+    echo "$last_cpu $now" | awk -v name="$last_step" \
+      '{ printf "\n---- %s: %.0f user + %.0f sys CPU-seconds ----\n", name, $3 - $1, $4 - $2 }'
+  fi
+  last_cpu=$now
+  last_step=$*
+  [ $# -gt 0 ] && printf '\n==== %s ====\n' "$*"
+  return 0
+}
+
+step "packages"
+bash scripts/install-deps.sh || exit 1
 
 # The test builds are unity builds without full debug information: each
 # library and each test executable is one batch, which spares loading the
@@ -57,4 +79,5 @@ step "tests under ASan + UBSan"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L nonui -j "$tests_jobs" --timeout 1800 || status=1
 
+step
 exit $status

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTimer>
 
 #include <functional>
 #include <initializer_list>
@@ -39,14 +40,24 @@ inline QByteArray bytes(std::initializer_list<int> values)
 // than an idle one; this is far beyond that.
 inline constexpr int kHangMs = 60000;
 
-// Runs the event loop until the condition holds or the time is up.
+// How often a wait looks at its condition when no event comes: for a
+// condition that no event of this thread announces (a process gone, a file
+// written, a value set by another thread).
+inline constexpr int kWaitTickMs = 5;
+
+// Runs the event loop until the condition holds or the time is up. The loop
+// sleeps until an event comes (or the tick): processEvents with a time limit
+// returns at once when nothing is pending, so a loop of it spun a core for
+// the whole wait, beside the peers it waited for.
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kHangMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(kWaitTickMs);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
