@@ -3,6 +3,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
@@ -23,21 +24,15 @@ void AccountFormController::buildForm(const QString& title, const QList<QPointer
     const qreal H = frame.height();
     View* root = view();
     root->setBackgroundColor(palette::kPageBackground);
-    m_table = new TableView(root->bounds(), TableView::Style::Grouped);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    root->addSubview(m_table);
+    m_table = makeTable(root, root->bounds(), this, {.style = TableView::Style::Grouped});
 
     m_fields = fields;
     m_closeBtn = std::make_unique<KeyboardCloseButton>(
         root, [this] { return isviewupdate(); }, [this] { endEditing(); });
 
-    setTitle(title);
-    titleV()->setTitleText(title, QString());
+    showTitle(title);
     showNavRightQueryBtn();
-    placeToolbar2(root, H - 84, W);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, H - 84, W);
 }
 
 void AccountFormController::endEditing()

@@ -29,8 +29,7 @@ void AccountInfoController::loadView()
     m_rightTV = new UITabelList(QStringLiteral("账户信息"));
     m_rightTV->setUITableViewFrame(RectF(0, 0, frame.width(), frame.height() - 44));
     root->addSubview(m_rightTV->view());
-    setTitle(QStringLiteral("账户信息"));
-    titleV()->setTitleText(QStringLiteral("账户信息"), QString());
+    showTitle(QStringLiteral("账户信息"));
     showNavRightQueryBtn();
 }
 

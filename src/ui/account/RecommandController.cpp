@@ -7,6 +7,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/account/HotlineFile.h"
@@ -87,17 +88,11 @@ void RecommandController::buildTable(bool scrolls)
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setBackgroundColor(palette::kPageBackground);
-    m_table = new TableView(root->bounds(), TableView::Style::Grouped);
+    m_table = makeTable(root, root->bounds(), this, {.style = TableView::Style::Grouped});
     m_table->setScrollEnabled(scrolls);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    root->addSubview(m_table);
 
-    setTitle(QStringLiteral("推荐好友"));
-    titleV()->setTitleText(QStringLiteral("推荐好友"), QString());
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    showTitle(QStringLiteral("推荐好友"));
+    loadBottomBar(root, frame.height() - 84, frame.width());
     m_closeBtn = std::make_unique<KeyboardCloseButton>(
         root, [this] { return isviewupdate(); }, [this] { stopTyping(); });
 }

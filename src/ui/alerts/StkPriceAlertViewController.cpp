@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/UiColor.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
@@ -110,10 +111,8 @@ void StkPriceAlertViewController::loadView()
             self->segAction(static_cast<SegmentedControl&>(control).selectedSegmentIndex());
     });
 
-    m_priceAlertTbl = new TableView(RectF(0, kSegmentHeight - 1, w, h - s - kNavBarHeight - kToolbarHeight - kSegmentHeight + 1));
-    m_priceAlertTbl->setSeparatorInset(EdgeInsets());
-    m_priceAlertTbl->setDataSource(this);
-    m_priceAlertTbl->setTableDelegate(this);
+    m_priceAlertTbl = makeTable(nullptr, RectF(0, kSegmentHeight - 1, w, h - s - kNavBarHeight - kToolbarHeight - kSegmentHeight + 1),
+                                this, {.flushSeparators = true});
 
     if (m_dspType == kTabCurrent)
         showCurrentTabButtons();
@@ -133,11 +132,8 @@ void StkPriceAlertViewController::loadView()
     root->addSubview(m_priceAlertTbl);
     root->addSubview(m_emptyTip);
     updateEmptyTip();
-    placeToolbar2(root, h - s - kNavBarHeight - kToolbarHeight, w);
-    setTitle(kTitle);
-    titleV()->setTitleText(kTitle, QString());
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, h - s - kNavBarHeight - kToolbarHeight, w);
+    showTitle(kTitle);
 }
 
 void StkPriceAlertViewController::viewWillAppear(bool animated)

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/UiColor.h"
 #include "ui/alerts/AlertsLog.h"
 #include "ui/alerts/AlertsSupport.h"
@@ -162,11 +163,8 @@ void stkPriceAlertSettingController::loadView()
                       {5, QStringLiteral("预警条件4")}};
     View* root = view();
     root->setBackgroundColor(palette::kScreenBackground);
-    m_settingsTV = new TableView(RectF(0, 0, w, h - s - kNavBarHeight), TableView::Style::Grouped);
-    m_settingsTV->setSeparatorInset(EdgeInsets());
-    m_settingsTV->setDataSource(this);
-    m_settingsTV->setTableDelegate(this);
-    root->addSubview(m_settingsTV);
+    m_settingsTV = makeTable(root, RectF(0, 0, w, h - s - kNavBarHeight), this,
+                             {.style = TableView::Style::Grouped, .flushSeparators = true});
 
     QPointer<stkPriceAlertSettingController> self(this);
     navigationItem()->setRightBarButtonItem(loadNavBarItem(
@@ -174,8 +172,7 @@ void stkPriceAlertSettingController::loadView()
             if (self)
                 self->rightBtnAction(&sender);
         }));
-    setTitle(kEditorTitle);
-    titleV()->setTitleText(kEditorTitle, QString());
+    showTitle(kEditorTitle);
 
     m_keyPadV = new KeyPadViewEx(RectF(0, h - kKeypadHeight, w, kKeypadHeight), this);
     m_keyPadV->setKeyboardType(4);

@@ -4,6 +4,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
 
@@ -69,12 +70,8 @@ void ButtonDrowList::drawList()
 {
     if (!m_myview)
         return;
-    auto* table = new TableView(RectF(), TableView::Style::Plain);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setBackgroundColor(m_listBgColor);
-    table->setSeparatorColor(m_lineColor);
-    table->setSeparatorInset(EdgeInsets());
+    TableView* table = makeTable(nullptr, RectF(), this,
+                                 {.background = m_listBgColor, .separatorColor = m_lineColor, .flushSeparators = true});
     table->setHidden(!m_showList);
     table->layer().setBorderWidth(m_lineWidth);
     table->layer().setBorderColor(palette::kDropDownRow);

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/branches/BranchSupport.h"
@@ -62,14 +63,8 @@ void DepartmentListController::buildList(View* root)
     const RectF bounds = Screen::main().bounds();
     const qreal w = bounds.width();
     const qreal h = bounds.height();
-    auto* table = new TableView(RectF(0, 50, w, h - 154), TableView::Style::Plain);
-    table->setRowHeight(kRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    table->setBackgroundColor(palette::kPageBackground);
-    root->addSubview(table);
-    m_tableView = table;
+    m_tableView = makeTable(root, RectF(0, 50, w, h - 154), this,
+                            {.rowHeight = kRowHeight, .background = palette::kPageBackground, .flushSeparators = true});
     auto* label = new Label(RectF(0, (h - 50) / 2 - 50, w, 50));
     label->setText(branches::kNoDepartments);
     label->setTextColor(palette::kHintText);
@@ -78,9 +73,7 @@ void DepartmentListController::buildList(View* root)
     label->setHidden(true);
     root->addSubview(label);
     m_noDepartmentsLabel = label;
-    placeToolbar2(view(), h - 84 - TitleView::statusBarThickness(), w);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(view(), h - 84 - TitleView::statusBarThickness(), w);
 }
 
 void DepartmentListController::reloadList()

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/account/AccountSupport.h"
@@ -81,15 +82,9 @@ void BranchMenuController::buildMenu(const QString& title)
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
     root->setBackgroundColor(palette::kScreenBackground);
-    auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    root->addSubview(table);
-    m_tableView = table;
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    m_tableView = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 84), this,
+                            {.style = TableView::Style::Grouped, .flushSeparators = true});
+    loadBottomBar(root, frame.height() - 84, frame.width());
     setMenuTitle(title);
 }
 

@@ -357,8 +357,7 @@ void BroPageController::loadSelfView()
     View* root = coverRoot(frame, palette::kScreenBackground);
     m_rtFrame = RectF(0, kNavBarHeight, w, h - kNavBarHeight);
 
-    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
 
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::White);
     spinner->setFrame(RectF(0, 0, 20, 20));
@@ -383,7 +382,6 @@ void BroPageController::loadSelfView()
     strip->addSubview(ticker);
     m_indexbar = ticker;
 
-    loadMenuItem();
     attachWebView();
 }
 

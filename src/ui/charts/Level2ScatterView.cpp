@@ -8,6 +8,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/ImageLabelCell.h"
 #include "ui/charts/ChartStyle.h"
@@ -163,14 +164,9 @@ void DDJKTblHeaderVer::drawRect(GraphicsContext& context, const RectF& rect)
 Level2ScatterView::Level2ScatterView(const RectF& frame, ViewBaseController* controller) : ViewBase(frame, controller)
 {
     cellHeightDic = {{1, int(25 * 8.5)}, {2, 25}};
-    m_table = new TableView(RectF(0, 0, frame.width(), frame.height()), TableView::Style::Plain);
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setBackgroundColor(Qt::transparent);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    m_table->setSeparatorInset(EdgeInsets());
+    m_table = makeTable(this, RectF(0, 0, frame.width(), frame.height()), this,
+                        {.background = Qt::transparent, .separators = false, .flushSeparators = true});
     setFontsize(14);
-    addSubview(m_table);
 }
 
 Level2ScatterView::~Level2ScatterView()

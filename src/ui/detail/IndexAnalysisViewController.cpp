@@ -69,8 +69,7 @@ void IndexAnalysisViewController::loadSelfView()
     m_pageControl = dots;
     root->addSubview(dots);
 
-    placeToolbar2(root, H - 44 - 40, W);
-    loadToolbar2();
+    loadBottomBar(root, H - 44 - 40, W);
     View* strip = ScreenStrips::addPlainStrip(root, H - 44 - 40 - 27, W);
     m_indexbar = new IndexBarView(RectF(30, 0, W - 40, 27), this);
     strip->addSubview(m_indexbar);
@@ -78,7 +77,6 @@ void IndexAnalysisViewController::loadSelfView()
     setTitle(QStringLiteral("分析"));
     titleV()->setTitleText(QStringLiteral("指数贡献"), QString());
     showNavRightBtn();
-    loadMenuItem();
 }
 
 void IndexAnalysisViewController::viewWillAppear(bool animated)

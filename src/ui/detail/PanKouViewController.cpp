@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
@@ -57,15 +58,9 @@ void PanKouViewController::loadSelfView()
 
     const int fw = UtilView::GetSysFontWidth();
     const qreal top = 10 * rh + 2 + 27;
-    auto* table = new TableView(RectF(X + fw, top, W - 2 * fw + 5, H - 44 - 40 - 27 - top));
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setDelegate(this);
-    table->setRowHeight(rh);
+    TableView* table = makeTable(root, RectF(X + fw, top, W - 2 * fw + 5, H - 44 - 40 - 27 - top), this,
+                                 {.rowHeight = rh, .background = Qt::transparent, .separators = false});
     m_detailCtns = table;
-    root->addSubview(table);
 
     const QFont font = Fonts::boldSystemFont(grid->fontsize());
     auto makeIndicator = [&](qreal y, const QString& arrow) {
@@ -92,12 +87,9 @@ void PanKouViewController::loadSelfView()
     m_indexbar = new IndexBarView(RectF(77, H - 44 - 27 - 40, W - 77, 27), this);
     root->addSubview(m_indexbar);
 
-    placeToolbar2(root, H - 44 - 40, W);
-    loadToolbar2();
-    setTitle(QStringLiteral("盘口信息"));
-    titleV()->setTitleText(QStringLiteral("盘口信息"), QString());
+    loadBottomBar(root, H - 44 - 40, W);
+    showTitle(QStringLiteral("盘口信息"));
     showNavRightBtn();
-    loadMenuItem();
 }
 
 void PanKouViewController::viewWillAppear(bool animated)

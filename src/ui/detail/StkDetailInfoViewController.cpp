@@ -266,14 +266,13 @@ void StkDetailInfoViewController::loadSelfView()
     m_navbar = navbar;
     root->addSubview(navbar);
 
-    placeToolbar2(root, H - b - 44 - 40, W);
+    loadBottomBar(root, H - b - 44 - 40, W, false);
     QPointer<StkDetailInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(
         new BarButtonItem(QStringLiteral("返回"), BarButtonItem::Style::Plain, [self](BarButtonItem&) {
             if (self)
                 QnvViewControllerMgr::Instance()->popView(true);
         }));
-    loadToolbar2();
     // The function menu rests under the bottom bar.
     if (CustomMenuView* menu = customMenuV()) {
         const qreal y = H - 40 + 5;

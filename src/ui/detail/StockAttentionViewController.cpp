@@ -75,8 +75,7 @@ void StockAttentionViewController::loadSelfView()
     m_segCtrl = seg;
     root->addSubview(seg);
 
-    placeToolbar2(root, H - b - 44 - 40, W);
-    loadToolbar2();
+    loadBottomBar(root, H - b - 44 - 40, W);
 
     View* strip = ScreenStrips::addPlainStrip(root, H - b - 44 - 40 - 27, W);
     auto* button = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
@@ -89,10 +88,8 @@ void StockAttentionViewController::loadSelfView()
     m_indexbar = new IndexBarView(RectF(77, 0, W - 77, 27), this);
     strip->addSubview(m_indexbar);
 
-    setTitle(QStringLiteral("关注度"));
-    titleV()->setTitleText(QStringLiteral("关注度"), QString());
+    showTitle(QStringLiteral("关注度"));
     setDspType(kFiveDays);
-    loadMenuItem();
 }
 
 void StockAttentionViewController::viewWillAppear(bool animated)

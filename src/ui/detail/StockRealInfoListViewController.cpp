@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
@@ -39,17 +40,11 @@ void StockRealInfoListViewController::loadSelfView()
     root->setFrame(RectF(0, 0, W, H - b - 44));
     root->setBackgroundColor(palette::kScreenBackground);
 
-    auto* table = new TableView(RectF(0, 0, W, H - b - 44 - 40 - 27));
-    table->setBackgroundColor(palette::kSheetBackground);
-    table->setSeparatorColor(palette::kSheetSeparator);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
+    TableView* table = makeTable(root, RectF(0, 0, W, H - b - 44 - 40 - 27), this,
+                                 {.background = palette::kSheetBackground, .separatorColor = palette::kSheetSeparator});
     m_mTableView = table;
-    root->addSubview(table);
 
-    if (Toolbar* bottom = toolbar2())
-        root->addSubview(bottom);
-    loadToolbar2();
+    loadBottomBar(root, H - b - 44 - 40, W);
 
     auto* footer = new View(RectF(0, 0, W, 44));
     auto* button = new Button(Button::Type::Custom, RectF(5, 0, W - 10, 44));
@@ -84,9 +79,7 @@ void StockRealInfoListViewController::loadSelfView()
     root->addSubview(m_indexbar);
 
     showNavRightBtn();
-    setTitle(QStringLiteral("实时解盘"));
-    titleV()->setTitleText(QStringLiteral("实时解盘"), QString());
-    loadMenuItem();
+    showTitle(QStringLiteral("实时解盘"));
     resizeViews(Application::shared().statusBarOrientation());
 }
 

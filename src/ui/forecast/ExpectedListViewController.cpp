@@ -54,7 +54,7 @@ void ExpectedListViewController::loadSelfView()
     m_scrolltoolbar->setHidden(true);
     root->addSubview(m_scrolltoolbar);
     m_indexView = ScreenStrips::addIndexStrip(root, this, gridHeight + kPeriodBar, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w, false);
     loadJSon();
 }
 

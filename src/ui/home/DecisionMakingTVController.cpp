@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/charts/IndexBarView.h"
 #include "ui/home/FunctionRouter.h"
@@ -76,36 +77,23 @@ void DecisionMakingTVController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, w, h));
 
-    auto* table = new TableView(RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight - kMenuGap));
-    table->setRowHeight(kRowHeight);
-    table->setBackgroundColor(kBackground);
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setSeparatorInset(EdgeInsets());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    root->addSubview(table);
-    m_table = table;
+    m_table = makeTable(root, RectF(0, 0, w, h - kNavBarHeight - kToolbarHeight - kMenuGap), this,
+                        {.rowHeight = kRowHeight, .background = kBackground, .separators = false, .flushSeparators = true});
 
-    placeToolbar2(root, h - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
 
     m_strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w, 30);
 
     root->setBackgroundColor(kBackground);
-    const QString title = QStringLiteral("决策系统");
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(QStringLiteral("决策系统"));
     showNavRightQueryBtn();
-    loadMenuItem();
 }
 
 void DecisionMakingTVController::viewWillAppear(bool animated)
 {
     ViewBaseController::viewWillAppear(animated);
     const int type = m_viewType.toInt();
-    const QString title = Util::getTitleByTag(type);
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(Util::getTitleByTag(type));
     loadDataByType(type);
     if (m_table)
         m_table->reloadData();

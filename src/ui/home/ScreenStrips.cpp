@@ -43,12 +43,6 @@ View* addPlainStrip(View* root, qreal y, qreal width)
     return strip;
 }
 
-void addBottomBar(ViewBaseController* screen, View* root, qreal y, qreal width)
-{
-    screen->placeToolbar2(root, y, width);
-    screen->loadToolbar2();
-}
-
 bool isLandscape(int orientation)
 {
     return orientation == OrientationLandscapeRight || orientation == OrientationLandscapeLeft;

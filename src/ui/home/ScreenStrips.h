@@ -19,8 +19,6 @@ ImageView* addIndexStrip(View* root, ViewBaseController* owner, qreal y, qreal w
 // The detail screens' strip at y: the separator picture as it is drawn
 // over the black, without a ticker; added to root.
 View* addPlainStrip(View* root, qreal y, qreal width);
-// The screen's bottom tool bar at y, filled with the base's items.
-void addBottomBar(ViewBaseController* screen, View* root, qreal y, qreal width);
 
 // Interface orientations 3 and 4.
 [[nodiscard]] bool isLandscape(int orientation);

@@ -74,12 +74,8 @@ void OpenFundStockViewController::loadSelfView()
     m_scrolltoolbar->setScrollBarItems({QStringLiteral("开放基金"), QStringLiteral("货币基金")});
     root->addSubview(m_scrolltoolbar);
     ScreenStrips::addIndexStrip(root, this, gridHeight + kFundKindBar, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
-    const QString title = QStringLiteral("基金");
-    setTitle(title);
-    if (titleV())
-        titleV()->setTitleText(title, QString());
-    loadMenuItem();
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
+    showTitle(QStringLiteral("基金"));
 }
 
 void OpenFundStockViewController::viewWillAppear(bool animated)
@@ -315,7 +311,7 @@ void OpenFundMinuteViewController::loadSelfView()
     m_pageControl->setUserInteractionEnabled(false);
     root->addSubview(m_pageControl);
     ScreenStrips::addIndexStrip(root, this, 44 + areaHeight + 7, w, 30);
-    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w, false);
     setTitle(QStringLiteral("走势"));
     QStringList captions;
     QStringList icons;
@@ -574,10 +570,7 @@ void OpenFundDetailViewController::loadSelfView()
     m_scrollview->addSubview(m_detailview);
     root->addSubview(m_scrollview);
     setBView(m_detailview);
-    const QString title = QStringLiteral("基金概述");
-    setTitle(title);
-    if (titleV())
-        titleV()->setTitleText(title, QString());
+    showTitle(QStringLiteral("基金概述"));
     showNavRightBtn();
 }
 

@@ -52,7 +52,7 @@ void ProductListViewController::loadSelfView()
     m_scrolltoolbar->attach(this);
     m_scrolltoolbar->setHidden(true);
     root->addSubview(m_scrolltoolbar);
-    ScreenStrips::addBottomBar(this, root, h - kNavBarHeight - kToolbarHeight, w);
+    loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
     ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w,
                                                    kProductTickerX);
     m_indexView = strip;
@@ -65,7 +65,6 @@ void ProductListViewController::loadSelfView()
         btnAction(dynamic_cast<Button*>(&sender));
     });
     strip->addSubview(m_underlyBtn);
-    loadMenuItem();
 }
 
 bool ProductListViewController::tabsShown() const
@@ -131,10 +130,7 @@ void ProductListViewController::viewWillAppear(bool animated)
     m_orientation = orientation;
     resizeViews(orientation);
     const DataEngine* e = DataEngine::Instance();
-    const QString title = isPlate() ? e->planename : e->prodcutListTile;
-    setTitle(title);
-    if (titleV())
-        titleV()->setTitleText(title, QString());
+    showTitle(isPlate() ? e->planename : e->prodcutListTile);
     if (m_resetStatusType == 1) {
         if (m_menuType == 203)
             loadScrollToolBar({QStringLiteral("最近1天"), QStringLiteral("最近1周"), QStringLiteral("最近1月")});
@@ -379,9 +375,7 @@ void ProductListViewController::btnAction(Button* button)
 void ProductListViewController::removeSelfView()
 {
     removeMenuView();
-    setTitle(QString());
-    if (titleV())
-        titleV()->setTitleText(QString(), QString());
+    showTitle(QString());
     if (m_scrolltoolbar)
         m_scrolltoolbar->setHidden(true);
     if (m_listRowView) {

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/shell/IMarketScreenManager.h"
@@ -76,18 +77,11 @@ void ProductMarketController::loadSelfView()
     const RectF frame = Screen::main().applicationFrame();
     const qreal w = frame.width(), h = frame.height();
     View* root = coverRoot(frame, palette::kScreenBackground);
-    m_listRowView = new TableView(RectF(0, 0, w, h - 44 - 40 - 27));
-    m_listRowView->setDataSource(this);
-    m_listRowView->setTableDelegate(this);
-    root->addSubview(m_listRowView);
+    m_listRowView = makeTable(root, RectF(0, 0, w, h - 44 - 40 - 27), this);
     m_indexView = ScreenStrips::addIndexStrip(root, this, h - 44 - 40 - 27, w, 77);
-    ScreenStrips::addBottomBar(this, root, h - 44 - 40, w);
-    const QString title = QStringLiteral("股指/期货");
-    setTitle(title);
-    if (titleV())
-        titleV()->setTitleText(title, QString());
+    loadBottomBar(root, h - 44 - 40, w);
+    showTitle(QStringLiteral("股指/期货"));
     showNavRightBtn();
-    loadMenuItem();
 }
 
 void ProductMarketController::viewWillAppear(bool animated)

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/ScreenRegistry.h"
@@ -200,7 +201,7 @@ void StockOptionListViewController::loadSelfView()
     // The bottom tool bar and, above it, the strip with the column-editor
     // button and the index bar.
     const qreal toolbarY = frame.height() - 44 - kToolbarHeight;
-    ScreenStrips::addBottomBar(this, root, toolbarY, w);
+    loadBottomBar(root, toolbarY, w, false);
     ImageView* strip = ScreenStrips::addIndexStrip(root, this, toolbarY - kStripHeight, w, 77);
     m_indexView = strip;
     auto* edit = new Button(Button::Type::Custom, RectF(0, 0, 73, 27));
@@ -403,13 +404,10 @@ void StockOptionListViewController::titleViewOnClicked()
     auto* background = new ImageView(Image::named(QStringLiteral("tabledownbg.png")).stretchable(10, 17));
     background->setFrame(RectF(0, 0, 163, 82));
     panel->addSubview(background);
-    auto* table = new TableView(RectF(0, 8, 163, 2 * kDropDownRowHeight));
-    table->setRowHeight(kDropDownRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorColor(palette::kChartGrid);
-    table->setBackgroundColor(Qt::transparent);
-    panel->addSubview(table);
+    TableView* table = makeTable(panel, RectF(0, 8, 163, 2 * kDropDownRowHeight), this,
+                                 {.rowHeight = kDropDownRowHeight,
+                                  .background = Qt::transparent,
+                                  .separatorColor = palette::kChartGrid});
     layer->addSubview(panel);
     view()->addSubview(layer);
     table->reloadData();

@@ -144,7 +144,7 @@ void StockPoolViewController::loadSelfView()
     m_stockPoolBar->attach(this);
     root->addSubview(m_stockPoolBar);
     ScreenStrips::addIndexStrip(root, this, H - 44 - 40 - 27, W, 30);
-    ScreenStrips::addBottomBar(this, root, H - 44 - 40, W);
+    loadBottomBar(root, H - 44 - 40, W);
     showNavRightBtn();
     if (TabBar* tabs = mToolbar()) {
         static const char16_t* const kTabs[] = {u"锐拓1", u"锐拓2", u"能量池"};
@@ -155,7 +155,6 @@ void StockPoolViewController::loadSelfView()
         root->addSubview(tabs);
     }
     configExtBar();
-    loadMenuItem();
 }
 
 void StockPoolViewController::configExtBar()

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/home/FunctionRouter.h"
@@ -126,13 +127,8 @@ void KeypadController::loadSelfView()
     navigationItem()->setTitleView(field);
     m_displayTF = field;
 
-    auto* table = new TableView(RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight));
-    table->setRowHeight(kRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    root->addSubview(table);
-    m_queryTable = table;
+    m_queryTable = makeTable(root, RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight), this,
+                             {.rowHeight = kRowHeight, .flushSeparators = true});
 
     auto* spinner = new ActivityIndicatorView(ActivityIndicatorView::Style::Gray);
     spinner->setFrame(RectF(0, 0, kKpcSpinnerSize, kKpcSpinnerSize));

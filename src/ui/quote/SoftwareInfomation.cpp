@@ -7,6 +7,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
@@ -92,16 +93,12 @@ void SoftwareInfomation::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
     root->setBackgroundColor(palette::kScreenBackground);
-    auto* table = new TableView(
-        RectF(0, 0, bounds.width(), bounds.height() - TitleView::statusBarThickness() - 44));
-    table->setRowHeight(kRowHeight);
-    table->setBackgroundColor(Qt::transparent);
-    table->setSeparatorColor(palette::kSheetBackground);
-    table->setSeparatorInset(EdgeInsets());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    root->addSubview(table);
-    m_listRowView = table;
+    m_listRowView = makeTable(root, RectF(0, 0, bounds.width(), bounds.height() - TitleView::statusBarThickness() - 44),
+                              this,
+                              {.rowHeight = kRowHeight,
+                               .background = Qt::transparent,
+                               .separatorColor = palette::kSheetBackground,
+                               .flushSeparators = true});
     titleV()->setTitleText(QStringLiteral("版本相关信息"), QString());
 
     const auto makeField = [this](const RectF& frame) {

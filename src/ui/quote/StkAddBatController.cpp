@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/home/QnvViewControllerMgr.h"
@@ -88,26 +89,21 @@ void StkAddBatController::loadSelfView()
     m_activityV = spinner;
     m_footer = footer;
 
-    auto* table = new TableView(RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight));
-    table->setRowHeight(kRowHeight);
-    table->setSeparatorInset(EdgeInsets());
-    table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    table->setBackgroundColor(palette::kEditTableBackground);
-    table->setSeparatorColor(palette::kSheetSeparator);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
+    TableView* table = makeTable(root, RectF(0, 0, w, app.height() - kNavBarHeight - kToolbarHeight), this,
+                                 {.rowHeight = kRowHeight,
+                                  .background = palette::kEditTableBackground,
+                                  .separatorColor = palette::kSheetSeparator,
+                                  .separators = false,
+                                  .flushSeparators = true});
     table->setTableFooterView(footer);
     footer->setHidden(true);
     // Rows move by their grips (a drag) and by the keys.
     table->setEditing(true);
-    root->addSubview(table);
     m_table = table;
 
     rebuildRows(kPageRows);
 
-    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, app.height() - kNavBarHeight - kToolbarHeight, w);
 
     navigationItem()->setRightBarButtonItem(
         loadNavBarItem({QStringLiteral("添加"), QStringLiteral("清空")}, {0, 1}, SizeF(43, 32),
@@ -115,9 +111,7 @@ void StkAddBatController::loadSelfView()
                            if (self)
                                self->segmentActionR(sender.tag());
                        }));
-    const QString title = QStringLiteral("编辑自选");
-    titleV()->setTitleText(title, QString());
-    setTitle(title);
+    showTitle(QStringLiteral("编辑自选"));
 }
 
 void StkAddBatController::viewWillAppear(bool animated)

@@ -170,8 +170,7 @@ void StockListViewController::loadSelfView()
     m_scrolltoolbar = bar;
     m_toolBarArray.clear();
 
-    placeToolbar2(root, app.height() - kNavBarHeight - kToolbarHeight, w);
-    loadToolbar2();
+    loadBottomBar(root, app.height() - kNavBarHeight - kToolbarHeight, w, false);
 
     // The strip: the column-editor and information buttons and the index bar.
     ImageView* strip = ScreenStrips::addStrip(root, app.height() - kNavBarHeight - kToolbarHeight - kStripHeight, w);

@@ -494,9 +494,7 @@ void StockListViewController::doChangeRankView()
             m_listRowView->buildListHeader();
             m_listRowView->setListHeaderState(1, 0);
         }
-        const QString title = QStringLiteral("涨跌排行");
-        setTitle(title);
-        titleV()->setTitleText(title, QString());
+        showTitle(QStringLiteral("涨跌排行"));
         if (m_listRowView)
             m_listRowView->reloadTitle();
     }
@@ -517,9 +515,7 @@ void StockListViewController::doChangeSelfSelView()
             m_listRowView->buildListHeader();
             m_listRowView->setListHeaderState(0, 0);
         }
-        const QString title = QStringLiteral("我的自选");
-        setTitle(title);
-        titleV()->setTitleText(title, QString());
+        showTitle(QStringLiteral("我的自选"));
         if (m_listRowView)
             m_listRowView->reloadTitle();
     }

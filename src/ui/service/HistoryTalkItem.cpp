@@ -3,6 +3,7 @@
 #include "chat/ChatEngine.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
 #include "ui/shell/Palette.h"
@@ -26,15 +27,9 @@ void HistoryTalkItem::loadSelfView()
     page->setBackgroundColor(palette::kChatHistoryBackground);
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_table = new TableView(RectF(0, 0, 320, 390), TableView::Style::Plain);
+    m_table = makeTable(page, RectF(0, 0, 320, 390), this,
+                        {.background = Qt::transparent, .separators = false, .flushSeparators = true, .selectable = false});
     m_table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_table->setBackgroundColor(Qt::transparent);
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setSeparatorInset(EdgeInsets());
-    m_table->setAllowsSelection(false);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    page->addSubview(m_table);
     setView(page);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/service/ChatBubble.h"
 #include "ui/shell/Palette.h"
@@ -128,13 +129,8 @@ void IMTalkItem::loadSelfView()
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
 
-    m_table = new TableView(RectF(0, 0, 320, h - 109), TableView::Style::Plain);
-    m_table->setBackgroundColor(Qt::transparent);
-    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_table->setSeparatorInset(EdgeInsets());
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    page->addSubview(m_table);
+    m_table = makeTable(page, RectF(0, 0, 320, h - 109), this,
+                        {.background = Qt::transparent, .separators = false, .flushSeparators = true});
 
     m_panel = new View(RectF(0, h - 109, 320, kPanelHeight));
     m_panel->setBackgroundColor(palette::kChatPanel);

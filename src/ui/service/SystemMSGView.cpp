@@ -4,6 +4,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Text.h"
 #include "ui/shell/Palette.h"
@@ -67,15 +68,12 @@ void SystemMSGView::loadView()
     page->setAutoresizesSubviews(true);
     page->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
     page->setBackgroundColor(palette::kSystemMessageBackground);
-    m_table = new TableView(RectF(0, 0, 320, kPageHeight), TableView::Style::Plain);
+    m_table = makeTable(page, RectF(0, 0, 320, kPageHeight), this,
+                        {.background = Qt::transparent,
+                         .separatorColor = palette::kSystemMessageSeparator,
+                         .flushSeparators = true,
+                         .selectable = false});
     m_table->setAutoresizingMask(View::FlexibleWidth | View::FlexibleHeight);
-    m_table->setSeparatorColor(palette::kSystemMessageSeparator);
-    m_table->setSeparatorInset(EdgeInsets());
-    m_table->setBackgroundColor(Qt::transparent);
-    m_table->setAllowsSelection(false);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    page->addSubview(m_table);
     setView(page);
 }
 

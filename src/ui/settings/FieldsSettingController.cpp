@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableSetup.h"
 #include "ui/home/QnvViewControllerMgr.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/settings/SettingsLog.h"
@@ -181,19 +182,15 @@ void FieldsSettingController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
     root->setBackgroundColor(palette::kScreenBackground);
-    auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 44));
-    table->setRowHeight(kRowHeight);
-    table->setBackgroundColor(palette::kSheetBackground);
-    table->setSeparatorColor(palette::kSheetSeparator);
-    table->setSeparatorInset(EdgeInsets());
-    table->setDataSource(this);
-    table->setTableDelegate(this);
+    TableView* table = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 44), this,
+                                 {.rowHeight = kRowHeight,
+                                  .background = palette::kSheetBackground,
+                                  .separatorColor = palette::kSheetSeparator,
+                                  .flushSeparators = true});
     table->setEditing(true);
-    root->addSubview(table);
     m_listRowView = table;
     showSingleRightButton(QStringLiteral("全选"));
-    setTitle(QStringLiteral("字段设置"));
-    titleV()->setTitleText(QStringLiteral("字段设置"), QString());
+    showTitle(QStringLiteral("字段设置"));
 }
 
 void FieldsSettingController::viewWillAppear(bool animated)

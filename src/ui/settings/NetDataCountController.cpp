@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
@@ -58,20 +59,15 @@ void NetDataCountController::loadSelfView()
     View* root = view();
     root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
     root->setBackgroundColor(palette::kScreenBackground);
-    setTitle(QStringLiteral("流量统计"));
-    titleV()->setTitleText(QStringLiteral("流量统计"), QString());
+    showTitle(QStringLiteral("流量统计"));
     navigationItem()->setRightBarButtonItem(makeScreenNavBarItem(this, QStringLiteral("清空数据"),
                                                                  &NetDataCountController::done, SizeF(80, 32)));
-    auto* table = new TableView(RectF(0, 0, bounds.width(), bounds.height() - 84 - s), TableView::Style::Grouped);
-    table->setRowHeight(kRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    table->setAllowsSelection(false);
-    root->addSubview(table);
-    m_menuview = table;
-    placeToolbar2(root, bounds.height() - 84 - s, bounds.width());
-    loadToolbar2();
+    m_menuview = makeTable(root, RectF(0, 0, bounds.width(), bounds.height() - 84 - s), this,
+                           {.style = TableView::Style::Grouped,
+                            .rowHeight = kRowHeight,
+                            .flushSeparators = true,
+                            .selectable = false});
+    loadBottomBar(root, bounds.height() - 84 - s, bounds.width(), false);
 }
 
 void NetDataCountController::viewWillAppear(bool animated)

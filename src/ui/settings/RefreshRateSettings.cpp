@@ -91,12 +91,9 @@ void RefreshRateSettings::loadSelfView()
     rrsLabel(root, RectF(215, h - 84 - s - 235, 120, 30), QStringLiteral("频率选择"), Fonts::boldSystemFont(16),
              palette::kHintText, 1);
 
-    setTitle(QStringLiteral("刷新频率设置"));
-    titleV()->setTitleText(QStringLiteral("刷新频率设置"), QString());
+    showTitle(QStringLiteral("刷新频率设置"));
     showNavRightSaveBtn();
-    placeToolbar2(root, h - 84, w);
-    loadToolbar2();
-    loadMenuItem();
+    loadBottomBar(root, h - 84, w);
 }
 
 void RefreshRateSettings::viewWillAppear(bool animated)

@@ -76,11 +76,9 @@ void SelectHost::loadSelfView()
     strip->addSubview(selfSel);
     root->addSubview(new IndexBarView(RectF(10, h - 84 - 27, w - 61, 27), this));
 
-    setTitle(QStringLiteral("服务器选择"));
-    titleV()->setTitleText(QStringLiteral("服务器选择"), QString());
+    showTitle(QStringLiteral("服务器选择"));
     showNavRightBtn();
-    placeToolbar2(root, h - 84, w);
-    loadToolbar2();
+    loadBottomBar(root, h - 84, w, false);
 }
 
 void SelectHost::viewWillAppear(bool animated)

@@ -10,6 +10,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeDataEngine.h"
@@ -260,18 +261,10 @@ void SystemSettingsController::loadSelfView()
     const RectF frame = Screen::main().applicationFrame();
     View* root = view();
     root->setBackgroundColor(palette::kPageBackground);
-    auto* table = new TableView(RectF(0, 0, frame.width(), frame.height() - 84), TableView::Style::Grouped);
-    table->setRowHeight(kSscRowHeight);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
-    root->addSubview(table);
-    m_table = table;
-    setTitle(QStringLiteral("设置"));
-    titleV()->setTitleText(QStringLiteral("设置"), QString());
-    placeToolbar2(root, frame.height() - 84, frame.width());
-    loadToolbar2();
-    loadMenuItem();
+    m_table = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 84), this,
+                        {.style = TableView::Style::Grouped, .rowHeight = kSscRowHeight, .flushSeparators = true});
+    showTitle(QStringLiteral("设置"));
+    loadBottomBar(root, frame.height() - 84, frame.width());
     showNavRightQueryBtn();
 }
 

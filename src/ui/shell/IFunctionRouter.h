@@ -9,15 +9,14 @@
 //
 // Main thread only; the installer keeps ownership.
 
+#include "ui/shell/InstalledService.h"
+
 class View;
 class ViewBaseController;
 
-class IFunctionRouter {
+class IFunctionRouter : public InstalledService<IFunctionRouter> {
 public:
     virtual ~IFunctionRouter() = default;
-
-    [[nodiscard]] static IFunctionRouter* instance();
-    static void setInstance(IFunctionRouter* router);
 
     // Opens the feature of the function id in the sender's tag.
     virtual void switchView(ViewBaseController& from, View& sender) = 0;

@@ -10,6 +10,8 @@
 // the view's owner, the menu still slides). Tests install a double. Main
 // thread only; the installer keeps ownership.
 
+#include "ui/shell/InstalledService.h"
+
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 #include <QtCore/QVariant>
@@ -17,13 +19,9 @@
 class NavigationController;
 class ViewController;
 
-class IMarketScreenManager {
+class IMarketScreenManager : public InstalledService<IMarketScreenManager> {
 public:
     virtual ~IMarketScreenManager() = default;
-
-    [[nodiscard]] static IMarketScreenManager* instance();
-    // nullptr uninstalls.
-    static void setInstance(IMarketScreenManager* manager);
 
     // The application's navigation stack, or nullptr before it exists.
     [[nodiscard]] virtual NavigationController* navigationController() const = 0;

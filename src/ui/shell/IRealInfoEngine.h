@@ -8,15 +8,14 @@
 //
 // Main thread only; the installer keeps ownership.
 
+#include "ui/shell/InstalledService.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
-class IRealInfoEngine {
+class IRealInfoEngine : public InstalledService<IRealInfoEngine> {
 public:
     virtual ~IRealInfoEngine() = default;
-
-    [[nodiscard]] static IRealInfoEngine* instance();
-    static void setInstance(IRealInfoEngine* engine);
 
     // 2600: one item (C-string code, info type, item id); the answer puts
     // the item number in the engine's stk_sid and its text in stk_scontent.

@@ -7,6 +7,8 @@
 //
 // Main thread only; the installer keeps ownership.
 
+#include "ui/shell/InstalledService.h"
+
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
@@ -15,12 +17,9 @@
 class AlertView;
 class ViewBaseController;
 
-class ITradingEntry {
+class ITradingEntry : public InstalledService<ITradingEntry> {
 public:
     virtual ~ITradingEntry() = default;
-
-    [[nodiscard]] static ITradingEntry* instance();
-    static void setInstance(ITradingEntry* entry);
 
     virtual void enterTradeByCurrentMode(ViewBaseController& from) = 0;
     // The entries of each trading system and the service hotline, reached

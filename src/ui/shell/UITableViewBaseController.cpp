@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/ScreenNavigation.h"
@@ -174,15 +175,13 @@ void UITableViewBaseController::findStock()
 
 void UITableViewBaseController::loadView()
 {
-    auto* table = new TableView(m_curRect, m_curTableStyle == 1 ? TableView::Style::Grouped
-                                                                : TableView::Style::Plain);
+    TableLook look{.style = TableView::Style::Grouped, .flushSeparators = true};
     if (m_curTableStyle != 1) {
-        table->setBackgroundColor(m_curColor);
-        table->setSeparatorColor(m_curSepClr);
+        look.style = TableView::Style::Plain;
+        look.background = m_curColor;
+        look.separatorColor = m_curSepClr;
     }
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorInset(EdgeInsets());
+    TableView* table = makeTable(nullptr, m_curRect, this, look);
     table->setIndicatorWhite(true);
     m_table = table;
     setView(table);

@@ -424,12 +424,27 @@ View* ViewBaseController::coverRoot(const RectF& frame, const QColor& background
     return root;
 }
 
+void ViewBaseController::showTitle(const QString& title)
+{
+    setTitle(title);
+    if (m_titleV)
+        m_titleV->setTitleText(title, QString());
+}
+
 void ViewBaseController::placeToolbar2(View* root, qreal y, qreal width)
 {
     if (m_toolbar2) {
         m_toolbar2->setFrame(RectF(0, y, width, kToolbarHeight));
         root->addSubview(m_toolbar2);
     }
+}
+
+void ViewBaseController::loadBottomBar(View* root, qreal y, qreal width, bool withMenu)
+{
+    placeToolbar2(root, y, width);
+    loadToolbar2();
+    if (withMenu)
+        loadMenuItem();
 }
 
 void ViewBaseController::loadToolbarItems(const QStringList& titles)

@@ -177,6 +177,9 @@ public:
     // Gives the root view frame's size, from the origin, on the background
     // colour; answers the root view.
     View* coverRoot(const RectF& frame, const QColor& background);
+    // The screen's title: the navigation item's (the next screen's back
+    // button shows it) and the title view's text.
+    void showTitle(const QString& title);
 
     // ----- bottom bar and more-menu
     // Heights of the bars around a market screen, in points: the
@@ -192,6 +195,10 @@ public:
     // without one); the screen then fills it (loadToolbar2 or its own
     // titles).
     void placeToolbar2(View* root, qreal y, qreal width);
+    // The bottom bar at y on root, as wide as width, with the five items
+    // (loadToolbar2), and unless withMenu is false the market more-menu
+    // that 更多 slides up (loadMenuItem).
+    void loadBottomBar(View* root, qreal y, qreal width, bool withMenu = true);
     // The bottom bar with these titles (tags 0, 1, ...), each a sixth of the
     // screen wide, calling toolbarAction.
     void loadToolbarItems(const QStringList& titles);

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeHelper.h"
@@ -99,12 +100,10 @@ void DropDownListBase::drawList()
     if (m_listView)
         return;
     computeOpenFrames();
-    auto* table = new TableView(m_tableFrame, TableView::Style::Plain);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    table->setSeparatorColor(m_lineColor);
-    table->setSeparatorInset(EdgeInsets{});
-    table->setBackgroundColor(m_style.clearTable ? clearColor() : m_listBgColor);
+    TableView* table = makeTable(nullptr, m_tableFrame, this,
+                                 {.background = m_style.clearTable ? clearColor() : m_listBgColor,
+                                  .separatorColor = m_lineColor,
+                                  .flushSeparators = true});
     table->setHidden(true);
     addSubview(table);
     m_listView = table;

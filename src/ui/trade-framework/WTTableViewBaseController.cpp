@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
@@ -66,10 +67,7 @@ TableViewCell* WTTableViewBaseController::cellForRow(TableView& table, const Ind
 
 void WTTableViewBaseController::loadView()
 {
-    auto* table = new TableView(Screen::main().applicationFrame(), m_style);
-    table->setDataSource(this);
-    table->setTableDelegate(this);
-    setView(table);
+    setView(makeTable(nullptr, Screen::main().applicationFrame(), this, {.style = m_style}));
 }
 
 void WTTableViewBaseController::viewWillAppear(bool animated)
@@ -113,13 +111,11 @@ void MenuTableController::setTableArray()
 
 void MenuTableController::loadView()
 {
-    auto* table = new TableView(Screen::main().bounds(), TableView::Style::Plain);
-    table->setBackgroundColor(palette::kTableBackground);
-    table->setSeparatorColor(palette::kTableSeparator);
-    table->setTableDelegate(this);
-    table->setDataSource(this);
+    TableView* table = makeTable(nullptr, Screen::main().bounds(), this,
+                                 {.background = palette::kTableBackground,
+                                  .separatorColor = palette::kTableSeparator,
+                                  .flushSeparators = true});
     setTitle(QStringLiteral(""));
-    table->setSeparatorInset(EdgeInsets{});
     m_otherview = table;
     setView(table);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Toolbar.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -350,12 +351,7 @@ void CreditchangesTableController::viewWillDisappear(bool animated)
 
 void MarginFigureTable::makeTable(View* root, const RectF& frame)
 {
-    m_table = new TableView(frame);
-    m_table->setBackgroundColor(palette::kMenuBackground);
-    m_table->setRowHeight(kFigureRowHeight);
-    m_table->setDataSource(this);
-    m_table->setTableDelegate(this);
-    root->addSubview(m_table);
+    m_table = ::makeTable(root, frame, this, {.rowHeight = kFigureRowHeight, .background = palette::kMenuBackground});
 }
 
 void MarginFigureTable::showRows(const QStringList& titles, const QStringList& values)
