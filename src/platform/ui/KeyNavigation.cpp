@@ -142,11 +142,7 @@ bool inCoveredScreen(const View* view)
 
 bool isShown(const View* view)
 {
-    for (const View* v = view; v; v = v->superview()) {
-        if (v->isHidden() || v->alpha() <= 0.01 || !v->isUserInteractionEnabled())
-            return false;
-    }
-    return view && view->window() && !view->window()->isHidden();
+    return view && TextInputChain::isShownAndTouchable(view) && view->window() && !view->window()->isHidden();
 }
 
 bool isTextInput(View* view)
@@ -206,8 +202,7 @@ QList<Button*> buttonsOf(View* container)
     QList<Button*> buttons;
     std::function<void(View*)> walk = [&](View* view) {
         for (View* child : view->subviews()) {
-            if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled()
-                || child == navigationState().ring)
+            if (!TextInputChain::showsAndTakesTouches(child) || child == navigationState().ring)
                 continue;
             if (auto* button = dynamic_cast<Button*>(child); button && button->isEnabled()) {
                 buttons.append(button);
@@ -458,7 +453,7 @@ void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
 void collectRowInputs(View* view, Parts& parts)
 {
     for (View* child : view->subviews()) {
-        if (child->isHidden() || child->alpha() <= 0.01 || !child->isUserInteractionEnabled())
+        if (!TextInputChain::showsAndTakesTouches(child))
             continue;
         if (isTextInput(child)) {
             if (!visibleRect(child).isEmpty())
@@ -471,7 +466,7 @@ void collectRowInputs(View* view, Parts& parts)
 
 void collectParts(View* view, Parts& parts, bool looseButtons)
 {
-    if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled() || view == navigationState().ring)
+    if (!TextInputChain::showsAndTakesTouches(view) || view == navigationState().ring)
         return;
     if (const ViewController* screen = view->viewController(); screen && coveredScreen(screen))
         return;
@@ -1150,7 +1145,7 @@ bool goBack()
         return false;
     Button* back = nullptr;
     std::function<void(View*)> find = [&](View* view) {
-        if (back || view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled())
+        if (back || !TextInputChain::showsAndTakesTouches(view))
             return;
         if (auto* bar = dynamic_cast<NavigationBar*>(view)) {
             Button* button = bar->backButton();

@@ -8,19 +8,10 @@
 
 namespace {
 
-bool isShownAndTouchable(const View* view)
-{
-    for (const View* v = view; v; v = v->superview()) {
-        if (v->isHidden() || v->alpha() <= 0.01 || !v->isUserInteractionEnabled())
-            return false;
-    }
-    return true;
-}
-
 void collectInputs(View* view, QList<View*>* inputs)
 {
     if (TextInputChain::takesText(view)) {
-        if (isShownAndTouchable(view))
+        if (TextInputChain::isShownAndTouchable(view))
             inputs->append(view);
         return;
     }
@@ -43,6 +34,20 @@ QList<View*> inputsOf(View* window)
 }
 
 } // namespace
+
+bool TextInputChain::showsAndTakesTouches(const View* view)
+{
+    return !view->isHidden() && view->alpha() > 0.01 && view->isUserInteractionEnabled();
+}
+
+bool TextInputChain::isShownAndTouchable(const View* view)
+{
+    for (const View* v = view; v; v = v->superview()) {
+        if (!showsAndTakesTouches(v))
+            return false;
+    }
+    return true;
+}
 
 bool TextInputChain::takesText(View* view)
 {

@@ -13,6 +13,14 @@ namespace TextInputChain {
 // A text field or text view that can be edited (the inputs the chain walks).
 bool takesText(View* view);
 
+// Whether the view itself can be seen and touched: not hidden, not all but
+// transparent (alpha above 0.01) and taking touches. The chain and the
+// desktop keyboard's walk of a screen pass over a view that is not, with
+// everything it holds.
+bool showsAndTakesTouches(const View* view);
+// Whether the view and every view above it can be seen and touched.
+bool isShownAndTouchable(const View* view);
+
 // Makes the next (or previous) input after `from` the first responder,
 // passing over inputs that refuse; false when no other input took it.
 bool focusNext(View* from, bool forward);

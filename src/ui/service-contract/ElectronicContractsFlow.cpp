@@ -140,11 +140,6 @@ void ElectronicContractsFlow::drawList(GraphicsContext& context, const RectF& re
     }
 }
 
-QString ElectronicContractsFlow::titleText()
-{
-    return getTitle(TradeCatalogue::Instance()->COUNT12438, kTitle);
-}
-
 void ElectronicContractsFlow::pageDown()
 {
     if (m_stockcount <= kPageSize)
@@ -232,7 +227,7 @@ void ElectronicContractsFlowController::viewWillAppear(bool animated)
     list->m_rowidx = -1;
     list->requestFirstPage();
     TradeCatalogue::Instance()->NSMU12438.clear();
-    setTitle(list->titleText());
+    showListTitle();
     list->setNeedsDisplay();
 }
 
@@ -255,6 +250,12 @@ void ElectronicContractsFlowController::viewDidDisappear(bool animated)
         list->setNeedsDisplay();
     }
     TradeCatalogue::Instance()->COUNT12438 = 0;
+}
+
+void ElectronicContractsFlowController::showListTitle()
+{
+    const ListPages shown = listRowView()->pagesOf(TradeCatalogue::Instance()->COUNT12438);
+    setListTitle(ElectronicContractsFlow::kTitle, shown.page, shown.pages);
 }
 
 void ElectronicContractsFlowController::onClicked(View* sender, const QVariant& userdata)
@@ -291,6 +292,6 @@ void ElectronicContractsFlowController::responseC(int number, const QVariant& us
     list->setListHeaderState(0, 0);
     list->FillRows();
     list->setReplyCame(true);
-    setTitle(list->titleText());
+    showListTitle();
     list->setNeedsDisplay();
 }

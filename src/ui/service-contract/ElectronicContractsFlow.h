@@ -48,8 +48,6 @@ public:
     void setReplyCame(bool came) { m_replyCame = came; }
     [[nodiscard]] int offsetpos() const { return m_offsetpos; }
 
-    // "电子合同流水查询 <page> / <pages>".
-    [[nodiscard]] QString titleText();
     // The first page of the form's dates.
     void requestFirstPage();
 
@@ -86,5 +84,8 @@ public:
     void responseC(int number, const QVariant& userobj) override;
 
 private:
+    // "电子合同流水查询 <page> / <pages>".
+    void showListTitle();
+
     QPointer<ElectronicContractsFlow> m_listRowView;
 };

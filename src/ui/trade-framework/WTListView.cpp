@@ -117,11 +117,6 @@ QColor WTListView::headerTextColor()
     return palette::kListHeaderText;
 }
 
-QString WTListView::pageTitle(const QString& name, int total, int page)
-{
-    return listRowsTitle(name, total, page, kPageRows);
-}
-
 WTListView::WTListView(const RectF& frame, ViewController* controller)
     : WTViewBase(frame, controller),
       m_background(new WT_BG(RectF(0, 0, frame.width(), frame.height()))),

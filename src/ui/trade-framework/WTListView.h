@@ -58,10 +58,6 @@ public:
     WTListView(const RectF& frame, ViewController* controller);
     ~WTListView() override;
 
-    // The title of page `page` of a list of `total` rows, kPageRows a page
-    // ("<name> <page> / <pages>").
-    [[nodiscard]] static QString pageTitle(const QString& name, int total, int page);
-
     // buildListHeader() and reloadTitle(); call once, at the end of a
     // subclass's constructor.
     void initListHeader();

@@ -7,8 +7,6 @@
 #include "ui/shell/Gdip.h"
 #include "ui/shell/Palette.h"
 
-#include <QtCore/QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -248,25 +246,29 @@ QString listPageTitle(const QString& name, int page, int pages)
     return QStringLiteral("%1 %2 / %3").arg(name).arg(std::clamp(page, 1, count)).arg(count);
 }
 
+int listPageCount(int total, int pageRows)
+{
+    return (std::max(0, total) + pageRows - 1) / pageRows;
+}
+
 QString listRowsTitle(const QString& name, int total, int page, int pageRows)
 {
-    return listPageTitle(name, page, (std::max(0, total) + pageRows - 1) / pageRows);
+    return listPageTitle(name, page, listPageCount(total, pageRows));
 }
 
-QString listTitleName(const QString& title)
-{
-    static const QRegularExpression pageCount(QStringLiteral(" [0-9]+ / [0-9]+$"));
-    const QRegularExpressionMatch match = pageCount.match(title);
-    return match.hasMatch() ? title.left(match.capturedStart()) : title;
-}
-
-QString WTListViewBase::getTitle(int total, const QString& title)
+ListPages WTListViewBase::pagesOf(int total)
 {
     m_stockcount = total;
     const int n = getCanShowRowCount();
     if (n <= 0)
-        return listPageTitle(title, 1, 1);
-    return listRowsTitle(title, total, m_pos / n + 1, n);
+        return {};
+    return {m_pos / n + 1, listPageCount(total, n)};
+}
+
+QString WTListViewBase::getTitle(int total, const QString& title)
+{
+    const ListPages shown = pagesOf(total);
+    return listPageTitle(title, shown.page, shown.pages);
 }
 
 // ----- requests and paging

@@ -75,11 +75,16 @@ Q_DECLARE_METATYPE(WTListRowPtr)
 // The title of a paged list's screen, "<name> <page> / <pages>". Every list
 // names its pages alike: one without rows shows its one empty page, "1 / 1".
 [[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
+// How many pages `total` rows fill at `pageRows` a page (none for no rows).
+[[nodiscard]] int listPageCount(int total, int pageRows);
 // The title of page `page` of a list of `total` rows at `pageRows` a page.
 [[nodiscard]] QString listRowsTitle(const QString& name, int total, int page, int pageRows);
-// The name in a title listPageTitle made (any other title whole): the
-// page count is the list's state, shown beside its name, not part of it.
-[[nodiscard]] QString listTitleName(const QString& title);
+
+// The page a list shows and its page count.
+struct ListPages {
+    int page = 1;
+    int pages = 1;
+};
 
 class WTListViewBase : public WTViewBase {
 public:
@@ -132,6 +137,8 @@ public:
     int judgeTouchMoveLeftRightOperation();
     // The header text of a column: "↑" or "↓" before the sort column's title.
     [[nodiscard]] QString headerTitleOf(int column) const;
+    // Stores the total and gives the page shown and the page count.
+    ListPages pagesOf(int total);
     // Stores the total and gives "<title> <page> / <pages>".
     QString getTitle(int total, const QString& title);
 

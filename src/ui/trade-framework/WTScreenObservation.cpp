@@ -33,10 +33,22 @@ quint64 observeResignation(const void* owner, quint64 token, bool observe, const
         Application::kWillResignActiveNotification, [handler](const Notification&) { handler(); }, owner);
 }
 
-void titleBackButton(ViewController& screen)
+QString ListScreenTitle::compose(const QString& name, int page, int pages)
 {
-    const QString title = screen.title();
-    const QString name = listTitleName(title);
+    m_name = name;
+    m_title = listPageTitle(name, page, pages);
+    return m_title;
+}
+
+QString ListScreenTitle::nameOf(const QString& title) const
+{
+    return title == m_title ? m_name : title;
+}
+
+void titleBackButton(ViewController& screen, const ListScreenTitle& title)
+{
+    const QString name = title.nameOf(screen.title());
     screen.navigationItem()->setBackBarButtonItem(new BarButtonItem(
-        name.trimmed().isEmpty() && !title.isEmpty() ? QStringLiteral("返回") : name, BarButtonItem::Style::Plain));
+        name.trimmed().isEmpty() && !screen.title().isEmpty() ? QStringLiteral("返回") : name,
+        BarButtonItem::Style::Plain));
 }

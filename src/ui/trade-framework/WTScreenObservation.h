@@ -6,6 +6,7 @@
 //
 // Main thread only.
 
+#include <QtCore/QString>
 #include <QtCore/QVariantMap>
 
 #include <functional>
@@ -24,7 +25,23 @@ void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks);
 
 class ViewController;
 
+// A screen's title as its list shows it, "<name> <page> / <pages>"
+// (listPageTitle), with the list's name kept beside it: the back button of
+// the screen pushed over names the list, not its page.
+class ListScreenTitle {
+public:
+    // Keeps the name and gives the title to show.
+    QString compose(const QString& name, int page, int pages);
+    // The screen's name: the list's while `title` is the one compose() gave,
+    // else `title` whole.
+    [[nodiscard]] QString nameOf(const QString& title) const;
+
+private:
+    QString m_name;
+    QString m_title;
+};
+
 // Titles the back button of the screen pushed over `screen` with the
-// screen's name: its title without the page count a list puts after it
-// ("新开回购", not "新开回购 1 / 1"), "返回" when the title is nothing else.
-void titleBackButton(ViewController& screen);
+// screen's name ("新开回购", not "新开回购 1 / 1"; `title` names it): "返回"
+// when the title is nothing but a page count.
+void titleBackButton(ViewController& screen, const ListScreenTitle& title);

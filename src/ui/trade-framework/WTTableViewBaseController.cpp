@@ -89,7 +89,7 @@ void WTTableViewBaseController::viewDidAppear(bool animated)
 void WTTableViewBaseController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    titleBackButton(*this);
+    titleBackButton(*this, m_listTitle);
     m_isviewupdate = false;
     observeResignation(false);
 }

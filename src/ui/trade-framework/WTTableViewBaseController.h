@@ -21,6 +21,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "trade/core/WTDataEngineObserver.h"
+#include "ui/trade-framework/WTScreenObservation.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 
 #include <QtCore/QPointer>
@@ -59,6 +60,9 @@ public:
     virtual void didBecomeActive() {}
     // While on screen: back to the market home screen.
     virtual void willResignActive();
+    // Titles the screen "<name> <page> / <pages>" and keeps the list's name
+    // for the back button of the screen pushed over it (ListScreenTitle).
+    void setListTitle(const QString& name, int page, int pages) { setTitle(m_listTitle.compose(name, page, pages)); }
 
     // ----- text fields
     bool shouldEndEditing(TextField& field) override;
@@ -80,6 +84,7 @@ private:
     void observeResignation(bool observe);
 
     QPointer<AlertView> m_message;
+    ListScreenTitle m_listTitle;
     TableView::Style m_style;
     quint64 m_resignToken = 0;
     bool m_isviewupdate = false;

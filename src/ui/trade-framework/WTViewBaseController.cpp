@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/TitleView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTScreenObservation.h"
 
@@ -70,7 +71,7 @@ void WTViewBaseController::viewDidAppear(bool animated)
 void WTViewBaseController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    titleBackButton(*this);
+    titleBackButton(*this, m_listTitle);
     Application::shared().setStatusBarHidden(false, false);
     m_isviewupdate = false;
     observeResignation(false);
@@ -91,6 +92,11 @@ void WTViewBaseController::viewDidDisappear(bool animated)
         view->clearViewData();
     }
     removeSelfView();
+}
+
+void WTViewBaseController::setListRowsTitle(const QString& name, int total, int page, int pageRows)
+{
+    setListTitle(name, page, listPageCount(total, pageRows));
 }
 
 void WTViewBaseController::willResignActive()

@@ -29,6 +29,7 @@
 #include "platform/ui/ViewController.h"
 #include "trade/core/WTDataEngineObserver.h"
 #include "ui/shell/TitleView.h"
+#include "ui/trade-framework/WTScreenObservation.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewBase.h"
 
@@ -88,6 +89,20 @@ public:
         Q_UNUSED(b);
     }
     void saveCurDistance();
+    // Titles the screen "<name> <page> / <pages>" and keeps the list's name
+    // for the back button of the screen pushed over it (ListScreenTitle).
+    void setListTitle(const QString& name, int page, int pages) { setTitle(m_listTitle.compose(name, page, pages)); }
+    // The same for a list that may have no name (a type outside the
+    // screen's lists): no title at all then.
+    void setNamedListTitle(const QString& name, int page, int pages)
+    {
+        if (name.isEmpty())
+            setTitle(QString());
+        else
+            setListTitle(name, page, pages);
+    }
+    // The same for page `page` of `total` rows at `pageRows` a page.
+    void setListRowsTitle(const QString& name, int total, int page, int pageRows);
 
     // Whether the controller is among the navigation stack's screens.
     [[nodiscard]] static bool _isfindVBCinNav(const NavigationController* navigation, const ViewController* vbc);
@@ -116,6 +131,7 @@ private:
     QPointer<WTViewBase> m_bView;
     QPointer<TitleView> m_titleV;
     QPointer<AlertView> m_message;
+    ListScreenTitle m_listTitle;
     double m_savDistance = kNoTimeStamp;
     quint64 m_resignToken = 0;
     bool m_isviewupdate = false;

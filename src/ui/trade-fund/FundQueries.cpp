@@ -25,7 +25,7 @@
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
-
+#include "ui/trade-kit/WTStockListView.h"
 
 enum class FundRowAction { None, Detail, CancelOrder, CancelSerial, Redeem, Subscribe };
 
@@ -70,23 +70,10 @@ constexpr int kFundListFontWidth = 17;
 constexpr int kRedemptionSlot = tradeslot::kFundRedeem;
 
 template <class Row>
-QList<const ListNormal*> fundRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
-template <class Row>
 QString fundTypedValue(const QList<Row>& rows, int row, int tag)
 {
     return row >= 0 && row < rows.size() ? WTRow::valueForTag(rows.at(row), tag) : QString();
 }
-
-#define QNV_FUND_ROWS(list) [](const Cat& c) { return fundRowsOf(c.list); }
-#define QNV_FUND_TOTAL(count) [](const Cat& c) { return c.count; }
 
 Bytes today()
 {
@@ -117,89 +104,89 @@ const QList<FundListKind>& fundListTable()
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request11916("", s, n, "0", "0", replytype::kFundInfoList);
          },
-         QNV_FUND_ROWS(JJXX11917), QNV_FUND_TOTAL(JJXXCOUNT),
+         listRows(&Cat::JJXX11917), listTotal(&Cat::JJXXCOUNT),
          [](const Cat& c) { return c.SFundCodeType == replytype::kFundInfoList; }, infoColumns,
          [](const Cat& c, int row, int tag) { return fundTypedValue(c.JJXX11917, row, tag); }},
         {3, u"基金撤单", u"基金撤单", false, 11909, kFundListPageSize, true, A::CancelOrder,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request11908(today(), today(), s, n, "1", 0);
          },
-         QNV_FUND_ROWS(JJDR11908), QNV_FUND_TOTAL(COUNT11909), nullptr, orderColumns,
+         listRows(&Cat::JJDR11908), listTotal(&Cat::COUNT11909), nullptr, orderColumns,
          [](const Cat& c, int row, int tag) { return fundTypedValue(c.JJDR11908, row, tag); }},
         {4, u"份额明细", u"份额明细", false, 11907, kFundListPageSize, true, A::Redeem,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request11906("-1", s, n, replytype::kFundHoldingsList);
          },
-         QNV_FUND_ROWS(FUHO11906), QNV_FUND_TOTAL(COUNT11907),
+         listRows(&Cat::FUHO11906), listTotal(&Cat::COUNT11907),
          [](const Cat& c) { return c.TYPE11906 == replytype::kFundHoldingsList; }},
         {5, u"基金账户", u"基金账户", false, 11927, kFundListPageSize, true, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) { return c.request11926(s, n); },
-         QNV_FUND_ROWS(KHCX11926), QNV_FUND_TOTAL(KHCXCOUNT)},
+         listRows(&Cat::KHCX11926), listTotal(&Cat::KHCXCOUNT)},
         {6, u"委托查询", u"委托查询", true, 11909, 50, true, A::None, orders(Bytes(), Bytes(), "", 1),
-         QNV_FUND_ROWS(JJDR11908), QNV_FUND_TOTAL(COUNT11909), nullptr, orderColumns,
+         listRows(&Cat::JJDR11908), listTotal(&Cat::COUNT11909), nullptr, orderColumns,
          [](const Cat& c, int row, int tag) { return fundTypedValue(c.JJDR11908, row, tag); }},
         {7, u"历史成交", u"历史成交", true, 11913, kFundListPageSize, true, A::None,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request11912(b, e, s, n);
          },
-         QNV_FUND_ROWS(JJCJ11912), QNV_FUND_TOTAL(JJLSCOUNT), nullptr, dealColumns,
+         listRows(&Cat::JJCJ11912), listTotal(&Cat::JJLSCOUNT), nullptr, dealColumns,
          [](const Cat& c, int row, int tag) { return fundTypedValue(c.JJCJ11912, row, tag); }},
         {8, u"申购新股", u"申购新股", false, 13083, kFundListPageSize, false, A::Subscribe,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) { return c.request13082(s, n); },
-         QNV_FUND_ROWS(NSMU13082), QNV_FUND_TOTAL(COUNT13082)},
+         listRows(&Cat::NSMU13082), listTotal(&Cat::COUNT13082)},
         {9, u"委托查询", u"委托查询", false, 11135, kFundListPageSize, false, A::None,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request11134(s, n, "", "23");
          },
-         QNV_FUND_ROWS(DRWT11134), QNV_FUND_TOTAL(DRWTCOUNT)},
+         listRows(&Cat::DRWT11134), listTotal(&Cat::DRWTCOUNT)},
         {10, u"配号查询", u"配号查询", true, 11149, kFundListPageSize, false, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request11148(b, e, s, n);
          },
-         QNV_FUND_ROWS(XGPH11148), QNV_FUND_TOTAL(COUNT11149)},
+         listRows(&Cat::XGPH11148), listTotal(&Cat::COUNT11149)},
         {11, u"中签查询", u"中签查询", true, 12025, kFundListPageSize, false, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request12024(b, e, s, n);
          },
-         QNV_FUND_ROWS(NSMU12024), QNV_FUND_TOTAL(COUNT12024)},
+         listRows(&Cat::NSMU12024), listTotal(&Cat::COUNT12024)},
         {12, u"交割单查询", u"交割单查询", true, 11153, kFundListPageSize, false, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request11152(s, n, b, e, "0");
          },
-         QNV_FUND_ROWS(NSMU11152), QNV_FUND_TOTAL(COUNT11152)},
+         listRows(&Cat::NSMU11152), listTotal(&Cat::COUNT11152)},
         {13, u"历史委托查询", u"历史委托查询", true, 12347, kFundListPageSize, false, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request12346("", b, e, s, n);
          },
-         QNV_FUND_ROWS(LSWT12346), QNV_FUND_TOTAL(COUNT12346)},
+         listRows(&Cat::LSWT12346), listTotal(&Cat::COUNT12346)},
         {14, u"已了结融资负债订单", u"已了结融资负债订单", true, 12323, kFundListPageSize, true, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request12322(s, n, b, e);
          },
-         QNV_FUND_ROWS(NSMU12322), QNV_FUND_TOTAL(COUNT12322)},
+         listRows(&Cat::NSMU12322), listTotal(&Cat::COUNT12322)},
         {15, u"已了结融券负债订单", u"已了结融券负债订单", true, 12325, kFundListPageSize, true, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes& b, const Bytes& e) {
              return c.request12324(s, n, b, e);
          },
-         QNV_FUND_ROWS(NSMU12324), QNV_FUND_TOTAL(COUNT12324)},
+         listRows(&Cat::NSMU12324), listTotal(&Cat::COUNT12324)},
         {16, u"短期理财产品份额", u"短期理财产品份额", false, 12375, kFundListPageSize, false, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) { return c.request12374(s, n); },
-         QNV_FUND_ROWS(LIST12375), QNV_FUND_TOTAL(COUNT12375)},
+         listRows(&Cat::LIST12375), listTotal(&Cat::COUNT12375)},
         {17, nullptr, nullptr, false, 12521, kFundListPageSize, false, A::CancelSerial,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request12520(s, n, "", "");
          },
-         QNV_FUND_ROWS(LIST12520), QNV_FUND_TOTAL(COUNT12521)},
+         listRows(&Cat::LIST12520), listTotal(&Cat::COUNT12521)},
         {18, u"新股申购额度查询", u"市值配售查询", false, 12557, kFundListPageSize, true, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request12556("", "", s, n);
          },
-         QNV_FUND_ROWS(NSMU12556), QNV_FUND_TOTAL(COUNT12556)},
+         listRows(&Cat::NSMU12556), listTotal(&Cat::COUNT12556)},
         {19, u"申购额度查询", u"申购额度查询", false, 12557, kFundListPageSize, true, A::Detail,
          [](Cat& c, const Bytes& s, const Bytes& n, const Bytes&, const Bytes&) {
              return c.request12556("", "", s, n);
          },
-         QNV_FUND_ROWS(NSMU12556), QNV_FUND_TOTAL(COUNT12556)},
+         listRows(&Cat::NSMU12556), listTotal(&Cat::COUNT12556)},
     };
     return table;
 }
@@ -656,8 +643,8 @@ void FundQueriesCOntroller::viewWillDisappear(bool animated)
 
 void FundQueriesCOntroller::setViewTitleV(int total, int page)
 {
-    m_pagecount = total <= 0 ? 0 : (total + kFundListPageSize - 1) / kFundListPageSize;
-    setTitle(m_stem.isEmpty() ? QString() : listPageTitle(m_stem, page, m_pagecount));
+    m_pagecount = listPageCount(total, kFundListPageSize);
+    setNamedListTitle(m_stem, page, m_pagecount);
 }
 
 void FundQueriesCOntroller::iconAction()

@@ -55,18 +55,40 @@ QColor moveColor(const QString& price, const QString& previousClose)
     return moveColor(entrust::decimalMicros(price), entrust::decimalMicros(previousClose));
 }
 
-QByteArray fitGB18030Bytes(const QString& text, int maxBytes)
+namespace {
+
+// The text encoded a character (a surrogate pair whole) at a time, as long
+// as the bytes fit in maxBytes.
+template <class Encode>
+QByteArray fitBytes(const QString& text, int maxBytes, Encode encode)
 {
     QByteArray out;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = trade::toGB18030(text.mid(i, step));
+        const QByteArray bytes = encode(text.mid(i, step));
         if (out.size() + bytes.size() > maxBytes)
             break;
         out += bytes;
         i += step;
     }
     return out;
+}
+
+} // namespace
+
+QByteArray fitGB18030Bytes(const QString& text, int maxBytes)
+{
+    return fitBytes(text, maxBytes, [](const QString& character) { return trade::toGB18030(character); });
+}
+
+QByteArray textArg(const QString& text)
+{
+    return fitGB18030Bytes(text, 19);
+}
+
+QByteArray numberArg(int value)
+{
+    return QByteArray::number(value);
 }
 
 QString fitGB18030(const QString& text, int maxBytes)
@@ -77,16 +99,7 @@ QString fitGB18030(const QString& text, int maxBytes)
 
 QByteArray fitUtf8Bytes(const QString& text, int maxBytes)
 {
-    QByteArray out;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype step = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray bytes = text.mid(i, step).toUtf8();
-        if (out.size() + bytes.size() > maxBytes)
-            break;
-        out += bytes;
-        i += step;
-    }
-    return out;
+    return fitBytes(text, maxBytes, [](const QString& character) { return character.toUtf8(); });
 }
 
 bool isFormText(const QString& replacement)

@@ -40,6 +40,11 @@ namespace tradekit {
 // The value as GB18030 cut to at most maxBytes, never inside a character
 // (the screens' argument buffers hold maxBytes and a terminating zero).
 [[nodiscard]] QByteArray fitGB18030Bytes(const QString& text, int maxBytes);
+// A request's text argument: GB18030 cut to the 19 bytes of the screens'
+// argument buffers.
+[[nodiscard]] QByteArray textArg(const QString& text);
+// A request's number argument, in decimal.
+[[nodiscard]] QByteArray numberArg(int value);
 // The same value back as text.
 [[nodiscard]] QString fitGB18030(const QString& text, int maxBytes);
 // The value as UTF-8 cut to at most maxBytes, never inside a character.

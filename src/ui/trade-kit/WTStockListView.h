@@ -114,6 +114,20 @@ template <class Row>
     return out;
 }
 
+// A list's rows and total read from the catalogue's list and count of its
+// reply (`&TradeCatalogue::NSMU12146`, `&TradeCatalogue::COUNT12146`; the
+// catalogue or one of the parts it derives from holds them).
+template <class Part, class Row>
+[[nodiscard]] std::function<QList<const ListNormal*>(const TradeCatalogue&)> listRows(QList<Row> Part::*list)
+{
+    return [list](const TradeCatalogue& c) { return stockListRows(c.*list); };
+}
+template <class Part, class Count>
+[[nodiscard]] std::function<int(const TradeCatalogue&)> listTotal(Count Part::*count)
+{
+    return [count](const TradeCatalogue& c) { return int(c.*count); };
+}
+
 // The table's list of a show type; nullptr for a type the table lacks.
 [[nodiscard]] const StockListKind* findStockListKind(const QList<StockListKind>& table, int showType);
 
@@ -200,7 +214,6 @@ private:
     QStringList m_detailLines;
     bool m_cancelAwaiting = false;
 };
-
 
 // Takes a list off its screen for good: it hears that it disappears, leaves
 // its superview and is deleted. Nothing without one.

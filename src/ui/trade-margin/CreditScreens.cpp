@@ -335,8 +335,7 @@ void CreditchangesTableController::showSelfView()
 
 void CreditchangesTableController::setViewTitleV(int total, int page)
 {
-    const int pages = (std::max(0, total) + CreditChangesList::kRows - 1) / CreditChangesList::kRows;
-    setTitle(listPageTitle(QStringLiteral("授信变更查询"), page, pages));
+    setListRowsTitle(QStringLiteral("授信变更查询"), total, page, CreditChangesList::kRows);
 }
 
 void CreditchangesTableController::viewWillDisappear(bool animated)

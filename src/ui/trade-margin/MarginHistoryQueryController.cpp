@@ -92,8 +92,8 @@ void MarginHistoryQueryController::queryData()
 void MarginHistoryQueryController::setViewTitleV(int total, int page)
 {
     const QString name = listName(m_type);
-    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(name.isEmpty() ? QString() : WTListView::pageTitle(name, total, page));
+    m_pagecount = listPageCount(total, WTListView::kPageRows);
+    setNamedListTitle(name, page, m_pagecount);
 }
 
 void MarginHistoryQueryController::viewWillDisappear(bool animated)

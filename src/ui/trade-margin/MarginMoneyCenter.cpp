@@ -23,10 +23,7 @@ using CenterReq = StockListRequest;
 constexpr int kCenterDatedFrom = 3;  // list types 3 and 4 have the date bar
 constexpr qreal kCenterDateBar = 90;
 
-QByteArray centerNumber(int value)
-{
-    return QByteArray::number(value);
-}
+using tradekit::numberArg;
 
 QByteArray centerDate(const QString& date)
 {
@@ -39,38 +36,35 @@ void openCenterPage(const QString& key, const QString& title)
     econtract::openWebPage(UrlPolicy::partnerPage(key).url, title);
 }
 
-#define QNV_CENTER_ROWS(list) [](const CenterCat& c) { return stockListRows(c.list); }
-#define QNV_CENTER_TOTAL(count) [](const CenterCat& c) { return c.count; }
-
 const QList<StockListKind>& centerKinds()
 {
     using A = StockRowAction;
     const QString detail = QStringLiteral("提示信息");
     static const QList<StockListKind> kinds = {
         {0, 13083, QStringLiteral("申购新股"), A::Operation, detail,
-         [](CenterCat& c, const CenterReq& r) { return c.request13082(centerNumber(r.start), centerNumber(r.num)); },
-         QNV_CENTER_ROWS(NSMU13082), QNV_CENTER_TOTAL(COUNT13082)},
+         [](CenterCat& c, const CenterReq& r) { return c.request13082(numberArg(r.start), numberArg(r.num)); },
+         listRows(&CenterCat::NSMU13082), listTotal(&CenterCat::COUNT13082)},
         // The day's new-share subscriptions (business 23) of every code.
         {1, 12139, QStringLiteral("委托查询"), A::Detail, detail,
          [](CenterCat& c, const CenterReq& r) {
-             return c.request12138(centerNumber(r.start), centerNumber(r.num), "", "23");
+             return c.request12138(numberArg(r.start), numberArg(r.num), "", "23");
          },
-         QNV_CENTER_ROWS(NSMU12138), QNV_CENTER_TOTAL(COUNT12138)},
+         listRows(&CenterCat::NSMU12138), listTotal(&CenterCat::COUNT12138)},
         {2, 12559, QStringLiteral("新股申购额度查询"), A::Detail, detail,
          [](CenterCat& c, const CenterReq& r) {
-             return c.request12558("", "", centerNumber(r.start), centerNumber(r.num));
+             return c.request12558("", "", numberArg(r.start), numberArg(r.num));
          },
-         QNV_CENTER_ROWS(NSMU12558), QNV_CENTER_TOTAL(COUNT12558)},
+         listRows(&CenterCat::NSMU12558), listTotal(&CenterCat::COUNT12558)},
         {3, 12511, QStringLiteral("配号查询"), A::Detail, detail,
          [](CenterCat& c, const CenterReq& r) {
-             return c.request12510(centerDate(r.begin), centerDate(r.end), centerNumber(r.start), centerNumber(r.num));
+             return c.request12510(centerDate(r.begin), centerDate(r.end), numberArg(r.start), numberArg(r.num));
          },
-         QNV_CENTER_ROWS(XGPH12510), QNV_CENTER_TOTAL(COUNT12510)},
+         listRows(&CenterCat::XGPH12510), listTotal(&CenterCat::COUNT12510)},
         {4, 12523, QStringLiteral("中签查询"), A::Detail, detail,
          [](CenterCat& c, const CenterReq& r) {
-             return c.request12522(centerDate(r.begin), centerDate(r.end), centerNumber(r.start), centerNumber(r.num));
+             return c.request12522(centerDate(r.begin), centerDate(r.end), numberArg(r.start), numberArg(r.num));
          },
-         QNV_CENTER_ROWS(XGZQ12522), QNV_CENTER_TOTAL(COUNT12522)},
+         listRows(&CenterCat::XGZQ12522), listTotal(&CenterCat::COUNT12522)},
     };
     return kinds;
 }
@@ -213,8 +207,8 @@ void MarginMoneyCenterController::queryData()
 void MarginMoneyCenterController::setViewTitleV(int total, int page)
 {
     const StockListKind* kind = centerKind(m_shownType);
-    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(kind ? listPageTitle(kind->title, page, m_pagecount) : QString());
+    m_pagecount = listPageCount(total, WTListView::kPageRows);
+    setNamedListTitle(kind ? kind->title : QString(), page, m_pagecount);
 }
 
 void MarginMoneyCenterController::viewWillDisappear(bool animated)

@@ -67,7 +67,6 @@ DutyRow dutyRow(int listType)
     return {listType, 17, 0};
 }
 
-
 WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMarginCollectionView>& slot,
                                        int showType, qreal height)
 {
@@ -134,8 +133,8 @@ void MarginQueriesController::showSelfView()
 void MarginQueriesController::setViewTitleV(int total, int page)
 {
     const MarginHostRow* row = marginHostRow(m_shownType);
-    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(row ? WTListView::pageTitle(QString::fromUtf16(row->name), total, page) : QString());
+    m_pagecount = listPageCount(total, WTListView::kPageRows);
+    setNamedListTitle(row ? QString::fromUtf16(row->name) : QString(), page, m_pagecount);
 }
 
 void MarginQueriesController::viewWillDisappear(bool animated)
@@ -170,7 +169,7 @@ void DutyMoneyTable::showSelfView()
 
 void DutyMoneyTable::setViewTitleV(int total, int page)
 {
-    setTitle(WTListView::pageTitle(QStringLiteral("负债合约查询"), total, page));
+    setListRowsTitle(QStringLiteral("负债合约查询"), total, page, WTListView::kPageRows);
 }
 
 void DutyMoneyTable::viewWillDisappear(bool animated)

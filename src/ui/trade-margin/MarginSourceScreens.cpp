@@ -183,8 +183,8 @@ void MarginSourceQueryTable::setViewTitleV(int total, int page)
     if (m_shownType == kNeeqQuotes || !m_list)
         return;
     const int rows = m_list->getCanShowRowCount();
-    m_pagecount = (std::max(0, total) + rows - 1) / rows;
-    setTitle(listPageTitle(QString::fromUtf16(list->title), page, m_pagecount));
+    m_pagecount = listPageCount(total, rows);
+    setListTitle(QString::fromUtf16(list->title), page, m_pagecount);
 }
 
 void MarginSourceQueryTable::responseC(int number, const QVariant& userobj)

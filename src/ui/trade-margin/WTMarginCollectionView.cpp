@@ -29,18 +29,8 @@ constexpr int kMarginBatchCreditReply = 12517;
 // The narrow columns of the contract, delivery and credit-debt lists.
 constexpr int kMarginNarrowWidth = 80;
 
-#define QNV_MARGIN_ROWS(list) [](const MCat& c) { return stockListRows(c.list); }
-#define QNV_MARGIN_TOTAL(count) [](const MCat& c) { return c.count; }
-
-QByteArray marginNumber(int value)
-{
-    return QByteArray::number(value);
-}
-
-QByteArray marginText(const QString& text)
-{
-    return tradekit::fitGB18030Bytes(text, 19);
-}
+using tradekit::numberArg;
+using tradekit::textArg;
 
 // A row's value of a tag as a cancel's field: GB18030, the catalogue's
 // encoding, cut between characters to 19 bytes (99 for 1800).
@@ -79,7 +69,7 @@ int marginSearchType(const MReq& r)
 
 QByteArray marginSearchCode(const MReq& r)
 {
-    return r.num == 1 ? marginText(r.code) : QByteArray();
+    return r.num == 1 ? textArg(r.code) : QByteArray();
 }
 
 const QList<StockListKind>& marginListTable()
@@ -87,138 +77,138 @@ const QList<StockListKind>& marginListTable()
     using A = StockRowAction;
     static const QList<StockListKind> table = {
         {0, 12141, QStringLiteral("撤单查询"), A::Cancel, QStringLiteral("委托撤单"),
-         [](MCat& c, const MReq& r) { return c.request12140(marginNumber(r.start), marginNumber(r.num), "", "2"); },
-         QNV_MARGIN_ROWS(NSMU12140), QNV_MARGIN_TOTAL(COUNT12140), &kMarginCancel12136},
+         [](MCat& c, const MReq& r) { return c.request12140(numberArg(r.start), numberArg(r.num), "", "2"); },
+         listRows(&MCat::NSMU12140), listTotal(&MCat::COUNT12140), &kMarginCancel12136},
         {1, 12131, QStringLiteral("持仓查询"), A::Operation, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12130(marginNumber(r.start), marginNumber(r.num), "", "",
+             return c.request12130(numberArg(r.start), numberArg(r.num), "", "",
                                    replytype::kCreditHoldingsList);
          },
-         QNV_MARGIN_ROWS(NSMU12130), QNV_MARGIN_TOTAL(COUNT12130)},
+         listRows(&MCat::NSMU12130), listTotal(&MCat::COUNT12130)},
         {2, 12143, QStringLiteral("当日成交查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12142(marginNumber(r.start), marginNumber(r.num), "", "2", "1");
+             return c.request12142(numberArg(r.start), numberArg(r.num), "", "2", "1");
          },
-         QNV_MARGIN_ROWS(NSMU12142), QNV_MARGIN_TOTAL(COUNT12142)},
+         listRows(&MCat::NSMU12142), listTotal(&MCat::COUNT12142)},
         {3, 12139, QStringLiteral("当日委托查询"), A::None, QString(),
-         [](MCat& c, const MReq& r) { return c.request12138(marginNumber(r.start), marginNumber(r.num), "", "2"); },
-         QNV_MARGIN_ROWS(NSMU12138), QNV_MARGIN_TOTAL(COUNT12138)},
+         [](MCat& c, const MReq& r) { return c.request12138(numberArg(r.start), numberArg(r.num), "", "2"); },
+         listRows(&MCat::NSMU12138), listTotal(&MCat::COUNT12138)},
         {4, 12145, QStringLiteral("历史委托查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12144(marginText(r.begin), marginText(r.end), marginNumber(r.start),
-                                   marginNumber(r.num));
+             return c.request12144(textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_MARGIN_ROWS(NSMU12144), QNV_MARGIN_TOTAL(COUNT12144)},
+         listRows(&MCat::NSMU12144), listTotal(&MCat::COUNT12144)},
         {5, 12147, QStringLiteral("历史成交查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12146({.startDate = marginText(r.begin), .endDate = marginText(r.end),
-                 .start = marginNumber(r.start), .count = marginNumber(r.num), .tag1217 = "", .code = "",
+             return c.request12146({.startDate = textArg(r.begin), .endDate = textArg(r.end),
+                 .start = numberArg(r.start), .count = numberArg(r.num), .tag1217 = "", .code = "",
                  .business = ""});
          },
-         QNV_MARGIN_ROWS(NSMU12146), QNV_MARGIN_TOTAL(COUNT12146)},
+         listRows(&MCat::NSMU12146), listTotal(&MCat::COUNT12146)},
         {6, 12127, QStringLiteral("未了结融资负债订单"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12126(marginNumber(r.start), marginNumber(r.num), "0"); },
-         QNV_MARGIN_ROWS(NSMU12126), QNV_MARGIN_TOTAL(COUNT12126)},
+         [](MCat& c, const MReq& r) { return c.request12126(numberArg(r.start), numberArg(r.num), "0"); },
+         listRows(&MCat::NSMU12126), listTotal(&MCat::COUNT12126)},
         {7, 12029, QStringLiteral("未了结融券负债订单"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12028(marginNumber(r.start), marginNumber(r.num), "", ""); },
-         QNV_MARGIN_ROWS(NSMU12028), QNV_MARGIN_TOTAL(COUNT12028)},
+         [](MCat& c, const MReq& r) { return c.request12028(numberArg(r.start), numberArg(r.num), "", ""); },
+         listRows(&MCat::NSMU12028), listTotal(&MCat::COUNT12028)},
         {8, 12155, QStringLiteral("融券券源查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12154(marginNumber(r.start), marginNumber(r.num), marginSearchCode(r),
+             return c.request12154(numberArg(r.start), numberArg(r.num), marginSearchCode(r),
                                    marginSearchType(r));
          },
-         QNV_MARGIN_ROWS(NSMU12154), QNV_MARGIN_TOTAL(COUNT12154)},
+         listRows(&MCat::NSMU12154), listTotal(&MCat::COUNT12154)},
         {9, 12253, QStringLiteral("融资买入标的券"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12252(marginNumber(r.start), marginNumber(r.num), marginSearchCode(r),
+             return c.request12252(numberArg(r.start), numberArg(r.num), marginSearchCode(r),
                                    marginSearchType(r));
          },
-         QNV_MARGIN_ROWS(NSMU12252), QNV_MARGIN_TOTAL(COUNT12252)},
+         listRows(&MCat::NSMU12252), listTotal(&MCat::COUNT12252)},
         {10, 12255, QStringLiteral("融券卖出标的券"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12254(marginNumber(r.start), marginNumber(r.num), marginSearchCode(r),
+             return c.request12254(numberArg(r.start), numberArg(r.num), marginSearchCode(r),
                                    marginSearchType(r));
          },
-         QNV_MARGIN_ROWS(NSMU12254), QNV_MARGIN_TOTAL(COUNT12254)},
+         listRows(&MCat::NSMU12254), listTotal(&MCat::COUNT12254)},
         {11, 12153, QStringLiteral("担保品证券查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12152(marginNumber(r.start), marginNumber(r.num), marginSearchCode(r),
+             return c.request12152(numberArg(r.start), numberArg(r.num), marginSearchCode(r),
                                    marginSearchType(r));
          },
-         QNV_MARGIN_ROWS(NSMU12152), QNV_MARGIN_TOTAL(COUNT12152)},
+         listRows(&MCat::NSMU12152), listTotal(&MCat::COUNT12152)},
         {12, 12149, QStringLiteral("资金流水查询"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12148(marginText(r.begin), marginText(r.end), marginNumber(r.start),
-                                   marginNumber(r.num), "9");
+             return c.request12148(textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num), "9");
          },
-         QNV_MARGIN_ROWS(NSMU12148), QNV_MARGIN_TOTAL(COUNT12148)},
+         listRows(&MCat::NSMU12148), listTotal(&MCat::COUNT12148)},
         {13, 12181, QStringLiteral("担保品划转撤单"), A::Cancel, QStringLiteral("担保品撤单"),
-         [](MCat& c, const MReq& r) { return c.request12180(marginNumber(r.start), marginNumber(r.num), "", "1"); },
-         QNV_MARGIN_ROWS(NSMU12180), QNV_MARGIN_TOTAL(COUNT12180), &kMarginCancel12182},
+         [](MCat& c, const MReq& r) { return c.request12180(numberArg(r.start), numberArg(r.num), "", "1"); },
+         listRows(&MCat::NSMU12180), listTotal(&MCat::COUNT12180), &kMarginCancel12182},
         {14, 12321, QStringLiteral("负债变动流水"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request12320(marginText(r.begin), marginText(r.end), marginNumber(r.start),
-                                   marginNumber(r.num));
+             return c.request12320(textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_MARGIN_ROWS(NSMU12320), QNV_MARGIN_TOTAL(COUNT12320)},
+         listRows(&MCat::NSMU12320), listTotal(&MCat::COUNT12320)},
         {15, 12323, QStringLiteral("已了结融资负债订单"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12322(marginNumber(r.start), marginNumber(r.num), "", ""); },
-         QNV_MARGIN_ROWS(NSMU12322), QNV_MARGIN_TOTAL(COUNT12322)},
+         [](MCat& c, const MReq& r) { return c.request12322(numberArg(r.start), numberArg(r.num), "", ""); },
+         listRows(&MCat::NSMU12322), listTotal(&MCat::COUNT12322)},
         {16, 12325, QStringLiteral("已了结融券负债订单"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12324(marginNumber(r.start), marginNumber(r.num), "", ""); },
-         QNV_MARGIN_ROWS(NSMU12324), QNV_MARGIN_TOTAL(COUNT12324)},
+         [](MCat& c, const MReq& r) { return c.request12324(numberArg(r.start), numberArg(r.num), "", ""); },
+         listRows(&MCat::NSMU12324), listTotal(&MCat::COUNT12324)},
         {17, 12369, QStringLiteral("负债合约查询"), A::Operation, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12368(marginNumber(r.start), marginNumber(r.num)); },
-         QNV_MARGIN_ROWS(NSMU12368), QNV_MARGIN_TOTAL(COUNT12368)},
+         [](MCat& c, const MReq& r) { return c.request12368(numberArg(r.start), numberArg(r.num)); },
+         listRows(&MCat::NSMU12368), listTotal(&MCat::COUNT12368)},
         {18, 12467, QStringLiteral("担保品划转流水"), A::Detail, QStringLiteral("信息"),
          [](MCat& c, const MReq& r) {
-             return c.request12466(marginText(r.begin), marginText(r.end), marginNumber(r.start),
-                                   marginNumber(r.num));
+             return c.request12466(textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_MARGIN_ROWS(ARRAY12466), QNV_MARGIN_TOTAL(COUNT12466)},
+         listRows(&MCat::ARRAY12466), listTotal(&MCat::COUNT12466)},
         {19, 12225, QStringLiteral("融资负债汇总"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12224(marginNumber(r.start), marginNumber(r.num), ""); },
-         QNV_MARGIN_ROWS(NSMU122224), QNV_MARGIN_TOTAL(COUNT12224)},
+         [](MCat& c, const MReq& r) { return c.request12224(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&MCat::NSMU122224), listTotal(&MCat::COUNT12224)},
         {20, 12227, QStringLiteral("融券负债汇总"), A::Detail, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12226(marginNumber(r.start), marginNumber(r.num), ""); },
-         QNV_MARGIN_ROWS(NSMU122226), QNV_MARGIN_TOTAL(COUNT12226)},
+         [](MCat& c, const MReq& r) { return c.request12226(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&MCat::NSMU122226), listTotal(&MCat::COUNT12226)},
         {21, 12243, QStringLiteral("合同查询"), A::None, QString(),
-         [](MCat& c, const MReq& r) { return c.request12242(marginNumber(r.start), marginNumber(r.num)); },
-         QNV_MARGIN_ROWS(NSMU12242), QNV_MARGIN_TOTAL(COUNT12242)},
+         [](MCat& c, const MReq& r) { return c.request12242(numberArg(r.start), numberArg(r.num)); },
+         listRows(&MCat::NSMU12242), listTotal(&MCat::COUNT12242)},
         {22, 11153, QStringLiteral("交割单"), A::None, QString(),
          [](MCat& c, const MReq& r) {
-             return c.request11152(marginNumber(r.start), marginNumber(r.num), marginText(r.begin),
-                                   marginText(r.end), "0");
+             return c.request11152(numberArg(r.start), numberArg(r.num), textArg(r.begin),
+                                   textArg(r.end), "0");
          },
-         QNV_MARGIN_ROWS(NSMU11152), QNV_MARGIN_TOTAL(COUNT11152)},
+         listRows(&MCat::NSMU11152), listTotal(&MCat::COUNT11152)},
         {23, 12353, QStringLiteral("信用上限查询"), A::None, QString(),
-         [](MCat& c, const MReq& r) { return c.request12352(marginNumber(r.start), marginNumber(r.num)); },
-         QNV_MARGIN_ROWS(NSMU12352), QNV_MARGIN_TOTAL(COUNT12352)},
+         [](MCat& c, const MReq& r) { return c.request12352(numberArg(r.start), numberArg(r.num)); },
+         listRows(&MCat::NSMU12352), listTotal(&MCat::COUNT12352)},
         {24, 12371, QStringLiteral("负债合约查询"), A::Operation, QStringLiteral("信息"),
-         [](MCat& c, const MReq& r) { return c.request12370(marginNumber(r.start), marginNumber(r.num)); },
-         QNV_MARGIN_ROWS(NSMU12370), QNV_MARGIN_TOTAL(COUNT12370)},
+         [](MCat& c, const MReq& r) { return c.request12370(numberArg(r.start), numberArg(r.num)); },
+         listRows(&MCat::NSMU12370), listTotal(&MCat::COUNT12370)},
         {25, 12453, QStringLiteral("投票查询"), A::None, QString(),
-         [](MCat& c, const MReq& r) { return c.request12452(marginNumber(r.start), marginNumber(r.num), ""); },
-         QNV_MARGIN_ROWS(NSMU12452), QNV_MARGIN_TOTAL(COUNT12452)},
+         [](MCat& c, const MReq& r) { return c.request12452(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&MCat::NSMU12452), listTotal(&MCat::COUNT12452)},
         {26, 12519, QStringLiteral("定价申报行情"), A::Operation, QString(),
          [](MCat& c, const MReq& r) {
              if (r.code.isEmpty())
                  return false;
              const int type = r.num == 1 ? 2 : 1;
-             return c.request12518(marginNumber(r.start), marginNumber(r.num), marginText(r.code),
-                                   type == 2 ? marginText(r.codeType) : QByteArray(), "", type);
+             return c.request12518(numberArg(r.start), numberArg(r.num), textArg(r.code),
+                                   type == 2 ? textArg(r.codeType) : QByteArray(), "", type);
          },
          [](const MCat& c) { return c.type12518 == 2 ? stockListRows(c.NSMU12518_SINGLE) : stockListRows(c.NSMU12518); },
          [](const MCat& c) { return c.type12518 == 2 ? c.COUNT12518_SINGLE : c.COUNT12518; }},
         {28, 12417, QStringLiteral("信用负债查询"), A::None, QString(),
-         [](MCat& c, const MReq& r) { return c.request12416(marginNumber(r.start), marginNumber(r.num)); },
-         QNV_MARGIN_ROWS(NSMU12416), QNV_MARGIN_TOTAL(COUNT12416)},
+         [](MCat& c, const MReq& r) { return c.request12416(numberArg(r.start), numberArg(r.num)); },
+         listRows(&MCat::NSMU12416), listTotal(&MCat::COUNT12416)},
         {29, kMarginBatchCreditReply, QStringLiteral("新股组合申购"), A::Operation, QString(),
-         [](MCat& c, const MReq&) { return c.request12516(); }, QNV_MARGIN_ROWS(NSMU12516),
-         QNV_MARGIN_TOTAL(COUNT12516)},
+         [](MCat& c, const MReq&) { return c.request12516(); }, listRows(&MCat::NSMU12516),
+         listTotal(&MCat::COUNT12516)},
         {30, kMarginBatchOrdinaryReply, QStringLiteral("新股组合申购"), A::Operation, QString(),
-         [](MCat& c, const MReq&) { return c.request12514(); }, QNV_MARGIN_ROWS(NSMU12514),
-         QNV_MARGIN_TOTAL(COUNT12514)},
+         [](MCat& c, const MReq&) { return c.request12514(); }, listRows(&MCat::NSMU12514),
+         listTotal(&MCat::COUNT12514)},
     };
     return table;
 }

@@ -337,31 +337,26 @@ namespace {
 
 using BPCat = TradeCatalogue;
 
-QByteArray bpNumber(int value)
-{
-    return QByteArray::number(value);
-}
+using tradekit::numberArg;
+using tradekit::textArg;
 
-QByteArray bpDate(const QString& date)
-{
-    return tradekit::fitGB18030Bytes(date, 19);
-}
-
-#define QNV_BP_KIND(type, req, title, detail, list, count)                                                    \
+#define QNV_BP_KIND(type, req, title, detail, list, count)                                                      \
     StockListKind                                                                                               \
     {                                                                                                           \
         type, req + 1, QStringLiteral(title), StockRowAction::Detail, QStringLiteral(detail),                   \
             [](BPCat& c, const StockListRequest& r) {                                                           \
-                return c.request##req(bpNumber(r.start), bpNumber(r.num), bpDate(r.begin), bpDate(r.end));      \
+                return c.request##req(numberArg(r.start), numberArg(r.num), textArg(r.begin), textArg(r.end));  \
             },                                                                                                  \
-            [](const BPCat& c) { return stockListRows(c.list); }, [](const BPCat& c) { return c.count; }           \
+            listRows(&BPCat::list), listTotal(&BPCat::count)                                                    \
     }
 
 const QList<StockListKind>& bpTable()
 {
     static const QList<StockListKind> table = {
         {0, 12389, QStringLiteral("标的证券查询"), StockRowAction::Detail, QStringLiteral("标的证券查询"),
-         [](BPCat& c, const StockListRequest& r) { return c.request12388(bpNumber(r.start), bpNumber(r.num)); },
+         [](BPCat& c, const StockListRequest& r) {
+             return c.request12388(numberArg(r.start), numberArg(r.num));
+         },
          [](const BPCat& c) { return stockListRows(c.LIST12388); }, [](const BPCat& c) { return c.COUNT12389; }},
         QNV_BP_KIND(1, 12390, "品种信息查询", "品种信息查询查询", LIST12390, COUNT12391),
         QNV_BP_KIND(2, 12394, "待购回合约查询", "待购回合约查询", LIST12394, COUNT12395),
@@ -494,8 +489,8 @@ void WTBackPurchaseController::btnAction()
 
 void WTBackPurchaseController::setViewTitleV(int total, int page)
 {
-    m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
-    setTitle(listPageTitle(listTitle(m_shownType), page, m_pagecount));
+    m_pagecount = listPageCount(total, WTListView::kPageRows);
+    setListTitle(listTitle(m_shownType), page, m_pagecount);
 }
 
 void WTBackPurchaseController::viewWillDisappear(bool animated)

@@ -4,18 +4,12 @@
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-repurchase/WTNewSanBanListView.h"
-#include "ui/trade-stock/StockQueryHosts.h"
 
 const QString WTNewSanBanListController::kClassName = QStringLiteral("WTNewSanBanListController");
 
 WTNewSanBanListController::WTNewSanBanListController()
 {
     setObjectName(kClassName);
-}
-
-WTNewSanBanListController::~WTNewSanBanListController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void WTNewSanBanListController::setListType(const QVariant& type)
@@ -34,26 +28,4 @@ void WTNewSanBanListController::loadSelfView()
         setTitle(kind->title);
     }
     ViewControllerHUD::initHUD(*this);
-}
-
-void WTNewSanBanListController::showSelfView()
-{
-    if (!m_list)
-        return;
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_list->requestListData(0, m_list->getCanShowRowCount());
-}
-
-void WTNewSanBanListController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTNewSanBanListController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    if (isviewupdate())
-        ViewControllerHUD::hideHudDefault(*this);
 }

@@ -8,32 +8,23 @@
 //
 // Main thread only.
 
-#include "ui/trade-repurchase/WTNewSanBanListView.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/StockListScreen.h"
+#include "ui/trade-repurchase/WTNewSanBanListView.h"
 
-#include <QtCore/QPointer>
-
-
-
-class WTNewSanBanListController : public WTViewBaseController {
+class WTNewSanBanListController : public StockListScreen<WTViewBaseController, WTNewSanBanListView> {
 public:
     static constexpr int kCancellable = 0;
     static constexpr int kOrders = 1;
     static const QString kClassName;
 
     WTNewSanBanListController();
-    ~WTNewSanBanListController() override;
 
     void setListType(const QVariant& type) override;
     [[nodiscard]] int listType() const { return m_listType; }
-    [[nodiscard]] WTNewSanBanListView* listView() const { return m_list.data(); }
 
     void loadSelfView() override;
-    void showSelfView() override;
-    void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
 
 private:
-    QPointer<WTNewSanBanListView> m_list;
     int m_listType = kCancellable;
 };

@@ -22,13 +22,7 @@ namespace {
 using PRCat = TradeCatalogue;
 using PRReq = StockListRequest;
 
-#define QNV_PR_ROWS(list) [](const PRCat& c) { return stockListRows(c.list); }
-#define QNV_PR_TOTAL(count) [](const PRCat& c) { return c.count; }
-
-QByteArray prNumber(int value)
-{
-    return QByteArray::number(value);
-}
+using tradekit::numberArg;
 
 QByteArray prText(const QString& text, int bytes = 19)
 {
@@ -46,97 +40,97 @@ constexpr int kPRRefreshRows = 10;
 const QList<StockListKind>& prListTable()
 {
     using A = StockRowAction;
-    const auto r12300 = [](PRCat& c, const PRReq& r) { return c.request12300(prNumber(r.start), prNumber(r.num)); };
+    const auto r12300 = [](PRCat& c, const PRReq& r) { return c.request12300(numberArg(r.start), numberArg(r.num)); };
     const auto r12194 = [](PRCat& c, const PRReq& r) {
-        return c.request12194(prNumber(r.start), prNumber(r.num), "");
+        return c.request12194(numberArg(r.start), numberArg(r.num), "");
     };
     const auto r12290 = [](PRCat& c, const PRReq& r) {
-        return c.request12290(prNumber(r.start), prNumber(r.num), prText(r.begin), prText(r.end), "");
+        return c.request12290(numberArg(r.start), numberArg(r.num), prText(r.begin), prText(r.end), "");
     };
     static const QList<StockListKind> table = {
         {0, 12191, QString(), A::Operation, QStringLiteral("新开回购信息查询"),
-         [](PRCat& c, const PRReq& r) { return c.request12190(prNumber(r.start), prNumber(r.num), ""); },
-         QNV_PR_ROWS(LIST12190), QNV_PR_TOTAL(COUNT12191)},
+         [](PRCat& c, const PRReq& r) { return c.request12190(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&PRCat::LIST12190), listTotal(&PRCat::COUNT12191)},
         {1, 12199, QString(), A::Operation, QStringLiteral("提前购回确认"),
-         [](PRCat& c, const PRReq& r) { return c.request12198(prNumber(r.start), prNumber(r.num), ""); },
-         QNV_PR_ROWS(LIST12198), QNV_PR_TOTAL(COUNT12199)},
+         [](PRCat& c, const PRReq& r) { return c.request12198(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&PRCat::LIST12198), listTotal(&PRCat::COUNT12199)},
         {2, 12203, QString(), A::Operation, QStringLiteral("预约提前购回确认"),
          [](PRCat& c, const PRReq& r) {
-             return c.request12202(prNumber(r.start), prNumber(r.num), prText(r.begin), prText(r.end), "");
+             return c.request12202(numberArg(r.start), numberArg(r.num), prText(r.begin), prText(r.end), "");
          },
-         QNV_PR_ROWS(LIST12202), QNV_PR_TOTAL(COUNT12203)},
-        {3, 12195, QString(), A::Operation, QStringLiteral("不再续做确认"), r12194, QNV_PR_ROWS(LIST12194),
-         QNV_PR_TOTAL(COUNT12195)},
+         listRows(&PRCat::LIST12202), listTotal(&PRCat::COUNT12203)},
+        {3, 12195, QString(), A::Operation, QStringLiteral("不再续做确认"), r12194, listRows(&PRCat::LIST12194),
+         listTotal(&PRCat::COUNT12195)},
         {4, 12249, QString(), A::Operation, QStringLiteral("预约不再续做确认"),
-         [](PRCat& c, const PRReq& r) { return c.request12248(prNumber(r.start), prNumber(r.num), ""); },
-         QNV_PR_ROWS(LIST12248), QNV_PR_TOTAL(COUNT12249)},
+         [](PRCat& c, const PRReq& r) { return c.request12248(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&PRCat::LIST12248), listTotal(&PRCat::COUNT12249)},
         {5, 12285, QString(), A::Operation, QStringLiteral("委托查询"),
-         [](PRCat& c, const PRReq& r) { return c.request12284(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12284), QNV_PR_TOTAL(COUNT12285)},
+         [](PRCat& c, const PRReq& r) { return c.request12284(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12284), listTotal(&PRCat::COUNT12285)},
         {6, 12341, QString(), A::Operation, QStringLiteral("历史委托查询"),
          [](PRCat& c, const PRReq& r) {
-             return c.request12340(prNumber(r.start), prNumber(r.num), prText(r.begin), prText(r.end), "");
+             return c.request12340(numberArg(r.start), numberArg(r.num), prText(r.begin), prText(r.end), "");
          },
-         QNV_PR_ROWS(LIST12340), QNV_PR_TOTAL(COUNT12341)},
-        {7, 12291, QString(), A::None, QString(), r12290, QNV_PR_ROWS(LIST12290), QNV_PR_TOTAL(COUNT12291)},
+         listRows(&PRCat::LIST12340), listTotal(&PRCat::COUNT12341)},
+        {7, 12291, QString(), A::None, QString(), r12290, listRows(&PRCat::LIST12290), listTotal(&PRCat::COUNT12291)},
         {9, 12411, QString(), A::Operation, QStringLiteral("未到期合约查询"),
-         [](PRCat& c, const PRReq& r) { return c.request12410(prNumber(r.start), prNumber(r.num), ""); },
-         QNV_PR_ROWS(LIST12410), QNV_PR_TOTAL(COUNT12411)},
-        {10, 12195, QString(), A::None, QString(), r12194, QNV_PR_ROWS(LIST12194), QNV_PR_TOTAL(COUNT12195)},
+         [](PRCat& c, const PRReq& r) { return c.request12410(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&PRCat::LIST12410), listTotal(&PRCat::COUNT12411)},
+        {10, 12195, QString(), A::None, QString(), r12194, listRows(&PRCat::LIST12194), listTotal(&PRCat::COUNT12195)},
         {11, 12419, QString(), A::None, QString(),
          [](PRCat& c, const PRReq& r) {
-             return c.request12418(prNumber(r.start), prNumber(r.num), prText(r.begin), prText(r.end), "");
+             return c.request12418(numberArg(r.start), numberArg(r.num), prText(r.begin), prText(r.end), "");
          },
-         QNV_PR_ROWS(LIST12418), QNV_PR_TOTAL(COUNT12419)},
-        {12, 12301, QString(), A::None, QString(), r12300, QNV_PR_ROWS(LIST12300), QNV_PR_TOTAL(COUNT12301)},
-        {13, 12301, QString(), A::None, QString(), r12300, QNV_PR_ROWS(LIST12300), QNV_PR_TOTAL(COUNT12301)},
+         listRows(&PRCat::LIST12418), listTotal(&PRCat::COUNT12419)},
+        {12, 12301, QString(), A::None, QString(), r12300, listRows(&PRCat::LIST12300), listTotal(&PRCat::COUNT12301)},
+        {13, 12301, QString(), A::None, QString(), r12300, listRows(&PRCat::LIST12300), listTotal(&PRCat::COUNT12301)},
         {14, 12315, QString(), A::Operation, QStringLiteral("澄益汇预约取款"),
-         [](PRCat& c, const PRReq& r) { return c.request12314(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12314), QNV_PR_TOTAL(COUNT12315)},
+         [](PRCat& c, const PRReq& r) { return c.request12314(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12314), listTotal(&PRCat::COUNT12315)},
         {15, 12377, QString(), A::Operation, QStringLiteral("电子签名约定书详细信息"),
          [](PRCat& c, const PRReq& r) {
-             return c.request12376(prNumber(r.start), prNumber(r.num), "0", kPRAgreementsType);
+             return c.request12376(numberArg(r.start), numberArg(r.num), "0", kPRAgreementsType);
          },
-         QNV_PR_ROWS(LIST12376), QNV_PR_TOTAL(COUNT12377)},
+         listRows(&PRCat::LIST12376), listTotal(&PRCat::COUNT12377)},
         {16, 12319, QString(), A::None, QString(),
-         [](PRCat& c, const PRReq& r) { return c.request12318(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12318), QNV_PR_TOTAL(COUNT12319)},
+         [](PRCat& c, const PRReq& r) { return c.request12318(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12318), listTotal(&PRCat::COUNT12319)},
         {17, 12383, QString(), A::Operation, QStringLiteral("电子签名约定书详细信息"),
-         [](PRCat& c, const PRReq& r) { return c.request12382(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12382), QNV_PR_TOTAL(COUNT12383)},
-        {18, 12301, QString(), A::Operation, QStringLiteral("澄益汇解约"), r12300, QNV_PR_ROWS(LIST12300),
-         QNV_PR_TOTAL(COUNT12301)},
+         [](PRCat& c, const PRReq& r) { return c.request12382(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12382), listTotal(&PRCat::COUNT12383)},
+        {18, 12301, QString(), A::Operation, QStringLiteral("澄益汇解约"), r12300, listRows(&PRCat::LIST12300),
+         listTotal(&PRCat::COUNT12301)},
         {19, 12407, QString(), A::Operation, QStringLiteral("提前购回预约撤单"),
-         [](PRCat& c, const PRReq& r) { return c.request12406(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12406), QNV_PR_TOTAL(COUNT12407)},
+         [](PRCat& c, const PRReq& r) { return c.request12406(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12406), listTotal(&PRCat::COUNT12407)},
         {20, 12211, QString(), A::Operation, QStringLiteral("质押券查询"),
-         [](PRCat& c, const PRReq& r) { return c.request12210(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(LIST12210), QNV_PR_TOTAL(COUNT12211)},
+         [](PRCat& c, const PRReq& r) { return c.request12210(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::LIST12210), listTotal(&PRCat::COUNT12211)},
         {21, 12455, QString(), A::Operation, QStringLiteral("详细信息"),
          [](PRCat& c, const PRReq& r) {
-             return c.request12454({.start = prNumber(r.start), .count = prNumber(r.num), .startDate = prText(r.begin),
-                 .endDate = prText(r.end), .cancellableOnly = "", .fundCode = ""});
+             return c.request12454({.start = numberArg(r.start), .count = numberArg(r.num),
+                 .startDate = prText(r.begin), .endDate = prText(r.end), .cancellableOnly = "", .fundCode = ""});
          },
-         QNV_PR_ROWS(LIST12454), QNV_PR_TOTAL(COUNT12455)},
-        {22, 12301, QString(), A::Operation, QStringLiteral("详细信息"), r12300, QNV_PR_ROWS(LIST12300),
-         QNV_PR_TOTAL(COUNT12301)},
+         listRows(&PRCat::LIST12454), listTotal(&PRCat::COUNT12455)},
+        {22, 12301, QString(), A::Operation, QStringLiteral("详细信息"), r12300, listRows(&PRCat::LIST12300),
+         listTotal(&PRCat::COUNT12301)},
         {25, 12295, QString(), A::None, QString(),
-         [](PRCat& c, const PRReq& r) { return c.request12294(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(ARRAY12294), QNV_PR_TOTAL(COUNT12294)},
+         [](PRCat& c, const PRReq& r) { return c.request12294(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::ARRAY12294), listTotal(&PRCat::COUNT12294)},
         {26, 11925, QString(), A::Operation, QStringLiteral("基金开户信息"),
          [](PRCat& c, const PRReq& r) {
-             return c.request11924("", prNumber(r.start), prNumber(r.num), "CQT", kPRCompaniesType);
+             return c.request11924("", numberArg(r.start), numberArg(r.num), "CQT", kPRCompaniesType);
          },
-         QNV_PR_ROWS(ARRAY11924), QNV_PR_TOTAL(COUNT11924)},
+         listRows(&PRCat::ARRAY11924), listTotal(&PRCat::COUNT11924)},
         {28, 12287, QString(), A::Operation, QStringLiteral("当日撤单确认"),
-         [](PRCat& c, const PRReq& r) { return c.request12286(prNumber(r.start), prNumber(r.num)); },
-         QNV_PR_ROWS(NSMU12286), QNV_PR_TOTAL(COUNT12286)},
+         [](PRCat& c, const PRReq& r) { return c.request12286(numberArg(r.start), numberArg(r.num)); },
+         listRows(&PRCat::NSMU12286), listTotal(&PRCat::COUNT12286)},
         {29, 12403, QString(), A::Operation, QStringLiteral("续做变更确认"),
-         [](PRCat& c, const PRReq& r) { return c.request12402(prNumber(r.start), prNumber(r.num), ""); },
-         QNV_PR_ROWS(NSMU12402), QNV_PR_TOTAL(COUNT12402)},
+         [](PRCat& c, const PRReq& r) { return c.request12402(numberArg(r.start), numberArg(r.num), ""); },
+         listRows(&PRCat::NSMU12402), listTotal(&PRCat::COUNT12402)},
         {30, 12291, QString(), A::None, QString(),
-         [](PRCat& c, const PRReq& r) { return c.request12290(prNumber(r.start), prNumber(r.num), "", "", ""); },
-         QNV_PR_ROWS(LIST12290), QNV_PR_TOTAL(COUNT12291)},
+         [](PRCat& c, const PRReq& r) { return c.request12290(numberArg(r.start), numberArg(r.num), "", "", ""); },
+         listRows(&PRCat::LIST12290), listTotal(&PRCat::COUNT12291)},
     };
     return table;
 }
@@ -144,7 +138,7 @@ const QList<StockListKind>& prListTable()
 // Show type 24 asks for the products but shows nothing.
 const StockListKind kPREmptyKind = {24, 0, QString(), StockRowAction::None, QString(),
                                     [](PRCat& c, const PRReq& r) {
-                                        return c.request12300(prNumber(r.start), prNumber(r.num));
+                                        return c.request12300(numberArg(r.start), numberArg(r.num));
                                     },
                                     {},
                                     {}};
@@ -453,20 +447,20 @@ void WTPRCollectionTableView::clickedButtonAtIndex(AlertView& alert, int index)
         break;
     case Kind::DayCancel:
         if (index == 0) {
-            catalogue->request12286(prNumber(m_pos), prNumber(kPRRefreshRows));
+            catalogue->request12286(numberArg(m_pos), numberArg(kPRRefreshRows));
             catalogue->COUNT12286 = 0;
             m_awaiting = true;
         }
         break;
     case Kind::RenewalChange:
         if (index == 0) {
-            catalogue->request12402(prNumber(m_pos), prNumber(kPRRefreshRows), "");
+            catalogue->request12402(numberArg(m_pos), numberArg(kPRRefreshRows), "");
             catalogue->COUNT12402 = 0;
             m_awaiting = true;
         }
         break;
     case Kind::WithdrawalCancel:
-        catalogue->request12314("0", prNumber(kPRRefreshRows));
+        catalogue->request12314("0", numberArg(kPRRefreshRows));
         m_awaiting = true;
         break;
     default:

@@ -115,7 +115,10 @@ void WTPriceRepurchaseController::setViewTitleV(int total, int page)
     m_pagecount = (std::max(0, total) + WTListView::kPageRows - 1) / WTListView::kPageRows;
     const QString name = listName(g_currentListType);
     const bool named = !name.isNull();
-    setTitle(named ? listPageTitle(name, page, m_pagecount) : QString());
+    if (named)
+        setListTitle(name, page, m_pagecount);
+    else
+        setTitle(QString());
 }
 
 // ----- appearance

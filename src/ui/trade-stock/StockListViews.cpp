@@ -33,28 +33,8 @@ constexpr int kStockListHKOrderSlot = tradeslot::kHKConnectOrder;
 constexpr int kStockListHoldingsType = replytype::kHoldingsList;
 constexpr int kStockListFundsType = 20;
 
-template <class Row>
-QList<const ListNormal*> stockListRowsOf(const QList<Row>& rows)
-{
-    QList<const ListNormal*> out;
-    out.reserve(rows.size());
-    for (const Row& row : rows)
-        out.append(&row);
-    return out;
-}
-
-#define QNV_STOCK_ROWS(list) [](const Cat& c) { return stockListRowsOf(c.list); }
-#define QNV_STOCK_TOTAL(count) [](const Cat& c) { return c.count; }
-
-QByteArray stockListNumber(int value)
-{
-    return QByteArray::number(value);
-}
-
-QByteArray stockListText(const QString& text)
-{
-    return tradekit::fitGB18030Bytes(text, 19);
-}
+using tradekit::numberArg;
+using tradekit::textArg;
 
 // The value as UTF-8 cut to at most maxBytes on a character boundary.
 QByteArray stockListUtf8(const QString& text, int maxBytes)
@@ -91,7 +71,7 @@ QByteArray stockListDefaultNumber(const char* key)
 
 QByteArray stockListFirst(const QStringList& values)
 {
-    return stockListText(values.value(0));
+    return textArg(values.value(0));
 }
 
 // 12586 names the account of the collateral login (12234), when there is one.
@@ -149,120 +129,120 @@ const QList<StockListKind>& stockListTable()
     static const QList<StockListKind> table = {
         {0, 11147, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
          [](Cat& c, const Req& r) {
-             return c.request11146("", "", stockListNumber(r.start), stockListNumber(r.num), kStockListHoldingsType);
+             return c.request11146("", "", numberArg(r.start), numberArg(r.num), kStockListHoldingsType);
          },
-         QNV_STOCK_ROWS(CGMX11146), QNV_STOCK_TOTAL(CGMXCOUNT), nullptr, nullptr, 0, EntrustBuy::kSlot},
+         listRows(&Cat::CGMX11146), listTotal(&Cat::CGMXCOUNT), nullptr, nullptr, 0, EntrustBuy::kSlot},
         {1, 11135, QStringLiteral("当日委托"), StockRowAction::Detail, QStringLiteral("当日委托"),
-         [](Cat& c, const Req& r) { return c.request11134(stockListNumber(r.start), stockListNumber(r.num), "", ""); },
-         QNV_STOCK_ROWS(DRWT11134), QNV_STOCK_TOTAL(DRWTCOUNT)},
+         [](Cat& c, const Req& r) { return c.request11134(numberArg(r.start), numberArg(r.num), "", ""); },
+         listRows(&Cat::DRWT11134), listTotal(&Cat::DRWTCOUNT)},
         {2, 11141, QStringLiteral("当日成交"), StockRowAction::Detail, QStringLiteral("当日成交"),
          [](Cat& c, const Req& r) {
-             return c.request11140(stockListNumber(r.start), stockListNumber(r.num), "", "", "");
+             return c.request11140(numberArg(r.start), numberArg(r.num), "", "", "");
          },
-         QNV_STOCK_ROWS(DRCJ11140), QNV_STOCK_TOTAL(DRCJCOUNT)},
+         listRows(&Cat::DRCJ11140), listTotal(&Cat::DRCJCOUNT)},
         {3, 11133, QStringLiteral("交易撤单"), StockRowAction::Cancel, QStringLiteral("交易撤单"),
          [](Cat& c, const Req& r) {
-             return c.request11132(stockListNumber(r.start), stockListNumber(r.num), "", "2");
+             return c.request11132(numberArg(r.start), numberArg(r.num), "", "2");
          },
-         QNV_STOCK_ROWS(JYCD11132), QNV_STOCK_TOTAL(JYCDCOUNT), &kStockCancel11114},
+         listRows(&Cat::JYCD11132), listTotal(&Cat::JYCDCOUNT), &kStockCancel11114},
         {4, 12093, QStringLiteral("资金账号明细"), StockRowAction::Detail, QStringLiteral("资金账号明细"),
-         [](Cat& c, const Req&) { return c.request12092("2"); }, QNV_STOCK_ROWS(ZJDB12093),
-         QNV_STOCK_TOTAL(COUNT12093)},
+         [](Cat& c, const Req&) { return c.request12092("2"); }, listRows(&Cat::ZJDB12093),
+         listTotal(&Cat::COUNT12093)},
         {5, 12099, QStringLiteral("当日调拨流水"), StockRowAction::Detail, QStringLiteral("当日内转流水"),
-         [](Cat& c, const Req& r) { return c.request12098("9", stockListNumber(r.start), stockListNumber(r.num)); },
-         QNV_STOCK_ROWS(DRDB12099), QNV_STOCK_TOTAL(COUNT12099)},
+         [](Cat& c, const Req& r) { return c.request12098("9", numberArg(r.start), numberArg(r.num)); },
+         listRows(&Cat::DRDB12099), listTotal(&Cat::COUNT12099)},
         {6, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
-         [](Cat& c, const Req& r) { return c.request12074(stockListNumber(r.start), stockListNumber(r.num), "", ""); },
-         QNV_STOCK_ROWS(GFZR12074), QNV_STOCK_TOTAL(GFZRCOUNT)},
+         [](Cat& c, const Req& r) { return c.request12074(numberArg(r.start), numberArg(r.num), "", ""); },
+         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)},
         {7, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12074(stockListNumber(r.start), stockListNumber(r.num), stockListText(r.code),
-                                   stockListText(r.codeType));
+             return c.request12074(numberArg(r.start), numberArg(r.num), textArg(r.code),
+                                   textArg(r.codeType));
          },
-         QNV_STOCK_ROWS(GFZR12074), QNV_STOCK_TOTAL(GFZRCOUNT)},
+         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)},
         {8, 12345, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
-             return c.request12344("", "", stockListNumber(r.start), stockListNumber(r.num));
+             return c.request12344("", "", numberArg(r.start), numberArg(r.num));
          },
-         QNV_STOCK_ROWS(HBDRWT12344), QNV_STOCK_TOTAL(HBDRWTCOUNT)},
+         listRows(&Cat::HBDRWT12344), listTotal(&Cat::HBDRWTCOUNT)},
         {9, 12345, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12344("", "1", stockListNumber(r.start), stockListNumber(r.num));
+             return c.request12344("", "1", numberArg(r.start), numberArg(r.num));
          },
-         QNV_STOCK_ROWS(HBDRWT12344), QNV_STOCK_TOTAL(HBDRWTCOUNT), &kStockCancel12348},
+         listRows(&Cat::HBDRWT12344), listTotal(&Cat::HBDRWTCOUNT), &kStockCancel12348},
         {11, 12437, QStringLiteral("电子合同状态查询"), StockRowAction::Detail, QStringLiteral("电子合同状态查询"),
-         [](Cat& c, const Req& r) { return c.request12436("", stockListNumber(r.start), stockListNumber(r.num)); },
-         QNV_STOCK_ROWS(NSMU12436), QNV_STOCK_TOTAL(COUNT12436)},
+         [](Cat& c, const Req& r) { return c.request12436("", numberArg(r.start), numberArg(r.num)); },
+         listRows(&Cat::NSMU12436), listTotal(&Cat::COUNT12436)},
         {12, 11105, QStringLiteral("资金查询"), StockRowAction::Detail, QStringLiteral("资金查询"),
          [](Cat& c, const Req&) { return c.request11104("0", "1", "", kStockListFundsType); },
-         QNV_STOCK_ROWS(ZCCX11104), QNV_STOCK_TOTAL(COUNT11104)},
+         listRows(&Cat::ZCCX11104), listTotal(&Cat::COUNT11104)},
         {13, 12427, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
              return stockListOwnRequest(c, "12426",
-                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+                                        {{"1206", numberArg(r.start)}, {"1277", numberArg(r.num)}});
          },
-         QNV_STOCK_ROWS(NSMU12426), QNV_STOCK_TOTAL(COUNT12427)},
+         listRows(&Cat::NSMU12426), listTotal(&Cat::COUNT12427)},
         {14, 12087, QStringLiteral("基金定时定额查询"), StockRowAction::Detail, QStringLiteral("基金定时定额查询"),
          [](Cat& c, const Req& r) {
              return stockListOwnRequest(c, "12086",
-                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+                                        {{"1206", numberArg(r.start)}, {"1277", numberArg(r.num)}});
          },
-         QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087)},
+         listRows(&Cat::NSMU12086), listTotal(&Cat::COUNT12087)},
         {15, 12087, QStringLiteral("基金定时定额取消"), StockRowAction::Cancel, QString(),
          [](Cat& c, const Req& r) {
              return stockListOwnRequest(c, "12086",
-                                        {{"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+                                        {{"1206", numberArg(r.start)}, {"1277", numberArg(r.num)}});
          },
-         QNV_STOCK_ROWS(NSMU12086), QNV_STOCK_TOTAL(COUNT12087), &kStockCancel12084},
+         listRows(&Cat::NSMU12086), listTotal(&Cat::COUNT12087), &kStockCancel12084},
         stockListOption({17, 12573, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
-             return c.request12572({.start = stockListNumber(r.start), .count = stockListNumber(r.num),
+             return c.request12572({.start = numberArg(r.start), .count = numberArg(r.num),
                  .optionContract = "", .underlying = "", .business = "", .cancellableOnly = "0", .contract = "",
                  .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(GGQQDRWT12572), QNV_STOCK_TOTAL(COUNT12572)}),
+         listRows(&Cat::GGQQDRWT12572), listTotal(&Cat::COUNT12572)}),
         stockListOption({18, 12577, QStringLiteral("当日成交查询"), StockRowAction::Detail, QStringLiteral("当日成交查询"),
          [](Cat& c, const Req& r) {
-             return c.request12576({.start = stockListNumber(r.start), .count = stockListNumber(r.num),
+             return c.request12576({.start = numberArg(r.start), .count = numberArg(r.num),
                  .optionContract = "", .underlying = "", .business = "", .contract = "", .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(GGQQDRCJ12576), QNV_STOCK_TOTAL(COUNT12576)}),
+         listRows(&Cat::GGQQDRCJ12576), listTotal(&Cat::COUNT12576)}),
         stockListOption({19, 12581, QStringLiteral("持仓查询"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
-             return c.request12580("", stockListDefaultNumber("GGQQString2286"), stockListNumber(r.start),
-                                   stockListNumber(r.num), "1");
+             return c.request12580("", stockListDefaultNumber("GGQQString2286"), numberArg(r.start),
+                                   numberArg(r.num), "1");
          },
-         QNV_STOCK_ROWS(CGMX12580), QNV_STOCK_TOTAL(COUNT12580), nullptr, QNV_STOCK_ROWS(CGMX12580Reconfig), 8}),
+         listRows(&Cat::CGMX12580), listTotal(&Cat::COUNT12580), nullptr, listRows(&Cat::CGMX12580Reconfig), 8}),
         stockListOption({20, 12575, QStringLiteral("撤单"), StockRowAction::Cancel, QString(),
          [](Cat& c, const Req& r) {
              return c.request12574({.optionContract = "", .underlying = "", .business = "", .contract = "",
-                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
+                 .start = numberArg(r.start), .count = numberArg(r.num), .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(GGQQJYCD12574), QNV_STOCK_TOTAL(COUNT12574), &kStockCancel12564,
-         QNV_STOCK_ROWS(GGQQJYCD12574Reconfig), 8}),
+         listRows(&Cat::GGQQJYCD12574), listTotal(&Cat::COUNT12574), &kStockCancel12564,
+         listRows(&Cat::GGQQJYCD12574Reconfig), 8}),
         stockListOption({21, 12587, QStringLiteral("可锁定证券"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
              return c.request12586({.accountType = stockListFirst(c.engine().GDYD1021),
                  .shareholderAccount = stockListFirst(c.engine().GDYD1019), .tag1755 = stockListCollateral(c, true),
                  .tag2321 = stockListCollateral(c, false), .underlying = "",
-                 .business = stockListDefault("GGQQString1026"), .start = stockListNumber(r.start),
-                 .count = stockListNumber(r.num), .tradingSystem = "1"});
+                 .business = stockListDefault("GGQQString1026"), .start = numberArg(r.start),
+                 .count = numberArg(r.num), .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(NSMU12586), QNV_STOCK_TOTAL(COUNT12586), nullptr, QNV_STOCK_ROWS(NSMU12586Reconfig), 6}),
+         listRows(&Cat::NSMU12586), listTotal(&Cat::COUNT12586), nullptr, listRows(&Cat::NSMU12586Reconfig), 6}),
         stockListOption({22, 12569, QStringLiteral("合约列表"), StockRowAction::Operation, QString(),
          [](Cat& c, const Req& r) {
              return c.request12568({.optionContract = "", .underlying = stockListDefault("GGQQString12568_2287"),
                  .callOrPut = stockListDefaultNumber("GGQQString12568_2288"), .tradingSystem = "1",
-                 .start = stockListNumber(r.start), .count = stockListNumber(r.num)});
+                 .start = numberArg(r.start), .count = numberArg(r.num)});
          },
-         QNV_STOCK_ROWS(NSMU12568), QNV_STOCK_TOTAL(COUNT12568), nullptr, QNV_STOCK_ROWS(NSMU12568Reconfig), 8}),
+         listRows(&Cat::NSMU12568), listTotal(&Cat::COUNT12568), nullptr, listRows(&Cat::NSMU12568Reconfig), 8}),
         {24, 12423, QStringLiteral("授信额度变更查询"), StockRowAction::None, QString(), nullptr,
-         QNV_STOCK_ROWS(NSMU12422), QNV_STOCK_TOTAL(COUNT12422)},
+         listRows(&Cat::NSMU12422), listTotal(&Cat::COUNT12422)},
         {25, 12655, QStringLiteral("持股明细"), StockRowAction::HoldingSell, QStringLiteral("持股明细"),
          [](Cat& c, const Req& r) {
-             return c.request12654("1", stockListNumber(r.start), stockListNumber(r.num), "3");
+             return c.request12654("1", numberArg(r.start), numberArg(r.num), "3");
          },
-         QNV_STOCK_ROWS(ZJGF12654), QNV_STOCK_TOTAL(COUNT12654), nullptr, nullptr, 0, kStockListHKOrderSlot},
+         listRows(&Cat::ZJGF12654), listTotal(&Cat::COUNT12654), nullptr, nullptr, 0, kStockListHKOrderSlot},
     };
     return table;
 }
@@ -273,63 +253,63 @@ const QList<StockListKind>& stockDateListTable()
     static const QList<StockListKind> table = {
         {0, 11137, QStringLiteral("历史委托"), StockRowAction::Detail, QStringLiteral("历史委托"),
          [](Cat& c, const Req& r) {
-             return c.request11136(stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
-                                   stockListNumber(r.num));
+             return c.request11136(textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_STOCK_ROWS(LSWT11136), QNV_STOCK_TOTAL(LSWTCOUNT)},
+         listRows(&Cat::LSWT11136), listTotal(&Cat::LSWTCOUNT)},
         {1, 11143, QStringLiteral("历史成交"), StockRowAction::Detail, QStringLiteral("历史成交"),
          [](Cat& c, const Req& r) {
-             return c.request11142({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
-                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tag1217 = "", .code = "",
+             return c.request11142({.startDate = textArg(r.begin), .endDate = textArg(r.end),
+                 .start = numberArg(r.start), .count = numberArg(r.num), .tag1217 = "", .code = "",
                  .business = ""});
          },
-         QNV_STOCK_ROWS(LSCJ11142), QNV_STOCK_TOTAL(LSCJCOUNT)},
+         listRows(&Cat::LSCJ11142), listTotal(&Cat::LSCJCOUNT)},
         {3, 11125, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
          [](Cat& c, const Req& r) {
-             return c.request11124({.bank = stockListText(r.bankid), .startDate = stockListText(r.begin),
-                 .endDate = stockListText(r.end), .start = stockListNumber(r.start), .count = stockListNumber(r.num),
-                 .currency = stockListText(r.moneyid)});
+             return c.request11124({.bank = textArg(r.bankid), .startDate = textArg(r.begin),
+                 .endDate = textArg(r.end), .start = numberArg(r.start), .count = numberArg(r.num),
+                 .currency = textArg(r.moneyid)});
          },
-         QNV_STOCK_ROWS(ZZCX11124), QNV_STOCK_TOTAL(ZZCXCOUNT)},
+         listRows(&Cat::ZZCX11124), listTotal(&Cat::ZZCXCOUNT)},
         {4, 12097, QStringLiteral("历史调拨流水"), StockRowAction::Detail, QStringLiteral("历史调拨流水"),
          [](Cat& c, const Req& r) {
-             return c.request12096("9", stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
-                                   stockListNumber(r.num));
+             return c.request12096("9", textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_STOCK_ROWS(LSZJ12097), QNV_STOCK_TOTAL(COUNT12097)},
+         listRows(&Cat::LSZJ12097), listTotal(&Cat::COUNT12097)},
         {5, 11151, QStringLiteral("资金流水"), StockRowAction::Detail, QStringLiteral("资金流水"),
          [](Cat& c, const Req& r) {
-             return c.request11150(stockListText(r.begin), stockListText(r.end), "9", stockListNumber(r.start),
-                                   stockListNumber(r.num));
+             return c.request11150(textArg(r.begin), textArg(r.end), "9", numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_STOCK_ROWS(ZJLS11150), QNV_STOCK_TOTAL(ZJLSCOUNT)},
+         listRows(&Cat::ZJLS11150), listTotal(&Cat::ZJLSCOUNT)},
         {7, 12431, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
          [](Cat& c, const Req& r) {
              return stockListOwnRequest(c, "12430",
-                                        {{"1022", stockListText(r.begin)}, {"1023", stockListText(r.end)},
-                                         {"1206", stockListNumber(r.start)}, {"1277", stockListNumber(r.num)}});
+                                        {{"1022", textArg(r.begin)}, {"1023", textArg(r.end)},
+                                         {"1206", numberArg(r.start)}, {"1277", numberArg(r.num)}});
          },
-         QNV_STOCK_ROWS(NSMU12430), QNV_STOCK_TOTAL(COUNT12431)},
+         listRows(&Cat::NSMU12430), listTotal(&Cat::COUNT12431)},
         {8, 12439, QStringLiteral("查询电子合同流水"), StockRowAction::Detail, QStringLiteral("查询电子合同流水"),
          [](Cat& c, const Req& r) {
-             return c.request12438("", stockListText(r.begin), stockListText(r.end), stockListNumber(r.start),
-                                   stockListNumber(r.num));
+             return c.request12438("", textArg(r.begin), textArg(r.end), numberArg(r.start),
+                                   numberArg(r.num));
          },
-         QNV_STOCK_ROWS(NSMU12438), QNV_STOCK_TOTAL(COUNT12438)},
+         listRows(&Cat::NSMU12438), listTotal(&Cat::COUNT12438)},
         stockListOption({9, 12589, QStringLiteral("历史委托查询"), StockRowAction::Detail, QStringLiteral("历史委托查询"),
          [](Cat& c, const Req& r) {
-             return c.request12588({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
+             return c.request12588({.startDate = textArg(r.begin), .endDate = textArg(r.end),
                  .optionContract = "", .underlying = "", .business = "", .contract = "",
-                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
+                 .start = numberArg(r.start), .count = numberArg(r.num), .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(GGQQLSWT12588), QNV_STOCK_TOTAL(COUNT12588)}),
+         listRows(&Cat::GGQQLSWT12588), listTotal(&Cat::COUNT12588)}),
         stockListOption({10, 12591, QStringLiteral("历史成交查询"), StockRowAction::Detail, QStringLiteral("历史成交查询"),
          [](Cat& c, const Req& r) {
-             return c.request12590({.startDate = stockListText(r.begin), .endDate = stockListText(r.end),
+             return c.request12590({.startDate = textArg(r.begin), .endDate = textArg(r.end),
                  .optionContract = "", .underlying = "", .business = "", .contract = "",
-                 .start = stockListNumber(r.start), .count = stockListNumber(r.num), .tradingSystem = "1"});
+                 .start = numberArg(r.start), .count = numberArg(r.num), .tradingSystem = "1"});
          },
-         QNV_STOCK_ROWS(GGQQLSCJ12590), QNV_STOCK_TOTAL(COUNT12590)}),
+         listRows(&Cat::GGQQLSCJ12590), listTotal(&Cat::COUNT12590)}),
     };
     return table;
 }
@@ -365,11 +345,11 @@ const StockListKind* stockDateListKind(int showType)
     static const StockListKind optionTransfers = {
         3, 12635, QStringLiteral("转账查询"), StockRowAction::Detail, QStringLiteral("转账查询"),
         [](Cat& c, const Req& r) {
-            return c.request12634({.bank = stockListText(r.bankid), .startDate = stockListText(r.begin),
-                .endDate = stockListText(r.end), .start = stockListNumber(r.start), .count = stockListNumber(r.num),
-                .currency = stockListText(r.moneyid), .tradingSystem = "1"});
+            return c.request12634({.bank = textArg(r.bankid), .startDate = textArg(r.begin),
+                .endDate = textArg(r.end), .start = numberArg(r.start), .count = numberArg(r.num),
+                .currency = textArg(r.moneyid), .tradingSystem = "1"});
         },
-        QNV_STOCK_ROWS(ZZCX12634), QNV_STOCK_TOTAL(ZZCX12635COUNT), nullptr, nullptr, 0, 0, QStringLiteral("返回"),
+        listRows(&Cat::ZZCX12634), listTotal(&Cat::ZZCX12635COUNT), nullptr, nullptr, 0, 0, QStringLiteral("返回"),
         11125};
     if (showType == 3 && DataEngine::Instance()->currentTransactionType == 2)
         return &optionTransfers;

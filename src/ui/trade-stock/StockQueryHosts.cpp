@@ -25,11 +25,6 @@ void hostSetViewFlags(int listType, bool on)
 
 } // namespace
 
-QString stockListTitle(const QString& name, int total, int page)
-{
-    return WTListView::pageTitle(name, total, page);
-}
-
 // ----- CollectionQueriesController
 
 CollectionQueriesController::CollectionQueriesController()
@@ -52,8 +47,7 @@ void CollectionQueriesController::fillRequest(StockListRequest& request) const
 
 void CollectionQueriesController::setViewTitleV(int total, int page)
 {
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
+    titleStockList(*this, m_list, total, page);
 }
 
 void CollectionQueriesController::showSelfView()
@@ -101,8 +95,7 @@ void HistoricalCommissionController::fillRequest(StockListRequest& request) cons
 
 void HistoricalCommissionController::setViewTitleV(int total, int page)
 {
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
+    titleStockList(*this, m_list, total, page);
 }
 
 void HistoricalCommissionController::showSelfView()

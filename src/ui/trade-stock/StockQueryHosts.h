@@ -25,6 +25,7 @@
 #include "ui/trade-framework/WTAssetsTable.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/StockListScreen.h"
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-stock/StockListViews.h"
 #include "ui/trade-stock/StockMenus.h"
@@ -32,11 +33,6 @@
 #include <QtCore/QPointer>
 
 class SegmentedControl;
-
-
-
-// "%@ %d / %d": the list's name, the page and the page count (at least 1, listPageTitle).
-[[nodiscard]] QString stockListTitle(const QString& name, int total, int page);
 
 class CollectionQueriesController : public WTViewBaseController, public StockListHost {
 public:

@@ -13,12 +13,7 @@ namespace {
 using BwCat = TradeCatalogue;
 using BwReq = StockListRequest;
 
-#define QNV_BANK_WEALTH_ROWS(list) [](const BwCat& c) { return stockListRows(c.list); }
-
-QByteArray bwNumber(int value)
-{
-    return QByteArray::number(value);
-}
+using tradekit::numberArg;
 
 QByteArray bwDate(const QString& date)
 {
@@ -35,9 +30,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Cancel,
             .detailTitle = {},
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12616(bwNumber(r.start), bwNumber(r.num), "", "2");
+                return c.request12616(numberArg(r.start), numberArg(r.num), "", "2");
             },
-            .rows = QNV_BANK_WEALTH_ROWS(JYCD12616),
+            .rows = listRows(&BwCat::JYCD12616),
             .total = [](const BwCat& c) { return c.JYCDCOUNT; },
             .cancel = &serialOrderCancel(),
         },
@@ -48,9 +43,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12610("-1", bwNumber(r.start), bwNumber(r.num), 0);
+                return c.request12610("-1", numberArg(r.start), numberArg(r.num), 0);
             },
-            .rows = QNV_BANK_WEALTH_ROWS(FECX12610),
+            .rows = listRows(&BwCat::FECX12610),
             .total = [](const BwCat& c) { return c.COUNT12610; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -61,9 +56,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12614(bwNumber(r.start), bwNumber(r.num), "", "2");
+                return c.request12614(numberArg(r.start), numberArg(r.num), "", "2");
             },
-            .rows = QNV_BANK_WEALTH_ROWS(DRWT12614),
+            .rows = listRows(&BwCat::DRWT12614),
             .total = [](const BwCat& c) { return c.COUNT12614; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -74,9 +69,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12624(bwNumber(r.start), bwNumber(r.num), "1", "", "2");
+                return c.request12624(numberArg(r.start), numberArg(r.num), "1", "", "2");
             },
-            .rows = QNV_BANK_WEALTH_ROWS(DRCJ12624),
+            .rows = listRows(&BwCat::DRCJ12624),
             .total = [](const BwCat& c) { return c.COUNT12624; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -87,9 +82,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12618(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num));
+                return c.request12618(bwDate(r.begin), bwDate(r.end), numberArg(r.start), numberArg(r.num));
             },
-            .rows = QNV_BANK_WEALTH_ROWS(LSWT12618),
+            .rows = listRows(&BwCat::LSWT12618),
             .total = [](const BwCat& c) { return c.LSWTCOUNT; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -101,9 +96,10 @@ const QList<StockListKind>& bankWealthListTable()
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
                 return c.request12626({.startDate = bwDate(r.begin), .endDate = bwDate(r.end),
-                    .start = bwNumber(r.start), .count = bwNumber(r.num), .tag1217 = "1", .code = "", .business = ""});
+                    .start = numberArg(r.start), .count = numberArg(r.num), .tag1217 = "1", .code = "",
+                    .business = ""});
             },
-            .rows = QNV_BANK_WEALTH_ROWS(LSCJ12626),
+            .rows = listRows(&BwCat::LSCJ12626),
             .total = [](const BwCat& c) { return c.COUNT12626; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -114,9 +110,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12620(bwNumber(r.start), bwNumber(r.num), bwDate(r.begin), bwDate(r.end), "0");
+                return c.request12620(numberArg(r.start), numberArg(r.num), bwDate(r.begin), bwDate(r.end), "0");
             },
-            .rows = QNV_BANK_WEALTH_ROWS(JGD12620),
+            .rows = listRows(&BwCat::JGD12620),
             .total = [](const BwCat& c) { return c.COUNT12620; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -127,10 +123,10 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Operation,
             .detailTitle = {},
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12604({.productCode = "", .start = bwNumber(r.start), .count = bwNumber(r.num),
+                return c.request12604({.productCode = "", .start = numberArg(r.start), .count = numberArg(r.num),
                     .tag1217 = "1", .code = "", .business = "2"}, 2);
             },
-            .rows = QNV_BANK_WEALTH_ROWS(DRC12604),
+            .rows = listRows(&BwCat::DRC12604),
             .total = [](const BwCat& c) { return c.COUNT12604; },
         },
         {
@@ -140,9 +136,9 @@ const QList<StockListKind>& bankWealthListTable()
             .action = StockRowAction::Detail,
             .detailTitle = QStringLiteral("详细信息"),
             .request = [](BwCat& c, const BwReq& r) {
-                return c.request12726(bwDate(r.begin), bwDate(r.end), bwNumber(r.start), bwNumber(r.num), "0");
+                return c.request12726(bwDate(r.begin), bwDate(r.end), numberArg(r.start), numberArg(r.num), "0");
             },
-            .rows = QNV_BANK_WEALTH_ROWS(NSMU12726),
+            .rows = listRows(&BwCat::NSMU12726),
             .total = [](const BwCat& c) { return c.COUNT12726; },
             .detailButton = QStringLiteral("确定"),
         },
@@ -171,11 +167,6 @@ WTMultiFinancialListController::WTMultiFinancialListController()
     setObjectName(kClassName);
 }
 
-WTMultiFinancialListController::~WTMultiFinancialListController()
-{
-    ViewControllerHUD::destroyHUD(*this);
-}
-
 void WTMultiFinancialListController::setListType(const QVariant& type)
 {
     if (type.isValid() && !type.isNull())
@@ -194,28 +185,6 @@ void WTMultiFinancialListController::loadSelfView()
     ViewControllerHUD::initHUD(*this);
 }
 
-void WTMultiFinancialListController::showSelfView()
-{
-    if (!m_list)
-        return;
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_list->requestListData(0, m_list->getCanShowRowCount());
-}
-
-void WTMultiFinancialListController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTMultiFinancialListController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    if (isviewupdate())
-        ViewControllerHUD::hideHudDefault(*this);
-}
-
 // ----- WTMultiFinanceDateController
 
 const QString WTMultiFinanceDateController::kClassName = QStringLiteral("WTMultiFinanceDateController");
@@ -224,11 +193,6 @@ WTMultiFinanceDateController::WTMultiFinanceDateController()
 {
     setObjectName(kClassName);
     setListType(4);
-}
-
-WTMultiFinanceDateController::~WTMultiFinanceDateController()
-{
-    ViewControllerHUD::destroyHUD(*this);
 }
 
 void WTMultiFinanceDateController::fillRequest(StockListRequest& request) const
@@ -264,20 +228,6 @@ void WTMultiFinanceDateController::queryData()
     // Without both dates nothing is asked.
     if (getBeginDate().isEmpty() || getEndDate().isEmpty())
         return;
-    ViewControllerHUD::showHudWithAnimation(*this, ViewControllerHUD::kDefaultText, true);
-    m_list->requestListData(0, m_list->getCanShowRowCount());
+    askFirstPage();
 }
 
-void WTMultiFinanceDateController::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-void WTMultiFinanceDateController::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    if (isviewupdate())
-        ViewControllerHUD::hideHudDefault(*this);
-}

@@ -27,6 +27,7 @@
 //
 // Main thread only.
 
+#include "ui/trade-kit/StockListScreen.h"
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -40,43 +41,30 @@ public:
     WTMultiFinancialListView(const RectF& frame, ViewController* controller, int listType);
 };
 
-class WTMultiFinancialListController : public WTViewBaseController {
+class WTMultiFinancialListController : public StockListScreen<WTViewBaseController, WTMultiFinancialListView> {
 public:
     static const QString kClassName;
 
     WTMultiFinancialListController();
-    ~WTMultiFinancialListController() override;
 
     void setListType(const QVariant& type) override;
     [[nodiscard]] int listType() const { return m_listType; }
-    [[nodiscard]] WTMultiFinancialListView* listView() const { return m_list.data(); }
 
     void loadSelfView() override;
-    void showSelfView() override;
-    void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
 
 private:
-    QPointer<WTMultiFinancialListView> m_list;
     int m_listType = 0;
 };
 
-class WTMultiFinanceDateController : public WTDateBaseController, public StockListHost {
+class WTMultiFinanceDateController : public StockListScreen<WTDateBaseController, WTMultiFinancialListView>,
+                                     public StockListHost {
 public:
     static const QString kClassName;
 
     WTMultiFinanceDateController();
-    ~WTMultiFinanceDateController() override;
-
-    [[nodiscard]] WTMultiFinancialListView* listView() const { return m_list.data(); }
 
     void fillRequest(StockListRequest& request) const override;
     void loadSelfView() override;
     void showSelfView() override;
     void queryData() override;
-    void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
-
-private:
-    QPointer<WTMultiFinancialListView> m_list;
 };

@@ -135,11 +135,6 @@ QString cashRegistrar(const QString& code)
     return QString();
 }
 
-QString contractPageTitle(const QString& name, int total, int pos, int pageRows)
-{
-    return listPageTitle(name, pos / pageRows + 1, (std::max(0, total) + pageRows - 1) / pageRows);
-}
-
 } // namespace
 
 // ----- CashContractListView
@@ -658,7 +653,7 @@ void CashInfomationTable::viewDidDisappear(bool animated)
 void CashInfomationTable::setViewTitleV(int total, int page)
 {
     Q_UNUSED(page);
-    setTitle(contractPageTitle(QStringLiteral("查询汀兰盈"), total, m_list->pos(), kPageRows));
+    setListRowsTitle(QStringLiteral("查询汀兰盈"), total, m_list->pos() / kPageRows + 1, kPageRows);
 }
 
 void CashInfomationTable::onClicked(View* sender, const QVariant& userdata)
@@ -790,7 +785,7 @@ void CashCancelMonthContract::resultClosed()
 void CashCancelMonthContract::setViewTitleV(int total, int page)
 {
     Q_UNUSED(page);
-    setTitle(contractPageTitle(m_title, total, m_list->pos(), m_pageRows));
+    setListRowsTitle(m_title, total, m_list->pos() / m_pageRows + 1, m_pageRows);
 }
 
 void CashCancelMonthContract::formReply(int number, const QVariant& userobj)

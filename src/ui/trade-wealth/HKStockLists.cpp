@@ -25,10 +25,7 @@ namespace {
 using HKCat = TradeCatalogue;
 using HKReq = StockListRequest;
 
-QByteArray hkNumber(int value)
-{
-    return QByteArray::number(value);
-}
+using tradekit::numberArg;
 
 const StockRowCancel kHKCancel = {
     .title = QStringLiteral("详细信息"),
@@ -44,10 +41,6 @@ const StockRowCancel kHKCancel = {
     .resultButton = QStringLiteral("确定"),
     .plainSuccess = QString(),
 };
-
-// A row of the table: the list's number, title, rows and total.
-#define QNV_HK_ROWS(field) [](const HKCat& c) { return stockListRows(c.field); }
-#define QNV_HK_TOTAL(field) [](const HKCat& c) { return c.field; }
 
 StockListKind hkDetailKind(int type, int reply, const QString& title,
                            std::function<bool(HKCat&, const HKReq&)> request,
@@ -69,21 +62,21 @@ StockListKind hkDetailKind(int type, int reply, const QString& title,
 }
 
 // The requests by the shape of their tags.
-#define QNV_HK_TODAY(fn) [](HKCat& c, const HKReq& r) { return c.fn(hkNumber(r.start), hkNumber(r.num), "", "3"); }
+#define QNV_HK_TODAY(fn) [](HKCat& c, const HKReq& r) { return c.fn(numberArg(r.start), numberArg(r.num), "", "3"); }
 #define QNV_HK_DATES(fn)                                                                                     \
     [](HKCat& c, const HKReq& r) {                                                                           \
-        return c.fn(r.begin.toLatin1(), r.end.toLatin1(), hkNumber(r.start), hkNumber(r.num), "3");          \
+        return c.fn(r.begin.toLatin1(), r.end.toLatin1(), numberArg(r.start), numberArg(r.num), "3");          \
     }
 #define QNV_HK_RESULTS(fn)                                                                                   \
     [](HKCat& c, const HKReq& r) {                                                                           \
         return c.fn({.accountType = "17", .shareholderAccount = hkShareholderAccount().toUtf8(), .code = "",  \
-                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .startDate = "", .endDate = "", .start = numberArg(r.start), .count = numberArg(r.num),          \
                      .tradingSystem = "3"});                                                                    \
     }
 #define QNV_HK_INFORMATION(fn)                                                                               \
     [](HKCat& c, const HKReq& r) {                                                                           \
         return c.fn({.accountType = "", .shareholderAccount = "", .code = tradekit::fitGB18030Bytes(r.code, 19), \
-                     .startDate = "", .endDate = "", .start = hkNumber(r.start), .count = hkNumber(r.num),          \
+                     .startDate = "", .endDate = "", .start = numberArg(r.start), .count = numberArg(r.num),          \
                      .tradingSystem = "3"});                                                                    \
     }
 
@@ -93,50 +86,48 @@ const QList<StockListKind>& hkListTable()
         QList<StockListKind> t;
         StockListKind cancellable =
             hkDetailKind(0, 12657, QStringLiteral("委托撤单"), QNV_HK_TODAY(request12656),
-                         QNV_HK_ROWS(JYCD12656), QNV_HK_TOTAL(COUNT12656), StockRowAction::Cancel);
+                         listRows(&HKCat::JYCD12656), listTotal(&HKCat::COUNT12656), StockRowAction::Cancel);
         cancellable.cancel = &kHKCancel;
         t.append(cancellable);
         for (int type : {1, 2})
             t.append(hkDetailKind(type, 12661, QStringLiteral("当日成交"), QNV_HK_TODAY(request12660),
-                                  QNV_HK_ROWS(DRCJ12660), QNV_HK_TOTAL(COUNT12660)));
+                                  listRows(&HKCat::DRCJ12660), listTotal(&HKCat::COUNT12660)));
         t.append(hkDetailKind(3, 12659, QStringLiteral("当日委托"), QNV_HK_TODAY(request12658),
-                              QNV_HK_ROWS(DRWT12658), QNV_HK_TOTAL(COUNT12658)));
+                              listRows(&HKCat::DRWT12658), listTotal(&HKCat::COUNT12658)));
         t.append(hkDetailKind(4, 12663, QStringLiteral("历史委托"), QNV_HK_DATES(request12662),
-                              QNV_HK_ROWS(LSWT12662), QNV_HK_TOTAL(COUNT12662)));
+                              listRows(&HKCat::LSWT12662), listTotal(&HKCat::COUNT12662)));
         t.append(hkDetailKind(5, 12665, QStringLiteral("历史成交"), QNV_HK_DATES(request12664),
-                              QNV_HK_ROWS(LSCJ12664), QNV_HK_TOTAL(COUNT12664)));
+                              listRows(&HKCat::LSCJ12664), listTotal(&HKCat::COUNT12664)));
         t.append(hkDetailKind(6, 12677, QStringLiteral("交割单"), QNV_HK_DATES(request12676),
-                              QNV_HK_ROWS(JGD12676), QNV_HK_TOTAL(COUNT12676)));
+                              listRows(&HKCat::JGD12676), listTotal(&HKCat::COUNT12676)));
         t.append(hkDetailKind(7, 12775, QStringLiteral("投票申报结果"), QNV_HK_RESULTS(request12774),
-                              QNV_HK_ROWS(NSMU12774), QNV_HK_TOTAL(COUNT12774)));
+                              listRows(&HKCat::NSMU12774), listTotal(&HKCat::COUNT12774)));
         t.append(hkDetailKind(8, 12777, QStringLiteral("公司行为申报结果"), QNV_HK_RESULTS(request12776),
-                              QNV_HK_ROWS(NSMU12776), QNV_HK_TOTAL(COUNT12776)));
+                              listRows(&HKCat::NSMU12776), listTotal(&HKCat::COUNT12776)));
         t.append(hkDetailKind(9, 12815, QStringLiteral("投票信息"), QNV_HK_INFORMATION(request12814),
-                              QNV_HK_ROWS(NSMU12814), QNV_HK_TOTAL(COUNT12814), StockRowAction::Operation));
+                              listRows(&HKCat::NSMU12814), listTotal(&HKCat::COUNT12814), StockRowAction::Operation));
         t.append(hkDetailKind(11, 12817, QStringLiteral("公司行为信息"), QNV_HK_INFORMATION(request12816),
-                              QNV_HK_ROWS(NSMU12816), QNV_HK_TOTAL(COUNT12816), StockRowAction::Operation));
+                              listRows(&HKCat::NSMU12816), listTotal(&HKCat::COUNT12816), StockRowAction::Operation));
         t.append(hkDetailKind(
             12, 12819, QStringLiteral("公司行为信息"),
             [](HKCat& c, const HKReq& r) {
                 return c.request12818({.accountType = "", .shareholderAccount = "",
                     .code = tradekit::fitGB18030Bytes(r.code, 19), .startDate = "", .endDate = "", .actionBusiness = "",
-                    .start = hkNumber(r.start), .count = hkNumber(r.num), .tradingSystem = "3"});
+                    .start = numberArg(r.start), .count = numberArg(r.num), .tradingSystem = "3"});
             },
-            QNV_HK_ROWS(NSMU12818), QNV_HK_TOTAL(COUNT12818), StockRowAction::Operation));
+            listRows(&HKCat::NSMU12818), listTotal(&HKCat::COUNT12818), StockRowAction::Operation));
         t.append(hkDetailKind(
             13, 12779, QStringLiteral("港股通标的"),
             [](HKCat& c, const HKReq& r) {
-                return c.request12778("", tradekit::fitGB18030Bytes(r.code, 20), hkNumber(r.start), hkNumber(r.num),
+                return c.request12778("", tradekit::fitGB18030Bytes(r.code, 20), numberArg(r.start), numberArg(r.num),
                                       "3");
             },
-            QNV_HK_ROWS(NSMU12778), QNV_HK_TOTAL(COUNT12778)));
+            listRows(&HKCat::NSMU12778), listTotal(&HKCat::COUNT12778)));
         return t;
     }();
     return table;
 }
 
-#undef QNV_HK_ROWS
-#undef QNV_HK_TOTAL
 #undef QNV_HK_TODAY
 #undef QNV_HK_DATES
 #undef QNV_HK_RESULTS
@@ -146,21 +137,6 @@ void addHKRefreshButton(WTViewBaseController& screen, std::function<void()> refr
 {
     screen.navigationItem()->setRightBarButtonItem(new BarButtonItem(
         BarButtonItem::SystemItem::Refresh, [refresh = std::move(refresh)](BarButtonItem&) { refresh(); }));
-}
-
-// The first page of a list with the loading overlay.
-void askHKFirstPage(WTViewBaseController& screen, WTHKStocksListView* list)
-{
-    if (!list || !list->kind())
-        return;
-    ViewControllerHUD::showHudWithAnimation(screen, ViewControllerHUD::kDefaultText, true);
-    list->requestListData(0, list->getCanShowRowCount());
-}
-
-void hideHKOverlay(WTViewBaseController& screen)
-{
-    if (screen.isviewupdate())
-        ViewControllerHUD::hideHudDefault(screen);
 }
 
 } // namespace
@@ -242,44 +218,6 @@ void WTHKStocksListView::setViewType(int viewType)
     m_kind = hkListKind(viewType);
 }
 
-// ----- HKListScreen
-
-template <class Base>
-HKListScreen<Base>::~HKListScreen()
-{
-    ViewControllerHUD::destroyHUD(*this);
-}
-
-template <class Base>
-void HKListScreen<Base>::refreshAssetsTable()
-{
-    askHKFirstPage(*this, m_list);
-}
-
-template <class Base>
-void HKListScreen<Base>::showSelfView()
-{
-    askHKFirstPage(*this, m_list);
-}
-
-template <class Base>
-void HKListScreen<Base>::setViewTitleV(int total, int page)
-{
-    if (m_list && m_list->kind())
-        this->setTitle(stockListTitle(m_list->kind()->title, total, page));
-}
-
-template <class Base>
-void HKListScreen<Base>::responseC(int number, const QVariant& userobj)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(userobj);
-    hideHKOverlay(*this);
-}
-
-template class HKListScreen<WTViewBaseController>;
-template class HKListScreen<WTDateBaseController>;
-
 // ----- WTHKStocksListController
 
 const QString WTHKStocksListController::kClassName = QStringLiteral("WTHKStocksListController");
@@ -341,7 +279,7 @@ void WTHKStocksDateController::queryData()
         return;
     m_list->reset();
     m_list->clearViewData();
-    askHKFirstPage(*this, m_list);
+    askFirstPage();
 }
 
 // ----- WTHKUnderlyStockController

@@ -28,6 +28,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/StockListScreen.h"
 #include "ui/trade-kit/WTDateBaseController.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -73,28 +74,15 @@ private:
     int m_viewType;
 };
 
-// What every HK list screen shares: its list (m_list); the list's first
-// page under the loading overlay at each appearance and at the refresh;
-// the list's title with the page; a reply takes the overlay away.
+// What every HK list screen shares: a stock list screen whose list's first
+// page also comes, under the loading overlay, at the navigation bar's
+// refresh.
 template <class Base>
-class HKListScreen : public Base {
+class HKListScreen : public StockListScreen<Base, WTHKStocksListView> {
 public:
-    ~HKListScreen() override;
-
-    [[nodiscard]] WTHKStocksListView* listView() const { return m_list.data(); }
-
     // The navigation bar's refresh: the first page with the overlay.
-    void refreshAssetsTable();
-    void showSelfView() override;
-    void setViewTitleV(int total, int page) override;
-    void responseC(int number, const QVariant& userobj) override;
-
-protected:
-    QPointer<WTHKStocksListView> m_list;
+    void refreshAssetsTable() { this->askFirstPage(); }
 };
-
-extern template class HKListScreen<WTViewBaseController>;
-extern template class HKListScreen<WTDateBaseController>;
 
 class WTHKStocksListController : public HKListScreen<WTViewBaseController> {
 public:

@@ -220,24 +220,44 @@ TEST_F(TradeScreenBasesTest, ScreenPushedOnTheHomeScreenOffersTheWayBack)
 
 TEST_F(TradeScreenBasesTest, BackButtonShowsTheScreensNameWithoutItsPageCount)
 {
+    // A list titles its screen with its name and page count; other screens
+    // title themselves whole (pages 0 here).
     struct Case {
+        const char* name;
+        int page;
+        int pages;
         const char* title;
         const char* back;
     };
     const Case cases[] = {
-        {"新开回购 1 / 1", "新开回购"},
-        {"成交查询 2 / 13", "成交查询"},
-        {"资产查询", "资产查询"},
-        {"第 1 / 2 期", "第 1 / 2 期"},  // a count inside the name stays
-        {" 1 / 1", "返回"},             // a list without a name
+        {"新开回购", 1, 1, "新开回购 1 / 1", "新开回购"},
+        {"成交查询", 2, 13, "成交查询 2 / 13", "成交查询"},
+        {"资产查询", 0, 0, "资产查询", "资产查询"},
+        {"第 1 / 2 期", 0, 0, "第 1 / 2 期", "第 1 / 2 期"},             // a count inside the name stays
+        {"第 1 / 2 期", 1, 1, "第 1 / 2 期 1 / 1", "第 1 / 2 期"},
+        {"配售 1 / 2", 0, 0, "配售 1 / 2", "配售 1 / 2"},  // a plain title that ends like a count
+        {"", 1, 1, " 1 / 1", "返回"},                     // a list without a name
     };
     for (const bool table : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.title) + (table ? " (table screen)" : " (plain screen)"));
-            ViewController* screen = table ? static_cast<ViewController*>(new WTTableViewBaseController())
-                                           : new RecordingScreen();
+            auto* tableScreen = table ? new WTTableViewBaseController() : nullptr;
+            auto* plainScreen = table ? nullptr : new RecordingScreen();
+            ViewController* screen = table ? static_cast<ViewController*>(tableScreen) : plainScreen;
             screen->setParent(keeper);
-            screen->setTitle(QString::fromUtf8(c.title));
+            const QString name = QString::fromUtf8(c.name);
+            // A list's title first, to show that a later plain title replaces its name.
+            if (table)
+                tableScreen->setListTitle(QStringLiteral("委托查询"), 1, 2);
+            else
+                plainScreen->setListTitle(QStringLiteral("委托查询"), 1, 2);
+            if (c.pages == 0)
+                screen->setTitle(name);
+            else if (table)
+                tableScreen->setListTitle(name, c.page, c.pages);
+            else
+                plainScreen->setListTitle(name, c.page, c.pages);
+            EXPECT_EQ(screen->title(), QString::fromUtf8(c.title));
             auto* form = new WTViewBaseController();
             form->setParent(keeper);
             form->setTitle(QStringLiteral("新开回购"));
