@@ -152,7 +152,9 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         {"period_statistics", true, [&] { route(1010); }, answered},
         {"foreign_exchange", true, [&] { route(1011); }, answered},
         {"rise_in_5_minutes", true, [&] { route(1019); }, answered},
-        {"self_selected", true, [&] { route(1025); }, answered},
+        // A first run's own list holds the two main indices: wait for them
+        // (a late answer of the list before can pass for this one's).
+        {"self_selected", true, [&] { route(1025); }, filled},
         {"history", true, [&] { route(1026); }, answered},
         {"capital_flow", true, [&] { route(1028); }, answered},
         {"open_funds", true, [&] { route(1030); }, answered},
