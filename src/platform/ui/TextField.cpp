@@ -372,9 +372,15 @@ QString TextField::displayedText() const
     const QString text = m_edit->text();
     if (m_editing || m_secure || text.isEmpty())
         return text;
-    const QFontMetrics metrics(m_edit->font());
-    const int width = m_edit->width() - 2 * kLineEditMargin;
-    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+    // A text that fits the line edit's width shows whole, as the line edit
+    // shows it (its own margins may take a pixel of the last letter); a
+    // longer one is cut inside the margins.
+    const QFontMetricsF metrics(m_edit->font());
+    const QMargins margins = m_edit->textMargins();
+    const qreal width = m_edit->width() - margins.left() - margins.right();
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width - 2 * kLineEditMargin);
 }
 
 void TextField::layoutSubviews()
