@@ -17,17 +17,17 @@
 
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
-class Button;
-class Label;
 class LoginBG;
-class ScrollView;
 
 class CustomerVote : public tradekit::TradeForm, public PickerViewDataSource, public PickerViewDelegate {
 public:

@@ -6,6 +6,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/CustomDatePicker.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-margin/MarginQueryHosts.h"
 
 namespace {
