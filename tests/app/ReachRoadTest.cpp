@@ -31,6 +31,7 @@
 #include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
+#include <functional>
 
 using namespace roadtest;
 
@@ -80,11 +81,16 @@ protected:
     }
     // A trading screen by its slot, opened from the menu on top by its
     // section and row, shot, and left again.
-    void visit(ViewController* menu, const QString& section, const QString& row, int expected, const char* step)
+    // ready: what shows that the screen's answer is in, where a spinner
+    // does not say so.
+    void visit(ViewController* menu, const QString& section, const QString& row, int expected, const char* step,
+               const std::function<bool()>& ready = {})
     {
         ASSERT_NO_FATAL_FAILURE(openRow(menu, section, row));
         ASSERT_TRUE(waitForTop(slot(expected))) << qPrintable(row) << " opened " << topName();
         ASSERT_TRUE(answered()) << qPrintable(row) << " still waits";
+        if (ready)
+            ASSERT_TRUE(settle(ready)) << qPrintable(row) << " never filled";
         shot(step);
         ASSERT_NO_FATAL_FAILURE(backTo(menu));
     }
@@ -276,12 +282,18 @@ TEST_F(ReachRoadTest, TheMarginMenusReachEveryCreditScreen)
     ASSERT_NO_FATAL_FAILURE(backTo(menu));
 
     // 其他业务: the credit-limit change, its history, the online vote.
-    visit(menu, QStringLiteral("其他业务"), QStringLiteral("授信变更"), tradeslot::kCreditChange, "credit_change");
+    visit(menu, QStringLiteral("其他业务"), QStringLiteral("授信变更"), tradeslot::kCreditChange, "credit_change", [&] {
+        auto* change = dynamic_cast<CreditchangesController*>(slot(tradeslot::kCreditChange));
+        return change && !change->tfCurrentFunds()->text().isEmpty();
+    });
     ASSERT_NO_FATAL_FAILURE(openRow(menu, QStringLiteral("其他业务"), QStringLiteral("授信变更查询")));
     ASSERT_TRUE(waitForTop(slot(tradeslot::kCreditChangeForm))) << topName();
     shot("credit_change_dates");
     click(findText(top()->view(), QStringLiteral("查看")));
     ASSERT_TRUE(waitForTop(slot(tradeslot::kCreditChangeList))) << topName();
+    // The page count joins the title once the list's answer is in.
+    ASSERT_TRUE(settle([&] { return slot(tradeslot::kCreditChangeList)->title().contains(QStringLiteral(" / ")); }))
+        << slot(tradeslot::kCreditChangeList)->title().toStdString();
     shot("credit_change_history");
     ASSERT_NO_FATAL_FAILURE(backTo(menu));
     visit(menu, QStringLiteral("其他业务"), QStringLiteral("网上投票"), tradeslot::kCustomerVote, "online_vote");

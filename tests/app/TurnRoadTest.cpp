@@ -202,6 +202,9 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The answers of the screen before are in: a late one of the list
+        // before would pass for this screen's.
+        ASSERT_TRUE(settle(netIdle));
         listsSeen = packetsSeen(2955);
         ASSERT_NO_FATAL_FAILURE(c.open());
         ASSERT_TRUE(settled(c.ready)) << "on top: " << topName();
