@@ -232,7 +232,10 @@ inline constexpr QColor kChatBadge = QColor(214, 48, 49);
 inline constexpr QColor kChatBadgeText = QColor(255, 255, 255);
 inline constexpr QColor kSystemMessageBackground = rgbF(1, 1, 1, 0.9f);
 inline constexpr QColor kSystemMessageSeparator = QColor(255, 255, 255);
-inline constexpr QColor kSystemMessageTitle = QColor(160, 160, 164);
+// A system message's title and time: a dark grey that reads on the
+// page's light ground (the light grey of the chat lists' hints did not,
+// at about 2.3:1).
+inline constexpr QColor kSystemMessageTitle = QColor(96, 96, 100);
 
 // --- Market screens --------------------------------------------------------------
 
