@@ -28,28 +28,35 @@ QString codeWithoutMarket(const QString& code)
     return code.size() > 2 ? code.mid(2) : code;
 }
 
-void setCell(ITEM* item, const QString& text, const Color& color)
+void setCell(ITEM* item, const QString& text, const QColor& color)
 {
     if (!item)
         return;
     item->m_title = text;
-    item->m_cr = toQColor(color);
+    item->m_cr = color;
+}
+
+void setCell(ITEM* item, const QString& text, const Color& color)
+{
+    setCell(item, text, toQColor(color));
 }
 
 void setCell(ITEM* item, const QString& text, const std::optional<Color>& color)
 {
-    if (!item)
-        return;
-    item->m_title = text;
-    item->m_cr = color ? toQColor(*color) : QColor();
+    setCell(item, text, color ? toQColor(*color) : QColor());
 }
 
-void setSubCell(ITEM* item, const QString& text, const Color& color)
+void setSubCell(ITEM* item, const QString& text, const QColor& color)
 {
     if (!item)
         return;
     item->m_subTitle = text;
-    item->m_subCr = toQColor(color);
+    item->m_subCr = color;
+}
+
+void setSubCell(ITEM* item, const QString& text, const Color& color)
+{
+    setSubCell(item, text, toQColor(color));
 }
 
 void addColumns(QList<FieldPtr>& fields, const ColumnSpec* columns, size_t count, int fontSize)
