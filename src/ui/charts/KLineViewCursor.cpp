@@ -239,29 +239,28 @@ void KLineView::modifyFloatPanelValue(int type)
     FloatPanelEx& panel = *m_floatpanel;
     const auto row = [&](int i, const QString& text, const Color& color) { panel.modifyitem(i, text, toQColor(color)); };
     row(0, bar.getDateString(), bar.getDateColor());
-    if (stock) {
-        if (er) {
-            row(1, bar.getEROpenString(), bar.getEROpenColor());
-            row(2, bar.getERHighString(), bar.getERHighColor());
-            row(3, bar.getERLowString(), bar.getERLowColor());
-            row(4, bar.getERCloseString(), bar.getERCloseColor());
-            row(5, bar.getERVolString(), bar.getVolColor());
-            row(7, bar.getERZFString(), bar.getERZFColor());
-        } else {
-            row(1, bar.getOpenString(), bar.getOpenColor());
-            row(2, bar.getHighString(), bar.getHighColor());
-            row(3, bar.getLowString(), bar.getLowColor());
-            row(4, bar.getCloseString(), bar.getCloseColor());
-            row(5, bar.getVolString(), bar.getVolColor());
-            row(7, bar.getZFString(), bar.getZFColor());
-        }
-        row(6, bar.getAmountString(), bar.getAmountColor());
-        row(8, type == 0 ? QStringLiteral("--") : bar.getHSString(), bar.getHSColor());
+    // The prices: a stock's adjusted ones when the chart shows those.
+    if (stock && er) {
+        row(1, bar.getEROpenString(), bar.getEROpenColor());
+        row(2, bar.getERHighString(), bar.getERHighColor());
+        row(3, bar.getERLowString(), bar.getERLowColor());
+        row(4, bar.getERCloseString(), bar.getERCloseColor());
+        row(5, bar.getERVolString(), bar.getVolColor());
+        row(7, bar.getERZFString(), bar.getERZFColor());
     } else {
         row(1, bar.getOpenString(), bar.getOpenColor());
         row(2, bar.getHighString(), bar.getHighColor());
         row(3, bar.getLowString(), bar.getLowColor());
         row(4, bar.getCloseString(), bar.getCloseColor());
+        if (stock) {
+            row(5, bar.getVolString(), bar.getVolColor());
+            row(7, bar.getZFString(), bar.getZFColor());
+        }
+    }
+    if (stock) {
+        row(6, bar.getAmountString(), bar.getAmountColor());
+        row(8, type == 0 ? QStringLiteral("--") : bar.getHSString(), bar.getHSColor());
+    } else {
         row(5, bar.getSecurityVolString(), bar.getSecurityVolColor());
         row(6, bar.getSecurityPositionString(), bar.getSecurityPositionColor());
         row(7, bar.getSecurityIncStockString(), bar.getSecurityIncStockColor());
