@@ -28,12 +28,22 @@ QString codeWithoutMarket(const QString& code)
     return code.size() > 2 ? code.mid(2) : code;
 }
 
-void setCell(ITEM* item, const QString& text, const QColor& color)
+namespace {
+
+// Sets one line of a cell: its text and its colour.
+void setLine(ITEM* item, QString ITEM::*text, QColor ITEM::*color, const QString& value, const QColor& colour)
 {
     if (!item)
         return;
-    item->m_title = text;
-    item->m_cr = color;
+    item->*text = value;
+    item->*color = colour;
+}
+
+} // namespace
+
+void setCell(ITEM* item, const QString& text, const QColor& color)
+{
+    setLine(item, &ITEM::m_title, &ITEM::m_cr, text, color);
 }
 
 void setCell(ITEM* item, const QString& text, const Color& color)
@@ -48,10 +58,7 @@ void setCell(ITEM* item, const QString& text, const std::optional<Color>& color)
 
 void setSubCell(ITEM* item, const QString& text, const QColor& color)
 {
-    if (!item)
-        return;
-    item->m_subTitle = text;
-    item->m_subCr = color;
+    setLine(item, &ITEM::m_subTitle, &ITEM::m_subCr, text, color);
 }
 
 void setSubCell(ITEM* item, const QString& text, const Color& color)
