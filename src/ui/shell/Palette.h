@@ -255,6 +255,8 @@ inline constexpr QColor kFieldBorder = QColor(160, 160, 164);
 inline constexpr QColor kCodeText = fromColor(colors::kCodeYellow);
 // A turnover figure.
 inline constexpr QColor kTurnoverText = fromColor(colors::kOrange);
+// A trade's nature on the price-volume list (开仓, 平仓 ...).
+inline constexpr QColor kTradeNatureText = fromColor(colors::kDimYellow);
 // A mark among tabs or titles (the Level-2 marks, a pool's mark).
 inline constexpr QColor kMarkerText = QColor(255, 255, 0);
 // The cyan tip over a list ("no data", pull hints).
