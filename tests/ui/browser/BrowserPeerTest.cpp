@@ -24,6 +24,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -426,6 +427,43 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     ASSERT_NE(browser->subWebView(), nullptr);
     EXPECT_TRUE(browser->subWebView()->isHidden());
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !browser->subWebView()->isHidden(); }));
+}
+
+// A page clicked into holds the keyboard focus and keeps none of the
+// window's keys: Ctrl+L turns the window and back, the page shown at the
+// window's width each way and as it was after; Escape leaves the page.
+TEST_F(BrowserPeerTest, TheWindowsKeysWorkOverAPageThatHasTheFocus)
+{
+    openPage(QStringLiteral("/wap/news/news/gaoduan/index.html"));
+    WebView* view = browser->subWebView();
+    auto* engine = qobject_cast<QWebEngineView*>(view->engineView());
+    ASSERT_NE(engine, nullptr);
+    // How wide the page is shown, in its own pixels.
+    const auto shownWidth = [&] { return script(QStringLiteral("window.innerWidth")).toInt(); };
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine->focusProxy() && shownWidth() == 320; }));
+    QWidget* page = engine->focusProxy();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 20));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return QApplication::focusWidget() == page; }));
+
+    // The chord as the desktop delivers it when no shortcut took it (no
+    // window of the application active once the engine took the
+    // activation): a key press to the page.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, QStringLiteral("\f"));
+    QCoreApplication::sendEvent(page, &press);
+    ASSERT_TRUE(qnvtest::waitUntil([] { return Screen::main().isLandscapeWindow(); }));
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return engine->width() == 568 && shownWidth() == 568; }))
+        << shownWidth();
+    // And through the window's shortcut: one turn, back.
+    ASSERT_EQ(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !Screen::main().isLandscapeWindow(); }));
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return engine->width() == 320 && shownWidth() == 320; }))
+        << shownWidth();
+    EXPECT_EQ(view->pageZoom(), 1.0);
+
+    ASSERT_EQ(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return navigation()->topViewController() != browser; }));
 }
 
 // The screens are built and shown without loading the web engine; it comes
