@@ -25,6 +25,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -445,12 +446,20 @@ TEST_F(BrowserPeerTest, TheWindowsKeysWorkOverAPageThatHasTheFocus)
     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 20));
     ASSERT_TRUE(qnvtest::waitUntil([&] { return QApplication::focusWidget() == page; }));
 
-    // The chord as the desktop delivers it when no shortcut took it (no
-    // window of the application active once the engine took the
-    // activation): a key press to the page.
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, QStringLiteral("\f"));
-    QCoreApplication::sendEvent(page, &press);
+    // A window of the engine's takes the activation as its page loads on
+    // the desktop and leaves none of the application's windows active: no
+    // shortcut matches then, and the chord comes to the page as a key press.
+    {
+        QWindow taker;
+        taker.show();
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return QGuiApplication::focusWindow() == &taker; }));
+    }
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(page, Qt::Key_L, Qt::ControlModifier);
     ASSERT_TRUE(qnvtest::waitUntil([] { return Screen::main().isLandscapeWindow(); }));
+    Screen::main().hostWidget()->activateWindow();
+    ASSERT_TRUE(qnvtest::waitUntil([] { return QApplication::activeWindow() == Screen::main().hostWidget(); }));
     EXPECT_TRUE(qnvtest::waitUntil([&] { return engine->width() == 568 && shownWidth() == 568; }))
         << shownWidth();
     // And through the window's shortcut: one turn, back.
