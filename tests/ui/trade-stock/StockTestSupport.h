@@ -215,8 +215,12 @@ protected:
         if (alert) {
             QPainter painter(&image);
             painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
+            // Both images carry a device pixel ratio of 2: the painter
+            // places in points, not pixels.
             const QImage shown = alert->renderToImage(2.0);
-            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
+            const QSizeF room = image.deviceIndependentSize();
+            const QSizeF box = shown.deviceIndependentSize();
+            painter.drawImage(QPointF((room.width() - box.width()) / 2, (room.height() - box.height()) / 2), shown);
         }
         QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
         image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
