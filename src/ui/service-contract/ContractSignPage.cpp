@@ -4,7 +4,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
@@ -212,7 +211,5 @@ void ContractSignPage::didDismissWithButtonIndex(AlertView& alert, int index)
         return;
     // Back to the list this page was opened from; a page no longer on top
     // leaves the stack alone.
-    NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        WTViewControllerMgr::Instance()->popView(true);
+    econtract::popIfOnTop(*this);
 }

@@ -21,19 +21,21 @@ const QString kStateTag = QStringLiteral("1863");
 
 } // namespace
 
-// ----- EContractMenuBase
+// ----- EContractTable
 
-void EContractMenuBase::loadView()
+void EContractTable::loadView()
 {
     WTTableViewBaseController::loadView();
     econtract::styleMenuTable(*tableView());
 }
 
-void EContractMenuBase::viewWillAppear(bool animated)
+void EContractTable::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
     econtract::showMenuRows(*tableView(), this, this);
 }
+
+// ----- EContractMenuBase
 
 int EContractMenuBase::numberOfRows(TableView& table, int section)
 {

@@ -23,14 +23,20 @@
 #include <QtCore/QMap>
 #include <QtCore/QStringList>
 
+// A table screen of the e-signing side: the menu background without
+// separators, its rows shown afresh from the top at every appearance.
+class EContractTable : public WTTableViewBaseController {
+public:
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+};
+
 // What the rows of both menus share: white cells 41 points high, a black
 // 16-point label, a grey line at the bottom, the disclosure indicator.
-class EContractMenuBase : public WTTableViewBaseController {
+class EContractMenuBase : public EContractTable {
 public:
     static constexpr qreal kRowHeight = 41;
 
-    void loadView() override;
-    void viewWillAppear(bool animated) override;
     int numberOfRows(TableView& table, int section) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;

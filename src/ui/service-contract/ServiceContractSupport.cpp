@@ -1,6 +1,7 @@
 #include "ui/service-contract/ServiceContractSupport.h"
 
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "trade/catalogue/TradeDataEngineContract.h"
 #include "trade/core/DataTable.h"
@@ -11,6 +12,7 @@
 #include "ui/home/UrlPolicy.h"
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
+#include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
 namespace econtract {
@@ -80,6 +82,13 @@ void openWebPage(const QUrl& url, const QString& title)
     if (!manager->popViewEx(true, QnvViewControllerMgr::kBrowserScreen))
         manager->switchCurView(QnvViewControllerMgr::kBrowserScreen, QVariant());
     manager->loadBrowserPage(url, title, QString());
+}
+
+void popIfOnTop(ViewController& screen)
+{
+    NavigationController* navigation = screen.navigationController();
+    if (navigation && navigation->topViewController() == &screen)
+        WTViewControllerMgr::Instance()->popView(true);
 }
 
 void styleMenuTable(TableView& table)

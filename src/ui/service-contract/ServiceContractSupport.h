@@ -17,6 +17,7 @@ struct ListNormal;
 class TableView;
 class TableViewDataSource;
 class TableViewDelegate;
+class ViewController;
 
 namespace econtract {
 
@@ -61,6 +62,10 @@ void showNotSent();
 // when it is on the navigation stack, else pushed; then titled and loaded.
 // An address that may not be opened shows a notice instead.
 void openWebPage(const QUrl& url, const QString& title);
+
+// Back to the screen below, only while the screen is on top of its
+// navigation stack (a late answer leaves the customer where they are).
+void popIfOnTop(ViewController& screen);
 
 // A menu's table: the menu background, no separators.
 void styleMenuTable(TableView& table);

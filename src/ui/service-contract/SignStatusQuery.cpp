@@ -3,14 +3,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Palette.h"
-#include "ui/trade-framework/WTViewControllerMgr.h"
 
 namespace {
 
@@ -102,16 +100,9 @@ QString SignStatusQuery::getStringByArray(const QStringList& entries)
     return entries.join(u',');
 }
 
-void SignStatusQuery::loadView()
-{
-    WTTableViewBaseController::loadView();
-    econtract::styleMenuTable(*tableView());
-}
-
 void SignStatusQuery::viewWillAppear(bool animated)
 {
-    WTTableViewBaseController::viewWillAppear(animated);
-    econtract::showMenuRows(*tableView(), this, this);
+    EContractTable::viewWillAppear(animated);
     setTitle(QStringLiteral("交易权限设置"));
 
     const TradeDataEngine* engine = TradeDataEngine::Instance();
@@ -211,9 +202,7 @@ void SignStatusQuery::didDismissWithButtonIndex(AlertView& alert, int index)
     Q_UNUSED(index);
     if (&alert != m_messageAlert.data())
         return;
-    NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this)
-        WTViewControllerMgr::Instance()->popView(true);
+    econtract::popIfOnTop(*this);
 }
 
 void SignStatusQuery::responseC(int number, const QVariant& userobj)

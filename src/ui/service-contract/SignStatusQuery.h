@@ -17,7 +17,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeRowsRisk.h"
-#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/service-contract/EContractMenus.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -56,7 +56,7 @@ private:
     SignOperationDelegate* m_delegate = nullptr;
 };
 
-class SignStatusQuery : public WTTableViewBaseController, public SignOperationDelegate, public AlertViewDelegate {
+class SignStatusQuery : public EContractTable, public SignOperationDelegate, public AlertViewDelegate {
 public:
     static constexpr qreal kRowHeight = 90;
 
@@ -78,7 +78,6 @@ public:
 
     void signOperation(int row) override;
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     int numberOfRows(TableView& table, int section) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;

@@ -124,8 +124,8 @@ void OpenDelistingViewControllrt::clickedButtonAtIndex(AlertView& alert, int but
 // ----- WTAccountChooseViewController
 
 WTAccountChooseViewController::WTAccountChooseViewController()
+    : TitledMenu(QStringLiteral("WTAccountChooseViewController"), QStringLiteral("股东账号选择"))
 {
-    setObjectName(QStringLiteral("WTAccountChooseViewController"));
 }
 
 void WTAccountChooseViewController::setViewtype(const QVariant& type)
@@ -134,15 +134,9 @@ void WTAccountChooseViewController::setViewtype(const QVariant& type)
         m_viewtype = type.toInt() == 1 ? 1 : 0;
 }
 
-void WTAccountChooseViewController::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("股东账号选择"));
-}
-
 void WTAccountChooseViewController::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     m_exchange = TradeCatalogue::Instance()->Fun12332No1021;
     m_accounts = boardAccountsOf(m_exchange);
     tradelogin::showMenuRows(*this, m_accounts);

@@ -16,6 +16,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-login/LoginMenus.h"
 
 #include <QtCore/QPointer>
 
@@ -43,7 +44,7 @@ private:
     int m_waiting = 0;
 };
 
-class WTAccountChooseViewController : public MenuTableController {
+class WTAccountChooseViewController : public TitledMenu {
 public:
     static constexpr int kSlot = tradeslot::kAccountChoose;
 
@@ -54,7 +55,6 @@ public:
     // status reply, every one when it named none.
     [[nodiscard]] const QStringList& accounts() const { return m_accounts; }
 
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void responseC(int number, const QVariant& userobj) override;

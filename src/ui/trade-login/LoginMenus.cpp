@@ -60,22 +60,26 @@ const MenuRow<MenuSlot> kXMChangeRows[] = {
 
 } // namespace
 
-// ----- RegionTable
+// ----- TitledMenu
 
-RegionTable::RegionTable()
+TitledMenu::TitledMenu(const QString& className, const QString& title) : m_menuTitle(title)
 {
-    setObjectName(QStringLiteral("RegionTable"));
+    setObjectName(className);
 }
 
-void RegionTable::loadView()
+void TitledMenu::loadView()
 {
     MenuTableController::loadView();
-    setTitle(QStringLiteral("选择地区"));
+    setTitle(m_menuTitle);
 }
+
+// ----- RegionTable
+
+RegionTable::RegionTable() : TitledMenu(QStringLiteral("RegionTable"), QStringLiteral("选择地区")) {}
 
 void RegionTable::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     tradelogin::showMenuRows(*this, {});
     TradeDataEngine::Instance()->request12058("0", "0", mobileOfUser());
 }
@@ -102,20 +106,11 @@ void RegionTable::didSelectRow(TableView& table, const IndexPath& indexPath)
 
 // ----- DepartTable
 
-DepartTable::DepartTable(const QString& className)
-{
-    setObjectName(className);
-}
-
-void DepartTable::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("选择营业部"));
-}
+DepartTable::DepartTable(const QString& className) : TitledMenu(className, QStringLiteral("选择营业部")) {}
 
 void DepartTable::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     m_codes.clear();
     m_names.clear();
     tradelogin::showMenuRows(*this, {});
@@ -155,20 +150,13 @@ const QStringList ProtectorController::kMinutes = {
     QStringLiteral("5"),  QStringLiteral("6"),  QStringLiteral("8"),  QStringLiteral("10"), QStringLiteral("15"),
     QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("60")};
 
-ProtectorController::ProtectorController(const QString& className)
+ProtectorController::ProtectorController(const QString& className) : TitledMenu(className, QStringLiteral("超时保护"))
 {
-    setObjectName(className);
-}
-
-void ProtectorController::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("超时保护"));
 }
 
 void ProtectorController::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     fill();
 }
 
@@ -203,20 +191,11 @@ void ProtectorController::didSelectRow(TableView& table, const IndexPath& indexP
 
 // ----- RemoveAccount
 
-RemoveAccount::RemoveAccount()
-{
-    setObjectName(QStringLiteral("RemoveAccount"));
-}
-
-void RemoveAccount::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("删除账号"));
-}
+RemoveAccount::RemoveAccount() : TitledMenu(QStringLiteral("RemoveAccount"), QStringLiteral("删除账号")) {}
 
 void RemoveAccount::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     fill();
 }
 
@@ -238,44 +217,35 @@ void RemoveAccount::didSelectRow(TableView& table, const IndexPath& indexPath)
     fill();
 }
 
-// ----- OtherController
+// ----- SlotRowsMenu
+
+SlotRowsMenu::SlotRowsMenu(const QString& className, const QString& title, std::span<const MenuRow<MenuSlot>> rows)
+    : TitledMenu(className, title), m_rows(rows)
+{
+}
+
+void SlotRowsMenu::loadView()
+{
+    TitledMenu::loadView();
+    QStringList titles;
+    for (const MenuRow<MenuSlot>& row : m_rows)
+        titles.append(QString::fromUtf16(row.title));
+    tradelogin::showMenuRows(*this, titles);
+}
+
+void SlotRowsMenu::didSelectRow(TableView& table, const IndexPath& indexPath)
+{
+    Q_UNUSED(table);
+    if (indexPath.row >= 0 && std::size_t(indexPath.row) < m_rows.size())
+        openMenuSlot(m_rows[std::size_t(indexPath.row)].action);
+}
 
 OtherController::OtherController()
+    : SlotRowsMenu(QStringLiteral("OtherController"), QStringLiteral("交易设置"), kOtherRows)
 {
-    setObjectName(QStringLiteral("OtherController"));
 }
-
-void OtherController::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("交易设置"));
-    tradelogin::showMenuRows(*this, menuTitles(kOtherRows));
-}
-
-void OtherController::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    if (const MenuSlot* row = menuAction(kOtherRows, indexPath.row))
-        openMenuSlot(*row);
-}
-
-// ----- XMChangeController
 
 XMChangeController::XMChangeController()
+    : SlotRowsMenu(QStringLiteral("XMChangeController"), QStringLiteral("重置通讯密码"), kXMChangeRows)
 {
-    setObjectName(QStringLiteral("XMChangeController"));
-}
-
-void XMChangeController::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("重置通讯密码"));
-    tradelogin::showMenuRows(*this, menuTitles(kXMChangeRows));
-}
-
-void XMChangeController::didSelectRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    if (const MenuSlot* row = menuAction(kXMChangeRows, indexPath.row))
-        openMenuSlot(*row);
 }

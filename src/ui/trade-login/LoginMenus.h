@@ -16,26 +16,39 @@
 // Main thread only.
 
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/MenuRows.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QStringList>
 
-class RegionTable : public MenuTableController {
+#include <span>
+
+// A menu screen under its class name, titled as its view loads.
+class TitledMenu : public MenuTableController {
+public:
+    void loadView() override;
+
+protected:
+    TitledMenu(const QString& className, const QString& title);
+
+private:
+    QString m_menuTitle;
+};
+
+class RegionTable : public TitledMenu {
 public:
     RegionTable();
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void response12059(int number, const QVariant& userobj) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };
 
-class DepartTable : public MenuTableController {
+class DepartTable : public TitledMenu {
 public:
     explicit DepartTable(const QString& className = QStringLiteral("DepartTable"));
     // The region whose branches the next appearance lists ("" for all).
     void setRegion(const QString& code) { m_region = code; }
     [[nodiscard]] const QString& region() const { return m_region; }
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void response12057(int number, const QVariant& userobj) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
@@ -46,13 +59,12 @@ private:
     QStringList m_names;
 };
 
-class ProtectorController : public MenuTableController {
+class ProtectorController : public TitledMenu {
 public:
     // Minutes of each row; row 8 is the default 10 minutes, "0" none.
     static const QStringList kMinutes;
 
     explicit ProtectorController(const QString& className = QStringLiteral("ProtectorController"));
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
@@ -60,10 +72,9 @@ private:
     void fill();
 };
 
-class RemoveAccount : public MenuTableController {
+class RemoveAccount : public TitledMenu {
 public:
     RemoveAccount();
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 
@@ -71,21 +82,30 @@ private:
     void fill();
 };
 
-class OtherController : public MenuTableController {
+// A menu of fixed rows, each opening its screen.
+class SlotRowsMenu : public TitledMenu {
 public:
-    OtherController();
     void loadView() override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
+
+protected:
+    SlotRowsMenu(const QString& className, const QString& title, std::span<const MenuRow<MenuSlot>> rows);
+
+private:
+    std::span<const MenuRow<MenuSlot>> m_rows;
+};
+
+class OtherController : public SlotRowsMenu {
+public:
+    OtherController();
 };
 
 // The communication-password reset wizard: change it with the current one
 // (88, list type 1) or, when it is lost, register the mobile number again
 // (4), which has a new one sent.
-class XMChangeController : public MenuTableController {
+class XMChangeController : public SlotRowsMenu {
 public:
     static constexpr int kSlot = tradeslot::kXMChange;
 
     XMChangeController();
-    void loadView() override;
-    void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 };

@@ -40,10 +40,7 @@ QString propertyValue(const QSList& broker, const QString& key)
 
 } // namespace
 
-QSLISTController::QSLISTController()
-{
-    setObjectName(QStringLiteral("QSLISTController"));
-}
+QSLISTController::QSLISTController() : TitledMenu(QStringLiteral("QSLISTController"), QStringLiteral("券商选择")) {}
 
 void QSLISTController::setRandomSource(std::function<int(int)> source)
 {
@@ -52,8 +49,7 @@ void QSLISTController::setRandomSource(std::function<int(int)> source)
 
 void QSLISTController::loadView()
 {
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("券商选择"));
+    TitledMenu::loadView();
     m_search = tradelogin::makeField(RectF(0, 0, otherview()->frame().width(), 40), QStringLiteral("输入券商名称或首字母"),
                                      false);
     m_search->setDelegate(this);
@@ -63,7 +59,7 @@ void QSLISTController::loadView()
 
 void QSLISTController::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     TradeDataEngine* engine = TradeDataEngine::Instance();
     if (!engine->QSInformation.isEmpty()) {
         engine->MobileAccountArray = mobileAccountsForBrokers(engine->QSInformation, engine->MobileAccountArray);

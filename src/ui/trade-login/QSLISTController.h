@@ -12,14 +12,14 @@
 //
 // Main thread only.
 
-#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-login/LoginMenus.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
 #include <functional>
 
-class QSLISTController : public MenuTableController {
+class QSLISTController : public TitledMenu {
 public:
     QSLISTController();
 

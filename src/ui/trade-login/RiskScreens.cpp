@@ -29,15 +29,14 @@ const MenuRow<RiskAct> kRiskRows[] = {
 
 // ----- RiskMenu
 
-RiskMenu::RiskMenu(const QString& className, const QString& title, int code) : m_title(title), m_code(code)
+RiskMenu::RiskMenu(const QString& className, const QString& title, int code)
+    : TitledMenu(className, title), m_code(code)
 {
-    setObjectName(className);
 }
 
 void RiskMenu::loadView()
 {
-    MenuTableController::loadView();
-    setTitle(m_title);
+    TitledMenu::loadView();
     tradelogin::showMenuRows(*this, menuTitles(kRiskRows));
 }
 
@@ -88,19 +87,13 @@ AppropriateManagementMenuController::AppropriateManagementMenuController()
 // ----- TradePermissionSet
 
 TradePermissionSet::TradePermissionSet()
+    : TitledMenu(QStringLiteral("TradePermissionSet"), QStringLiteral("交易权限设置"))
 {
-    setObjectName(QStringLiteral("TradePermissionSet"));
-}
-
-void TradePermissionSet::loadView()
-{
-    MenuTableController::loadView();
-    setTitle(QStringLiteral("交易权限设置"));
 }
 
 void TradePermissionSet::viewWillAppear(bool animated)
 {
-    MenuTableController::viewWillAppear(animated);
+    TitledMenu::viewWillAppear(animated);
     tradelogin::showMenuRows(*this, {});
     TradeCatalogue::Instance()->request12474();
 }

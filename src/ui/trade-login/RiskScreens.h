@@ -13,9 +13,9 @@
 //
 // Main thread only.
 
-#include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-login/LoginMenus.h"
 
-class RiskMenu : public MenuTableController {
+class RiskMenu : public TitledMenu {
 public:
     RiskMenu(const QString& className, const QString& title, int code);
     [[nodiscard]] int code() const { return m_code; }
@@ -24,7 +24,6 @@ public:
     void responseC(int number, const QVariant& userobj) override;
 
 private:
-    QString m_title;
     int m_code;
 };
 
@@ -38,10 +37,9 @@ public:
     AppropriateManagementMenuController();
 };
 
-class TradePermissionSet : public MenuTableController {
+class TradePermissionSet : public TitledMenu {
 public:
     TradePermissionSet();
-    void loadView() override;
     void viewWillAppear(bool animated) override;
     void responseC(int number, const QVariant& userobj) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;

@@ -41,6 +41,32 @@ EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropD
     return list;
 }
 
+// The confirmation of a collateral transfer into the credit account
+// ("转入") or out of it ("转出"): its title and text.
+std::pair<QString, QString> transferConfirmation(bool out, const QString& account, const QString& name,
+                                                 const QString& code, const QString& quantity)
+{
+    const QString direction = out ? QStringLiteral("转出") : QStringLiteral("转入");
+    return {QStringLiteral("担保品") + direction + QStringLiteral("确认信息"),
+            tradekit::orderConfirmationText({{QStringLiteral("股东账号"), account},
+                                             {QStringLiteral("股票名称"), name},
+                                             {QStringLiteral("股票代码"), code},
+                                             {direction + QStringLiteral("数量"), quantity}})};
+}
+
+// The transfer order (12150) through the credit account of `row` of the
+// login's lists, under the reply type given.
+bool sendTransfer(bool out, int row, const QString& account, const QString& code, const QString& quantity,
+                  const QByteArray& ordinaryAccount, int type)
+{
+    return TradeCatalogue::Instance()->request12150(
+        TradeCatalogue::Request12150{.business = out ? "2" : "1",
+            .accountType = transferArgument(TradeDataEngine::Instance()->GDYD1021.value(row)),
+            .shareholderAccount = transferArgument(account), .code = transferArgument(code),
+            .quantity = transferArgument(quantity), .tag1661 = ordinaryAccount},
+        type);
+}
+
 } // namespace
 
 // ----- CollateralTransferLogin
@@ -420,14 +446,9 @@ void NewCollateralTransfer::iconAction()
                                {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
                                {creditRow() < 0, noAccount()}}))
         return;
-    const bool out = m_direction == 1;
-    QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), m_marginAccountDownList->textField()->text()},
-                                             {QStringLiteral("股票名称"), m_nameLabel->text()},
-                                             {QStringLiteral("股票代码"), code},
-                                             {out ? QStringLiteral("转出数量") : QStringLiteral("转入数量"),
-                                              m_amountTextField->text()}};
-    confirm(out ? QStringLiteral("担保品转出确认信息") : QStringLiteral("担保品转入确认信息"),
-            tradekit::orderConfirmationText(lines));
+    const auto [title, text] = transferConfirmation(m_direction == 1, m_marginAccountDownList->textField()->text(),
+                                                    m_nameLabel->text(), code, m_amountTextField->text());
+    confirm(title, text);
 }
 
 void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
@@ -441,17 +462,12 @@ void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
 bool NewCollateralTransfer::sendOrder()
 {
     const int row = creditRow();
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
     const bool out = m_direction == 1;
     const QByteArray ordinary =
         isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
-    const bool sent = TradeCatalogue::Instance()->request12150(
-        TradeCatalogue::Request12150{.business = out ? "2" : "1",
-            .accountType = transferArgument(engine->GDYD1021.value(row)),
-            .shareholderAccount = transferArgument(engine->GDYD1019.value(row)),
-            .code = transferArgument(m_codeTextField->text()),
-            .quantity = transferArgument(m_amountTextField->text()), .tag1661 = ordinary},
-        out ? replytype::kTransferOut : replytype::kTransferIn);
+    const bool sent = sendTransfer(out, row, TradeDataEngine::Instance()->GDYD1019.value(row), m_codeTextField->text(),
+                                   m_amountTextField->text(), ordinary,
+                                   out ? replytype::kTransferOut : replytype::kTransferIn);
     setClear();
     return sent;
 }
@@ -665,13 +681,9 @@ void CollateralEntrustController::iconAction()
                                {code != m_quotedCode, QStringLiteral("  证券代码尚无行情，请稍后再试。")},
                                {accountRow() < 0, noAccount()}}))
         return;
-    QList<std::pair<QString, QString>> lines{
-        {QStringLiteral("股东账号"), m_tx1->textField()->text()},
-        {QStringLiteral("股票名称"), m_lbStockName->text()},
-        {QStringLiteral("股票代码"), code},
-        {m_direction == 0 ? QStringLiteral("转入数量") : QStringLiteral("转出数量"), m_tx5->text()}};
-    confirm(m_direction == 0 ? QStringLiteral("担保品转入确认信息") : QStringLiteral("担保品转出确认信息"),
-            tradekit::orderConfirmationText(lines));
+    const auto [title, text] =
+        transferConfirmation(m_direction != 0, m_tx1->textField()->text(), m_lbStockName->text(), code, m_tx5->text());
+    confirm(title, text);
 }
 
 void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int index)
@@ -684,15 +696,10 @@ void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int ind
 
 bool CollateralEntrustController::sendOrder()
 {
-    const int row = accountRow();
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
     // The market type of the account the transfer names.
-    const bool sent = TradeCatalogue::Instance()->request12150(
-        TradeCatalogue::Request12150{.business = m_direction == 0 ? "1" : "2",
-            .accountType = transferArgument(engine->GDYD1021.value(row)),
-            .shareholderAccount = transferArgument(m_tx1->textField()->text()),
-            .code = transferArgument(m_tx3->text()), .quantity = transferArgument(m_tx5->text()), .tag1661 = ""},
-        m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
+    const bool sent = sendTransfer(m_direction != 0, accountRow(), m_tx1->textField()->text(), m_tx3->text(),
+                                   m_tx5->text(), "",
+                                   m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
     setClear();
     return sent;
 }

@@ -23,14 +23,8 @@ using namespace banktransfer;
 
 namespace {
 
-struct BankTransferLayout {
-    const char16_t* title;
-    qreal buttonY;
-};
-
-// By list type: the title and where "确定" stands.
-constexpr BankTransferLayout kBankTransferLayouts[] = {
-    {u"银行转证券", 240}, {u"证券转银行", 240}, {u"银行余额", 200}, {u"转账查询", 120}};
+// By list type: where "确定" stands.
+constexpr qreal kBankTransferButtonY[] = {240, 240, 200, 120};
 
 bool isTransferKind(int kind)
 {
@@ -95,7 +89,7 @@ void BankTransferForm::buildRows()
         m_zjmm = addField(container, QStringLiteral("资金密码"), y + 40, options);
         m_zjmm->setSecureTextEntry(true);
     }
-    const qreal buttonY = kBankTransferLayouts[qBound(0, m_kind, 3)].buttonY;
+    const qreal buttonY = kBankTransferButtonY[qBound(0, m_kind, 3)];
     addSubmitButton(container, QStringLiteral("确定"), RectF(120, buttonY, 80, 40))->setTag(2);
 
     // The pickers last: their open lists lie over the rows below.
@@ -111,7 +105,7 @@ void BankTransferForm::viewWillAppear(bool animated)
     tradekit::TradeTableForm::viewWillAppear(animated);
     m_kind = m_listType.isValid() ? m_listType.toInt() : m_kind;
     if (m_kind >= kBankToSecurities && m_kind <= kRecords)
-        setTitle(QString::fromUtf16(kBankTransferLayouts[m_kind].title));
+        setTitle(kindTitle(m_kind));
     buildRows();
     // Nothing of an earlier visit stays: no link, every password asked.
     m_records.clear();

@@ -104,16 +104,15 @@ QString checkTransfer(int kind, bool hasBank, const QString& amount, const QStri
     return QString();
 }
 
+QString kindTitle(int kind)
+{
+    static constexpr const char16_t* kTitles[] = {u"银行转证券", u"证券转银行", u"银行余额", u"转账查询"};
+    return kind >= kBankToSecurities && kind <= kRecords ? QString::fromUtf16(kTitles[kind]) : QString();
+}
+
 QString confirmationTitle(int kind)
 {
-    switch (kind) {
-    case kBankToSecurities:
-        return QStringLiteral("银行转证券");
-    case kSecuritiesToBank:
-        return QStringLiteral("证券转银行");
-    default:
-        return QStringLiteral("银行余额");
-    }
+    return kindTitle(kind == kBankToSecurities || kind == kSecuritiesToBank ? kind : kBalance);
 }
 
 QString confirmationText(int kind, const QString& bank, const QString& currency, const QString& amount)

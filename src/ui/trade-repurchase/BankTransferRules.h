@@ -19,6 +19,8 @@ namespace banktransfer {
 
 // What the form does, by its list type.
 enum Kind : int { kBankToSecurities = 0, kSecuritiesToBank = 1, kBalance = 2, kRecords = 3 };
+// The title of a kind ("银行转证券" ...); empty for another number.
+[[nodiscard]] QString kindTitle(int kind);
 
 struct BankRecord {
     QString bankId;       // 1186

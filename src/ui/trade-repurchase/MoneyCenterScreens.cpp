@@ -96,34 +96,8 @@ const AccordionMenu::SectionRow<MoneyAction> kMoneyRows[] = {
 // ----- MoneyCenterMenu
 
 MoneyCenterMenu::MoneyCenterMenu()
-    : m_keys({[this] { return keyItems(); },
-              [this](int index) {
-                  const auto [section, row] = keyItem(index);
-                  TableView* table = tableView();
-                  if (!table)
-                      return;
-                  if (row >= 0) {
-                      table->selectRow(IndexPath{section, row}, false, TableView::ScrollPosition::None);
-                  } else if (const IndexPath selected = table->indexPathForSelectedRow(); selected.isValid()) {
-                      table->deselectRow(selected, false);
-                  }
-              },
-              [this](int index) {
-                  const auto [section, row] = keyItem(index);
-                  TableView* table = tableView();
-                  if (!table)
-                      return;
-                  if (row >= 0) {
-                      didSelectRow(*table, IndexPath{section, row});
-                      return;
-                  }
-                  if (auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section))) {
-                      if (lists().at(section).opened)
-                          sectionClosed(*header, section);
-                      else
-                          sectionOpened(*header, section);
-                  }
-              }})
+    : m_keys({[this] { return keyItems(); }, [this](int index) { keyOn(index, false); },
+              [this](int index) { keyOn(index, true); }})
 {
     setObjectName(QStringLiteral("MoneyCenterMenu"));
 }
@@ -168,6 +142,28 @@ std::pair<int, int> MoneyCenterMenu::keyItem(int index) const
         index -= rows;
     }
     return {-1, -1};
+}
+
+void MoneyCenterMenu::keyOn(int index, bool activate)
+{
+    const auto [section, row] = keyItem(index);
+    TableView* table = tableView();
+    if (!table)
+        return;
+    if (row >= 0) {
+        if (activate)
+            didSelectRow(*table, IndexPath{section, row});
+        else
+            table->selectRow(IndexPath{section, row}, false, TableView::ScrollPosition::None);
+    } else if (!activate) {
+        if (const IndexPath selected = table->indexPathForSelectedRow(); selected.isValid())
+            table->deselectRow(selected, false);
+    } else if (auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section))) {
+        if (lists().at(section).opened)
+            sectionClosed(*header, section);
+        else
+            sectionOpened(*header, section);
+    }
 }
 
 void MoneyCenterMenu::viewDidAppear(bool animated)

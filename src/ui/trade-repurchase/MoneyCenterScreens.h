@@ -69,6 +69,9 @@ private:
     // The arrows over the headers and the open sections' rows.
     [[nodiscard]] std::pair<int, int> keyItem(int index) const;
     [[nodiscard]] int keyItems() const;
+    // The arrows' item `index` selected (the selection cleared on a
+    // header), or activated: a row entered, a header opened or closed.
+    void keyOn(int index, bool activate);
 
     QList<QHash<QString, QString>> m_contracts;
     repurchase::RowKeys m_keys;

@@ -3,18 +3,15 @@
 #include "platform/ui/TableView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-repurchase/BankTransferRules.h"
 
 namespace {
 
-struct TransferMenuRow {
-    const char16_t* title;
-    int listType;
-};
+using namespace banktransfer;
 
-// In the menu's order; a title is matched by containment, so the number
-// in front of it does not matter.
-constexpr TransferMenuRow kTransferMenuRows[] = {
-    {u"银行转证券", 0}, {u"证券转银行", 1}, {u"转账查询", 3}, {u"银行余额", 2}};
+// The kinds in the menu's order; a title is matched by containment, so the
+// number in front of it does not matter.
+constexpr int kTransferMenuKinds[] = {kBankToSecurities, kSecuritiesToBank, kRecords, kBalance};
 
 } // namespace
 
@@ -25,9 +22,9 @@ TransferMenuController::TransferMenuController()
 
 int TransferMenuController::listTypeOfTitle(const QString& title)
 {
-    for (const TransferMenuRow& row : kTransferMenuRows) {
-        if (title.contains(QStringView(row.title)))
-            return row.listType;
+    for (const int kind : kTransferMenuKinds) {
+        if (title.contains(kindTitle(kind)))
+            return kind;
     }
     return -1;
 }
@@ -37,8 +34,8 @@ void TransferMenuController::loadView()
     MenuTableController::loadView();
     setTitle(QStringLiteral("银证转账"));
     QStringList titles;
-    for (const TransferMenuRow& row : kTransferMenuRows)
-        titles.append(QString::fromUtf16(row.title));
+    for (const int kind : kTransferMenuKinds)
+        titles.append(kindTitle(kind));
     setArray(titles);
     setTableArray();
 }

@@ -3,6 +3,9 @@
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Kept for the form's class, not per form: the list type and the code
@@ -55,21 +58,12 @@ void IntentionEntrustBuy::viewWillAppear(bool animated)
     m_accountDownList->setCurrentRow(0);
     if (TableView* list = m_accountDownList->listView())
         list->reloadData();
-    switch (g_intentionListType) {
-    case 1:
-        applyDirection(false, QStringLiteral("意向买入"));
-        break;
-    case 2:
-        applyDirection(true, QStringLiteral("意向卖出"));
-        break;
-    case 3:
-        applyDirection(false, QStringLiteral("定价买入"));
-        break;
-    case 4:
-        applyDirection(true, QStringLiteral("定价卖出"));
-        break;
-    default:
-        break;
+    // By list type 1 to 4: whether the form sells, and its title.
+    static constexpr std::pair<bool, const char16_t*> kDirections[] = {
+        {false, u"意向买入"}, {true, u"意向卖出"}, {false, u"定价买入"}, {true, u"定价卖出"}};
+    if (g_intentionListType >= 1 && g_intentionListType <= int(std::size(kDirections))) {
+        const auto& [sell, title] = kDirections[g_intentionListType - 1];
+        applyDirection(sell, QString::fromUtf16(title));
     }
     tradekit::showShareholderAccounts(*m_accountDownList);
     m_tfPrice->setCurValue(0);

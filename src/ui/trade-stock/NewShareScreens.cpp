@@ -32,7 +32,7 @@ tradekit::FieldOptions newShareShownOptions()
 } // namespace
 
 PurchaseNewStock::PurchaseNewStock()
-    : tradekit::TradeTableForm(QStringLiteral("PurchaseNewStock"), QStringLiteral("新股申购"), 0)
+    : ShareholderAccountForm(QStringLiteral("PurchaseNewStock"), QStringLiteral("新股申购"), 0)
 {
 }
 
@@ -62,20 +62,14 @@ void PurchaseNewStock::loadView()
     Button* clear = tradekit::makeButton(root, QStringLiteral("清空"), RectF(190, 260, 80, 35));
     clear->addTarget(Control::TouchUpInside, [this](Control&) { setClear(); });
 
-    m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
-    m_tx0->textField()->setPlaceholder(QStringLiteral("请选择"));
-    m_tx0->setDelegate(this);
-    root->addSubview(m_tx0);
+    addAccountList(root, RectF(90, row(0), 190, 30));
     setView(root);
 }
 
 void PurchaseNewStock::viewWillAppear(bool animated)
 {
-    tradekit::TradeTableForm::viewWillAppear(animated);
-    m_selectrow = 0;
-    if (tradekit::showShareholderAccounts(*m_tx0))
-        m_mArray = TradeDataEngine::Instance()->GDYD1019;
-    m_tx0->setCurrentRow(0);
+    ShareholderAccountForm::viewWillAppear(animated);
+    showAccounts();
     // A code handed over is taken at every appearance, once.
     if (!m_codeString.isEmpty())
         setNewstockCode(std::exchange(m_codeString, QString()));
@@ -83,10 +77,8 @@ void PurchaseNewStock::viewWillAppear(bool animated)
 
 void PurchaseNewStock::viewDidDisappear(bool animated)
 {
-    tradekit::TradeTableForm::viewDidDisappear(animated);
-    m_tx0->textField()->setText(QString());
-    view()->endEditing(true);
-    m_tx0->setShowList(false);
+    ShareholderAccountForm::viewDidDisappear(animated);
+    hideAccounts();
     setClear();
 }
 
@@ -130,12 +122,8 @@ void PurchaseNewStock::onQuote()
     const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
                                                  tradekit::quoteText(1181), tradekit::quoteText(1178));
     m_lbStockName->setText(name);
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+    if (!chooseQuoteAccount(market))
         return;
-    m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
-    m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
-    m_tx0->setCurrentRow(m_selectrow);
 
     const entrust::PriceFormat format = entrust::priceFormat(tradekit::quoteText(3801));
     m_tx2->setDigit(format.digits);
@@ -147,17 +135,16 @@ void PurchaseNewStock::onQuote()
         m_tx2->setcurValue(price.toFloat());
 
     TradeCatalogue::Instance()->request12124({.business = "43", .accountType = tradekit::fitGB18030Bytes(market, 19),
-        .shareholderAccount = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+        .shareholderAccount = tradekit::fitGB18030Bytes(chosenAccount(), 19),
         .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19), .price = tradekit::fitGB18030Bytes(price, 19),
         .currency = "0"}, kQuotaType);
 }
 
 void PurchaseNewStock::requestAvailaleAmount()
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
     TradeCatalogue::Instance()->request12124({.business = "43",
-        .accountType = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19),
-        .shareholderAccount = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19),
+        .accountType = tradekit::fitGB18030Bytes(chosenMarket(), 19),
+        .shareholderAccount = tradekit::fitGB18030Bytes(chosenAccount(), 19),
         .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19),
         .price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19), .currency = "0"}, kQuotaType);
 }
@@ -169,13 +156,6 @@ void PurchaseNewStock::priceTextField(PriceTextField& field, int updown)
         requestAvailaleAmount();
 }
 
-void PurchaseNewStock::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
-{
-    m_selectrow = indexPath.row;
-    if (TableView* table = list.listView())
-        table->reloadData();
-}
-
 void PurchaseNewStock::iconAction()
 {
     if (m_submission.isPending())
@@ -183,7 +163,7 @@ void PurchaseNewStock::iconAction()
     if (!tradekit::passChecks({{m_tx3->textField()->text().isEmpty(), tradekit::checktext::missing(u"申购数量")}}))
         return;
     const QString text = tradekit::orderConfirmationText({
-        {QStringLiteral("股东账号"), m_tx0->textField()->text()},
+        {QStringLiteral("股东账号"), chosenAccount()},
         {QStringLiteral("申购代码"), m_tx1->text()},
         {QStringLiteral("证券名称"), m_lbStockName->text()},
         {QStringLiteral("申购价格"), m_tx2->textField()->text()},
@@ -200,14 +180,13 @@ void PurchaseNewStock::clickedButtonAtIndex(AlertView& alert, int index)
     // waiting does not withdraw the subscription.
     if (&alert == alertMsg() && m_listType != 100 && m_listType != 101 && m_listType != 102)
         return;
-    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
+    ShareholderAccountForm::clickedButtonAtIndex(alert, index);
 }
 
 bool PurchaseNewStock::sendOrder()
 {
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const QByteArray market = tradekit::fitGB18030Bytes(engine->GDYD1021.value(m_selectrow), 19);
-    const QByteArray account = tradekit::fitGB18030Bytes(m_tx0->textField()->text(), 19);
+    const QByteArray market = tradekit::fitGB18030Bytes(chosenMarket(), 19);
+    const QByteArray account = tradekit::fitGB18030Bytes(chosenAccount(), 19);
     const QByteArray code = tradekit::fitGB18030Bytes(m_tx1->text(), 19);
     const QByteArray price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19);
     const QByteArray quantity = tradekit::fitGB18030Bytes(m_tx3->textField()->text(), 19);

@@ -28,12 +28,13 @@
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/TradeForm.h"
+#include "ui/trade-stock/ShareholderAccountForm.h"
 #include "ui/trade-stock/StockMenus.h"
 
 #include <QtCore/QPointer>
 
 
-class PurchaseNewStock : public tradekit::TradeTableForm, public PriceTextFieldDelegate {
+class PurchaseNewStock : public ShareholderAccountForm, public PriceTextFieldDelegate {
 public:
     static constexpr int kSlot = tradeslot::kNewShare;
     static constexpr int kQuoteType = replytype::kQuoteNewShare;
@@ -53,7 +54,6 @@ public:
     void setClear();
     void iconAction() override;
 
-    [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
     [[nodiscard]] TextField* tx1() const { return m_tx1; }
     [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
     [[nodiscard]] PriceTextField* tx2() const { return m_tx2; }
@@ -61,13 +61,11 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* buyButton() const { return m_buy; }
-    [[nodiscard]] int selectrow() const { return m_selectrow; }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     void priceTextField(PriceTextField& field, int updown) override;
     PriceTextField* getPriceTextField() override { return m_tx2; }
     void clickedButtonAtIndex(AlertView& alert, int index) override;
@@ -84,7 +82,6 @@ private:
     void stopEditing();
     void onQuote();
 
-    QPointer<EntrustDropDownList> m_tx0;
     QPointer<TextField> m_tx1;
     QPointer<Label> m_lbStockName;
     QPointer<PriceTextField> m_tx2;
@@ -92,10 +89,8 @@ private:
     QPointer<TextField> m_tx4;
     QPointer<TextField> m_tx5;
     QPointer<Button> m_buy;
-    QStringList m_mArray;
     QString m_codeString;
     int m_listType = 102;
-    int m_selectrow = 0;
 };
 
 class NewStockMenu : public StockSlotMenu {

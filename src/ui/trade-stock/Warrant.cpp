@@ -34,7 +34,7 @@ QByteArray warrantBytes(const QString& text)
 } // namespace
 
 Warrant::Warrant()
-    : tradekit::TradeTableForm(QStringLiteral("Warrant"), QStringLiteral("权证行权"), kResultSeconds)
+    : ShareholderAccountForm(QStringLiteral("Warrant"), QStringLiteral("权证行权"), kResultSeconds)
 {
 }
 
@@ -68,31 +68,23 @@ void Warrant::loadView()
     m_ok = tradekit::makeButton(root, QStringLiteral("确定"), RectF(140, 260, 80, 40));
     m_ok->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_ok);
-    m_tx0 = new EntrustDropDownList(RectF(90, row(0), 190, 30));
-    m_tx0->textField()->setPlaceholder(QStringLiteral("请选择"));
-    m_tx0->setDelegate(this);
-    root->addSubview(m_tx0);
+    addAccountList(root, RectF(90, row(0), 190, 30));
     setView(root);
 }
 
 void Warrant::viewWillAppear(bool animated)
 {
-    tradekit::TradeTableForm::viewWillAppear(animated);
+    ShareholderAccountForm::viewWillAppear(animated);
     m_visible = true;
-    m_selectrow = 0;
-    if (tradekit::showShareholderAccounts(*m_tx0))
-        m_mArray = TradeDataEngine::Instance()->GDYD1019;
-    m_tx0->setCurrentRow(0);
+    showAccounts();
 }
 
 void Warrant::viewWillDisappear(bool animated)
 {
-    tradekit::TradeTableForm::viewWillDisappear(animated);
+    ShareholderAccountForm::viewWillDisappear(animated);
     m_visible = false;
-    m_tx0->textField()->setText(QString());
+    hideAccounts();
     setClear();
-    view()->endEditing(true);
-    m_tx0->setShowList(false);
 }
 
 void Warrant::setClear()
@@ -104,7 +96,7 @@ void Warrant::setClear()
 bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
 {
     if (&field != m_tx2.data())
-        return tradekit::TradeTableForm::shouldChangeCharacters(field, location, length, replacement);
+        return ShareholderAccountForm::shouldChangeCharacters(field, location, length, replacement);
     const QString after = field.text().replace(location, length, replacement);
     return PriceTextField::isAcceptedPrice(after);
 }
@@ -135,14 +127,8 @@ void Warrant::onQuote()
     m_tx2->setText(QString());
     m_tx4->setText(tradekit::quoteText(1037));
     const QString price = entrust::isZeroPrice(latest) ? previousClose : latest;
-
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
-        return;
-    m_selectrow = entrust::chooseAccount(engine->GDYD1021, engine->GDYD1394, market, m_selectrow);
-    m_tx0->textField()->setText(engine->GDYD1019.value(m_selectrow));
-    m_tx0->setCurrentRow(m_selectrow);
-    requestMaximum(price);
+    if (chooseQuoteAccount(market))
+        requestMaximum(price);
 }
 
 void Warrant::getMaxQuantity()
@@ -153,16 +139,9 @@ void Warrant::getMaxQuantity()
 void Warrant::requestMaximum(const QString& price)
 {
     TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{
-        .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+        .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(chosenAccount()),
         .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
         .price = warrantBytes(price), .availableFunds = "0", .tag1247 = "0"}, kMaxType);
-}
-
-void Warrant::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
-{
-    m_selectrow = indexPath.row;
-    if (TableView* table = list.listView())
-        table->reloadData();
 }
 
 void Warrant::iconAction()
@@ -176,7 +155,7 @@ void Warrant::iconAction()
                                {m_tx1->text().size() != 6, wholeCode(u"股票代码", 6)}}))
         return;
     const QString text = tradekit::orderConfirmationText({
-        {QStringLiteral("股东账号"), m_tx0->textField()->text()},
+        {QStringLiteral("股东账号"), chosenAccount()},
         {QStringLiteral("证券名称"), m_tx4->text()},
         {QStringLiteral("行权代码"), m_tx1->text()},
         {QStringLiteral("行权数量"), m_tx3->text()},
@@ -188,8 +167,8 @@ void Warrant::iconAction()
 bool Warrant::sendOrder()
 {
     const bool sent = TradeCatalogue::Instance()->request12020({
-        .accountType = warrantBytes(TradeDataEngine::Instance()->GDYD1021.value(m_selectrow)),
-        .shareholderAccount = warrantBytes(m_tx0->textField()->text()),
+        .accountType = warrantBytes(chosenMarket()),
+        .shareholderAccount = warrantBytes(chosenAccount()),
         .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
         .price = warrantBytes(m_tx2->text()), .quantity = warrantBytes(m_tx3->text())});
     setClear();

@@ -12,11 +12,11 @@
 
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-kit/ReplyTypes.h"
-#include "ui/trade-kit/TradeForm.h"
+#include "ui/trade-stock/ShareholderAccountForm.h"
 
 #include <QtCore/QPointer>
 
-class Warrant : public tradekit::TradeTableForm {
+class Warrant : public ShareholderAccountForm {
 public:
     static constexpr int kSlot = tradeslot::kWarrant;
     static constexpr int kQuoteType = replytype::kQuoteWarrant;
@@ -31,7 +31,6 @@ public:
     void setClear();
     void getResults() { m_submission.timeOut(); }
 
-    [[nodiscard]] EntrustDropDownList* tx0() const { return m_tx0; }
     [[nodiscard]] TextField* tx1() const { return m_tx1; }
     [[nodiscard]] TextField* tx2() const { return m_tx2; }
     [[nodiscard]] TextField* tx3() const { return m_tx3; }
@@ -43,7 +42,6 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
 
 protected:
@@ -61,14 +59,11 @@ private:
     void requestMaximum(const QString& price);
     [[nodiscard]] QString marketForRequest() const;
 
-    QPointer<EntrustDropDownList> m_tx0;
     QPointer<TextField> m_tx1;
     QPointer<TextField> m_tx2;
     QPointer<TextField> m_tx3;
     QPointer<TextField> m_tx4;
     QPointer<TextField> m_tx5;
     QPointer<Button> m_ok;
-    QStringList m_mArray;
-    int m_selectrow = 0;
     bool m_visible = false;
 };

@@ -22,131 +22,67 @@ QByteArray bwDate(const QString& date)
 
 const QList<StockListKind>& bankWealthListTable()
 {
+    using Act = StockRowAction;
     static const QList<StockListKind> table = {
-        {
-            .showType = 0,
-            .reply = 12617,
-            .title = QStringLiteral("银行理财撤单"),
-            .action = StockRowAction::Cancel,
-            .detailTitle = {},
-            .request = [](BwCat& c, const BwReq& r) {
+        wealthListKind(0, 12617, u"银行理财撤单", Act::Cancel, listRows(&BwCat::JYCD12616),
+            listTotal(&BwCat::JYCDCOUNT), [](BwCat& c, const BwReq& r) {
                 return c.request12616(numberArg(r.start), numberArg(r.num), "", "2");
-            },
-            .rows = listRows(&BwCat::JYCD12616),
-            .total = [](const BwCat& c) { return c.JYCDCOUNT; },
-            .cancel = &serialOrderCancel(),
-        },
-        {
-            .showType = 1,
-            .reply = 12611,
-            .title = QStringLiteral("份额查询"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(1, 12611, u"份额查询", Act::Detail, listRows(&BwCat::FECX12610),
+            listTotal(&BwCat::COUNT12610), [](BwCat& c, const BwReq& r) {
                 return c.request12610("-1", numberArg(r.start), numberArg(r.num), 0);
-            },
-            .rows = listRows(&BwCat::FECX12610),
-            .total = [](const BwCat& c) { return c.COUNT12610; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 2,
-            .reply = 12615,
-            .title = QStringLiteral("当日委托"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(2, 12615, u"当日委托", Act::Detail, listRows(&BwCat::DRWT12614),
+            listTotal(&BwCat::COUNT12614), [](BwCat& c, const BwReq& r) {
                 return c.request12614(numberArg(r.start), numberArg(r.num), "", "2");
-            },
-            .rows = listRows(&BwCat::DRWT12614),
-            .total = [](const BwCat& c) { return c.COUNT12614; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 3,
-            .reply = 12625,
-            .title = QStringLiteral("当日成交"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(3, 12625, u"当日成交", Act::Detail, listRows(&BwCat::DRCJ12624),
+            listTotal(&BwCat::COUNT12624), [](BwCat& c, const BwReq& r) {
                 return c.request12624(numberArg(r.start), numberArg(r.num), "1", "", "2");
-            },
-            .rows = listRows(&BwCat::DRCJ12624),
-            .total = [](const BwCat& c) { return c.COUNT12624; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 4,
-            .reply = 12619,
-            .title = QStringLiteral("历史委托"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(4, 12619, u"历史委托", Act::Detail, listRows(&BwCat::LSWT12618),
+            listTotal(&BwCat::LSWTCOUNT), [](BwCat& c, const BwReq& r) {
                 return c.request12618(bwDate(r.begin), bwDate(r.end), numberArg(r.start), numberArg(r.num));
-            },
-            .rows = listRows(&BwCat::LSWT12618),
-            .total = [](const BwCat& c) { return c.LSWTCOUNT; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 5,
-            .reply = 12627,
-            .title = QStringLiteral("历史成交"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(5, 12627, u"历史成交", Act::Detail, listRows(&BwCat::LSCJ12626),
+            listTotal(&BwCat::COUNT12626), [](BwCat& c, const BwReq& r) {
                 return c.request12626({.startDate = bwDate(r.begin), .endDate = bwDate(r.end),
                     .start = numberArg(r.start), .count = numberArg(r.num), .tag1217 = "1", .code = "",
                     .business = ""});
-            },
-            .rows = listRows(&BwCat::LSCJ12626),
-            .total = [](const BwCat& c) { return c.COUNT12626; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 6,
-            .reply = 12621,
-            .title = QStringLiteral("交割单"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(6, 12621, u"交割单", Act::Detail, listRows(&BwCat::JGD12620),
+            listTotal(&BwCat::COUNT12620), [](BwCat& c, const BwReq& r) {
                 return c.request12620(numberArg(r.start), numberArg(r.num), bwDate(r.begin), bwDate(r.end), "0");
-            },
-            .rows = listRows(&BwCat::JGD12620),
-            .total = [](const BwCat& c) { return c.COUNT12620; },
-            .detailButton = QStringLiteral("确定"),
-        },
-        {
-            .showType = 7,
-            .reply = 12605,
-            .title = QStringLiteral("银行理财认购"),
-            .action = StockRowAction::Operation,
-            .detailTitle = {},
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(7, 12605, u"银行理财认购", Act::Operation, listRows(&BwCat::DRC12604),
+            listTotal(&BwCat::COUNT12604), [](BwCat& c, const BwReq& r) {
                 return c.request12604({.productCode = "", .start = numberArg(r.start), .count = numberArg(r.num),
                     .tag1217 = "1", .code = "", .business = "2"}, 2);
-            },
-            .rows = listRows(&BwCat::DRC12604),
-            .total = [](const BwCat& c) { return c.COUNT12604; },
-        },
-        {
-            .showType = 8,
-            .reply = 12727,
-            .title = QStringLiteral("资金冻结明细"),
-            .action = StockRowAction::Detail,
-            .detailTitle = QStringLiteral("详细信息"),
-            .request = [](BwCat& c, const BwReq& r) {
+            }),
+        wealthListKind(8, 12727, u"资金冻结明细", Act::Detail, listRows(&BwCat::NSMU12726),
+            listTotal(&BwCat::COUNT12726), [](BwCat& c, const BwReq& r) {
                 return c.request12726(bwDate(r.begin), bwDate(r.end), numberArg(r.start), numberArg(r.num), "0");
-            },
-            .rows = listRows(&BwCat::NSMU12726),
-            .total = [](const BwCat& c) { return c.COUNT12726; },
-            .detailButton = QStringLiteral("确定"),
-        },
+            }),
     };
     return table;
 }
 
 } // namespace
+
+StockListKind wealthListKind(int showType, int reply, const char16_t* title, StockRowAction action,
+                             decltype(StockListKind::rows) rows, decltype(StockListKind::total) total,
+                             decltype(StockListKind::request) request)
+{
+    StockListKind kind{.showType = showType, .reply = reply, .title = QString::fromUtf16(title), .action = action,
+                       .request = std::move(request), .rows = std::move(rows), .total = std::move(total)};
+    if (action == StockRowAction::Detail) {
+        kind.detailTitle = QStringLiteral("详细信息");
+        kind.detailButton = QStringLiteral("确定");
+    }
+    if (action == StockRowAction::Cancel)
+        kind.cancel = &serialOrderCancel();
+    return kind;
+}
 
 const StockListKind* bankWealthListKind(int listType)
 {

@@ -33,6 +33,13 @@
 
 #include <QtCore/QPointer>
 
+// A list of the wealth screens: a Detail row's record shows under
+// "详细信息" with "确定"; a Cancel row cancels its order by the serial.
+[[nodiscard]] StockListKind wealthListKind(int showType, int reply, const char16_t* title, StockRowAction action,
+                                           decltype(StockListKind::rows) rows,
+                                           decltype(StockListKind::total) total,
+                                           decltype(StockListKind::request) request);
+
 // The list of a type; nullptr for another.
 [[nodiscard]] const StockListKind* bankWealthListKind(int listType);
 

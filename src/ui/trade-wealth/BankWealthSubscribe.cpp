@@ -8,6 +8,7 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/ColumnValues.h"
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-wealth/BankWealthLists.h"
@@ -211,29 +212,23 @@ void DJRProductSubscribeViewController::showProduct()
         return;
     const bool institution = TradeDataEngine::Instance()->Fun11101No1350 == u"1";
     const ListNormal& record = catalogue->DRC12604_single.first();
-    for (int c = 0; c < pair.fields->size(); ++c) {
-        const QString& tag = pair.fields->at(c);
-        const QString title = pair.headers->value(c);
-        for (int i = 0; i < record.WTHead.size() && i < record.WTField.size(); ++i) {
-            if (record.WTHead.at(i) != tag)
-                continue;
-            const QString& value = record.WTField.at(i);
-            if (tag == u"6002" || title == u"产品代码") {
-                m_productCode->setText(value);
-            } else if (tag == u"6003" || title == u"产品公司代码") {
-                m_companyCode = value;
-            } else if (tag == u"2363" || title == u"产品名称") {
-                m_productName->setText(value);
-            } else if (institution ? (tag == u"2355" || title == u"机构追加认购金额")
-                                   : (tag == u"2353" || title == u"个人追加认购金额")) {
-                m_increaseMoney->setText(value);
-            } else if (institution ? (tag == u"2354" || title == u"机构最低认购金额")
-                                   : (tag == u"2352" || title == u"个人最低认购金额")) {
-                m_lowerLimit->setText(value);
-                m_upperLimit->setText(QStringLiteral("--"));
-            }
+    tradekit::visitColumnValues(record, *pair.fields, *pair.headers,
+                                [&](const QString& tag, const QString& title, const QString& value) {
+        if (tag == u"6002" || title == u"产品代码") {
+            m_productCode->setText(value);
+        } else if (tag == u"6003" || title == u"产品公司代码") {
+            m_companyCode = value;
+        } else if (tag == u"2363" || title == u"产品名称") {
+            m_productName->setText(value);
+        } else if (institution ? (tag == u"2355" || title == u"机构追加认购金额")
+                               : (tag == u"2353" || title == u"个人追加认购金额")) {
+            m_increaseMoney->setText(value);
+        } else if (institution ? (tag == u"2354" || title == u"机构最低认购金额")
+                               : (tag == u"2352" || title == u"个人最低认购金额")) {
+            m_lowerLimit->setText(value);
+            m_upperLimit->setText(QStringLiteral("--"));
         }
-    }
+    });
     TradeCatalogue::Instance()->request12612("2", subscribeArg(m_productCode->text()), "2", kFunds);
 }
 

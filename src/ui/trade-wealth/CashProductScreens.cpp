@@ -4,16 +4,17 @@
 #include "platform/ui/Image.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
-#include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-kit/AvailableFunds.h"
+#include "ui/trade-kit/ColumnValues.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+#include "ui/trade-wealth/BankWealthLists.h"
 
 namespace {
 
@@ -41,35 +42,19 @@ const QString kCashSuspended = QStringLiteral("暂停");
 
 const StockListKind& cashContractKind()
 {
-    static const StockListKind kind = {
-        .showType = 0,
-        .reply = 12301,
-        .title = QStringLiteral("汀兰盈合约"),
-        .action = StockRowAction::Operation,
-        .detailTitle = {},
-        .request = [](CpCat& c, const CpReq& r) {
+    static const StockListKind kind = wealthListKind(0, 12301, u"汀兰盈合约", StockRowAction::Operation,
+        listRows(&CpCat::LIST12300), listTotal(&CpCat::COUNT12301), [](CpCat& c, const CpReq& r) {
             return c.request12300(QByteArray::number(r.start), QByteArray::number(r.num));
-        },
-        .rows = [](const CpCat& c) { return stockListRows(c.LIST12300); },
-        .total = [](const CpCat& c) { return c.COUNT12301; },
-    };
+        });
     return kind;
 }
 
 const StockListKind& cashProductKind()
 {
-    static const StockListKind kind = {
-        .showType = 25,
-        .reply = 12295,
-        .title = QStringLiteral("产品列表"),
-        .action = StockRowAction::None,
-        .detailTitle = {},
-        .request = [](CpCat& c, const CpReq& r) {
+    static const StockListKind kind = wealthListKind(25, 12295, u"产品列表", StockRowAction::None,
+        listRows(&CpCat::ARRAY12294), listTotal(&CpCat::COUNT12294), [](CpCat& c, const CpReq& r) {
             return c.request12294(QByteArray::number(r.start), QByteArray::number(r.num));
-        },
-        .rows = [](const CpCat& c) { return stockListRows(c.ARRAY12294); },
-        .total = [](const CpCat& c) { return c.COUNT12294; },
-    };
+        });
     return kind;
 }
 
@@ -666,19 +651,7 @@ void CashInfomationTable::onClicked(View* sender, const QVariant& userdata)
     const auto pair = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance())->columnPair(12301);
     QString text;
     if (pair) {
-        const ListNormal& record = *rows.at(row);
-        for (int c = 0; c < pair.fields->size(); ++c) {
-            const QString& tag = pair.fields->at(c);
-            const QString title = pair.headers->value(c);
-            for (int i = 0; i < record.WTHead.size() && i < record.WTField.size(); ++i) {
-                if (record.WTHead.at(i) != tag)
-                    continue;
-                QString value = record.WTField.at(i);
-                if (tag == u"1028" || title == u"币种")
-                    value = TradeHelper::Instance()->getCurrencyName(value);
-                text += title + QStringLiteral(": ") + value + u'\n';
-            }
-        }
+        text = tradekit::columnText(*rows.at(row), *pair.fields, *pair.headers);
     }
     m_detail = new AlertView(QStringLiteral("信息"), text, nullptr, QStringLiteral("返回"));
     m_detail->show();

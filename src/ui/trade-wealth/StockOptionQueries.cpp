@@ -5,10 +5,10 @@
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
-#include "trade/core/TradeHelper.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-kit/ColumnValues.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/KeyboardCloseButton.h"
 #include "ui/trade-kit/NumberInput.h"
@@ -150,19 +150,7 @@ void StockOptionAssetQueryController::onClicked(View* sender, const QVariant& us
         return;
     const HoldingTableList& row = rows.at(index);
     const TradeColumnConfig::ConstColumnPair pair = optionQueryColumns(12581);
-    QString text;
-    for (int i = 0; pair && i < pair.fields->size(); ++i) {
-        const QString& tag = pair.fields->at(i);
-        const QString title = pair.headers->value(i);
-        for (qsizetype f = 0; f < row.WTHead.size() && f < row.WTField.size(); ++f) {
-            if (row.WTHead.at(f) != tag)
-                continue;
-            QString value = row.WTField.at(f);
-            if (tag == QLatin1String("1028") || title == QStringLiteral("币种"))
-                value = TradeHelper::Instance()->getCurrencyName(value);
-            text += QStringLiteral("%1: %2\n").arg(title, value);
-        }
-    }
+    const QString text = pair ? tradekit::columnText(row, *pair.fields, *pair.headers) : QString();
     m_detail = new AlertView(QStringLiteral("详细信息"), text, this, QStringLiteral("返回"));
     m_detail->show();
 }
