@@ -94,7 +94,7 @@ protected:
 TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
 {
     Qnv_IphoneAppDelegate* d = start();
-    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 20000)) << "stage " << d->progFlag();
+    ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
     // Short pauses before the chat connection tries again, for the restart.
     ChatEngine::Instance()->connection().tunables.retryDelayMs = 50;
     ChatEngine::Instance()->tunables.restartDelayMs = 100;

@@ -267,6 +267,13 @@ QJsonObject command(const char* cmd, QJsonObject more = {})
     return more;
 }
 
+// Puts a fault in force on the peer's ports ("none" ends it); false when the
+// peer refused it, as when it could not listen on a port again.
+bool setFault(PeerProcess& peer, QJsonObject fault)
+{
+    return peer.control(command("fault", std::move(fault))).value(QStringLiteral("ok")).toBool();
+}
+
 // A loopback port nobody listens on.
 int deadPort()
 {
@@ -330,13 +337,13 @@ TEST_F(LaunchPeerTest, DeadFirstMarketServerStillFinishesTheLaunch)
 // the launch finishes within the longest back-off delay.
 TEST_F(LaunchPeerTest, LaunchFinishesOnceAMarketServerComesBack)
 {
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
-                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                      {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
     Qnv_IphoneAppDelegate* d = start();
     // It has fallen back to the management server at least once.
     ASSERT_TRUE(waitUntil([&] { return serverListRequests(marketPeer) >= 2; }));
     EXPECT_TRUE(d->bInit());
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("none")}}));
     EXPECT_TRUE(waitUntil([&] { return !d->bInit(); }, kBackoffCapMs + kMarginMs)) << "stage " << d->progFlag();
 }
 
@@ -346,9 +353,9 @@ TEST_F(LaunchPeerTest, LaunchFinishesOnceAMarketServerComesBack)
 // within the longest back-off delay once the fault ends.
 TEST_F(LaunchPeerTest, ResetStormIsPacedAndTheLaunchFinishesAfterIt)
 {
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
-                                         {QStringLiteral("how"), QStringLiteral("reset")},
-                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                      {QStringLiteral("how"), QStringLiteral("reset")},
+                                      {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
     Qnv_IphoneAppDelegate* d = start();
     idle(10000);
     const qint64 memoryAt10s = qnvtest::residentBytes();
@@ -378,7 +385,7 @@ TEST_F(LaunchPeerTest, ResetStormIsPacedAndTheLaunchFinishesAfterIt)
         EXPECT_NE(alerts.first()->buttonAtIndex(0), nullptr);
     }
 
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("none")}}));
     EXPECT_TRUE(waitUntil([&] { return !d->bInit(); }, kBackoffCapMs + kMarginMs)) << "stage " << d->progFlag();
 }
 
@@ -391,8 +398,8 @@ TEST_F(LaunchPeerTest, ServerClosingAfterEachAnswerCostsReconnectsNotTimeouts)
     NetDataComm::Tunables& tunables = NetDataComm::Instance()->tunables;
     tunables.sockTimeoutNoList = 3600;
     tunables.sockTimeoutStartup = 3600;
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("close_after")},
-                                         {QStringLiteral("count"), 1}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("close_after")},
+                                      {QStringLiteral("count"), 1}}));
     Qnv_IphoneAppDelegate* d = start();
     ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }, 60000)) << "stuck at stage " << d->progFlag();
     EXPECT_EQ(d->progFlag(), 10);
@@ -443,12 +450,12 @@ TEST_F(LaunchPeerTest, RestartedMarketServerIsBackInUseWithinTheCap)
     Qnv_IphoneAppDelegate* d = start();
     ASSERT_TRUE(waitUntil([&] { return !d->bInit(); }));
     NetDataComm* comm = NetDataComm::Instance();
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("refuse")},
-                                         {QStringLiteral("drop"), true},
-                                         {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("refuse")},
+                                      {QStringLiteral("drop"), true},
+                                      {QStringLiteral("ports"), QJsonArray{QStringLiteral("market")}}}));
     DataEngine::Instance()->requestIndex();
     ASSERT_TRUE(waitUntil([&] { return comm->nNetWorkStatus != 0; })) << "the loss was noticed";
-    marketPeer.control(command("fault", {{QStringLiteral("mode"), QStringLiteral("none")}}));
+    ASSERT_TRUE(setFault(marketPeer, {{QStringLiteral("mode"), QStringLiteral("none")}}));
     const auto marketAnswers = [&] {
         return marketPeer.control(command("stats"))
             .value(QStringLiteral("ports")).toObject()

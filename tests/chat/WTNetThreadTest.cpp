@@ -140,6 +140,6 @@ TEST_F(WTNetThreadTest, TlsNeverFallsBackToPlainText)
     events.ended = [&] { ended = true; };
     ASSERT_TRUE(connection.IM_InitialInstance(QStringLiteral("127.0.0.1"), server.serverPort(), true, events));
     EXPECT_TRUE(connection.IM_SendNetAsk("secret"));
-    ASSERT_TRUE(qnvtest::waitUntil([&] { return ended.load(); }, 15000));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return ended.load(); }));
     EXPECT_FALSE(connected.load());
 }

@@ -301,14 +301,23 @@ class Listener:
         self._sock = None
         self._stop = None
         self._thread = None
+        self._hold = None               # bound, not listening: keeps the port while refusing
         self._open(port)
         self.port = self._sock.getsockname()[1]
 
-    def _open(self, port):
+    def _bound(self, port):
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             s.bind((self.host, port))
+        except OSError:
+            s.close()
+            raise
+        return s
+
+    def _open(self, port):
+        s = self._bound(port)
+        try:
             s.listen(64)
         except OSError:
             s.close()
@@ -364,7 +373,13 @@ class Listener:
                 pass
 
     def refuse(self, how="close"):
-        """Stops taking connections: closed listening socket, or accept-and-reset."""
+        """Stops taking connections: closed listening socket, or accept-and-reset.
+
+        A closed listening socket leaves a bound socket that does not listen
+        in its place: connections are refused all the same, and no other
+        program's socket can take the port meanwhile (on a busy machine one
+        soon would, and the port could not be listened on again).
+        """
         with self._lock:
             if how == "reset":
                 self._reset_new = True
@@ -373,13 +388,21 @@ class Listener:
                 self._stop.set()
                 self._thread.join()
                 self._sock = None
+                self._hold = self._bound(self.port)
 
     def resume(self):
         """Takes connections again on the same port; OSError when the port is gone."""
         with self._lock:
             self._reset_new = False
             if self._sock is None:
+                # Bound beside the held socket, which lets go only after.
                 self._open(self.port)
+                self._release_hold()
+
+    def _release_hold(self):
+        if self._hold is not None:
+            self._hold.close()
+            self._hold = None
 
     def close(self):
         with self._lock:
@@ -387,6 +410,7 @@ class Listener:
                 self._stop.set()
                 self._thread.join()
                 self._sock = None
+            self._release_hold()
 
 
 def read_lines(sock, limit=1 << 20):
@@ -813,7 +837,7 @@ class PeerServer:
                 else:
                     listener.resume()
         except OSError as e:
-            raise ValueError("cannot listen again: %s" % e)
+            raise ValueError("port lost: %s" % e)
 
     def control_fault(self, command):
         params = {k: v for k, v in command.items() if k not in ("cmd", "mode", "ports")}

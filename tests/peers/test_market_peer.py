@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 import market_peer  # noqa: E402
 import marketwire as mw  # noqa: E402
 import peer_testkit as kit  # noqa: E402
+import peerkit  # noqa: E402
 import quotedata  # noqa: E402
 
 
@@ -1072,7 +1073,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertTrue(self.control(cmd="fault", mode="refuse")["ok"])
         with self.assertRaises(ConnectionRefusedError):
             socket.create_connection(("127.0.0.1", self.ports["market"]), timeout=kit.HANG)
-        self.control(cmd="fault", mode="none")
+        self.assertTrue(self.control(cmd="fault", mode="none")["ok"])
         c = Client(self.ports["market"])
         c.send(request)
         self.assertEqual(c.read(1)[0].type, 2207)
@@ -1902,6 +1903,23 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                     {"push_retry": "once", "no_such_key": 1}):
             self.assertFalse(self.control(cmd="set", **bad)["ok"], bad)
         self.assertEqual(subtypes(self.ask(push(307))), [307], "a refused set changes nothing")
+
+
+class ListenerTest(unittest.TestCase):
+    def test_a_refusing_listener_keeps_its_port(self):
+        # While it refuses, no other program's socket can take the port (on a
+        # busy machine one soon would), so that it can listen there again.
+        listener = peerkit.Listener("test", 0, lambda sock: None, peerkit.Connections())
+        self.addCleanup(listener.close)
+        address = (peerkit.LOOPBACK, listener.port)
+        listener.refuse()
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection(address, timeout=kit.HANG).close()
+        with socket.socket() as other:
+            with self.assertRaises(OSError):
+                other.bind(address)
+        listener.resume()
+        socket.create_connection(address, timeout=kit.HANG).close()
 
 
 class LifecycleTest(unittest.TestCase):

@@ -14,6 +14,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
@@ -218,6 +220,41 @@ private:
     QPointer<QWidget> m_target;
 };
 
+// The window's own chords as keys: the desktop delivers a chord as a key
+// press to the widget with the focus when no shortcut took it, that is when
+// no window of the application is active (a web page's engine takes the
+// activation as its page loads) or the widget claimed the chord for itself
+// (a web page with the focus). The chord acts all the same.
+class ChordKeys : public QObject {
+public:
+    explicit ChordKeys(QWidget* host) : QObject(host), m_host(host) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return QObject::eventFilter(watched, event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_host)
+            return QObject::eventFilter(watched, event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : m_host->actions()) {
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                if (!key->isAutoRepeat())
+                    action->trigger();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_host;
+};
+
 class ScreenHost : public QWidget {
 public:
     ScreenHost()
@@ -233,6 +270,7 @@ public:
         turn->setShortcutContext(Qt::ApplicationShortcut);
         QObject::connect(turn, &QAction::triggered, this, [] { Screen::main().toggleOrientation(); });
         addAction(turn);
+        new ChordKeys(this);
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 

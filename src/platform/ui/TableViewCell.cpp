@@ -280,7 +280,13 @@ void TableViewCell::layoutSubviews()
     if (mark && !mark->isHidden())
         left = mark->frame().width();
     qreal contentWidth = right;
-    View* accessory = m_accessoryView ? m_accessoryView.data() : m_standardAccessory.data();
+    // In editing mode the row's own mark takes the place of its standard
+    // accessory (a disclosure arrow leads nowhere while rows are edited),
+    // so the content, pushed right by the delete mark, keeps its room.
+    const bool editing = left > 0 || right < b.width();
+    if (m_standardAccessory)
+        m_standardAccessory->setHidden(editing);
+    View* accessory = m_accessoryView ? m_accessoryView.data() : (editing ? nullptr : m_standardAccessory.data());
     if (accessory) {
         const SizeF size = accessory->frame().size();
         accessory->setFrame(RectF(right - kCellMargin - size.width(), (b.height() - size.height()) / 2,

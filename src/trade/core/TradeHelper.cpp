@@ -50,6 +50,8 @@ constexpr CodeName kEntrustTypes[] = {
 };
 
 constexpr CodeName kNeeqEntrustTypes[] = {
+    {u"64", u"意向买入"}, {u"65", u"意向卖出"}, {u"66", u"定价买入"},
+    {u"67", u"定价卖出"}, {u"68", u"成交确认买入"}, {u"69", u"成交确认卖出"},
     {u"81", u"限价买入"}, {u"82", u"限价卖出"}, {u"83", u"定价买入"},
     {u"84", u"定价卖出"}, {u"85", u"成交确认买入"}, {u"86", u"成交确认卖出"},
 };

@@ -36,7 +36,10 @@ public:
     [[nodiscard]] QString getOptionEntrustType(const QString& code) const;
     // The NEEQ orders' kinds (tag 1026 of the NEEQ orders and lists): "81"
     // 限价买入, "82" 限价卖出, "83" 定价买入, "84" 定价卖出, "85" 成交确认买入,
-    // "86" 成交确认卖出; other codes as getEntrustType names them.
+    // "86" 成交确认卖出; and those of the share quotation transfer (its
+    // forms and quote lists): "64" 意向买入, "65" 意向卖出, "66" 定价买入,
+    // "67" 定价卖出, "68" 成交确认买入, "69" 成交确认卖出; other codes as
+    // getEntrustType names them.
     [[nodiscard]] QString getNeeqEntrustType(const QString& code) const;
     // Dividend method of a fund (tag 1096): "1" 现金分红, "4" 红利再投.
     [[nodiscard]] QString getDividendMethod(const QString& code) const;

@@ -56,8 +56,11 @@ QString codedValue(QStringView tag, const QString& value, EntrustNames kinds)
         return helper->getCancelCode(value);
     if (tag == u"1193")
         return helper->getTransferName(value);
-    if (tag == u"1021")
-        return helper->getTradeTypeCode(value);
+    if (tag == u"1021") {
+        // The long names lack the HK connect market ("17"): its short name.
+        const QString name = helper->getTradeTypeCode(value);
+        return name == value ? helper->getTradeTypeName(value) : name;
+    }
     return value;
 }
 

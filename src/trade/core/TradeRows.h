@@ -144,12 +144,14 @@ void appendField(ListNormal& row, const QString& tag, const QString& value);
 
 // Which table names the kind of an order (1026): the stock account's, the
 // option account's (open and close, covered, exercise, lock), or the NEEQ
-// orders' (limit, fixed-price and deal-confirmation buys and sells).
+// and share quotation transfer orders' (intention, limit, fixed-price and
+// deal-confirmation buys and sells).
 enum class EntrustNames { Stock, Option, Neeq };
 
 // A value of a tag that holds a code (1026, 1028, 1214, 1193, 1021, and a
 // fund's dividend method 1096) by its code table's name; any other value
-// as it is.
+// as it is. A market type (1021) reads by its long name, or by its short
+// one where only that exists ("17" 港股通).
 [[nodiscard]] QString codedValue(QStringView tag, const QString& value, EntrustNames kinds = EntrustNames::Stock);
 // A list cell as the trading lists show it: the value of the tag, "--" when
 // the row lacks it; codes of 1026, 1028, 1214, 1193 and 1021 by name

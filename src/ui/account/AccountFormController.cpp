@@ -43,6 +43,26 @@ void AccountFormController::endEditing()
     }
 }
 
+void NumberFormController::viewWillAppear(bool animated)
+{
+    ViewBaseController::viewWillAppear(animated);
+    clearFields();
+}
+
+void NumberFormController::viewWillDisappear(bool animated)
+{
+    endEditing();
+    ViewBaseController::viewWillDisappear(animated);
+}
+
+void AccountFormController::clearFields()
+{
+    for (const QPointer<TextField>& field : m_fields) {
+        if (field)
+            field->setText(QString());
+    }
+}
+
 TextField* AccountFormController::makeNumberField(const RectF& frame)
 {
     auto* field = new TextField(frame);

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] Timer* answerDeadline() const { return m_deadline.get(); }
 
 protected:
+    // Empties the form's fields.
+    void clearFields();
     // Builds the table, the title, the bar buttons, the bottom bar and
     // more-menu, and the close button, which ends the editing of `fields`.
     void buildForm(const QString& title, const QList<QPointer<TextField>>& fields);
@@ -71,4 +73,12 @@ protected:
 private:
     QList<QPointer<TextField>> m_fields;
     std::unique_ptr<Timer> m_deadline;
+};
+
+// A form for one number (binding a phone, checking its code): every
+// appearance empties the form's fields, and leaving ends their editing.
+class NumberFormController : public AccountFormController {
+public:
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 };

@@ -46,20 +46,6 @@ void RegistController::loadSelfView()
     addFormHotline(H - 111);
 }
 
-void RegistController::viewWillAppear(bool animated)
-{
-    ViewBaseController::viewWillAppear(animated);
-    if (m_phoneTF)
-        m_phoneTF->setText(QString());
-}
-
-void RegistController::viewWillDisappear(bool animated)
-{
-    if (m_phoneTF)
-        m_phoneTF->resignFirstResponder();
-    ViewBaseController::viewWillDisappear(animated);
-}
-
 void RegistController::ok()
 {
     m_phoneTF->resignFirstResponder();
@@ -197,20 +183,6 @@ void VerifyCodeController::loadSelfView()
                                                "          或者\"重新绑定手机号\"。"));
     m_verifyBtn->addTarget(Control::TouchUpInside, [this](Control&) { confirm(); });
     addFormHotline(H - 113);
-}
-
-void VerifyCodeController::viewWillAppear(bool animated)
-{
-    ViewBaseController::viewWillAppear(animated);
-    if (m_numTF)
-        m_numTF->setText(QString());
-}
-
-void VerifyCodeController::viewWillDisappear(bool animated)
-{
-    if (m_numTF)
-        m_numTF->resignFirstResponder();
-    ViewBaseController::viewWillDisappear(animated);
 }
 
 void VerifyCodeController::confirm()

@@ -24,7 +24,7 @@
 
 #include <QtCore/QPointer>
 
-class RegistController : public AccountFormController {
+class RegistController : public NumberFormController {
 public:
     static constexpr int kSentAlertTag = 0;
     static constexpr int kWrongNumberAlertTag = 1;
@@ -38,8 +38,6 @@ public:
     void checkResult();
 
     void loadSelfView() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void responseUserReg(int regresult) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
@@ -55,7 +53,7 @@ private:
     int m_regR = 0;
 };
 
-class VerifyCodeController : public AccountFormController {
+class VerifyCodeController : public NumberFormController {
 public:
     static constexpr int kMaxCodeChars = 6;
 
@@ -75,8 +73,6 @@ public:
     void bindAgain();
 
     void loadSelfView() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void responseValidReg(int vaild_uservaild) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 

@@ -83,7 +83,7 @@ void BranchMenuController::buildMenu(const QString& title)
     root->setFrame(RectF(0, 0, frame.width(), frame.height()));
     root->setBackgroundColor(palette::kScreenBackground);
     m_tableView = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 84), this,
-                            {.style = TableView::Style::Grouped, .flushSeparators = true});
+                            {.style = TableView::Style::Grouped, .rowHeight = 44, .flushSeparators = true});
     loadBottomBar(root, frame.height() - 84, frame.width());
     setMenuTitle(title);
 }
@@ -112,13 +112,6 @@ int BranchMenuController::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_dataArray.size());
-}
-
-qreal BranchMenuController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return 44;
 }
 
 TableViewCell* BranchMenuController::cellForRow(TableView& table, const IndexPath& indexPath)

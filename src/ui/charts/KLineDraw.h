@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 class GraphicsContext;
@@ -72,6 +73,26 @@ struct ExRightFactors {
     void apply(int& open, int& close, int& high, int& low, int& vol) const;
 };
 
+// An indicator calculator's row of bar `index`; nullptr without the
+// calculator or without a row there.
+template <class Calculator>
+auto* rowOf(const std::unique_ptr<Calculator>& calc, int index)
+{
+    return calc ? calc->getValue(index) : nullptr;
+}
+
+// Copies the fields of the calculator's row of bar `index` into out, in
+// order; out keeps its values when there is no row.
+template <class Calculator, class... Fields>
+void copyRow(const std::unique_ptr<Calculator>& calc, int index, float* out, Fields... fields)
+{
+    const auto* row = rowOf(calc, index);
+    if (!row)
+        return;
+    int i = 0;
+    ((out[i++] = float(row->*fields)), ...);
+}
+
 // Segments from one bar's point to the next, joined into polylines where
 // they meet.
 class LineRuns {
@@ -94,6 +115,34 @@ struct Slots {
     [[nodiscard]] float start(int k) const { return x + float((shift + k) * width); }
     [[nodiscard]] int center(int k) const { return int(start(k) + float(width / 2 + 1)); }
 };
+
+// Strokes the four averages of a calculator (MA1 ... MA4 of the prices or
+// of the volumes) over the visible bars `from` (at least 1) to canDraw - 1,
+// each bar's point joined to its predecessor's: bar k is the engine's row
+// first + k (a missing row leaves a gap), `y` maps a value into the pane
+// and a segment is drawn only where `inside` holds for both of its ends.
+template <class Averages, class MapY, class Inside>
+void strokeAverages(GraphicsContext* context, Averages& averages, int first, int from, int canDraw,
+                    const Slots& sl, MapY y, Inside inside)
+{
+    LineRuns runs[4];
+    for (int k = std::max(1, from); k < canDraw; ++k) {
+        const auto* prev = averages.getValue(first + k - 1);
+        const auto* cur = averages.getValue(first + k);
+        if (!prev || !cur)
+            continue;
+        const float pv[4] = {prev->dMA1, prev->dMA2, prev->dMA3, prev->dMA4};
+        const float cv[4] = {cur->dMA1, cur->dMA2, cur->dMA3, cur->dMA4};
+        for (int j = 0; j < 4; ++j) {
+            const float y0 = y(pv[j]);
+            const float y1 = y(cv[j]);
+            if (inside(y0) && inside(y1))
+                runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
+        }
+    }
+    for (int j = 0; j < 4; ++j)
+        runs[j].stroke(context, kAverageColors[j], 1);
+}
 
 // Extremes of the indicator pane over the visible bars: ok false when
 // nothing is drawn.

@@ -22,6 +22,7 @@ struct LegendValue {
 // empty for 14 and when the calculator has no row there.
 QList<LegendValue> legendValues(int tech, int index)
 {
+    using kline::rowOf;
     DataEngine* e = DataEngine::Instance();
     KLineItem& bar = (*e->stk_kline)[index];
     const QColor white = ChartStyle::kWhite;
@@ -38,40 +39,40 @@ QList<LegendValue> legendValues(int tech, int index)
     case 1:
         return {{QStringLiteral("VOL:") + bar.getVolString(), toQColor(bar.getVolColor())}};
     case 2:
-        if (MACD_VALUE* v = e->m_macd ? e->m_macd->getValue(index) : nullptr)
+        if (MACD_VALUE* v = rowOf(e->m_macd, index))
             return two(QStringLiteral("DIFF:") + v->getDifString(), QStringLiteral("DEA:") + v->getDeaString());
         break;
     case 3:
-        if (KDJ_VALUE* v = e->m_kdj ? e->m_kdj->getValue(index) : nullptr)
+        if (KDJ_VALUE* v = rowOf(e->m_kdj, index))
             return three(QStringLiteral("K:") + v->getKString(), QStringLiteral("D:") + v->getDString(),
                          QStringLiteral("J:") + v->getJString());
         break;
     case 4:
-        if (RSI_VALUE* v = e->m_rsi ? e->m_rsi->getValue(index) : nullptr)
+        if (RSI_VALUE* v = rowOf(e->m_rsi, index))
             return three(QStringLiteral("RSI1:") + v->getRsi1String(), QStringLiteral("RSI2:") + v->getRsi2String(),
                          QStringLiteral("RSI3:") + v->getRsi3String());
         break;
     case 5:
-        if (BIAS_VALUE* v = e->m_bias ? e->m_bias->getValue(index) : nullptr)
+        if (BIAS_VALUE* v = rowOf(e->m_bias, index))
             return three(QStringLiteral("BIAS1:") + v->getBias1String(),
                          QStringLiteral("BIAS2:") + v->getBias2String(),
                          QStringLiteral("BIAS3:") + v->getBias3String());
         break;
     case 6:
-        if (CCI_VALUE* v = e->m_cci ? e->m_cci->getValue(index) : nullptr)
+        if (CCI_VALUE* v = rowOf(e->m_cci, index))
             return {{QStringLiteral("CCI:") + v->getCCIString(), white}};
         break;
     case 7:
-        if (WR_VALUE* v = e->m_wr ? e->m_wr->getValue(index) : nullptr)
+        if (WR_VALUE* v = rowOf(e->m_wr, index))
             return two(QStringLiteral("W&R1:") + v->getStrWRVal1(), QStringLiteral("W&R2:") + v->getStrWRVal2());
         break;
     case 8:
-        if (BOLL_VALUE* v = e->m_boll ? e->m_boll->getValue(index) : nullptr)
+        if (BOLL_VALUE* v = rowOf(e->m_boll, index))
             return three(QStringLiteral("MID:") + v->getStrMidVal(), QStringLiteral("UPP:") + v->getStrUpperVal(),
                          QStringLiteral("LOW:") + v->getStrLowerVal());
         break;
     case 9:
-        if (DMA_VALUE* v = e->m_dma ? e->m_dma->getValue(index) : nullptr)
+        if (DMA_VALUE* v = rowOf(e->m_dma, index))
             return two(QStringLiteral("DDD:") + v->getStrDDDVal(), QStringLiteral("AMA:") + v->getStrAMAVal());
         break;
     case 10: return {{QStringLiteral("DDX:") + bar.getDDXValueString(), dateColor}};

@@ -530,32 +530,18 @@ void KLineView::drawKLine(GraphicsContext* context, const RectF& rt)
     context->restoreGState();
 
     // The averages (or the bands), over the candles.
-    LineRuns runs[4];
-    const bool er = useERData();
-    Q_UNUSED(er);
     if (m_seltech != 8) {
         if (!e->m_ma)
             return;
         const float fmax = float(maxpricevalue);
         const float fmin = float(minpricevalue);
-        for (int k = std::max(1, m_firstDrawBar); k < canDraw; ++k) {
-            const MA_VALUE* prev = e->m_ma->getValue(first + k - 1);
-            const MA_VALUE* cur = e->m_ma->getValue(first + k);
-            if (!prev || !cur)
-                continue;
-            const float pv[4] = {prev->dMA1, prev->dMA2, prev->dMA3, prev->dMA4};
-            const float cv[4] = {cur->dMA1, cur->dMA2, cur->dMA3, cur->dMA4};
-            for (int j = 0; j < 4; ++j) {
-                const float y0 = Util::mappingAsixYValue(fmax, fmin, pv[j], float(top), float(bottom));
-                const float y1 = Util::mappingAsixYValue(fmax, fmin, cv[j], float(top), float(bottom));
-                if (int(y0) > top && int(y0) < bottom && int(y1) > top && int(y1) < bottom)
-                    runs[j].segment(PointF(sl.center(k - 1), y0), PointF(sl.center(k), y1));
-            }
-        }
-        for (int j = 0; j < 4; ++j)
-            runs[j].stroke(context, kAverageColors[j], 1);
+        strokeAverages(
+            context, *e->m_ma, first, m_firstDrawBar, canDraw, sl,
+            [&](float v) { return Util::mappingAsixYValue(fmax, fmin, v, float(top), float(bottom)); },
+            [&](float y) { return int(y) > top && int(y) < bottom; });
         return;
     }
+    LineRuns runs[3];
     if (!e->m_boll)
         return;
     const float scale = float(std::pow(10.0, Util::getSecurityBit()));
@@ -633,18 +619,10 @@ KLineView::BarSample KLineView::sampleOf(int index) const
     s.low = p.low;
     s.close = p.close;
     s.vol = er ? bar.ervol : Util::convertVal(bar.vol);
-    if (m_seltech == 8) {
-        if (const BOLL_VALUE* v = e->m_boll ? e->m_boll->getValue(index) : nullptr) {
-            s.overlay[0] = v->m_fMidVal;
-            s.overlay[1] = v->m_fUpperVal;
-            s.overlay[2] = v->m_fLowerVal;
-        }
-    } else if (const MA_VALUE* v = e->m_ma ? e->m_ma->getValue(index) : nullptr) {
-        s.overlay[0] = v->dMA1;
-        s.overlay[1] = v->dMA2;
-        s.overlay[2] = v->dMA3;
-        s.overlay[3] = v->dMA4;
-    }
+    if (m_seltech == 8)
+        copyRow(e->m_boll, index, s.overlay, &BOLL_VALUE::m_fMidVal, &BOLL_VALUE::m_fUpperVal, &BOLL_VALUE::m_fLowerVal);
+    else
+        copyRow(e->m_ma, index, s.overlay, &MA_VALUE::dMA1, &MA_VALUE::dMA2, &MA_VALUE::dMA3, &MA_VALUE::dMA4);
     paneValues(m_seltech, index, s.pane);
     if (bar.bsitem)
         s.bs = 1 | (bar.bsitem->bs ? 2 : 0) | (bar.bsitem->p1 ? 4 : 0);

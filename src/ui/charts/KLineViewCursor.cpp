@@ -95,50 +95,58 @@ bool mayRequest(int type, int date, int len, int cycle)
     return true;
 }
 
-// Count of kept bars and the kept range of the indicator's series (begin or
-// end date).
+// The series an indicator pane fetches apart from the bars (indicators 10
+// to 14): the packet type of its request, the dates of the kept range and
+// the request (the buy/sell points' own, with its merge, stands apart).
+struct SideSeries {
+    int tech;
+    int type;
+    int DataEngine::*beginDate;
+    int DataEngine::*endDate;
+    void (DataEngine::*request)(const QString& code, int date, int len);
+};
+
+const SideSeries* sideSeries(int tech)
+{
+    static const SideSeries kSeries[] = {
+        {10, kTypeDDX, &DataEngine::ddxBeginDate, &DataEngine::ddxEndDate, &DataEngine::requestLevel2DDX},
+        {11, kTypeDDY, &DataEngine::ddyBeginDate, &DataEngine::ddyEndDate, &DataEngine::requestLevel2DDY},
+        {12, kTypeDDZ, &DataEngine::ddzBeginDate, &DataEngine::ddzEndDate, &DataEngine::requestLevel2DDZ},
+        {13, kTypeCapitalLine, &DataEngine::capLineBeginDate, &DataEngine::capLineEndDate,
+         &DataEngine::requestCapitalLine},
+        {14, kTypeBSPoint, &DataEngine::bsInfoBeginDate, &DataEngine::bsInfoEndDate, nullptr},
+    };
+    for (const SideSeries& s : kSeries) {
+        if (s.tech == tech)
+            return &s;
+    }
+    return nullptr;
+}
+
+// The kept range of the indicator's series (begin or end date); 0 for an
+// indicator without a series of its own.
 int seriesDate(int tech, bool begin)
 {
-    const DataEngine* e = DataEngine::Instance();
-    switch (tech) {
-    case 10: return begin ? e->ddxBeginDate : e->ddxEndDate;
-    case 11: return begin ? e->ddyBeginDate : e->ddyEndDate;
-    case 12: return begin ? e->ddzBeginDate : e->ddzEndDate;
-    case 13: return begin ? e->capLineBeginDate : e->capLineEndDate;
-    case 14: return begin ? e->bsInfoBeginDate : e->bsInfoEndDate;
-    default: return 0;
-    }
+    const SideSeries* s = sideSeries(tech);
+    return s ? DataEngine::Instance()->*(begin ? s->beginDate : s->endDate) : 0;
 }
 
 } // namespace
 
 void KLineView::requestSeries(int tech, const QString& code, int date, int len, bool merge, int type)
 {
+    const SideSeries* s = sideSeries(tech);
+    if (!s)
+        return;
+    // A merged buy/sell point request differs from a plain one by its type.
+    const int variant = !s->request && merge ? 1 + type : 0;
+    if (!mayRequest(s->type, date, len, variant))
+        return;
     DataEngine* e = DataEngine::Instance();
-    switch (tech) {
-    case 10:
-        if (mayRequest(kTypeDDX, date, len, 0))
-            e->requestLevel2DDX(code, date, len);
-        break;
-    case 11:
-        if (mayRequest(kTypeDDY, date, len, 0))
-            e->requestLevel2DDY(code, date, len);
-        break;
-    case 12:
-        if (mayRequest(kTypeDDZ, date, len, 0))
-            e->requestLevel2DDZ(code, date, len);
-        break;
-    case 13:
-        if (mayRequest(kTypeCapitalLine, date, len, 0))
-            e->requestCapitalLine(code, date, len);
-        break;
-    case 14:
-        if (mayRequest(kTypeBSPoint, date, len, merge ? 1 + type : 0))
-            e->requestBSPoint(code, date, len, merge, type);
-        break;
-    default:
-        break;
-    }
+    if (s->request)
+        (e->*s->request)(code, date, len);
+    else
+        e->requestBSPoint(code, date, len, merge, type);
 }
 
 // ----- the cursor
@@ -231,29 +239,28 @@ void KLineView::modifyFloatPanelValue(int type)
     FloatPanelEx& panel = *m_floatpanel;
     const auto row = [&](int i, const QString& text, const Color& color) { panel.modifyitem(i, text, toQColor(color)); };
     row(0, bar.getDateString(), bar.getDateColor());
-    if (stock) {
-        if (er) {
-            row(1, bar.getEROpenString(), bar.getEROpenColor());
-            row(2, bar.getERHighString(), bar.getERHighColor());
-            row(3, bar.getERLowString(), bar.getERLowColor());
-            row(4, bar.getERCloseString(), bar.getERCloseColor());
-            row(5, bar.getERVolString(), bar.getVolColor());
-            row(7, bar.getERZFString(), bar.getERZFColor());
-        } else {
-            row(1, bar.getOpenString(), bar.getOpenColor());
-            row(2, bar.getHighString(), bar.getHighColor());
-            row(3, bar.getLowString(), bar.getLowColor());
-            row(4, bar.getCloseString(), bar.getCloseColor());
-            row(5, bar.getVolString(), bar.getVolColor());
-            row(7, bar.getZFString(), bar.getZFColor());
-        }
-        row(6, bar.getAmountString(), bar.getAmountColor());
-        row(8, type == 0 ? QStringLiteral("--") : bar.getHSString(), bar.getHSColor());
+    // The prices: a stock's adjusted ones when the chart shows those.
+    if (stock && er) {
+        row(1, bar.getEROpenString(), bar.getEROpenColor());
+        row(2, bar.getERHighString(), bar.getERHighColor());
+        row(3, bar.getERLowString(), bar.getERLowColor());
+        row(4, bar.getERCloseString(), bar.getERCloseColor());
+        row(5, bar.getERVolString(), bar.getVolColor());
+        row(7, bar.getERZFString(), bar.getERZFColor());
     } else {
         row(1, bar.getOpenString(), bar.getOpenColor());
         row(2, bar.getHighString(), bar.getHighColor());
         row(3, bar.getLowString(), bar.getLowColor());
         row(4, bar.getCloseString(), bar.getCloseColor());
+        if (stock) {
+            row(5, bar.getVolString(), bar.getVolColor());
+            row(7, bar.getZFString(), bar.getZFColor());
+        }
+    }
+    if (stock) {
+        row(6, bar.getAmountString(), bar.getAmountColor());
+        row(8, type == 0 ? QStringLiteral("--") : bar.getHSString(), bar.getHSColor());
+    } else {
         row(5, bar.getSecurityVolString(), bar.getSecurityVolColor());
         row(6, bar.getSecurityPositionString(), bar.getSecurityPositionColor());
         row(7, bar.getSecurityIncStockString(), bar.getSecurityIncStockColor());

@@ -64,57 +64,14 @@ void KLineView::paneValues(int tech, int index, float out[4]) const
     const KLineItem& bar = e->stk_kline->at(index);
     switch (tech) {
     case 1:
-    case 8:
-        if (const MA_VALUE* v = e->m_vol ? e->m_vol->getValue(index) : nullptr) {
-            out[0] = v->dMA1;
-            out[1] = v->dMA2;
-            out[2] = v->dMA3;
-            out[3] = v->dMA4;
-        }
-        break;
-    case 2:
-        if (const MACD_VALUE* v = e->m_macd ? e->m_macd->getValue(index) : nullptr) {
-            out[0] = v->dDIF;
-            out[1] = v->dDEA;
-        }
-        break;
-    case 3:
-        if (const KDJ_VALUE* v = e->m_kdj ? e->m_kdj->getValue(index) : nullptr) {
-            out[0] = v->K;
-            out[1] = v->D;
-            out[2] = v->J;
-        }
-        break;
-    case 4:
-        if (const RSI_VALUE* v = e->m_rsi ? e->m_rsi->getValue(index) : nullptr) {
-            out[0] = v->dRSI1;
-            out[1] = v->dRSI2;
-            out[2] = v->dRSI3;
-        }
-        break;
-    case 5:
-        if (const BIAS_VALUE* v = e->m_bias ? e->m_bias->getValue(index) : nullptr) {
-            out[0] = v->dBIAS1;
-            out[1] = v->dBIAS2;
-            out[2] = v->dBIAS3;
-        }
-        break;
-    case 6:
-        if (const CCI_VALUE* v = e->m_cci ? e->m_cci->getValue(index) : nullptr)
-            out[0] = v->dCCI;
-        break;
-    case 7:
-        if (const WR_VALUE* v = e->m_wr ? e->m_wr->getValue(index) : nullptr) {
-            out[0] = v->m_fWRVal1;
-            out[1] = v->m_fWRVal2;
-        }
-        break;
-    case 9:
-        if (const DMA_VALUE* v = e->m_dma ? e->m_dma->getValue(index) : nullptr) {
-            out[0] = v->m_fDDDVal;
-            out[1] = v->m_fAMAVal;
-        }
-        break;
+    case 8: copyRow(e->m_vol, index, out, &MA_VALUE::dMA1, &MA_VALUE::dMA2, &MA_VALUE::dMA3, &MA_VALUE::dMA4); break;
+    case 2: copyRow(e->m_macd, index, out, &MACD_VALUE::dDIF, &MACD_VALUE::dDEA); break;
+    case 3: copyRow(e->m_kdj, index, out, &KDJ_VALUE::K, &KDJ_VALUE::D, &KDJ_VALUE::J); break;
+    case 4: copyRow(e->m_rsi, index, out, &RSI_VALUE::dRSI1, &RSI_VALUE::dRSI2, &RSI_VALUE::dRSI3); break;
+    case 5: copyRow(e->m_bias, index, out, &BIAS_VALUE::dBIAS1, &BIAS_VALUE::dBIAS2, &BIAS_VALUE::dBIAS3); break;
+    case 6: copyRow(e->m_cci, index, out, &CCI_VALUE::dCCI); break;
+    case 7: copyRow(e->m_wr, index, out, &WR_VALUE::m_fWRVal1, &WR_VALUE::m_fWRVal2); break;
+    case 9: copyRow(e->m_dma, index, out, &DMA_VALUE::m_fDDDVal, &DMA_VALUE::m_fAMAVal); break;
     case 10: out[0] = bar.ddxvalue; break;
     case 11: out[0] = bar.ddyvalue; break;
     case 12:
@@ -327,25 +284,11 @@ void KLineView::drawVolumePane(GraphicsContext* context, const TechPane& pane)
         }
     }
     context->restoreGState();
-    LineRuns runs[4];
     if (e->m_vol) {
-        for (int k = std::max(1, pane.from); k < pane.canDraw; ++k) {
-            const MA_VALUE* prev = e->m_vol->getValue(first + k - 1);
-            const MA_VALUE* cur = e->m_vol->getValue(first + k);
-            if (!prev || !cur)
-                continue;
-            const float pv[4] = {prev->dMA1, prev->dMA2, prev->dMA3, prev->dMA4};
-            const float cv[4] = {cur->dMA1, cur->dMA2, cur->dMA3, cur->dMA4};
-            for (int j = 0; j < 4; ++j) {
-                const float y0 = pane.y(pv[j], vmax, vmin);
-                const float y1 = pane.y(cv[j], vmax, vmin);
-                if (y0 > pane.top && y0 < bottom && y1 > pane.top && y1 < bottom)
-                    runs[j].segment(PointF(pane.layout.center(k - 1), y0), PointF(pane.layout.center(k), y1));
-            }
-        }
+        strokeAverages(
+            context, *e->m_vol, first, pane.from, pane.canDraw, pane.layout,
+            [&](float v) { return pane.y(v, vmax, vmin); }, [&](float y) { return y > pane.top && y < bottom; });
     }
-    for (int j = 0; j < 4; ++j)
-        runs[j].stroke(context, kAverageColors[j], 1);
 }
 
 void KLineView::drawMacdPane(GraphicsContext* context, const TechPane& pane)

@@ -14,9 +14,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace ChartStyle;
+
+namespace {
+
+// The engine's Level-2 minute series as the bars draw it; empty without one.
+template <class T>
+QList<double> asDoubles(const std::optional<QList<T>>& series)
+{
+    QList<double> values;
+    if (!series)
+        return values;
+    values.reserve(series->size());
+    for (const T v : *series)
+        values << double(v);
+    return values;
+}
+
+} // namespace
 
 MinuteL2View::MinuteL2View(const RectF& frame, ViewBaseController* controller) : MinuteView(frame, controller)
 {
@@ -91,27 +109,13 @@ void MinuteL2View::drawPaneBars(GraphicsContext* context, const RectF& r, const 
 
 void MinuteL2View::drawMinDDX(GraphicsContext* context, const RectF& r)
 {
-    const DataEngine* e = DataEngine::Instance();
-    if (!e->l2MinDDXList || e->l2MinDDXList->isEmpty())
-        return;
-    QList<double> values;
-    values.reserve(e->l2MinDDXList->size());
-    for (const float v : *e->l2MinDDXList)
-        values << double(v);
-    drawPaneBars(context, r, values, float(r.y() + UtilView::GetSysFontHeight2(kCaptionFontSize)), ddxZeroLineY,
-                 false);
+    drawPaneBars(context, r, asDoubles(DataEngine::Instance()->l2MinDDXList),
+                 float(r.y() + UtilView::GetSysFontHeight2(kCaptionFontSize)), ddxZeroLineY, false);
 }
 
 void MinuteL2View::drawVolDiff(GraphicsContext* context, const RectF& r)
 {
-    const DataEngine* e = DataEngine::Instance();
-    if (!e->l2MinDifferList || e->l2MinDifferList->isEmpty())
-        return;
-    QList<double> values;
-    values.reserve(e->l2MinDifferList->size());
-    for (const int v : *e->l2MinDifferList)
-        values << double(v);
-    drawPaneBars(context, r, values, float(r.y()), differZeroLineY, true);
+    drawPaneBars(context, r, asDoubles(DataEngine::Instance()->l2MinDifferList), float(r.y()), differZeroLineY, true);
 }
 
 void MinuteL2View::drawBuySellVol(GraphicsContext* context, const RectF& r)

@@ -104,6 +104,24 @@ void strokeSmoothedLine(GraphicsContext* context, const std::vector<PointF>& pts
     });
 }
 
+// Visits minutes `from` onwards of a series of `count` drawn across rt as a
+// day of N points (none past the day's end; nothing when N is not
+// positive) with each one's x: the first at the left edge plus one, the
+// next a step of (width - 2) / N further, summed minute by minute.
+template <class Visit>
+void eachMinute(const RectF& rt, int N, qsizetype count, int from, Visit visit)
+{
+    if (N <= 0)
+        return;
+    const int n = int(std::min<qsizetype>(N, count));
+    const float step = float((rt.width() - 2) / N);
+    float x = float(rt.x() + 1);
+    for (int i = 0; i < n; ++i, x += step) {
+        if (i >= from)
+            visit(i, x);
+    }
+}
+
 } // namespace
 
 MinuteView::MinuteView(const RectF& frame, ViewBaseController* controller)
@@ -268,18 +286,14 @@ const std::vector<PointF>& MinuteView::minutePoints(const RectF& rt, bool averag
     const int n = int(std::min<qsizetype>(N, items.size()));
     from = std::clamp(from, 0, n);
     m_linePoints.reserve(size_t(n - from));
-    const float step = float((rt.width() - 2) / N);
     const float top = float(rt.y() + 2);
     const float bottom = float(rt.y() + rt.height());
-    float x = float(rt.x() + 1);
-    for (int i = 0; i < n; ++i, x += step) {
-        if (i < from)
-            continue;
+    eachMinute(rt, N, n, from, [&](int i, float x) {
         const SecurityMinValItem& item = items[i];
         const float v = float(average ? item.avgprice : item.newprice);
         m_linePoints.emplace_back(x, Util::mappingAsixYValue(float(prciemaxvalue), float(priceminvalue),
                                                              v, top, bottom));
-    }
+    });
     return m_linePoints;
 }
 
@@ -330,50 +344,38 @@ void MinuteView::drawAveLine(GraphicsContext* context, const RectF& rt)
 void MinuteView::drawVolLine(GraphicsContext* context, const RectF& rt)
 {
     const DataEngine* e = DataEngine::Instance();
-    const int N = pointsPerDay();
-    if (!e->securityminvallist || N <= 0)
+    if (!e->securityminvallist)
         return;
     const QList<SecurityMinValItem>& items = e->securityminvallist->minvallist;
-    const int n = int(std::min<qsizetype>(N, items.size()));
-    const float step = float((rt.width() - 2) / N);
     const float max = float(volmaxvalue);
     const float min = float(std::max(volminvalue, 0));
     const float top = float(rt.y() + 1);
     const float bottom = float(rt.y() + rt.height() - 2);
     const int base = int(rt.y() + rt.height() - 1);
     m_barSegments.clear();
-    float x = float(rt.x() + 1);
-    for (int i = 0; i < n; ++i, x += step) {
-        if (i < m_firstBar)
-            continue;
+    eachMinute(rt, pointsPerDay(), items.size(), m_firstBar, [&](int i, float x) {
         const float v = float(items[i].xs);
         // A minute below the scale's floor has no bar, also on a scale whose
         // bounds are equal (a day without volume).
         const int y = v < min ? int(bottom + 1) : int(Util::mappingAsixYValue(max, min, v, top, bottom));
         if (y == base)
-            continue;
+            return;
         m_barSegments.emplace_back(x, y);
         m_barSegments.emplace_back(x, base);
-    }
+    });
     drawBars(context, m_barSegments, kYellow, 1);
 }
 
 void MinuteView::drawZDJSLine(GraphicsContext* context, const RectF& rt)
 {
     const DataEngine* e = DataEngine::Instance();
-    const int N = pointsPerDay();
-    if (!e->adjsItemList || N <= 0)
+    if (!e->adjsItemList)
         return;
     const QList<int>& values = e->adjsItemList->zdjsData;
-    const int n = int(std::min<qsizetype>(N, values.size()));
     const float mid = float(rt.y() + rt.height() / 2);
-    const float step = float((rt.width() - 2) / N);
     std::vector<PointF> rises;
     std::vector<PointF> falls;
-    float x = float(rt.x() + 1);
-    for (int i = 0; i < n; ++i, x += step) {
-        if (i < m_firstBar)
-            continue;
+    eachMinute(rt, pointsPerDay(), values.size(), m_firstBar, [&](int i, float x) {
         const int u = values[i];
         if (u >= 1) {
             const int y = int(Util::mappingAsixYValue(120, 0, float(u), float(rt.y() + 1), mid));
@@ -384,7 +386,7 @@ void MinuteView::drawZDJSLine(GraphicsContext* context, const RectF& rt)
             falls.emplace_back(x, mid + 0.5f);
             falls.emplace_back(x, y);
         }
-    }
+    });
     drawBars(context, rises, kRed, 0.8);
     drawBars(context, falls, kCyan, 0.8);
 }

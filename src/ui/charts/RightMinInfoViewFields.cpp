@@ -45,18 +45,35 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
+// The rows of a display, `rh` high from the top of `rt`: a row's label at
+// the left and its value at the right of a column `width` wide.
+struct Rows {
+    GraphicsContext* context;
+    const RectF& rt;
+    qreal rh;
+    qreal width;
+    int f;
+
+    void label(int i, const QString& t) const { ::label(context, f, t, rt.x(), rt.y() + i * rh, width, rh); }
+    void value(int i, const QString& t, const Color& c) const
+    {
+        ::value(context, f, t, c, rt.x(), rt.y() + i * rh, width, rh);
+    }
+    void dashed(int i) const { ::dashed(context, rt.x(), rt.x() + width, rt.y() + i * rh); }
+};
+
 } // namespace
 
 // ----- display 1: handicap
 
 void RightMinInfoView::drawPanAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal rh = getPanRowHeight();
+    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize()};
     outline(context, rt);
-    dashed(context, rt.x(), rt.x() + rt.width(), rt.y() + 6 * rh);
-    dashed(context, rt.x(), rt.x() + rt.width(), rt.y() + 10 * rh);
+    rows.dashed(6);
+    rows.dashed(10);
     for (int i = 0; i < 13; ++i)
-        label(context, fontsize(), text(kPanLabels[i]), rt.x(), rt.y() + i * rh, rt.width(), rh);
+        rows.label(i, text(kPanLabels[i]));
 }
 
 void RightMinInfoView::drawPanData(GraphicsContext* context, const RectF& rt)
@@ -65,36 +82,31 @@ void RightMinInfoView::drawPanData(GraphicsContext* context, const RectF& rt)
         return;
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
-    const qreal rh = getPanRowHeight();
-    const qreal vw = rt.width() - 2;
-    const int f = fontsize();
-    const auto row = [&](int i, const QString& t, const Color& c) {
-        value(context, f, t, c, rt.x(), rt.y() + i * rh, vw, rh);
-    };
-    row(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
-    row(1, d.getAvgPriceString(s), d.getAvgPriceColor());
-    row(2, d.getZDStkString(s), d.getZDStkColor(s));
-    row(3, d.getZFStkString(s), d.getZFStkColor(s));
-    row(4, d.getVolumeString(), d.getVolumeColor());
-    row(5, d.getCurVolString(), d.getCurVolColor());
-    row(6, d.getHSString(s), d.getHSColor());
-    row(7, d.getRatioString(), d.getRatioColor());
-    row(8, d.getSellString(), d.getSellColor());
-    row(9, d.getBuyString(), d.getBuyColor());
-    row(10, d.getHighPriceString(true, s), d.getHighStkPriceColor(s));
-    row(11, d.getLowPriceString(true, s), d.getLowStkPriceColor(s));
-    row(12, s->getLastCloseString(), s->getLastCloseColor());
+    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 2, fontsize()};
+    rows.value(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
+    rows.value(1, d.getAvgPriceString(s), d.getAvgPriceColor());
+    rows.value(2, d.getZDStkString(s), d.getZDStkColor(s));
+    rows.value(3, d.getZFStkString(s), d.getZFStkColor(s));
+    rows.value(4, d.getVolumeString(), d.getVolumeColor());
+    rows.value(5, d.getCurVolString(), d.getCurVolColor());
+    rows.value(6, d.getHSString(s), d.getHSColor());
+    rows.value(7, d.getRatioString(), d.getRatioColor());
+    rows.value(8, d.getSellString(), d.getSellColor());
+    rows.value(9, d.getBuyString(), d.getBuyColor());
+    rows.value(10, d.getHighPriceString(true, s), d.getHighStkPriceColor(s));
+    rows.value(11, d.getLowPriceString(true, s), d.getLowStkPriceColor(s));
+    rows.value(12, s->getLastCloseString(), s->getLastCloseColor());
 }
 
 // ----- display 3: index
 
 void RightMinInfoView::drawIndexAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal rh = getPanRowHeight();
+    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize()};
     outline(context, rt);
     for (int i = 0; i < 6; ++i)
-        label(context, fontsize(), text(kIndexLabels[i]), rt.x(), rt.y() + i * rh, rt.width(), rh);
-    dashed(context, rt.x(), rt.x() + rt.width(), rt.y() + 6 * rh);
+        rows.label(i, text(kIndexLabels[i]));
+    rows.dashed(6);
 }
 
 void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
@@ -103,31 +115,26 @@ void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
         return;
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
-    const qreal rh = getPanRowHeight();
-    const qreal vw = rt.width() - 1;
-    const int f = fontsize();
-    const auto row = [&](int i, const QString& t, const Color& c) {
-        value(context, f, t, c, rt.x(), rt.y() + i * rh, vw, rh);
-    };
-    row(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
-    row(1, d.getZDStkString(s), d.getZDStkColor(s));
-    row(2, d.getZFStkString(s), d.getZFStkColor(s));
-    row(3, d.getTotalString(), d.getTotalColor());
-    row(4, d.getHighPriceString(true, s), d.getHighStkPriceColor(s));
-    row(5, d.getLowPriceString(true, s), d.getLowStkPriceColor(s));
-    dashed(context, rt.x(), rt.x() + rt.width() - 1, rt.y() + 6 * rh);
+    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 1, fontsize()};
+    rows.value(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
+    rows.value(1, d.getZDStkString(s), d.getZDStkColor(s));
+    rows.value(2, d.getZFStkString(s), d.getZFStkColor(s));
+    rows.value(3, d.getTotalString(), d.getTotalColor());
+    rows.value(4, d.getHighPriceString(true, s), d.getHighStkPriceColor(s));
+    rows.value(5, d.getLowPriceString(true, s), d.getLowStkPriceColor(s));
+    rows.dashed(6);
     if (!m_upDownInfoData)
         return;
     UpDownInfo& u = *m_upDownInfoData;
     const auto breadth = [&](int i, const QString& t, const Color& c) {
-        label(context, f, text(kIndexLabels[i]), rt.x(), rt.y() + i * rh, vw, rh);
-        row(i, t, c);
+        rows.label(i, text(kIndexLabels[i]));
+        rows.value(i, t, c);
     };
     breadth(6, u.getQMarketAmountString(), u.getQMarketAmountColor());
     breadth(7, u.getMarketAmountString(), u.getMarketAmountColor());
     breadth(8, u.getAveString(), u.getAveColor());
     breadth(9, u.getQAveString(), u.getQAveColor());
-    dashed(context, rt.x(), rt.x() + rt.width() - 1, rt.y() + 10 * rh);
+    rows.dashed(10);
     breadth(10, u.getUpRiseString(), u.getUpRiseColor());
     breadth(11, u.getPinString(), u.getPinColor());
     breadth(12, u.getDownFallString(), u.getDownFallColor());
@@ -137,13 +144,12 @@ void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
 
 void RightMinInfoView::drawFuturesAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal rh = getFuturesRowHeight();
-    FuturesFields::drawFrame(context, rt, rh);
-    const int f = fontsize();
-    label(context, f, QStringLiteral("卖出"), rt.x(), rt.y(), rt.width(), rh);
-    label(context, f, QStringLiteral("买入"), rt.x(), rt.y() + 2 * rh, rt.width(), rh);
-    label(context, f, QStringLiteral("最新"), rt.x(), rt.y() + 4 * rh, rt.width(), rh);
-    label(context, f, QStringLiteral("涨幅"), rt.x(), rt.y() + 5 * rh, rt.width(), rh);
+    const Rows rows{context, rt, getFuturesRowHeight(), rt.width(), fontsize()};
+    FuturesFields::drawFrame(context, rt, rows.rh);
+    rows.label(0, QStringLiteral("卖出"));
+    rows.label(2, QStringLiteral("买入"));
+    rows.label(4, QStringLiteral("最新"));
+    rows.label(5, QStringLiteral("涨幅"));
 }
 
 void RightMinInfoView::drawFuturesData(GraphicsContext* context, const RectF& rt)
@@ -153,15 +159,14 @@ void RightMinInfoView::drawFuturesData(GraphicsContext* context, const RectF& rt
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
     const qreal rh = getFuturesRowHeight();
-    const qreal vw = rt.width() - 1;
-    const int f = fontsize();
+    const Rows rows{context, rt, rh, rt.width() - 1, fontsize()};
     const int reference = s->totalequity != 0 ? s->totalequity : s->lastclose;
     for (int i = 0; i < 4; ++i) {
         const FuturesFields::Row r = FuturesFields::bidAskRow(d, i, s->type, s->median, reference);
-        value(context, f, r.text, r.color, rt.x(), rt.y() + i * rh, vw, rh);
+        rows.value(i, r.text, r.color);
     }
-    value(context, f, d.getNewPriceString(true, s), d.getNewPriceColor(s), rt.x(), rt.y() + 4 * rh, vw, rh);
-    value(context, f, d.getZFString(s), d.getZFColor(s), rt.x(), rt.y() + 5 * rh, vw, rh);
+    rows.value(4, d.getNewPriceString(true, s), d.getNewPriceColor(s));
+    rows.value(5, d.getZFString(s), d.getZFColor(s));
     const RectF lower(rt.x(), rt.y() + 6 * rh, rt.width(), rh);
     const RectF lowerValues(rt.x(), rt.y() + 6 * rh, rt.width() - 1, rh);
     if (dspType == 4) {
@@ -212,41 +217,36 @@ void RightMinInfoView::drawFuturesData2(GraphicsContext* context, const RectF& r
 
 void RightMinInfoView::drawOptionAsix(GraphicsContext* context, const RectF& rt)
 {
-    const qreal rh = getOptionRowHeight();
+    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize()};
     for (int i = 0; i < 13; ++i)
-        label(context, fontsize(), text(kOptionLabels[i]), rt.x(), rt.y() + i * rh, rt.width(), rh);
+        rows.label(i, text(kOptionLabels[i]));
 }
 
 void RightMinInfoView::drawOptionData(GraphicsContext* context, const RectF& rt)
 {
-    const qreal rh = getOptionRowHeight();
-    const qreal vw = rt.width();
-    const int f = fontsize();
-    const auto row = [&](int i, const QString& t, const Color& c) {
-        value(context, f, t, c, rt.x(), rt.y() + i * rh, vw, rh);
-    };
+    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize()};
     if (m_staticData) {
         SecurityStatic& s = *m_staticData;
-        row(0, s.getStopPriceString(), s.getStopPriceColor());
-        row(1, s.getStopFallString(), s.getStopFallColor());
+        rows.value(0, s.getStopPriceString(), s.getStopPriceColor());
+        rows.value(1, s.getStopFallString(), s.getStopFallColor());
     }
     if (m_dynamicData) {
         SecurityDynamic& d = *m_dynamicData;
         SecurityStatic* s = staticData();
-        row(2, d.getAvgPriceString(s), d.getAvgPriceColor());
-        row(3, d.getVolumeString(), d.getVolumeColor());
-        row(4, d.getCurVolString(), d.getCurVolColorEx());
-        row(5, d.getSellString(), d.getSellColor());
-        row(6, d.getBuyString(), d.getBuyColor());
-        row(7, d.getPositionString(), d.getPositionColor());
+        rows.value(2, d.getAvgPriceString(s), d.getAvgPriceColor());
+        rows.value(3, d.getVolumeString(), d.getVolumeColor());
+        rows.value(4, d.getCurVolString(), d.getCurVolColorEx());
+        rows.value(5, d.getSellString(), d.getSellColor());
+        rows.value(6, d.getBuyString(), d.getBuyColor());
+        rows.value(7, d.getPositionString(), d.getPositionColor());
     }
     if (m_optionData) {
         OptionList& o = *m_optionData;
-        row(8, o.getPriceSensitivityString(), o.getPriceSensitivityColor());
-        row(9, o.getPreminumRateString(), o.getPreminumRateColor());
-        row(10, o.getLeftExecuteDayString(), o.getLeftExecuteDayColor());
+        rows.value(8, o.getPriceSensitivityString(), o.getPriceSensitivityColor());
+        rows.value(9, o.getPreminumRateString(), o.getPreminumRateColor());
+        rows.value(10, o.getLeftExecuteDayString(), o.getLeftExecuteDayColor());
         // The intrinsic value, as the option list's column of that name.
-        row(11, o.getInternalValueString(), o.getInternalValueColor());
-        row(12, o.getImpliedVolatilivityString(), o.getImpliedVolatilivityColor());
+        rows.value(11, o.getInternalValueString(), o.getInternalValueColor());
+        rows.value(12, o.getImpliedVolatilivityString(), o.getImpliedVolatilivityColor());
     }
 }

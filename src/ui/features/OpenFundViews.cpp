@@ -29,7 +29,7 @@ ItemRowPtr fundListRow(Fund& fund, int rowId)
     row->rowId = rowId;
     row->bInfoMine = false;
     setCell(row->item(0), fund.getNameString(), fund.getNameColor());
-    listcells::setSubCell(row->item(0), listcells::codeWithoutMarket(fund.getCodeString()), colors::kWhite);
+    listcells::setSubCell(row->item(0), listcells::codeWithoutMarket(fund.getCodeString()), palette::kCellText);
     row->item(0)->itemAlign = 0;
     return row;
 }

@@ -28,28 +28,42 @@ QString codeWithoutMarket(const QString& code)
     return code.size() > 2 ? code.mid(2) : code;
 }
 
-void setCell(ITEM* item, const QString& text, const Color& color)
+namespace {
+
+// Sets one line of a cell: its text and its colour.
+void setLine(ITEM* item, QString ITEM::*text, QColor ITEM::*color, const QString& value, const QColor& colour)
 {
     if (!item)
         return;
-    item->m_title = text;
-    item->m_cr = toQColor(color);
+    item->*text = value;
+    item->*color = colour;
+}
+
+} // namespace
+
+void setCell(ITEM* item, const QString& text, const QColor& color)
+{
+    setLine(item, &ITEM::m_title, &ITEM::m_cr, text, color);
+}
+
+void setCell(ITEM* item, const QString& text, const Color& color)
+{
+    setCell(item, text, toQColor(color));
 }
 
 void setCell(ITEM* item, const QString& text, const std::optional<Color>& color)
 {
-    if (!item)
-        return;
-    item->m_title = text;
-    item->m_cr = color ? toQColor(*color) : QColor();
+    setCell(item, text, color ? toQColor(*color) : QColor());
+}
+
+void setSubCell(ITEM* item, const QString& text, const QColor& color)
+{
+    setLine(item, &ITEM::m_subTitle, &ITEM::m_subCr, text, color);
 }
 
 void setSubCell(ITEM* item, const QString& text, const Color& color)
 {
-    if (!item)
-        return;
-    item->m_subTitle = text;
-    item->m_subCr = toQColor(color);
+    setSubCell(item, text, toQColor(color));
 }
 
 void addColumns(QList<FieldPtr>& fields, const ColumnSpec* columns, size_t count, int fontSize)

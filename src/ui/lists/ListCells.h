@@ -9,6 +9,8 @@
 #include "ui/shell/FIELD.h"
 #include "ui/shell/ITEM_ROW.h"
 
+#include <QtGui/QColor>
+
 #include <optional>
 
 class StockList;
@@ -28,9 +30,11 @@ namespace listcells {
 [[nodiscard]] QString codeWithoutMarket(const QString& code);
 
 // Sets a cell's text and colour; a missing colour leaves the cell's default.
+void setCell(ITEM* item, const QString& text, const QColor& color);
 void setCell(ITEM* item, const QString& text, const Color& color);
 void setCell(ITEM* item, const QString& text, const std::optional<Color>& color);
 // The cell's second line and its colour.
+void setSubCell(ITEM* item, const QString& text, const QColor& color);
 void setSubCell(ITEM* item, const QString& text, const Color& color);
 
 // Columns given as title, width in characters and sort id (-1: not sortable),

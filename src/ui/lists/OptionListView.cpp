@@ -3,6 +3,7 @@
 #include "ui/lists/ListCells.h"
 
 #include "market/engine/DataEngine.h"
+#include "ui/shell/Palette.h"
 
 using listcells::charWidth;
 using listcells::makeField;
@@ -117,7 +118,7 @@ void OptionListView::fillOptionList()
             setCell(name, option.name, option.getStockNameColor());
             const QString code = listcells::codeWithoutMarket(option.code);
             if (code != option.name && m_titleName != kIndexOptionTitle)
-                listcells::setSubCell(name, code, colors::kWhite);
+                listcells::setSubCell(name, code, palette::kCellText);
         }
         int c = 1;
         for (const OptionColumn& column : kColumns) {

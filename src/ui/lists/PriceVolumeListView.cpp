@@ -3,6 +3,7 @@
 #include "ui/lists/ListCells.h"
 
 #include "market/engine/DataEngine.h"
+#include "ui/shell/Palette.h"
 #include "util/Util.h"
 
 using listcells::charWidth;
@@ -22,9 +23,6 @@ enum Nature {
     kLongTurnover,    // 多换手
     kShortTurnover,   // 空换手
 };
-
-// The colour of the trade natures.
-constexpr Color kNatureColor = colors::kDimYellow;
 
 } // namespace
 
@@ -128,7 +126,7 @@ void PriceVolumeListView::FillRows()
         setCell(row->item(1), t.getPriceString(nullptr), t.getPriceColor(nullptr));
         setCell(row->item(2), t.getVolumeString(), Util::getColorFromPrice(-qint64(t.price), 0));
         setCell(row->item(3), getIncStock(previous, t.position), t.getIncStockColor());
-        setCell(row->item(4), getStockType(t.price, t.volume, t.position, previous), kNatureColor);
+        setCell(row->item(4), getStockType(t.price, t.volume, t.position, previous), palette::kTradeNatureText);
         previous = t.position;
         m_rows.append(row);
     }

@@ -3,6 +3,7 @@
 #include "ui/lists/ListCells.h"
 
 #include "market/engine/DataEngine.h"
+#include "ui/shell/Palette.h"
 
 using listcells::charWidth;
 using listcells::makeField;
@@ -126,7 +127,7 @@ void ProductListView::fillProducts()
         row->bInfoMine = false;
         ITEM* name = row->item(0);
         setCell(name, p.getProductNameString(), p.getProductNameColor());
-        listcells::setSubCell(name, listcells::codeWithoutMarket(p.code), colors::kWhite);
+        listcells::setSubCell(name, listcells::codeWithoutMarket(p.code), palette::kCellText);
         if (name)
             name->itemAlign = 0;
         setCell(row->item(1), p.getNewPriceString(), p.getNewPriceColor());

@@ -5,6 +5,7 @@
 #include "ui/lists/StockListView.h"
 
 #include "market/engine/DataEngine.h"
+#include "ui/shell/Palette.h"
 
 #include <QtCore/QHash>
 
@@ -490,7 +491,7 @@ void StockListView::fillFieldSettingsRows(const QString& prefix, QList<StockList
                        if (const NamedCell fill = cells.value(settings.names.at(i)))
                            fill(s, item);
                        else
-                           setCell(item, QStringLiteral("--"), colors::kWhite);
+                           setCell(item, QStringLiteral("--"), palette::kCellText);
                    }
                });
 }

@@ -67,12 +67,8 @@ void OpenFundStockViewController::loadSelfView()
     m_listRowView->attachOperation(this);
     root->addSubview(m_listRowView);
     setBView(m_listRowView);
-    m_scrolltoolbar = new ScrollViewToolBar(RectF(0, gridHeight, w, kFundKindBar), this);
-    m_scrolltoolbar->attach(this);
-    m_scrolltoolbar->setItemWidth(86);
-    m_scrolltoolbar->setPageBtnWidth(31);
+    m_scrolltoolbar = ScrollViewToolBar::addListBar(root, RectF(0, gridHeight, w, kFundKindBar), this, this);
     m_scrolltoolbar->setScrollBarItems({QStringLiteral("开放基金"), QStringLiteral("货币基金")});
-    root->addSubview(m_scrolltoolbar);
     ScreenStrips::addIndexStrip(root, this, gridHeight + kFundKindBar, w, 30);
     loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
     showTitle(QStringLiteral("基金"));

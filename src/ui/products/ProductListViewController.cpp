@@ -25,11 +25,6 @@ namespace {
 constexpr qreal kProductTabBar = 31;
 constexpr int kProductUnderlyingTag = 7;
 constexpr qreal kProductTickerX = 77;
-// Tabs by orientation: width and how many are meant to show at once.
-constexpr int kProductTabWidth = 86;
-constexpr int kProductTabsShown = 3;
-constexpr int kProductLandscapeTabWidth = 110;
-constexpr int kProductLandscapeTabsShown = 4;
 
 } // namespace
 
@@ -46,12 +41,8 @@ void ProductListViewController::loadSelfView()
     m_listRowView->setFirstColTitleStr(QString());
     root->addSubview(m_listRowView);
     setBView(m_listRowView);
-    m_scrolltoolbar = new ScrollViewToolBar(RectF(0, listHeight, w, kProductTabBar), this);
-    m_scrolltoolbar->setPageBtnWidth(31);
-    m_scrolltoolbar->setItemWidth(kProductTabWidth);
-    m_scrolltoolbar->attach(this);
+    m_scrolltoolbar = ScrollViewToolBar::addListBar(root, RectF(0, listHeight, w, kProductTabBar), this, this);
     m_scrolltoolbar->setHidden(true);
-    root->addSubview(m_scrolltoolbar);
     loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w);
     ImageView* strip = ScreenStrips::addIndexStrip(root, this, h - kNavBarHeight - kToolbarHeight - kStripHeight, w,
                                                    kProductTickerX);
@@ -100,8 +91,7 @@ void ProductListViewController::resizeViews(int orientation)
     const bool tabs = tabsShown();
     const qreal tabBar = tabs ? kProductTabBar : 0;
     m_listRowView->setIsHorz(landscape);
-    m_scrolltoolbar->setItemWidthInBar(landscape ? kProductLandscapeTabWidth : kProductTabWidth);
-    m_scrolltoolbar->setDspBtnNum(landscape ? kProductLandscapeTabsShown : kProductTabsShown);
+    m_scrolltoolbar->fitTabsToOrientation(landscape);
     const qreal stripY = sides.longSide - sides.statusBar - kNavBarHeight - kToolbarHeight - kStripHeight;
     // The list and the tab bar fill what lies above the strip, or in
     // landscape the whole height under the navigation bar.

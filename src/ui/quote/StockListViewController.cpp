@@ -23,11 +23,6 @@
 
 namespace {
 
-// Category bar items by orientation.
-constexpr int kPortraitBarItemWidth = 86;
-constexpr int kPortraitBarItems = 3;
-constexpr int kLandscapeBarItemWidth = 110;
-constexpr int kLandscapeBarItems = 4;
 // Menu type of capital flow, whose refreshes ask for 10 rows.
 constexpr int kCapitalFlowMenu = 1028;
 // Sort fields of the sector-member requests.
@@ -161,13 +156,8 @@ void StockListViewController::loadSelfView()
     m_listRowView = grid;
     setBView(grid);
 
-    auto* bar = new ScrollViewToolBar(RectF(0, 0, w, kCategoryBarHeight), this);
-    bar->setPageBtnWidth(ScrollViewToolBar::kDefaultPageBtnWidth);
-    bar->setItemWidthInBar(kPortraitBarItemWidth);
-    bar->attach(this);
-    bar->setHidden(true);
-    root->addSubview(bar);
-    m_scrolltoolbar = bar;
+    m_scrolltoolbar = ScrollViewToolBar::addListBar(root, RectF(0, 0, w, kCategoryBarHeight), this, this);
+    m_scrolltoolbar->setHidden(true);
     m_toolBarArray.clear();
 
     loadBottomBar(root, app.height() - kNavBarHeight - kToolbarHeight, w, false);
@@ -212,10 +202,8 @@ void StockListViewController::resizeViews(int orientation)
     const bool wasHorz = m_listRowView && m_listRowView->isHorz();
     const RectF app = Screen::main().applicationFrame();
     const qreal w = landscape ? Screen::main().interfaceBounds().width() : app.width();
-    if (m_scrolltoolbar) {
-        m_scrolltoolbar->setItemWidthInBar(landscape ? kLandscapeBarItemWidth : kPortraitBarItemWidth);
-        m_scrolltoolbar->setDspBtnNum(landscape ? kLandscapeBarItems : kPortraitBarItems);
-    }
+    if (m_scrolltoolbar)
+        m_scrolltoolbar->fitTabsToOrientation(landscape);
     if (m_listRowView)
         m_listRowView->setIsHorz(landscape);
     if (m_indexView)
@@ -299,10 +287,8 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
         return;
     grid->setDynamicColoum(false);
     const bool landscape = isLandscape();
-    if (m_scrolltoolbar) {
-        m_scrolltoolbar->setItemWidthInBar(landscape ? kLandscapeBarItemWidth : kPortraitBarItemWidth);
-        m_scrolltoolbar->setDspBtnNum(landscape ? kLandscapeBarItems : kPortraitBarItems);
-    }
+    if (m_scrolltoolbar)
+        m_scrolltoolbar->fitTabsToOrientation(landscape);
     if (reset == 1) {
         switch (menuType) {
         case 1001: loadZDPHMenu(listType); break;

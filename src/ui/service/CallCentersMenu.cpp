@@ -107,6 +107,7 @@ QUrl CallCentersMenu::pageUrl(const QString& title)
 void CallCentersMenu::loadView()
 {
     WTTableViewBaseController::loadView();
+    tableView()->setRowHeight(kRowHeight);
     setTitle(QStringLiteral("客服中心"));
     m_array.clear();
     for (const CallRow& row : kRows)
@@ -139,13 +140,6 @@ int CallCentersMenu::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_array.size());
-}
-
-qreal CallCentersMenu::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* CallCentersMenu::cellForRow(TableView& table, const IndexPath& indexPath)

@@ -64,7 +64,6 @@ public:
 
     int numberOfRows(TableView& table, int section) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;

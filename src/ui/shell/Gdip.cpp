@@ -13,6 +13,11 @@ namespace {
 class StateScope {
 public:
     explicit StateScope(GraphicsContext& context) : m_context(context) { m_context.saveGState(); }
+    // Saves the state, then turns antialiasing on or off for the operation.
+    StateScope(GraphicsContext& context, bool antialias) : StateScope(context)
+    {
+        m_context.setShouldAntialias(antialias);
+    }
     ~StateScope()
     {
         m_context.flush();
@@ -39,6 +44,17 @@ void setFillRGBA(GraphicsContext& context, const QColor& color)
     context.setFillColor(r, g, b, a);
 }
 
+// Fills the polygon through the points, antialiased.
+void fillClosedLines(GraphicsContext& context, const PointF* pts, int count, const QColor& clr)
+{
+    context.setShouldAntialias(true);
+    context.setFillColor(clr);
+    context.beginPath();
+    context.addLines(pts, count);
+    context.closePath();
+    context.fillPath();
+}
+
 // The smoothed line of the charts, appended to the current path.
 void addSmoothedLine(GraphicsContext& context, const PointF* pts, int count, bool move)
 {
@@ -57,8 +73,7 @@ void strokePolyline(GraphicsContext* context, const PointF* pts, int count, cons
 {
     if (!context)
         return;
-    StateScope scope(*context);
-    context->setShouldAntialias(true);
+    StateScope scope(*context, true);
     setStrokeRGBA(*context, clr);
     context->setLineWidth(width);
     if (dashed)
@@ -107,8 +122,7 @@ void Gdip::fillRect(GraphicsContext* context, const RectF& rt, const QColor& clr
 {
     if (!context)
         return;
-    StateScope scope(*context);
-    context->setShouldAntialias(true);
+    StateScope scope(*context, true);
     setFillRGBA(*context, clr);
     context->fillRect(rt);
 }
@@ -123,8 +137,7 @@ void Gdip::drawRect(GraphicsContext* context, const RectF& rt, const QColor& clr
 {
     if (!context)
         return;
-    StateScope scope(*context);
-    context->setShouldAntialias(allowsAntialiasing);
+    StateScope scope(*context, allowsAntialiasing);
     setStrokeRGBA(*context, clr);
     context->strokeRectWithWidth(rt, qreal(width));
 }
@@ -189,12 +202,7 @@ void Gdip::fillPolygon(GraphicsContext* context, const PointF* pts, int count, c
     if (!context || !pts || count < 1)
         return;
     StateScope scope(*context);
-    context->setShouldAntialias(true);
-    context->setFillColor(clr);
-    context->beginPath();
-    context->addLines(pts, count);
-    context->closePath();
-    context->fillPath();
+    fillClosedLines(*context, pts, count, clr);
 }
 
 void Gdip::fillPolygonInRect(GraphicsContext* context, const RectF& rt, const PointF* pts,
@@ -204,12 +212,7 @@ void Gdip::fillPolygonInRect(GraphicsContext* context, const RectF& rt, const Po
         return;
     StateScope scope(*context);
     context->clipToRect(rt);
-    context->setShouldAntialias(true);
-    context->setFillColor(clr);
-    context->beginPath();
-    context->addLines(pts, count);
-    context->closePath();
-    context->fillPath();
+    fillClosedLines(*context, pts, count, clr);
 }
 
 void Gdip::fillGradientRect(GraphicsContext* context, const RectF& rt, const QColor* colors,

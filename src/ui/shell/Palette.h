@@ -232,7 +232,10 @@ inline constexpr QColor kChatBadge = QColor(214, 48, 49);
 inline constexpr QColor kChatBadgeText = QColor(255, 255, 255);
 inline constexpr QColor kSystemMessageBackground = rgbF(1, 1, 1, 0.9f);
 inline constexpr QColor kSystemMessageSeparator = QColor(255, 255, 255);
-inline constexpr QColor kSystemMessageTitle = QColor(160, 160, 164);
+// A system message's title and time: a dark grey that reads on the
+// page's light ground (the light grey of the chat lists' hints did not,
+// at about 2.3:1).
+inline constexpr QColor kSystemMessageTitle = QColor(96, 96, 100);
 
 // --- Market screens --------------------------------------------------------------
 
@@ -252,6 +255,8 @@ inline constexpr QColor kFieldBorder = QColor(160, 160, 164);
 inline constexpr QColor kCodeText = fromColor(colors::kCodeYellow);
 // A turnover figure.
 inline constexpr QColor kTurnoverText = fromColor(colors::kOrange);
+// A trade's nature on the price-volume list (开仓, 平仓 ...).
+inline constexpr QColor kTradeNatureText = fromColor(colors::kDimYellow);
 // A mark among tabs or titles (the Level-2 marks, a pool's mark).
 inline constexpr QColor kMarkerText = QColor(255, 255, 0);
 // The cyan tip over a list ("no data", pull hints).

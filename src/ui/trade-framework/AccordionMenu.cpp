@@ -66,13 +66,9 @@ void AccordionMenu::setSectionOpened(int section, bool opened)
 void AccordionMenu::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
-    TableView* table = tableView();
+    TableView* table = menuTable();
     if (!table)
         return;
-    table->setTableDelegate(this);
-    table->setDataSource(this);
-    table->setSeparatorColor(clearColor());
-    table->setBackgroundColor(palette::kMenuBackground);
     m_nSelected = -1;
     WTTradeState& state = WTTradeState::instance();
     if (state.loginEnter == 1) {

@@ -18,6 +18,16 @@ struct WTScreenHooks {
 };
 
 void observeScreenNotifications(const void* owner, const WTScreenHooks& hooks);
+
+// The hooks of a trading screen base: its own (virtual) handlers of the
+// same names.
+template <class Screen>
+[[nodiscard]] WTScreenHooks screenHooks(Screen* screen)
+{
+    return {[screen](const QVariantMap& info) { screen->showCloseKeyBoard(info); },
+            [screen](const QVariantMap& info) { screen->hideCloseKeyBoard(info); },
+            [screen] { screen->didBecomeActive(); }};
+}
 // Drops the resignation observer of `token` and, when `observe`, adds a new
 // one; returns its token (0 when none).
 [[nodiscard]] quint64 observeResignation(const void* owner, quint64 token, bool observe,

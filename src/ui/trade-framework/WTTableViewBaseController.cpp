@@ -18,9 +18,7 @@
 WTTableViewBaseController::WTTableViewBaseController(TableView::Style style) : m_style(style)
 {
     TradeDataEngine::Instance()->observer.attachObserver(this);
-    observeScreenNotifications(this, {[this](const QVariantMap& info) { showCloseKeyBoard(info); },
-                                      [this](const QVariantMap& info) { hideCloseKeyBoard(info); },
-                                      [this] { didBecomeActive(); }});
+    observeScreenNotifications(this, screenHooks(this));
 }
 
 WTTableViewBaseController::~WTTableViewBaseController()
@@ -31,6 +29,18 @@ WTTableViewBaseController::~WTTableViewBaseController()
 TableView* WTTableViewBaseController::tableView()
 {
     return dynamic_cast<TableView*>(view());
+}
+
+TableView* WTTableViewBaseController::menuTable()
+{
+    TableView* table = tableView();
+    if (!table)
+        return nullptr;
+    table->setTableDelegate(this);
+    table->setDataSource(this);
+    table->setSeparatorColor(clearColor());
+    table->setBackgroundColor(palette::kMenuBackground);
+    return table;
 }
 
 void WTTableViewBaseController::willResignActive()

@@ -80,6 +80,12 @@ public:
     [[nodiscard]] int supportedInterfaceOrientations() const override { return OrientationMaskPortrait; }
     [[nodiscard]] bool shouldAutorotate() const override { return false; }
 
+protected:
+    // The screen's table dressed as a trading menu (this screen its data
+    // source and delegate, no separators, the menu background); nullptr
+    // while the view is no table.
+    TableView* menuTable();
+
 private:
     void observeResignation(bool observe);
 

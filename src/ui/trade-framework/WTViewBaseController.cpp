@@ -26,10 +26,7 @@ WTViewBaseController::WTViewBaseController()
     m_titleV = new TitleView(RectF());
     DataEngine::Instance()->observer->attachObserver(this, false);
     TradeDataEngine::Instance()->observer.attachObserver(this);
-
-    observeScreenNotifications(this, {[this](const QVariantMap& info) { showCloseKeyBoard(info); },
-                                      [this](const QVariantMap& info) { hideCloseKeyBoard(info); },
-                                      [this] { didBecomeActive(); }});
+    observeScreenNotifications(this, screenHooks(this));
 }
 
 WTViewBaseController::~WTViewBaseController()

@@ -44,6 +44,7 @@ void DateRangeForm::loadView()
 {
     WTTableViewBaseController::loadView();
     TableView* table = tableView();
+    table->setRowHeight(kRowHeight);
     if (m_look.wholeScreen)
         table->setFrame(Screen::main().bounds());
     table->setBackgroundColor(m_look.ground);
@@ -94,25 +95,22 @@ void DateRangeForm::changedDate()
 
 void DateRangeForm::changedDate(const QString& date)
 {
-    if (m_isBegin) {
-        if (m_strend.toLongLong() - date.toLongLong() >= 0) {
-            setDates(date, m_strend);
-        } else {
-            showInPicker(m_strbegin);
-            auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
-            alert->show();
-        }
-    } else if (m_isEnd) {
-        if (date.toLongLong() - m_strbegin.toLongLong() >= 0) {
-            setDates(m_strbegin, date);
-        } else {
-            showInPicker(m_strend);
-            auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
-            alert->show();
-        }
-    } else if (TableView* table = tableView()) {
-        table->reloadData();
+    if (!m_isBegin && !m_isEnd) {
+        if (TableView* table = tableView())
+            table->reloadData();
+        return;
     }
+    // The picked date takes the end being edited; a range that would end
+    // before it begins keeps the old date in the picker.
+    const QString begin = m_isBegin ? date : m_strbegin;
+    const QString end = m_isBegin ? m_strend : date;
+    if (end.toLongLong() - begin.toLongLong() >= 0) {
+        setDates(begin, end);
+        return;
+    }
+    showInPicker(m_isBegin ? m_strbegin : m_strend);
+    auto* alert = new AlertView(QString(), QStringLiteral("起始日期不能比结束日期晚！"), nullptr, QStringLiteral("OK"));
+    alert->show();
 }
 
 void DateRangeForm::iconAction()
@@ -139,13 +137,6 @@ int DateRangeForm::numberOfRows(TableView& table, int section)
     Q_UNUSED(table);
     Q_UNUSED(section);
     return int(m_array.size());
-}
-
-qreal DateRangeForm::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return kRowHeight;
 }
 
 TableViewCell* DateRangeForm::cellForRow(TableView& table, const IndexPath& indexPath)

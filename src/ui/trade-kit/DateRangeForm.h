@@ -66,7 +66,6 @@ public:
     void viewWillDisappear(bool animated) override;
     int numberOfSections(TableView& table) override;
     int numberOfRows(TableView& table, int section) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
 

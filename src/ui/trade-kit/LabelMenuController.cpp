@@ -1,7 +1,5 @@
 #include "ui/trade-kit/LabelMenuController.h"
 
-#include "platform/ui/UiColor.h"
-#include "ui/shell/Palette.h"
 #include "ui/trade-framework/AccordionMenu.h"
 
 LabelMenuController::LabelMenuController(const QString& title, const QStringList& labels)
@@ -9,13 +7,17 @@ LabelMenuController::LabelMenuController(const QString& title, const QStringList
 {
 }
 
+void LabelMenuController::loadView()
+{
+    WTTableViewBaseController::loadView();
+    tableView()->setRowHeight(AccordionMenu::kRowHeight);
+}
+
 void LabelMenuController::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
     setTitle(m_menuTitle);
-    if (TableView* table = tableView()) {
-        table->setSeparatorColor(clearColor());
-        table->setBackgroundColor(palette::kMenuBackground);
+    if (TableView* table = menuTable()) {
         table->reloadData();
         if (!m_labels.isEmpty())
             table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
@@ -26,13 +28,6 @@ int LabelMenuController::numberOfRows(TableView& table, int section)
 {
     Q_UNUSED(table);
     return section == 0 ? int(m_labels.size()) : 0;
-}
-
-qreal LabelMenuController::heightForRow(TableView& table, const IndexPath& indexPath)
-{
-    Q_UNUSED(table);
-    Q_UNUSED(indexPath);
-    return AccordionMenu::kRowHeight;
 }
 
 TableViewCell* LabelMenuController::cellForRow(TableView& table, const IndexPath& indexPath)

@@ -18,9 +18,9 @@ public:
     // The function of a label; a label the menu does not know opens nothing.
     virtual void menuEnter(const QString& label) = 0;
 
+    void loadView() override;
     void viewWillAppear(bool animated) override;
     int numberOfRows(TableView& table, int section) override;
-    qreal heightForRow(TableView& table, const IndexPath& indexPath) override;
     TableViewCell* cellForRow(TableView& table, const IndexPath& indexPath) override;
     void didSelectRow(TableView& table, const IndexPath& indexPath) override;
     void accessoryButtonTapped(TableView& table, const IndexPath& indexPath) override;

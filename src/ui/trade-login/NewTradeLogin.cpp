@@ -119,6 +119,8 @@ void NewTradeLogin::loadSelfView()
     m_account->setIsMaskContent(true);
     m_account->setShowDeleteBtn(true);
     m_account->textField()->setPlaceholder(QStringLiteral("请输入资金账号"));
+    // Typed as the password under it is: from the left, placeholder and text.
+    m_account->textField()->setTextAlignment(TextAlignment::Left);
     // The list's field starts disabled; here the user types the account.
     m_account->textField()->setEnabled(true);
     container->addSubview(m_account);

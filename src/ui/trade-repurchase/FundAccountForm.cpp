@@ -1,6 +1,7 @@
 #include "ui/trade-repurchase/FundAccountForm.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -19,6 +20,8 @@
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+
+#include <QtCore/QTimer>
 
 using fundaccounts::FundAccount;
 
@@ -314,10 +317,36 @@ bool FundsFlitting::shouldChangeCharacters(TextField& field, int location, int l
     return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
 }
 
+bool FundsFlitting::isLifted(const TextField* field) const
+{
+    return field && (field == m_tx4.data() || field == m_password.data());
+}
+
 void FundsFlitting::didBeginEditing(TextField& field)
 {
-    const bool lifted = &field == m_tx4.data() || &field == m_password.data();
-    m_findView->setContentOffset(PointF(0, lifted ? kFlittingEditOffset : 0), true);
+    m_findView->setContentOffset(PointF(0, isLifted(&field) ? kFlittingEditOffset : 0), true);
+}
+
+void FundsFlitting::didEndEditing(TextField& field)
+{
+    FundAccountForm::didEndEditing(field);
+    // Editing left the amount or the password (Tab on to a button, the
+    // return key): the room above the keyboard is no longer needed, once no
+    // other lifted field took the editing on in the same pass.
+    if (isLifted(&field) && m_findView)
+        QTimer::singleShot(0, m_findView.data(), [this] { settleAfterEditing(); });
+}
+
+void FundsFlitting::settleAfterEditing()
+{
+    if ((m_tx4 && m_tx4->isFirstResponder()) || (m_password && m_password->isFirstResponder()))
+        return;
+    if (View* ring = keynav::selectedView(); ring && ring->isDescendantOfView(m_findView.data())) {
+        const RectF place = ring->convertRectToView(ring->bounds(), m_findView.data());
+        if (place.bottom() > m_findView->bounds().height())
+            return;
+    }
+    m_findView->setContentOffset(PointF(0, 0), true);
 }
 
 QString FundsFlitting::check() const

@@ -142,6 +142,7 @@ public:
     void closeAction() override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void didBeginEditing(TextField& field) override;
+    void didEndEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
@@ -154,6 +155,10 @@ protected:
 
 private:
     void showOut(int row);
+    [[nodiscard]] bool isLifted(const TextField* field) const;
+    // The content back in its place unless a lifted field is edited or the
+    // view Tab chose would lie off the screen there.
+    void settleAfterEditing();
 
     QPointer<ScrollView> m_findView;
     QPointer<TextField> m_tx0;

@@ -123,6 +123,14 @@ StockListKind stockListOption(StockListKind kind)
     return kind;
 }
 
+// A quote list of the share quotation transfer: its kinds (1026, intention
+// and fixed-price buys and sells) by their names.
+StockListKind stockListTransfer(StockListKind kind)
+{
+    kind.entrustNames = WTRow::EntrustNames::Neeq;
+    return kind;
+}
+
 // The query host's lists, one row per show type.
 const QList<StockListKind>& stockListTable()
 {
@@ -151,15 +159,15 @@ const QList<StockListKind>& stockListTable()
         {5, 12099, QStringLiteral("当日调拨流水"), StockRowAction::Detail, QStringLiteral("当日内转流水"),
          [](Cat& c, const Req& r) { return c.request12098("9", numberArg(r.start), numberArg(r.num)); },
          listRows(&Cat::DRDB12099), listTotal(&Cat::COUNT12099)},
-        {6, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
+        stockListTransfer({6, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
          [](Cat& c, const Req& r) { return c.request12074(numberArg(r.start), numberArg(r.num), "", ""); },
-         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)},
-        {7, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
+         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)}),
+        stockListTransfer({7, 12075, QStringLiteral("意向行情查询"), StockRowAction::IntentionQuote, QString(),
          [](Cat& c, const Req& r) {
              return c.request12074(numberArg(r.start), numberArg(r.num), textArg(r.code),
                                    textArg(r.codeType));
          },
-         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)},
+         listRows(&Cat::GFZR12074), listTotal(&Cat::GFZRCOUNT)}),
         {8, 12345, QStringLiteral("当日委托查询"), StockRowAction::Detail, QStringLiteral("当日委托查询"),
          [](Cat& c, const Req& r) {
              return c.request12344("", "", numberArg(r.start), numberArg(r.num));

@@ -34,21 +34,6 @@ QString clockText()
     return QLocale(QStringLiteral("en_US")).toString(Clock::currentDateTime().time(), QStringLiteral("HH:mm"));
 }
 
-QColor segmentColor()
-{
-    return palette::kSegmentFace;
-}
-
-QColor segmentBorder()
-{
-    return palette::kSegmentBorder;
-}
-
-QColor segmentPressed()
-{
-    return palette::kSegmentPressed;
-}
-
 } // namespace
 
 HorizontalViewNavToolBar::HorizontalViewNavToolBar(const RectF& frame, ViewBaseController* controller)
@@ -128,13 +113,14 @@ void HorizontalViewNavToolBar::configToolBar(const RectF& frame)
     segCtrlR->setFrame(RectF(w - 43, (h - kSegmentHeight) / 2, 42, kSegmentHeight));
     if (!m_segmentsBuilt) {
         const QFont font = Fonts::systemFont(14);
-        segCtrl->setSegmentWithTitles({QStringLiteral("返回"), QStringLiteral("分时")}, segmentColor(),
-                                      segmentBorder(), font, palette::kSegmentText,
+        segCtrl->setSegmentWithTitles({QStringLiteral("返回"), QStringLiteral("分时")}, palette::kSegmentFace,
+                                      palette::kSegmentBorder, font, palette::kSegmentText,
                                       [this](Button& sender) { segmentAction(sender); });
-        segCtrlR->setSegmentWithTitles({QStringLiteral("查询")}, segmentColor(), segmentBorder(), font, palette::kSegmentText,
+        segCtrlR->setSegmentWithTitles({QStringLiteral("查询")}, palette::kSegmentFace, palette::kSegmentBorder,
+                                       font, palette::kSegmentText,
                                        [this](Button& sender) { segmentRAction(sender); });
         for (SegmentButton* segments : {segCtrl, segCtrlR}) {
-            segments->setHighLightClr(segmentPressed());
+            segments->setHighLightClr(palette::kSegmentPressed);
             segments->setHorzViewHeight(kSegmentFixedHeight);
             segments->setVertViewHeight(kSegmentFixedHeight);
         }

@@ -25,16 +25,4 @@ void ScrollView::onReSize(const RectF& rect)
     setContentSize(rect.size());
 }
 
-void ScrollView::onClicked(View* view, const QVariant& userdata)
-{
-    Q_UNUSED(view);
-    Q_UNUSED(userdata);
-}
-
-void ScrollView::onDoubleClicked(View* view, const QVariant& userdata)
-{
-    Q_UNUSED(view);
-    Q_UNUSED(userdata);
-}
-
 } // namespace widgets

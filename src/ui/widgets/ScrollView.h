@@ -29,9 +29,6 @@ public:
 
     // Content size = the rectangle's size, whatever its origin.
     void onReSize(const RectF& rect) override;
-
-    void onClicked(View* view, const QVariant& userdata) override;
-    void onDoubleClicked(View* view, const QVariant& userdata) override;
 };
 
 } // namespace widgets

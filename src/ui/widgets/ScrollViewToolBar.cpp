@@ -60,6 +60,16 @@ ScrollViewToolBar::~ScrollViewToolBar()
     m_operation = nullptr;
 }
 
+ScrollViewToolBar* ScrollViewToolBar::addListBar(View* parent, const RectF& frame, ViewBaseController* controller,
+                                                 ScrollViewToolBarOperation* operation)
+{
+    auto* bar = new ScrollViewToolBar(frame, controller);
+    bar->setItemWidth(kPortraitItemWidth);
+    bar->attach(operation);
+    parent->addSubview(bar);
+    return bar;
+}
+
 Button* ScrollViewToolBar::makePageButton(int tag, const QString& image)
 {
     auto* button = new Button(Button::Type::Custom);

@@ -40,11 +40,21 @@ public:
     static constexpr qreal kDefaultPageBtnWidth = 31;  // points
     static constexpr int kDefaultDspBtnNum = 3;
     static constexpr int kFontSize = 14;  // tab titles, points
+    // The market list screens' tabs: their width upright (kDefaultDspBtnNum
+    // shown at once) and on the side (kLandscapeDspBtnNum shown).
+    static constexpr int kPortraitItemWidth = 86;
+    static constexpr int kLandscapeItemWidth = 110;
+    static constexpr int kLandscapeDspBtnNum = 4;
 
     // Creates the page buttons (empty frames until the first drawing) and the
     // row, framed for the default page button width.
     ScrollViewToolBar(const RectF& frame, ViewBaseController* controller);
     ~ScrollViewToolBar() override;
+    // A market list screen's category bar at `frame`, added to `parent`:
+    // upright-width tabs and default page buttons, its taps going to
+    // `operation`.
+    static ScrollViewToolBar* addListBar(View* parent, const RectF& frame, ViewBaseController* controller,
+                                         ScrollViewToolBarOperation* operation);
 
     void attach(ScrollViewToolBarOperation* operation) { m_operation = operation; }
     [[nodiscard]] ScrollViewToolBarOperation* barOperation() const { return m_operation; }
@@ -72,6 +82,12 @@ public:
     // buttons take half of what they leave of the bar's width each.
     [[nodiscard]] int dspBtnNum() const { return m_dspBtnNum; }
     void setDspBtnNum(int count) { m_dspBtnNum = count; }
+    // The list screens' tab width and tabs shown for the orientation.
+    void fitTabsToOrientation(bool landscape)
+    {
+        m_itemWidth = landscape ? kLandscapeItemWidth : kPortraitItemWidth;
+        m_dspBtnNum = landscape ? kLandscapeDspBtnNum : kDefaultDspBtnNum;
+    }
     [[nodiscard]] bool autoCalcBtnWidth() const { return m_autoCalcBtnWidth; }
     void setAutoCalcBtnWidth(bool automatic) { m_autoCalcBtnWidth = automatic; }
     // The page buttons' width: set by each drawing pass (computed, or 31

@@ -323,6 +323,41 @@ TEST_F(TableViewTest, InEditingModeTheDeleteMarkAndTheDeleteKeyOfferDeletion)
     EXPECT_EQ(cell->contentView()->frame().left(), 0);
 }
 
+TEST_F(TableViewTest, InEditingModeADisclosureArrowMakesRoomForTheContent)
+{
+    model.editable = true;
+    TableViewCell* cell = table->cellForRowAtIndexPath({1, 1});
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    const qreal normalRight = cell->contentView()->frame().right();
+    ASSERT_LT(normalRight, cell->bounds().width() - 10);
+    const auto shownArrows = [&] {
+        int n = 0;
+        for (View* v : cell->subviews())
+            n += v != cell->contentView() && !v->isHidden() && v->frame().left() >= normalRight ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownArrows(), 1);
+
+    // The delete mark pushes the content right: the arrow steps aside
+    // rather than lie over the content's end.
+    table->setEditing(true);
+    drain();
+    cell = table->cellForRowAtIndexPath({1, 1});
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView()->frame().right(), cell->bounds().width());
+    EXPECT_EQ(shownArrows(), 0);
+
+    table->setEditing(false);
+    drain();
+    cell = table->cellForRowAtIndexPath({1, 1});
+    cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView()->frame().right(), normalRight);
+    EXPECT_EQ(shownArrows(), 1);
+}
+
 TEST_F(TableViewTest, TheDetailButtonReportsItsRowAndCellsLayOutAroundAccessories)
 {
     TableViewCell* cell = table->cellForRowAtIndexPath({0, 0});

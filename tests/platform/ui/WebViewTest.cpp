@@ -191,6 +191,24 @@ TEST_F(WebViewTest, AnAddressThatRefusesGetsTheViewsOwnPageAndRetryLoadsIt)
     EXPECT_EQ(web->title(), QStringLiteral("today"));
 }
 
+// A page wider than the view is zoomed out to the view's width, and the
+// zoom follows the width both ways: wider, less (never beyond the page's own
+// size); back, as it was.
+TEST_F(WebViewTest, AWidePageFitsTheWidthEachWayAndComesBackAsItWas)
+{
+    web->setScalesPageToFit(true);
+    load(QStringLiteral("<div style='width:640px;height:50px'>wide</div>"));
+    const auto zoomBecomes = [&](qreal zoom) {
+        return waitUntil([&] { return qAbs(web->pageZoom() - zoom) < 0.002; });
+    };
+    EXPECT_TRUE(zoomBecomes(0.5)) << web->pageZoom();
+    for (const qreal width : {568.0, 800.0, 320.0}) {
+        web->setFrame(RectF(0, 64, width, 400));
+        web->layoutIfNeeded();
+        EXPECT_TRUE(zoomBecomes(qMin(1.0, width / 640))) << width << ": " << web->pageZoom();
+    }
+}
+
 // A load that hangs and is stopped (a screen's time-out) shows the same page.
 TEST_F(WebViewTest, AStoppedLoadThatNeverAnsweredShowsTheFailurePage)
 {

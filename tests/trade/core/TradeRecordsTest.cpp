@@ -291,6 +291,9 @@ TEST(TradeRowsTest, ListCellsShowCodesByNameAndMissingTagsAsDashes)
                            QStringLiteral("0"), QStringLiteral("--")}));
     // A code without a name passes unchanged.
     EXPECT_EQ(WTRow::displayValue(record({{"1026", u"99"}}), u"1026"), QStringLiteral("99"));
+    // The HK connect market has only its short name.
+    EXPECT_EQ(WTRow::displayValue(record({{"1021", u"17"}}), u"1021"), QStringLiteral("港股通"));
+    EXPECT_EQ(WTRow::displayValue(record({{"1021", u"51"}}), u"1021"), QStringLiteral("51"));
 }
 
 TEST(TradeRowsTest, TypedGettersOfTheStockRows)

@@ -20,6 +20,7 @@
 #include "ui/branches/PickerActionView.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QPointer>
 
 using namespace branchtest;
 
@@ -82,10 +83,13 @@ protected:
     QString submit(AppointOpenAccountFormBase* form)
     {
         closeAlerts();
-        const int sent = packetsSeen(3006);
+        const QPointer<AlertView> before = form->waitingAlertView();
         form->btnAction();
+        // A request that goes out puts up the waiting alert at once, until
+        // its answer; a refusal of the form's own shows its alert alone.
+        const bool sent = form->waitingAlertView() && form->waitingAlertView() != before;
         uitest::drain();
-        if (packetsSeen(3006) == sent && !waitFor([&] { return packetsSeen(3006) > sent; }, 300)) {
+        if (!sent) {
             AlertView* alert = lastAlert();
             return alert ? alert->message() : QString();
         }

@@ -24,6 +24,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -426,6 +428,51 @@ TEST_F(BrowserPeerTest, RendersThePortraitScreenWithItsBarsAndStrip)
     ASSERT_NE(browser->subWebView(), nullptr);
     EXPECT_TRUE(browser->subWebView()->isHidden());
     ASSERT_TRUE(qnvtest::waitUntil([&] { return !browser->subWebView()->isHidden(); }));
+}
+
+// A page clicked into holds the keyboard focus and keeps none of the
+// window's keys: Ctrl+L turns the window and back, the page shown at the
+// window's width each way and as it was after; Escape leaves the page.
+TEST_F(BrowserPeerTest, TheWindowsKeysWorkOverAPageThatHasTheFocus)
+{
+    openPage(QStringLiteral("/wap/news/news/gaoduan/index.html"));
+    WebView* view = browser->subWebView();
+    auto* engine = qobject_cast<QWebEngineView*>(view->engineView());
+    ASSERT_NE(engine, nullptr);
+    // How wide the page is shown, in its own pixels.
+    const auto shownWidth = [&] { return script(QStringLiteral("window.innerWidth")).toInt(); };
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return engine->focusProxy() && shownWidth() == 320; }));
+    QWidget* page = engine->focusProxy();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 20));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return QApplication::focusWidget() == page; }));
+
+    // A window of the engine's takes the activation as its page loads on
+    // the desktop and leaves none of the application's windows active: no
+    // shortcut matches then, and the chord comes to the page as a key press.
+    {
+        QWindow taker;
+        taker.show();
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return QGuiApplication::focusWindow() == &taker; }));
+    }
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    QTest::keyClick(page, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(qnvtest::waitUntil([] { return Screen::main().isLandscapeWindow(); }));
+    Screen::main().hostWidget()->activateWindow();
+    ASSERT_TRUE(qnvtest::waitUntil([] { return QApplication::activeWindow() == Screen::main().hostWidget(); }));
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return engine->width() == 568 && shownWidth() == 568; }))
+        << shownWidth();
+    // And through the window's shortcut: one turn, back.
+    ASSERT_EQ(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(qnvtest::waitUntil([] { return !Screen::main().isLandscapeWindow(); }));
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return engine->width() == 320 && shownWidth() == 320; }))
+        << shownWidth();
+    EXPECT_EQ(view->pageZoom(), 1.0);
+
+    ASSERT_EQ(QApplication::focusWidget(), page);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_TRUE(qnvtest::waitUntil([&] { return navigation()->topViewController() != browser; }));
 }
 
 // The screens are built and shown without loading the web engine; it comes

@@ -123,11 +123,17 @@ TEST_F(DetailSubScreensTest, OrderBookButtonsFollowTheEnginesAnswer)
 
 TEST_F(DetailSubScreensTest, IndexAnalysisRequestsThePageShownAndOpensARow)
 {
-    engine()->stk_code = QStringLiteral("SZ399001");
-    engine()->stk_type = 0;
-    auto* screen = new IndexAnalysisViewController();
-    screen->setStkCode(QStringLiteral("SZ399001"));
-    push(screen);
+    // Opened as the customer opens it: the index's detail screen, then its
+    // menu's third entry.
+    const Security index{QStringLiteral("SZ399001"), QStringLiteral("深证成指"), 0, 0};
+    StkDetailInfoViewController* detailScreen = open(index);
+    ASSERT_NE(detailScreen, nullptr);
+    detailScreen->menuItemClick(detailScreen->customMenuV(), 2);
+    uitest::drain();
+    auto* screen = dynamic_cast<IndexAnalysisViewController*>(navigation()->topViewController());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->titleV()->titleS()->text(), index.name);
+    EXPECT_EQ(screen->titleV()->titleD()->text(), index.code);
     ScrollView* pager = screen->mScrollView();
     pager->setContentOffset(PointF(320, 0), false);
     clearQueue();
@@ -150,6 +156,24 @@ TEST_F(DetailSubScreensTest, IndexAnalysisRequestsThePageShownAndOpensARow)
     clearQueue();
     screen->scrollViewDidEndDecelerating(*pager);
     EXPECT_EQ(queuedTypes(), QList<int>{2929});
+    // The market's contributions arrive.
+    const struct {
+        const char* code;
+        const char* name;
+        int bit;
+        int value;
+    } members[] = {{"SZ300750", "宁德时代", 1834, 412}, {"SZ000858", "五粮液", 926, 231},
+                   {"SZ000333", "美的集团", 540, 160}, {"SZ000001", "平安银行", 311, 105},
+                   {"SZ000002", "万科A", -208, -187}};
+    for (const auto& m : members) {
+        IndexGXItem item;
+        item.code = QString::fromUtf8(m.code);
+        item.name = QString::fromUtf8(m.name);
+        item.bit = m.bit;
+        item.value = m.value;
+        engine()->indexgxlist.append(item);
+    }
+    screen->responseIndexGX();
     hometest::saveScreenshot(grabScreen(), QStringLiteral("detail_index_analysis"));
     screen->onClicked(nullptr, QVariant::fromValue<ItemRowPtr>(row));
     uitest::drain();

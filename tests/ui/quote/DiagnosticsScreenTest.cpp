@@ -9,6 +9,9 @@
 #include "market/net/ServerBalance.h"
 #include "net/ServerInfo.h"
 #include "ui/quote/SoftwareInfomation.h"
+#include "util/Util.h"
+
+#include <QtCore/QFile>
 
 using namespace quotetest;
 
@@ -48,6 +51,9 @@ protected:
         comm->serverAddrlist.clear();
         comm->mangeServerArray.clear();
         comm->mangeServerIndex = -1;
+        // A server change saves the market servers, which the next test's
+        // connection would read.
+        QFile::remove(Util::getFilePath(kRankServerInfoFile));
         QuoteTest::TearDown();
     }
     AlertView* lastAlert() const

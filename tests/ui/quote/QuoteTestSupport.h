@@ -82,6 +82,11 @@ protected:
     void SetUp() override
     {
         HomeTest::SetUp();
+        // The tests read what the screens ask for from the send queue: a
+        // connection to a market server (one that an earlier test saved)
+        // would take requests off it, or empty it when it fails, whenever
+        // its real-time retries come round.
+        ASSERT_TRUE(NetDataComm::Instance()->serverAddrlist.isEmpty()) << "a saved market server was left behind";
         registerHomeScreens();
         registerQuoteScreens();
     }

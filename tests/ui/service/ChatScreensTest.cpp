@@ -6,10 +6,14 @@
 #include "ServiceTestSupport.h"
 
 #include "platform/Timer.h"
+#include "platform/ui/ColorContrast.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTestSupport.h"
 #include "trade/core/PROTECTOR.h"
 #include "trade/core/TradeSessionBuffers.h"
+
+#include <QtCore/QtMath>
 
 using namespace servicetest;
 
@@ -138,6 +142,16 @@ TEST_F(ChatScreensTest, SystemMessagesNoneOrSeveral)
             EXPECT_LE(table->frame().bottom(), page->view()->bounds().height());
             EXPECT_GT(page->HeightTableView(), table->frame().height());
             saveScreenshot(navigation->view(), QStringLiteral("service_69_system_messages"));
+            // The titles and times read on the page's ground.
+            TableViewCell* cell = table->cellForRowAtIndexPath({0, 0});
+            ASSERT_NE(cell, nullptr);
+            auto* title = dynamic_cast<Label*>(cell->contentView()->viewWithTag(1));
+            ASSERT_NE(title, nullptr);
+            const QImage shown = navigation->view()->renderToImage(1.0);
+            const PointF beside = cell->contentView()->convertPointToView(PointF(1, 1), navigation->view());
+            const QColor ground = shown.pixelColor(qFloor(beside.x()), qFloor(beside.y()));
+            EXPECT_GE(contrastRatio(title->textColor(), ground), 4.5)
+                << qPrintable(title->textColor().name()) << " on " << qPrintable(ground.name());
         }
         EXPECT_TRUE(chat->isMessageRead);
         mgr()->popView(false);

@@ -80,8 +80,12 @@ TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMe
         // 32003=1: the fixed branch with the assigned id.
         EXPECT_EQ(form->branchButton()->title(), NewTradeLogin::kFixedBranchName);
         EXPECT_EQ(form->departmentCode(), QStringLiteral("8001"));
-        if (c.kind == 0)
+        if (c.kind == 0) {
+            // The account reads as the password under it: placeholder and text from the left.
+            EXPECT_EQ(form->accountList()->textField()->textAlignment(), TextAlignment::Left);
+            EXPECT_EQ(form->passwordField()->textAlignment(), TextAlignment::Left);
             saveScreenshot(navigation->view(), QStringLiteral("trade_login_form"));
+        }
 
         submit(form, c.kind, QString::fromLatin1(c.account), kTradePassword);
         EXPECT_TRUE(form->passwordField()->text().isEmpty());  // cleared once used

@@ -124,8 +124,9 @@ TEST_F(NeeqPeerTest, ALimitOrderIsListedAndCancelled)
     ASSERT_NE(list->canclemsg(), nullptr);
     EXPECT_EQ(list->canclemsg()->title(), QStringLiteral("详细信息"));
     tap(list->canclemsg(), 1);
-    EXPECT_EQ(fieldOf(lastRequest(12602), "1800"), neeqOrder(contract).value(QStringLiteral("serial")).toString());
+    // The answer's alert: the peer has logged the request by then.
     ASSERT_TRUE(settle([&] { return alertTitled(QStringLiteral("提示信息")) != nullptr; }));
+    EXPECT_EQ(fieldOf(lastRequest(12602), "1800"), neeqOrder(contract).value(QStringLiteral("serial")).toString());
     AlertView* done = alertTitled(QStringLiteral("提示信息"));
     EXPECT_FALSE(done->message().isEmpty());
     // Closing it reloads the list, without the order.

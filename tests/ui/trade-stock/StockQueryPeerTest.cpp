@@ -17,6 +17,8 @@
 #include "ui/trade-stock/StockMenus.h"
 #include "ui/trade-stock/TransferInquiry.h"
 
+#include <QtCore/QMap>
+
 namespace {
 
 using namespace stocktest;
@@ -503,6 +505,20 @@ TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
     while (sell < list->rows().size() && WTRow::valueOfTag(*list->engineRow(sell), u"1026") != QLatin1String("65"))
         ++sell;
     ASSERT_LT(sell, list->rows().size());
+    // The quotes' kinds read by name, as the forms that place them are titled.
+    const int kindColumn = int(list->columnTags().indexOf(QStringLiteral("1026")));
+    ASSERT_GE(kindColumn, 0);
+    const QMap<QString, QString> kindNames{{QStringLiteral("64"), QStringLiteral("意向买入")},
+                                           {QStringLiteral("65"), QStringLiteral("意向卖出")},
+                                           {QStringLiteral("66"), QStringLiteral("定价买入")},
+                                           {QStringLiteral("67"), QStringLiteral("定价卖出")},
+                                           {QStringLiteral("68"), QStringLiteral("成交确认买入")},
+                                           {QStringLiteral("69"), QStringLiteral("成交确认卖出")}};
+    for (int i = 0; i < list->rows().size(); ++i) {
+        const QString kind = WTRow::valueOfTag(*list->engineRow(i), u"1026");
+        ASSERT_TRUE(kindNames.contains(kind)) << qPrintable(kind);
+        EXPECT_EQ(list->rows().at(i)->item(kindColumn)->m_title, kindNames.value(kind)) << i;
+    }
     const QString code = WTRow::valueOfTag(*list->engineRow(sell), u"1036");
     ASSERT_FALSE(code.isEmpty());
     tapRow(list, sell);

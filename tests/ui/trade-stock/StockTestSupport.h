@@ -10,6 +10,7 @@
 
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Window.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 
@@ -186,9 +187,10 @@ protected:
         saveScreenshot(navigation->view(), name);
     }
     // A quote form shot while the customer types the quantity on the
-    // phone's keyboard (the stand-in panel of its height): the keyboard
-    // close button keeps off the bid/ask panel and the form's rows and
-    // buttons, and its tap ends the typing.
+    // phone's keyboard (the stand-in panel of its height), the panel shown
+    // as the customer sees it: the keyboard close button stands above the
+    // panel, keeps off the bid/ask panel and the form's rows and buttons,
+    // and its tap ends the typing and takes the panel and itself away.
     void shootTyping(QuoteOrderForm* form, const QString& name)
     {
         ASSERT_NE(form, nullptr);
@@ -197,9 +199,15 @@ protected:
         TextField* quantity = form->tfNumber()->textField();
         quantity->resignFirstResponder();  // begins anew, on the phone's keyboard
         quantity->becomeFirstResponder();
-        shoot(name);
+        drain(5);
+        ASSERT_TRUE(Keyboard::isVisible());
+        saveScreenshotWithKeyboard(navigation->view(), name);
         Button* close = form->closeBtn();
         ASSERT_FALSE(close->isHidden());
+        ASSERT_NE(close->window(), nullptr);
+        const RectF closeOnScreen =
+            close->convertRectToView(close->bounds(), nullptr).translated(close->window()->frame().topLeft());
+        EXPECT_LE(closeOnScreen.bottom(), Keyboard::frame().top());
         const View* kept[] = {form->fiveBuySell(), form->tfNewPrice(), form->tflastClose(), form->lbNumber(),
                               form->tfNumber(),    form->entrustBtn(), form->clearBtn()};
         for (std::size_t i = 0; i < std::size(kept); ++i)
@@ -207,6 +215,24 @@ protected:
         close->sendActionsForControlEvents(Control::TouchUpInside);
         EXPECT_TRUE(close->isHidden());
         EXPECT_FALSE(quantity->isFirstResponder());
+        drain();
+        EXPECT_FALSE(Keyboard::isVisible());
+    }
+    // The screen with the keyboard panel over its lower part.
+    static void saveScreenshotWithKeyboard(View* screen, const QString& name)
+    {
+        QImage image = screen->renderToImage(2.0);
+        {
+            QPainter painter(&image);
+            // The painter works in the image's own points.
+            const qreal scale = 2.0 / image.devicePixelRatio();
+            for (Window* window : Window::windows()) {
+                if (window->windowLevel() == Window::kLevelKeyboard && !window->isHidden())
+                    painter.drawImage(window->frame().topLeft() * scale, window->renderToImage(2.0));
+            }
+        }
+        QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+        image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
     }
     // The screen with the alert over it, as the customer sees them.
     static void saveScreenshotWithAlert(View* screen, AlertView* alert, const QString& name)
@@ -215,8 +241,12 @@ protected:
         if (alert) {
             QPainter painter(&image);
             painter.fillRect(image.rect(), QColor(0, 0, 0, 96));
+            // Both images carry a device pixel ratio of 2: the painter
+            // places in points, not pixels.
             const QImage shown = alert->renderToImage(2.0);
-            painter.drawImage((image.width() - shown.width()) / 2, (image.height() - shown.height()) / 2, shown);
+            const QSizeF room = image.deviceIndependentSize();
+            const QSizeF box = shown.deviceIndependentSize();
+            painter.drawImage(QPointF((room.width() - box.width()) / 2, (room.height() - box.height()) / 2), shown);
         }
         QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
         image.save(QStringLiteral(QNV_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));

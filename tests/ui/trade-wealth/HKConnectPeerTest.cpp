@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Text.h"
+#include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-wealth/HKAssetQueryController.h"
@@ -455,6 +456,14 @@ TEST_F(HKConnectPeerTest, EveryListShowsThePeersRows)
     auto* eligible = openPushed<WTHKUnderlyStockController>(QStringLiteral("港股通标的"));
     ASSERT_NE(eligible, nullptr);
     EXPECT_EQ(eligible->listView()->rows().size(), 14);
+    // The market reads by name: "17" is the HK connect market.
+    const WTStockListView* eligibleList = eligible->listView();
+    const int marketColumn = int(eligibleList->columnTags().indexOf(QStringLiteral("1021")));
+    ASSERT_GE(marketColumn, 0);
+    for (int i = 0; i < eligibleList->rows().size(); ++i) {
+        EXPECT_EQ(WTRow::valueOfTag(*eligibleList->engineRow(i), u"1021"), QStringLiteral("17")) << i;
+        EXPECT_EQ(eligibleList->rows().at(i)->item(marketColumn)->m_title, QStringLiteral("港股通")) << i;
+    }
     shoot(QStringLiteral("trade_wealth_hk_eligible"));
     type(eligible->searchTextField(), QStringLiteral("0070"));
     eligible->searchButton()->sendActionsForControlEvents(Control::TouchUpInside);

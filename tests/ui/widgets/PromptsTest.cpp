@@ -241,6 +241,25 @@ TEST_F(PromptsTest, HelpOverlayOpensOnItsPageAndClosesPastTheEnd)
         EXPECT_EQ(tip->pageCtrl()->frame(), RectF(0, screen.height() - 40, 320, 10));
         if (c.index == 2) {
             EXPECT_TRUE(saveScreenshot(tip->renderToImage(), QStringLiteral("help_overlay")));
+            // Nothing the page draws comes within 6 points of the dots: there
+            // the bare page shows only its ground, one colour along each row.
+            tip->pageCtrl()->setHidden(true);
+            const QImage bare = tip->renderToImage(2);
+            tip->pageCtrl()->setHidden(false);
+            const RectF dots = tip->pageCtrl()->frame();
+            const qreal dotsWidth = PageControl::sizeForNumberOfPages(4).width();
+            const RectF around(dots.center().x() - dotsWidth / 2 - 6, dots.top() - 6, dotsWidth + 12,
+                               dots.height() + 12);
+            for (int y = int(around.top() * 2); y < int(around.bottom() * 2); ++y) {
+                int darkest = 255;
+                int brightest = 0;
+                for (int x = int(around.left() * 2); x < int(around.right() * 2); ++x) {
+                    const int l = QColor(bare.pixel(x, y)).lightness();
+                    darkest = qMin(darkest, l);
+                    brightest = qMax(brightest, l);
+                }
+                EXPECT_LE(brightest - darkest, 12) << "something drawn at y " << y / 2.0;
+            }
             // "关闭" reads against its box: its brightest stroke against the
             // box's ground beside the title.
             const QImage image = tip->renderToImage(2);

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] virtual QString title() const = 0;
     // In the page's main world; done (may be empty) gets the result later.
     virtual void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
+    // In a world of the application's own, apart from the page's scripts:
+    // runs also where the page's own scripts may not.
+    virtual void runApplicationJavaScript(const QString& script, std::function<void(const QVariant&)> done) = 0;
     [[nodiscard]] virtual qreal zoomFactor() const = 0;
     virtual void setZoomFactor(qreal factor) = 0;
     // Whether pages may run their own scripts (from the next navigation on).
@@ -67,7 +70,7 @@ public:
 inline constexpr const char* kWebSystemSchemes[] = {"tel", "telprompt", "sms", "mailto"};
 
 // Raised whenever WebPage or WebPageHost changes.
-constexpr int kWebPageInterfaceVersion = 1;
+constexpr int kWebPageInterfaceVersion = 2;
 constexpr const char* kWebPageFactorySymbol = "qnvCreateWebPage";
 // Makes a page in parent reporting to host; null when version differs from
 // the module's kWebPageInterfaceVersion or the engine cannot start.

@@ -8,11 +8,16 @@
 #include "platform/ui/Label.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QWidget>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcUiWeb, "qnv.ui.web")
@@ -68,6 +73,52 @@ QString failedPlace(const QUrl& url)
 }
 
 const QString kRetryHint = QStringLiteral("请检查网络连接后点击重试");
+
+// The zoom a page fitted to the width stays within.
+constexpr qreal kMinimumZoom = 0.25;
+
+// How wide the page lays out and how wide it is shown, in CSS pixels, from
+// one layout: [scroll width, client width] of its scrolling element.
+const QString kMeasureWidths = QStringLiteral(
+    "(function(){var e=document.scrollingElement||document.documentElement;"
+    "return e?[e.scrollWidth,e.clientWidth]:[0,0];})()");
+
+// Hands Escape on from the engine's widgets to the window (back): the
+// widget that takes the keyboard focus when the page is clicked gives it to
+// the page, which keeps it. Watches the engine's view and the widgets the
+// engine adds into it.
+class EscapeToWindow : public QObject {
+public:
+    explicit EscapeToWindow(QWidget* engine) : QObject(engine) { watch(engine); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child())
+                watch(child);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() != widget && key->key() == Qt::Key_Escape
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                               ushort(key->count()));
+                if (QCoreApplication::sendEvent(widget->window(), &copy) && copy.isAccepted())
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QObject* object)
+    {
+        object->installEventFilter(this);
+        for (QObject* child : object->children())
+            watch(child);
+    }
+};
 
 } // namespace
 
@@ -187,6 +238,7 @@ bool WebView::ensurePage()
     }
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
+    new EscapeToWindow(m_page->widget());
     layoutSubviews();
     return true;
 }
@@ -199,6 +251,12 @@ QWidget* WebView::engineView() const
 void WebView::pageLoadStarted()
 {
     m_loading = true;
+    // A new page: its width is learnt anew (an answer about the last one
+    // that comes late is dropped).
+    m_pageWidth = 0;
+    m_measuring = false;
+    m_measureAgain = false;
+    ++m_loadCount;
     if (m_delegate)
         m_delegate->didStartLoad(*this);
 }
@@ -212,6 +270,8 @@ void WebView::pageLoadFinished(bool ok)
         hideFailure();
     else if (loaded.isValid())
         showFailure(loaded);
+    if (ok)
+        measurePageWidth();
     static bool shownOne = false;
     if (ok && !shownOne) {
         shownOne = true;
@@ -231,11 +291,54 @@ void WebView::pageContentsSizeChanged(const QSizeF& size)
         return;
     const qreal zoom = m_page->zoomFactor() > 0 ? m_page->zoomFactor() : 1.0;
     m_pageHeight = size.height() / zoom;
-    if (m_scalesToFit && size.width() > 0 && bounds().width() > 0) {
-        const qreal fit = bounds().width() / (size.width() / zoom);
-        if (fit < 1.0 && qAbs(fit - zoom) > 0.01)
-            m_page->setZoomFactor(qMax<qreal>(0.25, fit));
+    measurePageWidth();
+}
+
+qreal WebView::pageZoom() const
+{
+    return m_page ? m_page->zoomFactor() : 1.0;
+}
+
+// The size the engine reports follows its own zoom and width, which reach
+// the page a while after they are set: a zoom worked out from it and the
+// view's width of the moment (multiplying the zoom in effect) drifts on
+// every turn. The page's own measure in CSS pixels, from one layout, does
+// not: wider than it is shown, that is its width; otherwise it fits.
+void WebView::measurePageWidth()
+{
+    if (!m_page || !m_scalesToFit)
+        return;
+    if (m_measuring) {
+        m_measureAgain = true;
+        return;
     }
+    m_measuring = true;
+    const QPointer<WebView> self(this);
+    m_page->runApplicationJavaScript(kMeasureWidths, [self, load = m_loadCount](const QVariant& result) {
+        if (!self || self->m_loadCount != load)
+            return;
+        self->m_measuring = false;
+        const QVariantList widths = result.toList();
+        if (widths.size() == 2) {
+            const qreal scrollWidth = widths.at(0).toDouble();
+            const qreal clientWidth = widths.at(1).toDouble();
+            if (clientWidth > 0 && scrollWidth > clientWidth + 1)
+                self->m_pageWidth = qMax(self->m_pageWidth, scrollWidth);
+        }
+        if (std::exchange(self->m_measureAgain, false))
+            self->measurePageWidth();
+        else
+            self->fitPageToWidth();
+    });
+}
+
+void WebView::fitPageToWidth()
+{
+    if (!m_page || !m_scalesToFit || bounds().width() <= 0)
+        return;
+    const qreal fit = m_pageWidth > 0 ? std::clamp(bounds().width() / m_pageWidth, kMinimumZoom, 1.0) : 1.0;
+    if (qAbs(fit - m_page->zoomFactor()) > 0.001)
+        m_page->setZoomFactor(fit);
 }
 
 bool WebView::acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame)
@@ -364,6 +467,8 @@ void WebView::setScalesPageToFit(bool scales)
     m_scalesToFit = scales;
     if (!scales && m_page)
         m_page->setZoomFactor(1.0);
+    else
+        measurePageWidth();
 }
 
 void WebView::showFailure(const QUrl& url)
@@ -424,4 +529,9 @@ void WebView::layoutSubviews()
     const QPointF origin = contentOriginInWidget();
     m_page->widget()->setGeometry(
         QRect(int(origin.x()), int(origin.y()), int(bounds().width()), int(bounds().height())));
+    // A new width: the page's zoom follows at once, from the width it has.
+    if (bounds().width() != m_laidOutWidth) {
+        m_laidOutWidth = bounds().width();
+        fitPageToWidth();
+    }
 }

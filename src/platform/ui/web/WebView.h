@@ -15,6 +15,8 @@
 //   is set) is refused with one warning and a didFailLoad().
 // loadHTMLString() offers its base URL to the delegate, as the platform did.
 //
+// Escape (back) stays the window's while the page has the keyboard focus.
+//
 // A page that cannot be shown (the address unreachable, refused or timed
 // out, or no web engine) is replaced by the view's own page: "网页无法打开",
 // the address's host and a "重试" button that loads the address again; the
@@ -102,9 +104,14 @@ public:
     void setAllowedHosts(const QStringList& hosts) { m_allowedHosts = hosts; }
     [[nodiscard]] bool isHostAllowed(const QUrl& url) const;
 
-    // Zooms the page to the view's width.
+    // Zooms a page wider than the view out to the view's width, never in
+    // beyond its own size: the zoom is worked out afresh from the page's
+    // own width and the view's width whenever either changes, so that a
+    // view that turns and back shows the page as it was.
     [[nodiscard]] bool scalesPageToFit() const { return m_scalesToFit; }
     void setScalesPageToFit(bool scales);
+    // The page's zoom (1 before a page has loaded).
+    [[nodiscard]] qreal pageZoom() const;
 
     // The engine's own widget (a QWebEngineView), null before the first
     // load; for tests that reach into the page.
@@ -128,6 +135,10 @@ private:
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
     void pageContentsSizeChanged(const QSizeF& size) override;
+    // Zooms the page to the view's width from the page's width known now.
+    void fitPageToWidth();
+    // Asks the page how wide it lays out (an answer at a time), then fits.
+    void measurePageWidth();
 
     std::unique_ptr<WebPage> m_page;
     WebViewDelegate* m_delegate = nullptr;
@@ -138,6 +149,13 @@ private:
     bool m_scalesToFit = false;
     bool m_scriptsEnabled = true;
     qreal m_pageHeight = 0;
+    // The width (CSS pixels) the page lays out to when wider than the view,
+    // the largest seen since its load started; 0 while it fits.
+    qreal m_pageWidth = 0;
+    bool m_measuring = false;
+    bool m_measureAgain = false;
+    quint64 m_loadCount = 0;
+    qreal m_laidOutWidth = -1;
 
     // The failure page over the engine's widget.
     void showFailure(const QUrl& url);

@@ -8,6 +8,7 @@
 #include <QtWebEngineCore/QWebEngineHistory>
 #include <QtWebEngineCore/QWebEnginePage>
 #include <QtWebEngineCore/QWebEngineProfile>
+#include <QtWebEngineCore/QWebEngineScript>
 #include <QtWebEngineCore/QWebEngineSettings>
 #include <QtWebEngineCore/QWebEngineUrlRequestJob>
 #include <QtWebEngineCore/QWebEngineUrlScheme>
@@ -128,6 +129,14 @@ public:
             m_view->page()->runJavaScript(script, [done](const QVariant& result) { done(result); });
         else
             m_view->page()->runJavaScript(script);
+    }
+    void runApplicationJavaScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        if (done)
+            m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                          [done](const QVariant& result) { done(result); });
+        else
+            m_view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
     }
     qreal zoomFactor() const override { return m_view->zoomFactor(); }
     void setZoomFactor(qreal factor) override { m_view->setZoomFactor(factor); }
