@@ -183,7 +183,10 @@ void StkDetailInfoViewController::loadSelfView()
     }
     m_panBtn->setBackgroundImage(Image::named(QStringLiteral("BG_Sel_H27.png")));
     // Left and Right switch the tabs while the page that holds them shows;
-    // the chosen tab has the selection background.
+    // the chosen tab has the selection background. The quote panel under
+    // them is the strip (not the paged area, whose pages' own buttons, the
+    // K-line page's period bar, 除权 and ‹ ›, are Tab stops); the tabs are
+    // its items, not Tab stops of their own.
     const auto shownTabs = [this, scroll] {
         QList<Button*> list;
         for (Button* tab : {m_panBtn.data(), m_xiangBtn.data(), m_mingBtn.data()}) {
@@ -194,9 +197,9 @@ void StkDetailInfoViewController::loadSelfView()
     };
     keynav::Items tabItems;
     tabItems.count = [shownTabs] { return int(shownTabs().size()); };
-    tabItems.rect = [shownTabs](int i) {
+    tabItems.rect = [shownTabs, panel](int i) {
         const Button* tab = shownTabs().value(i);
-        return tab ? tab->frame() : RectF();
+        return tab ? tab->convertRectToView(tab->bounds(), panel) : RectF();
     };
     tabItems.current = [shownTabs] {
         const QList<Button*> list = shownTabs();
@@ -206,7 +209,9 @@ void StkDetailInfoViewController::loadSelfView()
         }
         return -1;
     };
-    keynav::setItems(scroll, keynav::Role::Tabs, std::move(tabItems));
+    keynav::setItems(panel, keynav::Role::Tabs, std::move(tabItems));
+    for (Button* tab : {m_panBtn.data(), m_xiangBtn.data(), m_mingBtn.data()})
+        keynav::setRole(tab, keynav::Role::None);
 
     auto* dots = new PageControl(RectF(0, H - b - 44 - 40 - kStripHeight - kSdDotsHeight, W, kSdDotsHeight));
     dots->setBackgroundColor(Qt::transparent);
@@ -420,6 +425,7 @@ void StkDetailInfoViewController::showSelfView()
     refreshMenuItemsData();
     showTagImageView(m_curPage);
     showLoginFirstEntryMinView();
+    focusShownChart();
 }
 
 void StkDetailInfoViewController::viewWillDisappear(bool animated)
@@ -499,6 +505,22 @@ void StkDetailInfoViewController::switchPage(int page, bool animate)
     if (m_mScrollView)
         m_mScrollView->setContentOffset(PointF(page * pageWidth(), 0), animate);
     recordUsage(usage);
+    focusShownChart();
+}
+
+void StkDetailInfoViewController::focusShownChart()
+{
+    KLineView* chart = m_klineVC ? m_klineVC->klineView() : nullptr;
+    if (!chart)
+        return;
+    // The window's focus, whether or not the window is active now.
+    const bool held = chart->QWidget::window()->focusWidget() == chart;
+    if (m_curPage == 1 && !isLandscapeShown()) {
+        if (!held)
+            chart->setFocus(Qt::OtherFocusReason);
+    } else if (held) {
+        chart->clearFocus();
+    }
 }
 
 void StkDetailInfoViewController::scrollViewDidEndDecelerating(ScrollView& view)
@@ -542,6 +564,7 @@ void StkDetailInfoViewController::scrollViewDidEndDecelerating(ScrollView& view)
     recordUsage(usage);
     refreshMenuItemsData();
     removeToolBarMenu(false);
+    focusShownChart();
 }
 
 void StkDetailInfoViewController::refreshPageCtrlNum()

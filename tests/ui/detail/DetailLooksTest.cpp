@@ -91,22 +91,7 @@ TEST_F(DetailLooksTest, KLineToolBarHidesTheLegendUnderItUntilTheCursorShows)
 {
     StkDetailInfoViewController* d = open(kStock);
     hold(1000, 1010);
-    QList<KLineItem> bars;
-    for (int i = 0; i < 120; ++i) {
-        KLineItem bar;
-        bar.ktype = 7;
-        bar.date = 20230102 + i;
-        bar.close = 1000 + int(80 * std::sin(i / 7.0));
-        bar.open = bar.close - 10 + (i % 3) * 10;
-        bar.high = std::max(bar.open, bar.close) + 8;
-        bar.low = std::min(bar.open, bar.close) - 8;
-        bar.vol = 100000 + 1000 * (i % 17);
-        bars.append(bar);
-    }
-    linkKLines(bars);
-    engine()->stk_kline = std::move(bars);
-    engine()->kline_type = 7;
-    engine()->_calcKTech(7);
+    holdDayBars(120);
     d->switchPage(1, false);
     KLineView* chart = d->klineVC()->klineView();
     ASSERT_NE(chart, nullptr);

@@ -9,6 +9,8 @@
 #include "market/model/StockList.h"
 #include "platform/Clock.h"
 #include "platform/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
@@ -523,9 +525,13 @@ void wheelOver(View* view, const PointF& point, const QPoint& angle, Qt::Keyboar
     uitest::wheelAt(uitest::screenPoint(view, point), angle, modifiers);
 }
 
+// A key as the window delivers it: to the widget that has the keyboard
+// focus in it, else to the window.
 void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key(code), modifiers);
+    QWidget* host = Screen::main().hostWidget();
+    QWidget* focus = host->focusWidget();
+    QTest::keyClick(focus && focus->isVisible() ? focus : host, Qt::Key(code), modifiers);
     uitest::drain();
 }
 
@@ -619,6 +625,83 @@ TEST_F(DetailScreenTest, DesktopPagingByDragKeysAndWheel)
 }
 
 } // namespace
+
+// The keyboard alone on the chart pages: the page turned to takes the
+// arrows (the chart's cursor) and Escape (the cursor first, then back), and
+// Tab reaches the K-line page's own controls, each stop with the ring.
+TEST_F(DetailScreenTest, ChartPagesTakeTheKeysAndTabReachesTheirControls)
+{
+    StkDetailInfoViewController* d = open(kStock);
+    ASSERT_EQ(navigation()->topViewController(), d);
+    hold(1000, 1010);
+    holdDayBars(120);
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(d->curPage(), 1);
+    KLineView* chart = d->klineVC()->klineView();
+    const int newest = chart->getNumCanDraw() - 1;
+    ASSERT_GT(newest, 1);
+
+    key(Qt::Key_Left);
+    EXPECT_EQ(chart->m_selpos, newest) << "Left starts the cursor at the newest bar";
+    key(Qt::Key_Left);
+    EXPECT_EQ(chart->m_selpos, newest - 1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(chart->m_selpos, newest);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(chart->m_selpos, -1) << "Escape hides the cursor";
+    EXPECT_EQ(navigation()->topViewController(), d) << "and stays";
+
+    // Back on the minute page the arrows switch the quote panel's tabs.
+    key(Qt::Key_PageUp);
+    ASSERT_EQ(d->curPage(), 0);
+    EXPECT_NE(chart->QWidget::window()->focusWidget(), chart) << "the chart gave the keys back";
+    key(Qt::Key_Right);
+    EXPECT_FALSE(d->xiangBtn()->backgroundImage().isNull()) << "Right chose 详";
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(d->curPage(), 1);
+
+    // Tab round the screen's stops: every one ringed, the page's period
+    // bar, ex-rights button and scroll buttons among them.
+    QList<View*> reached;
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Tab);
+        View* chosen = keynav::selectedView();
+        ASSERT_NE(chosen, nullptr) << "Tab " << i;
+        ASSERT_TRUE(keynav::ring() && !keynav::ring()->isHidden()) << "Tab " << i << " has no ring";
+        const RectF ring = keynav::ring()->convertRectToView(keynav::ring()->bounds(), nullptr);
+        EXPECT_TRUE(ring.intersects(chosen->convertRectToView(chosen->bounds(), nullptr))) << "Tab " << i;
+        if (reached.contains(chosen))
+            break;
+        reached.append(chosen);
+    }
+    const auto reachedUnder = [&](const View* container) {
+        return std::count_if(reached.begin(), reached.end(), [container](const View* v) {
+            return dynamic_cast<const Button*>(v) && v->isDescendantOfView(container);
+        });
+    };
+    EXPECT_GE(reachedUnder(d->customtoolbarV()), 3) << "周期 and the shown periods";
+    const auto reachedTitle = [&](const QString& title) {
+        return std::any_of(reached.begin(), reached.end(), [&title](View* v) {
+            auto* button = dynamic_cast<Button*>(v);
+            return button && button->title().startsWith(title);
+        });
+    };
+    EXPECT_TRUE(reachedTitle(QStringLiteral("周期")));
+    EXPECT_TRUE(reachedTitle(QStringLiteral("日K线")));
+    if (!d->klineVC()->btnER()->isHidden()) {
+        EXPECT_TRUE(reached.contains(d->klineVC()->btnER())) << "除权";
+    }
+    int scrollButtons = 0;
+    for (View* v : d->klineVC()->view()->subviews()) {
+        if (v != d->klineVC()->btnER() && dynamic_cast<Button*>(v) && !v->isHidden())
+            scrollButtons += reached.contains(v) ? 1 : 0;
+    }
+    EXPECT_EQ(scrollButtons, 2) << "the chart's ‹ and ›";
+
+    // Escape with no cursor leaves the screen.
+    key(Qt::Key_Escape);
+    EXPECT_NE(navigation()->topViewController(), d) << "back";
+}
 
 TEST_F(DetailScreenTest, ForecastSegmentHostsTheForecastOfTheShownSecurity)
 {

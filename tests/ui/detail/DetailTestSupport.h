@@ -5,6 +5,7 @@
 
 #include "../home/HomeTestSupport.h"
 
+#include "market/model/KLineItem.h"
 #include "market/model/SecurityDynamic.h"
 #include "market/model/SecurityMinVal.h"
 #include "market/model/SecurityStatic.h"
@@ -13,6 +14,9 @@
 #include "ui/detail/DetailBrowser.h"
 #include "ui/detail/DetailScreens.h"
 #include "ui/detail/StkDetailInfoViewController.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace detailtest {
 
@@ -111,6 +115,28 @@ protected:
         m->pos = pos;
         m->minvallist.append(SecurityMinValItem());
         engine()->securityminvallist = std::move(m);
+    }
+    // `count` day bars of a gentle wave, with their indicators, as the
+    // K-line answer leaves them.
+    void holdDayBars(int count)
+    {
+        QList<KLineItem> bars;
+        for (int i = 0; i < count; ++i) {
+            KLineItem bar;
+            bar.ktype = 7;
+            bar.date = 20230102 + i;
+            bar.close = 1000 + int(80 * std::sin(i / 7.0));
+            bar.open = bar.close - 10 + (i % 3) * 10;
+            bar.high = std::max(bar.open, bar.close) + 8;
+            bar.low = std::min(bar.open, bar.close) - 8;
+            bar.vol = 100000 + 1000 * (i % 17);
+            bars.append(bar);
+        }
+        linkKLines(bars);
+        DataEngine* e = engine();
+        e->stk_kline = std::move(bars);
+        e->kline_type = 7;
+        e->_calcKTech(7);
     }
     static QImage grabScreen()
     {
