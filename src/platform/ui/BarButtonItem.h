@@ -59,6 +59,10 @@ public:
     void setTintColor(const QColor& color);
     [[nodiscard]] View* customView() const;
     void setCustomView(View* view);
+    // A left item that takes the back button's place (its action leaves
+    // the screen): Escape presses it as it presses a back button.
+    [[nodiscard]] bool goesBack() const { return m_goesBack; }
+    void setGoesBack(bool goesBack) { m_goesBack = goesBack; }
     void setAction(Action action) { m_action = std::move(action); }
 
     // Runs the action as a tap would.
@@ -79,6 +83,7 @@ private:
     qreal m_width = 0;
     int m_tag = 0;
     bool m_enabled = true;
+    bool m_goesBack = false;
     QColor m_tint;
     QPointer<View> m_customView;
     Action m_action;

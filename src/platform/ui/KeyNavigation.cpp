@@ -1,9 +1,11 @@
 #include "platform/ui/KeyNavigation.h"
 
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
@@ -1149,6 +1151,12 @@ bool goBack()
             return;
         if (auto* bar = dynamic_cast<NavigationBar*>(view)) {
             Button* button = bar->backButton();
+            if (!button) {
+                NavigationItem* top = bar->topItem();
+                BarButtonItem* left = top ? top->leftBarButtonItem() : nullptr;
+                if (left && left->goesBack())
+                    button = dynamic_cast<Button*>(bar->viewForItem(left));
+            }
             if (button && isShown(button) && button->isEnabled()) {
                 back = button;
                 return;

@@ -31,11 +31,12 @@ void MarketInquiryMenu::loadView()
 {
     MenuTableController::loadView();
     setTitle(QStringLiteral("意向行情查询"));
-    navigationItem()->setLeftBarButtonItem(
-        new BarButtonItem(QStringLiteral("意向行情查询"), BarButtonItem::Style::Bordered, [](BarButtonItem&) {
-            if (NavigationController* navigation = WTNavigation::navigationController())
-                navigation->popViewController(true);
-        }));
+    auto* back = new BarButtonItem(QStringLiteral("意向行情查询"), BarButtonItem::Style::Bordered, [](BarButtonItem&) {
+        if (NavigationController* navigation = WTNavigation::navigationController())
+            navigation->popViewController(true);
+    });
+    back->setGoesBack(true);
+    navigationItem()->setLeftBarButtonItem(back);
 }
 
 void MarketInquiryMenu::viewWillAppear(bool animated)

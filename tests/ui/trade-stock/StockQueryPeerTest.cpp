@@ -524,6 +524,16 @@ TEST_F(StockQueryTest, ShareTransferMenuReachesTheIntentionQuotesAndTheirQuery)
     tapRow(list, sell);
     auto* quoteMenu = screen<MarketInquiryMenu>(MarketInquiryMenu::kSlot);
     ASSERT_TRUE(waitForTop(quoteMenu));
+    // Its left button leaves it, titled with the list's name rather than
+    // 返回: Escape presses it all the same.
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForTop(host));
+    // The list shown again asks for its rows anew.
+    ASSERT_TRUE(settle([&] { return host->listView() && !host->listView()->isAwaitingReply(); }));
+    list = host->listView();
+    ASSERT_EQ(WTRow::valueOfTag(*list->engineRow(sell), u"1036"), code);
+    tapRow(list, sell);
+    ASSERT_TRUE(waitForTop(quoteMenu));
     ASSERT_EQ(quoteMenu->array().value(0), QStringLiteral("查询"));
     quoteMenu->MarketInquiryMenuEnter(0);
     auto* inquiry = screen<TransferInquiry>(TransferInquiry::kSlot);
