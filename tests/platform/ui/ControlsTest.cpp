@@ -7,6 +7,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
@@ -56,6 +57,26 @@ TEST_F(ControlsTest, ASwitchTogglesOnATapAndKeepsItsSize)
     tap(toggle, {25, 15});
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, AnOffSwitchShowsItsKnobOnLightAndDarkScreens)
+{
+    for (const QColor behind : {QColor(Qt::black), QColor(Qt::white), QColor(30, 30, 30)}) {
+        SCOPED_TRACE(qPrintable(behind.name()));
+        auto* panel = new View(RectF(0, 0, 120, 60));
+        panel->setBackgroundColor(behind);
+        window->addSubview(panel);
+        auto* toggle = new Switch(RectF(10, 10, 0, 0));
+        panel->addSubview(toggle);
+        drain();
+        const QImage image = panel->grab().toImage();
+        const int y = int(10 + Switch::kHeight / 2);
+        const QColor knob = image.pixelColor(int(10 + Switch::kHeight / 2), y);
+        const QColor track = image.pixelColor(int(10 + Switch::kWidth - Switch::kHeight / 2), y);
+        EXPECT_GE(contrastRatio(knob, track), 3.0) << qPrintable(knob.name()) << " " << qPrintable(track.name());
+        EXPECT_GE(contrastRatio(track, behind), 3.0) << qPrintable(track.name());
+        panel->discard();
+    }
 }
 
 TEST_F(ControlsTest, SegmentsSelectByTouchAndMomentaryOnesForgetIt)
