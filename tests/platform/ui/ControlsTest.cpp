@@ -4,10 +4,10 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
-#include "platform/ui/ColorContrast.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
@@ -158,6 +158,29 @@ TEST_F(ControlsTest, APickerShowsItsRowsAndReportsOnlyTheUsersChoice)
     servers.titles.append(QStringLiteral("主站3"));
     picker->reloadAllComponents();
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+TEST_F(ControlsTest, ANarrowColumnSitsInTheMiddleAndItsSelectionSpansThePicker)
+{
+    struct NarrowServers : Servers {
+        qreal widthForComponent(PickerView&, int) override { return 230; }
+    } servers;
+    auto* picker = new PickerView(RectF(0, 44, 320, 172));
+    picker->setDataSource(&servers);
+    picker->setDelegate(&servers);
+    window->addSubview(picker);
+    picker->layoutIfNeeded();
+    drain();
+    QListWidget* list = picker->listForComponent(0);
+    const QImage image = picker->grab().toImage();
+    const auto rowMiddle = [&](int row) {
+        return list->mapTo(picker, list->visualItemRect(list->item(row)).center()).y();
+    };
+    // Row 0 is selected, row 1 not: the selected one is tinted edge to edge.
+    for (const int x : {2, 160, 317}) {
+        SCOPED_TRACE(x);
+        EXPECT_NE(image.pixelColor(x, rowMiddle(0)), image.pixelColor(x, rowMiddle(1)));
+    }
 }
 
 TEST_F(ControlsTest, ALetterboxedDatePickersCalendarOpensUnderTheFieldAsShown)
