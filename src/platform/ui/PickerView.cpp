@@ -29,8 +29,7 @@ void PickerView::reloadAllComponents()
         list->setUniformItemSizes(true);
         list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: none; }"
-                                           "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; }"));
+        list->setStyleSheet(listStyle(0, 0));
         QObject::connect(list, &QListWidget::currentRowChanged, list, [this, component](int row) {
             if (m_filling || row < 0)
                 return;
@@ -123,10 +122,30 @@ void PickerView::layoutSubviews()
             ++flexible;
     }
     const qreal share = flexible > 0 ? qMax<qreal>(0, total - fixed) / flexible : 0;
-    qreal x = 0;
+    // Columns narrower than the picker together sit in its middle; the
+    // outer ones reach out to the edges, padded so their titles stay in
+    // their columns, so that a selected row is marked the whole width.
+    const qreal margin = flexible == 0 ? qMax<qreal>(0, total - fixed) / 2 : 0;
+    qreal x = margin;
     for (int c = 0; c < n; ++c) {
         const qreal w = widths[c] >= 0 ? widths[c] : share;
-        m_lists[c]->setGeometry(QRect(int(origin.x() + x), int(origin.y()), int(w), int(bounds().height())));
+        const qreal padLeft = c == 0 ? margin : 0;
+        const qreal padRight = c == n - 1 ? margin : 0;
+        QListWidget* list = m_lists[c];
+        const QString style = listStyle(int(padLeft), int(padRight));
+        if (list->styleSheet() != style)
+            list->setStyleSheet(style);
+        list->setGeometry(QRect(int(origin.x() + x - padLeft), int(origin.y()), int(w + padLeft + padRight),
+                                int(bounds().height())));
         x += w;
     }
+}
+
+QString PickerView::listStyle(int padLeft, int padRight)
+{
+    return QStringLiteral("QListWidget { background: transparent; outline: none; }"
+                          "QListWidget::item { padding-left: %1px; padding-right: %2px; }"
+                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; }")
+        .arg(padLeft)
+        .arg(padRight);
 }

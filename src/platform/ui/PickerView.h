@@ -68,6 +68,8 @@ public:
 
 private:
     void fill(int component);
+    // The style of a column's list, its rows padded by these many pixels.
+    static QString listStyle(int padLeft, int padRight);
 
     PickerViewDataSource* m_dataSource = nullptr;
     PickerViewDelegate* m_delegate = nullptr;

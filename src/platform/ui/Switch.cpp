@@ -41,12 +41,16 @@ void Switch::drawRect(GraphicsContext& context, const RectF& rect)
     QPainter& p = context.painter();
     const RectF track = rect.adjusted(1, 1, -1, -1);
     const qreal r = track.height() / 2;
-    p.setPen(QPen(m_on ? m_onTint : QColor(229, 229, 234), 1.5));
-    p.setBrush(m_on ? m_onTint : (isEnabled() ? QColor(Qt::white) : QColor(240, 240, 240)));
+    // Off, the track is a mid grey: the white knob stands out on it, and it
+    // stands out on a light screen and a dark one alike.
+    const QColor off = isEnabled() ? QColor(120, 120, 128) : QColor(170, 170, 176);
+    const QColor fill = m_on ? m_onTint : off;
+    p.setPen(QPen(fill, 1.5));
+    p.setBrush(fill);
     p.drawRoundedRect(track, r, r);
     const qreal d = track.height() - 2;
     const qreal x = m_on ? track.right() - d - 1 : track.left() + 1;
-    p.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+    p.setPen(QPen(QColor(0, 0, 0, 60), 0.5));
     p.setBrush(Qt::white);
     p.drawEllipse(RectF(x, track.top() + 1, d, d));
 }

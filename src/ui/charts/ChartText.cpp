@@ -147,6 +147,11 @@ void ChartText::draw(GraphicsContext* context, bool bold, int fontsize, bool vce
     draw(context, bold, fontsize, vcenter, text, rect, alignment, toQColor(color));
 }
 
+qreal ChartText::width(bool bold, int fontsize, const QString& text)
+{
+    return faceOf(bold, fontsize).metrics.horizontalAdvance(text);
+}
+
 RectF ChartText::inkRect(bool bold, int fontsize, bool vcenter, const QString& text, const RectF& rect,
                          TextAlignment alignment)
 {

@@ -61,6 +61,8 @@ public:
     static void draw(GraphicsContext* context, bool bold, int fontsize, bool vcenter,
                      const QString& text, const RectF& rect, TextAlignment alignment,
                      const Color& color);
+    // How wide draw() writes a one-line text whole in this face.
+    [[nodiscard]] static qreal width(bool bold, int fontsize, const QString& text);
     // Where draw() puts a one-line text's glyphs: from the top of its
     // capitals to the bottom of its descenders, as wide as the text (at
     // most the rectangle); empty for an empty text.

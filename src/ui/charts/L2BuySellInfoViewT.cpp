@@ -9,6 +9,7 @@
 #include "ui/charts/ChartStyle.h"
 #include "ui/charts/ChartText.h"
 #include "ui/shell/Gdip.h"
+#include "ui/shell/Palette.h"
 #include "ui/shell/UtilView.h"
 #include "util/Util.h"
 
@@ -288,12 +289,17 @@ void L2BuySellInfoViewT::drawQueue(GraphicsContext* context, const RectF& rt, in
             const qreal top = ask ? y + h - 2 * r - row * r : y + r + row * r;
             return RectF(x + (index % 4) * q, top, q, r);
         };
+        // The orders stand over the translucent 卖/买 images: each gets a
+        // patch of the background to stand on, so it reads as elsewhere.
+        const auto order = [&](const QString& text, const RectF& box) {
+            const RectF ink = ChartText::inkRect(false, f, true, text, box, TextAlignment::Right);
+            Gdip::fillRect(context, ink.adjusted(-1, -1, 1, 1), palette::kChartBackground);
+            ChartText::draw(context, false, f, true, text, box, TextAlignment::Right, orderColor);
+        };
         for (int i = 0; i < shown; ++i)
-            ChartText::draw(context, false, f, true, orderText(b.list->at(i), stat.unit, stat.market, stat.median),
-                            cell(i), TextAlignment::Right, orderColor);
+            order(orderText(b.list->at(i), stat.unit, stat.market, stat.median), cell(i));
         if (count >= kMaxQueueOrders)
-            ChartText::draw(context, false, f, true, QStringLiteral("..."), cell(kMaxQueueOrders),
-                            TextAlignment::Right, orderColor);
+            order(QStringLiteral("..."), cell(kMaxQueueOrders));
     }
 
     const qreal footerY = ask ? y + 2 : y + h - r - 2;

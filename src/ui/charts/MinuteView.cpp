@@ -405,6 +405,16 @@ RectF MinuteView::labelBox() const
     return RectF(labelsOnRight() ? m_rtMin.x() + m_rtMin.width() - w - 2 : m_rtMin.x() + 1, 0, w, 0);
 }
 
+RectF MinuteView::middleLabelInk() const
+{
+    const int fH = UtilView::GetSysFontHeight();
+    const RectF box = labelBox();
+    const RectF line(box.x(), m_rtMin.y() + m_rtMin.height() / 2 - fH / 2, box.width(), fH);
+    const ScaleLabels scale = scaleLabels();
+    return ChartText::inkRect(false, fontsize(), true, scale.text(scale.mid), line,
+                              labelsOnRight() ? TextAlignment::Right : TextAlignment::Left);
+}
+
 MinuteView::ScaleLabels MinuteView::scaleLabels() const
 {
     const DataEngine* e = DataEngine::Instance();

@@ -141,6 +141,9 @@ public:
     // Where the information-mine marker goes on the price line of r; the
     // zero point when there is none (the screen hides its marker).
     [[nodiscard]] virtual PointF reCalcInfoMineBtnPos(const RectF& r) const;
+    // Where the glyphs of the middle price label (on the middle line)
+    // stand, which the information marker keeps clear of.
+    [[nodiscard]] RectF middleLabelInk() const;
     void switchFloatInfoShow(bool show) { switchfloatpanelshow = show; }
     int calcMoveCurSel();
     // Level-2 hooks: empty here.

@@ -1,6 +1,8 @@
 // RightMinInfoView's field displays: handicap (1), index (3), futures (4
 // and 5) and option (6). Each is one row per field, the label left and the
-// value right on the same row.
+// value right on the same row. A value starts past its label: one too wide
+// for the room left steps down a point at a time before it is shortened, so
+// the two never share pixels.
 
 #include "ui/charts/RightMinInfoView.h"
 
@@ -10,6 +12,8 @@
 #include "ui/charts/FuturesFields.h"
 #include "ui/shell/Gdip.h"
 #include "util/Util.h"
+
+#include <algorithm>
 
 using namespace ChartStyle;
 
@@ -25,10 +29,18 @@ void label(GraphicsContext* context, int f, const QString& text, qreal x, qreal 
     ChartText::draw(context, false, f, true, text, RectF(x, top, w, rh), TextAlignment::Left, kWhite);
 }
 
-void value(GraphicsContext* context, int f, const QString& text, const Color& color, qreal x, qreal top,
-           qreal w, qreal rh)
+// Space between a label's last glyph and its value's first.
+constexpr qreal kLabelGap = 3;
+
+void value(GraphicsContext* context, int f, const QString& rowLabel, const QString& text, const Color& color,
+           qreal x, qreal top, qreal w, qreal rh)
 {
-    ChartText::draw(context, false, f, true, text, RectF(x, top, w, rh), TextAlignment::Right, color);
+    const qreal start = rowLabel.isEmpty() ? 0 : ChartText::width(false, f, rowLabel) + kLabelGap;
+    const RectF box(x + start, top, std::max<qreal>(0, w - start), rh);
+    int size = f;
+    while (size > RightMinInfoView::kMinVolumeFontSize && ChartText::width(false, size, text) > box.width() - 1)
+        --size;
+    ChartText::draw(context, false, size, true, text, box, TextAlignment::Right, color);
 }
 
 const char16_t* const kPanLabels[13] = {u"最新:", u"均价:", u"涨跌:", u"涨幅:", u"总手:", u"现手:", u"换手:",
@@ -36,6 +48,7 @@ const char16_t* const kPanLabels[13] = {u"最新:", u"均价:", u"涨跌:", u"�
 const char16_t* const kIndexLabels[13] = {u"最新:", u"涨跌:",   u"涨幅:",     u"成交额:", u"最高:",
                                           u"最低:", u"总市值:", u"流通市:",   u"均价:",   u"加权均价:",
                                           u"上涨:", u"平盘:",   u"下跌:"};
+const char16_t* const kFuturesLabels[6] = {u"卖出", u"", u"买入", u"", u"最新", u"涨幅"};
 const char16_t* const kOptionLabels[13] = {u"涨停", u"跌停",   u"均价",   u"总手",     u"现手",
                                            u"内盘", u"外盘",   u"持仓",   u"对冲值",   u"溢价率",
                                            u"行权日", u"内在价值", u"隐含波动率"};
@@ -45,19 +58,21 @@ QString text(const char16_t* s)
     return QString::fromUtf16(s);
 }
 
-// The rows of a display, `rh` high from the top of `rt`: a row's label at
-// the left and its value at the right of a column `width` wide.
+// The rows of a display, `rh` high from the top of `rt`: a row's label
+// (from `labels`) at the left and its value at the right of a column
+// `width` wide.
 struct Rows {
     GraphicsContext* context;
     const RectF& rt;
     qreal rh;
     qreal width;
     int f;
+    const char16_t* const* labels;
 
-    void label(int i, const QString& t) const { ::label(context, f, t, rt.x(), rt.y() + i * rh, width, rh); }
+    void label(int i) const { ::label(context, f, text(labels[i]), rt.x(), rt.y() + i * rh, width, rh); }
     void value(int i, const QString& t, const Color& c) const
     {
-        ::value(context, f, t, c, rt.x(), rt.y() + i * rh, width, rh);
+        ::value(context, f, text(labels[i]), t, c, rt.x(), rt.y() + i * rh, width, rh);
     }
     void dashed(int i) const { ::dashed(context, rt.x(), rt.x() + width, rt.y() + i * rh); }
 };
@@ -68,12 +83,12 @@ struct Rows {
 
 void RightMinInfoView::drawPanAsix(GraphicsContext* context, const RectF& rt)
 {
-    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize()};
+    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize(), kPanLabels};
     outline(context, rt);
     rows.dashed(6);
     rows.dashed(10);
     for (int i = 0; i < 13; ++i)
-        rows.label(i, text(kPanLabels[i]));
+        rows.label(i);
 }
 
 void RightMinInfoView::drawPanData(GraphicsContext* context, const RectF& rt)
@@ -82,7 +97,7 @@ void RightMinInfoView::drawPanData(GraphicsContext* context, const RectF& rt)
         return;
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
-    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 2, fontsize()};
+    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 2, fontsize(), kPanLabels};
     rows.value(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
     rows.value(1, d.getAvgPriceString(s), d.getAvgPriceColor());
     rows.value(2, d.getZDStkString(s), d.getZDStkColor(s));
@@ -102,10 +117,10 @@ void RightMinInfoView::drawPanData(GraphicsContext* context, const RectF& rt)
 
 void RightMinInfoView::drawIndexAsix(GraphicsContext* context, const RectF& rt)
 {
-    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize()};
+    const Rows rows{context, rt, getPanRowHeight(), rt.width(), fontsize(), kIndexLabels};
     outline(context, rt);
     for (int i = 0; i < 6; ++i)
-        rows.label(i, text(kIndexLabels[i]));
+        rows.label(i);
     rows.dashed(6);
 }
 
@@ -115,7 +130,7 @@ void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
         return;
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
-    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 1, fontsize()};
+    const Rows rows{context, rt, getPanRowHeight(), rt.width() - 1, fontsize(), kIndexLabels};
     rows.value(0, d.getNewPriceString(true, s), d.getNewStkPriceColor(s));
     rows.value(1, d.getZDStkString(s), d.getZDStkColor(s));
     rows.value(2, d.getZFStkString(s), d.getZFStkColor(s));
@@ -127,7 +142,7 @@ void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
         return;
     UpDownInfo& u = *m_upDownInfoData;
     const auto breadth = [&](int i, const QString& t, const Color& c) {
-        rows.label(i, text(kIndexLabels[i]));
+        rows.label(i);
         rows.value(i, t, c);
     };
     breadth(6, u.getQMarketAmountString(), u.getQMarketAmountColor());
@@ -144,12 +159,12 @@ void RightMinInfoView::drawIndexData(GraphicsContext* context, const RectF& rt)
 
 void RightMinInfoView::drawFuturesAsix(GraphicsContext* context, const RectF& rt)
 {
-    const Rows rows{context, rt, getFuturesRowHeight(), rt.width(), fontsize()};
+    const Rows rows{context, rt, getFuturesRowHeight(), rt.width(), fontsize(), kFuturesLabels};
     FuturesFields::drawFrame(context, rt, rows.rh);
-    rows.label(0, QStringLiteral("卖出"));
-    rows.label(2, QStringLiteral("买入"));
-    rows.label(4, QStringLiteral("最新"));
-    rows.label(5, QStringLiteral("涨幅"));
+    rows.label(0);
+    rows.label(2);
+    rows.label(4);
+    rows.label(5);
 }
 
 void RightMinInfoView::drawFuturesData(GraphicsContext* context, const RectF& rt)
@@ -159,7 +174,7 @@ void RightMinInfoView::drawFuturesData(GraphicsContext* context, const RectF& rt
     SecurityDynamic& d = *m_dynamicData;
     SecurityStatic* s = &*m_staticData;
     const qreal rh = getFuturesRowHeight();
-    const Rows rows{context, rt, rh, rt.width() - 1, fontsize()};
+    const Rows rows{context, rt, rh, rt.width() - 1, fontsize(), kFuturesLabels};
     const int reference = s->totalequity != 0 ? s->totalequity : s->lastclose;
     for (int i = 0; i < 4; ++i) {
         const FuturesFields::Row r = FuturesFields::bidAskRow(d, i, s->type, s->median, reference);
@@ -189,7 +204,8 @@ void RightMinInfoView::drawFuturesLower(GraphicsContext* context, const RectF& r
             continue;
         }
         const FuturesFields::Row r = FuturesFields::lowerRow(set, i, *m_dynamicData, *m_staticData, &*m_staticData);
-        value(context, fontsize(), r.text, r.color, rt.x(), top, rt.width(), rt.height());
+        value(context, fontsize(), FuturesFields::lowerLabel(set, i), r.text, r.color, rt.x(), top, rt.width(),
+              rt.height());
     }
 }
 
@@ -217,14 +233,14 @@ void RightMinInfoView::drawFuturesData2(GraphicsContext* context, const RectF& r
 
 void RightMinInfoView::drawOptionAsix(GraphicsContext* context, const RectF& rt)
 {
-    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize()};
+    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize(), kOptionLabels};
     for (int i = 0; i < 13; ++i)
-        rows.label(i, text(kOptionLabels[i]));
+        rows.label(i);
 }
 
 void RightMinInfoView::drawOptionData(GraphicsContext* context, const RectF& rt)
 {
-    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize()};
+    const Rows rows{context, rt, getOptionRowHeight(), rt.width(), fontsize(), kOptionLabels};
     if (m_staticData) {
         SecurityStatic& s = *m_staticData;
         rows.value(0, s.getStopPriceString(), s.getStopPriceColor());

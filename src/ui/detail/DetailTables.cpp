@@ -183,7 +183,8 @@ QUrl DetailTables::f10TraderUrl(const QString& code)
                            code.mid(2), QStringLiteral("trader-index.html")});
 }
 
-RectF DetailTables::markerFrame(const PointF& p, const RectF& r, qreal margin, qreal dx, qreal dy)
+RectF DetailTables::markerFrame(const PointF& p, const RectF& r, qreal margin, qreal dx, qreal dy,
+                                const RectF& keepClear)
 {
     if (p.y() == 0)
         return {};
@@ -192,14 +193,17 @@ RectF DetailTables::markerFrame(const PointF& p, const RectF& r, qreal margin, q
         x = r.x() + r.width() - margin;
     if (x - margin < r.x())
         x = r.x() + margin;
-    return RectF(x - dx, p.y() - dy, 32, 32);
+    RectF frame(x - dx, p.y() - dy, 32, 32);
+    if (!keepClear.isEmpty() && frame.intersects(keepClear))
+        frame.moveBottom(keepClear.top() - 1);
+    return frame;
 }
 
 void DetailTables::placeMarker(Button& button, const MinuteView& chart, const PointF& offset, qreal margin, qreal dx,
                                qreal dy)
 {
     const RectF r = chart.rtMin();
-    const RectF frame = markerFrame(chart.reCalcInfoMineBtnPos(r), r, margin, dx, dy);
+    const RectF frame = markerFrame(chart.reCalcInfoMineBtnPos(r), r, margin, dx, dy, chart.middleLabelInk());
     button.setHidden(frame.isNull());
     if (!frame.isNull())
         button.setFrame(frame.translated(offset));

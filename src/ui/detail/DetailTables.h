@@ -63,9 +63,12 @@ public:
 
     // The marker button's frame for chart point p in the minute area r, the
     // centre kept `margin` inside r; a null rect when p.y is 0 (no marker).
-    [[nodiscard]] static RectF markerFrame(const PointF& p, const RectF& r, qreal margin, qreal dx, qreal dy);
+    // A frame that would cover `keepClear` (a label) stands just above it.
+    [[nodiscard]] static RectF markerFrame(const PointF& p, const RectF& r, qreal margin, qreal dx, qreal dy,
+                                           const RectF& keepClear = RectF());
     // Puts the marker button at the markerFrame of the chart's marker point
-    // in its minute area, moved by `offset`; hidden when there is none.
+    // in its minute area, clear of the chart's middle price label, moved by
+    // `offset`; hidden when there is none.
     static void placeMarker(Button& button, const MinuteView& chart, const PointF& offset, qreal margin, qreal dx,
                             qreal dy);
 

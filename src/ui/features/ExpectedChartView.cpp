@@ -57,12 +57,18 @@ ExpectedChartView::ExpectedChartView(const RectF& frame, ViewBaseController* con
     const qreal H = frame.height();
     const qreal Wd = UtilView::GetSysFontWidth();
     const int Hd = UtilView::GetSysFontHeight();
+    // From the top: the legend, the two axis titles over the plot (their
+    // descenders a few points below their line), the plot with its scales
+    // either side (their top labels reach half a line above it, beside the
+    // titles), the dates.
+    const qreal plotTop = 5 + 2 * Hd + 4;
+    const qreal plotHeight = H - Hd - plotTop;
     m_rtTagNote = RectF(5, 5, W - 10, Hd);
-    m_rtLeftText = RectF(0, 5 + Hd, 2.8 * Wd, H - 2 * Hd - 5);
-    m_rtRightText = RectF(W - 2.8 * Wd, 5 + Hd, 2.8 * Wd, H - 2 * Hd - 5);
-    m_rtTitleNote = RectF(2.8 * Wd, Hd + 5, W - 5.6 * Wd, Hd);
+    m_rtTitleNote = RectF(2.8 * Wd, 5 + Hd, W - 5.6 * Wd, Hd);
+    m_rtLeftText = RectF(0, plotTop, 2.8 * Wd, plotHeight);
+    m_rtRightText = RectF(W - 2.8 * Wd, plotTop, 2.8 * Wd, plotHeight);
     m_rtBottomText = RectF(2.8 * Wd, H - Hd, W - 5.6 * Wd, Hd);
-    m_rtRExpected = RectF(2.8 * Wd, 5 + Hd, W - 5.6 * Wd, H - 2 * Hd - 5);
+    m_rtRExpected = RectF(2.8 * Wd, plotTop, W - 5.6 * Wd, plotHeight);
 }
 
 void ExpectedChartView::setMgsy2012Ary(const std::optional<QVariantList>& points) { m_mgsy2012Ary = points; }

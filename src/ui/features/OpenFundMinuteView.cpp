@@ -219,13 +219,25 @@ void OpenFundMinuteView::drawLine(GraphicsContext* context, bool cumulative)
     const int n = int(points.size());
     const qreal top = cumulative ? m_rtMin.y() : m_rtMin.y() + 2;
     const qreal bottom = cumulative ? m_rtMin.y() + m_rtMin.height() : m_rtMin.y() + m_rtMin.height() - 2;
-    std::vector<PointF> pts;
-    pts.reserve(size_t(n));
+    const QColor color = cumulative ? ChartStyle::kYellow : ChartStyle::kWhite;
+    // A day without a value is left out of the scale; the line breaks
+    // there rather than falling to it, and each run is drawn on its own.
+    std::vector<PointF> run;
+    run.reserve(size_t(n));
+    const auto flush = [&] {
+        if (!run.empty())
+            Gdip::drawCurveLine(context, run.data(), int(run.size()), color, 1.2f, true);
+        run.clear();
+    };
     for (int i = 0; i < n; ++i) {
         const int v = cumulative ? points.at(i).lastvalue : points.at(i).value;
-        pts.emplace_back(pointX(i, n), int(Util::mappingAsixYValue(m_prciemaxvalue, m_priceminvalue, v, top, bottom)));
+        if (v <= 0) {
+            flush();
+            continue;
+        }
+        run.emplace_back(pointX(i, n), int(Util::mappingAsixYValue(m_prciemaxvalue, m_priceminvalue, v, top, bottom)));
     }
-    Gdip::drawCurveLine(context, pts.data(), n, cumulative ? ChartStyle::kYellow : ChartStyle::kWhite, 1.2f, true);
+    flush();
 }
 
 void OpenFundMinuteView::drawLeftText(GraphicsContext* context, const RectF& rt)

@@ -4,6 +4,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
@@ -56,6 +57,26 @@ TEST_F(ControlsTest, ASwitchTogglesOnATapAndKeepsItsSize)
     tap(toggle, {25, 15});
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ControlsTest, AnOffSwitchShowsItsKnobOnLightAndDarkScreens)
+{
+    for (const QColor behind : {QColor(Qt::black), QColor(Qt::white), QColor(30, 30, 30)}) {
+        SCOPED_TRACE(qPrintable(behind.name()));
+        auto* panel = new View(RectF(0, 0, 120, 60));
+        panel->setBackgroundColor(behind);
+        window->addSubview(panel);
+        auto* toggle = new Switch(RectF(10, 10, 0, 0));
+        panel->addSubview(toggle);
+        drain();
+        const QImage image = panel->grab().toImage();
+        const int y = int(10 + Switch::kHeight / 2);
+        const QColor knob = image.pixelColor(int(10 + Switch::kHeight / 2), y);
+        const QColor track = image.pixelColor(int(10 + Switch::kWidth - Switch::kHeight / 2), y);
+        EXPECT_GE(contrastRatio(knob, track), 3.0) << qPrintable(knob.name()) << " " << qPrintable(track.name());
+        EXPECT_GE(contrastRatio(track, behind), 3.0) << qPrintable(track.name());
+        panel->discard();
+    }
 }
 
 TEST_F(ControlsTest, SegmentsSelectByTouchAndMomentaryOnesForgetIt)
@@ -137,6 +158,29 @@ TEST_F(ControlsTest, APickerShowsItsRowsAndReportsOnlyTheUsersChoice)
     servers.titles.append(QStringLiteral("主站3"));
     picker->reloadAllComponents();
     EXPECT_EQ(picker->numberOfRowsInComponent(0), 3);
+}
+
+TEST_F(ControlsTest, ANarrowColumnSitsInTheMiddleAndItsSelectionSpansThePicker)
+{
+    struct NarrowServers : Servers {
+        qreal widthForComponent(PickerView&, int) override { return 230; }
+    } servers;
+    auto* picker = new PickerView(RectF(0, 44, 320, 172));
+    picker->setDataSource(&servers);
+    picker->setDelegate(&servers);
+    window->addSubview(picker);
+    picker->layoutIfNeeded();
+    drain();
+    QListWidget* list = picker->listForComponent(0);
+    const QImage image = picker->grab().toImage();
+    const auto rowMiddle = [&](int row) {
+        return list->mapTo(picker, list->visualItemRect(list->item(row)).center()).y();
+    };
+    // Row 0 is selected, row 1 not: the selected one is tinted edge to edge.
+    for (const int x : {2, 160, 317}) {
+        SCOPED_TRACE(x);
+        EXPECT_NE(image.pixelColor(x, rowMiddle(0)), image.pixelColor(x, rowMiddle(1)));
+    }
 }
 
 TEST_F(ControlsTest, ALetterboxedDatePickersCalendarOpensUnderTheFieldAsShown)

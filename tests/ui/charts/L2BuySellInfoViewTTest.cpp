@@ -126,6 +126,33 @@ TEST_F(L2BuySellInfoViewTTest, FullBookWithBothQueues)
     setQueues(asks, 40, orders(5), 12345);
     const QImage image = paint(*book);
     saveScreenshot(image, QStringLiteral("level2_order_book"));
+    {
+        // The orders read the same over the 卖/买 images as without them.
+        const std::vector<ChartText::Call> drawn = texts;
+        texts.clear();
+        book->sellImgName.clear();
+        book->buyImgName.clear();
+        const QImage plain = paint(*book);
+        book->sellImgName = QStringLiteral("SellOne.png");
+        book->buyImgName = QStringLiteral("BuyOne.png");
+        int checked = 0;
+        int differing = 0;
+        for (const ChartText::Call& call : drawn) {
+            if (call.alignment != TextAlignment::Right || call.rect.x() >= 0.62 * W || call.text.endsWith(u'笔'))
+                continue;
+            ++checked;
+            const QRect ink =
+                ChartText::inkRect(false, call.fontsize, call.vcenter, call.text, call.rect, call.alignment)
+                    .toAlignedRect();
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                for (int x = ink.left(); x <= ink.right(); ++x)
+                    differing += image.pixel(x, y) != plain.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(checked, 34 + 5);
+        EXPECT_EQ(differing, 0) << "the images show through the orders";
+        texts = drawn;
+    }
     const int r = 20;
     const qreal m = H / 2;
 

@@ -205,6 +205,11 @@ TEST_F(MinuteViewTest, LabelsStandRightWhileTheLineFillsTheLeftHalf)
             EXPECT_EQ(call.fontsize, 15);
             EXPECT_TRUE(call.vcenter);
         }
+        // The middle label's glyphs, which the information marker keeps
+        // clear of, where they are drawn on either side.
+        const ChartText::Call& middle = texts[2];
+        EXPECT_EQ(view->middleLabelInk(), ChartText::inkRect(false, middle.fontsize, middle.vcenter, middle.text,
+                                                             middle.rect, middle.alignment));
     }
 }
 

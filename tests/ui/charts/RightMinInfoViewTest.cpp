@@ -288,7 +288,8 @@ TEST_F(RightMinInfoViewTest, HandicapDisplayNeedsBothQuotesForItsValues)
     EXPECT_EQ(v[10], QStringLiteral("10.31"));
     EXPECT_EQ(v[12], QStringLiteral("10.23"));  // the static record's close
     const ChartText::Call* last = textCall(QStringLiteral("10.25"));
-    EXPECT_EQ(last->rect, RectF(0, client.y(), 100 - 2, rh));
+    EXPECT_EQ(last->rect.y(), client.y());
+    EXPECT_EQ(last->rect.right(), 100 - 2);
     EXPECT_EQ(last->color.rgba(), QColor(Qt::red).rgba());
     saveScreenshot(paint(*panel), QStringLiteral("quote_panel_1_handicap"));
 }
@@ -419,12 +420,80 @@ TEST_F(RightMinInfoViewTest, OptionDisplayShowsTheIntrinsicValueInItsRow)
     const qreal rh = panel->getOptionRowHeight();
     const RectF client = panel->rtclient();
     ASSERT_TRUE(callAligned(v[3], TextAlignment::Right));
-    EXPECT_EQ(callAligned(v[3], TextAlignment::Right)->rect, RectF(0, client.y() + 11 * rh, 100, rh));
+    EXPECT_EQ(callAligned(v[3], TextAlignment::Right)->rect.y(), client.y() + 11 * rh);
+    EXPECT_EQ(callAligned(v[3], TextAlignment::Right)->rect.right(), 100);
     panel->setStaticData(&stat);
     panel->setDynamicData(&dyn);
     draw(6);
     EXPECT_EQ(values().size(), 13);
     saveScreenshot(paint(*panel), QStringLiteral("quote_panel_6_option"));
+}
+
+TEST_F(RightMinInfoViewTest, LongValuesNeverRunIntoTheirLabels)
+{
+    // The widest values each field display shows, in a panel as narrow as
+    // the detail screen's.
+    stat.type = 1;
+    stat.lastclose = 999999;
+    stat.stopprice = 999999;
+    stat.stopfall = 888888;
+    dyn.newprice = 999999;
+    dyn.avgprice = 999999;
+    dyn.highprice = 999999;
+    dyn.lowprice = 888888;
+    dyn.volume = 987654321;
+    dyn.curvol = 98765432;
+    dyn.total = 987654321;
+    UpDownInfo breadth;
+    breadth.uprise = 1888;
+    breadth.pin = 1888;
+    breadth.downfall = 1888;
+    breadth.ave = 999999;
+    breadth.qave = 999999;
+    breadth.marketamount = 99999999;
+    breadth.qmarketamount = 99999999;
+    OptionList option;
+    option.internalValue = 991234;
+    option.internalValueBit = 4;
+    option.timeValue = 991234;
+    option.timeValueBit = 4;
+    option.priceSensitivity = 995123;
+    option.priceSensitivityBit = 4;
+    option.premiumRate = 99999;
+    option.premiumRateBit = 2;
+    option.impliedVolatility = 99999;
+    option.impliedVolatilityBit = 2;
+    option.executeDay = 365;
+    panel->setStaticData(&stat);
+    panel->setDynamicData(&dyn);
+    panel->setUpDownInfoData(&breadth);
+    panel->setOptionData(&option);
+    for (const int type : {1, 3, 4, 5, 6}) {
+        SCOPED_TRACE(type);
+        draw(type);
+        int pairs = 0;
+        for (const ChartText::Call& v : texts) {
+            if (v.alignment != TextAlignment::Right)
+                continue;
+            SCOPED_TRACE(v.text.toStdString());
+            // Whole at the size it is drawn in.
+            EXPECT_LE(ChartText::width(v.bold, v.fontsize, v.text), v.rect.width());
+            EXPECT_GE(v.fontsize, RightMinInfoView::kMinVolumeFontSize);
+            const RectF valueInk = ChartText::inkRect(v.bold, v.fontsize, v.vcenter, v.text, v.rect, v.alignment);
+            for (const ChartText::Call& l : texts) {
+                if (l.alignment != TextAlignment::Left || l.rect.y() != v.rect.y())
+                    continue;
+                ++pairs;
+                const qreal labelEnd = l.rect.x() + ChartText::width(l.bold, l.fontsize, l.text);
+                EXPECT_LT(labelEnd, valueInk.x()) << l.text.toStdString();
+            }
+        }
+        EXPECT_GE(pairs, 6);
+    }
+    draw(6);
+    saveScreenshot(paint(*panel), QStringLiteral("quote_panel_6_option_long"));
+    draw(3);
+    saveScreenshot(paint(*panel), QStringLiteral("quote_panel_3_index_long"));
 }
 
 TEST_F(RightMinInfoViewTest, ClearViewDataLeavesLabelsOnlyAndResetReturnsToTheBidAskDisplay)

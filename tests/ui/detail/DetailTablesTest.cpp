@@ -95,6 +95,11 @@ TEST(DetailTablesTest, MarkerStaysInsideTheMinuteArea)
     EXPECT_EQ(DetailTables::markerFrame(PointF(11, 50), area, 8, 16, 17), RectF(18 - 16, 33, 32, 32));
     EXPECT_EQ(DetailTables::markerFrame(PointF(100, 50), area, 4, 12, 16), RectF(88, 34, 32, 32));
     EXPECT_TRUE(DetailTables::markerFrame(PointF(100, 0), area, 8, 16, 17).isNull()) << "y 0: no marker";
+    // A marker over the middle price label stands just above it; one beside
+    // the label stays on the line.
+    const RectF label(11, 62, 40, 12);
+    EXPECT_EQ(DetailTables::markerFrame(PointF(11, 70), area, 8, 16, 17, label), RectF(2, 62 - 1 - 32, 32, 32));
+    EXPECT_EQ(DetailTables::markerFrame(PointF(150, 70), area, 8, 16, 17, label), RectF(134, 53, 32, 32));
 }
 
 TEST(DetailTablesTest, InformationAddressesOnTheConfiguredSite)

@@ -66,6 +66,22 @@ TEST_F(ExpectedViewsTest, ChartScalesLabelsDatesAndLegend)
         EXPECT_NE(find(QString::fromUtf8(legend)), nullptr) << legend;
     EXPECT_EQ(find(QStringLiteral("2025预测"))->color, ExpectedChartView::bclr);
     EXPECT_NE(find(QStringLiteral("收益(元)")), nullptr);
+    // No two texts share pixels, and the axis titles stay off the plot.
+    std::vector<std::pair<QString, RectF>> inks;
+    for (const ChartText::Call& c : texts)
+        inks.emplace_back(c.text, ChartText::inkRect(c.bold, c.fontsize, c.vcenter, c.text, c.rect, c.alignment));
+    for (size_t i = 0; i < inks.size(); ++i) {
+        for (size_t j = i + 1; j < inks.size(); ++j)
+            EXPECT_FALSE(inks[i].second.intersects(inks[j].second))
+                << inks[i].first.toStdString() << " / " << inks[j].first.toStdString();
+    }
+    for (const char* title : {"收益(元)", "股价(元)"}) {
+        const ChartText::Call* c = find(QString::fromUtf8(title));
+        ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(ChartText::inkRect(c->bold, c->fontsize, c->vcenter, c->text, c->rect, c->alignment)
+                         .intersects(chart->rtRExpected()))
+            << title;
+    }
     // The current-year line is drawn in yellow inside the plot; the last
     // point stops one step short of the right edge.
     EXPECT_DOUBLE_EQ(ExpectedChartView::pointX(chart->rtRExpected(), 2, 3),

@@ -107,6 +107,41 @@ TEST_F(FundViewsTest, CursorFollowsTheFingerAndHidesThreeSecondsAfter)
     EXPECT_TRUE(view->floatPanel()->isHidden());
 }
 
+TEST_F(FundViewsTest, AValuelessDayBreaksBothLinesInsteadOfDroppingToTheFloor)
+{
+    // Unit values near the floor, cumulative values near the top: a line
+    // drawn down to a missing day would cross the empty band between them.
+    QList<std::pair<int, int>> values;
+    for (int i = 0; i < 20; ++i)
+        values.append({10000 + 10 * i, 20000 + 10 * i});
+    values[7] = {0, 0};
+    setTrend(values);
+    OpenFundMinuteView* view = chart();
+    view->responseOpenFundTrend();
+    const QImage image = paint(*view);
+    saveScreenshot(image, QStringLiteral("features_fund_chart_gap"));
+    const RectF m = view->rtMin();
+    const auto bright = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() > 100 && c.green() > 100;
+    };
+    // The lines themselves are drawn either side of the gap ...
+    const int before = int(view->pointX(3, 20));
+    bool unitLine = false;
+    bool cumulativeLine = false;
+    for (int y = int(m.y()); y < int(m.y() + m.height()); ++y) {
+        unitLine = unitLine || (y > m.y() + m.height() * 0.8 && bright(before, y));
+        cumulativeLine = cumulativeLine || (y < m.y() + m.height() * 0.2 && bright(before, y));
+    }
+    EXPECT_TRUE(unitLine);
+    EXPECT_TRUE(cumulativeLine);
+    // ... and nothing crosses the band between them around the missing day.
+    for (int x = int(view->pointX(6, 20)); x <= int(view->pointX(8, 20)); ++x) {
+        for (int y = int(m.y() + m.height() * 0.25); y < int(m.y() + m.height() * 0.75); ++y)
+            ASSERT_FALSE(bright(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(FundViewsTest, OnePointAndValuelessTrends)
 {
     setTrend({{10234, 15000}});
