@@ -29,8 +29,7 @@ void PickerView::reloadAllComponents()
         list->setUniformItemSizes(true);
         list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: none; }"
-                                           "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; }"));
+        list->setStyleSheet(listStyleSheet());
         QObject::connect(list, &QListWidget::currentRowChanged, list, [this, component](int row) {
             if (m_filling || row < 0)
                 return;
@@ -102,6 +101,18 @@ void PickerView::selectRow(int row, int component, bool animated)
     m_filling = false;
 }
 
+// The chosen row's band runs across its list; the selection indicator adds
+// a line above and below it.
+QString PickerView::listStyleSheet() const
+{
+    const QString lines = m_showsIndicator ? QStringLiteral("border-top: 1px solid rgba(0,0,0,90);"
+                                                            "border-bottom: 1px solid rgba(0,0,0,90);")
+                                           : QString();
+    return QStringLiteral("QListWidget { background: transparent; outline: none; }"
+                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; %1 }")
+        .arg(lines);
+}
+
 void PickerView::layoutSubviews()
 {
     if (!m_loaded && m_dataSource)
@@ -123,10 +134,21 @@ void PickerView::layoutSubviews()
             ++flexible;
     }
     const qreal share = flexible > 0 ? qMax<qreal>(0, total - fixed) / flexible : 0;
-    qreal x = 0;
+    // Columns narrower than the picker sit in its middle, as a wheel's do.
+    // A single column's list spans the whole picker (its titles stay
+    // centred) so the chosen row's band runs from edge to edge.
+    const qreal margin = flexible == 0 ? qMax<qreal>(0, total - fixed) / 2 : 0;
+    qreal x = n == 1 ? 0 : margin;
     for (int c = 0; c < n; ++c) {
-        const qreal w = widths[c] >= 0 ? widths[c] : share;
+        const qreal w = n == 1 ? total : widths[c] >= 0 ? widths[c] : share;
         m_lists[c]->setGeometry(QRect(int(origin.x() + x), int(origin.y()), int(w), int(bounds().height())));
         x += w;
     }
+}
+
+void PickerView::setShowsSelectionIndicator(bool shows)
+{
+    m_showsIndicator = shows;
+    for (QListWidget* list : std::as_const(m_lists))
+        list->setStyleSheet(listStyleSheet());
 }

@@ -53,7 +53,7 @@ public:
 
     void setDataSource(PickerViewDataSource* dataSource) { m_dataSource = dataSource; }
     void setDelegate(PickerViewDelegate* delegate) { m_delegate = delegate; }
-    void setShowsSelectionIndicator(bool shows) { m_showsIndicator = shows; }
+    void setShowsSelectionIndicator(bool shows);
 
     void reloadAllComponents();
     void reloadComponent(int component);
@@ -68,6 +68,7 @@ public:
 
 private:
     void fill(int component);
+    [[nodiscard]] QString listStyleSheet() const;
 
     PickerViewDataSource* m_dataSource = nullptr;
     PickerViewDelegate* m_delegate = nullptr;
