@@ -141,11 +141,25 @@ void PickerView::layoutSubviews()
     }
 }
 
-QString PickerView::listStyle(int padLeft, int padRight)
+// The chosen row's band runs across its list; the selection indicator adds
+// a line above and below it.
+QString PickerView::listStyle(int padLeft, int padRight) const
 {
+    const QString lines = m_showsIndicator ? QStringLiteral("border-top: 1px solid rgba(0,0,0,90);"
+                                                            "border-bottom: 1px solid rgba(0,0,0,90);")
+                                           : QString();
     return QStringLiteral("QListWidget { background: transparent; outline: none; }"
                           "QListWidget::item { padding-left: %1px; padding-right: %2px; }"
-                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; }")
+                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; %3 }")
         .arg(padLeft)
-        .arg(padRight);
+        .arg(padRight)
+        .arg(lines);
+}
+
+void PickerView::setShowsSelectionIndicator(bool shows)
+{
+    if (m_showsIndicator == shows)
+        return;
+    m_showsIndicator = shows;
+    setNeedsLayout();
 }

@@ -53,7 +53,7 @@ public:
 
     void setDataSource(PickerViewDataSource* dataSource) { m_dataSource = dataSource; }
     void setDelegate(PickerViewDelegate* delegate) { m_delegate = delegate; }
-    void setShowsSelectionIndicator(bool shows) { m_showsIndicator = shows; }
+    void setShowsSelectionIndicator(bool shows);
 
     void reloadAllComponents();
     void reloadComponent(int component);
@@ -68,8 +68,9 @@ public:
 
 private:
     void fill(int component);
-    // The style of a column's list, its rows padded by these many pixels.
-    static QString listStyle(int padLeft, int padRight);
+    // The style of a column's list, its rows padded by these many pixels
+    // (with the selection indicator's lines when it shows).
+    [[nodiscard]] QString listStyle(int padLeft, int padRight) const;
 
     PickerViewDataSource* m_dataSource = nullptr;
     PickerViewDelegate* m_delegate = nullptr;

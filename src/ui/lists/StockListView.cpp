@@ -8,6 +8,8 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/RunLoop.h"
+#include "platform/ui/Fonts.h"
+#include "ui/shell/Palette.h"
 
 StockListView::Kind StockListView::kindOf(int viewType)
 {
@@ -51,6 +53,34 @@ void StockListView::setTitleNameStr(const QString& title)
 QString StockListView::getTitle() const
 {
     return m_titleName.isEmpty() ? getTitleNameStr() : m_titleName;
+}
+
+void StockListView::showEmptyNotice(bool shown)
+{
+    if (!shown) {
+        if (m_emptyNotice)
+            m_emptyNotice->setHidden(true);
+        return;
+    }
+    if (!m_emptyNotice) {
+        auto* notice = new Label();
+        notice->setBackgroundColor(Qt::transparent);
+        notice->setTextColor(palette::kDetailText);
+        notice->setFont(Fonts::boldSystemFont(16));
+        notice->setTextAlignment(TextAlignment::Center);
+        notice->setText(QStringLiteral("--暂无数据--"));
+        m_emptyNotice = notice;
+        addSubview(notice);
+    }
+    const qreal rowHeight = getRowHeight();
+    m_emptyNotice->setFrame(RectF(0, rowHeight, frame().width(), 2 * rowHeight));
+    m_emptyNotice->setHidden(false);
+    bringSubviewToFront(m_emptyNotice);
+}
+
+bool StockListView::isEmptyNoticeShown() const
+{
+    return m_emptyNotice && !m_emptyNotice->isHidden();
 }
 
 void StockListView::clearOffset()

@@ -28,7 +28,10 @@
 
 #include "ui/lists/QuoteGridList.h"
 
+#include "platform/ui/Label.h"
+
 #include <QtCore/QList>
+#include <QtCore/QPointer>
 
 #include <optional>
 
@@ -106,6 +109,10 @@ public:
     // The refresh of the shown list; list 17 also asks for the important-index
     // figures, in one group.
     void refresh(int row, int typeId, int direction, int pos, int num) override;
+    // The empty-list notice "--暂无数据--" under the header: shown once an
+    // answer brought no rows, so an empty list is told from one loading.
+    void showEmptyNotice(bool shown);
+    [[nodiscard]] bool isEmptyNoticeShown() const;
     // FillRows, reloadContents and the owning screen's title.
     void reloadTableData();
     void reloadTableDataOnMainThreadAfterDelay(double seconds);
@@ -195,4 +202,6 @@ private:
     // history answer for those list ids, else of the plain list from
     // plainFirst.
     void fillSelfOrPlain(void (*cells)(StockList&, ITEM_ROW&), int plainFirst);
+
+    QPointer<Label> m_emptyNotice;
 };

@@ -234,6 +234,8 @@ void StockListViewController::recalcListViewSize(int orientation)
     const RectF rect(0, 0, w, gridHeight(bar));
     m_listRowView->setFrame(rect);
     m_listRowView->setRtList(rect);
+    if (m_listRowView->isEmptyNoticeShown())
+        m_listRowView->showEmptyNotice(true);  // across the new width
     if (m_scrolltoolbar) {
         m_scrolltoolbar->setHidden(!bar);
         m_scrolltoolbar->setFrame(RectF(0, rect.height(), w, kCategoryBarHeight));
@@ -286,6 +288,7 @@ void StockListViewController::loadMenuItem(int menuType, int listType)
     if (!grid)
         return;
     grid->setDynamicColoum(false);
+    grid->showEmptyNotice(false);
     const bool landscape = isLandscape();
     if (m_scrolltoolbar)
         m_scrolltoolbar->fitTabsToOrientation(landscape);
@@ -435,6 +438,10 @@ void StockListViewController::responseList(int kind)
     setIsForceViewUpdate(false);
     grid->setRequestParameters();
     grid->FillRows();
+    // The kept lists (self-selected, history) have their own empty look.
+    const int listId = grid->listKind();
+    grid->showEmptyNotice(grid->getTableRowCount() == 0 && listId != StockListView::kListSelfSel &&
+                          listId != StockListView::kListHistory);
     switch (grid->listKind()) {
     case StockListView::kListNationalIndex:
         grid->setSelfStk_offsetpos(0);

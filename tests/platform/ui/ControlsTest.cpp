@@ -183,6 +183,64 @@ TEST_F(ControlsTest, ANarrowColumnSitsInTheMiddleAndItsSelectionSpansThePicker)
     }
 }
 
+// Fixed-width columns narrower than the picker sit in its middle; a single
+// column's chosen row is shaded from edge to edge.
+TEST_F(ControlsTest, APickersNarrowColumnsAreCentredUnderAFullWidthBand)
+{
+    class Fixed : public Servers {
+    public:
+        int columns = 1;
+        qreal width = 0;
+        int numberOfComponents(PickerView&) override { return columns; }
+        qreal widthForComponent(PickerView&, int) override { return width; }
+    };
+    struct Case {
+        int columns;
+        qreal width;
+        QList<int> centres;  // of each column's titles, in points
+    };
+    for (const Case& c : {Case{1, 300, {160}}, Case{2, 100, {110, 210}}}) {
+        Fixed sites;
+        sites.columns = c.columns;
+        sites.width = c.width;
+        auto* picker = new PickerView(RectF(0, 44, 320, 172));
+        picker->setDataSource(&sites);
+        picker->setDelegate(&sites);
+        window->addSubview(picker);
+        picker->layoutIfNeeded();
+        drain();
+        const QImage shot = picker->grab().toImage();
+        const qreal scale = shot.width() / 320.0;
+        for (int col = 0; col < c.columns; ++col) {
+            QListWidget* list = picker->listForComponent(col);
+            // The unchosen row's title: its dark pixels are centred in the column.
+            const QRect row = list->visualItemRect(list->item(1)).translated(list->pos());
+            int left = shot.width(), right = -1;
+            for (int y = int(row.top() * scale); y < int(row.bottom() * scale); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const bool inColumn = x >= (c.centres[col] - c.width / 2) * scale &&
+                                          x < (c.centres[col] + c.width / 2) * scale;
+                    if (inColumn && qGray(shot.pixel(x, y)) < 128) {
+                        left = qMin(left, x);
+                        right = qMax(right, x);
+                    }
+                }
+            }
+            ASSERT_GE(right, left) << c.columns;
+            EXPECT_NEAR((left + right) / 2.0 / scale, c.centres[col], 3) << c.columns << " columns, column " << col;
+        }
+        if (c.columns == 1) {
+            // The chosen row (the first) is shaded at both edges of the picker.
+            QListWidget* list = picker->listForComponent(0);
+            const int y = int((list->visualItemRect(list->item(0)).center().y() + list->y()) * scale);
+            EXPECT_NE(shot.pixelColor(int(2 * scale), y), QColor(Qt::white));
+            EXPECT_NE(shot.pixelColor(shot.width() - int(2 * scale), y), QColor(Qt::white));
+        }
+        picker->removeFromSuperview();
+        delete picker;
+    }
+}
+
 TEST_F(ControlsTest, ALetterboxedDatePickersCalendarOpensUnderTheFieldAsShown)
 {
     auto* picker = new DatePicker(RectF(0, 300, 320, 216));

@@ -148,6 +148,26 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
     })) << "the second page";
 }
 
+// A list the peer has no securities for says so once its answer is in,
+// and the notice goes when the screen turns to a list with rows.
+TEST_F(QuotePeerTest, AnEmptyAnswerShowsTheNoDataNoticeUntilRowsCome)
+{
+    StockListViewController* list = openList(1004, 13);  // bonds: none at the peer
+    EXPECT_FALSE(list->listRowView()->isEmptyNoticeShown()) << "not while the answer is awaited";
+    engine()->requestStockList(13, 509, 1, 0, 0, 10);
+    ASSERT_TRUE(waitFor([&] { return list->listRowView()->isEmptyNoticeShown(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
+    shot(QStringLiteral("quote_list_empty"));
+
+    list->switchToViewData(1001, 0);
+    EXPECT_FALSE(list->listRowView()->isEmptyNoticeShown()) << "a new list is loading";
+    engine()->requestStockList(0, 509, 1, 0, 0, 10);
+    ASSERT_TRUE(waitFor([&] { return list->listRowView()->getTableRowCount() > 0; }));
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(list->listRowView()->isEmptyNoticeShown());
+}
+
 // Turned to landscape the ranking takes the long side, one more column and
 // the wide tabs; turned back, every view is where it was.
 TEST_F(QuotePeerTest, RankingTurnsToLandscapeAndBackUnmoved)
