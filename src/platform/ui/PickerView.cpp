@@ -29,7 +29,7 @@ void PickerView::reloadAllComponents()
         list->setUniformItemSizes(true);
         list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setStyleSheet(listStyle(0, 0));
+        list->setStyleSheet(listStyleSheet());
         QObject::connect(list, &QListWidget::currentRowChanged, list, [this, component](int row) {
             if (m_filling || row < 0)
                 return;
@@ -101,6 +101,18 @@ void PickerView::selectRow(int row, int component, bool animated)
     m_filling = false;
 }
 
+// The chosen row's band runs across its list; the selection indicator adds
+// a line above and below it.
+QString PickerView::listStyleSheet() const
+{
+    const QString lines = m_showsIndicator ? QStringLiteral("border-top: 1px solid rgba(0,0,0,90);"
+                                                            "border-bottom: 1px solid rgba(0,0,0,90);")
+                                           : QString();
+    return QStringLiteral("QListWidget { background: transparent; outline: none; }"
+                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; %1 }")
+        .arg(lines);
+}
+
 void PickerView::layoutSubviews()
 {
     if (!m_loaded && m_dataSource)
@@ -122,44 +134,21 @@ void PickerView::layoutSubviews()
             ++flexible;
     }
     const qreal share = flexible > 0 ? qMax<qreal>(0, total - fixed) / flexible : 0;
-    // Columns narrower than the picker together sit in its middle; the
-    // outer ones reach out to the edges, padded so their titles stay in
-    // their columns, so that a selected row is marked the whole width.
+    // Columns narrower than the picker sit in its middle, as a wheel's do.
+    // A single column's list spans the whole picker (its titles stay
+    // centred) so the chosen row's band runs from edge to edge.
     const qreal margin = flexible == 0 ? qMax<qreal>(0, total - fixed) / 2 : 0;
-    qreal x = margin;
+    qreal x = n == 1 ? 0 : margin;
     for (int c = 0; c < n; ++c) {
-        const qreal w = widths[c] >= 0 ? widths[c] : share;
-        const qreal padLeft = c == 0 ? margin : 0;
-        const qreal padRight = c == n - 1 ? margin : 0;
-        QListWidget* list = m_lists[c];
-        const QString style = listStyle(int(padLeft), int(padRight));
-        if (list->styleSheet() != style)
-            list->setStyleSheet(style);
-        list->setGeometry(QRect(int(origin.x() + x - padLeft), int(origin.y()), int(w + padLeft + padRight),
-                                int(bounds().height())));
+        const qreal w = n == 1 ? total : widths[c] >= 0 ? widths[c] : share;
+        m_lists[c]->setGeometry(QRect(int(origin.x() + x), int(origin.y()), int(w), int(bounds().height())));
         x += w;
     }
 }
 
-// The chosen row's band runs across its list; the selection indicator adds
-// a line above and below it.
-QString PickerView::listStyle(int padLeft, int padRight) const
-{
-    const QString lines = m_showsIndicator ? QStringLiteral("border-top: 1px solid rgba(0,0,0,90);"
-                                                            "border-bottom: 1px solid rgba(0,0,0,90);")
-                                           : QString();
-    return QStringLiteral("QListWidget { background: transparent; outline: none; }"
-                          "QListWidget::item { padding-left: %1px; padding-right: %2px; }"
-                          "QListWidget::item:selected { background: rgba(0,0,0,25); color: black; %3 }")
-        .arg(padLeft)
-        .arg(padRight)
-        .arg(lines);
-}
-
 void PickerView::setShowsSelectionIndicator(bool shows)
 {
-    if (m_showsIndicator == shows)
-        return;
     m_showsIndicator = shows;
-    setNeedsLayout();
+    for (QListWidget* list : std::as_const(m_lists))
+        list->setStyleSheet(listStyleSheet());
 }

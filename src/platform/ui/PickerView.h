@@ -68,9 +68,7 @@ public:
 
 private:
     void fill(int component);
-    // The style of a column's list, its rows padded by these many pixels
-    // (with the selection indicator's lines when it shows).
-    [[nodiscard]] QString listStyle(int padLeft, int padRight) const;
+    [[nodiscard]] QString listStyleSheet() const;
 
     PickerViewDataSource* m_dataSource = nullptr;
     PickerViewDelegate* m_delegate = nullptr;
