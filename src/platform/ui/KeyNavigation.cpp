@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
@@ -33,8 +34,8 @@ namespace keynav {
 
 namespace {
 
-const QColor kRingColor(255, 149, 0);
-constexpr qreal kRingWidth = 2;
+constexpr QColor kRingColor = focusring::kColor;
+constexpr qreal kRingWidth = focusring::kWidth;
 
 struct Marked {
     Role role = Role::None;
