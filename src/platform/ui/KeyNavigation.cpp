@@ -3,6 +3,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -35,8 +36,8 @@ namespace keynav {
 
 namespace {
 
-const QColor kRingColor(255, 149, 0);
-constexpr qreal kRingWidth = 2;
+constexpr QColor kRingColor = focusring::kColor;
+constexpr qreal kRingWidth = focusring::kWidth;
 
 struct Marked {
     Role role = Role::None;
@@ -835,14 +836,25 @@ bool activateChoice()
 
 // Tab's stops: the inputs, then the buttons of the screen's own (a form's
 // buttons), or, on a screen without inputs, its lists, grids and strips,
-// then those buttons.
+// then those buttons. After the last input the buttons go on in reading
+// order from where it stands (the form's submit button under its fields
+// first); those above it (a drop-down at the top of the form) follow.
 QList<View*> tabStops(const Parts& parts, Window* window)
 {
     QList<View*> stops = parts.inputs.isEmpty() ? parts.walkable : parts.inputs;
+    QList<View*> before;
+    const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
+    const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
     for (View* button : parts.buttons) {
-        if (inScreen(button, window))
+        if (!inScreen(button, window))
+            continue;
+        const PointF at = button->convertPointToView(PointF(0, 0), nullptr);
+        if (last && (std::abs(at.y() - end.y()) > 1 ? at.y() < end.y() : at.x() < end.x()))
+            before.append(button);
+        else
             stops.append(button);
     }
+    stops.append(before);
     return stops;
 }
 

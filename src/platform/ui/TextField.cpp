@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
@@ -319,6 +320,7 @@ bool TextField::canBecomeFirstResponder() const
 void TextField::editingWillBegin()
 {
     m_editing = true;
+    setNeedsDisplay();
     if (m_clearsOnBegin && !m_edit->text().isEmpty() && (!delegate() || delegate()->shouldClear(*this))) {
         m_edit->clear();
         applyFont();
@@ -334,6 +336,7 @@ void TextField::editingDidBegin()
 void TextField::editingWillEnd()
 {
     m_editing = false;
+    setNeedsDisplay();
     m_edit->deselect();
     updateClearButton();
 }
@@ -416,21 +419,23 @@ void TextField::layoutSubviews()
 
 void TextField::drawRect(GraphicsContext& context, const RectF& rect)
 {
+    Q_UNUSED(rect);
+    const RectF b = bounds();
     switch (m_border) {
     case BorderStyle::None:
-        return;
+        break;
     case BorderStyle::Line:
         context.setStrokeColor(Qt::black);
         context.setLineWidth(1);
-        context.strokeRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
-        return;
+        context.strokeRect(b.adjusted(0.5, 0.5, -0.5, -0.5));
+        break;
     case BorderStyle::Bezel:
         context.setStrokeColor(QColor(120, 120, 120));
         context.setLineWidth(1);
-        context.strokeRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+        context.strokeRect(b.adjusted(0.5, 0.5, -0.5, -0.5));
         context.setStrokeColor(QColor(200, 200, 200));
-        context.strokeRect(rect.adjusted(1.5, 1.5, -1.5, -1.5));
-        return;
+        context.strokeRect(b.adjusted(1.5, 1.5, -1.5, -1.5));
+        break;
     case BorderStyle::RoundedRect: {
         QPainter& p = context.painter();
         p.setPen(QPen(QColor(200, 200, 205), 0.5));
@@ -438,8 +443,18 @@ void TextField::drawRect(GraphicsContext& context, const RectF& rect)
             p.setBrush(Qt::white);
         else
             p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-        return;
+        p.drawRoundedRect(b.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        break;
     }
+    }
+    // The field being edited wears the keyboard's ring: a caret alone is
+    // easily missed, and Tab must show where the typing now goes.
+    if (m_editing) {
+        QPainter& p = context.painter();
+        const qreal w = focusring::kWidth;
+        p.setPen(QPen(focusring::kColor, w));
+        p.setBrush(Qt::NoBrush);
+        const qreal radius = m_border == BorderStyle::RoundedRect ? 5 : 3;
+        p.drawRoundedRect(b.adjusted(w / 2, w / 2, -w / 2, -w / 2), radius, radius);
     }
 }

@@ -23,6 +23,7 @@
 #include "ui/shell/TitleView.h"
 #include "ui/shell/UtilView.h"
 #include "ui/shell/ViewBaseController.h"
+#include "ui/shell/WholeRowKeys.h"
 #include "ui/shell/hasDetailLabelCell.h"
 
 #include <QtCore/QHash>
@@ -192,20 +193,9 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
         addSubview(view);
 
     // The desktop's arrow keys walk whole rows (both tables at once).
-    for (MYUITableView* table : {m_LTableV, m_RTableV})
-        keynav::setRole(table, keynav::Role::None);
-    keynav::Items rows;
-    rows.count = [this] { return int(m_rows.size()); };
-    rows.rect = [this](int row) {
-        RectF rect = m_LTableV->convertRectToView(m_LTableV->rectForRowAtIndexPath(IndexPath{0, row}), this);
-        rect.setLeft(0);
-        rect.setWidth(bounds().width());
-        return rect;
-    };
-    rows.reveal = [this](int row) {
-        m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false);
-    };
-    keynav::setItems(this, keynav::Role::List, std::move(rows));
+    wholerows::walkWholeRows(
+        this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); },
+        [this](int row) { m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false); });
 
     initListHeader();
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The sort column's title (and a pressed sortable title) is dark grey.
+// A pressed sortable title is dark grey.
 QColor darkGray()
 {
     return palette::kHeaderBackground;
@@ -120,7 +120,9 @@ void ScrollTableListViewBase::setHeaderButtonType(Button* button, const FIELD& f
 {
     const bool sorted = field.isSorted();
     setHeaderButtonFrame(button, curIdx, fontSize, dynamicCol, sorted);
-    button->setTitleColor(sorted ? darkGray() : field.m_cr);
+    // The sort column's title is set apart by its arrow, mark and smaller
+    // type; it keeps the column titles' colour, which reads on the header.
+    button->setTitleColor(sorted ? palette::kColumnTitleText : field.m_cr);
     button->setBackgroundColor(clearColor());
     UtilView::setTitleFont(button, UtilView::GetBoldSysFont2(sorted ? fontSize - 2 : fontSize));
     button->setTag(curIdx);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/UiColor.h"
 
 #include <QtCore/QRegularExpression>
@@ -56,6 +57,10 @@ PriceTextField::PriceTextField(const RectF& frame)
     addSubview(m_downButton);
     drawView();
     m_textField->lineEdit()->installEventFilter(this);
+    // The arrows step the price while the field is edited, so the buttons
+    // are no Tab stops of their own: Tab goes from field to field and on to
+    // the form's buttons.
+    keynav::setRole(this, keynav::Role::None);
 }
 
 bool PriceTextField::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,7 @@
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/WholeRowKeys.h"
 #include "ui/trade-framework/GradientView.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewAnimation.h"
@@ -206,6 +207,13 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_LScrollV->addSubview(m_topLVA);
     m_LScrollV->addSubview(m_bottomLVA);
     addSubview(m_LScrollV);
+
+    // The desktop's arrow keys walk whole rows (both tables at once): the
+    // ring frames the row as the list shows it, within the list's width.
+    wholerows::walkWholeRows(this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); }, [this](int row) {
+        const RectF rect = m_LTableV->rectForRowAtIndexPath(IndexPath{0, row});
+        m_LScrollV->scrollRectToVisible(m_LTableV->convertRectToView(rect, m_LScrollV), false);
+    });
 }
 
 WTListView::~WTListView() = default;

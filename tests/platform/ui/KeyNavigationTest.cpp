@@ -456,25 +456,28 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
 
     press(Qt::Key_Tab);
     EXPECT_TRUE(phone->isFirstResponder());
-    // From an edited field the inputs come first, then the buttons.
+    // From an edited field the inputs come first, then the buttons: those
+    // after the last field in reading order (the submit button), then those
+    // above it.
     press(Qt::Key_Tab);
     EXPECT_TRUE(code->isFirstResponder());
     press(Qt::Key_Tab);
     EXPECT_EQ(Responder::firstResponder(), nullptr) << "the field still edited";
-    EXPECT_EQ(keynav::selectedView(), ask);
-    expectRingOn(ask, ask->bounds());
-    press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), submit);
+    expectRingOn(submit, submit->bounds());
     press(Qt::Key_Return);
     press(Qt::Key_Space);
     EXPECT_EQ(taps, (QStringList{QStringLiteral("submit"), QStringLiteral("submit")}));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), ask);
+    expectRingOn(ask, ask->bounds());
     press(Qt::Key_Tab);  // round to the first field, past the keypad
     EXPECT_TRUE(phone->isFirstResponder());
     EXPECT_FALSE(keynav::hasSelection());
     press(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(keynav::selectedView(), submit);
-    press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(keynav::selectedView(), ask);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), submit);
     press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(code->isFirstResponder());
     // A button under something else (a panel over the form) is passed over.

@@ -2,6 +2,7 @@
 // delegate; secure entry; editing and the keyboard area's notifications.
 
 #include "platform/NotificationCenter.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -250,6 +251,36 @@ TEST_F(TextFieldTest, TabWalksTheWindowsFieldsInReadingOrder)
     recorder.allowBegin = false;
     QTest::keyClick(left->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Responder::firstResponder(), above);
+}
+
+// Tab moves the typing without a click: the field being edited wears the
+// keyboard's ring (whatever its border), the others do not.
+TEST_F(TextFieldTest, OnlyTheFieldBeingEditedWearsTheRing)
+{
+    auto* rounded = new TextField(RectF(10, 160, 200, 30));
+    rounded->setBorderStyle(TextField::BorderStyle::RoundedRect);
+    window->addSubview(rounded);
+    drain();
+    const auto ringed = [](TextField* f) {
+        const QImage shot = f->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        const QColor edge = shot.pixelColor(QPointF(1 * dpr, f->bounds().height() / 2 * dpr).toPoint());
+        return edge == focusring::kColor;
+    };
+    EXPECT_FALSE(ringed(field));
+    EXPECT_FALSE(ringed(rounded));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    drain();
+    EXPECT_TRUE(ringed(field));
+    EXPECT_FALSE(ringed(rounded));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+    drain();
+    ASSERT_EQ(Responder::firstResponder(), rounded);
+    EXPECT_FALSE(ringed(field));
+    EXPECT_TRUE(ringed(rounded));
+    rounded->resignFirstResponder();
+    drain();
+    EXPECT_FALSE(ringed(rounded));
 }
 
 TEST_F(TextFieldTest, TheKeyboardAreaAnnouncesItselfAndStaysWhileTheFocusMoves)

@@ -2,6 +2,7 @@
 // arrow, the sort request of a title tap, and the two-line grouped header.
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ColorContrast.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -11,6 +12,10 @@
 #include "GridListTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,13 +77,30 @@ TEST_F(GridListSortTest, HeaderShowsOneTitlePerColumnAndMarksTheSortColumn)
     EXPECT_EQ(Fonts::pointSize(first->titleLabel()->font()), 15);
     EXPECT_EQ(first->contentHorizontalAlignment(), Control::HorizontalAlignment::Right);
 
-    // The sort column: arrow, centred, dark grey, 2 points smaller, a
-    // smaller frame centred in the header.
+    // The sort column: arrow, centred, 2 points smaller, a smaller frame
+    // centred in the header.
     Button* sorted = titleOf(list, 2);
     ASSERT_NE(sorted, nullptr);
     EXPECT_EQ(sorted->currentTitle(), QStringLiteral("涨幅▼"));
     EXPECT_EQ(sorted->contentHorizontalAlignment(), Control::HorizontalAlignment::Center);
-    EXPECT_EQ(sorted->currentTitleColor(), colorWithWhite(1.0 / 3.0));
+    // Its title reads on the header as drawn (the commonest colour under
+    // the title is the header's own).
+    {
+        const QImage shot = list->grab().toImage();
+        const qreal dpr = shot.devicePixelRatio();
+        const RectF title = sorted->convertRectToView(sorted->bounds(), list);
+        const QRect under = QRectF(title.topLeft() * dpr, title.size() * dpr).toAlignedRect().intersected(shot.rect());
+        QHash<QRgb, int> counts;
+        for (int y = under.top(); y <= under.bottom(); ++y)
+            for (int x = under.left(); x <= under.right(); ++x)
+                ++counts[shot.pixel(x, y)];
+        ASSERT_FALSE(counts.isEmpty());
+        const QRgb header = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                             [](auto a, auto b) { return a.second < b.second; })
+                                ->first;
+        EXPECT_GE(contrastRatio(sorted->currentTitleColor(), QColor(header)), 4.5)
+            << qPrintable(sorted->currentTitleColor().name()) << " on " << qPrintable(QColor(header).name());
+    }
     EXPECT_EQ(Fonts::pointSize(sorted->titleLabel()->font()), 13);
     const int fh = UtilView::GetSysFontHeight2(15);
     EXPECT_EQ(sorted->frame(), RectF(shared + 3, (35 - 5 - fh) / 2, shared, fh + 4));

@@ -7,7 +7,9 @@
 
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "ui/trade-framework/WTListView.h"
@@ -17,6 +19,8 @@
 #include "TradeUiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -363,6 +367,31 @@ TEST_F(WTListViewTest, HeaderAndColumnsScrollSidewaysTogether)
     EXPECT_EQ(list->rScrollV()->contentOffset().x(), 60);
     list->rScrollV()->setContentOffset(PointF(20, 0));
     EXPECT_EQ(list->titleViewR()->contentOffset().x(), 20);
+}
+
+// The arrows walk whole rows: the ring frames the chosen row across the
+// frozen and the scrolled columns, within the list, however far the
+// columns are scrolled sideways.
+TEST_F(WTListViewTest, TheRingFramesTheWholeVisibleRow)
+{
+    TestList* list = makeList(30);
+    ASSERT_GT(list->rScrollV()->contentSize().width(), list->rScrollV()->bounds().width()) << "the columns scroll";
+    list->rScrollV()->setContentOffset(PointF(60, 0));
+    QTest::keyClick(::Screen::main().hostWidget(), Qt::Key_Down);
+    QTest::keyClick(::Screen::main().hostWidget(), Qt::Key_Down);
+    drain();
+    ASSERT_EQ(keynav::selectedView(), list);
+    EXPECT_EQ(keynav::selectedItem(), 1);
+    View* ring = keynav::ring();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_FALSE(ring->isHidden());
+    const RectF framed = ring->convertRectToView(ring->bounds(), list);
+    EXPECT_LE(framed.left(), 2);
+    EXPECT_GE(framed.right(), list->bounds().width() - 2);
+    EXPECT_LE(framed.right(), list->bounds().width());
+    EXPECT_LE(framed.height(), list->getRowHeight());
+    EXPECT_GT(framed.top(), list->titleViewR()->frame().bottom() - 2) << "under the header";
+    saveScreenshot(list, QStringLiteral("trade_framework_list_row_ring"));
 }
 
 TEST_F(WTListViewTest, FirstColumnWidthAndTradingHours)

@@ -7,6 +7,7 @@
 #include "StockTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
+#include "platform/ui/KeyNavigation.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-stock/ConfirmEntrustController.h"
@@ -303,6 +304,39 @@ TEST_F(StockOrderTest, QuickTradeHandsTheDetailScreensCodeToTheOrderForm)
     EXPECT_EQ(form()->tfStockCode()->text(), QStringLiteral("600036"));
     ASSERT_TRUE(settle([&] { return !form()->lbStockName()->text().isEmpty(); }));
     EXPECT_EQ(fieldOf(lastRequest(11102), "1036"), QStringLiteral("600036"));
+}
+
+// Tab walks the fields, then straight to the order button: the price and
+// quantity steppers are no stops (the arrows step inside the fields), and
+// the account drop-down above the fields comes after the buttons below.
+TEST_F(StockOrderTest, TabGoesFromTheFieldsToTheOrderButtonPastNoStepper)
+{
+    logIn();
+    openForm(0);
+    typeCode(QStringLiteral("600000"));
+    EntrustBuy* buy = form();
+    ASSERT_TRUE(buy->tfStockCode()->becomeFirstResponder());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), buy->tfPrice()->textField());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), buy->tfNumber()->textField());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), buy->entrustBtn());
+    EXPECT_EQ(Responder::firstResponder(), nullptr);
+
+    // Round to the code field: every stop on the way is no stepper, and
+    // the account drop-down is among them.
+    const QList<View*> steppers{buy->tfPrice()->upButton(), buy->tfPrice()->downButton(),
+                                buy->tfNumber()->upButton(), buy->tfNumber()->downButton()};
+    bool account = false;
+    for (int i = 0; i < 30 && Responder::firstResponder() != buy->tfStockCode(); ++i) {
+        key(Qt::Key_Tab);
+        View* chosen = keynav::selectedView();
+        EXPECT_FALSE(steppers.contains(chosen));
+        account = account || (chosen && (chosen == buy->accountDownList() || chosen->isDescendantOfView(buy->accountDownList())));
+    }
+    EXPECT_EQ(Responder::firstResponder(), buy->tfStockCode());
+    EXPECT_TRUE(account) << "the account drop-down is a Tab stop";
 }
 
 TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)

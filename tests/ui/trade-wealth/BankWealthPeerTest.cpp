@@ -291,7 +291,7 @@ TEST_F(BankWealthPeerTest, EnterOnAChosenProductFillsTheForm)
         const ProgressHUD* hud = ViewControllerHUD::hud(*form);
         return !ViewControllerHUD::isShowing(*form) && (!hud || hud->isHidden());
     }));
-    keynav::select(form->listView()->rTableV(), 1);
+    keynav::select(form->listView(), 1);
     ASSERT_TRUE(keynav::hasSelection());
     key(Qt::Key_Return);
     ASSERT_TRUE(settle([&] { return !form->availableMoney()->text().isEmpty(); }));
