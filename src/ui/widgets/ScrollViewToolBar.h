@@ -23,14 +23,14 @@
 //
 // The operation is not owned; taps do nothing without one. Main thread only.
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/shell/ViewBase.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
-class Button;
-class ScrollView;
 class ScrollViewToolBarOperation;
 
 class ScrollViewToolBar : public ViewBase {
