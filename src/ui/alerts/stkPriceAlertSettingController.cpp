@@ -78,7 +78,8 @@ void PriceAlertTextSwitch::updateText()
     // The text stands on the side the knob leaves free.
     const qreal free = kWidth - kHeight - 2;
     m_label->setFrame(isOn() ? RectF(3, 0, free, kHeight) : RectF(kWidth - free - 3, 0, free, kHeight));
-    m_label->setTextColor(isOn() ? palette::kCaptionText : palette::kSecondaryText);
+    // Light on the tint and on the off switch's grey alike.
+    m_label->setTextColor(palette::kCaptionText);
     m_label->setText(shownText());
 }
 

@@ -329,6 +329,17 @@ TEST_F(AlertCentrePeerTest, AFailedSaveLeavesTheListAndItsFileAsTheyWere)
     ASSERT_TRUE(validity && mine);
     EXPECT_EQ(validity->switchBtn->shownText(), QStringLiteral("永久")) << "the peer's alert is permanent";
     EXPECT_EQ(mine->switchBtn->shownText(), QStringLiteral("打开"));
+    // Each switch's word shows in light strokes on its track, off as on
+    // (the right half of the off switch, the left half of the on one).
+    for (const auto& [cell, rightHalf] : {std::pair{validity, true}, std::pair{mine, false}}) {
+        const QImage look = cell->switchBtn->renderToImage(2.0);
+        int light = 0;
+        for (int y = look.height() / 4; y < look.height() * 3 / 4; ++y) {
+            for (int x = rightHalf ? look.width() / 2 + 4 : 4; x < (rightHalf ? look.width() - 4 : look.width() / 2 - 4); ++x)
+                light += qGray(look.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        EXPECT_GT(light, 10) << qPrintable(cell->switchBtn->shownText());
+    }
     shot(QStringLiteral("alerts_editor_switches"));
     typeInto(editor, 0, QStringLiteral("99"));
     logIn(kUser, QStringLiteral("wrong"));
