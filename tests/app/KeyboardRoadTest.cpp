@@ -486,7 +486,7 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
          [&] { return datePanel(history()->datePicker()); }, [&] { hideDate(history()->datePicker()); }},
         {"the reserved amount's date picker", "reserved_amount_date_picker",
          trading(tradeslot::kPriceRepurchaseList, WTPriceRepurchaseController::kReservedAmount,
-                 [&] { return repo() && repo()->formDateField() && repo()->confirmButton(); }),
+                 [&] { return repo() && repo()->formDateField() && repo()->confirmButton() && repo()->lockint() != 0; }),
          [&] { return repo()->formDateField(); }, [&] { return repo()->confirmButton(); },
          [&] { return datePanel(repo()->pickerView()); }, [&] { hideDate(repo()->pickerView()); }},
         {"the buy-back list's date picker", "buy_back_date_picker",
