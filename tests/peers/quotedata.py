@@ -261,7 +261,7 @@ OTHER_MARKETS = {
     109: (  # the renminbi's central parity rates
         _forex("FEUSDCNY", "美元人民币", 71064, 71086),
         _forex("FEEURCNY", "欧元人民币", 77312, 77405),
-        _forex("FEJPYCNY", "100日元人民币", 47653, 47618),
+        _forex("FEJPYCNY", "日元人民币", 47653, 47618),       # per 100 yen
         _forex("FEHKDCNY", "港元人民币", 9083, 9086),
         _forex("FEGBPCNY", "英镑人民币", 90487, 90311),
     ),
@@ -275,11 +275,11 @@ HK_INDICES = (
     Spec("HKHSCCI", "红筹指数", 0, 356742, 358015, 456700, amount=987600, periods=HK_PERIODS),
 )
 HK_SHARES = (
-    _hk("HK00005", "汇通银行控股", 62450, 62900, 21345, 400, 19000000),
+    _hk("HK00005", "汇通控股", 62450, 62900, 21345, 400, 19000000),
     _hk("HK00700", "腾越控股", 298600, 294200, 18765, 100, 9400000),
     _hk("HK00941", "中华移动", 67850, 68300, 14532, 500, 4100000),
     _hk("HK01299", "友信保险", 56300, 55150, 32145, 200, 57000000),
-    _hk("HK00388", "香港交易所控股", 245800, 247400, 6543, 100, 12600000),
+    _hk("HK00388", "港交所", 245800, 247400, 6543, 100, 12600000),
     _hk("HK02318", "中平保险", 33850, 34200, 27654, 500, 15000000),
     _hk("HK00016", "新恒地产", 76450, 75900, 5432, 500, 5800000),
     _hk("HK03988", "华银行", 3120, 3140, 298765, 1000, 840000000),
@@ -1172,7 +1172,7 @@ class MarketData:
         bids_levels = [lv for lv in q.levels if lv[0] <= q.price]
         row.sellone = asks_levels[-1][1] if asks_levels else 0
         row.buyone = bids_levels[0][1] if bids_levels else 0
-        if spec.type:
+        if spec.type == 1:      # the shares' bulletins, valuation and big-order figures
             row.bulletin_num = int(r.random() * 6)
             row.sy_ratio, row.sj_ratio = spec.pe, spec.pb
             (row.ddx, row.ddy, row.ddz, row.ddx60, row.ddy60, row.ddx_red_day_num,
