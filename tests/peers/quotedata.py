@@ -9,7 +9,7 @@ peer's default server date, and the history reaches back to 2010-01-04
 (weekdays only, no holidays).
 
 Units: prices are integers times 10^decimals (2 for the shares and indices;
-3 for bonds and Hong Kong shares, 4 for exchange rates, the product's own for
+3 for bonds and Hong Kong shares, 4 for exchange rates (3 for the yen), the product's own for
 futures), volumes in hands (the security's unit), amounts in units of 10,000.
 Hong Kong trades 09:30-12:00 and 13:30-16:00 (301 minute points).
 
@@ -218,8 +218,8 @@ def _world_index(code, name, close, price, volume, amount):
     return Spec(code, name, 0, close, price, volume, amount=amount, swing=0.008)
 
 
-def _forex(code, name, close, price):
-    return Spec(code, name, FOREX_TYPE, close, price, 0, decimals=4, unit=1, limit_pct=0, swing=0.003)
+def _forex(code, name, close, price, decimals=4):
+    return Spec(code, name, FOREX_TYPE, close, price, 0, decimals=decimals, unit=1, limit_pct=0, swing=0.003)
 
 
 def _hk(code, name, close, price, volume, lot, float_hands):
@@ -254,7 +254,7 @@ OTHER_MARKETS = {
     104: (  # exchange rates between the world's currencies
         _forex("FEEURUSD", "欧元美元", 10876, 10891),
         _forex("FEGBPUSD", "英镑美元", 12734, 12702),
-        _forex("FEUSDJPY", "美元日元", 1490250, 1492830),
+        _forex("FEUSDJPY", "美元日元", 149025, 149283, 3),       # yen rates go to 3 decimals
         _forex("FEAUDUSD", "澳元美元", 6548, 6561),
         _forex("FEUSDCHF", "美元瑞郎", 8834, 8829),
     ),

@@ -1404,7 +1404,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
             for row in rows:
                 self.assertTrue(row["code"].startswith(prefix), row)
                 self.assertIn(row["type"], types, row)
-                self.assertEqual(row["decimals"], decimals or (2 if row["type"] == 0 else 3), row)
+                places = 3 if row["code"] == "FEUSDJPY" else decimals or (2 if row["type"] == 0 else 3)
+                self.assertEqual(row["decimals"], places, row)
                 self.assertTrue(row["low"] <= min(row["open"], row["price"]) <= max(row["open"], row["price"])
                                 <= row["high"], row)
                 # The list row, the quote and the minute line tell one day.
