@@ -219,7 +219,10 @@ def _world_index(code, name, close, price, volume, amount):
 
 
 def _forex(code, name, close, price, decimals=4):
-    return Spec(code, name, FOREX_TYPE, close, price, 0, decimals=decimals, unit=1, limit_pct=0, swing=0.003)
+    # The previous close stands as the settlement price that quotes of this
+    # kind are measured against.
+    return Spec(code, name, FOREX_TYPE, close, price, 0, decimals=decimals, unit=1, limit_pct=0, swing=0.003,
+                settlement=close)
 
 
 def _hk(code, name, close, price, volume, lot, float_hands):

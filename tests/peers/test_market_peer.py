@@ -1413,6 +1413,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                                                     q(0, 2942, row["code"], "h", 0))
                 s, d = decode_static(static.body), decode_dynamic(dynamic.body)
                 self.assertEqual((s["name"], s["decimals"], s["close"]), (row["name"], row["decimals"], row["close"]))
+                self.assertEqual(s["settlement"], row["close"] if row["type"] == 8 else 0, row)
                 self.assertEqual((d["price"], d["volume"]), (row["price"], row["vol"]))
                 self.assertEqual(decode_minutes(minutes.body)[3][-1][1], row["price"])
                 self.assertEqual(row["vol"] == 0, row["type"] == 8, row)      # exchange rates trade no volume
