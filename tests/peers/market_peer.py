@@ -305,12 +305,13 @@ class DataSet:
                       [mw.BrokerAddress(host, trade_port, 1, 0), mw.BrokerAddress(host, trade_port, 2, 1)]),
             mw.Broker("测试证券", "C", [(1, 0)], [mw.BrokerAddress(host, trade_port, 0, 0)]),
         ]
-        self.market = quotedata.MarketData()    # securities, quotes, K-lines, lists
+        self.categories = list(DEFAULT_CATEGORIES)
+        self.products = _products()             # product class -> rows
+        # Securities, quotes, K-lines, lists; the listed products have their charts too.
+        self.market = quotedata.MarketData([p for rows in self.products.values() for p in rows])
         self.compress = {mw.TYPE_MINUTES: True, mw.TYPE_KLINE: True}    # when the request allows it
         self.minute_raw_points = 0              # points a compressed minute answer sends raw
         self.up_down = dict(DEFAULT_UP_DOWN)
-        self.categories = list(DEFAULT_CATEGORIES)
-        self.products = _products()             # product class -> rows
         self.users = default_users()
         self.login = None                       # forced outcome (dict) or None: check credentials
         self.current_user = None                # user of the last accepted login, for 2910
@@ -712,15 +713,16 @@ class MarketPeer(peerkit.PeerServer):
             info = 1 if market.info_mine_time(spec) else 0
             compress = self.data.compress[mw.TYPE_MINUTES] and packet.attributes & mw.ATTR_COMPRESSED
             raw = self.data.minute_raw_points
+        interest = spec.type == quotedata.FUTURES_TYPE    # the points carry the open interest
         if req["pos"] > 0:
             # An update: from the point still being formed (the last one the
             # client holds) on. Plain, because the compressed form times its
             # points from the start of the day.
-            return mw.minutes_body(info, 0, len(points), points[min(req["pos"] - 1, len(points)):])
+            return mw.minutes_body(info, 0, len(points), points[min(req["pos"] - 1, len(points)):], interest)
         if compress:
-            return Reply(mw.minutes_compressed_body(info, 0, len(points), points, quotedata.TRADING_PERIODS,
-                                                    raw=raw), mw.ATTR_COMPRESSED)
-        return mw.minutes_body(info, 0, len(points), points)
+            return Reply(mw.minutes_compressed_body(info, 0, len(points), points, spec.periods, raw=raw,
+                                                    with_position=interest), mw.ATTR_COMPRESSED)
+        return mw.minutes_body(info, 0, len(points), points, interest)
 
     def answer_code_query(self, packet):
         with self.data_lock:

@@ -8,8 +8,10 @@ is the same on every run and every machine. The trading day has the periods
 peer's default server date, and the history reaches back to 2010-01-04
 (weekdays only, no holidays).
 
-Units: prices are integers times 10^decimals (2 everywhere here), volumes in
-hands (100 shares), amounts in units of 10,000 yuan.
+Units: prices are integers times 10^decimals (2 for the shares and indices;
+3 for bonds and Hong Kong shares, 4 for exchange rates (3 for the yen), the product's own for
+futures), volumes in hands (the security's unit), amounts in units of 10,000.
+Hong Kong trades 09:30-12:00 and 13:30-16:00 (301 minute points).
 
 A day can be cut short (`MarketData.day_points`): the quotes, ticks, minute
 values and today's K-line bars then show the day as it stood after that many
@@ -34,6 +36,14 @@ HISTORY_START = datetime.date(2010, 1, 4)
 TRADING_PERIODS = ((930, 1130), (1300, 1500))
 DAY_POINTS = 241
 MINUTE_TIMES = tuple(mw.period_offset_time(i, TRADING_PERIODS) for i in range(DAY_POINTS))
+
+
+@functools.lru_cache(maxsize=None)
+def period_times(periods):
+    """HHMM of every minute point of a trading day with these periods: the
+    first period's start, then each minute up to the last period's end."""
+    n = 1 + sum(mw.hhmm_minutes(end) - mw.hhmm_minutes(begin) for begin, end in periods)
+    return tuple(mw.period_offset_time(i, periods) for i in range(n))
 
 
 def _yyyymmdd(d):
@@ -99,14 +109,30 @@ class Spec:
     levels: tuple = None    # fixed order book; None: built around the latest price
     decimals: int = 2
     unit: int = 100
+    periods: tuple = TRADING_PERIODS
+    swing: float = 0.0      # daily move, at most (a fraction); 0: the share markets' own
+    day: tuple = None       # fixed (open, high, low) of today; None: drawn
+    settlement: int = 0     # futures: previous settlement
+    position: int = 0       # futures: open interest now and at the previous close
+    yposition: int = 0
 
     @property
     def limit_up(self):
-        return 0 if self.type == 0 else (self.close * (100 + self.limit_pct) + 50) // 100
+        return 0 if self.type == 0 or not self.limit_pct else (self.close * (100 + self.limit_pct) + 50) // 100
 
     @property
     def limit_down(self):
-        return 0 if self.type == 0 else (self.close * (100 - self.limit_pct) + 50) // 100
+        return 0 if self.type == 0 or not self.limit_pct else (self.close * (100 - self.limit_pct) + 50) // 100
+
+    @property
+    def times(self):
+        """HHMM of the minute points of a trading day."""
+        return MINUTE_TIMES if self.periods == TRADING_PERIODS else period_times(self.periods)
+
+    @property
+    def share_market(self):
+        """A Shanghai or Shenzhen share (the only ones with ex-rights and Level-2 data)."""
+        return self.type == 1 and self.code[:2] in ("SH", "SZ")
 
 
 SECTORS = ((301, "银行"), (302, "证券"), (303, "保险"), (304, "电子"), (305, "医药"), (306, "汽车"),
@@ -170,6 +196,121 @@ def universe():
     return tuple(specs)
 
 
+# --- the other markets: bonds, global indices, forex, Hong Kong, futures -------
+#
+# Kept apart from the share universe above, whose lists, rankings and
+# statistics cover Shanghai and Shenzhen alone. Codes carry their market's
+# prefix ("IX" global indices, "FE" forex, "HK" Hong Kong); the futures come
+# from the peer's product lists (`futures_spec`).
+
+BOND_TYPE = 4           # a bond: 3 decimals, 10 bonds of 100 yuan a hand, no ex-rights
+FOREX_TYPE = 8          # an exchange rate: 4 decimals, quotes without volume
+FUTURES_TYPE = 7        # a futures contract: settlement prices and open interest
+HK_PERIODS = ((930, 1200), (1330, 1600))    # 301 minute points
+
+
+def _bond(code, name, close, change, volume):
+    return Spec(code, name, BOND_TYPE, close, close + change, volume, float_hands=volume * 40, decimals=3, unit=10,
+                limit_pct=0, swing=0.002)
+
+
+def _world_index(code, name, close, price, volume, amount):
+    return Spec(code, name, 0, close, price, volume, amount=amount, swing=0.008)
+
+
+def _forex(code, name, close, price, decimals=4):
+    # The previous close stands as the settlement price that quotes of this
+    # kind are measured against.
+    return Spec(code, name, FOREX_TYPE, close, price, 0, decimals=decimals, unit=1, limit_pct=0, swing=0.003,
+                settlement=close)
+
+
+def _hk(code, name, close, price, volume, lot, float_hands):
+    return Spec(code, name, 1, close, price, volume, float_hands=float_hands, decimals=3, unit=lot, limit_pct=0,
+                periods=HK_PERIODS)
+
+
+# List kind -> its securities, in list order.
+OTHER_MARKETS = {
+    13: (   # Shanghai government bonds
+        _bond("SH019547", "23国债14", 100125, 36, 45210),
+        _bond("SH019558", "24国债01", 100842, -58, 31876),
+        _bond("SH019563", "24国债03", 101210, 112, 18954),
+        _bond("SH019640", "20国债10", 99875, -21, 62340),
+        _bond("SH019666", "22国债03", 102356, 0, 9876),
+        _bond("SH019688", "22国债25", 98740, 145, 27465),
+    ),
+    23: (   # Shenzhen government bonds
+        _bond("SZ101905", "国债1905", 100560, 42, 12034),
+        _bond("SZ101917", "国债1917", 99680, -75, 8452),
+        _bond("SZ102302", "国债2302", 100015, 18, 20456),
+        _bond("SZ102311", "国债2311", 101432, -9, 5634),
+    ),
+    102: (  # global indices
+        _world_index("IXDJI", "道琼斯", 3872356, 3889521, 2845600, 98765400),
+        _world_index("IXIXIC", "纳斯达克", 1574891, 1561023, 4523100, 187654300),
+        _world_index("IXSPX", "标普500", 511762, 513461, 3256700, 154321000),
+        _world_index("IXN225", "日经225", 3880745, 3870736, 1987600, 32456700),
+        _world_index("IXFTSE", "富时100", 772645, 774372, 876500, 12345600),
+        _world_index("IXGDAXI", "德国DAX", 1772389, 1774201, 654300, 9876500),
+    ),
+    104: (  # exchange rates between the world's currencies
+        _forex("FEEURUSD", "欧元美元", 10876, 10891),
+        _forex("FEGBPUSD", "英镑美元", 12734, 12702),
+        _forex("FEUSDJPY", "美元日元", 149025, 149283, 3),       # yen rates go to 3 decimals
+        _forex("FEAUDUSD", "澳元美元", 6548, 6561),
+        _forex("FEUSDCHF", "美元瑞郎", 8834, 8829),
+    ),
+    109: (  # the renminbi's central parity rates
+        _forex("FEUSDCNY", "美元人民币", 71064, 71086),
+        _forex("FEEURCNY", "欧元人民币", 77312, 77405),
+        _forex("FEJPYCNY", "日元人民币", 47653, 47618),       # per 100 yen
+        _forex("FEHKDCNY", "港元人民币", 9083, 9086),
+        _forex("FEGBPCNY", "英镑人民币", 90487, 90311),
+    ),
+}
+
+# Hong Kong: the indices (恒生指数 with the index bar's prices), then the
+# shares, with their board lots; prices in Hong Kong dollars.
+HK_INDICES = (
+    Spec("HKHSI", "恒生指数", 0, 1723456, 1712345, 2345600, amount=8765400, periods=HK_PERIODS),
+    Spec("HKHSCEI", "国企指数", 0, 603218, 598764, 1234500, amount=3456700, periods=HK_PERIODS),
+    Spec("HKHSCCI", "红筹指数", 0, 356742, 358015, 456700, amount=987600, periods=HK_PERIODS),
+)
+HK_SHARES = (
+    _hk("HK00005", "汇通控股", 62450, 62900, 21345, 400, 19000000),
+    _hk("HK00700", "腾越控股", 298600, 294200, 18765, 100, 9400000),
+    _hk("HK00941", "中华移动", 67850, 68300, 14532, 500, 4100000),
+    _hk("HK01299", "友信保险", 56300, 55150, 32145, 200, 57000000),
+    _hk("HK00388", "港交所", 245800, 247400, 6543, 100, 12600000),
+    _hk("HK02318", "中平保险", 33850, 34200, 27654, 500, 15000000),
+    _hk("HK00016", "新恒地产", 76450, 75900, 5432, 500, 5800000),
+    _hk("HK03988", "华银行", 3120, 3140, 298765, 1000, 840000000),
+)
+HK_RED_CHIPS = ("HK00941",)
+HK_STATE_OWNED = ("HK02318", "HK03988")
+HK_BLUE_CHIPS = ("HK00005", "HK00700", "HK00941", "HK01299", "HK00388", "HK00016")
+
+
+def hk_lists():
+    """Hong Kong list kinds: 30 the indices and every share, 31 state-owned
+    (H shares), 32 red chips, 33 blue chips, 35 the main board."""
+    def pick(codes):
+        return tuple(s for s in HK_SHARES if s.code in codes)
+    return {30: HK_INDICES + HK_SHARES, 31: pick(HK_STATE_OWNED), 32: pick(HK_RED_CHIPS),
+            33: pick(HK_BLUE_CHIPS), 35: HK_SHARES}
+
+
+def futures_spec(product):
+    """The security of a listed futures product (a `mw.Product` row): its day
+    as the row gives it (not traded when its volume is 0)."""
+    traded = product.volume > 0
+    return Spec(product.code, product.name, FUTURES_TYPE, product.close, product.price if traded else 0,
+                product.volume, decimals=product.decimals, unit=product.unit, swing=0.012,
+                day=(product.open, product.high, product.low) if traded else None,
+                settlement=product.ysettlement, position=product.position, yposition=product.yposition)
+
+
 # --- one trading day ----------------------------------------------------------
 
 
@@ -197,7 +338,7 @@ def _allocate(total, weights):
     return parts
 
 
-def _path(r, open_, close, high, low, n=DAY_POINTS):
+def _path(r, open_, close, high, low, n):
     """n prices from open_ to close that reach high and low and stay between them."""
     walk = [0.0]
     for _ in range(n - 1):
@@ -223,9 +364,10 @@ def _path(r, open_, close, high, low, n=DAY_POINTS):
 def make_day(r, spec, open_, close, high, low, volume, amount=None):
     """Minute points of a day with these prices and volume. amount None: the
     stock's amount from its prices; else that amount spread by price times volume."""
-    prices = _path(r, open_, close, high, low)
-    weights = [(3.0 if i == 0 else 1.6 if i < 30 or i > 210 else 1.0) * (0.4 + r.random())
-               for i in range(DAY_POINTS)]
+    n = len(spec.times)
+    prices = _path(r, open_, close, high, low, n)
+    weights = [(3.0 if i == 0 else 1.6 if i < 30 or i > n - 31 else 1.0) * (0.4 + r.random())
+               for i in range(n)]
     parts = _allocate(volume, weights)
     cumvol, cumpv, v, pv = [], [], 0, 0
     for p, part in zip(prices, parts):
@@ -241,9 +383,11 @@ def make_day(r, spec, open_, close, high, low, volume, amount=None):
 
 
 def _today_prices(spec):
+    if spec.day is not None:
+        return spec.day
     r = rng_of(spec.code, "today")
     c, p = spec.close, spec.price
-    span = max(1, c // 100)
+    span = max(1, int(c * spec.swing) if spec.swing else c // 100)
     up = spec.limit_up or c * 2
     down = spec.limit_down or 1
     open_ = max(down, min(up, c + int((r.random() - 0.5) * 2 * span)))
@@ -289,7 +433,7 @@ def today_ticks(spec):
                 price = max(low, min(high, price))
             if price != prev_price:
                 buy = price > prev_price
-            minute.append((MINUTE_TIMES[i], price | (mw.TICK_BUY if buy else 0), size))
+            minute.append((spec.times[i], price | (mw.TICK_BUY if buy else 0), size))
             prev_price = price
         out.append(tuple(minute))
     return tuple(out)
@@ -311,7 +455,7 @@ class DayBar:
 
 def _ex_dates(spec):
     """Ex-rights days of a stock: a few, in June or July of some recent years."""
-    if spec.type == 0:
+    if not spec.share_market:
         return set()
     r = rng_of(spec.code, "ex-dates")
     dates = set()
@@ -345,8 +489,8 @@ class History:
 
     def _extend(self, oldest):
         spec, r = self.spec, self.r
-        vol_scale = 0.012 if spec.type == 0 else 0.02
-        limit = (spec.limit_pct - 0.5) / 100
+        vol_scale = spec.swing or (0.012 if spec.type == 0 else 0.02)
+        limit = ((spec.limit_pct or 10) - 0.5) / 100
         base_volume = spec.volume or 300000
         close = self.close
         while self.size - len(self.newest_first) > oldest:
@@ -359,7 +503,9 @@ class History:
             high = _round(max(open_, close) * (1 + r.random() * 0.015))
             low = max(1, _round(min(open_, close) * (1 - r.random() * 0.015)))
             vol = max(100, int(base_volume * (0.5 + r.random())))
-            if spec.type == 0:
+            if spec.type == FOREX_TYPE:
+                vol = amount = 0        # quotes without trades
+            elif spec.type == 0:
                 amount = max(1, int(spec.amount * (0.5 + r.random())))
             else:
                 amount = max(1, _round(vol * spec.unit * (open_ + close + high + low) / 4
@@ -795,17 +941,26 @@ def _wire_bar(bar):
 class MarketData:
     """The generated securities, seen at `day_points` minute points into today."""
 
-    def __init__(self):
+    def __init__(self, products=()):
         self.specs = universe()
+        self.other_lists = dict(OTHER_MARKETS)
+        self.other_lists.update(hk_lists())
+        others = {s.code: s for specs in self.other_lists.values() for s in specs}
+        others.update((p.code, futures_spec(p)) for p in products)
+        assert not others.keys() & {s.code for s in self.specs}
         self.by_code = {s.code: s for s in self.specs}
+        self.by_code.update(others)
         self.day_points = DAY_POINTS
 
     def spec(self, code):
         return self.by_code.get(code)
 
     def visible(self, spec):
-        """Number of today's minute points that have happened for spec."""
-        return 0 if today_path(spec) is None else self.day_points
+        """Number of today's minute points that have happened for spec (a
+        market with a longer day shows all of it once the share day is over)."""
+        if today_path(spec) is None:
+            return 0
+        return len(spec.times) if self.day_points == DAY_POINTS else min(self.day_points, len(spec.times))
 
     # --- today ---
 
@@ -830,31 +985,51 @@ class MarketData:
         if spec.type == 0 or price == 0:
             return ()
         r = rng_of(spec.code, "book", price)
-        asks = [price + k for k in range(5, 0, -1) if price + k <= spec.limit_up]
-        bids = [price - k for k in range(5) if price - k >= spec.limit_down]
+        asks = [price + k for k in range(5, 0, -1) if price + k <= (spec.limit_up or price + k)]
+        bids = [price - k for k in range(5) if price - k >= max(1, spec.limit_down)]
         return tuple((p, 100 + int(r.random() * 5000)) for p in asks + bids)
 
     def static_quote(self, spec):
         return mw.StaticQuote(spec.code, spec.name, spec.type, spec.decimals, spec.unit, spec.close,
-                              spec.limit_up, spec.limit_down, mw.pack_amount_near(spec.float_hands), 0)
+                              spec.limit_up, spec.limit_down,
+                              mw.pack_amount_near(spec.yposition if spec.type == FUTURES_TYPE else spec.float_hands),
+                              spec.settlement)
 
     def volume_ratio(self, spec, q):
         """Today's volume against the average of the last five days at this time of day, in hundredths."""
         n = self.visible(spec)
         last5 = history(spec).bars_from(HISTORY_DAYS - 5)
-        expected = sum(b.vol for b in last5) / len(last5) * n / DAY_POINTS
+        expected = sum(b.vol for b in last5) / len(last5) * n / len(spec.times)
         return min(32767, _round(q.volume * 100 / expected)) if expected and n else 0
+
+    def open_interest(self, spec, points):
+        """Open interest of a futures contract after `points` minute points:
+        from yesterday's towards today's, in steps that follow the volume."""
+        day = today_path(spec)
+        if day is None or not points:
+            return spec.yposition
+        share = day.cumvol[points - 1] / day.cumvol[-1] if day.cumvol[-1] else 1.0
+        return spec.yposition + _round((spec.position - spec.yposition) * share)
 
     def dynamic_quote(self, spec):
         q = self.quote(spec)
+        futures = None
+        if spec.type == FUTURES_TYPE:
+            position = self.open_interest(spec, self.visible(spec))
+            futures = (q.price, position, position - spec.yposition)
         return mw.DynamicQuote(q.price, q.open, q.high, q.low, q.volume, mw.pack_amount_near(q.amount),
-                               q.sell, q.curvol, q.average, self.volume_ratio(spec, q), q.levels)
+                               q.sell, q.curvol, q.average, self.volume_ratio(spec, q), q.levels, futures)
 
     def minutes(self, spec):
-        """Visible minute points: (HHMM, price, cumulative volume, average)."""
+        """Visible minute points: (HHMM, price, cumulative volume, average), and
+        for futures the open interest."""
         n = self.visible(spec)
         day = today_path(spec)
-        return [(MINUTE_TIMES[i], day.prices[i], day.cumvol[i], day.average[i]) for i in range(n)]
+        times = spec.times
+        if spec.type == FUTURES_TYPE:
+            return [(times[i], day.prices[i], day.cumvol[i], day.average[i], self.open_interest(spec, i + 1))
+                    for i in range(n)]
+        return [(times[i], day.prices[i], day.cumvol[i], day.average[i]) for i in range(n)]
 
     def ticks(self, spec):
         return [t for minute in today_ticks(spec)[:self.visible(spec)] for t in minute]
@@ -862,7 +1037,7 @@ class MarketData:
     def info_mine_time(self, spec):
         """HHMM of the newest information mark, 0 for none (yet)."""
         r = rng_of(spec.code, "info-mine")
-        if spec.type == 0 and spec.code != "SH000001":
+        if (spec.type == 0 and spec.code != "SH000001") or spec.code[:2] not in ("SH", "SZ"):
             return 0
         if spec.type != 0 and spec not in NAMED and r.random() < 0.3:
             return 0
@@ -885,8 +1060,9 @@ class MarketData:
     def minute_bars(self, spec, day_index, minutes):
         """Bars of one day of `minutes` minutes each. A bar opens at the close of
         the one before it; the 09:30 point opens the first."""
+        times = spec.times
         if day_index < HISTORY_DAYS:
-            day, n = past_day_path(spec, day_index), DAY_POINTS
+            day, n = past_day_path(spec, day_index), len(times)
         else:
             day, n = today_path(spec), self.visible(spec)
         if not n:
@@ -902,7 +1078,7 @@ class MarketData:
             ts = groups[j]
             prices = [day.prices[ts[0] - 1 if ts[0] else 0]] + [day.prices[t] for t in ts]
             end = ts[-1]
-            bars.append(DayBar(minute_date(when, MINUTE_TIMES[min(DAY_POINTS - 1, (j + 1) * minutes)]),
+            bars.append(DayBar(minute_date(when, times[min(len(times) - 1, (j + 1) * minutes)]),
                                prices[0], max(prices), min(prices), prices[-1],
                                day.cumvol[end] - before[0], day.cumamt[end] - before[1]))
             before = (day.cumvol[end], day.cumamt[end])
@@ -938,7 +1114,7 @@ class MarketData:
             # One bar a day, dated 15:00: the day bars themselves.
             newer = len(TRADING_DATES) - bisect.bisect_left(TRADING_DATES, minute_date_day(end_date)) \
                 if end_date else 0
-            bars = [DayBar(minute_date(TRADING_DAYS[bisect.bisect_left(TRADING_DATES, b.date)], 1500),
+            bars = [DayBar(minute_date(TRADING_DAYS[bisect.bisect_left(TRADING_DATES, b.date)], spec.times[-1]),
                            b.open, b.high, b.low, b.close, b.vol, b.amount)
                     for b in self.day_bars(spec, newer + num + 1)]
             if end_date:
@@ -999,7 +1175,7 @@ class MarketData:
         bids_levels = [lv for lv in q.levels if lv[0] <= q.price]
         row.sellone = asks_levels[-1][1] if asks_levels else 0
         row.buyone = bids_levels[0][1] if bids_levels else 0
-        if spec.type:
+        if spec.type == 1:      # the shares' bulletins, valuation and big-order figures
             row.bulletin_num = int(r.random() * 6)
             row.sy_ratio, row.sj_ratio = spec.pe, spec.pb
             (row.ddx, row.ddy, row.ddz, row.ddx60, row.ddy60, row.ddx_red_day_num,
@@ -1048,6 +1224,8 @@ class MarketData:
         }
         if kind in by_board:
             return by_board[kind]
+        if kind in self.other_lists:
+            return list(self.other_lists[kind])
         if any(kind == sid for sid, _ in SECTORS):
             return [s for s in stocks if s.sector == kind]
         return None
@@ -1069,7 +1247,7 @@ class MarketData:
         """The security of a stock traded today, None otherwise (indices, the
         suspended stock and unknown codes have no Level-2 data)."""
         spec = self.spec(code)
-        if spec is None or spec.type != 1 or today_path(spec) is None:
+        if spec is None or not spec.share_market or today_path(spec) is None:
             return None
         return spec
 

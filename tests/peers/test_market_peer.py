@@ -1389,6 +1389,67 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual(self.control(cmd="stats")["requests"]["2955"]["fields"],
                          {"kind": 107, "mask": 509, "count": 1, "codes": ["SH000001"]})
 
+    def test_other_markets_lists_and_days(self):
+        plain = lambda kind: mw.encode_packet(0, 2955, struct.pack("<HHBBHH", kind, 0x01, 0, 0, 0, 50))
+        # kind -> (code prefix, security types, price decimals, rows)
+        expected = {13: ("SH", {4}, 3, 6), 23: ("SZ", {4}, 3, 4), 102: ("IX", {0}, 2, 6), 104: ("FE", {8}, 4, 5),
+                    109: ("FE", {8}, 4, 5), 30: ("HK", {0, 1}, None, 11), 31: ("HK", {1}, 3, 2),
+                    32: ("HK", {1}, 3, 1), 33: ("HK", {1}, 3, 6), 35: ("HK", {1}, 3, 8)}
+        answers = self.ask(*(plain(kind) for kind in expected))
+        q = self.quote_request
+        for (kind, (prefix, types, decimals, count)), answer in zip(expected.items(), answers):
+            _, _, total, rows = decode_list(answer.body)
+            self.assertEqual((total, len(rows)), (count, count), kind)
+            self.assertEqual([row["code"] for row in rows], sorted(row["code"] for row in rows), kind)
+            for row in rows:
+                self.assertTrue(row["code"].startswith(prefix), row)
+                self.assertIn(row["type"], types, row)
+                places = 3 if row["code"] == "FEUSDJPY" else decimals or (2 if row["type"] == 0 else 3)
+                self.assertEqual(row["decimals"], places, row)
+                self.assertTrue(row["low"] <= min(row["open"], row["price"]) <= max(row["open"], row["price"])
+                                <= row["high"], row)
+                # The list row, the quote and the minute line tell one day.
+                static, dynamic, minutes = self.ask(q(0, 2939, row["code"]), q(0, 2940, row["code"]),
+                                                    q(0, 2942, row["code"], "h", 0))
+                s, d = decode_static(static.body), decode_dynamic(dynamic.body)
+                self.assertEqual((s["name"], s["decimals"], s["close"]), (row["name"], row["decimals"], row["close"]))
+                self.assertEqual(s["settlement"], row["close"] if row["type"] == 8 else 0, row)
+                self.assertEqual((d["price"], d["volume"]), (row["price"], row["vol"]))
+                self.assertEqual(decode_minutes(minutes.body)[3][-1][1], row["price"])
+                self.assertEqual(row["vol"] == 0, row["type"] == 8, row)      # exchange rates trade no volume
+        self.assertEqual(decode_list(answers[5].body)[3][-1]["price"], 1712345)   # 恒生指数 as on the index bar
+
+        # A Hong Kong share: 09:30-12:00 and 13:30-16:00, prices in thousandths of a dollar, no ex-rights.
+        static, minutes, packed, day, rights = self.ask(
+            q(0, 2939, "HK00700"), q(0, 2942, "HK00700", "h", 0), q(0, 2942, "HK00700", "h", 0, attributes=2),
+            q(0, 2944, "HK00700", "Bih", 7, 0, 150), q(0, 2958, "HK00700", "B", 0))
+        s = decode_static(static.body)
+        self.assertEqual((s["type"], s["decimals"], s["unit"], s["close"], s["limit_up"]), (1, 3, 100, 298600, 0))
+        points = decode_minutes(minutes.body)[3]
+        self.assertEqual([points[i][0] for i in (0, 150, 151, 300)], [930, 1200, 1331, 1600])
+        self.assertEqual(expand_minutes(packed.body), (minutes.body, 301))
+        bars = decode_klines(day.body)
+        self.assertEqual((len(bars), bars[-1][0], bars[-1][4]), (150, 20240315, 294200))
+        self.assertEqual(rights.body, b"\x00\x00")
+
+        # A futures contract: its product row's day, settlement and open interest.
+        products, static, dynamic, minutes, packed, idle = self.ask(
+            mw.encode_packet(0, 2938, struct.pack("<hbBhh", 11, 0, 0, 0, 10)), q(0, 2939, "CKIF2403"),
+            q(0, 2940, "CKIF2403"), q(0, 2942, "CKIF2403", "h", 0), q(0, 2942, "CKIF2403", "h", 0, attributes=2),
+            q(0, 2942, "ZCFG2501", "h", 0))
+        row = next(r for r in decode_products(products.body)[1] if r["code"] == "CKIF2403")
+        s, d = decode_static(static.body), decode_dynamic(dynamic.body)
+        self.assertEqual((s["type"], s["decimals"], s["unit"], s["close"], s["settlement"], s["yposition"]),
+                         (7, row["decimals"], row["unit"], row["close"], row["ysettlement"], row["yposition"]))
+        self.assertEqual((d["price"], d["open"], d["high"], d["low"], d["volume"], d["settlement"], d["position"],
+                          d["incstock"]),
+                         (row["price"], row["open"], row["high"], row["low"], row["volume"], row["settlement"],
+                          row["position"], row["position"] - row["yposition"]))
+        points = decode_minutes(minutes.body)[3]
+        self.assertEqual((len(points), points[-1][1], points[-1][4]), (241, row["price"], row["position"]))
+        self.assertEqual(expand_minutes(packed.body), (minutes.body, 241))
+        self.assertEqual(decode_minutes(idle.body)[3], [])      # not traded today
+
     def test_compression_switches(self):
         q = self.quote_request
         minutes = q(0x10, 2942, "SZ000001", "h", 0, attributes=2)

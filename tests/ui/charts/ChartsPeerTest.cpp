@@ -100,6 +100,43 @@ TEST_F(ChartsPeerTest, PartialDayKeepsTheWholeDaysScale)
     EXPECT_FALSE(inkRightOfLine);
 }
 
+// A Hong Kong share's longer day (09:30-12:00 and 13:30-16:00) and a
+// futures contract's day with its open interest, each with its day bars.
+TEST_F(ChartsPeerTest, HongKongAndFuturesDaysFromThePeer)
+{
+    struct Case {
+        const char* code;
+        int points;
+        const char* lastClose;      // the scale's middle label
+        int openInterest;           // of the last minute; 0: none carried
+        const char* shot;
+    };
+    const QList<Case> cases = {
+        {"HK00700", 301, "298.600", 0, "minute_chart_hong_kong"},
+        {"CKIF2403", 241, "3570.9", 90000, "minute_chart_futures"},
+    };
+    DataEngine* e = start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        MinuteView chart(RectF(0, 0, 320, 300), nullptr);
+        load(e, code);
+        EXPECT_EQ(chart.pointsPerDay(), c.points);
+        ASSERT_EQ(e->securityminvallist->minvallist.size(), c.points);
+        EXPECT_EQ(e->securityminvallist->minvallist.last().position, c.openInterest);
+        EXPECT_EQ(e->securityminvallist->minvallist.last().newprice, e->securitydynamiclist->newprice);
+        texts.clear();
+        charttest::saveScreenshot(charttest::paint(chart), QString::fromLatin1(c.shot));
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(c.lastClose))) << qPrintable(texts.join(u' '));
+
+        e->requestKline(code, 7, 0, 150);
+        ASSERT_TRUE(waitForNext(QStringLiteral("Kline")));
+        ASSERT_TRUE(e->stk_kline);
+        EXPECT_EQ(e->stk_kline->size(), 150);
+        EXPECT_EQ(e->stk_kline->constLast().close, e->securitydynamiclist->newprice);
+    }
+}
+
 TEST_F(ChartsPeerTest, IndexWithItsRiseFallBars)
 {
     DataEngine* e = start();

@@ -369,7 +369,7 @@ TEST_F(DetailPeerTest, LeavingFromTheLevel2PageAsksForTheOrderBookAtMostTwice)
     }
 }
 
-// The Hong Kong and futures kinds are not in the peer's data set: their
+// A Hong Kong share and a futures contract the peer does not hold: their
 // pages are drawn from records held by the engine.
 TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
 {
@@ -380,7 +380,7 @@ TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
         int entries;
     };
     const QList<Case> cases{
-        {{QStringLiteral("HK00700"), QStringLiteral("腾讯控股"), 1, 4}, QStringLiteral("hk"), 1, 4},
+        {{QStringLiteral("HK08888"), QStringLiteral("腾讯控股"), 1, 4}, QStringLiteral("hk"), 1, 4},
         {{QStringLiteral("IF1406"), QStringLiteral("沪深1406"), 7, 8}, QStringLiteral("futures"), 4, 5},
     };
     for (const Case& c : cases) {

@@ -244,6 +244,45 @@ TEST_F(ListsPeerTest, IndexAndSelfSelectedKindsFromThePeer)
     shoot(self, QStringLiteral("stock_list_self_selected"), 5);
 }
 
+// The lists of the other markets, each opened as its menu opens it and
+// sorted by code: rows come, and the first row's latest price has its
+// market's decimals (bonds and Hong Kong shares 3, exchange rates 4).
+TEST_F(ListsPeerTest, OtherMarketsListsFromThePeer)
+{
+    struct Case {
+        int viewType;
+        int listId;
+        const char* title;
+        const char* firstName;
+        const char* firstPrice;
+        const char* shot;
+    };
+    const QList<Case> cases = {
+        {1004, 13, "上证国债", "23国债14", "100.161", "stock_list_bonds_shanghai"},
+        {1004, 23, "深证国债", "国债1905", "100.602", "stock_list_bonds_shenzhen"},
+        {1005, 102, "全球指数", "道琼斯", "38895.21", "stock_list_global_index"},
+        {1011, 104, "全球外汇", "澳元美元", "0.6561", "stock_list_forex"},
+        {1011, 109, "人民币外汇", "欧元人民币", "7.7405", "stock_list_forex_renminbi"},
+        {1008, 30, "香港指数", "汇通控股", "62.900", "stock_list_hong_kong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listId);
+        auto* list = new StockListView(RectF(0, 0, 320, 440), nullptr);
+        window->addSubview(list);
+        const int seen = answers.list;
+        showList(list, c.viewType, c.listId, 0, 145);
+        ASSERT_TRUE(waitFor(answers.list, seen));
+        answerReached(list);
+        ASSERT_GE(list->getTableRowCount(), 4);
+        EXPECT_EQ(titlesOf(*list).first(), QString::fromUtf8(c.title));
+        EXPECT_EQ(cellText(*list, 0, 0), QString::fromUtf8(c.firstName));
+        EXPECT_EQ(cellText(*list, 0, 1), QString::fromUtf8(c.firstPrice));
+        shoot(list, QString::fromLatin1(c.shot), 4);
+        list->removeFromSuperview();
+        delete list;
+    }
+}
+
 // ----- the option chain --------------------------------------------------------------------------
 
 TEST_F(ListsPeerTest, OptionChainFromThePeerPagesWithoutWrapping)
