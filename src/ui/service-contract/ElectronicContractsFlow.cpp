@@ -274,12 +274,6 @@ void ElectronicContractsFlowController::onClicked(View* sender, const QVariant& 
     alert->show();
 }
 
-void ElectronicContractsFlowController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 void ElectronicContractsFlowController::responseC(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);

@@ -25,12 +25,17 @@
 
 class WTViewBaseController;
 
-// The receiver of the drawn trading views' row taps.
+// The receiver of the drawn trading views' row taps; a double tap goes
+// unanswered unless the receiver takes it.
 class WTViewOperation {
 public:
     virtual ~WTViewOperation() = default;
     virtual void onClicked(View* sender, const QVariant& userdata) = 0;
-    virtual void onDoubleClicked(View* sender, const QVariant& userdata) = 0;
+    virtual void onDoubleClicked(View* sender, const QVariant& userdata)
+    {
+        Q_UNUSED(sender);
+        Q_UNUSED(userdata);
+    }
 };
 
 class WTViewBase : public View, public WTDataEngineOberverInterface {

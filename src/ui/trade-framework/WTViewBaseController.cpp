@@ -122,12 +122,6 @@ void WTViewBaseController::onClicked(View* sender, const QVariant& userdata)
     Q_UNUSED(userdata);
 }
 
-void WTViewBaseController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 void WTViewBaseController::observeResignation(bool observe)
 {
     m_resignToken = ::observeResignation(this, m_resignToken, observe, [this] { willResignActive(); });

@@ -109,7 +109,6 @@ public:
 
     // WTViewOperation: nothing here.
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
     // ----- framework
     void loadView() override;

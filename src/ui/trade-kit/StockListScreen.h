@@ -6,10 +6,17 @@
 // screen shows takes the overlay away. Base is WTViewBaseController or one
 // of its subclasses, List the screen's WTStockListView.
 //
+// TypedStockListScreen: such a screen of one list type, which the screen
+// keeps when opened without one; its view holds the list of that type over
+// the whole of it, titled with the kind's title, when the screen has a
+// kind for the type.
+//
 // Main thread only.
 
+#include "platform/ui/UiColor.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTViewBaseController.h"
+#include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
 
 #include <QtCore/QPointer>
@@ -50,4 +57,36 @@ protected:
     }
 
     QPointer<List> m_list;
+};
+
+template <class Base, class List>
+class TypedStockListScreen : public StockListScreen<Base, List> {
+public:
+    void setListType(const QVariant& type) override
+    {
+        if (type.isValid() && !type.isNull())
+            m_listType = type.toInt();
+    }
+    [[nodiscard]] int listType() const { return m_listType; }
+
+    void loadSelfView() override
+    {
+        auto* container = tradekit::makeScreenView(clearColor());
+        this->setView(container);
+        if (const StockListKind* kind = listKind(m_listType)) {
+            this->m_list = new List(container->bounds(), this, m_listType);
+            container->addSubview(this->m_list);
+            this->setTitle(kind->title);
+        }
+        ViewControllerHUD::initHUD(*this);
+    }
+
+protected:
+    explicit TypedStockListScreen(int listType = 0) : m_listType(listType) {}
+
+    // The kind of the screen's list of a type; nullptr: none for it.
+    [[nodiscard]] virtual const StockListKind* listKind(int listType) const = 0;
+
+private:
+    int m_listType;
 };

@@ -41,32 +41,6 @@ EntrustDropDownList* transferList(View* parent, const RectF& frame, EntrustDropD
     return list;
 }
 
-// The confirmation of a collateral transfer into the credit account
-// ("转入") or out of it ("转出"): its title and text.
-std::pair<QString, QString> transferConfirmation(bool out, const QString& account, const QString& name,
-                                                 const QString& code, const QString& quantity)
-{
-    const QString direction = out ? QStringLiteral("转出") : QStringLiteral("转入");
-    return {QStringLiteral("担保品") + direction + QStringLiteral("确认信息"),
-            tradekit::orderConfirmationText({{QStringLiteral("股东账号"), account},
-                                             {QStringLiteral("股票名称"), name},
-                                             {QStringLiteral("股票代码"), code},
-                                             {direction + QStringLiteral("数量"), quantity}})};
-}
-
-// The transfer order (12150) through the credit account of `row` of the
-// login's lists, under the reply type given.
-bool sendTransfer(bool out, int row, const QString& account, const QString& code, const QString& quantity,
-                  const QByteArray& ordinaryAccount, int type)
-{
-    return TradeCatalogue::Instance()->request12150(
-        TradeCatalogue::Request12150{.business = out ? "2" : "1",
-            .accountType = transferArgument(TradeDataEngine::Instance()->GDYD1021.value(row)),
-            .shareholderAccount = transferArgument(account), .code = transferArgument(code),
-            .quantity = transferArgument(quantity), .tag1661 = ordinaryAccount},
-        type);
-}
-
 } // namespace
 
 // ----- CollateralTransferLogin
@@ -206,10 +180,101 @@ void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
         manager->switchCurView(tradeslot::kSecuritiesLock, viewType);
 }
 
+// ----- CollateralTransferForm
+
+CollateralTransferForm::CollateralTransferForm(const QString& name, const QString& title, const ReplyTypes& types)
+    : tradekit::TradeTableForm(name, title, 15.0), m_types(types)
+{
+}
+
+bool CollateralTransferForm::shouldChangeCharacters(TextField& field, int location, int length,
+                                                    const QString& replacement)
+{
+    Q_UNUSED(field);
+    Q_UNUSED(location);
+    Q_UNUSED(length);
+    return tradekit::isFormText(replacement);
+}
+
+void CollateralTransferForm::clickedButtonAtIndex(AlertView& alert, int index)
+{
+    // Without a credit account the confirmation sends nothing.
+    if (&alert == alertMsg() && index == 1 && accountRow() < 0)
+        return;
+    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
+}
+
+int CollateralTransferForm::accountRow() const
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    const int row = m_creditList->getSelectedRow();
+    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
+}
+
+void CollateralTransferForm::lookUpCode(const QString& code)
+{
+    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_types.quote);
+}
+
+void CollateralTransferForm::confirmTransfer(bool out, const QString& name, const QString& code,
+                                             const QString& quantity, QStringView quantityName, bool unquoted)
+{
+    using namespace tradekit::checktext;
+    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
+                               {quantity.isEmpty(), missing(quantityName)},
+                               {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
+                               {unquoted, QStringLiteral("  证券代码尚无行情，请稍后再试。")},
+                               {accountRow() < 0, noAccount()}}))
+        return;
+    const QString direction = out ? QStringLiteral("转出") : QStringLiteral("转入");
+    confirm(QStringLiteral("担保品") + direction + QStringLiteral("确认信息"),
+            tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_creditList->textField()->text()},
+                                             {QStringLiteral("股票名称"), name},
+                                             {QStringLiteral("股票代码"), code},
+                                             {direction + QStringLiteral("数量"), quantity}}));
+}
+
+bool CollateralTransferForm::sendTransfer(bool out, const QString& account, const QString& code,
+                                          const QString& quantity, const QByteArray& ordinaryAccount)
+{
+    // The market type is the one of the credit account chosen.
+    const bool sent = TradeCatalogue::Instance()->request12150(
+        TradeCatalogue::Request12150{.business = out ? "2" : "1",
+            .accountType = transferArgument(TradeDataEngine::Instance()->GDYD1021.value(accountRow())),
+            .shareholderAccount = transferArgument(account), .code = transferArgument(code),
+            .quantity = transferArgument(quantity), .tag1661 = ordinaryAccount},
+        out ? m_types.out : m_types.in);
+    setClear();
+    return sent;
+}
+
+int CollateralTransferForm::quoteType() const
+{
+    return m_types.quote;
+}
+
+void CollateralTransferForm::quoteArrived()
+{
+    if (isviewupdate())
+        onQuote();
+}
+
+void CollateralTransferForm::formReply(int number, const QVariant& userobj)
+{
+    Q_UNUSED(userobj);
+    if (number != 12150 && number != 12151)
+        return;
+    const TradeCatalogue* catalogue = TradeCatalogue::Instance();
+    if (orderAccepted(catalogue->TYPE12150 == m_types.in || catalogue->TYPE12150 == m_types.out, number == 12151))
+        tradekit::showOrderSuccess(m_okmsg, this, catalogue->Fun12150No1042);
+}
+
 // ----- NewCollateralTransfer
 
 NewCollateralTransfer::NewCollateralTransfer()
-    : tradekit::TradeTableForm(QStringLiteral("NewCollateralTransfer"), QStringLiteral("担保品划转"), 15.0)
+    : CollateralTransferForm(QStringLiteral("NewCollateralTransfer"), QStringLiteral("担保品划转"),
+                             {.quote = replytype::kQuoteTransferForm, .in = replytype::kTransferIn,
+                              .out = replytype::kTransferOut})
 {
 }
 
@@ -257,7 +322,7 @@ void NewCollateralTransfer::loadView()
     // Last, bottom to top: an open list lies over the rows below it.
     m_accountDownList = transferList(root, RectF(100, 110, 200, 40), this);
     m_accountDownList->textField()->setEnabled(false);
-    m_marginAccountDownList = transferList(root, RectF(100, 60, 200, 40), this);
+    m_creditList = transferList(root, RectF(100, 60, 200, 40), this);
     m_directionDownList = transferList(root, RectF(100, 10, 200, 40), this);
     m_directionDownList->setList({QStringLiteral("信用转普通"), QStringLiteral("普通转信用")});
     setTitle(QStringLiteral("担保品划转"));
@@ -286,13 +351,13 @@ void NewCollateralTransfer::viewWillAppear(bool animated)
     m_accountArray.clear();
     setDirection(kCreditToOrdinary);
     const TradeDataEngine* engine = TradeDataEngine::Instance();
-    m_marginAccountDownList->setList({});
-    m_marginAccountDownList->textField()->setText(QString());
+    m_creditList->setList({});
+    m_creditList->textField()->setText(QString());
     if (engine->GDYD1019.isEmpty())
         return;
-    m_marginAccountDownList->setList(engine->GDYD1019All);
-    m_marginAccountDownList->setCurrentRow(0);
-    m_marginAccountDownList->textField()->setText(engine->GDYD1019All.value(0));
+    m_creditList->setList(engine->GDYD1019All);
+    m_creditList->setCurrentRow(0);
+    m_creditList->textField()->setText(engine->GDYD1019All.value(0));
     if (!twoAccounts)
         return;
     for (const ITEM12234& item : TradeCatalogue::Instance()->LIST12234)
@@ -307,15 +372,14 @@ void NewCollateralTransfer::viewWillDisappear(bool animated)
     tradekit::TradeTableForm::viewWillDisappear(animated);
     for (TextField* field : {m_codeTextField.data(), m_amountTextField.data()})
         field->resignFirstResponder();
-    for (EntrustDropDownList* list :
-         {m_directionDownList.data(), m_marginAccountDownList.data(), m_accountDownList.data()})
+    for (EntrustDropDownList* list : {m_directionDownList.data(), m_creditList.data(), m_accountDownList.data()})
         list->setShowList(false);
 }
 
 void NewCollateralTransfer::viewDidDisappear(bool animated)
 {
     tradekit::TradeTableForm::viewDidDisappear(animated);
-    m_marginAccountDownList->setCurrentRow(0);
+    m_creditList->setCurrentRow(0);
     m_selectRowCommonUser = 0;
     setClear();
 }
@@ -329,15 +393,6 @@ void NewCollateralTransfer::setClear()
     m_availableLabel->setText(QString());
 }
 
-bool NewCollateralTransfer::shouldChangeCharacters(TextField& field, int location, int length,
-                                                   const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return tradekit::isFormText(replacement);
-}
-
 void NewCollateralTransfer::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
 {
     if (&list == m_directionDownList.data()) {
@@ -346,13 +401,6 @@ void NewCollateralTransfer::dropdownListDidSelectRowAtIndexPath(EntrustDropDownL
     } else if (&list == m_accountDownList.data()) {
         m_selectRowCommonUser = indexPath.row;
     }
-}
-
-int NewCollateralTransfer::creditRow() const
-{
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = m_marginAccountDownList->getSelectedRow();
-    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
 }
 
 void NewCollateralTransfer::codeChanged()
@@ -369,8 +417,7 @@ void NewCollateralTransfer::codeChanged()
     m_codeTextField->resignFirstResponder();
     m_codeTextField->setText(edit.code);
     m_str1036 = edit.code;
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
-                                             replytype::kQuoteTransferForm);
+    lookUpCode(edit.code);
 }
 
 void NewCollateralTransfer::onQuote()
@@ -385,11 +432,11 @@ void NewCollateralTransfer::onQuote()
         return;
     const QString market = tradekit::quoteText(1021);
     const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
-                                           market, m_marginAccountDownList->getSelectedRow(),
+                                           market, m_creditList->getSelectedRow(),
                                            engine->GDYD1019.size());
     if (row >= 0) {
-        m_marginAccountDownList->setCurrentRow(row);
-        m_marginAccountDownList->textField()->setText(engine->GDYD1019All.value(row, engine->GDYD1019.value(row)));
+        m_creditList->setCurrentRow(row);
+        m_creditList->textField()->setText(engine->GDYD1019All.value(row, engine->GDYD1019.value(row)));
     }
     if (!isTwoAccountMode())
         return;
@@ -418,7 +465,7 @@ void NewCollateralTransfer::askTransferable()
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const QByteArray code = transferArgument(m_str1036);
     if (m_direction == 1) {
-        const int row = creditRow();
+        const int row = accountRow();
         if (row >= 0)
             catalogue->request12130("0", "1", code, transferArgument(engine->GDYD1019.value(row)),
                                     replytype::kCreditHoldingsTransfer);
@@ -439,53 +486,20 @@ void NewCollateralTransfer::iconAction()
         return;
     m_codeTextField->resignFirstResponder();
     m_amountTextField->resignFirstResponder();
-    const QString code = m_codeTextField->text();
-    using namespace tradekit::checktext;
-    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
-                               {m_amountTextField->text().isEmpty(), missing(u"买入数量")},
-                               {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
-                               {creditRow() < 0, noAccount()}}))
-        return;
-    const auto [title, text] = transferConfirmation(m_direction == 1, m_marginAccountDownList->textField()->text(),
-                                                    m_nameLabel->text(), code, m_amountTextField->text());
-    confirm(title, text);
-}
-
-void NewCollateralTransfer::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    // Without a credit account the confirmation sends nothing.
-    if (&alert == alertMsg() && index == 1 && creditRow() < 0)
-        return;
-    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
+    confirmTransfer(m_direction == 1, m_nameLabel->text(), m_codeTextField->text(), m_amountTextField->text(),
+                    u"买入数量", false);
 }
 
 bool NewCollateralTransfer::sendOrder()
 {
-    const int row = creditRow();
-    const bool out = m_direction == 1;
     const QByteArray ordinary =
         isTwoAccountMode() ? transferArgument(m_accountDownList->textField()->text()) : QByteArray();
-    const bool sent = sendTransfer(out, row, TradeDataEngine::Instance()->GDYD1019.value(row), m_codeTextField->text(),
-                                   m_amountTextField->text(), ordinary,
-                                   out ? replytype::kTransferOut : replytype::kTransferIn);
-    setClear();
-    return sent;
-}
-
-int NewCollateralTransfer::quoteType() const
-{
-    return replytype::kQuoteTransferForm;
-}
-
-void NewCollateralTransfer::quoteArrived()
-{
-    if (isviewupdate())
-        onQuote();
+    return sendTransfer(m_direction == 1, TradeDataEngine::Instance()->GDYD1019.value(accountRow()),
+                        m_codeTextField->text(), m_amountTextField->text(), ordinary);
 }
 
 void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
 {
-    Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12131:
@@ -509,14 +523,8 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
         if (catalogue->TYPE11146 == replytype::kHoldingsCollateralTransfer && isviewupdate())
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
-    case 12150:
-    case 12151:
-        if (orderAccepted(catalogue->TYPE12150 == replytype::kTransferIn
-                              || catalogue->TYPE12150 == replytype::kTransferOut,
-                          number == 12151))
-            tradekit::showOrderSuccess(m_okmsg, this, catalogue->Fun12150No1042);
-        return;
     default:
+        CollateralTransferForm::formReply(number, userobj);
         return;
     }
 }
@@ -524,7 +532,9 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
 // ----- CollateralEntrustController
 
 CollateralEntrustController::CollateralEntrustController()
-    : tradekit::TradeTableForm(QStringLiteral("CollateralEntrustController"), QString(), 15.0)
+    : CollateralTransferForm(QStringLiteral("CollateralEntrustController"), QString(),
+                             {.quote = replytype::kQuoteCollateralTransfer, .in = replytype::kTransferEntrustIn,
+                              .out = replytype::kTransferEntrustOut})
 {
 }
 
@@ -562,19 +572,19 @@ void CollateralEntrustController::loadView()
     m_confirmBtn->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(); });
     m_submission.setButton(m_confirmBtn);
     // Last: open, the list lies over the rows below it.
-    m_tx1 = transferList(container, RectF(90, 50, 190, 30), this);
+    m_creditList = transferList(container, RectF(90, 50, 190, 30), this);
     setView(root);
 }
 
 void CollateralEntrustController::viewWillAppear(bool animated)
 {
     tradekit::TradeTableForm::viewWillAppear(animated);
-    m_tx1->setCurrentRow(0);
+    m_creditList->setCurrentRow(0);
     m_direction = m_listType == 1 ? 1 : 0;
     m_tx0->setText(m_direction == 0 ? QStringLiteral("普通转信用") : QStringLiteral("信用转普通"));
     setTitle(m_direction == 0 ? QStringLiteral("担保品转入") : QStringLiteral("担保品转出"));
     m_lb3->setText(m_direction == 0 ? QStringLiteral("可  转  入") : QStringLiteral("可  转  出"));
-    if (!tradekit::showShareholderAccounts(*m_tx1))
+    if (!tradekit::showShareholderAccounts(*m_creditList))
         return;
     setClear();
 }
@@ -582,7 +592,7 @@ void CollateralEntrustController::viewWillAppear(bool animated)
 void CollateralEntrustController::viewWillDisappear(bool animated)
 {
     tradekit::TradeTableForm::viewWillDisappear(animated);
-    m_tx1->setShowList(false);
+    m_creditList->setShowList(false);
     for (TextField* field : {m_tx3.data(), m_tx4.data(), m_tx5.data()})
         field->resignFirstResponder();
 }
@@ -596,36 +606,6 @@ void CollateralEntrustController::setClear()
     m_lbStockName->setText(QString());
 }
 
-bool CollateralEntrustController::shouldChangeCharacters(TextField& field, int location, int length,
-                                                         const QString& replacement)
-{
-    Q_UNUSED(field);
-    Q_UNUSED(location);
-    Q_UNUSED(length);
-    return tradekit::isFormText(replacement);
-}
-
-bool CollateralEntrustController::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    return true;
-}
-
-void CollateralEntrustController::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list,
-                                                                      const IndexPath& indexPath)
-{
-    Q_UNUSED(indexPath);
-    if (TableView* table = list.listView())
-        table->reloadData();
-}
-
-int CollateralEntrustController::accountRow() const
-{
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = m_tx1->getSelectedRow();
-    return entrust::isAccountRow(row, {engine->GDYD1019.size(), engine->GDYD1021.size()}) ? row : -1;
-}
-
 void CollateralEntrustController::stopEditing()
 {
     const entrust::CodeEdit edit =
@@ -637,8 +617,7 @@ void CollateralEntrustController::stopEditing()
     if (!edit.lookUp)
         return;
     m_tx3->resignFirstResponder();
-    TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9),
-                                             replytype::kQuoteCollateralTransfer);
+    lookUpCode(edit.code);
 }
 
 void CollateralEntrustController::onQuote()
@@ -659,12 +638,12 @@ void CollateralEntrustController::onQuote()
             continue;
         if (!engine->GDYD1394.isEmpty() && engine->GDYD1394.value(i) != QLatin1String("1"))
             continue;
-        m_tx1->setCurrentRow(i);
-        m_tx1->textField()->setText(engine->GDYD1019.at(i));
+        m_creditList->setCurrentRow(i);
+        m_creditList->textField()->setText(engine->GDYD1019.at(i));
         break;
     }
     TradeCatalogue::Instance()->request12124({.business = m_direction == 0 ? "7" : "8",
-        .accountType = transferArgument(market), .shareholderAccount = transferArgument(m_tx1->textField()->text()),
+        .accountType = transferArgument(market), .shareholderAccount = transferArgument(m_creditList->textField()->text()),
         .code = transferArgument(code), .price = "", .currency = "0"},
         m_direction == 0 ? replytype::kAmountCollateralIn : replytype::kAmountCollateralOut);
 }
@@ -674,50 +653,17 @@ void CollateralEntrustController::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tx3->text();
-    using namespace tradekit::checktext;
-    if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
-                               {m_tx5->text().isEmpty(), missing(m_direction == 0 ? u"买入数量" : u"卖出数量")},
-                               {code.size() != kTransferCodeLength, wholeCode(u"股票代码", kTransferCodeLength)},
-                               {code != m_quotedCode, QStringLiteral("  证券代码尚无行情，请稍后再试。")},
-                               {accountRow() < 0, noAccount()}}))
-        return;
-    const auto [title, text] =
-        transferConfirmation(m_direction != 0, m_tx1->textField()->text(), m_lbStockName->text(), code, m_tx5->text());
-    confirm(title, text);
-}
-
-void CollateralEntrustController::clickedButtonAtIndex(AlertView& alert, int index)
-{
-    // Without a shareholder account the confirmation sends nothing.
-    if (&alert == alertMsg() && index == 1 && accountRow() < 0)
-        return;
-    tradekit::TradeTableForm::clickedButtonAtIndex(alert, index);
+    confirmTransfer(m_direction != 0, m_lbStockName->text(), code, m_tx5->text(),
+                    m_direction == 0 ? u"买入数量" : u"卖出数量", code != m_quotedCode);
 }
 
 bool CollateralEntrustController::sendOrder()
 {
-    // The market type of the account the transfer names.
-    const bool sent = sendTransfer(m_direction != 0, accountRow(), m_tx1->textField()->text(), m_tx3->text(),
-                                   m_tx5->text(), "",
-                                   m_direction == 0 ? replytype::kTransferEntrustIn : replytype::kTransferEntrustOut);
-    setClear();
-    return sent;
-}
-
-int CollateralEntrustController::quoteType() const
-{
-    return replytype::kQuoteCollateralTransfer;
-}
-
-void CollateralEntrustController::quoteArrived()
-{
-    if (isviewupdate())
-        onQuote();
+    return sendTransfer(m_direction != 0, m_creditList->textField()->text(), m_tx3->text(), m_tx5->text(), "");
 }
 
 void CollateralEntrustController::formReply(int number, const QVariant& userobj)
 {
-    Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12125:
@@ -725,14 +671,8 @@ void CollateralEntrustController::formReply(int number, const QVariant& userobj)
             catalogue->type12124 == replytype::kAmountCollateralOut)
             m_tx4->setText(catalogue->Fun12124No1462);
         return;
-    case 12150:
-    case 12151:
-        if (orderAccepted(catalogue->TYPE12150 == replytype::kTransferEntrustIn
-                              || catalogue->TYPE12150 == replytype::kTransferEntrustOut,
-                          number == 12151))
-            tradekit::showOrderSuccess(m_okmsg, this, catalogue->Fun12150No1042);
-        return;
     default:
+        CollateralTransferForm::formReply(number, userobj);
         return;
     }
 }

@@ -23,6 +23,11 @@
 //                            12150; the ordinary account is the server's
 //                            (the one of the second login)
 //
+// Both forms (CollateralTransferForm) take the form's characters in every
+// field, quote a whole code before they ask its quantity, check a transfer
+// and confirm it alike, and send it (12150) through the credit shareholder
+// account chosen in their list; without one the confirmation sends nothing.
+//
 // What the second login leaves (LIST12234 with the password typed) belongs
 // to the trading login and goes at logout. One transfer at a time; its
 // result shows once, wherever the customer is; the success alert's button
@@ -76,12 +81,62 @@ private:
     tradekit::FormKeys m_keys{[this] { submit(); }, [this] { return isviewupdate(); }};
 };
 
-class NewCollateralTransfer : public tradekit::TradeTableForm {
+// What both transfer forms share: the credit shareholder account chosen in
+// a list, the code looked up and quoted, the checks, confirmation and
+// order of a transfer and its result.
+class CollateralTransferForm : public tradekit::TradeTableForm {
+public:
+    void clickedButtonAtIndex(AlertView& alert, int index) override;
+    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+
+protected:
+    // The reply types of the form's quotes and of its transfers into and
+    // out of the credit account.
+    struct ReplyTypes {
+        int quote;
+        int in;
+        int out;
+    };
+
+    CollateralTransferForm(const QString& name, const QString& title, const ReplyTypes& types);
+
+    // The quote of the code looked up arrived while the form shows.
+    virtual void onQuote() = 0;
+    // Empties the code and what follows from it.
+    virtual void setClear() = 0;
+
+    // The row of the credit shareholder account chosen in m_creditList;
+    // -1 when the login's lists have none there.
+    [[nodiscard]] int accountRow() const;
+    // Asks the quote (11102) of a whole code.
+    void lookUpCode(const QString& code);
+    // The checks of a transfer (the code, the quantity named `quantityName`,
+    // a whole code, a quote when `unquoted`, an account), then its
+    // confirmation naming the account chosen.
+    void confirmTransfer(bool out, const QString& name, const QString& code, const QString& quantity,
+                         QStringView quantityName, bool unquoted);
+    // Sends the transfer through the credit account of accountRow(), named
+    // `account`; the form empties.
+    bool sendTransfer(bool out, const QString& account, const QString& code, const QString& quantity,
+                      const QByteArray& ordinaryAccount);
+
+    [[nodiscard]] int quoteType() const override;
+    void quoteArrived() override;
+    // The result of the form's transfer (12150, 12151).
+    void formReply(int number, const QVariant& userobj) override;
+
+    QPointer<EntrustDropDownList> m_creditList;
+
+private:
+    ReplyTypes m_types;
+};
+
+class NewCollateralTransfer : public CollateralTransferForm {
 public:
     NewCollateralTransfer();
 
     [[nodiscard]] EntrustDropDownList* directionList() const { return m_directionDownList; }
-    [[nodiscard]] EntrustDropDownList* marginAccountList() const { return m_marginAccountDownList; }
+    [[nodiscard]] EntrustDropDownList* marginAccountList() const { return m_creditList; }
     [[nodiscard]] EntrustDropDownList* accountList() const { return m_accountDownList; }
     [[nodiscard]] TextField* codeField() const { return m_codeTextField; }
     [[nodiscard]] Label* nameLabel() const { return m_nameLabel; }
@@ -96,28 +151,22 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
     void iconAction() override;
 
 protected:
     bool sendOrder() override;
-    [[nodiscard]] int quoteType() const override;
-    void quoteArrived() override;
+    void onQuote() override;
+    void setClear() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:
     void codeChanged();
-    void onQuote();
     void askTransferable();
-    void setClear();
     void setDirection(int row);
-    [[nodiscard]] int creditRow() const;
 
     QPointer<EntrustDropDownList> m_directionDownList;
-    QPointer<EntrustDropDownList> m_marginAccountDownList;
     QPointer<EntrustDropDownList> m_accountDownList;
     QPointer<TextField> m_codeTextField;
     QPointer<Label> m_nameLabel;
@@ -133,14 +182,14 @@ private:
     int m_selectRowCommonUser = 0;
 };
 
-class CollateralEntrustController : public tradekit::TradeTableForm {
+class CollateralEntrustController : public CollateralTransferForm {
 public:
     CollateralEntrustController();
 
     void setListType(const QVariant& type) override;
     [[nodiscard]] int listType() const { return m_listType; }
     [[nodiscard]] TextField* tx0() const { return m_tx0; }
-    [[nodiscard]] EntrustDropDownList* tx1() const { return m_tx1; }
+    [[nodiscard]] EntrustDropDownList* tx1() const { return m_creditList; }
     [[nodiscard]] TextField* tx3() const { return m_tx3; }
     [[nodiscard]] Label* lbStockName() const { return m_lbStockName; }
     [[nodiscard]] Label* lb3() const { return m_lb3; }
@@ -151,27 +200,19 @@ public:
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void clickedButtonAtIndex(AlertView& alert, int index) override;
-    bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    bool shouldReturn(TextField& field) override;
-    void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
     void iconAction() override;
 
 protected:
     bool sendOrder() override;
-    [[nodiscard]] int quoteType() const override;
-    void quoteArrived() override;
+    void onQuote() override;
+    void setClear() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:
     void stopEditing();
-    void onQuote();
-    void setClear();
-    [[nodiscard]] int accountRow() const;
 
     QPointer<TextField> m_tx0;
-    QPointer<EntrustDropDownList> m_tx1;
     QPointer<TextField> m_tx3;
     QPointer<Label> m_lbStockName;
     QPointer<Label> m_lb3;

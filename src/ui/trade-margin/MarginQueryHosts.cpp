@@ -67,19 +67,33 @@ DutyRow dutyRow(int listType)
     return {listType, 17, 0};
 }
 
-WTMarginCollectionView* marginHostList(WTViewBaseController& host, QPointer<WTMarginCollectionView>& slot,
-                                       int showType, qreal height)
+} // namespace
+
+// ----- MarginListHost
+
+WTMarginCollectionView* MarginListHost::makeList(int showType, qreal height)
 {
-    dropStockList(slot);
-    auto* list = new WTMarginCollectionView(RectF(0, 0, Screen::main().bounds().width(), height), &host, showType);
-    slot = list;
-    list->attachOperation(&host);
-    host.view()->setBackgroundColor(palette::kQueryBackground);
-    host.view()->addSubview(list);
+    dropStockList(m_list);
+    auto* list = new WTMarginCollectionView(RectF(0, 0, Screen::main().bounds().width(), height), this, showType);
+    m_list = list;
+    list->attachOperation(this);
+    view()->setBackgroundColor(palette::kQueryBackground);
+    view()->addSubview(list);
     return list;
 }
 
-} // namespace
+void MarginListHost::askFirstPage()
+{
+    if (m_list)
+        m_list->requestListData(0, m_list->getCanShowRowCount());
+}
+
+void MarginListHost::viewWillDisappear(bool animated)
+{
+    WTViewBaseController::viewWillDisappear(animated);
+    if (m_list)
+        m_list->viewWillDisappear();
+}
 
 // ----- MarginQueriesController
 
@@ -125,9 +139,8 @@ void MarginQueriesController::showSelfView()
         return;
     m_shownType = m_listType;
     setTitle(QString::fromUtf16(row->title));
-    WTMarginCollectionView* list = marginHostList(*this, m_list, m_listType,
-                                                  std::floor(Screen::main().bounds().height() - kMarginHostNavigation));
-    list->requestListData(0, list->getCanShowRowCount());
+    makeList(m_listType, std::floor(Screen::main().bounds().height() - kMarginHostNavigation));
+    askFirstPage();
 }
 
 void MarginQueriesController::setViewTitleV(int total, int page)
@@ -135,13 +148,6 @@ void MarginQueriesController::setViewTitleV(int total, int page)
     const MarginHostRow* row = marginHostRow(m_shownType);
     m_pagecount = listPageCount(total, WTListView::kPageRows);
     setNamedListTitle(row ? QString::fromUtf16(row->name) : QString(), page, m_pagecount);
-}
-
-void MarginQueriesController::viewWillDisappear(bool animated)
-{
-    WTViewBaseController::viewWillDisappear(animated);
-    if (m_list)
-        m_list->viewWillDisappear();
 }
 
 // ----- DutyMoneyTable
@@ -161,22 +167,13 @@ void DutyMoneyTable::showSelfView()
 {
     setTitle(QStringLiteral("负债合约查询"));
     const DutyRow row = dutyRow(m_listType);
-    WTMarginCollectionView* list =
-        marginHostList(*this, m_list, row.showType, Screen::main().bounds().height() - 64);
-    list->setYtype(row.ytype);
-    list->requestListData(0, list->getCanShowRowCount());
+    makeList(row.showType, Screen::main().bounds().height() - 64)->setYtype(row.ytype);
+    askFirstPage();
 }
 
 void DutyMoneyTable::setViewTitleV(int total, int page)
 {
     setListRowsTitle(QStringLiteral("负债合约查询"), total, page, WTListView::kPageRows);
-}
-
-void DutyMoneyTable::viewWillDisappear(bool animated)
-{
-    WTViewBaseController::viewWillDisappear(animated);
-    if (m_list)
-        m_list->viewWillDisappear();
 }
 
 void DutyMoneyTable::viewDidDisappear(bool animated)

@@ -31,22 +31,38 @@
 #include <QtCore/QPointer>
 
 
-class MarginQueriesController : public WTViewBaseController, public StockListHost {
+// What the hosts of one margin list share: the list, made afresh on the
+// query background at each appearance with its first page asked, and
+// closed when the screen goes.
+class MarginListHost : public WTViewBaseController, public StockListHost {
+public:
+    [[nodiscard]] WTMarginCollectionView* listView() const { return m_list.data(); }
+
+    void fillRequest(StockListRequest& request) const override { Q_UNUSED(request); }
+    void viewWillDisappear(bool animated) override;
+
+protected:
+    // A fresh list of the show type, `height` high, in place of the last.
+    WTMarginCollectionView* makeList(int showType, qreal height);
+    // The first page of the list.
+    void askFirstPage();
+
+private:
+    QPointer<WTMarginCollectionView> m_list;
+};
+
+class MarginQueriesController : public MarginListHost {
 public:
     MarginQueriesController();
 
     void setListType(const QVariant& type) override;
     [[nodiscard]] int listType() const { return m_listType; }
-    [[nodiscard]] WTMarginCollectionView* listView() const { return m_list.data(); }
     [[nodiscard]] int pageCount() const { return m_pagecount; }
 
-    void fillRequest(StockListRequest& request) const override { Q_UNUSED(request); }
     void setViewTitleV(int total, int page) override;
     void showSelfView() override;
-    void viewWillDisappear(bool animated) override;
 
 private:
-    QPointer<WTMarginCollectionView> m_list;
     int m_listType = 0;
     int m_shownType = -1;
     int m_pagecount = 0;
@@ -68,22 +84,18 @@ public:
     void setListType(const QVariant& type) override { Q_UNUSED(type); }
 };
 
-class DutyMoneyTable : public WTViewBaseController, public StockListHost {
+class DutyMoneyTable : public MarginListHost {
 public:
     DutyMoneyTable();
 
     void setListType(const QVariant& type) override;
     [[nodiscard]] int listType() const { return m_listType; }
-    [[nodiscard]] WTMarginCollectionView* listView() const { return m_list.data(); }
 
-    void fillRequest(StockListRequest& request) const override { Q_UNUSED(request); }
     void setViewTitleV(int total, int page) override;
     void showSelfView() override;
-    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
-    QPointer<WTMarginCollectionView> m_list;
     int m_listType = -1;
 };
 

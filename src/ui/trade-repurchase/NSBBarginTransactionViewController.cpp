@@ -113,12 +113,6 @@ void NSBBarginTransactionViewController::onClicked(View* sender, const QVariant&
     m_appointNumberTextField->setText(configured(u"1347"));
 }
 
-void NSBBarginTransactionViewController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 QString NSBBarginTransactionViewController::agreement() const
 {
     return m_appointNumberTextField->text();

@@ -43,7 +43,6 @@ public:
     void priceTextField(PriceTextField& field, int updown) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
 protected:
     bool applyListType(int type) override;

@@ -12,7 +12,7 @@
 #include "ui/trade-kit/StockListScreen.h"
 #include "ui/trade-repurchase/WTNewSanBanListView.h"
 
-class WTNewSanBanListController : public StockListScreen<WTViewBaseController, WTNewSanBanListView> {
+class WTNewSanBanListController : public TypedStockListScreen<WTViewBaseController, WTNewSanBanListView> {
 public:
     static constexpr int kCancellable = 0;
     static constexpr int kOrders = 1;
@@ -20,11 +20,6 @@ public:
 
     WTNewSanBanListController();
 
-    void setListType(const QVariant& type) override;
-    [[nodiscard]] int listType() const { return m_listType; }
-
-    void loadSelfView() override;
-
-private:
-    int m_listType = kCancellable;
+protected:
+    [[nodiscard]] const StockListKind* listKind(int listType) const override;
 };

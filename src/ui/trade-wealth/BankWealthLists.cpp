@@ -103,22 +103,9 @@ WTMultiFinancialListController::WTMultiFinancialListController()
     setObjectName(kClassName);
 }
 
-void WTMultiFinancialListController::setListType(const QVariant& type)
+const StockListKind* WTMultiFinancialListController::listKind(int listType) const
 {
-    if (type.isValid() && !type.isNull())
-        m_listType = type.toInt();
-}
-
-void WTMultiFinancialListController::loadSelfView()
-{
-    auto* container = tradekit::makeScreenView(clearColor());
-    setView(container);
-    if (const StockListKind* kind = bankWealthListKind(m_listType); kind && m_listType <= 3) {
-        m_list = new WTMultiFinancialListView(container->bounds(), this, m_listType);
-        container->addSubview(m_list);
-        setTitle(kind->title);
-    }
-    ViewControllerHUD::initHUD(*this);
+    return listType <= 3 ? bankWealthListKind(listType) : nullptr;
 }
 
 // ----- WTMultiFinanceDateController

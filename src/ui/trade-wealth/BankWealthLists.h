@@ -48,19 +48,16 @@ public:
     WTMultiFinancialListView(const RectF& frame, ViewController* controller, int listType);
 };
 
-class WTMultiFinancialListController : public StockListScreen<WTViewBaseController, WTMultiFinancialListView> {
+class WTMultiFinancialListController
+    : public TypedStockListScreen<WTViewBaseController, WTMultiFinancialListView> {
 public:
     static const QString kClassName;
 
     WTMultiFinancialListController();
 
-    void setListType(const QVariant& type) override;
-    [[nodiscard]] int listType() const { return m_listType; }
-
-    void loadSelfView() override;
-
-private:
-    int m_listType = 0;
+protected:
+    // The types 0 to 3.
+    [[nodiscard]] const StockListKind* listKind(int listType) const override;
 };
 
 class WTMultiFinanceDateController : public StockListScreen<WTDateBaseController, WTMultiFinancialListView>,

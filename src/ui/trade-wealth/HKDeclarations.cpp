@@ -151,12 +151,6 @@ void HKDeclarationInfoController::onClicked(View* sender, const QVariant& userda
         navigation->popViewController(true);
 }
 
-void HKDeclarationInfoController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 const QString WTHKCompnayBehaviorInfoController::kClassName = QStringLiteral("WTHKCompnayBehaviorInfoController");
 
 WTHKCompnayBehaviorInfoController::WTHKCompnayBehaviorInfoController()

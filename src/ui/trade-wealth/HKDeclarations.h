@@ -60,7 +60,6 @@ public:
     void loadSelfView() override;
     void setViewTitleV(int total, int page) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
 protected:
     // segments: the list types of the segments (none: no switch).

@@ -227,21 +227,15 @@ WTHKStocksListController::WTHKStocksListController()
     setObjectName(kClassName);
 }
 
-void WTHKStocksListController::setListType(const QVariant& type)
-{
-    if (type.isValid() && !type.isNull())
-        m_listType = type.toInt();
-}
-
 void WTHKStocksListController::loadSelfView()
 {
-    auto* container = tradekit::makeScreenView(clearColor());
-    setView(container);
-    m_list = new WTHKStocksListView(container->bounds(), this, m_listType);
-    container->addSubview(m_list);
-    setTitle(hkListTitle(m_listType));
+    HKListScreen::loadSelfView();
     addHKRefreshButton(*this, [this] { refreshAssetsTable(); });
-    ViewControllerHUD::initHUD(*this);
+}
+
+const StockListKind* WTHKStocksListController::listKind(int listType) const
+{
+    return hkListKind(listType);
 }
 
 // ----- WTHKStocksDateController

@@ -74,28 +74,26 @@ private:
     int m_viewType;
 };
 
-// What every HK list screen shares: a stock list screen whose list's first
-// page also comes, under the loading overlay, at the navigation bar's
-// refresh.
-template <class Base>
-class HKListScreen : public StockListScreen<Base, WTHKStocksListView> {
+// What every HK list screen shares: a stock list screen (Screen) whose
+// list's first page also comes, under the loading overlay, at the
+// navigation bar's refresh.
+template <class Base, template <class, class> class Screen = StockListScreen>
+class HKListScreen : public Screen<Base, WTHKStocksListView> {
 public:
     // The navigation bar's refresh: the first page with the overlay.
     void refreshAssetsTable() { this->askFirstPage(); }
 };
 
-class WTHKStocksListController : public HKListScreen<WTViewBaseController> {
+class WTHKStocksListController : public HKListScreen<WTViewBaseController, TypedStockListScreen> {
 public:
     static const QString kClassName;
 
     WTHKStocksListController();
 
-    void setListType(const QVariant& type) override;
-    [[nodiscard]] int listType() const { return m_listType; }
     void loadSelfView() override;
 
-private:
-    int m_listType = 0;
+protected:
+    [[nodiscard]] const StockListKind* listKind(int listType) const override;
 };
 
 class WTHKStocksDateController : public HKListScreen<WTDateBaseController>, public StockListHost {

@@ -107,12 +107,6 @@ void StockOptionPlainForm::priceTextField(PriceTextField& field, int updown)
     Q_UNUSED(updown);
 }
 
-void StockOptionPlainForm::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
 {
     if (!takeReply())

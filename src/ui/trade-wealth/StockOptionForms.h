@@ -52,7 +52,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void priceTextField(PriceTextField& field, int updown) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
     virtual void setClear();
 

@@ -398,12 +398,6 @@ void StockOptionPositionViewController::onClicked(View* sender, const QVariant& 
         requestByCode(code);
 }
 
-void StockOptionPositionViewController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 // ----- the order
 
 void StockOptionPositionViewController::iconAction()

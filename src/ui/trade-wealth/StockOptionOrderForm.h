@@ -75,7 +75,6 @@ public:
     void priceTextField(PriceTextField& field, int updown) override;
     void setValue(FiveBuySellPanel& panel, const QString& price) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
     void requestByCode(const QString& code);
     void requestNum12570();

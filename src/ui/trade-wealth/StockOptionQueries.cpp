@@ -155,12 +155,6 @@ void StockOptionAssetQueryController::onClicked(View* sender, const QVariant& us
     m_detail->show();
 }
 
-void StockOptionAssetQueryController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
-}
-
 void StockOptionAssetQueryController::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
@@ -328,10 +322,4 @@ void StockOptionFindController::onClicked(View* sender, const QVariant& userdata
             manager->screenAt(StockOptionPositionViewController::kSlot)))
         form->setCodeString2285(code);
     manager->popView(true);
-}
-
-void StockOptionFindController::onDoubleClicked(View* sender, const QVariant& userdata)
-{
-    Q_UNUSED(sender);
-    Q_UNUSED(userdata);
 }

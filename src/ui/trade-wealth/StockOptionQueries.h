@@ -60,7 +60,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void responseC(int number, const QVariant& userobj) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
 private:
     void createAssetsTableTitles();
@@ -95,7 +94,6 @@ public:
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
     bool shouldReturn(TextField& field) override;
     void onClicked(View* sender, const QVariant& userdata) override;
-    void onDoubleClicked(View* sender, const QVariant& userdata) override;
 
     void segmentAction();
 

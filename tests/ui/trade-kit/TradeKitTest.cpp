@@ -2,8 +2,9 @@
 // choice policies, the code field's rule, the request types by function,
 // the detail text of a record, the form checks as rows, and the
 // one-order-at-a-time guard whose outstanding orders each take their late
-// reply once and whose confirmation sends one order at a time, and the
-// form base that takes only the replies of its own orders.
+// reply once and whose confirmation sends one order at a time, the form
+// base that takes only the replies of its own orders, and the screen of one
+// list type.
 
 #include "platform/ui/AlertView.h"
 #include "trade/core/DataTable.h"
@@ -13,6 +14,7 @@
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/ReplyTypes.h"
+#include "ui/trade-kit/StockListScreen.h"
 #include "ui/trade-kit/TradeForm.h"
 
 #include "../../platform/ui/UiTestSupport.h"
@@ -348,6 +350,55 @@ TEST(TradeKit, FormChecksShowTheFirstRowThatFails)
     EXPECT_TRUE(tradekit::firstFailure({{false, missing(u"数量")}}).isEmpty());
     EXPECT_EQ(fullLength(u"基金代码", 6), QStringLiteral("  基金代码必须为完整的6位。"));
     EXPECT_EQ(missing(u"还款金额"), QStringLiteral("  还款金额必须填写。"));
+}
+
+// A list of which only type 2 has a kind, on a screen opened as type 2.
+const StockListKind* typeTwoKind(int listType)
+{
+    static const StockListKind kind = [] {
+        StockListKind k;
+        k.showType = 2;
+        k.reply = 12659;
+        k.title = QStringLiteral("当日委托");
+        return k;
+    }();
+    return listType == 2 ? &kind : nullptr;
+}
+
+class TypeTwoList : public WTStockListView {
+public:
+    TypeTwoList(const RectF& frame, ViewController* controller, int listType)
+        : WTStockListView(frame, controller, typeTwoKind(listType))
+    {
+    }
+};
+
+class TypeTwoScreen : public TypedStockListScreen<WTViewBaseController, TypeTwoList> {
+public:
+    TypeTwoScreen() : TypedStockListScreen(2) {}
+
+protected:
+    const StockListKind* listKind(int listType) const override { return typeTwoKind(listType); }
+};
+
+TEST(TradeKit, ATypedListScreenLaysTheListOfItsTypeOrNone)
+{
+    TypeTwoScreen opened;
+    // Opened without a type, the screen keeps its own.
+    opened.setListType(QVariant());
+    ASSERT_EQ(opened.listType(), 2);
+    ASSERT_NE(opened.view(), nullptr);
+    ASSERT_NE(opened.listView(), nullptr);
+    EXPECT_EQ(opened.listView()->kind(), typeTwoKind(2));
+    EXPECT_EQ(opened.listView()->frame(), opened.view()->bounds());
+    EXPECT_EQ(opened.title(), QStringLiteral("当日委托"));
+
+    TypeTwoScreen other;
+    other.setListType(5);
+    ASSERT_NE(other.view(), nullptr);
+    EXPECT_EQ(other.listType(), 5);
+    EXPECT_EQ(other.listView(), nullptr);
+    EXPECT_TRUE(other.title().isEmpty());
 }
 
 } // namespace
