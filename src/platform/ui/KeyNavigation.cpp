@@ -890,11 +890,15 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
             rememberInput(next);
             return true;
         }
+        // A list with nothing in it (an empty list's --暂无数据--) has no
+        // item to ring or press: Tab passes it by.
+        const ItemsOf items(next);
+        if (items.count() == 0)
+            continue;
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
         // A list or strip chosen by Tab rings its current item (a strip's
         // open tab), else the first one on screen.
-        const ItemsOf items(next);
         const int current = items.current();
         choose(next, current >= 0 ? current : items.firstVisible());
         if (navigationState().item >= 0)

@@ -400,8 +400,11 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
 {
     Rows left;
     Rows right;
+    Rows none;
+    none.count = 0;
     TableView* first = addTable(left, RectF(0, 0, 150, 300));
     TableView* second = addTable(right, RectF(160, 0, 160, 200));
+    addTable(none, RectF(0, 310, 320, 100));  // an empty list: no stop of Tab
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), first);
     press(Qt::Key_Tab);
@@ -412,6 +415,11 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
     press(Qt::Key_Return);
     EXPECT_EQ(right.tapped, QList<int>{1});
     EXPECT_TRUE(left.tapped.isEmpty());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), first);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), second);
 }
 
 // A screen pushed over the home grid takes the keys at once, while it
