@@ -6,6 +6,7 @@ import time
 import unittest
 
 import peer_testkit
+import quotedata
 
 
 class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
@@ -34,6 +35,18 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
             self.assertIsInstance(json.loads(body), shape, variant)
         self.assertEqual(json.loads(self.get("/wap/data/qs/bk/bkinfo2.json?variant=empty_array")[2]), [])
         self.assertFalse(self.control(cmd="set", variant="nope")["ok"])
+
+    def test_ranking_tabs_name_the_boards_the_market_peer_lists(self):
+        # A tab's list type is the board its name says: the market peer answers
+        # that type with the board's securities, not another board's.
+        tabs = json.loads(self.get("/wap/data/qs/bk/bkinfo2.json")[2])[0]["data"][0]["zdph"]
+        prefixes = {"沪深A股": ("SH", "SZ"), "上证A股": ("SH",), "深证A股": ("SZ",), "创业板": ("SZ300",)}
+        market = quotedata.MarketData()
+        self.assertEqual([tab["name"] for tab in tabs], list(prefixes))
+        for tab in tabs:
+            members = market.list_members(tab["type"])
+            self.assertTrue(members, tab)
+            self.assertTrue(all(s.code.startswith(prefixes[tab["name"]]) for s in members), tab)
 
     def test_slow_answer_waits_its_delay(self):
         self.assertTrue(self.control(cmd="set", delay_ms=300)["ok"])

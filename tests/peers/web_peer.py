@@ -55,8 +55,8 @@ STOCK_LIST_CONFIG = [{
     "data": [{
         "zdph": [
             {"name": "沪深A股", "type": 0, "state": 1, "vs": 1},
-            {"name": "上证A股", "type": 1, "state": 0, "vs": 1},
-            {"name": "深证A股", "type": 2, "state": 0, "vs": 1},
+            {"name": "上证A股", "type": 11, "state": 0, "vs": 1},
+            {"name": "深证A股", "type": 21, "state": 0, "vs": 1},
             {"name": "创业板", "type": 25, "state": 0, "vs": 1},
         ],
         "dpzs": [

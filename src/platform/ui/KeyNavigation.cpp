@@ -572,6 +572,21 @@ public:
     }
 };
 
+// The ring around a rectangle of a view, in front of the view's other subviews.
+void showRing(View* host, const RectF& rect)
+{
+    State& s = navigationState();
+    if (!s.ring)
+        s.ring = new Ring();
+    if (s.ring->superview() != host) {
+        s.ring->removeFromSuperview();
+        host->addSubview(s.ring);
+    }
+    s.ring->setFrame(rect.adjusted(1, 1, -1, -1));
+    s.ring->setHidden(false);
+    host->bringSubviewToFront(s.ring);
+}
+
 void placeRing()
 {
     State& s = navigationState();
@@ -580,16 +595,8 @@ void placeRing()
     if (auto* picker = dynamic_cast<PickerView*>(view); picker && ItemsOf(view).picker()
         && picker->numberOfComponents() > 1) {
         if (QListWidget* list = picker->listForComponent(pickerComponent(picker))) {
-            if (!s.ring)
-                s.ring = new Ring();
-            if (s.ring->superview() != view) {
-                s.ring->removeFromSuperview();
-                view->addSubview(s.ring);
-            }
             const QPoint at = list->mapTo(picker, QPoint(0, 0));
-            s.ring->setFrame(RectF(at.x(), at.y(), list->width(), list->height()).adjusted(1, 1, -1, -1));
-            s.ring->setHidden(false);
-            view->bringSubviewToFront(s.ring);
+            showRing(view, RectF(at.x(), at.y(), list->width(), list->height()));
             return;
         }
     }
@@ -604,15 +611,23 @@ void placeRing()
             s.ring->setHidden(true);
         return;
     }
-    if (!s.ring)
-        s.ring = new Ring();
-    if (s.ring->superview() != view) {
-        s.ring->removeFromSuperview();
-        view->addSubview(s.ring);
+    // An item a later sibling of its view covers (the tabs standing over
+    // the strip that walks them) gets the ring in front of that sibling.
+    View* host = view;
+    RectF item = items.rect(s.item);
+    if (View* up = view->superview()) {
+        const RectF inUp = view->convertRectToView(item, up);
+        const QList<View*> siblings = up->subviews();
+        for (qsizetype i = siblings.indexOf(view) + 1; i < siblings.size(); ++i) {
+            const View* over = siblings.at(i);
+            if (over != s.ring && !over->isHidden() && over->alpha() >= 0.01 && over->frame().intersects(inUp)) {
+                host = up;
+                item = inUp;
+                break;
+            }
+        }
     }
-    s.ring->setFrame(items.rect(s.item).adjusted(1, 1, -1, -1));
-    s.ring->setHidden(false);
-    view->bringSubviewToFront(s.ring);
+    showRing(host, item);
 }
 
 void choose(View* view, int item)
@@ -875,11 +890,15 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
             rememberInput(next);
             return true;
         }
+        // A list with nothing in it (an empty list's --暂无数据--) has no
+        // item to ring or press: Tab passes it by.
+        const ItemsOf items(next);
+        if (items.count() == 0)
+            continue;
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
         // A list or strip chosen by Tab rings its current item (a strip's
         // open tab), else the first one on screen.
-        const ItemsOf items(next);
         const int current = items.current();
         choose(next, current >= 0 ? current : items.firstVisible());
         if (navigationState().item >= 0)

@@ -17,6 +17,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
@@ -295,6 +296,13 @@ protected:
         QWidget::resizeEvent(event);
         if (letterbox && letterbox->isVisible())
             letterbox->setGeometry(rect());
+        // The window made wider than tall from outside (a window manager
+        // without size hints, a tool) turns the screen as Ctrl+L does,
+        // and made taller than wide turns it back; the turn gives the
+        // window its exact size again.
+        const QSize size = event->size();
+        if (size.width() != size.height())
+            Screen::main().setLandscapeWindow(size.width() > size.height());
     }
 
     void changeEvent(QEvent* event) override

@@ -226,6 +226,49 @@ TEST_F(KeyNavigationTest, ATabStripChosenByTabIsRingedOnItsOpenTab)
     expectRingOn(strip, RectF(160, 0, 160, 40));
 }
 
+TEST_F(KeyNavigationTest, TheRingOfAStripShowsOverTheTabsThatStandOverIt)
+{
+    // A quote panel whose tabs are its siblings, laid over its top edge.
+    auto* panel = new View(RectF(100, 0, 120, 200));
+    window->addSubview(panel);
+    QList<Button*> tabs;
+    for (int i = 0; i < 3; ++i) {
+        auto* tab = new Button(Button::Type::Custom, RectF(100 + 40 * i, 0, 40, 24));
+        tab->setBackgroundColor(Qt::darkGray);
+        window->addSubview(tab);
+        tabs.append(tab);
+    }
+    tabs.at(1)->setSelected(true);
+    keynav::Items items;
+    items.count = [] { return 3; };
+    items.rect = [&tabs, panel](int i) { return tabs.at(i)->convertRectToView(tabs.at(i)->bounds(), panel); };
+    items.current = [&tabs] {
+        for (int i = 0; i < tabs.size(); ++i) {
+            if (tabs.at(i)->isSelected())
+                return i;
+        }
+        return -1;
+    };
+    keynav::setItems(panel, keynav::Role::Tabs, std::move(items));
+    for (Button* tab : tabs)
+        keynav::setRole(tab, keynav::Role::None);
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), panel);
+    ASSERT_EQ(keynav::selectedItem(), 1);
+    View* ring = keynav::ring();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_FALSE(ring->isHidden());
+    // Nothing drawn after the ring, at any level up to the window, lies over it.
+    for (View* level = ring; level->superview(); level = level->superview()) {
+        const RectF at = level->convertRectToView(level->bounds(), level->superview());
+        const QList<View*> siblings = level->superview()->subviews();
+        for (qsizetype i = siblings.indexOf(level) + 1; i < siblings.size(); ++i)
+            EXPECT_FALSE(siblings.at(i)->frame().intersects(at)) << "the ring is under a view drawn after it";
+    }
+    EXPECT_EQ(ring->convertRectToView(ring->bounds(), window), RectF(141, 1, 38, 22));
+}
+
 TEST_F(KeyNavigationTest, UpAndDownMoveAShownPickersRow)
 {
     class Choices : public PickerViewDataSource, public PickerViewDelegate {
@@ -357,8 +400,11 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
 {
     Rows left;
     Rows right;
+    Rows none;
+    none.count = 0;
     TableView* first = addTable(left, RectF(0, 0, 150, 300));
     TableView* second = addTable(right, RectF(160, 0, 160, 200));
+    addTable(none, RectF(0, 310, 320, 100));  // an empty list: no stop of Tab
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), first);
     press(Qt::Key_Tab);
@@ -369,6 +415,11 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
     press(Qt::Key_Return);
     EXPECT_EQ(right.tapped, QList<int>{1});
     EXPECT_TRUE(left.tapped.isEmpty());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), first);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), second);
 }
 
 // A screen pushed over the home grid takes the keys at once, while it

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QResizeEvent>
 #include <QtTest/QTest>
 
 namespace {
@@ -240,6 +241,31 @@ TEST_F(OrientationTest, ControlLTurnsTheWindow)
     drain();
     EXPECT_TRUE(Screen::main().isLandscapeWindow());
     EXPECT_GT(Screen::main().hostWidget()->width(), Screen::main().hostWidget()->height());
+}
+
+TEST_F(OrientationTest, TheWindowResizedFromOutsideTurnsWithItsShape)
+{
+    auto* chart = new Turning(OrientationMaskAllButUpsideDown);
+    showStack(chart);
+    Screen& screen = Screen::main();
+    QWidget* host = screen.hostWidget();
+    // As the display server resizes the window, past its fixed size.
+    const auto resizeTo = [host](const QSize& size) {
+        QResizeEvent event(size, host->size());
+        QCoreApplication::sendEvent(host, &event);
+        drain();
+    };
+    resizeTo(QSize(600, 300));
+    EXPECT_TRUE(screen.isLandscapeWindow());
+    EXPECT_EQ(host->size(), QSize(568, 320));
+    EXPECT_EQ(Application::shared().statusBarOrientation(), OrientationLandscapeRight);
+    EXPECT_EQ(window->frame(), RectF(0, 0, 568, 320));
+    resizeTo(QSize(568, 320));  // its own size again: stays
+    EXPECT_TRUE(screen.isLandscapeWindow());
+    resizeTo(QSize(320, 600));
+    EXPECT_FALSE(screen.isLandscapeWindow());
+    EXPECT_EQ(host->size(), QSize(320, 568));
+    EXPECT_EQ(window->frame(), RectF(0, 0, 320, 568));
 }
 
 } // namespace
