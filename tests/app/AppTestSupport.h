@@ -519,11 +519,13 @@ protected:
     }
 
     // The window turned to landscape over the screen on top and back, as
-    // Ctrl+L turns it, with a shot of portrait, landscape and the way back
-    // (named after step): the interface takes landscape when the screen
-    // turns, else the portrait screen is shown letterboxed; afterwards the
-    // same screen is on top with every view where it was in portrait.
-    // steady tells when the screen has settled after each turn.
+    // Ctrl+L turns it, kTurns times, with a shot of portrait, the first
+    // landscape and the way back (named after step): the interface takes
+    // landscape when the screen turns, else the portrait screen is shown
+    // letterboxed; after each turn back the same screen is on top with
+    // every view where it was in portrait. steady tells when the screen has
+    // settled after each turn.
+    static constexpr int kTurns = 3;
     void turnAndBack(const char* step, bool turns, const std::function<bool()>& steady)
     {
         ViewController* screen = top();
@@ -532,20 +534,26 @@ protected:
         shot((name + "_portrait").constData());
         const uitest::FrameTree portrait = uitest::FrameTree::of(delegate->NavController->view());
 
-        Screen::main().setLandscapeWindow(true);
-        uitest::drain();
-        EXPECT_EQ(Screen::main().isInterfaceLandscape(), turns) << typeid(*screen).name();
-        EXPECT_EQ(Screen::main().isLetterboxed(), !turns) << typeid(*screen).name();
-        ASSERT_TRUE(settle(steady));
-        shot((name + "_landscape").constData());
+        // Turned more than once: a layout that keeps something of the size
+        // before (a rounding, a measure) would drift a little on each turn.
+        for (int turn = 1; turn <= kTurns; ++turn) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn);
+            Screen::main().setLandscapeWindow(true);
+            uitest::drain();
+            EXPECT_EQ(Screen::main().isInterfaceLandscape(), turns) << typeid(*screen).name();
+            EXPECT_EQ(Screen::main().isLetterboxed(), !turns) << typeid(*screen).name();
+            ASSERT_TRUE(settle(steady));
+            if (turn == 1)
+                shot((name + "_landscape").constData());
 
-        Screen::main().setLandscapeWindow(false);
-        uitest::drain();
-        ASSERT_TRUE(settle(steady));
-        uitest::drain(10);
-        EXPECT_EQ(top(), screen);
-        EXPECT_FALSE(Screen::main().isLetterboxed());
-        EXPECT_EQ(portrait.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
+            Screen::main().setLandscapeWindow(false);
+            uitest::drain();
+            ASSERT_TRUE(settle(steady));
+            uitest::drain(10);
+            EXPECT_EQ(top(), screen);
+            EXPECT_FALSE(Screen::main().isLetterboxed());
+            EXPECT_EQ(portrait.differences(uitest::FrameTree::of(delegate->NavController->view())), QStringList());
+        }
         shot((name + "_back").constData());
     }
 

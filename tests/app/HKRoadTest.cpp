@@ -50,9 +50,11 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
     type(form->tfStockCode(), QStringLiteral("00700"));
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("腾讯控股"); }));
     ASSERT_TRUE(settle([&] { return !form->infoView()->minPriceChangeLab()->text().isEmpty(); }));
-    form->tfPrice()->textField()->setText(QString());
-    type(form->tfPrice()->textField(), QStringLiteral("368.000"));
-    type(form->tfNumber()->textField(), QStringLiteral("100"));
+    ASSERT_NO_FATAL_FAILURE(awaitNewMaximum(form->tfAvailbaleAmount(), [&] {
+        form->tfPrice()->textField()->setText(QString());
+        type(form->tfPrice()->textField(), QStringLiteral("368.000"));
+        type(form->tfNumber()->textField(), QStringLiteral("100"));
+    }));
     pressEnter();
     shot("hk_form");
     click(form->entrustBtn());

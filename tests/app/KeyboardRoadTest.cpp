@@ -268,6 +268,55 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
     shot("home_again");
 }
 
+// Tab on 我的自选 walks its stops round, and each wears the ring where the
+// user sees it: a stop without a ring (a view off screen or under another)
+// leaves the keyboard user guessing where the keys went.
+TEST_F(KeyboardRoadTest, EveryTabStopOnTheWatchListWearsTheRing)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    press(Qt::Key_Right);
+    ASSERT_EQ(chosenIcon(), 1025);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return top() != home() && top() != nullptr && !home()->view()->window(); }))
+        << topName();
+    ViewController* watch = top();
+
+    // A stop: the field being edited (item -2), or the view chosen and its
+    // item (-1: none, so no ring).
+    const auto stop = [] {
+        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()); field && road::shown(field))
+            return qMakePair(static_cast<View*>(field), -2);
+        return qMakePair(keynav::selectedView(), keynav::selectedItem());
+    };
+    QList<QPair<View*, int>> stops;
+    for (int i = 0; i < 20; ++i) {
+        press(Qt::Key_Tab);
+        ASSERT_EQ(top(), watch) << "Tab left the screen";
+        const QPair<View*, int> now = stop();
+        SCOPED_TRACE(testing::Message() << "stop " << i << ": "
+                                        << (now.first ? typeid(*now.first).name() : "none") << " item " << now.second);
+        ASSERT_NE(now.first, nullptr) << "Tab chose nothing";
+        if (stops.contains(now))
+            break;
+        stops.append(now);
+        if (now.second == -2) {
+            EXPECT_TRUE(road::reachable(now.first)) << "the field edited is not on screen";
+            continue;
+        }
+        EXPECT_GE(now.second, 0) << "a stop without an item to ring";
+        View* ring = keynav::ring();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(road::shown(ring)) << "no ring";
+        const QPointF at = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+        EXPECT_TRUE(QRectF(Screen::main().hostWidget()->rect()).contains(at)) << "the ring is off the window";
+        QWidget* hit = Screen::main().hostWidget()->childAt(at.toPoint());
+        while (hit && hit != now.first)
+            hit = hit->parentWidget();
+        EXPECT_EQ(hit, now.first) << "the ringed item is under another view";
+    }
+    EXPECT_GE(stops.size(), 2) << "Tab has nowhere to go";
+}
+
 TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());

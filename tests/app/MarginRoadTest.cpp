@@ -68,8 +68,10 @@ TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
     EXPECT_EQ(form->title(), QStringLiteral("融资买入"));
     type(form->tfStockCode(), kMarginRoadCode);
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("浦发银行"); }));
-    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-    const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
+    QString panelPrice;
+    ASSERT_NO_FATAL_FAILURE(awaitNewMaximum(form->tfAvailbaleAmount(), [&] {
+        panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
+    }));
     type(form->tfNumber()->textField(), QStringLiteral("100"));
     pressEnter();
     shot("credit_form");

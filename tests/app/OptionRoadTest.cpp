@@ -55,8 +55,10 @@ TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
     EXPECT_EQ(form->title(), QStringLiteral("买入开仓"));
     type(form->tfContractCode(), kOptionRoadContract);
     ASSERT_TRUE(settle([&] { return form->lbContractName()->text() == QStringLiteral("50ETF购3月2600"); }));
-    ASSERT_TRUE(settle([&] { return !form->lbAvailPositionNumber()->text().isEmpty(); }));
-    const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
+    QString panelPrice;
+    ASSERT_NO_FATAL_FAILURE(awaitNewMaximum(form->lbAvailPositionNumber(), [&] {
+        panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
+    }));
     type(form->tfNumber()->textField(), QStringLiteral("3"));
     pressEnter();
     shot("order_form");

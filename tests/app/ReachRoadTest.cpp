@@ -227,7 +227,10 @@ TEST_F(ReachRoadTest, HomeIconsSettingsAndTheOrdinaryMenusReachTheirScreens)
     ASSERT_NO_FATAL_FAILURE(logInFromHome(0, QStringLiteral("10001000"), menu));
     visit(menu, QStringLiteral("其他业务"), QStringLiteral("报价回购"), RepurchaseMenu::kSlot, "quote_repurchase");
     ASSERT_NO_FATAL_FAILURE(openRow(menu, QStringLiteral("澜金理财"), QStringLiteral("银行理财认购")));
-    ASSERT_NE(waitForTopOf<DJRProductSubscribeViewController>(), nullptr) << topName();
+    auto* subscribe = waitForTopOf<DJRProductSubscribeViewController>();
+    ASSERT_NE(subscribe, nullptr) << topName();
+    // The products below the form are in before the shot.
+    ASSERT_NE(waitForList(subscribe, [&] { return subscribe->listView(); }), nullptr) << "no products";
     shot("bank_wealth_subscribe");
     ASSERT_NO_FATAL_FAILURE(backTo(menu));
     ASSERT_NO_FATAL_FAILURE(clickMenuRow(menu, QStringLiteral("银行理财撤单")));

@@ -250,6 +250,17 @@ protected:
         EXPECT_EQ(price->textField()->text(), level);
         return level;
     }
+    // Runs a change that asks the form's maximum again (a new price) and
+    // waits for its answer, so that a shot shows the maximum at the price
+    // shown: the answer before the change must be in (the label filled),
+    // the label is emptied, and the answer to the change fills it again.
+    void awaitNewMaximum(Label* maximum, const std::function<void()>& change)
+    {
+        ASSERT_TRUE(settle([&] { return !maximum->text().isEmpty(); })) << "no maximum before the change";
+        maximum->setText(QString());
+        change();
+        ASSERT_TRUE(settle([&] { return !maximum->text().isEmpty(); })) << "no maximum after the change";
+    }
     // The contract number of the success alert (what follows the text
     // before it), shot, then the alert's button clicked; empty, with a
     // failure, when no such alert comes.

@@ -57,8 +57,9 @@ protected:
             ADD_FAILURE() << "no quote for the code: " << qPrintable(form->lbStockName()->text());
             return QString();
         }
-        EXPECT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-        const QString panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice(), atAsk);
+        QString panelPrice;
+        awaitNewMaximum(form->tfAvailbaleAmount(),
+                        [&] { panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice(), atAsk); });
         type(form->tfNumber()->textField(), QStringLiteral("100"));
         pressEnter();
         shot((std::string(stepPrefix) + "_form").c_str());

@@ -148,9 +148,11 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     ASSERT_TRUE(waitForTop(order)) << topName();
     type(order->tfStockCode(), QStringLiteral("430017"));
     ASSERT_TRUE(settle([&] { return order->lbStockName()->text() == QStringLiteral("朔衡股份"); }));
-    ASSERT_NO_FATAL_FAILURE(retype(order->tfPrice()->textField(), QStringLiteral("4.90")));
+    ASSERT_NO_FATAL_FAILURE(awaitNewMaximum(order->tfAvailbaleAmount(), [&] {
+        ASSERT_NO_FATAL_FAILURE(retype(order->tfPrice()->textField(), QStringLiteral("4.90")));
+        type(order->tfNumber()->textField(), QStringLiteral("100"));
+    }));
     EXPECT_EQ(order->tfPrice()->textField()->text(), QStringLiteral("4.90"));
-    type(order->tfNumber()->textField(), QStringLiteral("100"));
     pressEnter();
     shot("neeq_form");
     click(order->entrustBtn());

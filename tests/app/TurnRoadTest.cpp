@@ -220,10 +220,15 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
             StockListView* grid = list->listRowView();
             EXPECT_EQ(grid->rTableV()->frame().width(), grid->titleViewR()->contentSize().width());
         }
+        // A page fitted to the view's width comes back at its zoom.
+        auto* browser = dynamic_cast<BroPageController*>(top());
+        const qreal zoom = c.page && browser ? browser->subWebView()->pageZoom() : 0;
         ASSERT_NO_FATAL_FAILURE(turnAndBack(c.name, c.turns, [&] {
             return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle()
                 && drawn();
         }));
+        if (c.page && browser)
+            EXPECT_DOUBLE_EQ(browser->subWebView()->pageZoom(), zoom);
         ASSERT_NO_FATAL_FAILURE(toHome());
     }
 }

@@ -850,13 +850,20 @@ bool activateChoice()
 }
 
 // Tab's stops: the inputs, then the buttons of the screen's own (a form's
-// buttons), or, on a screen without inputs, its lists, grids and strips,
-// then those buttons. After the last input the buttons go on in reading
-// order from where it stands (the form's submit button under its fields
-// first); those above it (a drop-down at the top of the form) follow.
+// buttons), or, on a screen without inputs, its lists, grids and strips
+// that hold an item to ring (not a bar without buttons), then those
+// buttons. After the last input the buttons go on in reading order from
+// where it stands (the form's submit button under its fields first); those
+// above it (a drop-down at the top of the form) follow.
 QList<View*> tabStops(const Parts& parts, Window* window)
 {
-    QList<View*> stops = parts.inputs.isEmpty() ? parts.walkable : parts.inputs;
+    QList<View*> stops = parts.inputs;
+    if (parts.inputs.isEmpty()) {
+        for (View* view : parts.walkable) {
+            if (ItemsOf(view).count() > 0)
+                stops.append(view);
+        }
+    }
     QList<View*> before;
     const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
     const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
@@ -890,15 +897,11 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
             rememberInput(next);
             return true;
         }
-        // A list with nothing in it (an empty list's --暂无数据--) has no
-        // item to ring or press: Tab passes it by.
-        const ItemsOf items(next);
-        if (items.count() == 0)
-            continue;
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
         // A list or strip chosen by Tab rings its current item (a strip's
         // open tab), else the first one on screen.
+        const ItemsOf items(next);
         const int current = items.current();
         choose(next, current >= 0 ? current : items.firstVisible());
         if (navigationState().item >= 0)

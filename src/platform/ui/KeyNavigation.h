@@ -20,7 +20,8 @@
 //   pickers (a form's, also those it lays on a table's own view beside the
 //   rows; not those of a list, grid, strip, bar or keypad), the ring on the
 //   one chosen, and round to the first input. On a screen without inputs
-//   they move the arrows to the next list, grid or tab strip, then the
+//   they move the arrows to the next list, grid or tab strip that holds
+//   an item to ring (a bar without buttons is passed by), then the
 //   buttons. A date picker chosen takes the arrows: Left and Right choose
 //   the part, Up and Down turn it.
 // - Typing a character while nothing is edited goes to the screen's only

@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -405,8 +406,16 @@ TEST_F(KeyNavigationTest, TabMovesTheArrowsBetweenListsOnAScreenWithoutFields)
     TableView* first = addTable(left, RectF(0, 0, 150, 300));
     TableView* second = addTable(right, RectF(160, 0, 160, 200));
     addTable(none, RectF(0, 310, 320, 100));  // an empty list: no stop of Tab
+    // A tool bar without buttons (a strip that only shows) has nothing to
+    // ring: Tab passes it by.
+    window->addSubview(new Toolbar(RectF(0, 400, 320, 44)));
+    drain();
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), first);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), second);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), first) << "Tab stopped where no ring shows";
     press(Qt::Key_Tab);
     EXPECT_EQ(keynav::selectedView(), second);
     press(Qt::Key_Down);
