@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kVoteRequest = 12246;
-constexpr double kScrollSeconds = 0.3;
 
 View* panel(View* parent, qreal y, qreal height)
 {
@@ -112,6 +111,8 @@ void CustomerVote::buildForm(View* content)
     m_clear = tradekit::makeButton(add, QStringLiteral("清空"), RectF(175, 0, 120, 30));
     m_clear->setTag(1);
     m_clear->addTarget(Control::TouchUpInside, [this](Control&) { iconAction(1); });
+    lift().setContent(mainView, kEditOffset);
+    lift().addFields({m_tx1, m_tx3});
 }
 
 void CustomerVote::viewWillAppear(bool animated)
@@ -140,8 +141,6 @@ void CustomerVote::viewWillDisappear(bool animated)
 {
     tradekit::TradeForm::viewWillDisappear(animated);
     m_watchingCode = false;
-    if (!m_sheetShown)
-        m_mainView->setContentOffset(PointF(0, 0));
 }
 
 void CustomerVote::viewDidDisappear(bool animated)
@@ -181,7 +180,7 @@ void CustomerVote::stopEditing()
     if (code.size() < kCodeLength || !m_tx1->isEditing())
         return;
     m_tx1->resignFirstResponder();
-    scrollTo(0);
+    lift().drop();
     m_str1036 = code.left(kCodeLength);
     m_tx1->setText(m_str1036);
     if (!TradeCatalogue::Instance()->request11102("0", econtract::wire(m_str1036), replytype::kQuoteVote))
@@ -277,36 +276,7 @@ void CustomerVote::clearForm(bool fromButton)
     m_tsname->setText(QString());
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data()})
         field->setText(QString());
-    scrollTo(0);
-}
-
-void CustomerVote::closeAction()
-{
-    tradekit::TradeForm::closeAction();
-    scrollTo(0);
-}
-
-void CustomerVote::scrollTo(qreal y)
-{
-    QPointer<ScrollView> main = m_mainView;
-    View::animate(kScrollSeconds, [main, y] {
-        if (main)
-            main->setContentOffset(PointF(0, y));
-    });
-}
-
-// ----- text fields
-
-void CustomerVote::didBeginEditing(TextField& field)
-{
-    scrollTo(&field == m_tx1.data() || &field == m_tx3.data() ? kEditOffset : 0);
-}
-
-bool CustomerVote::shouldReturn(TextField& field)
-{
-    field.resignFirstResponder();
-    scrollTo(0);
-    return true;
+    lift().drop();
 }
 
 // ----- picker

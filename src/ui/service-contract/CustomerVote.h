@@ -61,14 +61,10 @@ public:
     void iconAction(int tag);
     // "确定".
     void iconAction() override { iconAction(0); }
-    void closeAction() override;
     // The security information of the code: its name and the account of
     // its market.
     void showSecurity();
 
-    // ----- text fields
-    void didBeginEditing(TextField& field) override;
-    bool shouldReturn(TextField& field) override;
     // ----- picker
     int numberOfComponents(PickerView& picker) override;
     int numberOfRows(PickerView& picker, int component) override;
@@ -91,7 +87,6 @@ protected:
 
 private:
     void clearForm(bool fromButton);
-    void scrollTo(qreal y);
     PickerView* makePicker();
 
     QPointer<ScrollView> m_mainView;

@@ -515,7 +515,7 @@ EtfFundAtone::EtfFundAtone() : AccountFundForm(QStringLiteral("EtfFundAtone"), Q
 
 void EtfFundAtone::buildForm(View* content)
 {
-    m_subview = makeScrollContent(content, content->bounds().height() + 60);
+    m_subview = makeScrollContent(content, content->bounds().height() + kEditOffset);
     View* rows = m_subview;
     const auto caption = [rows](const QString& text, qreal y) {
         return tradekit::makeLabel(rows, text, RectF(15, y, 80, 40), 15);
@@ -537,6 +537,8 @@ void EtfFundAtone::buildForm(View* content)
     m_tfAtoneFunds->setClearsOnBeginEditing(true);
     Button* submit = addSubmitButton(rows, QStringLiteral("赎回"), RectF(15, 240, 140, 35));
     submit->setTag(1);
+    lift().setContent(m_subview, kEditOffset);
+    lift().addFields({m_tfStockCode, m_tfAtoneFunds});
     Button* clear = tradekit::makeButton(rows, QStringLiteral("清空"), RectF(175, 240, 140, 35));
     clear->setTag(2);
     clear->addTarget(Control::TouchUpInside, [this](Control&) {
@@ -573,19 +575,6 @@ void EtfFundAtone::viewDidDisappear(bool animated)
     setClear();
     m_accounts->textField()->setText(QString());
     m_accounts->setCurrentRow(0);
-    m_subview->setContentOffset(PointF(0, 0), true);
-}
-
-void EtfFundAtone::didBeginEditing(TextField& field)
-{
-    if (&field == m_tfStockCode.data() || &field == m_tfAtoneFunds.data())
-        m_subview->setContentOffset(PointF(0, 60), true);
-}
-
-bool EtfFundAtone::shouldReturn(TextField& field)
-{
-    m_subview->setContentOffset(PointF(0, 0), true);
-    return AccountFundForm::shouldReturn(field);
 }
 
 void EtfFundAtone::stopEditing()
@@ -601,7 +590,7 @@ void EtfFundAtone::stopEditing()
     if (!edit.lookUp)
         return;
     m_tfStockCode->resignFirstResponder();
-    m_subview->setContentOffset(PointF(0, 0), true);
+    lift().drop();
     m_tfStockCode->setText(edit.code);
     exchangeCatalogue()->request11102("0", tradekit::fitGB18030Bytes(edit.code, 9), replytype::kQuoteEtf);
 }

@@ -214,14 +214,15 @@ public:
     [[nodiscard]] int quoteType() const override;
     void quoteArrived() override;
     void formReply(int number, const QVariant& userobj) override;
-    void didBeginEditing(TextField& field) override;
-    bool shouldReturn(TextField& field) override;
 
 protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
 
 private:
+    // Where the content goes while the code or the units are edited.
+    static constexpr qreal kEditOffset = 60;
+
     void stopEditing();
 
     QVariant m_listTypeValue;

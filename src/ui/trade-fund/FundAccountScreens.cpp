@@ -104,7 +104,7 @@ FundOpenForm::FundOpenForm() : FundForm(QStringLiteral("FundOpenForm"), QStringL
 
 void FundOpenForm::buildForm(View* content)
 {
-    m_scroll = makeScrollContent(content, content->bounds().height() + 120);
+    m_scroll = makeScrollContent(content, content->bounds().height() + kEditOffset);
     View* rows = m_scroll;
     m_company = addShownField(rows, QStringLiteral("基金公司"), rowY(0));
     m_account = addField(rows, QStringLiteral("基金账号"), rowY(2), FieldInput::Any, KeyboardType::NamePhonePad);
@@ -115,6 +115,8 @@ void FundOpenForm::buildForm(View* content)
     m_mobile = addField(rows, QStringLiteral("手机号码"), rowY(6), FieldInput::Any, KeyboardType::Default);
     m_email = addField(rows, QStringLiteral("电子邮件"), rowY(7), FieldInput::Any, KeyboardType::Default);
     addSubmitButton(rows, QStringLiteral("开户"), RectF(130, 340, 80, 40));
+    lift().setContent(m_scroll, kEditOffset);
+    lift().addFields({m_telephone, m_mobile, m_email});
     m_kind = addChoice(rows, QStringLiteral("开户类型"), rowY(1), {});
 }
 
@@ -144,23 +146,11 @@ void FundOpenForm::viewWillAppear(bool animated)
     setKind(0);
 }
 
-void FundOpenForm::viewWillDisappear(bool animated)
-{
-    FundForm::viewWillDisappear(animated);
-    m_scroll->setContentOffset(PointF(0, 0), true);
-}
-
 void FundOpenForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
 {
     FundForm::dropdownListDidSelectRowAtIndexPath(list, indexPath);
     if (&list == m_kind.data())
         setKind(indexPath.row);
-}
-
-void FundOpenForm::didBeginEditing(TextField& field)
-{
-    const bool low = &field == m_telephone.data() || &field == m_mobile.data() || &field == m_email.data();
-    m_scroll->setContentOffset(PointF(0, low ? 120 : 0), true);
 }
 
 bool FundOpenForm::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)

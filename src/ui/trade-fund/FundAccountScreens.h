@@ -78,10 +78,8 @@ public:
 
     void iconAction() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void formReply(int number, const QVariant& userobj) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
@@ -89,6 +87,9 @@ protected:
     bool sendOrder() override;
 
 private:
+    // Where the content goes while the lowest fields are edited.
+    static constexpr qreal kEditOffset = 120;
+
     void setKind(int kind);
 
     QPointer<ScrollView> m_scroll;

@@ -336,6 +336,8 @@ void FundTransfer::buildForm(View* content)
     m_tx5 = addShownField(rows, QStringLiteral("可转份额"), rowY(5));
     m_tx6 = addField(rows, QStringLiteral("转换份额"), rowY(6), FieldInput::Decimal, KeyboardType::Default);
     addSubmitButton(rows, QStringLiteral("确定"), RectF(140, 310, 80, 40));
+    lift().setContent(m_findView, kEditOffset);
+    lift().addFields({m_tx6});
 }
 
 void FundTransfer::codeChanged(TextField* field, int infoType)
@@ -354,17 +356,6 @@ void FundTransfer::codeChanged(TextField* field, int infoType)
     fundCatalogue()->request11916(argument(code), "0", "1", infoType);
 }
 
-void FundTransfer::didBeginEditing(TextField& field)
-{
-    m_findView->setContentOffset(PointF(0, &field == m_tx6.data() ? 100 : 0), true);
-}
-
-void FundTransfer::closeAction()
-{
-    FundForm::closeAction();
-    m_findView->setContentOffset(PointF(0, 0), true);
-}
-
 void FundTransfer::setClear()
 {
     clearFields({m_tx0, m_tx1, m_tx2, m_tx3, m_tx4, m_tx5, m_tx6});
@@ -374,7 +365,6 @@ void FundTransfer::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
     setClear();
-    m_findView->setContentOffset(PointF(0, 0), false);
 }
 
 void FundTransfer::iconAction()

@@ -147,8 +147,6 @@ public:
     void setClear();
     void viewDidDisappear(bool animated) override;
     void formReply(int number, const QVariant& userobj) override;
-    void didBeginEditing(TextField& field) override;
-    void closeAction() override;
 
 protected:
     void buildForm(View* content) override;
@@ -157,6 +155,9 @@ protected:
     void otherAlertTapped(AlertView& alert, int index) override;
 
 private:
+    // Where the content goes while the shares are edited.
+    static constexpr qreal kEditOffset = 100;
+
     void codeChanged(TextField* field, int infoType);
 
     QPointer<ScrollView> m_findView;

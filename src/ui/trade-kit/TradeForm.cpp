@@ -94,6 +94,7 @@ void TradeFormOn<Base>::viewWillDisappear(bool animated)
     closeLists();
     for (TextField* field : fields())
         field->resignFirstResponder();
+    m_lift.drop(false);
 }
 
 // ----- building
@@ -137,6 +138,7 @@ void TradeFormOn<Base>::takeField(TextField* field, FieldInput input)
     m_fields.removeIf([](const QPointer<TextField>& kept) { return kept.isNull(); });
     m_fields.append(field);
     m_inputs.insert(field, input);
+    m_lift.watch(field);
 }
 
 template <class Base>
@@ -213,6 +215,7 @@ template <class Base>
 bool TradeFormOn<Base>::shouldReturn(TextField& field)
 {
     field.resignFirstResponder();
+    m_lift.drop();
     return true;
 }
 
@@ -248,6 +251,7 @@ void TradeFormOn<Base>::closeAction()
         m_closeBtn->setHidden(true);
     for (TextField* field : fields())
         field->resignFirstResponder();
+    m_lift.drop();
 }
 
 // ----- replies

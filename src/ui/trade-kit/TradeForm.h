@@ -16,6 +16,10 @@
 // the editing of a field. On the desktop, while the form shows, Return or
 // Enter outside a field presses the submit button (tradekit::FormKeys).
 //
+// A longer form scrolls its content up while a low field is edited
+// (tradekit::FormLift, configured through lift()); Return, the keyboard's
+// close button and leaving the form put it back.
+//
 // Orders go one at a time (tradekit::OrderSubmission, the area's texts and
 // time-out): the checks run as rows (tradekit::passChecks), the
 // confirmation's "确定" sends; the form takes only the replies of the
@@ -38,6 +42,7 @@
 #include "ui/trade-kit/FormChecks.h"
 #include "ui/trade-kit/FormField.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/FormLift.h"
 #include "ui/trade-kit/OrderSubmission.h"
 
 #include <QtCore/QHash>
@@ -92,6 +97,7 @@ public:
     [[nodiscard]] bool isOrderPending() const { return m_submission.isPending(); }
     [[nodiscard]] int outstandingOrders() const { return m_submission.outstanding(); }
     [[nodiscard]] FormKeys& formKeys() { return m_keys; }
+    [[nodiscard]] FormLift& lift() { return m_lift; }
     // The editable fields in walking order.
     [[nodiscard]] QList<TextField*> fields() const;
 
@@ -238,6 +244,7 @@ private:
     QHash<const TextField*, FieldInput> m_inputs;
     QList<QPointer<EntrustDropDownList>> m_lists;
     FormKeys m_keys;
+    FormLift m_lift;
     bool m_rowsOnView = false;
     bool m_hasCloseButton = true;
     bool m_tellsGivenUp = true;

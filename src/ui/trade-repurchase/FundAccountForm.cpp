@@ -1,7 +1,6 @@
 #include "ui/trade-repurchase/FundAccountForm.h"
 
 #include "platform/ui/Fonts.h"
-#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -21,7 +20,6 @@
 #include "ui/trade-kit/NumberInput.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-#include <QtCore/QTimer>
 
 using fundaccounts::FundAccount;
 
@@ -236,6 +234,8 @@ void FundsFlitting::buildForm(View* root)
     tradekit::setNumberInput(m_tx4, tradekit::NumberKind::Decimal, kArgumentBytes);
     addPasswordField(content, 210);
     addSubmitButton(content, QStringLiteral("确定"), RectF(150, 260, 80, 40));
+    lift().setContent(m_findView, kFlittingEditOffset);
+    lift().addFields({m_tx4, m_password});
     // The drop-downs last, so that their open lists lie over the rows.
     m_tx2 = addChoice(content, QStringLiteral("转入账户"), 90, {});
     m_tx1 = addChoice(content, QStringLiteral("转出账户"), 50, {});
@@ -255,13 +255,6 @@ void FundsFlitting::viewWillDisappear(bool animated)
 {
     FundAccountForm::viewWillDisappear(animated);
     m_tx4->setText(QString());
-    m_findView->setContentOffset(PointF(0, 0));
-}
-
-void FundsFlitting::closeAction()
-{
-    FundAccountForm::closeAction();
-    m_findView->setContentOffset(PointF(0, 0), true);
 }
 
 void FundsFlitting::showAccounts()
@@ -315,38 +308,6 @@ bool FundsFlitting::shouldChangeCharacters(TextField& field, int location, int l
     if (&field != m_tx4.data())
         return FundAccountForm::shouldChangeCharacters(field, location, length, replacement);
     return PriceTextField::isAcceptedPrice(field.text().replace(location, length, replacement));
-}
-
-bool FundsFlitting::isLifted(const TextField* field) const
-{
-    return field && (field == m_tx4.data() || field == m_password.data());
-}
-
-void FundsFlitting::didBeginEditing(TextField& field)
-{
-    m_findView->setContentOffset(PointF(0, isLifted(&field) ? kFlittingEditOffset : 0), true);
-}
-
-void FundsFlitting::didEndEditing(TextField& field)
-{
-    FundAccountForm::didEndEditing(field);
-    // Editing left the amount or the password (Tab on to a button, the
-    // return key): the room above the keyboard is no longer needed, once no
-    // other lifted field took the editing on in the same pass.
-    if (isLifted(&field) && m_findView)
-        QTimer::singleShot(0, m_findView.data(), [this] { settleAfterEditing(); });
-}
-
-void FundsFlitting::settleAfterEditing()
-{
-    if ((m_tx4 && m_tx4->isFirstResponder()) || (m_password && m_password->isFirstResponder()))
-        return;
-    if (View* ring = keynav::selectedView(); ring && ring->isDescendantOfView(m_findView.data())) {
-        const RectF place = ring->convertRectToView(ring->bounds(), m_findView.data());
-        if (place.bottom() > m_findView->bounds().height())
-            return;
-    }
-    m_findView->setContentOffset(PointF(0, 0), true);
 }
 
 QString FundsFlitting::check() const

@@ -139,10 +139,7 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void closeAction() override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void didBeginEditing(TextField& field) override;
-    void didEndEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
 
 protected:
@@ -155,10 +152,6 @@ protected:
 
 private:
     void showOut(int row);
-    [[nodiscard]] bool isLifted(const TextField* field) const;
-    // The content back in its place unless a lifted field is edited or the
-    // view Tab chose would lie off the screen there.
-    void settleAfterEditing();
 
     QPointer<ScrollView> m_findView;
     QPointer<TextField> m_tx0;

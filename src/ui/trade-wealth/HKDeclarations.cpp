@@ -213,7 +213,7 @@ TextField* HKDeclarationForm::addNumberField(View* panel, const QString& caption
                                  .fontSize = WTUIUtil::kFieldFontSize});
     m_ownFields.append(field);
     if (scrollsUp)
-        m_scrollingFields.append(field);
+        lift().addFields({field});
     return field;
 }
 
@@ -228,6 +228,7 @@ View* HKDeclarationForm::makeBackground(const RectF& bounds)
 void HKDeclarationForm::buildForm(View* root)
 {
     m_tradeView = makeScrollContent(root, 650);
+    lift().setContent(m_tradeView, kDeclarationScroll);
     View* panel = m_tradeView;
     const auto y = [this](int i) { return rowY(i); };
     panel->addSubview(new LoginBG(RectF(5, 8, 310, y(10) - 5)));
@@ -288,7 +289,6 @@ void HKDeclarationForm::viewWillDisappear(bool animated)
 {
     tradekit::TradeTableForm::viewWillDisappear(animated);
     TradeDataEngine::Instance()->observer.deatchObserver(this);
-    m_tradeView->setContentOffset(PointF(0, 0), false);
 }
 
 void HKDeclarationForm::viewDidDisappear(bool animated)
@@ -316,11 +316,6 @@ bool HKDeclarationForm::shouldChangeCharacters(TextField& field, int location, i
             return false;
     }
     return true;
-}
-
-void HKDeclarationForm::didBeginEditing(TextField& field)
-{
-    m_tradeView->setContentOffset(PointF(0, m_scrollingFields.contains(&field) ? kDeclarationScroll : 0), true);
 }
 
 void HKDeclarationForm::codeChanged()
@@ -416,12 +411,6 @@ void HKDeclarationForm::formReply(int number, const QVariant& userobj)
             tradekit::showNotice(tradekit::successText(WTRow::valueOfTag(rows.first(), u"1208")),
                                  QStringLiteral("确定"));
     }
-}
-
-void HKDeclarationForm::closeAction()
-{
-    tradekit::TradeTableForm::closeAction();
-    m_tradeView->setContentOffset(PointF(0, 0), true);
 }
 
 // ----- HKCompanyDeclarationViewController

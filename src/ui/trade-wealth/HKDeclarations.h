@@ -125,9 +125,7 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
-    void didBeginEditing(TextField& field) override;
     void dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath) override;
-    void closeAction() override;
 
 protected:
     explicit HKDeclarationForm(const HKDeclarationKind& kind);
@@ -166,7 +164,6 @@ protected:
     QPointer<Button> m_searchButton;
     QPointer<Button> m_clearButton;
     QList<QPointer<TextField>> m_ownFields;
-    QList<const TextField*> m_scrollingFields;
     QMap<QString, QString> m_HKdataDic;
     QList<int> m_accountRows;
     int m_selectrow = 0;

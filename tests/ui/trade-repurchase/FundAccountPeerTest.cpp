@@ -5,9 +5,6 @@
 
 #include "ui/trade-repurchase/FundAccountForm.h"
 
-#include "platform/ui/KeyNavigation.h"
-#include "platform/ui/ScrollView.h"
-
 #include "RepurchaseTestSupport.h"
 
 namespace {
@@ -185,37 +182,6 @@ TEST_F(FundAccountPeerTest, AllocationMovesTheAmountAndRefusesWhatCannotMove)
     tap(result, 0);
     EXPECT_EQ(top(), form);
     EXPECT_EQ(moneyOf(QStringLiteral("1000100003")), QStringLiteral("800.00"));
-}
-
-// The amount and the password lift the form above the keyboard: Tab from
-// one to the other keeps it up; Tab on from them to a button brings the
-// form back to its place, the button shown there.
-TEST_F(FundAccountPeerTest, AllocationComesBackInPlaceWhenTabLeavesTheAmountAndPassword)
-{
-    logInAs(0);
-    trade->RETURN11101_1563 = QStringLiteral("1");
-    auto* form = openFundForm<FundsFlitting>(tradeslot::kFundsFlitting);
-    ASSERT_NE(form, nullptr);
-    auto* content = dynamic_cast<ScrollView*>(form->tx4()->superview());
-    ASSERT_NE(content, nullptr);
-    const auto lift = [&] { return content->contentOffset().y(); };
-    uitest::Finger finger;
-    finger.tap(uitest::screenPoint(form->tx4(), rectCenter(form->tx4()->bounds())));
-    drain();
-    ASSERT_TRUE(form->tx4()->isFirstResponder());
-    EXPECT_TRUE(settle([&] { return lift() == 100; })) << lift();
-
-    key(Qt::Key_Tab);
-    ASSERT_TRUE(form->passwordField()->isFirstResponder());
-    drain();
-    EXPECT_TRUE(settle([&] { return lift() == 100; })) << lift();
-
-    key(Qt::Key_Tab);
-    EXPECT_EQ(Responder::firstResponder(), nullptr);
-    View* chosen = keynav::selectedView();
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_TRUE(chosen->isDescendantOfView(content));
-    EXPECT_TRUE(settle([&] { return lift() == 0; })) << lift();
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Window.h"
+#include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/SectionHeaderView.h"
+#include "ui/trade-framework/TradeMenu.h"
 
 #include "StockListCell.h"
 #include "../trade-login/TradeLoginTestSupport.h"
@@ -55,6 +57,23 @@ protected:
     Screen* screen(int slot)
     {
         return dynamic_cast<Screen*>(mgr()->screenAt(slot));
+    }
+    // A slot's screen (with its list type) opened over the trading menu, on top.
+    ViewController* openSlotOnTop(int slot, const QVariant& listType = 0)
+    {
+        navigation->popToViewController(mgr()->screenAt(0), false);
+        drain();
+        mgr()->switchCurView(slot, listType);
+        return waitForTop(mgr()->screenAt(slot)) ? top() : nullptr;
+    }
+    // A screen the trading menu makes for its row, on top.
+    ViewController* openTradeMenuRow(const QString& label, const QString& section)
+    {
+        auto* menu = screen<TradeMenu>(tradeslot::kTradeMenu);
+        navigation->popToViewController(menu, false);
+        drain();
+        menu->TradeMenuEnter(label, section);
+        return settle([&] { return top() != menu && top()->isViewLoaded(); }) ? top() : nullptr;
     }
 
     // Opens the order form (0 buy, 1 sell) and waits for it.

@@ -3,7 +3,6 @@
 // form's own submit button does (the same check or confirmation, once),
 // on the stock, margin, cash-product, HK-connect and bank-wealth forms.
 
-#include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-margin/CollateralTransferForms.h"
 #include "ui/trade-margin/TradeMarginScreens.h"
 #include "ui/trade-stock/NewShareScreens.h"
@@ -24,23 +23,6 @@ protected:
     {
         CashWealthPeerTest::SetUp();
         registerTradeMarginScreens();
-    }
-    // A screen of the trading screen manager, on top.
-    ViewController* openSlot(int slot, int listType = 0)
-    {
-        navigation->popToViewController(mgr()->screenAt(0), false);
-        drain();
-        mgr()->switchCurView(slot, listType);
-        return waitForTop(mgr()->screenAt(slot)) ? top() : nullptr;
-    }
-    // A screen the trading menu makes for its row, on top.
-    ViewController* openFromMenu(const QString& label, const QString& section)
-    {
-        auto* menu = screen<TradeMenu>(tradeslot::kTradeMenu);
-        navigation->popToViewController(menu, false);
-        drain();
-        menu->TradeMenuEnter(label, section);
-        return settle([&] { return top() != menu && top()->isViewLoaded(); }) ? top() : nullptr;
     }
     // What the customer reads in the alerts on screen.
     static QStringList shownAlerts()
@@ -75,22 +57,22 @@ TEST_F(FormEnterKeyTest, EnterOutsideAFieldDoesWhatTheSubmitButtonDoes)
         return form && !form->codeList()->textField()->text().isEmpty();
     };
     const Case cases[] = {
-        {"warrant exercise", [&] { return openSlot(Warrant::kSlot); },
+        {"warrant exercise", [&] { return openSlotOnTop(Warrant::kSlot); },
          [](ViewController* s) { return dynamic_cast<Warrant*>(s)->okButton(); }},
-        {"new-share subscription", [&] { return openSlot(PurchaseNewStock::kSlot, 100); },
+        {"new-share subscription", [&] { return openSlotOnTop(PurchaseNewStock::kSlot, 100); },
          [](ViewController* s) { return dynamic_cast<PurchaseNewStock*>(s)->buyButton(); }},
-        {"collateral transfer in", [&] { return openSlot(tradeslot::kCollateralEntrust); },
+        {"collateral transfer in", [&] { return openSlotOnTop(tradeslot::kCollateralEntrust); },
          [](ViewController* s) { return dynamic_cast<CollateralEntrustController*>(s)->confirmButton(); }},
-        {"product registration", [&] { return openSlot(CashRegister::kSlot); }, submitOf<CashRegister>},
-        {"contract status", [&] { return openSlot(CqtStatusMainten::kSlot); }, submitOf<CqtStatusMainten>,
+        {"product registration", [&] { return openSlotOnTop(CashRegister::kSlot); }, submitOf<CashRegister>},
+        {"contract status", [&] { return openSlotOnTop(CqtStatusMainten::kSlot); }, submitOf<CqtStatusMainten>,
          contractFilled},
-        {"contract cancellation", [&] { return openSlot(CashCancelMonthContract::kSlot); },
+        {"contract cancellation", [&] { return openSlotOnTop(CashCancelMonthContract::kSlot); },
          submitOf<CashCancelMonthContract>, contractFilled},
-        {"reserved withdrawal", [&] { return openSlot(tradeslot::kNewReservedWithdrawal); },
+        {"reserved withdrawal", [&] { return openSlotOnTop(tradeslot::kNewReservedWithdrawal); },
          submitOf<WTAddNewOrderMoney>},
-        {"vote declaration", [&] { return openFromMenu(QStringLiteral("投票申报"), QStringLiteral("港股通")); },
+        {"vote declaration", [&] { return openTradeMenuRow(QStringLiteral("投票申报"), QStringLiteral("港股通")); },
          [](ViewController* s) { return dynamic_cast<HKVoteDeclarationViewController*>(s)->confirmButton(); }},
-        {"bank-wealth subscription", [&] { return openFromMenu(QStringLiteral("银行理财认购"), QString()); },
+        {"bank-wealth subscription", [&] { return openTradeMenuRow(QStringLiteral("银行理财认购"), QString()); },
          [](ViewController* s) { return dynamic_cast<DJRProductSubscribeViewController*>(s)->confirmBtn(); }},
     };
     for (const Case& c : cases) {
