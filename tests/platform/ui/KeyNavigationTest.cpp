@@ -631,12 +631,29 @@ TEST_F(KeyNavigationTest, BackOnAMenuTheRingIsOnTheRowThatOpenedTheScreenLeft)
     press(Qt::Key_Down);
     expectBackOn(3);
 
-    // Left by a click on the back button: the next key goes on from the row.
+    // Left by a click on the back button: the ring is back on the row at
+    // once, and the next key goes on from it.
     press(Qt::Key_Return);
     uitest::Finger().tap(uitest::screenPoint(navigation->navigationBar()->backButton(), PointF(10, 10)));
     drain();
+    expectBackOn(3);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 3}));
     press(Qt::Key_Down);
     expectBackOn(4);
+
+    // A screen that leaves by itself (a form once its order is in), with a
+    // button of its own chosen: the ring is back on the row, not left
+    // hidden until a key.
+    press(Qt::Key_Return);
+    auto* form = navigation->topViewController();
+    ASSERT_NE(form, menu);
+    auto* submit = new Button(Button::Type::Custom, RectF(20, 40, 120, 40));
+    form->view()->addSubview(submit);
+    keynav::select(submit, 0);
+    navigation->popViewController(false);
+    drain();
+    expectBackOn(4);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 4}));
 
     // A screen that opens later (after an answer), over the row chosen.
     rows.open = nullptr;
