@@ -1176,8 +1176,11 @@ void forgetScreen(const ViewController* screen)
 void topScreenChanged(Window* window)
 {
     const State& s = navigationState();
-    // A choice in another window (an alert's buttons) stays with it.
-    if (!window || !allowed() || (s.view && s.view->window() && s.view->window() != window))
+    // While a pop-up is up (the alert whose answer took the screen away,
+    // still going) the keys are its own: the next key after it takes the
+    // choice up, as before.
+    if (!window || !allowed() || !PopupWindow::openPopups().isEmpty()
+        || (s.view && s.view->window() && s.view->window() != window))
         return;
     followTopScreen(window);
 }
