@@ -739,6 +739,13 @@ View* tabStrip(Window* window, const Parts& parts)
                    [](View* view) { return roleOf(view) == Role::Tabs && ItemsOf(view).count() >= 2; });
 }
 
+// The columns of a list that scroll sideways, moved by one.
+bool stepSideways(View* view, int step)
+{
+    const Marked marked = navigationState().marked.value(view);
+    return marked.items && marked.items->sideways && marked.items->sideways(step);
+}
+
 // The item of a grid next to `from` in a direction: the nearest whose
 // rectangle overlaps it across the direction, else none.
 int gridNeighbour(const ItemsOf& items, int from, int dx, int dy)
@@ -946,20 +953,29 @@ bool typeIntoInput(Window* window, const QKeyEvent* key)
     return true;
 }
 
+// A choice made on a screen that is no longer on top is kept for its
+// return; a screen back on top takes up the choice kept for it.
+void followTopScreen(Window* window)
+{
+    State& s = navigationState();
+    if ((s.view || s.item >= 0) && topScreen(window) != s.screen) {
+        keepCoveredChoice();
+        clearSelection();
+    }
+    takeUpKeptChoice(window);
+}
+
 // A choice whose view has left the screen on top (a screen pushed or
 // presented over it, hidden, gone) is forgotten before a key acts: the key
 // then finds the top screen's own views.
 void dropChoiceOffScreen(Window* window)
 {
     State& s = navigationState();
-    if ((s.view || s.item >= 0) && (!inScreen(s.view, window) || topScreen(window) != s.screen)) {
-        if (topScreen(window) != s.screen)
-            keepCoveredChoice();
+    if ((s.view || s.item >= 0) && !inScreen(s.view, window) && topScreen(window) == s.screen)
         clearSelection();
-    }
     if (s.lastInput && topScreen(window) != s.inputScreen)
         s.lastInput = nullptr;
-    takeUpKeptChoice(window);
+    followTopScreen(window);
 }
 
 bool handleKey(const QKeyEvent* key)
@@ -1007,10 +1023,15 @@ bool handleKey(const QKeyEvent* key)
         }
         if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
             return stepGrid(s.view, step, 0);
+        // The chosen list's columns before the screen's tabs.
+        if (inScreen(s.view, window) && stepSideways(s.view, step))
+            return true;
         if (View* strip = tabStrip(window, parts))
             return stepTabs(strip, step);
         if (View* view = walkedView(window, parts); view && roleOf(view) == Role::Grid)
             return stepGrid(view, step, 0);
+        if (View* view = walkedView(window, parts))
+            return stepSideways(view, step);
         return false;
     }
     case Qt::Key_Return:
@@ -1172,6 +1193,18 @@ void itemsChanged(View* view)
 void forgetScreen(const ViewController* screen)
 {
     navigationState().kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
+}
+
+void topScreenChanged(Window* window)
+{
+    const State& s = navigationState();
+    // While a pop-up is up (the alert whose answer took the screen away,
+    // still going) the keys are its own: the next key after it takes the
+    // choice up, as before.
+    if (!window || !allowed() || !PopupWindow::openPopups().isEmpty()
+        || (s.view && s.view->window() && s.view->window() != window))
+        return;
+    followTopScreen(window);
 }
 
 bool goBack()

@@ -69,6 +69,9 @@ struct Items {
     std::function<int()> current;         // the tab shown; -1 none
     std::function<void(int)> reveal;      // brings the item into view
     std::function<void(int)> activate;    // instead of a tap
+    // Left (-1) and Right (+1) on a list whose columns scroll sideways:
+    // the columns move by one; true when the list took the key.
+    std::function<bool(int)> sideways;
 };
 
 // The items are the view's buttons on screen, in reading order.
@@ -96,6 +99,11 @@ void itemsChanged(View* view);
 bool goBack();
 // A screen left its stack: a visit after this starts afresh.
 void forgetScreen(const ViewController* screen);
+// A stack's screen on top changed (a push or a pop came to its end): a
+// choice on the screen covered is kept for its return, and a screen shown
+// again, whatever took the other away (a form that leaves once its order
+// is in, a click on the back button), has its ring back at once.
+void topScreenChanged(Window* window);
 
 // Puts the handler on the screen's desktop window (Screen does so when it
 // makes the window). `allowed`, when set, may refuse the keys while the

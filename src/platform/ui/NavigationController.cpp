@@ -266,6 +266,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         if (self->m_delegate && toGuard)
             self->m_delegate->didShowViewController(*self, *toGuard, animated);
         self->letGo(removed);
+        keynav::topScreenChanged(self->view()->window());
         // The new top screen may turn the interface, or need it upright.
         if (Screen::main().isLandscapeWindow() || Screen::main().isInterfaceLandscape())
             Screen::main().attemptRotationToDeviceOrientation();

@@ -12,9 +12,10 @@
 
 namespace wholerows {
 
-// `frozen` gives the rows' places; `reveal` brings a row into view.
+// `frozen` gives the rows' places; `reveal` brings a row into view;
+// `sideways`, when given, moves the scrolled columns by one (Left, Right).
 inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, std::function<int()> count,
-                          std::function<void(int)> reveal)
+                          std::function<void(int)> reveal, std::function<bool(int)> sideways = {})
 {
     for (TableView* table : {frozen, scrolled})
         keynav::setRole(table, keynav::Role::None);
@@ -27,6 +28,7 @@ inline void walkWholeRows(View* list, TableView* frozen, TableView* scrolled, st
         return rect;
     };
     rows.reveal = std::move(reveal);
+    rows.sideways = std::move(sideways);
     keynav::setItems(list, keynav::Role::List, std::move(rows));
 }
 

@@ -210,10 +210,14 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
 
     // The desktop's arrow keys walk whole rows (both tables at once): the
     // ring frames the row as the list shows it, within the list's width.
-    wholerows::walkWholeRows(this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); }, [this](int row) {
-        const RectF rect = m_LTableV->rectForRowAtIndexPath(IndexPath{0, row});
-        m_LScrollV->scrollRectToVisible(m_LTableV->convertRectToView(rect, m_LScrollV), false);
-    });
+    // Left and Right move the columns by one, as a drag on them does.
+    wholerows::walkWholeRows(
+        this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); },
+        [this](int row) {
+            const RectF rect = m_LTableV->rectForRowAtIndexPath(IndexPath{0, row});
+            m_LScrollV->scrollRectToVisible(m_LTableV->convertRectToView(rect, m_LScrollV), false);
+        },
+        [this](int step) { return stepColumns(step); });
 }
 
 WTListView::~WTListView() = default;
@@ -473,6 +477,16 @@ bool WTListView::checkIsUpdateStatus() const
 }
 
 // ----- scrolling
+
+bool WTListView::stepColumns(int step)
+{
+    const qreal end = m_RScrollV->contentSize().width() - m_RScrollV->bounds().width();
+    if (end < 1)
+        return false;
+    const qreal x = std::clamp(m_RScrollV->contentOffset().x() + step * kColWidth, 0.0, end);
+    m_RScrollV->setContentOffset(PointF(x, m_RScrollV->contentOffset().y()));
+    return true;
+}
 
 void WTListView::moveTo(ScrollView* view, const PointF& offset)
 {

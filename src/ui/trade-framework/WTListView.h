@@ -227,6 +227,9 @@ private:
     void holdBody();
     // Sets an offset only when it differs: setting it stops a glide.
     static void moveTo(ScrollView* view, const PointF& offset);
+    // The scrolled columns moved by one to the left (-1) or right (+1), the
+    // header with them; false when they all fit.
+    bool stepColumns(int step);
 
     WT_BG* m_background;
     ScrollView* m_LScrollV;

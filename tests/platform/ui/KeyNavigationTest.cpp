@@ -2,6 +2,7 @@
 // grids and tab strips with a ring around the chosen item, Enter and Space
 // tap it, Tab begins editing, a character goes to the only text input.
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyNavigation.h"
@@ -691,11 +692,52 @@ TEST_F(KeyNavigationTest, BackOnAMenuTheRingIsOnTheRowThatOpenedTheScreenLeft)
     press(Qt::Key_Down);
     expectBackOn(3);
 
-    // Left by a click on the back button: the next key goes on from the row.
+    // Left by a click on the back button: the ring is back on the row at
+    // once, and the next key goes on from it.
     press(Qt::Key_Return);
     uitest::Finger().tap(uitest::screenPoint(navigation->navigationBar()->backButton(), PointF(10, 10)));
     drain();
+    expectBackOn(3);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 3}));
     press(Qt::Key_Down);
+    expectBackOn(4);
+
+    // A screen that leaves by itself (a form once its order is in), with a
+    // button of its own chosen: the ring is back on the row, not left
+    // hidden until a key.
+    press(Qt::Key_Return);
+    auto* form = navigation->topViewController();
+    ASSERT_NE(form, menu);
+    auto* submit = new Button(Button::Type::Custom, RectF(20, 40, 120, 40));
+    form->view()->addSubview(submit);
+    keynav::select(submit, 0);
+    navigation->popViewController(false);
+    drain();
+    expectBackOn(4);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 4}));
+
+    // A screen that leaves as its result alert is answered by Enter (the
+    // alert still going while the screen slides out): the next key goes on
+    // from the row.
+    struct Leave : AlertViewDelegate {
+        NavigationController* stack = nullptr;
+        void clickedButtonAtIndex(AlertView&, int) override { stack->popViewController(true); }
+    } leave;
+    leave.stack = navigation;
+    View::setAnimationsEnabled(true);
+    press(Qt::Key_Return);
+    ASSERT_NE(navigation->topViewController(), menu);
+    (new AlertView(QStringLiteral("提示信息"), QStringLiteral("委托请求提交成功。"), &leave, QStringLiteral("返回")))
+        ->show();
+    drain();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return navigation->topViewController() == menu && AlertView::visibleAlerts().isEmpty(); }));
+    ASSERT_TRUE(qnvtest::waitUntil([&] { return !navigation->isTransitioning(); }));
+    View::setAnimationsEnabled(false);
+    press(Qt::Key_Down);
+    expectBackOn(5);
+    expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, 5}));
+    press(Qt::Key_Up);
     expectBackOn(4);
 
     // A screen that opens later (after an answer), over the row chosen.

@@ -394,6 +394,34 @@ TEST_F(WTListViewTest, TheRingFramesTheWholeVisibleRow)
     saveScreenshot(list, QStringLiteral("trade_framework_list_row_ring"));
 }
 
+// Left and Right move the scrolled columns a column at a time, the header
+// with them, up to either end: the keyboard's way to the columns off
+// screen, before a row is chosen and after.
+TEST_F(WTListViewTest, LeftAndRightMoveTheColumnsByOneWithinBounds)
+{
+    TestList* list = makeList(30);
+    ScrollView* columns = list->rScrollV();
+    const qreal end = columns->contentSize().width() - columns->bounds().width();
+    ASSERT_GT(end, WTListView::kColWidth) << "the columns scroll by more than one";
+    const auto press = [](int key) {
+        QTest::keyClick(::Screen::main().hostWidget(), Qt::Key(key));
+        drain();
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(columns->contentOffset().x(), WTListView::kColWidth);
+    EXPECT_EQ(list->titleViewR()->contentOffset().x(), WTListView::kColWidth);
+    press(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedView(), list);
+    for (int i = 0; i < 8; ++i)
+        press(Qt::Key_Right);
+    EXPECT_EQ(columns->contentOffset().x(), end);
+    EXPECT_EQ(keynav::selectedItem(), 0) << "the row stays chosen";
+    for (int i = 0; i < 8; ++i)
+        press(Qt::Key_Left);
+    EXPECT_EQ(columns->contentOffset().x(), 0);
+    EXPECT_EQ(list->titleViewR()->contentOffset().x(), 0);
+}
+
 TEST_F(WTListViewTest, FirstColumnWidthAndTradingHours)
 {
     TestList* list = makeList(0);
