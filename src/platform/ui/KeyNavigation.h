@@ -50,6 +50,7 @@
 class QWidget;
 class View;
 class ViewController;
+class Window;
 
 namespace keynav {
 
