@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 
 const QString PeoplePickerNavigationController::kNoContactsText = QStringLiteral("没有联系人");
@@ -162,9 +163,8 @@ TableViewCell* PeoplePickerNavigationController::cellForRow(TableView& table, co
 {
     const bool onPerson = m_person >= 0;
     const QString identifier = onPerson ? QStringLiteral("Value") : QStringLiteral("Person");
-    auto* cell = table.dequeueReusableCell(identifier);
-    if (!cell)
-        cell = new TableViewCell(onPerson ? TableViewCell::Style::Value2 : TableViewCell::Style::Default, identifier);
+    TableViewCell* cell =
+        reusableCell(table, identifier, onPerson ? TableViewCell::Style::Value2 : TableViewCell::Style::Default);
     if (onPerson) {
         const QList<Row> rows = personRows();
         const Row row = rows.value(indexPath.row, Row{PersonProperty::Phone, -1});

@@ -129,15 +129,15 @@ TableViewCell* AccountFormController::cellWithContent(TableView& table, const In
                                                       bool selectable)
 {
     const QString identifier = QStringLiteral("Cell%1-%2").arg(indexPath.section).arg(indexPath.row);
-    if (TableViewCell* kept = table.dequeueReusableCell(identifier))
-        return kept;
-    auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
-    if (!selectable)
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-    if (content) {
-        content->setFrame(content->frame().translated(kGroupedInset, 0));
-        cell->contentView()->addSubview(content);
-    }
-    return cell;
+    return reusableCell(table, identifier, [&] {
+        auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        if (!selectable)
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        if (content) {
+            content->setFrame(content->frame().translated(kGroupedInset, 0));
+            cell->contentView()->addSubview(content);
+        }
+        return cell;
+    });
 }
 

@@ -344,23 +344,23 @@ QString RecommandController::titleForHeader(TableView& table, int section)
 TableViewCell* RecommandController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString identifier = QStringLiteral("Cell%1").arg(indexPath.row);
-    if (TableViewCell* kept = table.dequeueReusableCell(identifier))
-        return kept;
-    auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
-    if (View* content = m_viewArray.value(indexPath.row)) {
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        cell->contentView()->addSubview(content);
+    return reusableCell(table, identifier, [&] {
+        auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        if (View* content = m_viewArray.value(indexPath.row)) {
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            cell->contentView()->addSubview(content);
+            return cell;
+        }
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+        Label* label = cell->textLabel();
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(LineBreakMode::CharacterWrap);
+        label->setFont(Fonts::boldSystemFont(14));
+        label->setTextColor(palette::kSecondaryText);
+        label->setText(hotlineRowText());
+        UtilView::setVerticalAlignment(label, 1, 14, SizeF(300, heightForRow(table, indexPath)));
         return cell;
-    }
-    cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-    Label* label = cell->textLabel();
-    label->setNumberOfLines(0);
-    label->setLineBreakMode(LineBreakMode::CharacterWrap);
-    label->setFont(Fonts::boldSystemFont(14));
-    label->setTextColor(palette::kSecondaryText);
-    label->setText(hotlineRowText());
-    UtilView::setVerticalAlignment(label, 1, 14, SizeF(300, heightForRow(table, indexPath)));
-    return cell;
+    });
 }
 
 qreal RecommandController::heightForRow(TableView& table, const IndexPath& indexPath)

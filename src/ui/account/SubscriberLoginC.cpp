@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/account/AccountLog.h"
 #include "ui/account/AccountSupport.h"
@@ -418,29 +419,29 @@ TableViewCell* SubscriberLoginC::cellForRow(TableView& table, const IndexPath& i
     // One cell per row, kept in the reuse pool under its own name: the
     // fields, switches and buttons live in it for the whole run.
     const QString identifier = QStringLiteral("Cell%1-%2").arg(key).arg(indexPath.row);
-    if (TableViewCell* kept = table.dequeueReusableCell(identifier))
-        return kept;
-    auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
-    cell->textLabel()->setText(m_tableViewDic.value(key).value(indexPath.row));
-    cell->textLabel()->setFont(Fonts::boldSystemFont(16));
-    View* content = cell->contentView();
-    if (key == 1) {
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        content->addSubview(indexPath.row == 0 ? m_userNameT.data() : m_pwT.data());
-    } else if (key == 2) {
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        if (indexPath.row == 0) {
-            content->addSubview(m_autoLogin);
-        } else if (indexPath.row == 1) {
-            content->addSubview(m_saveUserData);
+    return reusableCell(table, identifier, [&] {
+        auto* cell = new TableViewCell(TableViewCell::Style::Default, identifier);
+        cell->textLabel()->setText(m_tableViewDic.value(key).value(indexPath.row));
+        cell->textLabel()->setFont(Fonts::boldSystemFont(16));
+        View* content = cell->contentView();
+        if (key == 1) {
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            content->addSubview(indexPath.row == 0 ? m_userNameT.data() : m_pwT.data());
+        } else if (key == 2) {
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            if (indexPath.row == 0) {
+                content->addSubview(m_autoLogin);
+            } else if (indexPath.row == 1) {
+                content->addSubview(m_saveUserData);
+            } else {
+                content->addSubview(m_loginBtn);
+                content->addSubview(m_backBtn);
+            }
         } else {
-            content->addSubview(m_loginBtn);
-            content->addSubview(m_backBtn);
+            cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
         }
-    } else {
-        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    }
-    return cell;
+        return cell;
+    });
 }
 
 IndexPath SubscriberLoginC::willSelectRow(TableView& table, const IndexPath& indexPath)

@@ -599,9 +599,7 @@ qreal StkPriceAlertViewController::heightForRow(TableView& table, const IndexPat
 
 TableViewCell* StkPriceAlertViewController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<StkPriceAlertCell*>(table.dequeueReusableCell(kCellId));
-    if (!cell)
-        cell = new StkPriceAlertCell(kCellId);
+    auto* cell = reusableCell(table, kCellId, [&] { return new StkPriceAlertCell(kCellId); });
     Label* l1 = cell->lText1();
     Label* l2 = cell->lText2();
     l1->setText(QString());

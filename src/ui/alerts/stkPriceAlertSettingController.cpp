@@ -297,9 +297,7 @@ TableViewCell* stkPriceAlertSettingController::cellForRow(TableView& table, cons
     TableViewCell* cell = nullptr;
     if (key == 1 || key == 5) {
         const QString id = key == 1 ? QStringLiteral("Cell1") : QStringLiteral("Cell5");
-        auto* quote = dynamic_cast<priceAlertSettingCell1*>(table.dequeueReusableCell(id));
-        if (!quote)
-            quote = new priceAlertSettingCell1(id);
+        auto* quote = reusableCell(table, id, [&] { return new priceAlertSettingCell1(id); });
         if (key == 1) {
             fillQuoteCell(*quote, width);
         } else {
@@ -312,23 +310,23 @@ TableViewCell* stkPriceAlertSettingController::cellForRow(TableView& table, cons
         cell = quote;
     } else {
         const QString id = QStringLiteral("Cell%1").arg(key);
-        auto* row = dynamic_cast<priceAlertSettingCell2*>(table.dequeueReusableCell(id));
-        if (!row) {
-            row = key == 4 ? new priceAlertSettingCell2(id, QStringLiteral("打开"), QStringLiteral("关闭"))
-                           : new priceAlertSettingCell2(id, QStringLiteral("一次"), QStringLiteral("永久"));
+        auto* row = reusableCell(table, id, [&] {
+            auto* made = key == 4 ? new priceAlertSettingCell2(id, QStringLiteral("打开"), QStringLiteral("关闭"))
+                                  : new priceAlertSettingCell2(id, QStringLiteral("一次"), QStringLiteral("永久"));
             QPointer<stkPriceAlertSettingController> self(this);
-            row->switchBtn->addTarget(Control::ValueChanged, [self](Control& sender) {
+            made->switchBtn->addTarget(Control::ValueChanged, [self](Control& sender) {
                 if (self)
                     self->switchBtnAction(static_cast<Switch&>(sender));
             });
             // Enter on the row the arrows chose lands as a tap on the field
             // (it spans the row's middle): the tap edits it as a click does.
-            TextField* field = row->txtField;
-            row->txtField->addTarget(Control::TouchUpInside, [field](Control&) {
+            TextField* field = made->txtField;
+            made->txtField->addTarget(Control::TouchUpInside, [field](Control&) {
                 if (!field->isFirstResponder())
                     field->becomeFirstResponder();
             });
-        }
+            return made;
+        });
         fillThresholdCell(*row, indexPath, width);
         cell = row;
     }

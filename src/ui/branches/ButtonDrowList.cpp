@@ -127,15 +127,15 @@ qreal ButtonDrowList::heightForRow(TableView& table, const IndexPath& indexPath)
 
 TableViewCell* ButtonDrowList::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("listviewid"));
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("listviewid"));
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::Blue);
-        cell->contentView()->setBackgroundColor(palette::kDropDownListBackground);
-        cell->textLabel()->setBackgroundColor(Qt::transparent);
-        cell->textLabel()->setTextAlignment(TextAlignment::Center);
-        cell->textLabel()->setTextColor(palette::kMenuText);
-    }
+    TableViewCell* cell = reusableCell(table, QStringLiteral("listviewid"), [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("listviewid"));
+        made->setSelectionStyle(TableViewCell::SelectionStyle::Blue);
+        made->contentView()->setBackgroundColor(palette::kDropDownListBackground);
+        made->textLabel()->setBackgroundColor(Qt::transparent);
+        made->textLabel()->setTextAlignment(TextAlignment::Center);
+        made->textLabel()->setTextColor(palette::kMenuText);
+        return made;
+    });
     cell->textLabel()->setFont(m_label->font());
     cell->textLabel()->setText(m_list.value(indexPath.row));
     return cell;

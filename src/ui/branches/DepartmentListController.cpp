@@ -160,15 +160,15 @@ int DepartmentListController::numberOfRows(TableView& table, int section)
 
 TableViewCell* DepartmentListController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<DepartmentInfoTableViewCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell) {
-        cell = new DepartmentInfoTableViewCell(QStringLiteral("Cell"));
+    auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new DepartmentInfoTableViewCell(QStringLiteral("Cell"));
         QPointer<DepartmentListController> self(this);
-        cell->callPhoneBtn()->addTarget(Control::TouchUpInside, [self](Control& button) {
+        made->callPhoneBtn()->addTarget(Control::TouchUpInside, [self](Control& button) {
             if (self)
                 self->showPhoneCallAlert(button.tag());
         });
-    }
+        return made;
+    });
     if (indexPath.row >= 0 && indexPath.row < displayed().size())
         cell->resetValueForLabel(displayed().at(indexPath.row), indexPath.row);
     return cell;

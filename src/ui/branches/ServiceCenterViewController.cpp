@@ -116,9 +116,7 @@ int BranchMenuController::numberOfRows(TableView& table, int section)
 
 TableViewCell* BranchMenuController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"));
     cell->textLabel()->setText(m_dataArray.value(indexPath.row));
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     return cell;

@@ -271,11 +271,11 @@ TableViewCell* Level2ScatterView::cellForRow(TableView& table, const IndexPath& 
     const int key = sectionKey(indexPath.section);
     const qreal width = table.frame().width();
     if (key == 1) {
-        auto* cell = dynamic_cast<DDJKTblCell*>(table.dequeueReusableCell(kSummaryCell));
-        if (!cell) {
-            cell = new DDJKTblCell(kSummaryCell);
-            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        }
+        auto* cell = reusableCell(table, kSummaryCell, [&] {
+            auto* made = new DDJKTblCell(kSummaryCell);
+            made->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            return made;
+        });
         PieChart* pie = cell->pieChartV();
         ddjkBuySellView* panel = cell->buySellV();
         if (m_scatterData) {
@@ -311,9 +311,7 @@ TableViewCell* Level2ScatterView::cellForRow(TableView& table, const IndexPath& 
         return cell;
     }
     if (key == 2) {
-        auto* cell = dynamic_cast<level2ScatterCell*>(table.dequeueReusableCell(kTradeCell));
-        if (!cell)
-            cell = new level2ScatterCell(kTradeCell);
+        auto* cell = reusableCell(table, kTradeCell, [&] { return new level2ScatterCell(kTradeCell); });
         if (m_scatterData && indexPath.row >= 0 && indexPath.row < m_scatterData->items.size()) {
             Level2CatterItem& item = m_scatterData->items[indexPath.row];
             const qreal e = width - 5;
@@ -341,9 +339,7 @@ TableViewCell* Level2ScatterView::cellForRow(TableView& table, const IndexPath& 
         cell->setBackgroundColor(Qt::transparent);
         return cell;
     }
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("cellID"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("cellID"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("cellID"));
     cell->setBackgroundColor(Qt::transparent);
     return cell;
 }

@@ -172,10 +172,8 @@ void IndexAnalysisViewController::responseIndexGX()
 void IndexAnalysisViewController::removeSelfView()
 {
     for (ViewBase* page : std::initializer_list<ViewBase*>{m_indexgxlistview.data(), m_ddkzV.data()}) {
-        if (page) {
-            page->clearViewData();
-            page->reset();
-        }
+        if (page)
+            page->clearAndReset();
     }
     titleV()->setTitleText(QStringLiteral("指数贡献"), QString());
     if (m_mScrollView)

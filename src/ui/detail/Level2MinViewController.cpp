@@ -25,6 +25,8 @@
 #include "ui/shell/ViewBase.h"
 #include "util/Util.h"
 
+#include <initializer_list>
+
 Level2MinViewController::Level2MinViewController() = default;
 
 qreal Level2MinViewController::pageHeight()
@@ -252,17 +254,9 @@ void Level2MinViewController::reset()
 {
     if (m_infoMineBtn)
         m_infoMineBtn->setHidden(true);
-    if (m_l2minuteView) {
-        m_l2minuteView->clearViewData();
-        m_l2minuteView->reset();
-    }
-    if (m_l2baseInfoV) {
-        m_l2baseInfoV->clearViewData();
-        m_l2baseInfoV->reset();
-    }
-    if (m_pvlV) {
-        m_pvlV->clearViewData();
-        m_pvlV->reset();
+    for (ViewBase* view : std::initializer_list<ViewBase*>{m_l2minuteView.data(), m_l2baseInfoV.data(), m_pvlV.data()}) {
+        if (view)
+            view->clearAndReset();
     }
     if (m_ddkzView)
         m_ddkzView->clearViewData();

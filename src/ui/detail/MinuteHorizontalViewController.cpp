@@ -139,8 +139,7 @@ void MinuteHorizontalViewController::reCalcMineBtnPos()
 void MinuteHorizontalViewController::reset()
 {
     if (m_fullMinView) {
-        m_fullMinView->clearViewData();
-        m_fullMinView->reset();
+        m_fullMinView->clearAndReset();
         m_fullMinView->setRtVolViewType(0);
     }
     hideExBar();

@@ -307,22 +307,22 @@ qreal PanKouViewController::heightForRow(TableView& table, const IndexPath& inde
 TableViewCell* PanKouViewController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString identifier = QStringLiteral("CellV");
-    TableViewCell* cell = table.dequeueReusableCell(identifier);
     const qreal t = table.frame().width() / 3;
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, identifier);
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(Qt::transparent);
-        cell->contentView()->setBackgroundColor(Qt::transparent);
+    TableViewCell* cell = reusableCell(table, identifier, [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, identifier);
+        made->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        made->setBackgroundColor(Qt::transparent);
+        made->contentView()->setBackgroundColor(Qt::transparent);
         for (int k = 0; k < 3; ++k) {
             auto* label = new Label(RectF(k * t, 0, k == 2 ? t - 5 : t, m_rowHeight));
             label->setTag(100 + k);
             label->setFont(Fonts::boldSystemFont(14));
             label->setBackgroundColor(Qt::transparent);
             label->setTextAlignment(k == 2 ? TextAlignment::Right : TextAlignment::Left);
-            cell->contentView()->addSubview(label);
+            made->contentView()->addSubview(label);
         }
-    }
+        return made;
+    });
     const int row = indexPath.row;
     if (row < 0 || row >= m_dataArray.size())
         return cell;

@@ -162,10 +162,8 @@ void StkDetailInfoViewController::clearViewsData()
         m_minuteView->reset();
         m_minuteView->clearViewData();
     }
-    if (m_rightInfoView) {
-        m_rightInfoView->clearViewData();
-        m_rightInfoView->reset();
-    }
+    if (m_rightInfoView)
+        m_rightInfoView->clearAndReset();
     if (m_minInfoBarEx)
         m_minInfoBarEx->clearViewData();
     if (m_infoPageView)

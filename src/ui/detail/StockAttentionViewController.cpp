@@ -176,10 +176,8 @@ void StockAttentionViewController::reset()
     if (m_stockInfoView)
         m_stockInfoView->clearViewData();
     for (ViewBase* chart : std::initializer_list<ViewBase*>{m_plateMinView.data(), m_histogramView.data()}) {
-        if (chart) {
-            chart->clearViewData();
-            chart->reset();
-        }
+        if (chart)
+            chart->clearAndReset();
     }
     m_isReset = true;
     setSegementIndex(0);

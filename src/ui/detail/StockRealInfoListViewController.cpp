@@ -212,14 +212,13 @@ TableViewCell* StockRealInfoListViewController::cellForRow(TableView& table, con
     const QString identifier = landscape ? QStringLiteral("CellH") : QStringLiteral("CellV");
     const qreal inset = landscape ? 0 : 4;
     const qreal height = landscape ? 70 : 100;
-    TableViewCell* cell = table.dequeueReusableCell(identifier);
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, identifier);
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        cell->setBackgroundColor(Qt::transparent);
-        cell->contentView()->setBackgroundColor(Qt::transparent);
+    TableViewCell* cell = reusableCell(table, identifier, [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, identifier);
+        made->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        made->setBackgroundColor(Qt::transparent);
+        made->contentView()->setBackgroundColor(Qt::transparent);
         auto* background = new ImageView(Image::named(QStringLiteral("cellBG_H53.png")));
-        cell->setBackgroundView(background);
+        made->setBackgroundView(background);
         auto* text = new Label(RectF());
         text->setTag(kRiTextTag);
         text->setFont(Fonts::boldSystemFont(14));
@@ -228,8 +227,9 @@ TableViewCell* StockRealInfoListViewController::cellForRow(TableView& table, con
         text->setTextAlignment(TextAlignment::Left);
         text->setNumberOfLines(0);
         text->setLineBreakMode(LineBreakMode::Clip);
-        cell->contentView()->addSubview(text);
-    }
+        made->contentView()->addSubview(text);
+        return made;
+    });
     auto* text = static_cast<Label*>(cell->contentView()->viewWithTag(kRiTextTag));
     text->setFrame(RectF(5, inset, table.frame().width() - 10, height - 2 * inset));
     text->setText(DataEngine::Instance()->realInfoList.value(indexPath.row));

@@ -1,6 +1,7 @@
 #include "ui/features/ExpectedDetailList.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/features/ExpectedListView.h"
@@ -103,11 +104,11 @@ TableViewCell* ExpectedDetailList::cellForRow(TableView& table, const IndexPath&
     const int fs = fontsize();
     if (&table == lTableV()) {
         const QString id = QStringLiteral("Cell1");
-        auto* cell = dynamic_cast<hasDetailLabelCell*>(table.dequeueReusableCell(id));
-        if (!cell) {
-            cell = new hasDetailLabelCell(id);
-            cell->setBackgroundColor(Qt::transparent);
-        }
+        auto* cell = reusableCell(table, id, [&] {
+            auto* made = new hasDetailLabelCell(id);
+            made->setBackgroundColor(Qt::transparent);
+            return made;
+        });
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         const ITEM* item = row->item(0);
         const qreal width = getonecolWidth(dynamicColoum());
@@ -131,18 +132,18 @@ TableViewCell* ExpectedDetailList::cellForRow(TableView& table, const IndexPath&
         return cell;
     }
     const QString id = QStringLiteral("Cell2");
-    TableViewCell* cell = table.dequeueReusableCell(id);
+    TableViewCell* cell = reusableCell(table, id, [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, id);
+        made->setBackgroundColor(Qt::transparent);
+        return made;
+    });
+    // A reused cell drops the column labels of the row it showed.
     const int columns = int(m_Fields.size());
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, id);
-        cell->setBackgroundColor(Qt::transparent);
-    } else {
-        for (int k = 0; k <= columns - 2; ++k) {
-            for (int tag : {1002 + 2 * k, 1003 + 2 * k}) {
-                if (View* old = cell->contentView()->viewWithTag(tag)) {
-                    old->removeFromSuperview();
-                    delete old;
-                }
+    for (int k = 0; k <= columns - 2; ++k) {
+        for (int tag : {1002 + 2 * k, 1003 + 2 * k}) {
+            if (View* old = cell->contentView()->viewWithTag(tag)) {
+                old->removeFromSuperview();
+                delete old;
             }
         }
     }

@@ -47,12 +47,9 @@ void ExpectedListViewController::loadSelfView()
     m_listRowView->setInfoSite(UrlPolicy::configuredSite(UrlPolicy::kInfoWebURLKey));
     root->addSubview(m_listRowView);
     setBView(m_listRowView);
-    m_scrolltoolbar = new ScrollViewToolBar(RectF(0, gridHeight, w, kPeriodBar), this);
-    m_scrolltoolbar->attach(this);
+    m_scrolltoolbar = ScrollViewToolBar::addListBar(root, RectF(0, gridHeight, w, kPeriodBar), this, this);
     m_scrolltoolbar->setPageBtnWidth(31);
-    m_scrolltoolbar->setItemWidth(86);
     m_scrolltoolbar->setHidden(true);
-    root->addSubview(m_scrolltoolbar);
     m_indexView = ScreenStrips::addIndexStrip(root, this, gridHeight + kPeriodBar, w, 30);
     loadBottomBar(root, h - kNavBarHeight - kToolbarHeight, w, false);
     loadJSon();

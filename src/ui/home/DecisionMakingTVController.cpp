@@ -176,9 +176,8 @@ int DecisionMakingTVController::numberOfRows(TableView& table, int section)
 TableViewCell* DecisionMakingTVController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString identifier = QStringLiteral("Cell");
-    auto* cell = dynamic_cast<ImageLabelCell*>(table.dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new ImageLabelCell(TableViewCell::Style::Default, identifier);
+    auto* cell = reusableCell(table, identifier,
+                              [&] { return new ImageLabelCell(TableViewCell::Style::Default, identifier); });
     cell->setBackgroundColor(Qt::transparent);
     const int row = indexPath.row;
     cell->setImageVLogo(m_arrayImage.value(row));

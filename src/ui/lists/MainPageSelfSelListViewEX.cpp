@@ -1,5 +1,6 @@
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 
+#include "platform/ui/TableSetup.h"
 #include "ui/lists/ListCells.h"
 #include "ui/lists/StockListView.h"
 
@@ -162,9 +163,8 @@ TableViewCell* MainPageSelfSelListViewEX::cellForRow(TableView& table, const Ind
     const ItemRowPtr row = getCurSelRow(indexPath.row);
     if (!row)
         return emptyCell();
-    auto* cell = dynamic_cast<RowCell*>(table.dequeueReusableCell(kRightCellId));
-    if (!cell)
-        cell = new RowCell(TableViewCell::Style::Default, kRightCellId);
+    auto* cell = reusableCell(table, kRightCellId,
+                              [&] { return new RowCell(TableViewCell::Style::Default, kRightCellId); });
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(clearColor());
 

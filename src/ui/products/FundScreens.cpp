@@ -96,8 +96,7 @@ void OpenFundStockViewController::loadViewData(int kind)
         m_scrolltoolbar->setHighlightSelectedItem(1);
     }
     if (m_resetStatusType == 1) {
-        m_listRowView->clearViewData();
-        m_listRowView->reset();
+        m_listRowView->clearAndReset();
         m_listRowView->setTypeId(sortField);
         m_listRowView->setDirect(0);
         m_resetStatusType = 0;
@@ -471,10 +470,8 @@ void OpenFundMinuteViewController::InfoBarBtnClick(Button* button)
     dropTablePages();
     if (m_minInfoBar)
         m_minInfoBar->clearViewData();
-    if (m_minuteView) {
-        m_minuteView->clearViewData();
-        m_minuteView->reset();
-    }
+    if (m_minuteView)
+        m_minuteView->clearAndReset();
     const QString code = fundRequestCode(funds[n].getCodeString());
     e->beginGroupPack();
     e->requestOpenFundInfo(code);

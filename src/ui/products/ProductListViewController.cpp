@@ -126,8 +126,7 @@ void ProductListViewController::viewWillAppear(bool animated)
             loadScrollToolBar({QStringLiteral("最近1天"), QStringLiteral("最近1周"), QStringLiteral("最近1月")});
         else if (m_menuType == 200)
             loadScrollToolBar(m_menuCategoryArray);
-        m_listRowView->clearViewData();
-        m_listRowView->reset();
+        m_listRowView->clearAndReset();
         // The reset lays the list out vertically; a list opened in landscape
         // stays horizontal.
         m_listRowView->setIsHorz(ScreenStrips::isLandscape(m_orientation));

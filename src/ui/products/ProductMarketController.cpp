@@ -197,9 +197,7 @@ int ProductMarketController::numberOfRows(TableView& table, int section)
 TableViewCell* ProductMarketController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString id = ScreenStrips::isLandscape(m_orientation) ? QStringLiteral("CellH") : QStringLiteral("CellV");
-    TableViewCell* cell = table.dequeueReusableCell(id);
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, id);
+    TableViewCell* cell = reusableCell(table, id);
     cell->textLabel()->setTextAlignment(TextAlignment::Center);
     cell->textLabel()->setText(indexPath.row < m_pdtMarketArray.size() ? m_pdtMarketArray.at(indexPath.row)
                                                                        : QString());

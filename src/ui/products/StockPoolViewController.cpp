@@ -139,10 +139,8 @@ void StockPoolViewController::loadSelfView()
     m_listView->attachOperation(this);
     m_listView->setHidden(true);
     root->addSubview(m_listView);
-    m_stockPoolBar = new ScrollViewToolBar(RectF(0, H - 44 - 40 - 27 - 31, W, 31), this);
+    m_stockPoolBar = ScrollViewToolBar::addListBar(root, RectF(0, H - 44 - 40 - 27 - 31, W, 31), this, this);
     m_stockPoolBar->setItemWidth(65);
-    m_stockPoolBar->attach(this);
-    root->addSubview(m_stockPoolBar);
     ScreenStrips::addIndexStrip(root, this, H - 44 - 40 - 27, W, 30);
     loadBottomBar(root, H - 44 - 40, W);
     showNavRightBtn();

@@ -740,9 +740,7 @@ View* KeypadController::viewForHeader(TableView& table, int section)
 TableViewCell* KeypadController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString identifier = isLandscape() ? QStringLiteral("CellH") : QStringLiteral("CellV");
-    auto* cell = dynamic_cast<customerLabelCell*>(table.dequeueReusableCell(identifier));
-    if (!cell)
-        cell = new customerLabelCell(identifier);
+    auto* cell = reusableCell(table, identifier, [&] { return new customerLabelCell(identifier); });
     const qreal w = table.frame().width();
     const qreal h = kRowHeight;
     cell->setFrame(RectF(0, 0, w, h));

@@ -145,9 +145,7 @@ int SoftwareInfomation::numberOfRows(TableView& table, int section)
 
 TableViewCell* SoftwareInfomation::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"));
     cell->setBackgroundColor(Qt::transparent);
     Label* label = cell->textLabel();
     label->setText(m_listArray.value(indexPath.row));

@@ -370,9 +370,8 @@ int StkAddBatController::numberOfRows(TableView& table, int section)
 
 TableViewCell* StkAddBatController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<customerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell)
-        cell = new customerLabelCell(QStringLiteral("Cell"));
+    auto* cell = reusableCell(table, QStringLiteral("Cell"),
+                              [&] { return new customerLabelCell(QStringLiteral("Cell")); });
     const int row = indexPath.row;
     if (row < 0 || row >= m_array.size())
         return cell;

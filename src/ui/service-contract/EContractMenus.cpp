@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Palette.h"
@@ -54,20 +55,20 @@ qreal EContractMenuBase::heightForRow(TableView& table, const IndexPath& indexPa
 TableViewCell* EContractMenuBase::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     const QString identifier = QStringLiteral("EContractCell");
-    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(identifier));
-    if (!cell) {
-        cell = new SubCell(RectF(0, 0, 320, kRowHeight), identifier);
-        cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        cell->setLabelTextColor(palette::kMenuText);
-        cell->setLabelTextFont(Fonts::systemFont(16));
-        cell->contentView()->setBackgroundColor(palette::kMenuBackground);
+    auto* cell = reusableCell(table, identifier, [&] {
+        auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), identifier);
+        made->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+        made->setLabelTextColor(palette::kMenuText);
+        made->setLabelTextFont(Fonts::systemFont(16));
+        made->contentView()->setBackgroundColor(palette::kMenuBackground);
         // Across the whole row, under the accessory too.
         auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
         line->setBackgroundColor(palette::kMenuSeparator);
-        cell->addSubview(line);
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    }
+        made->addSubview(line);
+        made->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+        made->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return made;
+    });
     cell->setLabelText(rowTitles().value(indexPath.row));
     return cell;
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -145,9 +146,8 @@ qreal SignStatusQuery::heightForRow(TableView& table, const IndexPath& indexPath
 
 TableViewCell* SignStatusQuery::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<SignStatusCell*>(table.dequeueReusableCell(kCellIdentifier));
-    if (!cell)
-        cell = new SignStatusCell(RectF(0, 0, 320, kRowHeight), kCellIdentifier);
+    auto* cell = reusableCell(table, kCellIdentifier,
+                              [&] { return new SignStatusCell(RectF(0, 0, 320, kRowHeight), kCellIdentifier); });
     cell->attachOperation(this);
     const int row = indexPath.row;
     const bool open = row >= 0 && row < m_signStatusArray.size() && m_signStatusArray.at(row).isOpen();

@@ -7,6 +7,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
@@ -144,19 +145,19 @@ int CallCentersMenu::numberOfRows(TableView& table, int section)
 
 TableViewCell* CallCentersMenu::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell) {
-        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+    auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
         auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
         line->setBackgroundColor(palette::kMenuSeparator);
-        cell->addSubview(line);
-        cell->setLabelTextColor(palette::kMenuText);
-        cell->setLabelTextFont(Fonts::systemFont(16));
-        cell->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        cell->contentView()->setBackgroundColor(palette::kMenuBackground);
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-        cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-    }
+        made->addSubview(line);
+        made->setLabelTextColor(palette::kMenuText);
+        made->setLabelTextFont(Fonts::systemFont(16));
+        made->setLabelFrame(RectF(25, 0, 295, kRowHeight));
+        made->contentView()->setBackgroundColor(palette::kMenuBackground);
+        made->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
+        made->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
+        return made;
+    });
     cell->setLabelText(m_array.value(indexPath.row));
     return cell;
 }

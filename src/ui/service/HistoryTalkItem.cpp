@@ -113,12 +113,12 @@ qreal HistoryTalkItem::heightForRow(TableView& table, const IndexPath& indexPath
 
 TableViewCell* HistoryTalkItem::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(kHistoryCellId);
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Subtitle, kHistoryCellId);
-        cell->setBackgroundColor(Qt::transparent);
-        cell->contentView()->setBackgroundColor(Qt::transparent);
-    }
+    TableViewCell* cell = reusableCell(table, kHistoryCellId, [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Subtitle, kHistoryCellId);
+        made->setBackgroundColor(Qt::transparent);
+        made->contentView()->setBackgroundColor(Qt::transparent);
+        return made;
+    });
     Label* label = cell->textLabel();
     label->setNumberOfLines(0);
     label->setLineBreakMode(LineBreakMode::WordWrap);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
@@ -212,9 +213,7 @@ int IMComunicationList::numberOfRows(TableView& table, int section)
 
 TableViewCell* IMComunicationList::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(kSeatCellId);
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Subtitle, kSeatCellId);
+    TableViewCell* cell = reusableCell(table, kSeatCellId, TableViewCell::Style::Subtitle);
     const int row = indexPath.row;
     cell->textLabel()->setText(m_array.value(row));
     cell->detailTextLabel()->setTextColor(palette::kAlertText);

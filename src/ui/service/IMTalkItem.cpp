@@ -429,9 +429,7 @@ qreal IMTalkItem::heightForRow(TableView& table, const IndexPath& indexPath)
 
 TableViewCell* IMTalkItem::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<IMTalkCell*>(table.dequeueReusableCell(kTalkCellId));
-    if (!cell)
-        cell = new IMTalkCell();
+    auto* cell = reusableCell(table, kTalkCellId, [&] { return new IMTalkCell(); });
     const Row& row = m_rows.at(size_t(indexPath.row));
     if (row.time.isValid()) {
         cell->host(nullptr, false);

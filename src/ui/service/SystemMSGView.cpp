@@ -141,9 +141,7 @@ qreal SystemMSGView::heightForRow(TableView& table, const IndexPath& indexPath)
 
 TableViewCell* SystemMSGView::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = static_cast<SystemMessageCell*>(table.dequeueReusableCell(kMessageCellId));
-    if (!cell)
-        cell = new SystemMessageCell();
+    auto* cell = reusableCell(table, kMessageCellId, [&] { return new SystemMessageCell(); });
     const int row = indexPath.row;
     const qreal h1 = getCellLabelHeight(m_titles.value(row), 16);
     const qreal h2 = getCellLabelHeight(m_bodies.value(row), 14);

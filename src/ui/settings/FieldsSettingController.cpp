@@ -234,19 +234,19 @@ void FieldsSettingController::moveRow(TableView& table, const IndexPath& from, c
 
 TableViewCell* FieldsSettingController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<hasDetailLabelCellEx*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell) {
-        cell = new hasDetailLabelCellEx(QStringLiteral("Cell"));
+    auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new hasDetailLabelCellEx(QStringLiteral("Cell"));
         auto* background = new ImageView(RectF());
         background->setImage(Image::named(QStringLiteral("cellBG_H53.png")));
         background->setContentMode(ImageView::ContentMode::ScaleToFill);
-        cell->setBackgroundView(background);
-        Switch* control = cell->switchView();
+        made->setBackgroundView(background);
+        Switch* control = made->switchView();
         control->addTarget(Control::ValueChanged, [this](Control& sender) {
             if (auto* changed = dynamic_cast<Switch*>(&sender))
                 switchAction(*changed);
         });
-    }
+        return made;
+    });
     const qreal height = kRowHeight;
     cell->setSubjectLabelFrame(RectF(15, 0, 150, height));
     cell->setSubjectText(m_arrayName.value(indexPath.row).toString());

@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Touch.h"
 
@@ -82,9 +83,8 @@ void MultipleListTableViewC::viewDidAppear(bool animated)
 
 TableViewCell* MultipleListTableViewC::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<customImageCell*>(table.dequeueReusableCell(kCellIdentifier));
-    if (!cell)
-        cell = new customImageCell(TableViewCell::Style::Default, kCellIdentifier);
+    auto* cell = reusableCell(table, kCellIdentifier,
+                              [&] { return new customImageCell(TableViewCell::Style::Default, kCellIdentifier); });
     cell->textLabel()->setText(getitemTitle(indexPath.row));
     const RectF content = cell->contentView()->frame();
     const qreal height = content.height() > 0 ? content.height() : table.rowHeight();

@@ -134,10 +134,9 @@ QString NetDataCountController::titleForHeader(TableView& table, int section)
 
 TableViewCell* NetDataCountController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+        made->setSelectionStyle(TableViewCell::SelectionStyle::None);
         for (int tag = 1; tag <= 3; ++tag) {
             auto* label = new Label(RectF(0, 5 + (tag - 1) * 35, 280, 35));
             label->setTag(tag);
@@ -146,9 +145,10 @@ TableViewCell* NetDataCountController::cellForRow(TableView& table, const IndexP
             label->setFont(Fonts::systemFont(15));
             label->setBackgroundColor(Qt::transparent);
             label->setNumberOfLines(0);
-            cell->contentView()->addSubview(label);
+            made->contentView()->addSubview(label);
         }
-    }
+        return made;
+    });
     const QStringList texts = sectionTexts(indexPath.section);
     for (int tag = 1; tag <= 3; ++tag) {
         if (auto* label = dynamic_cast<Label*>(cell->contentView()->viewWithTag(tag)))

@@ -284,9 +284,7 @@ int SystemSettingsController::numberOfRows(TableView& table, int section)
 
 TableViewCell* SystemSettingsController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"));
     cell->textLabel()->setText(m_dataArray.value(indexPath.row));
     const bool opensList = indexPath.row >= 0 && indexPath.row < m_rows.size()
         && std::ranges::any_of(kSscMenuRows, [&](const SscRow& row) {

@@ -14,6 +14,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/ListViewAnimation.h"
@@ -542,9 +543,7 @@ TableViewCell* ScrollTableListViewBase::cellForRow(TableView& table, const Index
 
 TableViewCell* ScrollTableListViewBase::leftCell(TableView& table, const ItemRowPtr& row)
 {
-    auto* cell = dynamic_cast<ListNameCell*>(table.dequeueReusableCell(kLeftCellId));
-    if (!cell)
-        cell = new ListNameCell(kLeftCellId);
+    auto* cell = reusableCell(table, kLeftCellId, [&] { return new ListNameCell(kLeftCellId); });
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(clearColor());
 
@@ -577,9 +576,8 @@ TableViewCell* ScrollTableListViewBase::leftCell(TableView& table, const ItemRow
 
 TableViewCell* ScrollTableListViewBase::rightCell(TableView& table, const ItemRowPtr& row)
 {
-    auto* cell = dynamic_cast<ListRowCell*>(table.dequeueReusableCell(kRightCellId));
-    if (!cell)
-        cell = new ListRowCell(TableViewCell::Style::Default, kRightCellId);
+    auto* cell = reusableCell(table, kRightCellId,
+                              [&] { return new ListRowCell(TableViewCell::Style::Default, kRightCellId); });
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setBackgroundColor(clearColor());
     layoutRightColumns(cell, row);

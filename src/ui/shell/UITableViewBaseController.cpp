@@ -37,17 +37,6 @@ void releaseItem(const TableItem& item)
         item.screen->deleteLater();
 }
 
-template <typename Cell>
-Cell* dequeue(TableView& table, const QString& identifier)
-{
-    if (TableViewCell* reused = table.dequeueReusableCell(identifier)) {
-        if (auto* cell = dynamic_cast<Cell*>(reused))
-            return cell;
-        reused->deleteLater();
-    }
-    return nullptr;
-}
-
 QString cellText(TableViewCell* cell)
 {
     if (!cell)
@@ -244,9 +233,8 @@ TableViewCell* UITableViewBaseController::cellForRow(TableView& table, const Ind
     const TableItem* item = itemAt(indexPath);
     const QString title = item ? item->title() : QString();
     if (m_isShowDetailLabel) {
-        hasDetailLabelCell* cell = dequeue<hasDetailLabelCell>(table, kCellIdentifier);
-        if (!cell)
-            cell = new hasDetailLabelCell(kCellIdentifier);
+        hasDetailLabelCell* cell =
+            reusableCell(table, kCellIdentifier, [] { return new hasDetailLabelCell(kCellIdentifier); });
         cell->setBackgroundColor(palette::kPageBackground);
         const int a = UtilView::GetSysFontHeight2(20);
         const int d = UtilView::GetSysFontHeight2(14);
@@ -263,9 +251,7 @@ TableViewCell* UITableViewBaseController::cellForRow(TableView& table, const Ind
         cell->setDetailTextColor(m_detailFontColor);
         return cell;
     }
-    TableViewCell* cell = dequeue<TableViewCell>(table, kCellIdentifier);
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
+    TableViewCell* cell = reusableCell(table, kCellIdentifier);
     cell->textLabel()->setText(title);
     if (item && item->isScreen())
         cell->setAccessoryType(TableViewCell::AccessoryType(m_curCellStyle));
@@ -340,9 +326,7 @@ void SimpleListTableViewC::viewWillAppear(bool animated)
 
 TableViewCell* SimpleListTableViewC::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = dequeue<TableViewCell>(table, kCellIdentifier);
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
+    TableViewCell* cell = reusableCell(table, kCellIdentifier);
     const TableItem* item = itemAt(indexPath);
     const QString title = item ? item->title() : QString();
     cell->textLabel()->setText(title);
@@ -453,9 +437,8 @@ QString UITabelList::detailAt(const IndexPath& indexPath) const
 
 TableViewCell* UITabelList::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    customerLabelCell* cell = dequeue<customerLabelCell>(table, kCellIdentifier);
-    if (!cell)
-        cell = new customerLabelCell(kCellIdentifier);
+    customerLabelCell* cell =
+        reusableCell(table, kCellIdentifier, [] { return new customerLabelCell(kCellIdentifier); });
     const QFont font = Fonts::boldSystemFont(17);
     const int h = int(Fonts::xHeight(font) + Fonts::capHeight(font));
     const qreal width = tableWidth();

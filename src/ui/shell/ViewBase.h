@@ -68,6 +68,12 @@ public:
     [[nodiscard]] virtual QString getTitle() const { return QString(); }
     virtual void clearViewData() {}
     virtual void reset() {}
+    // Drops the data, then goes back to the initial state.
+    void clearAndReset()
+    {
+        clearViewData();
+        reset();
+    }
 
     // "暂无数据!" in white 20 points, vertically centred, left-aligned.
     void drawnoDatatext(GraphicsContext* context, const RectF& rt);

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
 #include "ui/shell/Palette.h"
@@ -146,13 +147,13 @@ void AccordionMenu::scrollOpenedSectionIntoView(int section)
 
 TableViewCell* AccordionMenu::labelCell(TableView& table, const QString& label)
 {
-    auto* cell = dynamic_cast<SubCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell) {
-        cell = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+    auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
         auto* separator = new ImageView(RectF(0, 40, 320, 1));
         separator->setBackgroundColor(palette::kMenuSeparator);
-        cell->contentView()->addSubview(separator);
-    }
+        made->contentView()->addSubview(separator);
+        return made;
+    });
     cell->setLabelTextColor(palette::kMenuText);
     cell->setLabelText(label);
     cell->setLabelTextFont(Fonts::systemFont(16));

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
@@ -626,11 +627,11 @@ TableViewCell* WTListView::frozenCell(TableView& table, int row)
 {
     // Asked for by the identifier the cell carries: a cell of the page
     // before is taken back, not left in the queue while a new one is made.
-    auto* cell = dynamic_cast<leftLabelCell*>(table.dequeueReusableCell(leftLabelCell::cellIdentifier()));
-    if (!cell) {
-        cell = new WTMYUITableViewCell<leftLabelCell>(RectF());
-        fitCellText(cell->mLabelText());
-    }
+    auto* cell = reusableCell(table, leftLabelCell::cellIdentifier(), [&]() -> leftLabelCell* {
+        auto* made = new WTMYUITableViewCell<leftLabelCell>(RectF());
+        fitCellText(made->mLabelText());
+        return made;
+    });
     if (m_isMulti) {
         if (View* selector = multiArray.value(row).data()) {
             selector->setFrame(RectF(0, 8, 20, 20));
@@ -657,9 +658,8 @@ TableViewCell* WTListView::frozenCell(TableView& table, int row)
 
 TableViewCell* WTListView::scrolledCell(TableView& table, int row)
 {
-    auto* cell = dynamic_cast<ScrolledRowCell*>(table.dequeueReusableCell(kRowCellId));
-    if (!cell)
-        cell = new ScrolledRowCell(TableViewCell::Style::Default, kRowCellId);
+    auto* cell = reusableCell(table, kRowCellId,
+                              [&] { return new ScrolledRowCell(TableViewCell::Style::Default, kRowCellId); });
     const WTItemRowPtr rowData = row >= 0 ? m_rows.value(row) : nullptr;
     int shown = 0;
     int x = 0;

@@ -71,8 +71,7 @@ int WTTableViewBaseController::numberOfRows(TableView& table, int section)
 TableViewCell* WTTableViewBaseController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
     Q_UNUSED(indexPath);
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    return cell ? cell : new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    return reusableCell(table, QStringLiteral("Cell"));
 }
 
 void WTTableViewBaseController::loadView()
@@ -145,9 +144,7 @@ int MenuTableController::numberOfRows(TableView& table, int section)
 
 TableViewCell* MenuTableController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"));
     // A cell is white unless told otherwise: the white titles stand on the
     // table's dark grey, so the cell itself is clear.
     cell->setBackgroundColor(clearColor());

@@ -295,22 +295,12 @@ void ListedFundForm::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const ListedKind& kind = kListedKinds[m_kind];
     const TradeCatalogue* c = exchangeCatalogue();
-    if (valueReply(number, m_kind == 2, kind.valueType))
+    if (valueReply(number, m_kind == 2, kind.valueType)
+        || contractReply(number, 12018, c->TYPE12018 == kind.orderType, c->CNJJ1042))
         return;
-    switch (number) {
-    case 11102:
-        // Without a quote the funds still show.
-        if (c->SearchHQType == kind.quoteType && m_kind != 2)
-            askForValue(false, kind.valueType, kListedAccountBytes);
-        return;
-    case 12018:
-    case 12019:
-        if (orderAccepted(c->TYPE12018 == kind.orderType, number == 12019))
-            showContract(c->CNJJ1042);
-        return;
-    default:
-        return;
-    }
+    // Without a quote the funds still show.
+    if (number == 11102 && c->SearchHQType == kind.quoteType && m_kind != 2)
+        askForValue(false, kind.valueType, kListedAccountBytes);
 }
 
 // ----- money-market funds
@@ -467,17 +457,8 @@ void MoneyFundForm::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
     const int orderType = m_redemption ? replytype::kMoneyFundRedemption : replytype::kMoneyFundPurchase;
-    if (valueReply(number, m_redemption, valueType()))
-        return;
-    switch (number) {
-    case 12342:
-    case 12343:
-        if (orderAccepted(c->TYPE12342 == orderType, number == 12343))
-            showContract(c->TFJJ1042);
-        return;
-    default:
-        return;
-    }
+    if (!valueReply(number, m_redemption, valueType()))
+        contractReply(number, 12342, c->TYPE12342 == orderType, c->TFJJ1042);
 }
 
 // ----- ETF
@@ -661,24 +642,15 @@ void EtfFundAtone::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
-    switch (number) {
-    case 12124:
-        if (c->type12124 == replytype::kAmountEtf)
-            clearFields({m_tfAtonelimit, m_tfAvailbaleFunds});
+    if (contractReply(number, 12424, c->TYPE12424 == replytype::kEtfOrder, c->Fun12424No1042))
         return;
-    case 12125:
-        if (c->type12124 == replytype::kAmountEtf) {
-            m_tfAtonelimit->setText(c->Fun12124No1462);
-            m_tfAvailbaleFunds->setText(c->Fun12124No1078);
-        }
+    if (c->type12124 != replytype::kAmountEtf)
         return;
-    case 12424:
-    case 12425:
-        if (orderAccepted(c->TYPE12424 == replytype::kEtfOrder, number == 12425))
-            showContract(c->Fun12424No1042);
-        return;
-    default:
-        return;
+    if (number == 12124) {
+        clearFields({m_tfAtonelimit, m_tfAvailbaleFunds});
+    } else if (number == 12125) {
+        m_tfAtonelimit->setText(c->Fun12124No1462);
+        m_tfAvailbaleFunds->setText(c->Fun12124No1078);
     }
 }
 
@@ -782,17 +754,8 @@ void FundMergedSplits::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = exchangeCatalogue();
-    switch (number) {
-    case 11111:
-        if (c->TYPE11110 == replytype::kMaxBuySplitMerge)
-            m_kyfe->setText(c->Str1061);
+    if (contractReply(number, 11116, c->TYPE11116 == replytype::kSplitMergeOrder, c->GPWT1042))
         return;
-    case 11116:
-    case 11117:
-        if (orderAccepted(c->TYPE11116 == replytype::kSplitMergeOrder, number == 11117))
-            showContract(c->GPWT1042);
-        return;
-    default:
-        return;
-    }
+    if (number == 11111 && c->TYPE11110 == replytype::kMaxBuySplitMerge)
+        m_kyfe->setText(c->Str1061);
 }

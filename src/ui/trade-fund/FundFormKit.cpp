@@ -107,6 +107,13 @@ std::optional<FundInfo> fundInfo()
     return info;
 }
 
+std::optional<FundInfo> fundInfo(int type)
+{
+    if (TradeCatalogue::Instance()->SFundCodeType != type)
+        return std::nullopt;
+    return fundInfo();
+}
+
 QString decimalText(qint64 micros, int places)
 {
     qint64 unit = 1;

@@ -66,6 +66,9 @@ struct FundInfo {
     QString company;
 };
 [[nodiscard]] std::optional<FundInfo> fundInfo();
+// The same, only when the last 11917 reply answered a look-up of `type`
+// (SFundCodeType); nullopt for another form's look-up.
+[[nodiscard]] std::optional<FundInfo> fundInfo(int type);
 
 // The shares of the last 11906 reply (tag 1098 of every record, all its
 // positions, from the rows' tag lists or, without a configuration, their

@@ -3,10 +3,8 @@
 #include "market/engine/DataEngine.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/ui/UiColor.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
-#include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/TradeMenu.h"
@@ -121,13 +119,9 @@ void FundLabelMenu::loadView()
 void FundLabelMenu::viewWillAppear(bool animated)
 {
     WTTableViewBaseController::viewWillAppear(animated);
-    TableView* table = tableView();
+    TableView* table = menuTable();
     if (!table)
         return;
-    table->setTableDelegate(this);
-    table->setDataSource(this);
-    table->setSeparatorColor(clearColor());
-    table->setBackgroundColor(palette::kMenuBackground);
     table->reloadData();
     table->setContentOffset(PointF(0, 0));
 }

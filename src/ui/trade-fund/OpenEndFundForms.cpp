@@ -167,9 +167,7 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = fundCatalogue();
     switch (number) {
     case 11917:
-        if (c->SFundCodeType != m_infoType)
-            return;
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
+        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(m_infoType)) {
             m_name->setText(info->name);
             m_nav->setText(info->nav);
             m_status->setText(info->status);
@@ -287,11 +285,11 @@ void FundAtone::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
     const TradeCatalogue* c = fundCatalogue();
+    if (contractReply(number, 11900, c->FundEntrustType == 2, c->KFJJ1042))
+        return;
     switch (number) {
     case 11917:
-        if (c->SFundCodeType != replytype::kFundInfoRedemption)
-            return;
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
+        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(replytype::kFundInfoRedemption)) {
             m_tx4->setText(info->name);
             m_tx5->setText(info->nav);
             m_tx6->setText(info->status);
@@ -305,11 +303,6 @@ void FundAtone::formReply(int number, const QVariant& userobj)
     case 11916:
         if (c->SFundCodeType == replytype::kFundInfoRedemption)
             showFailure();
-        return;
-    case 11900:
-    case 11901:
-        if (orderAccepted(c->FundEntrustType == 2, number == 11901))
-            showContract(c->KFJJ1042);
         return;
     default:
         return;
@@ -419,15 +412,12 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = fundCatalogue();
     switch (number) {
     case 11917:
-        if (c->SFundCodeType == replytype::kFundInfoConversionOut) {
-            if (const std::optional<fundform::FundInfo> info = fundform::fundInfo()) {
-                m_tx1->setText(info->company);
-                m_tx2->setText(info->name);
-                fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsConversion);
-            }
-        } else if (c->SFundCodeType == replytype::kFundInfoConversionIn) {
-            if (const std::optional<fundform::FundInfo> info = fundform::fundInfo())
-                m_tx4->setText(info->name);
+        if (const std::optional<fundform::FundInfo> out = fundform::fundInfo(replytype::kFundInfoConversionOut)) {
+            m_tx1->setText(out->company);
+            m_tx2->setText(out->name);
+            fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsConversion);
+        } else if (const std::optional<fundform::FundInfo> in = fundform::fundInfo(replytype::kFundInfoConversionIn)) {
+            m_tx4->setText(in->name);
         }
         return;
     case 11907:
@@ -441,7 +431,7 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
         if (c->JJZH1396 == QLatin1String("1")) {
             tradekit::showOrderConfirmation(m_messageAlert, this, QStringLiteral("提示信息"), c->JJZH1208);
         } else {
-            showResult(c->JJZH1208.isEmpty() ? QStringLiteral("  委托请求提交成功。") : c->JJZH1208);
+            showMessage(c->JJZH1208);
         }
         return;
     default:
@@ -516,20 +506,8 @@ bool FundDividend::sendOrder()
 void FundDividend::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
-    const TradeCatalogue* c = fundCatalogue();
-    switch (number) {
-    case 11917:
-        if (c->SFundCodeType != replytype::kFundInfoDividend)
-            return;
-        if (const std::optional<fundform::FundInfo> info = fundform::fundInfo())
-            m_tx1->setText(info->name);
+    if (messageReply(number, 11914, true, fundCatalogue()->FHFS1208) || number != 11917)
         return;
-    case 11914:
-    case 11915:
-        if (orderAccepted(true, number == 11915))
-            showResult(c->FHFS1208.isEmpty() ? QStringLiteral("  委托请求提交成功。") : c->FHFS1208);
-        return;
-    default:
-        return;
-    }
+    if (const std::optional<fundform::FundInfo> info = fundform::fundInfo(replytype::kFundInfoDividend))
+        m_tx1->setText(info->name);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableView.h"
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
@@ -141,9 +142,9 @@ int DateRangeForm::numberOfRows(TableView& table, int section)
 
 TableViewCell* DateRangeForm::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = dynamic_cast<WTcustomerLabelCell*>(table.dequeueReusableCell(QStringLiteral("Cell")));
-    if (!cell)
-        cell = new WTcustomerLabelCell(RectF(0, 0, 300, kRowHeight), QStringLiteral("Cell"));
+    const QString identifier = QStringLiteral("Cell");
+    auto* cell = reusableCell(table, identifier,
+                              [&] { return new WTcustomerLabelCell(RectF(0, 0, 300, kRowHeight), identifier); });
     const QFont font = Fonts::boldSystemFont(17);
     cell->setLeftLabelFont(font);
     cell->setRightLabelFont(font);

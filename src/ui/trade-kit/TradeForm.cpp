@@ -17,6 +17,17 @@
 
 namespace tradekit {
 
+namespace {
+
+// The result text of an accepted order by its contract number; empty
+// when the reply carries none.
+QString contractText(const QString& contract)
+{
+    return contract.isEmpty() ? QString() : successText(contract);
+}
+
+} // namespace
+
 template <class Base>
 TradeFormOn<Base>::TradeFormOn(const QString& name, const QString& title, double resultSeconds,
                                  const OrderTexts& texts)
@@ -303,7 +314,29 @@ void TradeFormOn<Base>::showResult(const QString& text, const QString& title)
 template <class Base>
 void TradeFormOn<Base>::showContract(const QString& contract)
 {
-    showResult(contract.isEmpty() ? QStringLiteral("  委托请求提交成功。") : successText(contract));
+    showMessage(contractText(contract));
+}
+
+template <class Base>
+void TradeFormOn<Base>::showMessage(const QString& message)
+{
+    showResult(message.isEmpty() ? QStringLiteral("  委托请求提交成功。") : message);
+}
+
+template <class Base>
+bool TradeFormOn<Base>::contractReply(int number, int request, bool ours, const QString& contract)
+{
+    return messageReply(number, request, ours, contractText(contract));
+}
+
+template <class Base>
+bool TradeFormOn<Base>::messageReply(int number, int request, bool ours, const QString& message)
+{
+    if (number != request && number != request + 1)
+        return false;
+    if (orderAccepted(ours, number == request + 1))
+        showMessage(message);
+    return true;
 }
 
 template <class Base>

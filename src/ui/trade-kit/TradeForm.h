@@ -224,6 +224,15 @@ protected:
     // The result of an accepted order: its contract number when the reply
     // has one.
     void showContract(const QString& contract);
+    // The result of an accepted order: the server's message, or the plain
+    // success text when it sent none.
+    void showMessage(const QString& message);
+    // A reply of the order function whose refusal is `request` and whose
+    // acceptance is `request + 1`; false for any other number. The reply
+    // is taken as orderAccepted takes it (`ours`), and an acceptance shows
+    // its contract (showContract) or its message (showMessage).
+    bool contractReply(int number, int request, bool ours, const QString& contract);
+    bool messageReply(int number, int request, bool ours, const QString& message);
     // Sends again after the server's message (a new waiting alert).
     void resend(const std::function<bool()>& send);
     // Whether the form is the screen on top of the stack.

@@ -385,9 +385,8 @@ qreal MarginFigureTable::heightForRow(TableView& table, const IndexPath& indexPa
 
 TableViewCell* MarginFigureTable::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
+        auto* made = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
         for (const int tag : {kFigureTitleTag, kFigureValueTag}) {
             auto* label = new Label(RectF(tag == kFigureTitleTag ? 15 : 155, 2, 140, 30));
             label->setTag(tag);
@@ -395,9 +394,10 @@ TableViewCell* MarginFigureTable::cellForRow(TableView& table, const IndexPath& 
             label->setBackgroundColor(Qt::transparent);
             label->setFont(Fonts::systemFont(12));
             label->setTextAlignment(tag == kFigureTitleTag ? TextAlignment::Left : TextAlignment::Right);
-            cell->contentView()->addSubview(label);
+            made->contentView()->addSubview(label);
         }
-    }
+        return made;
+    });
     if (auto* title = dynamic_cast<Label*>(cell->contentView()->viewWithTag(kFigureTitleTag)))
         title->setText(m_titles.value(indexPath.row));
     if (auto* value = dynamic_cast<Label*>(cell->contentView()->viewWithTag(kFigureValueTag)))

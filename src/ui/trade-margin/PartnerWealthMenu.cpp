@@ -1,6 +1,7 @@
 #include "ui/trade-margin/PartnerWealthMenu.h"
 
 #include "platform/ui/Label.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
@@ -50,9 +51,7 @@ int KvxFinancingController::numberOfRows(TableView& table, int section)
 
 TableViewCell* KvxFinancingController::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    TableViewCell* cell = table.dequeueReusableCell(QStringLiteral("Cell"));
-    if (!cell)
-        cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell"));
+    TableViewCell* cell = reusableCell(table, QStringLiteral("Cell"));
     cell->textLabel()->setText(m_array.value(indexPath.row));
     cell->textLabel()->setTextAlignment(TextAlignment::Center);
     return cell;

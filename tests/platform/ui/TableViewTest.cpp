@@ -1,10 +1,11 @@
 // Tables: sections and rows, cells only for the rows in view and their
-// reuse, selection by taps, deleting by a swipe or in editing mode by the
+// reuse (and a screen's reusable cell), selection by taps, deleting by a swipe or in editing mode by the
 // delete mark and by keys, accessories.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableSetup.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
@@ -13,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtTest/QTest>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -177,6 +182,65 @@ TEST_F(TableViewTest, AReloadKeepsEachRowsCellDrawnAndHidesTheCellsLeftOver)
     EXPECT_EQ(hidden, 2);
     for (TableViewCell* cell : after)
         EXPECT_FALSE(cell->isHidden());
+}
+
+// A cell of a kind of its own under the plain cells' identifier.
+class OtherKindCell : public TableViewCell {
+public:
+    OtherKindCell() : TableViewCell(TableViewCell::Style::Default, QStringLiteral("Cell")) {}
+};
+
+TEST_F(TableViewTest, AReusableCellIsAQueuedCellOfItsKindOrOneMadeAndDressedOnce)
+{
+    const QList<TableViewCell*> shown = table->visibleCells();
+    ASSERT_EQ(shown.size(), 5);
+    // The second section's three cells go to the reuse queue.
+    model.sections[1].clear();
+    table->reloadData();
+    QList<QPointer<TableViewCell>> queued;
+    for (TableViewCell* cell : shown) {
+        if (!table->visibleCells().contains(cell))
+            queued.append(cell);
+    }
+    ASSERT_EQ(queued.size(), 3);
+    const auto alive = [&queued] {
+        return std::ranges::count_if(queued, [](const QPointer<TableViewCell>& cell) { return !cell.isNull(); });
+    };
+
+    int made = 0;
+    const auto makePlain = [&made] {
+        ++made;
+        auto* cell = new TableViewCell(TableViewCell::Style::Value1, QStringLiteral("Cell"));
+        cell->textLabel()->setText(QStringLiteral("dressed"));
+        return cell;
+    };
+    // A queued cell of the kind is handed back as it is: nothing is made.
+    TableViewCell* reused = reusableCell(*table, QStringLiteral("Cell"), makePlain);
+    EXPECT_TRUE(queued.contains(reused));
+    EXPECT_EQ(made, 0);
+
+    // A queued cell of another kind is let go and a new one made.
+    const auto makeOther = [&made] {
+        ++made;
+        return new OtherKindCell();
+    };
+    std::unique_ptr<OtherKindCell> other(reusableCell(*table, QStringLiteral("Cell"), makeOther));
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(queued.contains(other.get()));
+    EXPECT_EQ(made, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(alive(), 2);
+
+    // Nothing queued under an identifier: made and dressed; the plain
+    // form makes a cell of the style asked for.
+    std::unique_ptr<TableViewCell> fresh(reusableCell(*table, QStringLiteral("Other"), makePlain));
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(fresh->textLabel()->text(), QStringLiteral("dressed"));
+    std::unique_ptr<TableViewCell> subtitle(
+        reusableCell(*table, QStringLiteral("Other"), TableViewCell::Style::Subtitle));
+    EXPECT_EQ(subtitle->reuseIdentifier(), QStringLiteral("Other"));
+    EXPECT_EQ(subtitle->style(), TableViewCell::Style::Subtitle);
+    EXPECT_EQ(alive(), 2);
 }
 
 TEST_F(TableViewTest, ATapSelectsDeselectingThePreviousRow)

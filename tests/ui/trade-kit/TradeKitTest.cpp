@@ -270,6 +270,8 @@ public:
     ReplyForm() : tradekit::TradeForm(QStringLiteral("ReplyForm"), QStringLiteral("委托"), 0) {}
     void iconAction() override {}
     bool send() { return m_submission.place([] { return true; }, true); }
+    using tradekit::TradeForm::contractReply;
+    using tradekit::TradeForm::messageReply;
     using tradekit::TradeForm::orderAccepted;
 
 protected:
@@ -299,6 +301,54 @@ TEST_F(OrderSubmissionTest, AFormTakesOnlyTheRepliesOfItsOwnOrders)
     EXPECT_TRUE(replying.orderAccepted(true, true));
     EXPECT_EQ(replying.outstandingOrders(), 0);
     EXPECT_EQ(shown(refusal), 1);
+    TradeDataEngine::Instance()->Str21009.clear();
+}
+
+TEST_F(OrderSubmissionTest, AnOrderFunctionsReplyPairShowsTheRefusalOrTheResult)
+{
+    const QString refusal = QStringLiteral("委托失败");
+    TradeDataEngine::Instance()->Str21009 = refusal;
+    const QString plain = QStringLiteral("  委托请求提交成功。");
+    struct Case {
+        const char* name;
+        int number;      // 12018 the refusal, 12019 the acceptance
+        bool ours;
+        bool message;    // messageReply instead of contractReply
+        const char* text;  // the contract number or the server's message
+        bool taken;      // a number of the pair
+        int outstanding; // after the reply
+        QString shown;   // the alert, if any
+    };
+    const Case cases[] = {
+        {"another function's reply", 12020, true, false, "88", false, 1, QString()},
+        {"the number before the pair", 12017, true, false, "88", false, 1, QString()},
+        {"another form's order", 12019, false, false, "88", true, 1, QString()},
+        {"refused", 12018, true, false, "88", true, 0, refusal},
+        {"accepted with a contract", 12019, true, false, "88", true, 0, QStringLiteral("  委托请求提交成功。合同号为：88")},
+        {"accepted without a contract", 12019, true, false, "", true, 0, plain},
+        {"accepted with a message", 12019, true, true, "已受理", true, 0, QStringLiteral("已受理")},
+        {"accepted without a message", 12019, true, true, "", true, 0, plain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplyForm replying;
+        ASSERT_TRUE(replying.send());
+        const QString text = QString::fromUtf8(c.text);
+        const bool taken = c.message ? replying.messageReply(c.number, 12018, c.ours, text)
+                                     : replying.contractReply(c.number, 12018, c.ours, text);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(replying.outstandingOrders(), c.outstanding);
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        if (c.shown.isNull()) {
+            EXPECT_TRUE(alerts.isEmpty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_EQ(alerts.first()->message(), c.shown);
+        }
+        for (AlertView* alert : alerts)
+            alert->dismissWithClickedButtonIndex(0, false);
+        uitest::drain();
+    }
     TradeDataEngine::Instance()->Str21009.clear();
 }
 
