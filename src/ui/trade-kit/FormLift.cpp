@@ -11,6 +11,11 @@
 
 namespace tradekit {
 
+ScrollView* FormLift::content() const
+{
+    return m_content.data();
+}
+
 void FormLift::setContent(ScrollView* content, qreal offset)
 {
     m_content = content;

@@ -40,7 +40,7 @@ public:
     // Fields whose editing lifts the content (watched from now on).
     void addFields(const QList<TextField*>& fields);
     [[nodiscard]] bool lifts(const TextField* field) const;
-    [[nodiscard]] ScrollView* content() const { return m_content.data(); }
+    [[nodiscard]] ScrollView* content() const;
 
     // Back at 0 now.
     void drop(bool animated = true);
