@@ -190,9 +190,11 @@ void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, c
 {
     if (maximumBusiness().isEmpty() || !hasAccount())
         return;
-    m_maximumAwaiting = TradeCatalogue::Instance()->request12124({.business = maximumBusiness(),
+    const bool sent = TradeCatalogue::Instance()->request12124({.business = maximumBusiness(),
         .accountType = argument(market), .shareholderAccount = argument(account), .code = argument(code),
         .price = argument(price), .currency = "0"}, m_maximumType);
+    if (sent)
+        ++m_maximumsAwaited;
 }
 
 void NeeqOrderForm::requestMaximum(const QString& code)
@@ -248,9 +250,12 @@ void NeeqOrderForm::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 12124:
     case 12125:
-        if (!m_maximumAwaiting || catalogue->type12124 != m_maximumType)
+        if (m_maximumsAwaited == 0 || catalogue->type12124 != m_maximumType)
             return;
-        m_maximumAwaiting = false;
+        // The server answers in order: an answer while a newer request is
+        // out is the maximum at an earlier price.
+        if (--m_maximumsAwaited > 0)
+            return;
         if (!isviewupdate())
             return;
         m_tfAvailbaleAmount->setText(number == 12125 && !catalogue->Fun12124No1462.isEmpty()

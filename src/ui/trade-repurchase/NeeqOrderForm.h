@@ -111,5 +111,7 @@ private:
     std::unique_ptr<Timer> m_quoteTimer;
     int m_maximumType;
     int m_orderType;
-    bool m_maximumAwaiting = false;
+    // Maximum requests not answered yet: only the answer to the newest
+    // (the price now in the field) is shown.
+    int m_maximumsAwaited = 0;
 };

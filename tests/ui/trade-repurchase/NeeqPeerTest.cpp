@@ -164,6 +164,35 @@ TEST_F(NeeqPeerTest, EveryLimitAndFixedPriceVariantShowsItsTexts)
         ASSERT_TRUE(waitForTop(menu));
     }
 
+    // Maximums asked at two prices one after the other: the field ends with
+    // the one at the price it holds, whichever answer comes first.
+    {
+        auto* form = enter<NSBPriceTransactionViewController>(menu, QStringLiteral("限价买入"), tradeslot::kNeeqOrder);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
+        ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
+        Label* maximum = form->tfAvailbaleAmount();
+        const auto ask = [&](const char* price) {
+            form->tfPrice()->textField()->setText(QString::fromLatin1(price));
+            form->requestAvailaleAmount();
+        };
+        const auto maximumAt = [&](const char* price) {
+            maximum->setText(QString());
+            ask(price);
+            return settle([&] { return !maximum->text().isEmpty(); }) ? maximum->text() : QString();
+        };
+        const QString low = maximumAt("8.00");
+        const QString high = maximumAt("4.00");
+        ASSERT_FALSE(low.isEmpty());
+        ASSERT_NE(low, high);
+        maximum->setText(QString());
+        ask("8.00");
+        ask("4.00");
+        EXPECT_TRUE(settle([&] { return maximum->text() == high; })) << maximum->text().toStdString();
+        navigation->popViewController(false);
+        ASSERT_TRUE(waitForTop(menu));
+    }
+
     // Bad input sends nothing.
     auto* form = enter<NSBPriceTransactionViewController>(menu, QStringLiteral("限价买入"), tradeslot::kNeeqOrder);
     ASSERT_NE(form, nullptr);
