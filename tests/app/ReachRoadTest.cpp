@@ -89,8 +89,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openRow(menu, section, row));
         ASSERT_TRUE(waitForTop(slot(expected))) << qPrintable(row) << " opened " << topName();
         ASSERT_TRUE(answered()) << qPrintable(row) << " still waits";
-        if (ready)
+        if (ready) {
             ASSERT_TRUE(settle(ready)) << qPrintable(row) << " never filled";
+        }
         shot(step);
         ASSERT_NO_FATAL_FAILURE(backTo(menu));
     }

@@ -227,8 +227,9 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
             return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle()
                 && drawn();
         }));
-        if (c.page && browser)
+        if (c.page && browser) {
             EXPECT_DOUBLE_EQ(browser->subWebView()->pageZoom(), zoom);
+        }
         ASSERT_NO_FATAL_FAILURE(toHome());
     }
 }

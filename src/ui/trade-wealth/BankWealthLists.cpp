@@ -73,8 +73,14 @@ StockListKind wealthListKind(int showType, int reply, const char16_t* title, Sto
                              decltype(StockListKind::rows) rows, decltype(StockListKind::total) total,
                              decltype(StockListKind::request) request)
 {
-    StockListKind kind{.showType = showType, .reply = reply, .title = QString::fromUtf16(title), .action = action,
-                       .request = std::move(request), .rows = std::move(rows), .total = std::move(total)};
+    StockListKind kind{.showType = showType,
+                       .reply = reply,
+                       .title = QString::fromUtf16(title),
+                       .action = action,
+                       .detailTitle = QString(),
+                       .request = std::move(request),
+                       .rows = std::move(rows),
+                       .total = std::move(total)};
     if (action == StockRowAction::Detail) {
         kind.detailTitle = QStringLiteral("详细信息");
         kind.detailButton = QStringLiteral("确定");
