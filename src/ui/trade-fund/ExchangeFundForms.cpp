@@ -125,6 +125,15 @@ void CodeValueFundForm::setClear()
     clearFields({m_tx1, m_tx2, m_tx3, m_tx4});
 }
 
+bool CodeValueFundForm::orderReady(const QString& missing) const
+{
+    if (!fundform::checkCodeAndValue(m_tx1->text(), m_tx2->text(), missing))
+        return false;
+    QByteArray account;
+    QByteArray market;
+    return orderAccount(account, market);
+}
+
 void CodeValueFundForm::askForValue(bool redemption, int type, qsizetype accountBytes)
 {
     if (!redemption) {
@@ -246,14 +255,7 @@ void ListedFundForm::iconAction()
     if (m_submission.isPending())
         return;
     const ListedKind& kind = kListedKinds[m_kind];
-    const QString failed = fundform::checkCodeAndValue(m_tx1->text(), m_tx2->text(), QString::fromUtf16(kind.missing));
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
-        return;
-    }
-    QByteArray account;
-    QByteArray market;
-    if (!orderAccount(account, market))
+    if (!orderReady(QString::fromUtf16(kind.missing)))
         return;
     closeAction();
     confirm(QString::fromUtf16(kind.confirmTitle),
@@ -397,16 +399,8 @@ void MoneyFundForm::iconAction()
         alert->show();
         return;
     }
-    const QString failed = fundform::checkCodeAndValue(code, m_tx2->text(),
-                                                       m_redemption ? QStringLiteral("  基金代码和赎回份额必须填写。")
-                                                                    : QStringLiteral("  基金代码和认购金额必须填写。"));
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
-        return;
-    }
-    QByteArray account;
-    QByteArray market;
-    if (!orderAccount(account, market))
+    if (!orderReady(m_redemption ? QStringLiteral("  基金代码和赎回份额必须填写。")
+                                 : QStringLiteral("  基金代码和认购金额必须填写。")))
         return;
     if (m_redemption) {
         confirm(QStringLiteral("货币基金赎回确认信息"),

@@ -74,6 +74,9 @@ public:
 protected:
     using AccountFundForm::AccountFundForm;
 
+    // The code-and-value check of an order, then its account: false (with
+    // the notice or the alert) when either fails.
+    [[nodiscard]] bool orderReady(const QString& missing) const;
     // Asks for the value: the available funds (11104), or for a redemption
     // the units of the code held in the chosen account (11146, the account
     // cut to accountBytes), under the type given.

@@ -57,13 +57,10 @@ QString codeEdited(TextField* field, const std::function<void()>& clear)
     return edit.code;
 }
 
-QString checkCodeAndValue(const QString& code, const QString& value, const QString& missing)
+bool checkCodeAndValue(const QString& code, const QString& value, const QString& missing)
 {
-    if (code.isEmpty() || value.isEmpty())
-        return missing;
-    if (code.size() != kCodeLength)
-        return tradekit::checktext::fullLength(u"基金代码", kCodeLength);
-    return QString();
+    return tradekit::passChecks({{code.isEmpty() || value.isEmpty(), missing},
+                                 {code.size() != kCodeLength, tradekit::checktext::fullLength(u"基金代码", kCodeLength)}});
 }
 
 std::optional<FundInfo> fundInfo()

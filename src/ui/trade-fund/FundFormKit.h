@@ -48,10 +48,10 @@ inline constexpr double kResultSeconds = 15.0;
 // which are returned to be looked up (a null text otherwise).
 QString codeEdited(TextField* field, const std::function<void()>& clear);
 
-// The first check of a code and its amount (or shares) that fails, as the
-// alert's text: the form's missing-value text, or the code's length;
-// empty when both pass.
-[[nodiscard]] QString checkCodeAndValue(const QString& code, const QString& value, const QString& missing);
+// The check of a code and its amount (or shares) before an order: the
+// first that fails shows in the notice (the form's missing-value text, or
+// the code's length) and gives false; true when both pass.
+bool checkCodeAndValue(const QString& code, const QString& value, const QString& missing);
 
 // The fund of the last 11917 reply. With configured columns the first
 // record is read (nullopt when there is none): each column gives the value

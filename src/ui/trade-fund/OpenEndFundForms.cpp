@@ -92,13 +92,10 @@ void FundEntrustForm::iconAction()
 {
     if (m_submission.isPending())
         return;
-    const QString failed = fundform::checkCodeAndValue(m_code->text(), m_amount->text(),
-                                                       m_kind == 0 ? QStringLiteral("  基金代码和认购金额必须填写。")
-                                                                   : QStringLiteral("  基金代码和申购金额必须填写。"));
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    if (!fundform::checkCodeAndValue(m_code->text(), m_amount->text(),
+                                     m_kind == 0 ? QStringLiteral("  基金代码和认购金额必须填写。")
+                                                 : QStringLiteral("  基金代码和申购金额必须填写。")))
         return;
-    }
     // Only a fund the lookup found is offered for confirmation.
     if (m_foundCode.isEmpty() || m_foundCode != m_code->text()) {
         tradekit::showNotice(QStringLiteral("  未查询到该基金，请检查基金代码。"));
@@ -257,12 +254,8 @@ void FundAtone::iconAction()
 {
     if (m_submission.isPending())
         return;
-    const QString failed =
-        fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。"));
-    if (!failed.isEmpty()) {
-        tradekit::showNotice(failed);
+    if (!fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。")))
         return;
-    }
     closeAction();
     confirm(QStringLiteral("开放式基金赎回确认信息"),
             tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_tx4->text()},
@@ -385,23 +378,24 @@ void FundTransfer::iconAction()
 
 bool FundTransfer::sendOrder()
 {
+    return sendTransfer(false);
+}
+
+bool FundTransfer::sendTransfer(bool confirmed)
+{
+    // The first sending asks for the server's confirmation (1396 1); the
+    // confirmed conversion (1515 1) goes with the values of the confirmation.
     return fundCatalogue()->request11904(TradeCatalogue::Request11904{.fundCode = argument(m_jjmoney),
         .targetFund = argument(m_kymoney), .amount = argument(m_fundname), .shares = argument(m_fundname),
-        .tag1396 = "1", .tag1515 = ""});
+        .tag1396 = confirmed ? "" : "1", .tag1515 = confirmed ? "1" : ""});
 }
 
 void FundTransfer::otherAlertTapped(AlertView& alert, int index)
 {
     if (&alert != m_messageAlert.data())
         return;
-    if (index == 1) {
-        // The confirmed conversion, with the values of the confirmation.
-        resend([this] {
-            return fundCatalogue()->request11904(TradeCatalogue::Request11904{.fundCode = argument(m_jjmoney),
-                .targetFund = argument(m_kymoney), .amount = argument(m_fundname), .shares = argument(m_fundname),
-                .tag1396 = "", .tag1515 = "1"});
-        });
-    }
+    if (index == 1)
+        resend([this] { return sendTransfer(true); });
     setClear();
     closeAction();
 }

@@ -159,6 +159,7 @@ private:
     static constexpr qreal kEditOffset = 100;
 
     void codeChanged(TextField* field, int infoType);
+    bool sendTransfer(bool confirmed);
 
     QPointer<ScrollView> m_findView;
     QPointer<TextField> m_tx0;
