@@ -5,6 +5,7 @@
 #include "trade/core/TradeText.h"
 #include "ui/trade-framework/TradeUiLog.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
+#include "ui/trade-login/TradeLoginSupport.h"
 
 const QString WTMobileVerifier::kTitle = QStringLiteral("提示信息");
 const QString WTMobileVerifier::kWaitingText = QStringLiteral("  正在验证，请稍后......");
@@ -18,14 +19,6 @@ constexpr int kAccountListRequest = 13008;
 constexpr int kAccountTypesRequest = 12010;
 constexpr int kAccountTypesReply = 12011;
 constexpr int kMobileRegistrationCommand = WTViewControllerMgr::kMobileRegistrationCommand;
-
-const MobileAccountList* savedUser(const TradeDataEngine& engine)
-{
-    const int index = engine.entrustIndex;
-    if (index < 0 || index >= engine.MobileAccountArray.size())
-        return nullptr;
-    return &engine.MobileAccountArray.at(index);
-}
 
 void showAlert(const QString& text)
 {
@@ -51,7 +44,7 @@ bool WTMobileVerifier::verify(int type)
 {
     TradeDataEngine* engine = TradeDataEngine::Instance();
     engine->observer.attachObserver(this);
-    const MobileAccountList* user = savedUser(*engine);
+    const MobileAccountList* user = tradelogin::savedMobileUser(*engine);
     if (!user || user->mobile.isEmpty() || user->password.isEmpty()) {
         WTViewControllerMgr::Instance()->switchCurView(kMobileRegistrationCommand);
         return false;
@@ -90,7 +83,7 @@ void WTMobileVerifier::responseD(int number, const QVariant& userobj)
         return;
     switch (engine->Judgekey) {
     case 1: {
-        const MobileAccountList* user = savedUser(*engine);
+        const MobileAccountList* user = tradelogin::savedMobileUser(*engine);
         if (!user) {
             fail(kWrongPassword);
             return;
