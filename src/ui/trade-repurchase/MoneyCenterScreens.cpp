@@ -446,13 +446,7 @@ void WTBackPurchaseController::showSelfView()
     repurchase::showHostList(*this, this, m_list, panel);
     if (m_listType != 0)
         m_picker = repurchase::makePicker(panel, this);
-    // The panel replaces the previous appearance's inside the screen's view.
-    if (m_mainView && m_mainView != panel) {
-        m_mainView->removeFromSuperview();
-        m_mainView->deleteLater();
-    }
-    m_mainView = panel;
-    view()->addSubview(panel);
+    repurchase::replacePanel(m_mainView, panel, view());
 }
 
 void WTBackPurchaseController::openPicker(int which)

@@ -85,6 +85,16 @@ void showHostList(WTViewBaseController& host, WTViewOperation* operation, WTStoc
     panel->addSubview(list);
 }
 
+void replacePanel(QPointer<View>& current, View* panel, View* root)
+{
+    if (current && current != panel) {
+        current->removeFromSuperview();
+        current->deleteLater();
+    }
+    current = panel;
+    root->addSubview(panel);
+}
+
 CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate)
 {
     auto* picker = new CustomDatePicker(

@@ -8,6 +8,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
@@ -42,6 +43,9 @@ TextField* pickedField(View* parent, const RectF& frame, const QString& text, st
 // The host's list on the panel: the host's list view, the operation of its
 // rows, its header unsorted and its first page asked.
 void showHostList(WTViewBaseController& host, WTViewOperation* operation, WTStockListView* list, View* panel);
+// The panel of this appearance in the host's view (root), in place of the
+// previous appearance's (current), which leaves and goes.
+void replacePanel(QPointer<View>& current, View* panel, View* root);
 // The picker, resting under the panel's visible height (less the bars).
 CustomDatePicker* makePicker(View* panel, CustomDatePickerDelegate* delegate);
 // Slides the picker up showing the date (yyyyMMdd); the field it fills

@@ -168,6 +168,12 @@ WTPriceRepurchaseController* prHost()
         WTViewControllerMgr::Instance()->screenAt(tradeslot::kPriceRepurchaseList));
 }
 
+// The record of a list row; nullptr outside the list.
+const ListNormal* prRecord(const QList<ListNormal>& rows, int row)
+{
+    return row >= 0 && row < rows.size() ? &rows.at(row) : nullptr;
+}
+
 QString prTag(const ListNormal& row, const char* tag)
 {
     return WTRow::valueOfTag(row, QString::fromLatin1(tag));
@@ -557,9 +563,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
     case Kind::DayCancel: {
         if (index != 1)
             return;
-        const ListNormal* record = m_rowidx >= 0 && m_rowidx < catalogue->NSMU12286.size()
-                                       ? &catalogue->NSMU12286.at(m_rowidx)
-                                       : nullptr;
+        const ListNormal* record = prRecord(catalogue->NSMU12286, m_rowidx);
         if (!record)
             return;
         showWaiting(QStringLiteral("  委托请求提交中，请稍后......"), true);
@@ -570,9 +574,7 @@ void WTPRCollectionTableView::act(Kind kind, int index)
     case Kind::RenewalChange: {
         if (index != 0)
             return;
-        const ListNormal* record = m_rowidx >= 0 && m_rowidx < catalogue->NSMU12402.size()
-                                       ? &catalogue->NSMU12402.at(m_rowidx)
-                                       : nullptr;
+        const ListNormal* record = prRecord(catalogue->NSMU12402, m_rowidx);
         if (!record)
             return;
         const WTPriceRepurchaseController* host = prHost();

@@ -219,13 +219,7 @@ void WTPriceRepurchaseController::showSelfView()
     }
     if (m_picker)
         panel->bringSubviewToFront(m_picker);
-    // The panel replaces the previous appearance's inside the screen's view.
-    if (m_mainView && m_mainView != panel) {
-        m_mainView->removeFromSuperview();
-        m_mainView->deleteLater();
-    }
-    m_mainView = panel;
-    view()->addSubview(panel);
+    repurchase::replacePanel(m_mainView, panel, view());
 }
 
 void WTPriceRepurchaseController::buildDateRow(View* panel, const QString& caption)
