@@ -216,6 +216,15 @@ void CollateralTransferForm::lookUpCode(const QString& code)
     TradeCatalogue::Instance()->request11102("0", tradekit::fitGB18030Bytes(code, 9), m_types.quote);
 }
 
+std::optional<QString> CollateralTransferForm::showQuote(Label* name)
+{
+    name->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+        return std::nullopt;
+    return tradekit::quoteText(1021);
+}
+
 void CollateralTransferForm::confirmTransfer(bool out, const QString& name, const QString& code,
                                              const QString& quantity, QStringView quantityName, bool unquoted)
 {
@@ -426,11 +435,12 @@ void NewCollateralTransfer::onQuote()
     if (tradekit::quoteText(1036) != m_str1036)
         return;
     m_availableLabel->setText(QString());
-    m_nameLabel->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+    const std::optional<QString> quoted = showQuote(m_nameLabel);
+    if (!quoted)
         return;
-    const QString market = tradekit::quoteText(1021);
+    const QString& market = *quoted;
+    // The credit account by the flags rule, its full text shown.
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
     const int row = entrust::chooseAccount(entrust::AccountPolicy::FlaggedFirst, engine->GDYD1021, engine->GDYD1394,
                                            market, m_creditList->getSelectedRow(),
                                            engine->GDYD1019.size());
@@ -626,13 +636,14 @@ void CollateralEntrustController::onQuote()
     if (code != m_tx3->text())
         return;
     m_quotedCode = code;
-    m_lbStockName->setText(QStringLiteral("(%1)").arg(tradekit::quoteText(1037)));
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    if (engine->GDYD1019.isEmpty() || engine->GDYD1021.isEmpty())
+    const std::optional<QString> quoted = showQuote(m_lbStockName);
+    if (!quoted)
         return;
-    // The first account of the quote's market (flagged "1" when the login
-    // flags accounts); without one the choice stays.
-    const QString market = tradekit::quoteText(1021);
+    const QString& market = *quoted;
+    // Unlike the transfer form: the first account of the quote's market
+    // (flagged "1" when the login flags accounts); without one the choice
+    // stays.
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
     for (int i = 0; i < engine->GDYD1021.size() && i < engine->GDYD1019.size(); ++i) {
         if (engine->GDYD1021.at(i) != market)
             continue;

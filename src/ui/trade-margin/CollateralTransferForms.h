@@ -47,6 +47,8 @@
 
 #include <QtCore/QPointer>
 
+#include <optional>
+
 class CollateralTransferLogin : public WTTableViewBaseController, public AlertViewDelegate {
 public:
     CollateralTransferLogin();
@@ -110,6 +112,9 @@ protected:
     [[nodiscard]] int accountRow() const;
     // Asks the quote (11102) of a whole code.
     void lookUpCode(const QString& code);
+    // Shows the quoted security's name in `name`; the quote's market type,
+    // or nullopt when the login's lists hold no account to choose for it.
+    std::optional<QString> showQuote(Label* name);
     // The checks of a transfer (the code, the quantity named `quantityName`,
     // a whole code, a quote when `unquoted`, an account), then its
     // confirmation naming the account chosen.
