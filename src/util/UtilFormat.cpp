@@ -1,6 +1,7 @@
 // Display formatting: prices, percentages, volumes and amounts, up/down
 // colours, the current security, markets and chart axis mapping.
 
+#include "util/PriceChange.h"
 #include "util/Util.h"
 
 #include <QtCore/QLatin1StringView>
@@ -481,4 +482,12 @@ bool Util::isDigit(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(),
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// --- Price changes -----------------------------------------------------------
+
+QString pricechange::format(qint64 change, int len, int dig)
+{
+    const QString magnitude = Util::FormatPrice(Util::clampToInt(change < 0 ? -change : change), len, dig);
+    return change < 0 ? u'-' + magnitude : magnitude;
 }

@@ -713,7 +713,7 @@ class MarketPeer(peerkit.PeerServer):
             info = 1 if market.info_mine_time(spec) else 0
             compress = self.data.compress[mw.TYPE_MINUTES] and packet.attributes & mw.ATTR_COMPRESSED
             raw = self.data.minute_raw_points
-        interest = spec.type == quotedata.FUTURES_TYPE    # the points carry the open interest
+        interest = spec.futures    # the points carry the open interest
         if req["pos"] > 0:
             # An update: from the point still being formed (the last one the
             # client holds) on. Plain, because the compressed form times its

@@ -9,9 +9,11 @@ peer's default server date, and the history reaches back to 2010-01-04
 (weekdays only, no holidays).
 
 Units: prices are integers times 10^decimals (2 for the shares and indices;
-3 for bonds and Hong Kong shares, 4 for exchange rates (3 for the yen), the product's own for
-futures), volumes in hands (the security's unit), amounts in units of 10,000.
-Hong Kong trades 09:30-12:00 and 13:30-16:00 (301 minute points).
+3 for bonds, exchange-listed funds and Hong Kong securities, 4 for exchange
+rates (3 for the yen), the product's own for futures), volumes in hands (the
+security's unit), amounts in units of 10,000. Hong Kong trades 09:30-12:00
+and 13:30-16:00 (301 minute points); the futures exchanges have days of
+their own (`FUTURES_PERIODS`).
 
 A day can be cut short (`MarketData.day_points`): the quotes, ticks, minute
 values and today's K-line bars then show the day as it stood after that many
@@ -130,6 +132,11 @@ class Spec:
         return MINUTE_TIMES if self.periods == TRADING_PERIODS else period_times(self.periods)
 
     @property
+    def futures(self):
+        """A futures contract, listed here or abroad: settlement prices and open interest."""
+        return self.type in (FUTURES_TYPE, FOREIGN_FUTURES_TYPE)
+
+    @property
     def share_market(self):
         """A Shanghai or Shenzhen share (the only ones with ex-rights and Level-2 data)."""
         return self.type == 1 and self.code[:2] in ("SH", "SZ")
@@ -203,10 +210,23 @@ def universe():
 # prefix ("IX" global indices, "FE" forex, "HK" Hong Kong); the futures come
 # from the peer's product lists (`futures_spec`).
 
+FUND_TYPE = 2           # a fund: 3 decimals on the exchange, 4 for an open-end fund's net values
 BOND_TYPE = 4           # a bond: 3 decimals, 10 bonds of 100 yuan a hand, no ex-rights
 FOREX_TYPE = 8          # an exchange rate: 4 decimals, quotes without volume
 FUTURES_TYPE = 7        # a futures contract: settlement prices and open interest
+FOREIGN_FUTURES_TYPE = 17   # a futures contract traded abroad, quoted like one listed here
 HK_PERIODS = ((930, 1200), (1330, 1600))    # 301 minute points
+# The futures exchanges' days by code prefix: the client counts 271 points for
+# the Shanghai futures exchange, 202 for the foreign contracts (global-index
+# codes of type 17) and 241 for the others. The financial futures keep the
+# share day; the commodity exchanges open at 09:00.
+FUTURES_PERIODS = {
+    "CK": TRADING_PERIODS,
+    "SF": ((900, 1130), (1300, 1500)),      # 271 points
+    "DC": ((900, 1130), (1330, 1500)),      # 241 points
+    "ZC": ((900, 1130), (1330, 1500)),
+    "IX": ((930, 1130), (1300, 1421)),      # 202 points
+}
 
 
 def _bond(code, name, close, change, volume):
@@ -225,9 +245,42 @@ def _forex(code, name, close, price, decimals=4):
                 settlement=close)
 
 
-def _hk(code, name, close, price, volume, lot, float_hands):
-    return Spec(code, name, 1, close, price, volume, float_hands=float_hands, decimals=3, unit=lot, limit_pct=0,
-                periods=HK_PERIODS)
+def _hk(code, name, close, price, volume, lot, float_hands, kind=1):
+    return Spec(code, name, kind, close, price, volume, float_hands=float_hands, decimals=3, unit=lot, limit_pct=0,
+                periods=HK_PERIODS, swing=0.002 if kind == BOND_TYPE else 0.0)
+
+
+def _fund(code, name, close, price, volume, float_hands):
+    return Spec(code, name, FUND_TYPE, close, price, volume, float_hands=float_hands, decimals=3)
+
+
+def _foreign_futures(code, name, settlement, price, volume, position, yposition):
+    return Spec(code, name, FOREIGN_FUTURES_TYPE, settlement, price, volume, decimals=2, unit=1, limit_pct=0,
+                periods=FUTURES_PERIODS["IX"], swing=0.015, settlement=settlement, position=position,
+                yposition=yposition)
+
+
+# The exchange-listed funds: Shanghai's (list 14) and Shenzhen's (24); the
+# ETFs among them make list 15 and the LOFs list 16.
+SH_FUNDS = (
+    _fund("SH501018", "朔衡原油", 1234, 1251, 185430, 2400000),
+    _fund("SH501050", "朔衡红利", 1456, 1449, 42310, 880000),
+    _fund("SH510050", "50ETF", 2456, 2471, 3854210, 60000000),
+    _fund("SH510300", "300ETF", 3512, 3498, 5123400, 95000000),
+    _fund("SH510500", "500ETF", 5634, 5689, 1236540, 21000000),
+    _fund("SH512880", "证券ETF", 912, 918, 8765430, 110000000),
+)
+SZ_FUNDS = (
+    _fund("SZ159915", "创业ETF", 1856, 1871, 4321560, 75000000),
+    _fund("SZ159919", "深300ETF", 3645, 3631, 654320, 9800000),
+    _fund("SZ159949", "创50ETF", 789, 794, 2345670, 42000000),
+    _fund("SZ161005", "朔衡天惠", 2345, 2338, 23450, 560000),
+    _fund("SZ163402", "朔衡兴盛", 1678, 1690, 15670, 430000),
+)
+
+
+def _etf(fund):
+    return fund.code[2:4] in ("51", "15")
 
 
 # List kind -> its securities, in list order.
@@ -261,6 +314,18 @@ OTHER_MARKETS = {
         _forex("FEAUDUSD", "澳元美元", 6548, 6561),
         _forex("FEUSDCHF", "美元瑞郎", 8834, 8829),
     ),
+    14: SH_FUNDS,
+    24: SZ_FUNDS,
+    15: tuple(f for f in SH_FUNDS + SZ_FUNDS if _etf(f)),
+    16: tuple(f for f in SH_FUNDS + SZ_FUNDS if not _etf(f)),
+    103: (  # futures traded abroad, in the exchange's currency
+        _foreign_futures("IXCL", "纽约原油", 7845, 7912, 245630, 1523400, 1518760),
+        _foreign_futures("IXGC", "纽约黄金", 216150, 215380, 186540, 498760, 501230),
+        _foreign_futures("IXSI", "纽约白银", 2512, 2538, 65430, 142350, 141980),
+        _foreign_futures("IXLCA", "伦敦铜", 887550, 891200, 12340, 265430, 264120),
+        _foreign_futures("IXZS", "美国大豆", 116825, 115950, 98760, 654320, 657890),
+        _foreign_futures("IXSB", "美国原糖", 2145, 2163, 54320, 876540, 874320),
+    ),
     109: (  # the renminbi's central parity rates
         _forex("FEUSDCNY", "美元人民币", 71064, 71086),
         _forex("FEEURCNY", "欧元人民币", 77312, 77405),
@@ -287,18 +352,52 @@ HK_SHARES = (
     _hk("HK00016", "新恒地产", 76450, 75900, 5432, 500, 5800000),
     _hk("HK03988", "华银行", 3120, 3140, 298765, 1000, 840000000),
 )
+# H shares whose companies also list A shares in Shanghai or Shenzhen.
+HK_H_SHARES = (
+    _hk("HK00386", "中化石化", 4210, 4180, 187650, 2000, 2500000),
+    _hk("HK00857", "中油股份", 6780, 6850, 254310, 2000, 1050000),
+    _hk("HK00939", "建兴银行", 4560, 4590, 876540, 1000, 2400000),
+    _hk("HK01088", "华神能源", 31250, 31600, 23450, 500, 660000),
+)
 HK_RED_CHIPS = ("HK00941",)
 HK_STATE_OWNED = ("HK02318", "HK03988")
 HK_BLUE_CHIPS = ("HK00005", "HK00700", "HK00941", "HK01299", "HK00388", "HK00016")
+HK_AH = ("HK02318", "HK03988")
+# Derivative warrants (prices of a few tenths of a dollar, big board lots),
+# bonds (type 4, near 100 dollars) and the trusts (real-estate funds).
+HK_WARRANTS = (
+    _hk("HK13421", "腾越购A", 235, 248, 1543210, 10000, 0),
+    _hk("HK14587", "腾越沽B", 112, 104, 987650, 10000, 0),
+    _hk("HK16732", "恒指牛C", 456, 431, 2345670, 5000, 0),
+    _hk("HK21864", "恒指熊D", 318, 337, 1876540, 5000, 0),
+    _hk("HK28975", "港交购E", 87, 91, 654320, 10000, 0),
+)
+HK_BONDS = (
+    _hk("HK04238", "华财债26", 100125, 100180, 1234, 10, 50000, BOND_TYPE),
+    _hk("HK04245", "港元债27", 99870, 99845, 876, 10, 30000, BOND_TYPE),
+    _hk("HK05701", "绿色债28", 101350, 101410, 543, 10, 20000, BOND_TYPE),
+    _hk("HK85953", "人民币债", 100560, 100520, 321, 10, 40000, BOND_TYPE),
+)
+HK_TRUSTS = (
+    _hk("HK00405", "越海信托", 2780, 2790, 54320, 1000, 3100000),
+    _hk("HK00778", "置丰信托", 5420, 5380, 21340, 1000, 1900000),
+    _hk("HK00823", "领航房托", 35400, 35750, 87650, 100, 2550000),
+    _hk("HK02778", "冠城信托", 1560, 1570, 43210, 1000, 6000000),
+    _hk("HK87001", "汇聚信托", 1280, 1275, 12340, 1000, 5300000),
+)
 
 
 def hk_lists():
     """Hong Kong list kinds: 30 the indices and every share, 31 state-owned
-    (H shares), 32 red chips, 33 blue chips, 35 the main board."""
+    (H shares), 32 red chips, 33 blue chips, 34 the H shares with A shares,
+    35 the main board, 36 warrants, 37 bonds, 38 trusts."""
+    shares = HK_SHARES + HK_H_SHARES
+
     def pick(codes):
-        return tuple(s for s in HK_SHARES if s.code in codes)
-    return {30: HK_INDICES + HK_SHARES, 31: pick(HK_STATE_OWNED), 32: pick(HK_RED_CHIPS),
-            33: pick(HK_BLUE_CHIPS), 35: HK_SHARES}
+        return tuple(s for s in shares if s.code in codes)
+    return {30: HK_INDICES + shares, 31: pick(HK_STATE_OWNED) + HK_H_SHARES, 32: pick(HK_RED_CHIPS),
+            33: pick(HK_BLUE_CHIPS), 34: pick(HK_AH) + HK_H_SHARES, 35: shares, 36: HK_WARRANTS, 37: HK_BONDS,
+            38: HK_TRUSTS}
 
 
 def futures_spec(product):
@@ -307,6 +406,7 @@ def futures_spec(product):
     traded = product.volume > 0
     return Spec(product.code, product.name, FUTURES_TYPE, product.close, product.price if traded else 0,
                 product.volume, decimals=product.decimals, unit=product.unit, swing=0.012,
+                periods=FUTURES_PERIODS.get(product.code[:2], TRADING_PERIODS),
                 day=(product.open, product.high, product.low) if traded else None,
                 settlement=product.ysettlement, position=product.position, yposition=product.yposition)
 
@@ -695,7 +795,6 @@ def _ticks(value, decimals):
 
 # --- funds --------------------------------------------------------------------------
 
-FUND_TYPE = 2                   # security type of a fund: prices with 4 decimals
 FUND_DECIMALS = 4
 FUND_DATE = TRADING_DATES[-2]   # net values are published for the trading day before today
 FUND_TREND_POINTS = 60
@@ -992,7 +1091,7 @@ class MarketData:
     def static_quote(self, spec):
         return mw.StaticQuote(spec.code, spec.name, spec.type, spec.decimals, spec.unit, spec.close,
                               spec.limit_up, spec.limit_down,
-                              mw.pack_amount_near(spec.yposition if spec.type == FUTURES_TYPE else spec.float_hands),
+                              mw.pack_amount_near(spec.yposition if spec.futures else spec.float_hands),
                               spec.settlement)
 
     def volume_ratio(self, spec, q):
@@ -1014,7 +1113,7 @@ class MarketData:
     def dynamic_quote(self, spec):
         q = self.quote(spec)
         futures = None
-        if spec.type == FUTURES_TYPE:
+        if spec.futures:
             position = self.open_interest(spec, self.visible(spec))
             futures = (q.price, position, position - spec.yposition)
         return mw.DynamicQuote(q.price, q.open, q.high, q.low, q.volume, mw.pack_amount_near(q.amount),
@@ -1026,7 +1125,7 @@ class MarketData:
         n = self.visible(spec)
         day = today_path(spec)
         times = spec.times
-        if spec.type == FUTURES_TYPE:
+        if spec.futures:
             return [(times[i], day.prices[i], day.cumvol[i], day.average[i], self.open_interest(spec, i + 1))
                     for i in range(n)]
         return [(times[i], day.prices[i], day.cumvol[i], day.average[i]) for i in range(n)]
@@ -1231,13 +1330,16 @@ class MarketData:
         return None
 
     def query(self, text, limit=30):
-        """Code query: codes or their numbers starting with the text (any case), names containing
-        it, or names whose pinyin initials start with it (what voice search sends)."""
+        """Code query over every security the peer quotes (the shares and
+        indices first, then the other markets): codes or their numbers
+        starting with the text (any case), names containing it, or names whose
+        pinyin initials start with it (what voice search sends)."""
         text = (text or "").strip()
         if not text:
             return []
         upper = text.upper()
-        hits = [s for s in self.specs if s.code.startswith(upper) or s.code[2:].startswith(upper) or text in s.name
+        hits = [s for s in self.by_code.values()
+                if s.code.startswith(upper) or s.code[2:].startswith(upper) or text in s.name
                 or (upper.isalpha() and upper.isascii() and pinyin.initials(s.name).startswith(upper))]
         return [(s.code, s.name, s.type) for s in hits[:limit]]
 

@@ -1336,6 +1336,29 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual(self.control(cmd="stats")["requests"]["2944"]["fields"],
                          {"code": "SH600000", "period": 7, "end_date": 20100106, "num": 150})
 
+    def test_code_query_finds_every_market(self):
+        # text -> a match it must bring, as (code, name, security type)
+        cases = {
+            "00700": ("HK00700", "腾越控股", 1),
+            "IF2403": ("CKIF2403", "沪深300指数期货2403", 7),
+            "CL": ("IXCL", "纽约原油", 17),
+            "EURUSD": ("FEEURUSD", "欧元美元", 8),
+            "510300": ("SH510300", "300ETF", 2),
+            "019547": ("SH019547", "23国债14", 4),
+            "HSI": ("HKHSI", "恒生指数", 0),
+            "恒指牛": ("HK16732", "恒指牛C", 1),
+            "hjxt": ("HK87001", "汇聚信托", 1),          # pinyin initials
+        }
+        q = self.quote_request
+        answers = self.ask(*(q(0, 2943, text) for text in cases))
+        for (text, match), answer in zip(cases.items(), answers):
+            r = TinyReader(answer.body)
+            rows = [(r.text(), r.text(), r.take("b")) for _ in range(r.take("H"))]
+            self.assertIn(match, rows, text)
+        # A number that is one security's alone opens it straight away.
+        exact, = self.ask(q(0, 2939, "00700"))
+        self.assertEqual((exact.type, decode_static(exact.body)["code"]), (2939, "HK00700"))
+
     def test_static_quote_of_a_partial_text_answers_its_matches(self):
         q = self.quote_request
         partial, exact, nothing, number = self.ask(q(0x25, 2939, "600"), q(0, 2939, "SH600000"), q(0, 2939, "ZZZ"),
@@ -1391,10 +1414,13 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
     def test_other_markets_lists_and_days(self):
         plain = lambda kind: mw.encode_packet(0, 2955, struct.pack("<HHBBHH", kind, 0x01, 0, 0, 0, 50))
-        # kind -> (code prefix, security types, price decimals, rows)
+        # kind -> (code prefixes, security types, price decimals, rows)
         expected = {13: ("SH", {4}, 3, 6), 23: ("SZ", {4}, 3, 4), 102: ("IX", {0}, 2, 6), 104: ("FE", {8}, 4, 5),
-                    109: ("FE", {8}, 4, 5), 30: ("HK", {0, 1}, None, 11), 31: ("HK", {1}, 3, 2),
-                    32: ("HK", {1}, 3, 1), 33: ("HK", {1}, 3, 6), 35: ("HK", {1}, 3, 8)}
+                    109: ("FE", {8}, 4, 5), 30: ("HK", {0, 1}, None, 15), 31: ("HK", {1}, 3, 6),
+                    32: ("HK", {1}, 3, 1), 33: ("HK", {1}, 3, 6), 35: ("HK", {1}, 3, 12),
+                    14: ("SH", {2}, 3, 6), 24: ("SZ", {2}, 3, 5), 15: (("SH51", "SZ15"), {2}, 3, 7),
+                    16: (("SH50", "SZ16"), {2}, 3, 4), 34: ("HK", {1}, 3, 6), 36: ("HK", {1}, 3, 5),
+                    37: ("HK", {4}, 3, 4), 38: ("HK", {1}, 3, 5), 103: ("IX", {17}, 2, 6)}
         answers = self.ask(*(plain(kind) for kind in expected))
         q = self.quote_request
         for (kind, (prefix, types, decimals, count)), answer in zip(expected.items(), answers):
@@ -1413,7 +1439,7 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                                                     q(0, 2942, row["code"], "h", 0))
                 s, d = decode_static(static.body), decode_dynamic(dynamic.body)
                 self.assertEqual((s["name"], s["decimals"], s["close"]), (row["name"], row["decimals"], row["close"]))
-                self.assertEqual(s["settlement"], row["close"] if row["type"] == 8 else 0, row)
+                self.assertEqual(s["settlement"], row["close"] if row["type"] in (8, 17) else 0, row)
                 self.assertEqual((d["price"], d["volume"]), (row["price"], row["vol"]))
                 self.assertEqual(decode_minutes(minutes.body)[3][-1][1], row["price"])
                 self.assertEqual(row["vol"] == 0, row["type"] == 8, row)      # exchange rates trade no volume
@@ -1449,6 +1475,21 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
         self.assertEqual((len(points), points[-1][1], points[-1][4]), (241, row["price"], row["position"]))
         self.assertEqual(expand_minutes(packed.body), (minutes.body, 241))
         self.assertEqual(decode_minutes(idle.body)[3], [])      # not traded today
+
+        # Each futures exchange's day: code -> (points, first, last morning, first afternoon, last HHMM).
+        days = {"CKIF2403": (241, 930, 1130, 1301, 1500), "SFCU2404": (271, 900, 1130, 1301, 1500),
+                "DCM2405": (241, 900, 1130, 1331, 1500), "IXCL": (202, 930, 1130, 1301, 1421)}
+        for code, (count, first, noon, after, last) in days.items():
+            static, dynamic, minutes, packed = self.ask(q(0, 2939, code), q(0, 2940, code), q(0, 2942, code, "h", 0),
+                                                        q(0, 2942, code, "h", 0, attributes=2))
+            points = decode_minutes(minutes.body)[3]
+            morning = [p[0] for p in points if p[0] <= noon]
+            self.assertEqual((len(points), points[0][0], morning[-1], points[len(morning)][0], points[-1][0]),
+                             (count, first, noon, after, last), code)
+            self.assertEqual(expand_minutes(packed.body), (minutes.body, count), code)
+            # The open interest runs to the quote's.
+            self.assertEqual(points[-1][4], decode_dynamic(dynamic.body)["position"], code)
+            self.assertEqual(decode_static(static.body)["type"], 17 if code == "IXCL" else 7)
 
     def test_compression_switches(self):
         q = self.quote_request

@@ -1,3 +1,4 @@
+#include "util/PriceChange.h"
 #include "util/Util.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,30 @@ TEST(UtilFormat, FormatPriceNewDividesByTenStepByStep)
     for (const PriceCase& c : cases) {
         EXPECT_EQ(str(Util::FormatPriceNew(c.value, c.len, c.dig)), c.expected)
             << c.value << ", len " << c.len << ", dig " << c.dig;
+    }
+}
+
+TEST(UtilFormat, PriceChangeLeavesTheSignOutOfTheWidth)
+{
+    struct Case {
+        qint64 change;
+        int len;
+        int dig;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {-5, 6, 4, "-0.0005"},
+        {5, 6, 4, "0.0005"},
+        {-12345, 6, 3, "-12.345"},
+        {-123456, 6, 2, "-1234.5"},         // too wide either way: cut like the rise
+        {123456, 6, 2, "1234.5"},
+        {-250, 6, 0, "-250"},
+        {0, 6, 2, "--"},
+        {-(qint64(1) << 40), 12, 0, "-2147483648"},     // saturated at the int range (as a float)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(str(pricechange::format(c.change, c.len, c.dig)), c.expected)
+            << c.change << ", len " << c.len << ", dig " << c.dig;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "market/model/IndexItem.h"
 
+#include "util/PriceChange.h"
 #include "util/Util.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ QString IndexItem::getZDString()
         strzd = QStringLiteral("0.00");
     } else {
         const qint64 diff = price < 1 ? 0 : qint64(price) - qint64(closeprice);
-        strzd = Util::FormatPrice(Util::clampToInt(diff), 6, bit);
+        strzd = pricechange::format(diff, 6, bit);
     }
     return strzd;
 }

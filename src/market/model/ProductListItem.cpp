@@ -1,5 +1,6 @@
 #include "market/model/ProductListItem.h"
 
+#include "util/PriceChange.h"
 #include "util/Util.h"
 
 #include <algorithm>
@@ -66,8 +67,7 @@ QString ProductListItem::getZDString()
         strzd = QStringLiteral("0.00");
     } else {
         const qint64 diff = newprice <= 0 ? 0 : qint64(newprice) - qint64(ref);
-        strzd = Util::FormatPrice(Util::clampToInt(diff), 6,
-                                  medain);
+        strzd = pricechange::format(diff, 6, medain);
     }
     return strzd;
 }

@@ -1,5 +1,7 @@
 #include "market/model/SecurityDynamic.h"
 
+#include "util/PriceChange.h"
+
 #include <cstdlib>
 
 namespace {
@@ -47,7 +49,7 @@ QString changePrice(int price, int reference, int decimals)
         return kNone;
     if (price == reference)
         return QStringLiteral("0.00");
-    return Util::FormatPrice(int(qint64(price) - reference), 6, decimals);
+    return pricechange::format(qint64(price) - reference, 6, decimals);
 }
 
 QString changePriceEx(int price, int reference, int decimals)

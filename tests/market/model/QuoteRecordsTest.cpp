@@ -127,6 +127,37 @@ TEST_F(QuoteRecordsTest, ChangeAtTheReferenceAndWithoutAPrice)
     }
 }
 
+// The change keeps its market's decimals and its sign within the width a
+// rise of the same size fits in: the sign of a fall takes no digit.
+TEST_F(QuoteRecordsTest, AFallShowsAsManyDigitsAsARise)
+{
+    struct Case {
+        int lastclose;
+        int newprice;
+        int type;
+        int median;
+        const char* zd;
+        const char* zdEx;
+    };
+    const Case cases[] = {
+        {8834, 8829, 8, 4, "-0.0005", "-0.0005"},       // an exchange rate
+        {8829, 8834, 8, 4, "0.0005", "+0.0005"},
+        {62450, 50105, 1, 3, "-12.345", "-12.345"},     // a Hong Kong share
+        {50105, 62450, 1, 3, "12.345", "+12.345"},
+        {3000000, 2876544, 0, 2, "-1234.5", "-1234.5"}, // wider than 6: cut alike
+        {2876544, 3000000, 0, 2, "1234.5", "+1234.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zd);
+        const SecurityStatic s = stock(c.lastclose, c.type, c.median);
+        SecurityDynamic q;
+        q.newprice = c.newprice;
+        EXPECT_EQ(q.getZDString(&s), QString::fromUtf8(c.zd));
+        EXPECT_EQ(q.getZDStringEx(&s), QString::fromUtf8(c.zdEx));
+        EXPECT_EQ(q.getZDStkString(&s), QString::fromUtf8(c.zd));
+    }
+}
+
 TEST_F(QuoteRecordsTest, WithoutAnySecurityTheDefaultsApply)
 {
     // No security on screen: type 1, 2 decimals, reference 0.

@@ -100,8 +100,10 @@ TEST_F(ChartsPeerTest, PartialDayKeepsTheWholeDaysScale)
     EXPECT_FALSE(inkRightOfLine);
 }
 
-// A Hong Kong share's longer day (09:30-12:00 and 13:30-16:00) and a
-// futures contract's day with its open interest, each with its day bars.
+// A Hong Kong share's longer day (09:30-12:00 and 13:30-16:00) and the
+// futures contracts' days with their open interest (the financial futures
+// on the share day, Shanghai futures on 271 points, a foreign contract on
+// 202), each with its day bars.
 TEST_F(ChartsPeerTest, HongKongAndFuturesDaysFromThePeer)
 {
     struct Case {
@@ -114,6 +116,8 @@ TEST_F(ChartsPeerTest, HongKongAndFuturesDaysFromThePeer)
     const QList<Case> cases = {
         {"HK00700", 301, "298.600", 0, "minute_chart_hong_kong"},
         {"CKIF2403", 241, "3570.9", 90000, "minute_chart_futures"},
+        {"SFCU2404", 271, "69974", 150000, "minute_chart_futures_shanghai"},
+        {"IXCL", 202, "78.45", 1523400, "minute_chart_futures_foreign"},
     };
     DataEngine* e = start();
     for (const Case& c : cases) {

@@ -245,6 +245,61 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
     EXPECT_EQ(historyLists() - lists2, 1);
 }
 
+// The search finds the other markets' codes too: a futures code typed in
+// full opens its detail at once, a Hong Kong number and a foreign contract
+// are chosen from the matches; each detail has its market's day.
+TEST_F(DetailPeerTest, ASearchOpensOtherMarketsCodes)
+{
+    registerHomeScreens();
+    registerQuoteScreens();
+    show();
+    struct Case {
+        const char* keys;
+        const char* code;
+        int type;
+        int points;
+    };
+    const Case cases[] = {
+        {"IF2403", "CKIF2403", 7, 241},
+        {"00700", "HK00700", 1, 301},
+        {"CL", "IXCL", 17, 202},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QString::fromLatin1(c.code);
+        navigation()->popToRootViewController(false);
+        uitest::drain();
+        ViewController* screen = QnvViewControllerMgr::Instance()->newKeypadController(0);
+        navigation()->pushViewController(screen, false);
+        auto* search = dynamic_cast<KeypadController*>(screen);
+        ASSERT_NE(search, nullptr);
+        for (const char* key = c.keys; *key; ++key)
+            search->KeyPadClick(search->keyPadV(), QString(QLatin1Char(*key)));
+        ASSERT_TRUE(waitFor([&] {
+            if (navigation()->topViewController() == detail())
+                return true;
+            const QList<QueryDataID>& rows = engine()->securityQueryData;
+            return std::any_of(rows.begin(), rows.end(), [&](const QueryDataID& r) { return r.code == code; });
+        })) << "the peer's match";
+        if (navigation()->topViewController() != detail()) {
+            const QList<QueryDataID>& rows = engine()->securityQueryData;
+            const auto it = std::find_if(rows.begin(), rows.end(), [&](const QueryDataID& r) { return r.code == code; });
+            EXPECT_EQ(it->type, c.type);
+            search->processStockQuery(int(it - rows.begin()));
+        }
+        ASSERT_TRUE(waitFor([&] { return navigation()->topViewController() == detail(); }));
+        ASSERT_TRUE(waitFor([&] {
+            const auto& minutes = engine()->securityminvallist;
+            return engine()->securitystaticlist && engine()->securitystaticlist->code == code && minutes &&
+                   minutes->minvallist.size() == c.points;
+        }));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(engine()->stk_code, code);
+        EXPECT_EQ(engine()->stk_type, c.type);
+        EXPECT_EQ(engine()->securitystaticlist->type, c.type);
+    }
+}
+
 // Turned to landscape on the minute and on the K-line page and back, every
 // view of the screen (and of the navigation bar) is where it was.
 TEST_F(DetailPeerTest, TurningBackRestoresEveryFrame)

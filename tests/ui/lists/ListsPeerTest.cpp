@@ -246,7 +246,8 @@ TEST_F(ListsPeerTest, IndexAndSelfSelectedKindsFromThePeer)
 
 // The lists of the other markets, each opened as its menu opens it and
 // sorted by code: rows come, and the first row's latest price has its
-// market's decimals (bonds and Hong Kong shares 3, exchange rates 4).
+// market's decimals (bonds, funds and Hong Kong securities 3, exchange
+// rates 4, foreign futures 2). A star marks a name with bulletins.
 TEST_F(ListsPeerTest, OtherMarketsListsFromThePeer)
 {
     struct Case {
@@ -264,6 +265,14 @@ TEST_F(ListsPeerTest, OtherMarketsListsFromThePeer)
         {1011, 104, "全球外汇", "澳元美元", "0.6561", "stock_list_forex"},
         {1011, 109, "人民币外汇", "欧元人民币", "7.7405", "stock_list_forex_renminbi"},
         {1008, 30, "香港指数", "汇通控股", "62.900", "stock_list_hong_kong"},
+        {1008, 34, "AH股", "中化石化*", "4.180", "stock_list_hong_kong_ah"},
+        {1008, 36, "香港权证", "腾越购A", "0.248", "stock_list_hong_kong_warrants"},
+        {1008, 37, "香港债券", "华财债26", "100.180", "stock_list_hong_kong_bonds"},
+        {1008, 38, "香港信托", "越海信托*", "2.790", "stock_list_hong_kong_trusts"},
+        {1019, 14, "上证基金", "朔衡原油", "1.251", "stock_list_funds_shanghai"},
+        {1019, 24, "深证基金", "创业ETF", "1.871", "stock_list_funds_shenzhen"},
+        {1030, 15, "ETF基金", "50ETF", "2.471", "stock_list_funds_etf"},
+        {1012, 103, "股指/期货", "纽约原油", "79.12", "stock_list_futures_foreign"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.listId);

@@ -152,9 +152,9 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
 // and the notice goes when the screen turns to a list with rows.
 TEST_F(QuotePeerTest, AnEmptyAnswerShowsTheNoDataNoticeUntilRowsCome)
 {
-    StockListViewController* list = openList(1012, 103);  // foreign futures: none at the peer
+    StockListViewController* list = openList(1011, 110);  // precious metals: none at the peer
     EXPECT_FALSE(list->listRowView()->isEmptyNoticeShown()) << "not while the answer is awaited";
-    engine()->requestStockList(103, 509, 1, 0, 0, 10);
+    engine()->requestStockList(110, 509, 1, 0, 0, 10);
     ASSERT_TRUE(waitFor([&] { return list->listRowView()->isEmptyNoticeShown(); }));
     ASSERT_TRUE(settle());
     EXPECT_EQ(list->listRowView()->getTableRowCount(), 0);
