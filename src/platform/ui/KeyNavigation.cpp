@@ -1182,8 +1182,11 @@ void clearSelection()
 void itemsChanged(View* view)
 {
     State& s = navigationState();
-    if (!view || s.view != view || s.item < 0)
+    // A table reloaded inside the chosen view (the two tables of a list
+    // that walks whole rows) changed that view's items.
+    if (!view || !s.view || s.item < 0 || (s.view != view && !view->isDescendantOfView(s.view)))
         return;
+    view = s.view;
     if (s.item >= ItemsOf(view).count())
         clearSelection();
     else

@@ -96,8 +96,6 @@ const AccordionMenu::SectionRow<MoneyAction> kMoneyRows[] = {
 // ----- MoneyCenterMenu
 
 MoneyCenterMenu::MoneyCenterMenu()
-    : m_keys({[this] { return keyItems(); }, [this](int index) { keyOn(index, false); },
-              [this](int index) { keyOn(index, true); }})
 {
     setObjectName(QStringLiteral("MoneyCenterMenu"));
 }
@@ -119,63 +117,6 @@ void MoneyCenterMenu::loadListData()
     for (const QHash<QString, QString>& contract : m_contracts)
         names.append(contract.value(QStringLiteral("1862")));
     appendRows(0, names);
-}
-
-int MoneyCenterMenu::keyItems() const
-{
-    int count = 0;
-    for (const TradeMenuCell& section : lists())
-        count += 1 + (section.opened ? int(section.m_arraySubItems.size()) : 0);
-    return count;
-}
-
-std::pair<int, int> MoneyCenterMenu::keyItem(int index) const
-{
-    for (int s = 0; s < lists().size(); ++s) {
-        if (index == 0)
-            return {s, -1};
-        --index;
-        const TradeMenuCell& section = lists().at(s);
-        const int rows = section.opened ? int(section.m_arraySubItems.size()) : 0;
-        if (index < rows)
-            return {s, index};
-        index -= rows;
-    }
-    return {-1, -1};
-}
-
-void MoneyCenterMenu::keyOn(int index, bool activate)
-{
-    const auto [section, row] = keyItem(index);
-    TableView* table = tableView();
-    if (!table)
-        return;
-    if (row >= 0) {
-        if (activate)
-            didSelectRow(*table, IndexPath{section, row});
-        else
-            table->selectRow(IndexPath{section, row}, false, TableView::ScrollPosition::None);
-    } else if (!activate) {
-        if (const IndexPath selected = table->indexPathForSelectedRow(); selected.isValid())
-            table->deselectRow(selected, false);
-    } else if (auto* header = dynamic_cast<SectionHeaderView*>(table->headerViewForSection(section))) {
-        if (lists().at(section).opened)
-            sectionClosed(*header, section);
-        else
-            sectionOpened(*header, section);
-    }
-}
-
-void MoneyCenterMenu::viewDidAppear(bool animated)
-{
-    AccordionMenu::viewDidAppear(animated);
-    m_keys.setActive(true);
-}
-
-void MoneyCenterMenu::viewWillDisappear(bool animated)
-{
-    AccordionMenu::viewWillDisappear(animated);
-    m_keys.setActive(false);
 }
 
 void MoneyCenterMenu::viewWillAppear(bool animated)
@@ -376,8 +317,6 @@ WTBPCollectionTableView::WTBPCollectionTableView(const RectF& frame, ViewControl
 }
 
 WTBackPurchaseController::WTBackPurchaseController()
-    : m_keys(repurchase::listKeys([this] { return m_list.data(); },
-                                  [this] { return m_picker && m_picker->isShown(); }))
 {
     setObjectName(QStringLiteral("WTBackPurchaseController"));
 }
@@ -401,7 +340,6 @@ void WTBackPurchaseController::fillRequest(StockListRequest& request) const
 
 void WTBackPurchaseController::showSelfView()
 {
-    m_keys.setActive(true);
     m_pagecount = 0;
     m_picking = 0;
     const StockListKind* kind = bpListKind(m_listType);
@@ -486,7 +424,6 @@ void WTBackPurchaseController::setViewTitleV(int total, int page)
 void WTBackPurchaseController::viewWillDisappear(bool animated)
 {
     WTViewBaseController::viewWillDisappear(animated);
-    m_keys.setActive(false);
     if (m_list)
         m_list->viewWillDisappear();
 }

@@ -53,8 +53,6 @@ public:
     void loadListData() override;
     void menuEnter(const QString& rowText, const QString& sectionName) override;
     void viewWillAppear(bool animated) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     void responseC(int number, const QVariant& userobj) override;
     void clickedButtonAtIndex(AlertView& alert, int index) override;
 
@@ -66,15 +64,7 @@ private:
     void openPage(const QString& row);
     void showRiskInfo();
 
-    // The arrows over the headers and the open sections' rows.
-    [[nodiscard]] std::pair<int, int> keyItem(int index) const;
-    [[nodiscard]] int keyItems() const;
-    // The arrows' item `index` selected (the selection cleared on a
-    // header), or activated: a row entered, a header opened or closed.
-    void keyOn(int index, bool activate);
-
     QList<QHash<QString, QString>> m_contracts;
-    repurchase::RowKeys m_keys;
     QPointer<AlertView> m_newalert;
     QPointer<AlertView> m_jjcpalert;
 };
@@ -119,7 +109,6 @@ public:
     void getSelectedDate(CustomDatePicker& picker, const QString& date) override;
 
 private:
-    repurchase::RowKeys m_keys;
     QPointer<View> m_mainView;
     QPointer<WTBPCollectionTableView> m_list;
     QPointer<TextField> m_beginField;

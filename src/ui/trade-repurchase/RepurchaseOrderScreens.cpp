@@ -71,27 +71,9 @@ RepurchaseMenu::RepurchaseMenu()
                           {QStringLiteral("新开回购"), QStringLiteral("提前购回"), QStringLiteral("不再续做"),
                            QStringLiteral("不再续做预约"), QStringLiteral("提前购回预约"),
                            QStringLiteral("提前购回预约撤单"), QStringLiteral("当日委托"), QStringLiteral("历史委托"),
-                           QStringLiteral("未到期查询"), QStringLiteral("质押券查询")}),
-      m_keys({[this] { return int(labels().size()); },
-              [this](int row) {
-                  if (TableView* table = tableView())
-                      table->selectRow(IndexPath{0, row}, false, TableView::ScrollPosition::None);
-              },
-              [this](int row) { menuEnter(labels().at(row)); }})
+                           QStringLiteral("未到期查询"), QStringLiteral("质押券查询")})
 {
     setObjectName(QStringLiteral("RepurchaseMenu"));
-}
-
-void RepurchaseMenu::viewDidAppear(bool animated)
-{
-    LabelMenuController::viewDidAppear(animated);
-    m_keys.setActive(true);
-}
-
-void RepurchaseMenu::viewWillDisappear(bool animated)
-{
-    LabelMenuController::viewWillDisappear(animated);
-    m_keys.setActive(false);
 }
 
 int RepurchaseMenu::listTypeOf(const QString& title)

@@ -40,11 +40,6 @@ public:
     // The list type of screen 49 a title opens; -1 for none.
     [[nodiscard]] static int listTypeOf(const QString& title);
     void menuEnter(const QString& label) override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-
-private:
-    repurchase::RowKeys m_keys;
 };
 
 class PriceRepurchase : public tradekit::TradeForm, public PriceTextFieldDelegate {

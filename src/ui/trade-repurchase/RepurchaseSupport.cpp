@@ -1,10 +1,8 @@
 #include "ui/trade-repurchase/RepurchaseSupport.h"
 
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
@@ -18,8 +16,6 @@
 #include "ui/trade-kit/TradeKitSupport.h"
 #include "ui/trade-kit/WTStockListView.h"
 
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
 
 namespace repurchase {
 
@@ -132,67 +128,6 @@ void keepDate(QString& slot, TextField* field, const QString& date)
     slot = date;
     if (field)
         field->setText(date);
-}
-
-RowKeys::Hooks listKeys(std::function<WTListView*()> list, std::function<bool()> blocked)
-{
-    return {[list, blocked] {
-                WTListView* shown = list();
-                return shown && !blocked() ? int(shown->rows().size()) : 0;
-            },
-            [list](int row) {
-                if (WTListView* shown = list())
-                    shown->lTableV()->selectRow(IndexPath{0, row}, false, TableView::ScrollPosition::None);
-            },
-            [list](int row) {
-                if (WTListView* shown = list())
-                    shown->tableViewRowTouchEndAtIndexPath(*shown->lTableV(), IndexPath{0, row});
-            }};
-}
-
-RowKeys::~RowKeys()
-{
-    setActive(false);
-}
-
-void RowKeys::setActive(bool active)
-{
-    if (active == m_active)
-        return;
-    m_active = active;
-    m_index = -1;
-    if (active)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool RowKeys::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress || !m_active)
-        return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !AlertView::visibleAlerts().isEmpty()
-        || dynamic_cast<TextField*>(Responder::firstResponder()) || QApplication::activePopupWidget())
-        return QObject::eventFilter(watched, event);
-    const int count = m_hooks.count ? m_hooks.count() : 0;
-    switch (key->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (count <= 0)
-            return false;
-        m_index = std::clamp(m_index < 0 ? 0 : m_index + (key->key() == Qt::Key_Up ? -1 : 1), 0, count - 1);
-        m_hooks.select(m_index);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_index < 0 || m_index >= count)
-            return false;
-        m_hooks.activate(m_index);
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
-    }
 }
 
 } // namespace repurchase

@@ -58,33 +58,4 @@ void showPicker(CustomDatePicker* picker, const QString& date, View* field);
 // field (when the field is there).
 void keepDate(QString& slot, TextField* field, const QString& date);
 
-// The desktop's arrows and Enter over a screen's rows while it shows: Up
-// and Down move the selection, Enter opens the selected row (or section).
-// They leave the keys to an open alert, a picker or a field being edited.
-class RowKeys : public QObject {
-public:
-    struct Hooks {
-        std::function<int()> count;
-        std::function<void(int)> select;
-        std::function<void(int)> activate;
-    };
-    explicit RowKeys(Hooks hooks) : m_hooks(std::move(hooks)) {}
-    ~RowKeys() override;
-    // On while the screen shows; off forgets the selection.
-    void setActive(bool active);
-    [[nodiscard]] int current() const { return m_index; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    Hooks m_hooks;
-    int m_index = -1;
-    bool m_active = false;
-};
-
-// The hooks over a paged list's rows (the list may change at each
-// appearance); no keys while blocked (a picker is up).
-[[nodiscard]] RowKeys::Hooks listKeys(std::function<WTListView*()> list, std::function<bool()> blocked);
-
 } // namespace repurchase

@@ -59,9 +59,7 @@ const PRVariant* prVariant(int listType)
 } // namespace
 
 WTPriceRepurchaseController::WTPriceRepurchaseController()
-    : tradekit::TradeForm(QStringLiteral("WTPriceRepurchaseController"), QString(), kResultTimeoutSeconds),
-      m_keys(repurchase::listKeys([this] { return m_list.data(); },
-                                  [this] { return m_picker && m_picker->isShown(); }))
+    : tradekit::TradeForm(QStringLiteral("WTPriceRepurchaseController"), QString(), kResultTimeoutSeconds)
 {
     // "返回" on the waiting alert only closes it.
     setTellsGivenUp(false);
@@ -136,7 +134,6 @@ bool WTPriceRepurchaseController::takesReturn() const
 
 void WTPriceRepurchaseController::showSelfView()
 {
-    m_keys.setActive(true);
     m_picking = 0;
     m_pagecount = 0;
     const int height = int(Screen::main().bounds().height() - kPRNavigation);
@@ -309,7 +306,6 @@ void WTPriceRepurchaseController::btnAction()
 void WTPriceRepurchaseController::viewWillDisappear(bool animated)
 {
     tradekit::TradeForm::viewWillDisappear(animated);
-    m_keys.setActive(false);
     m_codes.clear();
     m_names.clear();
     m_contracts.clear();

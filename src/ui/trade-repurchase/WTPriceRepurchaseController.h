@@ -147,9 +147,6 @@ private:
     QPointer<TextField> m_tx3;
     QPointer<EntrustDropDownList> m_tx4;
     QPointer<Button> m_withdrawal;
-    // The rows' keys: installed after the form's, they see a picked row's
-    // Enter first.
-    repurchase::RowKeys m_keys;
     QStringList m_codes;      // 1090 of each product
     QStringList m_names;      // 1091
     QStringList m_contracts;  // 1042

@@ -394,6 +394,40 @@ TEST_F(WTListViewTest, TheRingFramesTheWholeVisibleRow)
     saveScreenshot(list, QStringLiteral("trade_framework_list_row_ring"));
 }
 
+// A list that reloads with fewer rows (a cancelled order gone from the
+// cancellable orders) takes the ring away from a row it no longer has,
+// and keeps it on a row it still has.
+TEST_F(WTListViewTest, TheRingLeavesARowTheReloadTookAway)
+{
+    TestList* list = makeList(3);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(::Screen::main().hostWidget(), Qt::Key_Down);
+    drain();
+    ASSERT_EQ(keynav::selectedView(), list);
+    ASSERT_EQ(keynav::selectedItem(), 2);
+
+    list->total = 2;
+    list->answer(0);
+    drain();
+    EXPECT_EQ(keynav::selectedView(), nullptr);
+    EXPECT_TRUE(!keynav::ring() || keynav::ring()->isHidden()) << "a ring on a row that is gone";
+
+    QTest::keyClick(::Screen::main().hostWidget(), Qt::Key_Down);
+    drain();
+    ASSERT_EQ(keynav::selectedItem(), 0);
+    list->answer(0);
+    drain();
+    EXPECT_EQ(keynav::selectedView(), list);
+    EXPECT_EQ(keynav::selectedItem(), 0);
+    ASSERT_NE(keynav::ring(), nullptr);
+    EXPECT_FALSE(keynav::ring()->isHidden());
+
+    list->total = 0;
+    list->answer(0);
+    drain();
+    EXPECT_EQ(keynav::selectedView(), nullptr) << "a ring on the empty list's placeholder";
+}
+
 // Left and Right move the scrolled columns a column at a time, the header
 // with them, up to either end: the keyboard's way to the columns off
 // screen, before a row is chosen and after.

@@ -5,6 +5,7 @@
 // trading menu's dispatcher; the agreed-repurchase queries (51) over their
 // date ranges; screenshots of 43, 49, 50, 51 and 85 with the peer's data.
 
+#include "platform/ui/KeyNavigation.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/RepurchaseOrderScreens.h"
@@ -52,6 +53,17 @@ protected:
     {
         auto* shown = screen<Screen>(slot);
         return waitForTop(shown) ? shown : nullptr;
+    }
+    // The key navigation's ring shown over a row's cell.
+    static void expectRingOn(View* cell)
+    {
+        ASSERT_NE(cell, nullptr);
+        View* ring = keynav::ring();
+        ASSERT_NE(ring, nullptr) << "no ring";
+        for (View* up = ring; up; up = up->superview())
+            ASSERT_FALSE(up->isHidden()) << "no ring";
+        const RectF framed = ring->convertRectToView(ring->bounds(), cell);
+        EXPECT_TRUE(framed.intersects(cell->bounds())) << "the ring is off the row";
     }
     void shootWithAlert(AlertView* alert, const QString& name)
     {
@@ -239,6 +251,8 @@ TEST_F(WealthCentreTest, ArrowsAndEnterWalkTheMenusAndTheListRows)
     // The centre: the first header, Enter opens its section.
     ASSERT_NE(openCentre(), nullptr);
     key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), centre()->tableView());
+    expectRingOn(centre()->tableView()->headerViewForSection(0));
     key(Qt::Key_Return);
     EXPECT_TRUE(centre()->lists().at(0).opened);
     key(Qt::Key_Return);
@@ -250,7 +264,10 @@ TEST_F(WealthCentreTest, ArrowsAndEnterWalkTheMenusAndTheListRows)
     ASSERT_NE(menu, nullptr);
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Down);
-    EXPECT_EQ(menu->tableView()->indexPathForSelectedRow().row, 2);
+    // The desktop's one ring marks the row the arrows chose.
+    EXPECT_EQ(keynav::selectedView(), menu->tableView());
+    EXPECT_EQ(keynav::selectedItem(), 2);
+    expectRingOn(menu->tableView()->cellForRowAtIndexPath(IndexPath{0, 2}));
     key(Qt::Key_Return);
     auto* host = waitForScreen<WTPriceRepurchaseController>(tradeslot::kPriceRepurchaseList);
     ASSERT_NE(host, nullptr);
@@ -266,6 +283,8 @@ TEST_F(WealthCentreTest, ArrowsAndEnterWalkTheMenusAndTheListRows)
     }));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), host->listRowView());
+    expectRingOn(host->listRowView()->lTableV()->cellForRowAtIndexPath(IndexPath{0, 1}));
     key(Qt::Key_Return);
     ASSERT_NE(host->listRowView()->detailAlert(), nullptr);
     EXPECT_TRUE(host->listRowView()->detailAlert()->message().contains(QStringLiteral("205014")));
