@@ -27,6 +27,7 @@
 #include "ui/trade-fund/AIPOpen.h"
 #include "ui/trade-fund/FundQueries.h"
 #include "ui/trade-kit/WTDateBaseController.h"
+#include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
@@ -635,3 +636,82 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
 }
 
 } // namespace
+
+// The margin menu by the keyboard alone: the arrows choose a credit form's
+// row, Enter opens it, the fields are typed, Tab reaches the order button,
+// Enter confirms; answered (by Enter, then by a click), the result leaves
+// the form, and the menu has its ring on the row that opened it, from
+// which Down goes on.
+TEST_F(KeyboardRoadTest, AFormThatLeavesWithItsResultGivesTheMenuItsRingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ViewController* menu = slot(tradeslot::kMarginMenu);
+    ASSERT_NO_FATAL_FAILURE(logInFromHome(1, QStringLiteral("20001000"), menu));
+    setPeer("fill_rule", QStringLiteral("none"));
+    auto* form = dynamic_cast<MarginTransaction*>(slot(tradeslot::kCreditOrder));
+    ASSERT_NE(form, nullptr);
+
+    // Whether the ring is on a menu row that reads the text.
+    const auto ringedRow = [&](const QString& text) {
+        View* row = findRowText(menu->view(), text);
+        View* ring = keynav::ring();
+        if (!row || !ring || !road::shown(ring) || !keynav::hasSelection())
+            return false;
+        while (row && !dynamic_cast<TableViewCell*>(row))
+            row = row->superview();
+        const QPointF middle = uitest::screenPoint(ring, rectCenter(ring->bounds()));
+        const QPointF top = uitest::screenPoint(row, PointF(0, 0));
+        const QPointF bottom = uitest::screenPoint(row, PointF(row->bounds().width(), row->bounds().height()));
+        return QRectF(top, bottom).contains(middle);
+    };
+    struct Answer {
+        const char* what;
+        bool byClick;
+    };
+    for (const Answer answer : {Answer{"the result answered by Enter", false}, Answer{"by a click", true}}) {
+        SCOPED_TRACE(answer.what);
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        for (int i = 0; i < 40 && !ringedRow(QStringLiteral("融资买入")); ++i)
+            press(Qt::Key_Down);
+        ASSERT_TRUE(ringedRow(QStringLiteral("融资买入"))) << "Down never reached the row";
+        View* list = keynav::selectedView();
+        const int opener = keynav::selectedItem();
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(form)) << topName();
+
+        // Tab begins the first field to fill, the code; the quote fills the
+        // price, Tab on to the quantity.
+        press(Qt::Key_Tab);
+        ASSERT_EQ(Responder::firstResponder(), form->tfStockCode());
+        typeKeys(QStringLiteral("600000"));
+        ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
+        for (int i = 0; i < 4 && Responder::firstResponder() != form->tfNumber()->textField(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(Responder::firstResponder(), form->tfNumber()->textField());
+        typeKeys(QStringLiteral("100"));
+        for (int i = 0; i < 20 && keynav::selectedView() != form->entrustBtn(); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(keynav::selectedView(), form->entrustBtn()) << "Tab never reached the order button";
+        shot("credit_form_by_keys");
+        press(Qt::Key_Return);
+        ASSERT_TRUE(settle([&] { return form->alertMsg() && form->alertMsg()->isAlertVisible(); }));
+        press(Qt::Key_Return);
+        AlertView* done = waitForAlert(kContractShown);
+        ASSERT_NE(done, nullptr);
+        if (answer.byClick)
+            clickAlert(done, 0);
+        else
+            press(Qt::Key_Return);
+        ASSERT_TRUE(waitForTop(menu)) << topName();
+        ASSERT_TRUE(settle([&] { return AlertView::visibleAlerts().isEmpty(); }));
+        shot("menu_after_result");
+
+        // The ring is back on the row (at once, or with the next key), and
+        // Down goes on from it.
+        press(Qt::Key_Down);
+        EXPECT_EQ(keynav::selectedView(), list);
+        EXPECT_EQ(keynav::selectedItem(), opener + 1) << "Down started afresh";
+        press(Qt::Key_Up);
+        ASSERT_TRUE(ringedRow(QStringLiteral("融资买入")));
+    }
+}

@@ -1135,6 +1135,19 @@ void setItems(View* view, Role role, Items items)
         QObject::connect(view, &QObject::destroyed, [view] { navigationState().marked.remove(view); });
 }
 
+void setTabStop(View* button, bool stop)
+{
+    if (!button)
+        return;
+    // A view marked as walked by nothing holds no Tab stop.
+    if (!stop)
+        setRole(button, Role::None);
+    else if (roleOf(button) == Role::None)
+        navigationState().marked.remove(button);
+    if (!stop && navigationState().view == button)
+        clearSelection();
+}
+
 Role roleOf(const View* view)
 {
     if (!view)

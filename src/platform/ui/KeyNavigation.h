@@ -79,6 +79,10 @@ struct Items {
 void setRole(View* view, Role role);
 void setItems(View* view, Role role, Items items);
 [[nodiscard]] Role roleOf(const View* view);
+// Whether a form's button is a Tab stop now (it is unless told otherwise):
+// a button with nothing to give for the moment (a price cell left empty)
+// is passed by, though a click still reaches it.
+void setTabStop(View* button, bool stop);
 
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the
 // view takes the arrows, no item chosen yet). An open drop-down or menu

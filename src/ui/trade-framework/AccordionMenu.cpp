@@ -137,11 +137,17 @@ void AccordionMenu::scrollOpenedSectionIntoView(int section)
     if (Screen::main().height() - tradelocation.y() >= rowsHeight)
         return;
     // The header is being built inside the table's layout pass; the table
-    // scrolls once that pass is over.
+    // scrolls once that pass is over. The first row goes to the top under
+    // its header: the phone's table pins a section's header above its rows,
+    // ours scrolls it away with them, so the header leads the scroll and
+    // stays in view (with the keyboard's ring on it when Enter opened it).
     const QPointer<TableView> table = tableView();
     runAfterDelay(0, [table, section] {
-        if (table && section < table->numberOfSections() && table->numberOfRowsInSection(section) > 0)
-            table->scrollToRowAtIndexPath(IndexPath{section, 0}, TableView::ScrollPosition::Top, true);
+        if (!table || section >= table->numberOfSections() || table->numberOfRowsInSection(section) <= 0)
+            return;
+        const qreal top = table->rectForSection(section).top();
+        const qreal y = qBound(table->minimumContentOffset().y(), top, table->maximumContentOffset().y());
+        table->setContentOffset(PointF(table->contentOffset().x(), y), true);
     }, this);
 }
 

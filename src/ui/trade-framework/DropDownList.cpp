@@ -138,11 +138,18 @@ void DropDownListBase::openOrClose(bool show)
         else
             app->removeEventFilter(this);
     }
-    // The open table takes the arrow keys, from the chosen row.
+    // The open table takes the arrow keys, from the chosen row. Closed by
+    // the keys (Escape, Enter on a row), the ring goes back to the arrow
+    // that opens it, so Tab goes on from the drop-down as if it had stayed
+    // shut; a click has taken the ring away already.
     if (show && m_listView)
         keynav::select(m_listView, m_list.isEmpty() ? -1 : m_selectedRow);
-    else if (!show && m_listView && keynav::selectedView() == m_listView.data())
-        keynav::clearSelection();
+    else if (!show && m_listView && keynav::selectedView() == m_listView.data()) {
+        if (m_dropDownBtn->isEnabled() && !m_dropDownBtn->isHidden())
+            keynav::select(m_dropDownBtn, 0);
+        else
+            keynav::clearSelection();
+    }
 }
 
 void DropDownListBase::touchesBegan(const TouchSet& touches, const TouchEvent& event)

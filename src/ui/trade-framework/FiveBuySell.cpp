@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
@@ -53,6 +54,7 @@ void FiveBuySellPanel::addLevel(bool buy, int level, qreal y, const Columns& c)
     slot.button->setTag(buy ? level : 10 + level);
     slot.button->addTarget(Control::TouchUpInside, [this](Control& sender) { setPrice(static_cast<Button&>(sender)); });
     addSubview(slot.button);
+    keynav::setTabStop(slot.button, false);
     slot.volume = levelLabel(RectF(c.volumeX, y, c.volumeW, c.rowHeight), TextAlignment::Right, c.fontSize,
                              QStringLiteral(""));
     addSubview(slot.volume);
@@ -92,6 +94,7 @@ void FiveBuySellPanel::setBuyPrice(int level, const QString& text)
 {
     if (Label* label = lbBuyPrice(level))
         label->setText(text);
+    keynav::setTabStop(btnBuyPrice(level), !text.trimmed().isEmpty());
 }
 
 void FiveBuySellPanel::setBuyVolume(int level, const QString& text)
@@ -104,6 +107,7 @@ void FiveBuySellPanel::setSellPrice(int level, const QString& text)
 {
     if (Label* label = lbSellPrice(level))
         label->setText(text);
+    keynav::setTabStop(btnSellPrice(level), !text.trimmed().isEmpty());
 }
 
 void FiveBuySellPanel::setSellVolume(int level, const QString& text)

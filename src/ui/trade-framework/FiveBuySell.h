@@ -13,7 +13,9 @@
 //
 // Each price label has an invisible button over it: buy level i is tag i
 // (1..5), sell level i is tag 10 + i (11..15). Labels are white and shrink
-// their text to fit; the owner colours the prices.
+// their text to fit; the owner colours the prices. The desktop's Tab stops
+// on the buttons of the prices shown only (Enter then takes the price into
+// the form); a click on an empty one still reports its empty text.
 //
 // Main thread only; the delegate is not owned.
 

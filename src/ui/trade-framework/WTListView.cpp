@@ -162,6 +162,8 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_Name->setTextColor(headerTextColor());
     m_Name->setTextAlignment(TextAlignment::Center);
     m_Name->setFont(Fonts::boldSystemFont(fontsize()));
+    m_Name->setAdjustsFontSizeToFitWidth(true);
+    m_Name->setMinimumFontSize(10);
 
     for (ScrollView* header : {m_TitleViewL, m_TitleViewR}) {
         header->setShowsHorizontalScrollIndicator(false);
@@ -170,6 +172,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_TitleViewL->addSubview(m_Name);
     addSubview(m_TitleViewL);
     // The titles stand inside their columns: between them the header shows.
+    m_TitleViewL->setBackgroundColor(headerBackgroundColor());
     m_TitleViewR->setBackgroundColor(headerBackgroundColor());
     m_TitleViewR->setDelegate(this);
     addSubview(m_TitleViewR);
@@ -292,7 +295,9 @@ void WTListView::reloadTitle()
         return;
     const int w0 = frozenWidth();
     const int titleH = getTitleRowHeight();
-    m_Name->setFrame(RectF(0, 0, w0, titleH));
+    // Kept clear of the marker at the column's right edge like the other
+    // titles, so a long one ("合约名称编码") never runs into it.
+    m_Name->setFrame(titleFrame(0, w0, titleH));
     int x = 0;
     for (qsizetype i = 1; i < m_Fields.size(); ++i) {
         const int width = m_Fields.at(i)->m_width;

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/trade-framework/DropDownList.h"
 
@@ -16,6 +17,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
+#include <tuple>
 #include <typeinfo>
 
 namespace {
@@ -214,7 +216,7 @@ TEST_F(DropDownListTest, AClickOnTheTextOpensItAndTheKeysWalkAndPick)
     EXPECT_FALSE(entrust->showList());
     EXPECT_EQ(entrust->textField()->text(), QStringLiteral("A3"));
     EXPECT_EQ(reports.log, QStringList{QStringLiteral("entrust 3")});
-    EXPECT_FALSE(keynav::hasSelection());
+    EXPECT_EQ(keynav::selectedView(), entrust->dropDownBtn()) << "the ring back on the arrow";
     clickText();
     ASSERT_TRUE(entrust->showList());
     clickText();
@@ -232,6 +234,61 @@ TEST_F(DropDownListTest, AClickOnTheTextOpensItAndTheKeysWalkAndPick)
         EXPECT_FALSE(list->showList());
         EXPECT_FALSE(list->dropDownBtn()->isSelected()) << "the arrow stayed up";
     }
+}
+
+// A form of a code field, a drop-down and a submit button: Tab and
+// Shift+Tab from the drop-down reach the same stops whether it was opened
+// and shut by the keys (Escape, Enter on a row) or left alone.
+TEST_F(DropDownListTest, TheKeysThatShutTheListLeaveTheTabOrderAsItWas)
+{
+    auto* code = new TextField(RectF(10, 20, 300, 35));
+    root->view()->addSubview(code);
+    auto* list = make<EntrustDropDownList>(35, 4);
+    list->setFrame(RectF(10, 70, 300, 35));
+    list->setDelegate(&reports);
+    auto* submit = new Button(Button::Type::Custom, RectF(10, 300, 300, 40));
+    submit->setTitle(QStringLiteral("确定"), Button::Normal);
+    root->view()->addSubview(submit);
+    drain();
+    const auto press = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
+        QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), Qt::Key(key),
+                        mods);
+        drain();
+    };
+    // Where the keys are: the field edited, else the view ringed.
+    const auto at = []() -> View* {
+        if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder()))
+            return field;
+        return keynav::hasSelection() ? keynav::selectedView() : nullptr;
+    };
+    const auto toArrow = [&] {
+        code->becomeFirstResponder();
+        press(Qt::Key_Tab);
+        ASSERT_EQ(at(), list->dropDownBtn()) << "Tab from the code field reaches the arrow";
+    };
+    struct Case {
+        const char* what;
+        QList<int> keys;
+    };
+    const QList<Case> cases = {
+        {"left shut", {}},
+        {"opened, shut by Escape", {Qt::Key_Return, Qt::Key_Escape}},
+        {"opened, a row picked by Enter", {Qt::Key_Return, Qt::Key_Down, Qt::Key_Return}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [key, mods, after] : {std::tuple{Qt::Key_Backtab, Qt::ShiftModifier, static_cast<View*>(code)},
+                                               std::tuple{Qt::Key_Tab, Qt::NoModifier, static_cast<View*>(submit)}}) {
+            ASSERT_NO_FATAL_FAILURE(toArrow());
+            for (int k : c.keys)
+                press(k);
+            ASSERT_FALSE(list->showList());
+            press(key, mods);
+            EXPECT_EQ(at(), after) << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        }
+    }
+    EXPECT_EQ(reports.log.size(), 2) << "a row picked each time";
 }
 
 TEST_F(DropDownListTest, LoginListMasksDeletesAndCanLockItsArrow)

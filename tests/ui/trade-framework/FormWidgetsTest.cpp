@@ -3,7 +3,11 @@
 // named colours.
 
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/SegmentedControl.h"
 #include "ui/trade-framework/ColorConstant.h"
 #include "ui/trade-framework/FiveBuySell.h"
@@ -15,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QMap>
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -148,6 +154,50 @@ TEST_F(FormWidgetsTest, FiveLevelPanelsReportTheTappedPrice)
     EXPECT_EQ(taps.taps[2], (QPair<FiveBuySellPanel*, QString>{tall, QStringLiteral("")}));
     saveScreenshot(wide, QStringLiteral("five_buy_sell"));
     saveScreenshot(tall, QStringLiteral("new_five_buy_sell"));
+}
+
+// Tab from a form's field walks the prices the panel shows and passes the
+// empty cells by; Enter on a price gives it to the form.
+TEST_F(FormWidgetsTest, TabStopsOnThePanelsPricesOnlyAndEnterTakesOne)
+{
+    auto* field = new TextField(RectF(10, 10, 200, 30));
+    root->view()->addSubview(field);
+    auto* panel = new FiveBuySell(RectF(10, 60, 300, 150));
+    root->view()->addSubview(panel);
+    PriceTaps taps;
+    panel->setDelegate(&taps);
+    // A thin book: one bid, two asks, the rest empty.
+    panel->setBuyPrice(1, QStringLiteral("10.25"));
+    panel->setSellPrice(1, QStringLiteral("10.26"));
+    panel->setSellPrice(3, QStringLiteral("10.30"));
+    panel->setSellPrice(2, QStringLiteral("10.28"));
+    panel->setSellPrice(2, QString());  // gone again
+    drain();
+
+    const auto press = [](int key) {
+        auto* edited = dynamic_cast<TextField*>(Responder::firstResponder());
+        QTest::keyClick(edited ? static_cast<QWidget*>(edited->lineEdit()) : Screen::main().hostWidget(), Qt::Key(key));
+        drain();
+    };
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QList<View*> stops;
+    for (int i = 0; i < 8; ++i) {
+        press(Qt::Key_Tab);
+        View* at = Responder::firstResponder() == field ? field : keynav::selectedView();
+        if (at == field)
+            break;
+        stops.append(at);
+    }
+    const QList<View*> prices{panel->btnBuyPrice(1), panel->btnSellPrice(1), panel->btnSellPrice(3)};
+    EXPECT_EQ(stops, prices) << "the stops after the field: the three prices shown, round to the field";
+
+    // Tab to the second ask (10.30) and Enter.
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), panel->btnSellPrice(3));
+    press(Qt::Key_Return);
+    ASSERT_EQ(taps.taps.size(), 1);
+    EXPECT_EQ(taps.taps[0].second, QStringLiteral("10.30"));
 }
 
 TEST_F(FormWidgetsTest, SlateBackgrounds)

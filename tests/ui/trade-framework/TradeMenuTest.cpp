@@ -133,7 +133,9 @@ TEST_F(TradeMenuTest, AHeaderReportsOpenedThenClosedAndAFreshOneAlwaysOpened)
     EXPECT_EQ(table()->numberOfRowsInSection(2), 0);
 }
 
-TEST_F(TradeMenuTest, ASectionOpenedLowOnTheScreenScrollsItsFirstRowToTheTop)
+// The header leads its rows to the top and stays in view: the section the
+// rows belong to shows, and the keyboard's ring on the header it opened.
+TEST_F(TradeMenuTest, ASectionOpenedLowOnTheScreenScrollsItsHeaderAndFirstRowToTheTop)
 {
     showMenu();
     tapHeader(0, 100);  // 3 rows, plenty of room below
@@ -142,7 +144,9 @@ TEST_F(TradeMenuTest, ASectionOpenedLowOnTheScreenScrollsItsFirstRowToTheTop)
     tapHeader(4, Screen::main().height() - 200);  // 14 rows in 200 points
     table()->layoutIfNeeded();
     drain();
-    EXPECT_NEAR(table()->contentOffset().y(), table()->rectForRowAtIndexPath(IndexPath{4, 0}).top(), 1);
+    const RectF header = table()->rectForSection(4);
+    EXPECT_NEAR(table()->contentOffset().y(), header.top(), 1);
+    EXPECT_NEAR(table()->rectForRowAtIndexPath(IndexPath{4, 0}).top(), header.top() + 30, 1);
     EXPECT_EQ(menu->nSelected(), -1);
 }
 

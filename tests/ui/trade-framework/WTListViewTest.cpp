@@ -329,18 +329,32 @@ TEST_F(WTListViewTest, LongNamesThatShareABeginningStayApart)
 
 TEST_F(WTListViewTest, ColumnTitlesStayClearOfTheScrollMarkersAndWhole)
 {
-    // The credit-limit changes' titles, in a portrait and a landscape width.
-    for (const qreal width : {320.0, 568.0}) {
+    // The credit-limit changes' titles, and the option holdings' with their
+    // long first title, in a portrait and a landscape width.
+    const QList<QStringList> titleSets = {
+        {QStringLiteral("申请日期"), QStringLiteral("申请融资额度"), QStringLiteral("申请融券额度"),
+         QStringLiteral("审批状态"), QStringLiteral("申请授信额度")},
+        {QStringLiteral("合约名称编码"), QStringLiteral("股份余额"), QStringLiteral("可卖数量"),
+         QStringLiteral("持仓类别"), QStringLiteral("成本价")}};
+    for (const auto& [titles, width] : {std::pair{titleSets[0], 320.0}, std::pair{titleSets[0], 568.0},
+                                         std::pair{titleSets[1], 320.0}, std::pair{titleSets[1], 568.0}}) {
         SCOPED_TRACE(width);
+        SCOPED_TRACE(qPrintable(titles.first()));
         TestList* list = makeList(3, 300, width);
-        list->titles = {QStringLiteral("申请日期"), QStringLiteral("申请融资额度"), QStringLiteral("申请融券额度"),
-                        QStringLiteral("审批状态"), QStringLiteral("申请授信额度")};
+        list->titles = titles;
         list->setColumns(5);
         list->answer(0);
         drain();
         const RectF header = list->titleViewR()->frame();
         const RectF left = list->leftArrow()->frame();
         const RectF right = list->rightArrow()->frame();
+        // The frozen column's title, as drawn: whole, and with room before
+        // the marker at its column's edge.
+        const Label* name = list->nameLabel();
+        const qreal nameWidth = TextDrawing::sizeOfLine(name->text(), name->effectiveFont()).width();
+        EXPECT_LE(nameWidth, name->frame().width() + 0.5) << "the first title is cut";
+        const qreal nameEnd = name->convertRectToView(name->bounds(), list).center().x() + nameWidth / 2;
+        EXPECT_GE(left.left() - nameEnd, left.width() - 0.5) << "the first title runs into the left marker";
         ASSERT_EQ(list->fieldsLabel().size(), 4);
         for (const QPointer<Label>& label : list->fieldsLabel()) {
             SCOPED_TRACE(qPrintable(label->text()));
@@ -356,7 +370,9 @@ TEST_F(WTListViewTest, ColumnTitlesStayClearOfTheScrollMarkersAndWhole)
                 EXPECT_FALSE(text.intersects(right)) << "under the right marker";
             }
         }
-        saveScreenshot(list, QStringLiteral("trade_framework_list_titles_%1").arg(int(width)));
+        saveScreenshot(list, QStringLiteral("trade_framework_list_titles_%1%2")
+                                       .arg(titles == titleSets[0] ? QString() : QStringLiteral("option_"))
+                                       .arg(int(width)));
     }
 }
 
