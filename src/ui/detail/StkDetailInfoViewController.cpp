@@ -510,16 +510,20 @@ void StkDetailInfoViewController::switchPage(int page, bool animate)
 
 void StkDetailInfoViewController::focusShownChart()
 {
-    KLineView* chart = m_klineVC ? m_klineVC->klineView() : nullptr;
-    if (!chart)
-        return;
-    // The window's focus, whether or not the window is active now.
-    const bool held = chart->QWidget::window()->focusWidget() == chart;
-    if (m_curPage == 1 && !isLandscapeShown()) {
-        if (!held)
+    // The K-line chart shown, the portrait page's or the landscape half's,
+    // takes the arrows; the other one gives them back.
+    KLineView* portrait = m_klineVC ? m_klineVC->klineView() : nullptr;
+    KLineView* landscape = m_klineVCH ? m_klineVCH->klineView() : nullptr;
+    KLineView* shown = m_curPage != 1 ? nullptr : isLandscapeShown() ? landscape : portrait;
+    for (KLineView* chart : {portrait, landscape}) {
+        if (!chart)
+            continue;
+        // The window's focus, whether or not the window is active now.
+        const bool held = chart->QWidget::window()->focusWidget() == chart;
+        if (chart == shown && !held)
             chart->setFocus(Qt::OtherFocusReason);
-    } else if (held) {
-        chart->clearFocus();
+        else if (chart != shown && held)
+            chart->clearFocus();
     }
 }
 

@@ -251,9 +251,10 @@ private:
     void watchEscape(bool on);
     // The page keys' filter, installed while the screen is shown.
     void watchPageKeys(bool on);
-    // The K-line page shown in portrait takes the keyboard (its chart's
-    // cursor keys); on another page the chart gives it back, so that the
-    // arrows reach the quote panel's tabs.
+    // The K-line chart shown (the portrait page's, or in landscape the
+    // K-line half's) takes the keyboard (its cursor keys); on another page
+    // the chart gives it back, so that the arrows reach the quote panel's
+    // tabs.
     void focusShownChart();
     void placeLandscapeContainer(qreal x, bool animated);
     void showPage(int page);

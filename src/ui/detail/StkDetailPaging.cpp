@@ -323,6 +323,7 @@ void StkDetailInfoViewController::showMinHView(bool animated)
         m_navbar->setSwitchBtnTitle(QStringLiteral("K线"));
     placeLandscapeContainer(0, animated);
     m_curPage = 0;
+    focusShownChart();
 }
 
 void StkDetailInfoViewController::showKLineHView(bool animated)
@@ -332,6 +333,7 @@ void StkDetailInfoViewController::showKLineHView(bool animated)
     if (m_mHView)
         placeLandscapeContainer(-m_mHView->frame().width() / 2, animated);
     m_curPage = 1;
+    focusShownChart();
 }
 
 void StkDetailInfoViewController::changeHorzNavDspTitle(int page)

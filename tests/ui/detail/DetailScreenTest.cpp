@@ -651,6 +651,28 @@ TEST_F(DetailScreenTest, ChartPagesTakeTheKeysAndTabReachesTheirControls)
     EXPECT_EQ(chart->m_selpos, -1) << "Escape hides the cursor";
     EXPECT_EQ(navigation()->topViewController(), d) << "and stays";
 
+    // Turned to landscape, the K-line half's chart takes the arrows; turned
+    // back, the page's chart has them again.
+    Screen::main().setLandscapeWindow(true);
+    uitest::drain();
+    ASSERT_TRUE(d->isLandscapeShown() && d->isKLineHalfShown());
+    KLineView* wide = d->klineVCH()->klineView();
+    ASSERT_GT(wide->getNumCanDraw(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(wide->m_selpos, wide->getNumCanDraw() - 1) << "Left starts the landscape chart's cursor";
+    key(Qt::Key_Left);
+    EXPECT_EQ(wide->m_selpos, wide->getNumCanDraw() - 2);
+    EXPECT_EQ(chart->m_selpos, -1) << "the hidden portrait chart took nothing";
+    key(Qt::Key_Escape);
+    EXPECT_EQ(wide->m_selpos, -1);
+    EXPECT_EQ(navigation()->topViewController(), d);
+    Screen::main().setLandscapeWindow(false);
+    uitest::drain();
+    ASSERT_FALSE(d->isLandscapeShown());
+    key(Qt::Key_Left);
+    EXPECT_EQ(chart->m_selpos, newest) << "the portrait chart has the arrows again";
+    key(Qt::Key_Escape);
+
     // Back on the minute page the arrows switch the quote panel's tabs.
     key(Qt::Key_PageUp);
     ASSERT_EQ(d->curPage(), 0);

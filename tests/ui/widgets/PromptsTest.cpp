@@ -22,6 +22,7 @@
 #include "WidgetTestSupport.h"
 
 #include <QtCore/QFile>
+#include <QtTest/QTest>
 
 using namespace widgettest;
 
@@ -181,6 +182,66 @@ TEST_F(PromptsTest, CloseButtonOpensAndKeepsNothing)
     EXPECT_TRUE(screens.calls.isEmpty());
     EXPECT_EQ(userFile(), before);
     EXPECT_TRUE(DataEngine::Instance()->isShowF10Alert);
+}
+
+// The keyboard alone on the prompt: Tab walks the close button, the switch
+// and the two forms, each ringed; Space turns the switch, the arrows move
+// along the row, Enter chooses; shown again, Escape closes it choosing
+// nothing. Keys reach the window, whatever widget under the prompt holds
+// the focus.
+TEST_F(PromptsTest, NewPromptByTheKeyboardAlone)
+{
+    auto prompt = makePrompt<F10SettingsAlertTipViewNew>();
+    prompt->showAlertTip();
+    uitest::drain();
+    CustomeAlertView* alert = prompt->alertTip();
+    ASSERT_NE(alert, nullptr);
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Screen::main().hostWidget(), Qt::Key(key), modifiers);
+        uitest::drain();
+    };
+    const auto expectRinged = [&](View* view, const char* step) {
+        EXPECT_EQ(alert->chosenStop(), view) << step;
+        ASSERT_TRUE(alert->ring() && !alert->ring()->isHidden()) << step;
+        const RectF ring = alert->ring()->convertRectToView(alert->ring()->bounds(), nullptr);
+        EXPECT_TRUE(ring.intersects(view->convertRectToView(view->bounds(), nullptr))) << step;
+    };
+    Button* traditional = alert->buttonWithTag(1);
+    Button* chart = alert->buttonWithTag(2);
+
+    press(Qt::Key_Tab);
+    expectRinged(prompt->closeBtn(), "Tab: the close button first");
+    press(Qt::Key_Tab);
+    expectRinged(prompt->tipSwitch(), "then the switch");
+    press(Qt::Key_Space);
+    EXPECT_FALSE(prompt->tipSwitch()->isOn()) << "Space turned it off";
+    press(Qt::Key_Tab);
+    expectRinged(traditional, "then 传统F10");
+    press(Qt::Key_Right);
+    expectRinged(chart, "Right: 图表F10");
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    expectRinged(traditional, "Shift+Tab back");
+    press(Qt::Key_Right);
+    EXPECT_TRUE(screens.calls.isEmpty()) << "nothing chosen yet";
+    press(Qt::Key_Return);
+    EXPECT_FALSE(alert->isShowing());
+    EXPECT_EQ(screens.calls.last(), QStringLiteral("load %1 F10 []").arg(kChart));
+    EXPECT_EQ(userFile().value(QStringLiteral("F10Settings")).toInt(), 1) << "kept, the switch being off";
+
+    // Hidden, the prompt takes no keys.
+    screens.calls.clear();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(screens.calls.isEmpty());
+
+    prompt->showAlertTip();
+    uitest::drain();
+    alert = prompt->alertTip();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(alert->isShowing()) << "Enter with nothing chosen chooses nothing";
+    expectRinged(alert->buttonWithTag(1), "but rings the first form");
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(alert->isShowing()) << "Escape closes";
+    EXPECT_TRUE(screens.calls.isEmpty()) << "opening nothing";
 }
 
 TEST_F(PromptsTest, SystemAlertPrompt)
