@@ -44,6 +44,9 @@ void PanKouView::reset()
 
 void PanKouView::responseSecurityDynamic()
 {
+    // The answer for the security shown: a reset waiting for its paint
+    // must not hide it (the paints coalesce into one).
+    isClearData = false;
     setNeedsDisplay();
 }
 

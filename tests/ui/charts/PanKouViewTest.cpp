@@ -89,6 +89,13 @@ TEST_F(PanKouViewTest, FirstDrawAfterCreationAndResetShowsLabelsOnly)
     texts.clear();
     paint(*grid);
     EXPECT_EQ(values(m).size(), 20);
+
+    // An answer that comes after a reset, before the grid is painted, shows.
+    grid->reset();
+    engine()->observer->fireSecurityDynamic();
+    texts.clear();
+    paint(*grid);
+    EXPECT_EQ(values(m).size(), 20);
 }
 
 TEST_F(PanKouViewTest, MarketValuesComeFromTheSharesAndTheLastPrice)

@@ -452,7 +452,8 @@ TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
         d->switchPage(0, false);
         engine()->nMinViewPageNumber = 0;
         Screen::main().setLandscapeWindow(true);
-        uitest::drain();
+        // The landscape chart asks the peer for its series: shot once answered.
+        ASSERT_TRUE(settle()) << qPrintable(c.name);
         shot(QStringLiteral("detail_%1_landscape").arg(c.name));
         Screen::main().setLandscapeWindow(false);
         uitest::drain();

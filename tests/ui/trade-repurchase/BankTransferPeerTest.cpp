@@ -48,6 +48,14 @@ protected:
             return nullptr;
         return fresh() ? form->okmsg() : alertTitledNotice();
     }
+    // Clicks the result's button, which leaves the form, and waits until it
+    // is left: opened again before that, the form would still show this
+    // visit's bank list, and a pick on it would be lost to the next one's.
+    bool closeResult(AlertView* result, BankTransferForm* form)
+    {
+        tap(result, 0);
+        return settle([&] { return top() != form; });
+    }
     static AlertView* alertTitledNotice()
     {
         for (AlertView* alert : AlertView::visibleAlerts()) {
@@ -105,9 +113,7 @@ TEST_F(BankTransferPeerTest, EachBanksRuleAsksItsPasswordsAndTheMoneyMoves)
         if (c.kind != kBalance) {
             EXPECT_EQ(fieldOf(request, "1193"), QString::number(c.kind));
         }
-        // Its button leaves the form.
-        tap(result, 0);
-        ASSERT_TRUE(settle([&] { return top() != form; }));
+        ASSERT_TRUE(closeResult(result, form));
     }
     EXPECT_EQ(before, QStringLiteral("500000.00"));
     EXPECT_EQ(funds(kOrdinaryAccount, "balance"), QStringLiteral("501400.25"));
@@ -124,7 +130,7 @@ TEST_F(BankTransferPeerTest, TheRecordsOfTheBankPickedOpenOnTheHistoryHost)
     type(form->zjmm(), QStringLiteral("2468"));
     AlertView* result = confirm(form);
     ASSERT_NE(result, nullptr);
-    tap(result, 0);
+    ASSERT_TRUE(closeResult(result, form));
 
     form = openForm(tradeslot::kBankTransfer, kRecords);
     ASSERT_NE(form, nullptr);
@@ -132,7 +138,7 @@ TEST_F(BankTransferPeerTest, TheRecordsOfTheBankPickedOpenOnTheHistoryHost)
     EXPECT_EQ(form->yhmm(), nullptr);
     pickBank(form, QStringLiteral("建设银行"));
     EXPECT_EQ(form->bzmc()->list(), (QStringList{QStringLiteral("全部"), QStringLiteral("人民币")}));
-    shoot(QStringLiteral("trade_repurchase_bank_transfer_records"));
+    shoot(QStringLiteral("trade_repurchase_bank_transfer_records_picked"));
     form->btnAction();
     auto* host = screen<HistoricalCommissionController>(tradeslot::kHistoryHost);
     ASSERT_TRUE(waitForTop(host));
@@ -300,7 +306,7 @@ TEST_F(BankTransferPeerTest, TheOptionLoginUsesItsOwnRequests)
     EXPECT_EQ(fieldOf(lastRequest(12632), "1186"), QStringLiteral("03"));
     EXPECT_EQ(requestCount(11122), 0);
     EXPECT_EQ(funds(kOptionAccount, "balance"), QStringLiteral("200700.00"));
-    tap(result, 0);
+    ASSERT_TRUE(closeResult(result, form));
 
     form = openForm(tradeslot::kBankTransfer, kBalance);
     ASSERT_NE(form, nullptr);
@@ -310,7 +316,7 @@ TEST_F(BankTransferPeerTest, TheOptionLoginUsesItsOwnRequests)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->message(), QStringLiteral("余额为：99300.00"));
     EXPECT_EQ(fieldOf(lastRequest(12636), "2315"), QStringLiteral("1"));
-    tap(result, 0);
+    ASSERT_TRUE(closeResult(result, form));
 
     // The records of the option account.
     form = openForm(tradeslot::kBankTransfer, kRecords);

@@ -359,6 +359,12 @@ TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
 
 TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
 {
+    // The maximum's answers, each ending a request at one of the prices.
+    struct MaximumAnswers : WTDataEngineOberverInterface {
+        void responseC(int number, const QVariant&) override { count += number == 11110 || number == 11111; }
+        int count = 0;
+    } answers;
+    trade->observer.attachObserver(&answers);
     logIn();
     openForm(0);
     typeCode(QStringLiteral("600000"));
@@ -380,8 +386,12 @@ TEST_F(StockOrderTest, NumberFieldsHoldWhatTheOrderCarriesAndRefuseTheRestWhole)
     numberfield::typeFull(buy->tfNumber(), quantity);
     EXPECT_EQ(buy->tfPrice()->textField()->text(), price);
     EXPECT_EQ(buy->tfNumber()->textField()->text(), quantity);
-    // The maximum the quote asked for has come.
-    ASSERT_TRUE(settle([&] { return !buy->tfAvailbaleAmount()->text().isEmpty(); }));
+    // The maximum at the typed price has come: the last one asked, and
+    // every one asked before it answered.
+    ASSERT_TRUE(settle([&] {
+        return fieldOf(lastRequest(11110), "1041") == price && answers.count == requestCount(11110);
+    })) << answers.count << " " << requestCount(11110);
+    ASSERT_FALSE(buy->tfAvailbaleAmount()->text().isEmpty());
     shoot(QStringLiteral("trade_stock_order_longest_values"));
     buy->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
     ASSERT_NE(buy->alertMsg(), nullptr);
@@ -435,6 +445,8 @@ TEST_F(StockOrderTest, IntentionQuoteMenuOpensTheDealConfirmationWithTheQuote)
     ASSERT_TRUE(settle([&] { return !deal->lbStockName()->text().isEmpty(); }));
     EXPECT_EQ(deal->tfPrice()->textField()->text(), QStringLiteral("10.31"));
     deal->tfNumber()->textField()->setText(QStringLiteral("100"));
+    // The maximum the quote's price asked for has come.
+    ASSERT_TRUE(settle([&] { return !deal->tfAvailbaleAmount()->text().isEmpty(); }));
     shootTyping(deal, QStringLiteral("trade_stock_deal_confirmation"));
     deal->iconAction();
     ASSERT_NE(deal->alertMsg(), nullptr);
