@@ -272,6 +272,9 @@ protected:
     [[nodiscard]] static Image listImage(const QString& name);
     // The blank, unselectable cell of a row the page does not hold.
     [[nodiscard]] static TableViewCell* emptyCell();
+    // Asks for the page of `rows` rows before (`back`) or after the one
+    // shown, wrapping around at either end.
+    void requestPage(bool back, int rows);
 
     // Model: columns (column 0 first), rows of the page shown, column groups
     // of the two-line header.
