@@ -67,6 +67,11 @@ void ScrollTableListViewBase::updatePullIndicators()
         m_bottomLVA->setHidden(true);
         return;
     }
+    showPullIndicators();
+}
+
+void ScrollTableListViewBase::showPullIndicators()
+{
     const bool tops[] = {true, false};
     for (bool top : tops) {
         ListViewAnimation* strip = top ? m_topLVA : m_bottomLVA;
