@@ -11,6 +11,7 @@
 #include <memory>
 
 class Timer;
+class View;
 class cursorView;
 
 class CursorChartView : public GraphicViewBase {
@@ -50,6 +51,13 @@ public:
     static constexpr double kHideCursorSeconds = 3.0;
 
 protected:
+    // Hides or shows the value panel (when there is one) with both cursor
+    // bars.
+    void setCursorHidden(View* panel, bool hidden);
+    // Whether the auto-hide that fired on `timer` may hide: it is still
+    // enabled, the value panel is up and the timer is the latest one.
+    [[nodiscard]] bool autoHideDue(const View* panel, const Timer* timer) const;
+
     RectF m_rtTopText;
     RectF m_rtLeftText;
     RectF m_rtBottomText;

@@ -172,17 +172,11 @@ int KLineView::selectedIndex() const
 
 void KLineView::isShowCursor(bool show, bool animate)
 {
-    const auto setHidden = [&](bool hidden) {
-        if (m_floatpanel)
-            m_floatpanel->setHidden(hidden);
-        m_vertCursorV->setHidden(hidden);
-        m_horzCursorV->setHidden(hidden);
-    };
-    setHidden(!show);
+    setCursorHidden(m_floatpanel, !show);
     if (show)
         changeCursorView(animate);
     if (!isshowfloatinfo || m_selpos >= getNumCanDraw())
-        setHidden(true);
+        setCursorHidden(m_floatpanel, true);
     if (m_seltech == 14 && barCount() > 0)
         drawBSText();
     else
@@ -286,7 +280,7 @@ bool KLineView::getFloatPannelStatus() const
 
 void KLineView::hideCursor(Timer* timer)
 {
-    if (!enableHideCursor || !m_floatpanel || m_floatpanel->isHidden() || timer != m_hideCursorTimer.get())
+    if (!autoHideDue(m_floatpanel, timer))
         return;
     m_selpos = -1;
     isShowCursor(false, false);
@@ -487,10 +481,7 @@ void KLineView::resetState(bool all, int ksize)
         m_seltech = 1;
         m_selcycle = 7;
     }
-    if (m_floatpanel)
-        m_floatpanel->setHidden(true);
-    m_vertCursorV->setHidden(true);
-    m_horzCursorV->setHidden(true);
+    setCursorHidden(m_floatpanel, true);
     setNeedsDisplay();
 }
 

@@ -79,19 +79,13 @@ int MinuteView::caclCurSel(const PointF& point) const
 
 void MinuteView::isShowCursor(bool show, bool animate)
 {
-    const auto hideAll = [&](bool hidden) {
-        if (m_floatpanel)
-            m_floatpanel->setHidden(hidden);
-        m_vertCursorV->setHidden(hidden);
-        m_horzCursorV->setHidden(hidden);
-    };
-    hideAll(!show);
+    setCursorHidden(m_floatpanel, !show);
     if (!switchfloatpanelshow)
-        hideAll(true);
+        setCursorHidden(m_floatpanel, true);
     const int count = minuteCount();
     const bool outOfRange = count >= 0 && unsigned(selindex) >= unsigned(count);
     if (outOfRange)
-        hideAll(true);
+        setCursorHidden(m_floatpanel, true);
     if (switchfloatpanelshow || !outOfRange)
         changeCursorView(RectF(m_rtMin.x(), m_rtMin.y(), m_rtMin.width(), m_rtMin.height() + m_rtVol.height()),
                          animate);
@@ -199,7 +193,7 @@ void MinuteView::resetFloatMenuItems()
 
 void MinuteView::hideCursor(Timer* timer)
 {
-    if (!enableHideCursor || !m_floatpanel || m_floatpanel->isHidden() || timer != m_hideCursorTimer.get())
+    if (!autoHideDue(m_floatpanel, timer))
         return;
     selindex = -1;
     isShowCursor(false, false);

@@ -52,6 +52,19 @@ PagingSource pagingStockList(const List& list, int* index)
             }};
 }
 
+// The rows of a stock-pool answer (its stocks or its pools), read from the
+// answer the engine holds when asked; none before the first answer.
+template <typename Answer>
+PagingSource pagingPoolAnswer(const std::unique_ptr<Answer>& answer, int* index)
+{
+    if (!answer)
+        return {};
+    return {int(answer->listItems.size()), index, [&answer](int i) {
+                const auto& r = answer->listItems.at(i);
+                return PagingRow{r.getCodeString(), r.getNameString(), r.nType};
+            }};
+}
+
 PagingSource pagingSourceOf(DataEngine* e, const QList<OptionList>& options)
 {
     switch (e->stk_curType) {
@@ -70,19 +83,9 @@ PagingSource pagingSourceOf(DataEngine* e, const QList<OptionList>& options)
     case 5:
         return pagingStockList(e->responsehistorylist, &e->stk_selfSelIndex);
     case 6:
-        if (!e->spStockList)
-            return {};
-        return {int(e->spStockList->listItems.size()), &e->stk_indexStockPool, [e](int i) {
-                    const auto& r = e->spStockList->listItems.at(i);
-                    return PagingRow{r.getCodeString(), r.getNameString(), r.nType};
-                }};
+        return pagingPoolAnswer(e->spStockList, &e->stk_indexStockPool);
     case 7:
-        if (!e->spPoolList)
-            return {};
-        return {int(e->spPoolList->listItems.size()), &e->stk_indexStockPool, [e](int i) {
-                    const auto& r = e->spPoolList->listItems.at(i);
-                    return PagingRow{r.getCodeString(), r.getNameString(), r.nType};
-                }};
+        return pagingPoolAnswer(e->spPoolList, &e->stk_indexStockPool);
     case 8:
         return {int(e->productlist.size()), &e->curIndex, [e](int i) {
                     const ProductListItem& r = e->productlist.at(i);

@@ -12,10 +12,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "ui/home/FunctionRouter.h"
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "ui/home/HomeLog.h"
@@ -470,18 +468,9 @@ void QnvMainScreenController::responseSecurityStatic()
             engine->addSelfSelStock(record->getCodeString());
         } else if (!engine->isGetTitleFromStaicData) {
             engine->nMinViewPageNumber = 0;
-            manager->popToRootView(false);
-            manager->switchCurView(kHistoryKind, QVariant(106), false);
-            if (ViewController* list = manager->screenAt(QnvViewControllerMgr::kStockListScreen)) {
-                // The market screens name their back button after their
-                // title when they are covered.
-                list->setTitle(QStringLiteral("最新浏览"));
-                list->navigationItem()->setBackBarButtonItem(
-                    new BarButtonItem(QStringLiteral("最新浏览"), BarButtonItem::Style::Plain));
-            }
             // The list under the detail asks for the recently viewed
             // securities as it is shown: they are not asked a second time.
-            manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
+            manager->openDetailOverRecentList();
         } else if (manager->popViewEx(true, QnvViewControllerMgr::kDetailScreen)) {
             if (auto* detail = dynamic_cast<ViewBaseController*>(manager->screenAt(QnvViewControllerMgr::kDetailScreen))) {
                 detail->titleV()->setTitleText(engine->stk_name, engine->stk_code);

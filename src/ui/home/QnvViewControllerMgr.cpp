@@ -1,7 +1,9 @@
 #include "ui/home/QnvViewControllerMgr.h"
 
 #include "market/engine/DataEngine.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 #include "ui/home/HomeLog.h"
 #include "ui/home/MarketScreenSetup.h"
@@ -330,6 +332,18 @@ void QnvViewControllerMgr::popToRootView(bool animated)
     }
     if (stack.size() > 1)
         m_navigation->popToRootViewController(animated);
+}
+
+void QnvViewControllerMgr::openDetailOverRecentList()
+{
+    const QString title = QStringLiteral("最新浏览");
+    popToRootView(false);
+    switchCurView(kRecentListMenuType, QVariant(106), false);
+    if (ViewController* list = screenAt(kStockListScreen)) {
+        list->setTitle(title);
+        list->navigationItem()->setBackBarButtonItem(new BarButtonItem(title, BarButtonItem::Style::Plain));
+    }
+    switchCurView(kDetailScreen, QVariant());
 }
 
 void QnvViewControllerMgr::switchViewAnimation(View* view, int kind)

@@ -67,6 +67,7 @@ public:
     // Menu types of the quote list screen that other screens open.
     static constexpr int kSectorMonitorMenuType = 1002;
     static constexpr int kUnderlyingMenuType = 1006;
+    static constexpr int kRecentListMenuType = 1026;
     // Launch progress stage reported once the table is built.
     static constexpr int kScreensBuiltStage = 2;
 
@@ -107,6 +108,11 @@ public:
     void popView(bool animated) override;
     bool popViewEx(bool animated, int index) override;
     void popToRootView(bool animated) override;
+    // A security opened from the home screen or the search: the stack goes
+    // back to the home screen, the recently viewed list (titled "最新浏览",
+    // which names the back button of what covers it) goes on without
+    // animation, and the detail over it.
+    void openDetailOverRecentList();
     // A 0.6 s transition of `view` (kind 3: the curl of the detail panel).
     void switchViewAnimation(View* view, int kind);
 

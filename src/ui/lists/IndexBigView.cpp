@@ -66,15 +66,7 @@ void IndexBigView::FillRows()
 void IndexBigView::reloadContents()
 {
     ScrollTableListViewBase::reloadContents();
-    const bool tops[] = {true, false};
-    for (bool top : tops) {
-        ListViewAnimation* strip = top ? topLVA() : bottomLVA();
-        strip->setHidden(false);
-        strip->setStartPos(calcStartPos(top));
-        strip->setEndPos(calcEndPos(top));
-        strip->setTotalCount(m_stockcount);
-        strip->endRefreshAction(top);
-    }
+    showPullIndicators();
 }
 
 void IndexBigView::scrollViewDidScroll(ScrollView& view)

@@ -121,24 +121,6 @@ ItemRowPtr stockRow(const StockList& stock, int columns, int rowId)
     return row;
 }
 
-int pageBack(int pos, int rows, int total)
-{
-    if (rows <= 0)
-        return 0;
-    int back = pos - rows;
-    if (back < 0) {
-        const int rest = total % rows;
-        back = rest != 0 ? total - rest : total - rows;
-    }
-    return qMax(0, back);
-}
-
-int pageForward(int pos, int rows, int total)
-{
-    const int forward = pos + qMax(0, rows);
-    return forward >= total ? 0 : qMax(0, forward);
-}
-
 int clampedCount(int pos, int num, int rows, int total)
 {
     int limit = rows;

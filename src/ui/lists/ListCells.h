@@ -8,6 +8,7 @@
 
 #include "ui/shell/FIELD.h"
 #include "ui/shell/ITEM_ROW.h"
+#include "ui/shell/ListPaging.h"
 
 #include <QtGui/QColor>
 
@@ -65,12 +66,10 @@ void capitalFlowCells(StockList& stock, ITEM_ROW& row, int kind);
 // code without its market letters in white.
 [[nodiscard]] ItemRowPtr stockRow(const StockList& stock, int columns, int rowId);
 
-// The page before `pos` in a list of `total` rows paged by `rows`: from the
-// first page the start of the last page. Never below 0 (an empty list stays
-// at 0).
-[[nodiscard]] int pageBack(int pos, int rows, int total);
-// The page after `pos`; past the end the first page.
-[[nodiscard]] int pageForward(int pos, int rows, int total);
+// The page before or after `pos`: the shell's wrap-around rule.
+using listpaging::pageBack;
+using listpaging::pageForward;
+using listpaging::pageTurn;
 
 // The rows a request at `pos` asks for when the total matters: at most a
 // page and at most the rows left after pos (a page while the total is not

@@ -20,8 +20,7 @@
 
 using listcells::charWidth;
 using listcells::makeField;
-using listcells::pageBack;
-using listcells::pageForward;
+using listcells::pageTurn;
 using listcells::setCell;
 using listcells::setSubCell;
 using Kind = StockListView::Kind;
@@ -380,7 +379,7 @@ void MainPageSelfSelListViewEX::selfSelPage(bool up)
     DataEngine* engine = DataEngine::Instance();
     const int total = int(engine->selfselstocklist.size());
     m_rowidx = -1;
-    m_offsetpos = up ? pageBack(m_offsetpos, kPageRows, total) : pageForward(m_offsetpos, kPageRows, total);
+    m_offsetpos = pageTurn(up, m_offsetpos, kPageRows, total);
     m_pos = m_offsetpos;
     engine->requestSelfStockList(StockListView::kListSelfSel, quint16(m_offsetpos), 0, kPageRows, 6);
 }
@@ -389,7 +388,7 @@ void MainPageSelfSelListViewEX::historyPage(bool up)
 {
     const int total = int(DataEngine::Instance()->historystocklist.size());
     m_rowidx = -1;
-    m_offsetpos = up ? pageBack(m_offsetpos, kPageRows, total) : pageForward(m_offsetpos, kPageRows, total);
+    m_offsetpos = pageTurn(up, m_offsetpos, kPageRows, total);
     m_pos = m_offsetpos;
     runAfterDelay(kHistoryRedrawDelay, [this] { reloadTableViewData(); }, this);
 }
@@ -397,14 +396,14 @@ void MainPageSelfSelListViewEX::historyPage(bool up)
 void MainPageSelfSelListViewEX::grailIndexPage(bool up)
 {
     const int total = int(DataEngine::Instance()->stocklistlist.size());
-    m_offsetpos = up ? pageBack(m_offsetpos, kPageRows, total) : pageForward(m_offsetpos, kPageRows, total);
+    m_offsetpos = pageTurn(up, m_offsetpos, kPageRows, total);
     m_pos = m_offsetpos;
     requestListData(m_row, m_typeid, m_direct, m_offsetpos, kPageRows);
 }
 
 void MainPageSelfSelListViewEX::serverPage(bool up)
 {
-    const int start = up ? pageBack(m_pos, kPageRows, m_stockcount) : pageForward(m_pos, kPageRows, m_stockcount);
+    const int start = pageTurn(up, m_pos, kPageRows, m_stockcount);
     m_pos = start;
     m_offsetpos = start;
     requestListData(m_row, m_typeid, m_direct, start, kPageRows);

@@ -213,14 +213,12 @@ void ProductListView::refresh(int row, int typeId, int direction, int pos, int n
 
 void ProductListView::pageUp()
 {
-    const int rows = pageRows();
-    requestListData(m_row, m_typeid, m_direct, listcells::pageBack(m_pos, rows, m_stockcount), rows);
+    requestPage(true, pageRows());
 }
 
 void ProductListView::pageDown()
 {
-    const int rows = pageRows();
-    requestListData(m_row, m_typeid, m_direct, listcells::pageForward(m_pos, rows, m_stockcount), rows);
+    requestPage(false, pageRows());
 }
 
 QString ProductListView::getPageTitle() const

@@ -194,6 +194,8 @@ private:
     void localListRequest(int listId, int row, int typeId, int direction);
     void selfSelRequest(int pos, int num);
     void serverPage(bool up);
+    void grailIndexPage(bool up);
+    void historyPage(bool up);
     void l2Page(bool up);
     // The header columns of the field settings ("rank", "sel", "history").
     void loadFieldSettingsHeader(const QString& prefix, const QString& firstTitle, bool ranking);

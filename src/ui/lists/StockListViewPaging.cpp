@@ -11,6 +11,7 @@
 
 using listcells::pageBack;
 using listcells::pageForward;
+using listcells::pageTurn;
 
 namespace {
 
@@ -152,7 +153,7 @@ void StockListView::pageDown()
 void StockListView::serverPage(bool up)
 {
     const int rows = getCanShowRowCount();
-    const int pos = up ? pageBack(m_pos, rows, m_stockcount) : pageForward(m_pos, rows, m_stockcount);
+    const int pos = pageTurn(up, m_pos, rows, m_stockcount);
     requestListData(m_row, m_typeid, m_direct, pos, m_viewType == kViewCapitalFlow ? 10 : rows);
 }
 
@@ -178,38 +179,42 @@ void StockListView::ZF5MinPageDown()
 
 // ----- the national indexes, held whole ---------------------------------------------------------------
 
-void StockListView::grailIndexPageUp()
+void StockListView::grailIndexPage(bool up)
 {
     const int rows = getCanShowRowCount();
-    m_offsetpos = pageBack(m_offsetpos, rows, int(DataEngine::Instance()->stocklistlist.size()));
+    m_offsetpos = pageTurn(up, m_offsetpos, rows, int(DataEngine::Instance()->stocklistlist.size()));
     requestListData(m_row, m_typeid, m_direct, m_pos, rows);
+}
+
+void StockListView::grailIndexPageUp()
+{
+    grailIndexPage(true);
 }
 
 void StockListView::grailIndexPageDown()
 {
-    const int rows = getCanShowRowCount();
-    m_offsetpos = pageForward(m_offsetpos, rows, int(DataEngine::Instance()->stocklistlist.size()));
-    requestListData(m_row, m_typeid, m_direct, m_pos, rows);
+    grailIndexPage(false);
 }
 
 // ----- the history list, paged over the kept answer ----------------------------------------------
 
-void StockListView::historyPageUp()
+void StockListView::historyPage(bool up)
 {
     m_rowidx = -1;
-    m_selfStk_offsetpos = pageBack(m_selfStk_offsetpos, getCanShowRowCount(),
+    m_selfStk_offsetpos = pageTurn(up, m_selfStk_offsetpos, getCanShowRowCount(),
                                    int(DataEngine::Instance()->historystocklist.size()));
     m_pos = m_selfStk_offsetpos;
     reloadTableDataOnMainThreadAfterDelay(kLocalRedrawDelay);
 }
 
+void StockListView::historyPageUp()
+{
+    historyPage(true);
+}
+
 void StockListView::historyPageDown()
 {
-    m_rowidx = -1;
-    m_selfStk_offsetpos = pageForward(m_selfStk_offsetpos, getCanShowRowCount(),
-                                      int(DataEngine::Instance()->historystocklist.size()));
-    m_pos = m_selfStk_offsetpos;
-    reloadTableDataOnMainThreadAfterDelay(kLocalRedrawDelay);
+    historyPage(false);
 }
 
 // ----- the self-selected list: kept rows below 100, the server from 100 on ------------------------
@@ -260,8 +265,7 @@ void StockListView::l2Page(bool up)
     DataEngine* engine = DataEngine::Instance();
     const int total = int(m_row == kListSelfSel ? engine->selfselstocklist.size() : engine->historystocklist.size());
     const int rows = getCanShowRowCount();
-    m_selfStk_offsetpos = up ? pageBack(m_selfStk_offsetpos, rows, total)
-                             : pageForward(m_selfStk_offsetpos, rows, total);
+    m_selfStk_offsetpos = pageTurn(up, m_selfStk_offsetpos, rows, total);
     NetDataComm::Instance()->clearRequestQueue(true);
     m_rowidx = -1;
     m_pos = m_selfStk_offsetpos;

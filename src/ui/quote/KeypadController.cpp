@@ -536,14 +536,7 @@ void KeypadController::openSecurity(const QString& code, const QString& name, in
     // The search's own requests still waiting go; those of the screens
     // shown next (the recently viewed list, the detail) stay.
     NetDataComm::Instance()->clearRequestQueue(true);
-    manager->popToRootView(false);
-    manager->switchCurView(StockListView::kViewHistory, QVariant(106), false);
-    if (ViewController* list = manager->screenAt(QnvViewControllerMgr::kStockListScreen)) {
-        list->setTitle(QStringLiteral("最新浏览"));
-        list->navigationItem()->setBackBarButtonItem(
-            new BarButtonItem(QStringLiteral("最新浏览"), BarButtonItem::Style::Plain));
-    }
-    manager->switchCurView(QnvViewControllerMgr::kDetailScreen, QVariant());
+    manager->openDetailOverRecentList();
     // This screen leaves the stack now; the request goes out from the
     // manager's turn of the run loop.
     runAfterDelay(0, [code, type] { kpcRequestMinuteData(code, type); }, manager);

@@ -11,29 +11,19 @@
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 
-namespace {
-
-template <class Screen>
-void serviceScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerServiceContractScreens()
 {
     using namespace tradeslot;
-    serviceScreen<WTEContactSignView>(kAgreementSignList);
-    serviceScreen<EContactSignView>(kProductContractSign);
-    serviceScreen<AgreemengSignController>(kAgreementSign);
-    serviceScreen<TradeEContactMenu>(kESignMenu);
-    serviceScreen<SignStatusQuery>(kSignStatus);
-    serviceScreen<CustomerVote>(kCustomerVote);
-    serviceScreen<CustomerIF>(kCustomerInfo);
-    serviceScreen<EContractMenuController>(kEContractMenu);
-    serviceScreen<ElectronicContractsFlowController>(kEContractFlow);
-    serviceScreen<ElectronicContractsFlowForm>(kEContractFlowForm);
+    WTScreenTable::registerScreenOf<WTEContactSignView>(kAgreementSignList);
+    WTScreenTable::registerScreenOf<EContactSignView>(kProductContractSign);
+    WTScreenTable::registerScreenOf<AgreemengSignController>(kAgreementSign);
+    WTScreenTable::registerScreenOf<TradeEContactMenu>(kESignMenu);
+    WTScreenTable::registerScreenOf<SignStatusQuery>(kSignStatus);
+    WTScreenTable::registerScreenOf<CustomerVote>(kCustomerVote);
+    WTScreenTable::registerScreenOf<CustomerIF>(kCustomerInfo);
+    WTScreenTable::registerScreenOf<EContractMenuController>(kEContractMenu);
+    WTScreenTable::registerScreenOf<ElectronicContractsFlowController>(kEContractFlow);
+    WTScreenTable::registerScreenOf<ElectronicContractsFlowForm>(kEContractFlowForm);
     // The trading menu on screen has no rows for these screens (it only
     // dispatches their labels) and no menu leads to the journal's form: the
     // window's context menu opens them (without a trading session the

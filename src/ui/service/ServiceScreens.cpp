@@ -9,27 +9,17 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
 
-namespace {
-
-template <class Screen>
-void serviceScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerServiceScreens()
 {
     using namespace tradeslot;
-    serviceScreen<CallCentersMenu>(kCallCenter);
-    serviceScreen<HelpLine>(kHelpLine);
-    serviceScreen<IMComunicationList>(kChatSeatList);
-    serviceScreen<YingyebuTalkItem>(kBranchSeatTalk);
-    serviceScreen<ZongbuTalkItem>(kHeadSeatTalk);
-    serviceScreen<ZongbuZhuanJiaTalkItem>(kExpertTalk);
-    serviceScreen<CustomManger>(kCustomerManagerTalk);
-    serviceScreen<HistoryTalkItem>(kHistoryTalkItem);
-    serviceScreen<TouZiGuWenItem>(kAdviserTalk);
-    serviceScreen<SystemMSGView>(kSystemMessages);
+    WTScreenTable::registerScreenOf<CallCentersMenu>(kCallCenter);
+    WTScreenTable::registerScreenOf<HelpLine>(kHelpLine);
+    WTScreenTable::registerScreenOf<IMComunicationList>(kChatSeatList);
+    WTScreenTable::registerScreenOf<YingyebuTalkItem>(kBranchSeatTalk);
+    WTScreenTable::registerScreenOf<ZongbuTalkItem>(kHeadSeatTalk);
+    WTScreenTable::registerScreenOf<ZongbuZhuanJiaTalkItem>(kExpertTalk);
+    WTScreenTable::registerScreenOf<CustomManger>(kCustomerManagerTalk);
+    WTScreenTable::registerScreenOf<HistoryTalkItem>(kHistoryTalkItem);
+    WTScreenTable::registerScreenOf<TouZiGuWenItem>(kAdviserTalk);
+    WTScreenTable::registerScreenOf<SystemMSGView>(kSystemMessages);
 }

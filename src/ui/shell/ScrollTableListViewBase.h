@@ -272,6 +272,12 @@ protected:
     [[nodiscard]] static Image listImage(const QString& name);
     // The blank, unselectable cell of a row the page does not hold.
     [[nodiscard]] static TableViewCell* emptyCell();
+    // Asks for the page of `rows` rows before (`back`) or after the one
+    // shown, wrapping around at either end.
+    void requestPage(bool back, int rows);
+    // Shows both pull strips with the pages they turn to, whether or not
+    // the list holds more than a page.
+    void showPullIndicators();
 
     // Model: columns (column 0 first), rows of the page shown, column groups
     // of the two-line header.

@@ -1,6 +1,7 @@
-// The grid list's paging: page positions, pageUp/pageDown, the pull strips
-// and the page-turn state machine run from the tables' scroll callbacks.
+// The grid list's paging: pageUp/pageDown, the pull strips and the
+// page-turn state machine run from the tables' scroll callbacks.
 
+#include "ui/shell/ListPaging.h"
 #include "ui/shell/ListViewAnimation.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 
@@ -8,42 +9,19 @@
 
 #include <algorithm>
 
-namespace {
-
-// The first row of the page before the one at `pos`; from the first page,
-// the last page of the list. Never negative: an empty list (or a page size
-// of 0) stays at 0.
-int previousPagePos(int pos, int rows, int total)
-{
-    if (rows <= 0)
-        return 0;
-    int previous = pos - rows;
-    if (previous < 0) {
-        const int rest = total % rows;
-        previous = rest != 0 ? total - rest : total - rows;
-    }
-    return qMax(0, previous);
-}
-
-// The first row of the page after the one at `pos`; from the last page, 0.
-int nextPagePos(int pos, int rows, int total)
-{
-    const int next = pos + qMax(0, rows);
-    return next >= total ? 0 : qMax(0, next);
-}
-
-} // namespace
-
 void ScrollTableListViewBase::pageUp()
 {
-    const int rows = getCanShowRowCount();
-    requestListData(m_row, m_typeid, m_direct, previousPagePos(m_pos, rows, m_stockcount), rows);
+    requestPage(true, getCanShowRowCount());
 }
 
 void ScrollTableListViewBase::pageDown()
 {
-    const int rows = getCanShowRowCount();
-    requestListData(m_row, m_typeid, m_direct, nextPagePos(m_pos, rows, m_stockcount), rows);
+    requestPage(false, getCanShowRowCount());
+}
+
+void ScrollTableListViewBase::requestPage(bool back, int rows)
+{
+    requestListData(m_row, m_typeid, m_direct, listpaging::pageTurn(back, m_pos, rows, m_stockcount), rows);
 }
 
 int ScrollTableListViewBase::calcStartPos(bool top) const
@@ -55,7 +33,7 @@ int ScrollTableListViewBase::calcStartPos(bool top) const
         const bool outside = top ? start < 0 : start >= m_stockcount;
         return qMax(0, outside ? m_pos : start);
     }
-    return top ? previousPagePos(m_pos, rows, m_stockcount) : nextPagePos(m_pos, rows, m_stockcount);
+    return listpaging::pageTurn(top, m_pos, rows, m_stockcount);
 }
 
 int ScrollTableListViewBase::calcEndPos(bool top) const
@@ -89,6 +67,11 @@ void ScrollTableListViewBase::updatePullIndicators()
         m_bottomLVA->setHidden(true);
         return;
     }
+    showPullIndicators();
+}
+
+void ScrollTableListViewBase::showPullIndicators()
+{
     const bool tops[] = {true, false};
     for (bool top : tops) {
         ListViewAnimation* strip = top ? m_topLVA : m_bottomLVA;
