@@ -126,6 +126,11 @@ public:
         double heartbeatInterval = 30;   // s between heartbeats (Clock time)
         double idleTick = 1;             // s per idle count (Clock time)
         int httpTimeoutMs = 30000;       // an HTTP POST without progress this long fails
+        // s (Clock time) a frame its socket thread left unwritten may wait
+        // for the next connection and still go: as long as the order forms
+        // wait for a result. Later the customer has been told to look for
+        // the order himself, and it must not turn up behind his back.
+        double resendWindow = 15;
     };
     Tunables tunables;
 
@@ -161,9 +166,11 @@ public:
     // requestQueue and go when room is made. A frame handed to a socket
     // thread that ended before writing it (the link failed, went idle or was
     // reset) goes back to the head of requestQueue when the next connection
-    // opens, so that every sequence number reaches the server, in order. A
-    // frame written to a link that then broke is never sent again: the
-    // server may have acted on it. Ends with startHeartAndProtector.
+    // opens, so that every sequence number reaches the server, in order;
+    // unless it was queued more than resendWindow before: then it is
+    // dropped. A frame written to a link that then broke is never sent
+    // again: the server may have acted on it. Ends with
+    // startHeartAndProtector.
     void doSendSocketRequest();
     // HTTP mode: one POST at a time, body = the head frame, to
     // http://wtserverAddr:wtserverPort/. The reply's frames go to
@@ -198,6 +205,7 @@ public:
         QByteArray data;   // the whole frame
         QVariant userdata;
         quint64 serial = 0;  // tells blocks apart while one waits for its HTTP reply
+        double queuedAt = 0;  // Clock time
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)

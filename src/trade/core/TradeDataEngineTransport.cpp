@@ -3,6 +3,7 @@
 
 #include "trade/core/TradeDataEngine.h"
 
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProxySettings.h"
 #include "platform/RunLoop.h"
@@ -56,6 +57,7 @@ void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVa
     block.data = buildFrame(packtype, payload, m_compressed, m_cookie, m_synID);
     block.userdata = userdata;
     block.serial = m_nextSerial++;
+    block.queuedAt = Clock::now();
     requestQueue.append(std::move(block));
 }
 
@@ -189,6 +191,16 @@ void TradeDataEngine::settleWritten()
 void TradeDataEngine::takeBackUnwritten()
 {
     settleWritten();
+    // The oldest first: those past the window lead the list.
+    const double oldest = Clock::now() - tunables.resendWindow;
+    qsizetype stale = 0;
+    while (stale < m_handedOver.size() && m_handedOver.at(stale).queuedAt < oldest)
+        secureWipe(m_handedOver[stale++].data);
+    if (stale > 0) {
+        qCWarning(lcTradeEngine) << stale << "frames the previous connection did not write are dropped: they waited"
+                                 << "longer than" << tunables.resendWindow << "s";
+        m_handedOver.remove(0, stale);
+    }
     if (m_handedOver.isEmpty())
         return;
     // Sealed with sequence numbers older than anything still queued.

@@ -399,19 +399,33 @@ TEST_F(TradePeerTest, BrokenLengthsResetTheConnectionWithATipAndItRecovers)
 // gave an idle link up just as a request was handed over. Those frames hold
 // sequence numbers already: they go first on the next connection, so the
 // request is answered and the server sees no gap.
-TEST_F(TradePeerTest, FramesAnEndedSocketNeverWroteGoOnTheNextConnection)
+// Unless the frame has waited longer than the order forms wait for a result:
+// the customer has been told to look for it, so it must not turn up later.
+TEST_F(TradePeerTest, FramesAnEndedSocketNeverWroteGoOnTheNextConnectionWhileFresh)
 {
+    FakeClock clock;
     setConnectPhase(4, 0.2, 1.0);
     keyExchange();
     login();
-    queryWhileCutOff();
-    // Its attempts to reconnect fail; the thread ends and reports it.
-    ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "past the window" : "within the window");
+        const int handled = peerHandled("11146");
+        queryWhileCutOff();
+        // Its attempts to reconnect fail; the thread ends and reports it.
+        ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+        // (Both rows together stay short of the first heartbeat.)
+        clock.advance(stale ? engine->tunables.resendWindow + 1 : engine->tunables.resendWindow / 2);
 
-    ASSERT_TRUE(fault("none"));
-    queryHoldings();
-    ASSERT_TRUE(waitUntil([&] { return peerHandled("11146") == 2; }, kWaitMs));
-    EXPECT_EQ(peerErrors(), QStringList());
+        ASSERT_TRUE(fault("none"));
+        queryHoldings();
+        if (stale) {
+            EXPECT_EQ(peerHandled("11146"), handled + 1);
+            EXPECT_EQ(peerErrors(), QStringList{QStringLiteral("sequence=1")});
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return peerHandled("11146") == handled + 2; }, kWaitMs));
+            EXPECT_EQ(peerErrors(), QStringList());
+        }
+    }
 }
 
 TEST_F(TradePeerTest, AFrameLeftUnwrittenByAnIdleEndGoesWithoutAFurtherSend)
