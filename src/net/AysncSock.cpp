@@ -125,6 +125,7 @@ struct AysncSock::Private {
     std::atomic<bool> m_bThreadStatus{false};
     std::atomic<bool> m_bAutoClose{false};
     std::atomic<bool> m_connected{false};  // the thread has a connection open
+    std::atomic<quint64> m_written{0};     // buffers written whole, by every thread
     std::thread m_thread;  // owner's thread only
 
     // The server list is the owner's alone; the lock keeps const readers safe.
@@ -444,6 +445,7 @@ void AysncSock::Private::NetThread::sendStep()
         if (m_sentOffset >= m_inHand.size()) {
             wipe(m_inHand);
             m_sentOffset = 0;
+            ++d.m_written;
         }
         return;
     }
@@ -830,6 +832,11 @@ int AysncSock::getAskNum() const
 {
     std::lock_guard lock(d->m_mutexNetAsk);
     return d->m_netAskData ? d->m_netAskData->count : 0;
+}
+
+quint64 AysncSock::writtenCount() const
+{
+    return d->m_written.load();
 }
 
 void AysncSock::CancleNetData()

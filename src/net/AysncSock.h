@@ -116,6 +116,14 @@ public:
     // False without a running thread or for an empty buffer.
     bool sendNetAsk(QByteArrayView data);
     int getAskNum() const;
+    // Buffers written whole to a connection since this client was made, by
+    // all its threads. Buffers go out in the order they were queued (one cut
+    // short by a broken link goes again, whole, on the next connection), so
+    // as long as none is dropped (fewer than four ever wait), the written
+    // ones are the oldest of those queued; the rest were wiped unsent when
+    // their thread ended. Whether the server read a written buffer before
+    // its link broke cannot be told from here.
+    [[nodiscard]] quint64 writtenCount() const;
     void CancleNetData();
 
     QString getServerAddr() const;  // null when no thread record

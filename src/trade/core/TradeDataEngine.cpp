@@ -73,6 +73,7 @@ void TradeDataEngine::InitSockServerList(const QList<ServerInfo>& wtserverAddrli
     if (wtserverAddr.isEmpty() || !aysncSock)
         return;
     aysncSock->CancleNetData();
+    dropHandedOver();
     aysncSock->clearServerInfo();
     isCreatNewSockCtx = true;
     aysncSock->EndInstance();

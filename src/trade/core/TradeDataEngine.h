@@ -126,6 +126,11 @@ public:
         double heartbeatInterval = 30;   // s between heartbeats (Clock time)
         double idleTick = 1;             // s per idle count (Clock time)
         int httpTimeoutMs = 30000;       // an HTTP POST without progress this long fails
+        // s (Clock time) a frame its socket thread left unwritten may wait
+        // for the next connection and still go: as long as the order forms
+        // wait for a result. Later the customer has been told to look for
+        // the order himself, and it must not turn up behind his back.
+        double resendWindow = 15;
     };
     Tunables tunables;
 
@@ -158,7 +163,14 @@ public:
     // Socket mode: (re)opens the connection when needed (start attempts
     // spaced by connectRetryDelay, never blocking), then hands queued frames
     // to the socket while its ring has room; frames that do not fit wait in
-    // requestQueue and go when room is made. Ends with startHeartAndProtector.
+    // requestQueue and go when room is made. A frame handed to a socket
+    // thread that ended before writing it (the link failed, went idle or was
+    // reset) goes back to the head of requestQueue when the next connection
+    // opens, so that every sequence number reaches the server, in order;
+    // unless it was queued more than resendWindow before: then it is
+    // dropped. A frame written to a link that then broke is never sent
+    // again: the server may have acted on it. Ends with
+    // startHeartAndProtector.
     void doSendSocketRequest();
     // HTTP mode: one POST at a time, body = the head frame, to
     // http://wtserverAddr:wtserverPort/. The reply's frames go to
@@ -193,6 +205,7 @@ public:
         QByteArray data;   // the whole frame
         QVariant userdata;
         quint64 serial = 0;  // tells blocks apart while one waits for its HTTP reply
+        double queuedAt = 0;  // Clock time
         int length() const { return int(data.size()); }
     };
     QList<DataBlock> requestQueue;  // frames not yet handed over (HTTP: the head is in flight)
@@ -207,7 +220,8 @@ public:
 
     // Frames handed to the socket only while it holds fewer than this many
     // waiting buffers. The socket's ring takes six, but it drops a buffer it
-    // failed to send once four wait behind it; three keeps every frame.
+    // failed to send once four wait behind it; three keeps every frame (and
+    // so the socket writes them in the order they were handed over).
     static constexpr int kSockRingLimit = 3;
     // The receive buffer never holds more (bytes): past it the stream is
     // corrupt, the buffer is emptied and the connection reset.
@@ -542,6 +556,12 @@ private:
     void enqueue(QByteArrayView payload, quint8 packtype, const QVariant& userdata);
     void tryStartSocket();
     void handOverQueued();
+    // Forgets (and wipes) the handed-over frames the socket has written since.
+    void settleWritten();
+    // The socket thread has left: the frames it did not write go back to the
+    // head of requestQueue, in their order.
+    void takeBackUnwritten();
+    void dropHandedOver();
     void scheduleHandOver();
     void handleSocketStatus(int code);
     void resetConnection(const char* why, bool socket);
@@ -591,6 +611,11 @@ private:
     // Bytes the socket received that the traffic counters have not had yet
     // (they are handed over on the main thread).
     std::atomic<quint64> m_uncountedBytes{0};
+
+    // Frames handed to the socket that it has not yet written whole, oldest
+    // first, and the socket's written count they were last settled against.
+    QList<DataBlock> m_handedOver;
+    quint64 m_writtenSeen = 0;
 
     bool m_connecting = false;
     int m_connectAttempt = 0;

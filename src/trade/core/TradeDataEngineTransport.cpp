@@ -3,6 +3,7 @@
 
 #include "trade/core/TradeDataEngine.h"
 
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProxySettings.h"
 #include "platform/RunLoop.h"
@@ -56,6 +57,7 @@ void TradeDataEngine::enqueue(QByteArrayView payload, quint8 packtype, const QVa
     block.data = buildFrame(packtype, payload, m_compressed, m_cookie, m_synID);
     block.userdata = userdata;
     block.serial = m_nextSerial++;
+    block.queuedAt = Clock::now();
     requestQueue.append(std::move(block));
 }
 
@@ -133,6 +135,9 @@ void TradeDataEngine::tryStartSocket()
     }
     const auto callback = [this, generation](const char* data, int length) { receive(generation, data, length); };
     if (aysncSock->InitialInstance(wtserverAddr, quint16(qBound(0, wtserverPort, 65535)), callback, false)) {
+        // The start succeeds only once the previous thread has left: what it
+        // did not write goes first on this connection.
+        takeBackUnwritten();
         m_connecting = false;
         if (const quint16 port = aysncSock->getserverPort())
             wtserverPort = port;
@@ -155,6 +160,7 @@ void TradeDataEngine::tryStartSocket()
 void TradeDataEngine::handOverQueued()
 {
     ITradeApplication* app = tradeApplication();
+    settleWritten();
     while (!requestQueue.isEmpty() && aysncSock->getAskNum() < kSockRingLimit) {
         if (!aysncSock->sendNetAsk(requestQueue.first().data)) {
             // No running connection: the frames wait, the next attempt opens one.
@@ -163,10 +169,51 @@ void TradeDataEngine::handOverQueued()
         }
         if (app)
             app->appendSendData(quint32(requestQueue.first().data.size()));
-        requestQueue.removeFirst();
+        // Kept until the socket has written it: a thread that ends first
+        // (its link failed or went idle) wipes it unsent.
+        m_handedOver.append(requestQueue.takeFirst());
     }
     if (!requestQueue.isEmpty())
         scheduleHandOver();
+}
+
+void TradeDataEngine::settleWritten()
+{
+    const quint64 written = aysncSock->writtenCount();
+    qsizetype settled = qsizetype(std::min<quint64>(written - m_writtenSeen, quint64(m_handedOver.size())));
+    m_writtenSeen = written;
+    for (; settled > 0; --settled) {
+        secureWipe(m_handedOver.first().data);
+        m_handedOver.removeFirst();
+    }
+}
+
+void TradeDataEngine::takeBackUnwritten()
+{
+    settleWritten();
+    // The oldest first: those past the window lead the list.
+    const double oldest = Clock::now() - tunables.resendWindow;
+    qsizetype stale = 0;
+    while (stale < m_handedOver.size() && m_handedOver.at(stale).queuedAt < oldest)
+        secureWipe(m_handedOver[stale++].data);
+    if (stale > 0) {
+        qCWarning(lcTradeEngine) << stale << "frames the previous connection did not write are dropped: they waited"
+                                 << "longer than" << tunables.resendWindow << "s";
+        m_handedOver.remove(0, stale);
+    }
+    if (m_handedOver.isEmpty())
+        return;
+    // Sealed with sequence numbers older than anything still queued.
+    qCInfo(lcTradeEngine) << m_handedOver.size() << "frames the previous connection did not write go again";
+    requestQueue = m_handedOver + requestQueue;
+    m_handedOver.clear();
+}
+
+void TradeDataEngine::dropHandedOver()
+{
+    for (DataBlock& block : m_handedOver)
+        secureWipe(block.data);
+    m_handedOver.clear();
 }
 
 void TradeDataEngine::scheduleHandOver()
@@ -325,8 +372,14 @@ void TradeDataEngine::handleSocketStatus(int code)
     // server does not answer heartbeats, so every quiet session (and every
     // link left after a logout) ends that way. The next send opens a new
     // connection, and a server that is really out of reach shows then.
-    if (code == AysncSock::kStatusIdleTimeout)
+    if (code == AysncSock::kStatusIdleTimeout) {
+        // A request handed over as the thread gave up its link went unsent:
+        // it goes now, on a new connection, not with whatever is sent next.
+        settleWritten();
+        if (!m_handedOver.isEmpty())
+            doSendSocketRequest();
         return;
+    }
     nNetWorkStatus = code;
     showNetWorkTip();
 }
@@ -340,8 +393,7 @@ void TradeDataEngine::resetConnection(const char* why, bool socket)
             secureWipe(m_rcvdBytes);
             ++m_rcvGeneration;
         }
-        if (const int lost = aysncSock->getAskNum())
-            qCWarning(lcTradeEngine) << lost << "frames waiting in the socket are lost with the connection";
+        // Frames waiting in the socket go again on the next connection.
         aysncSock->EndInstance();
         isCreatNewSockCtx = true;
     }

@@ -2,7 +2,8 @@
 // implementation of the wire format, tests/peers/trade_peer.py): key
 // exchange, login, a query with the session head, compressed, failed, split
 // and coalesced replies, the heartbeat and the idle logout on fake time,
-// HTTP POST mode, and a stream that breaks its lengths.
+// HTTP POST mode, a stream that breaks its lengths, and requests caught by
+// a link that breaks or a socket thread that ends.
 
 #include "TradeTestSupport.h"
 
@@ -154,6 +155,28 @@ protected:
             .value(QStringLiteral("answers")).toInt();
     }
     QStringList peerErrors() { return peer.errorCounts(); }
+    // Requests of that function the peer has read and handled.
+    int peerHandled(const char* function)
+    {
+        return stats().value(QStringLiteral("functions")).toObject().value(QString::fromLatin1(function)).toInt();
+    }
+    // Connection attempts of the socket threads started from here on.
+    void setConnectPhase(int attempts, double firstDelay, double longestDelay)
+    {
+        engine->aysncSock->m_nNetConnRepCount = attempts;
+        engine->aysncSock->m_fBackoffFirst = firstDelay;
+        engine->aysncSock->m_fBackoffCap = longestDelay;
+    }
+    // The peer drops the link and takes no new one; the holdings query is
+    // then handed to the socket thread, which cannot write it anywhere.
+    void queryWhileCutOff()
+    {
+        ASSERT_TRUE(fault("refuse", {{QStringLiteral("drop"), true}}));
+        ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->isConnected(); }, kWaitMs));
+        sendHoldingsQuery();
+        ASSERT_TRUE(engine->requestQueue.isEmpty());
+        ASSERT_EQ(engine->aysncSock->getAskNum(), 1) << "the socket thread ended before the hand-over";
+    }
     bool setPeer(std::initializer_list<std::pair<QString, QJsonValue>> args)
     {
         return peer.control(cmd("set", args)).value(QStringLiteral("ok")).toBool();
@@ -370,6 +393,77 @@ TEST_F(TradePeerTest, BrokenLengthsResetTheConnectionWithATipAndItRecovers)
                   .value(QStringLiteral("connections")).toInt(),
               2);
     EXPECT_GE(app.dismissals, 1);
+}
+
+// A socket thread can end with frames it never wrote: its link failed, or it
+// gave an idle link up just as a request was handed over. Those frames hold
+// sequence numbers already: they go first on the next connection, so the
+// request is answered and the server sees no gap.
+// Unless the frame has waited longer than the order forms wait for a result:
+// the customer has been told to look for it, so it must not turn up later.
+TEST_F(TradePeerTest, FramesAnEndedSocketNeverWroteGoOnTheNextConnectionWhileFresh)
+{
+    FakeClock clock;
+    setConnectPhase(4, 0.2, 1.0);
+    keyExchange();
+    login();
+    for (const bool stale : {false, true}) {
+        SCOPED_TRACE(stale ? "past the window" : "within the window");
+        const int handled = peerHandled("11146");
+        queryWhileCutOff();
+        // Its attempts to reconnect fail; the thread ends and reports it.
+        ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+        // (Both rows together stay short of the first heartbeat.)
+        clock.advance(stale ? engine->tunables.resendWindow + 1 : engine->tunables.resendWindow / 2);
+
+        ASSERT_TRUE(fault("none"));
+        queryHoldings();
+        if (stale) {
+            EXPECT_EQ(peerHandled("11146"), handled + 1);
+            EXPECT_EQ(peerErrors(), QStringList{QStringLiteral("sequence=1")});
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return peerHandled("11146") == handled + 2; }, kWaitMs));
+            EXPECT_EQ(peerErrors(), QStringList());
+        }
+    }
+}
+
+TEST_F(TradePeerTest, AFrameLeftUnwrittenByAnIdleEndGoesWithoutAFurtherSend)
+{
+    setConnectPhase(1000, 0.05, 0.2);
+    keyExchange();
+    login();
+    queryWhileCutOff();
+    // The thread leaves as it does on an idle link, the frame unwritten,
+    // then its report comes in.
+    engine->aysncSock->EndInstance();
+    ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+    ASSERT_TRUE(fault("none"));
+    engine->WT_recvDataFunc(nullptr, AysncSock::kStatusIdleTimeout);
+
+    ASSERT_TRUE(waitFor(QStringLiteral("C:11147")));
+    expectHoldings();
+    EXPECT_EQ(peerErrors(), QStringList());
+    EXPECT_TRUE(app.alerts.isEmpty());
+}
+
+// A request written to a link that then broke may have been acted on: it is
+// never sent again, even when its thread ends before a reply could come.
+TEST_F(TradePeerTest, ARequestWrittenBeforeTheLinkBrokeIsNotSentAgain)
+{
+    setConnectPhase(2, 0.05, 0.2);
+    keyExchange();
+    login();
+    ASSERT_TRUE(fault("silent"));
+    sendHoldingsQuery();
+    ASSERT_TRUE(waitUntil([&] { return peerHandled("11146") == 1; }, kWaitMs));
+    ASSERT_TRUE(fault("refuse", {{QStringLiteral("drop"), true}}));
+    ASSERT_TRUE(waitUntil([&] { return !engine->aysncSock->hasThread(); }, kWaitMs));
+
+    ASSERT_TRUE(fault("none"));
+    queryHoldings();
+    EXPECT_EQ(peerHandled("11146"), 2);
+    EXPECT_EQ(peerErrors(), QStringList());
 }
 
 // The traffic counters take what the trading connection moved, as the peer
