@@ -8,6 +8,7 @@
 #include "ui/trade-stock/StockQueryHosts.h"
 #include "ui/trade-stock/TradeStockScreens.h"
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Window.h"
@@ -196,6 +197,7 @@ protected:
         list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         drain();
         ASSERT_NE(list->listView(), nullptr);
+        keynav::clearSelection();  // the press of the click on the row
         list->didSelectRow(*list->listView(), IndexPath{0, row});
         drain();
     }
