@@ -207,7 +207,10 @@ TEST_F(NetDataCommPeerTest, SplitAnswersReachTheEngineAsWholePackets)
     ASSERT_EQ(sink.blocks.size(), 1);
     EXPECT_EQ(sink.blocks.first().mid(market::kHeaderSize), body);  // the peer echoes the body
     EXPECT_EQ(uchar(sink.blocks.first()[0]), 123);                  // with the request's tag
-    EXPECT_EQ(sink.received, quint64(market::kHeaderSize + body.size()));
+    // Bytes that land while a pass dispatches the packet are counted on the
+    // next pass.
+    EXPECT_TRUE(waitUntil([&] { return sink.received == quint64(market::kHeaderSize + body.size()); }))
+        << sink.received;
     EXPECT_GE(sink.sent, quint64(market::kHeaderSize + body.size()));
 }
 
