@@ -12,7 +12,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/TableViewCell.h"
 #include "ui/branches/AppointOpenAccountForms.h"
+#include "platform/ui/KeyNavigation.h"
+#include "ui/branches/ButtonDrowList.h"
 #include "ui/branches/MapViewController.h"
+#include "ui/branches/SearchDepartmentByCityController.h"
 #include "ui/branches/SearchDepartmentNearby.h"
 #include "ui/branches/ServiceCenterViewController.h"
 #include "ui/branches/TlwGeocoder.h"
@@ -153,3 +156,51 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
 }
 
 } // namespace
+
+// By city, from the keyboard alone: the title's city drop-down sits in the
+// navigation bar, which Tab never walks on a screen with a field; it has to
+// be a Tab stop after the search field and its button, and the open list
+// takes the arrows (not the larger branch list under it).
+TEST_F(BranchRoadTest, CityDropDownInTheTitleIsReachedAndWorkedByKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("营业部查询")));
+    ASSERT_TRUE(settle([&] { return onTop(QStringLiteral("按城市查询")) != nullptr; }));
+    QWidget* host = Screen::main().hostWidget();
+    const auto key = [&](Qt::Key k) {
+        QWidget* target = road::editedField();
+        QTest::keyClick(target ? target : host, k);
+        uitest::drain();
+    };
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    SearchDepartmentByCityController* byCity = nullptr;
+    ASSERT_TRUE(settle([&] {
+        byCity = dynamic_cast<SearchDepartmentByCityController*>(top());
+        return byCity && byCity->displayed().size() == 5;
+    }));
+    ButtonDrowList* cities = byCity->titleCityList();
+    ASSERT_EQ(cities->list(), (QStringList{QStringLiteral("上海"), QStringLiteral("深圳"), QStringLiteral("北京")}));
+
+    // Tab: the search field, its button, then the title's drop-down.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), byCity->cityTextField());
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), cities->dropDownBtn());
+    shot("city_dropdown_ringed");
+
+    // Enter opens it; the arrows walk its rows; Enter takes 深圳.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(cities->listView() && !cities->listView()->isHidden());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), cities->listView());
+    shot("city_list_by_keys");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return byCity->displayed().size() == 1; }));
+    EXPECT_EQ(cities->label()->text(), QStringLiteral("深圳"));
+    EXPECT_EQ(byCity->displayed().value(0).name, QStringLiteral("深圳福田营业部"));
+    EXPECT_TRUE(cities->listView()->isHidden());
+}

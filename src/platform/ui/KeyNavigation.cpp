@@ -429,6 +429,10 @@ struct Parts {
     // (a form's buttons and date pickers), in reading order: Tab stops after
     // the inputs.
     QList<View*> buttons;
+    // The buttons of the navigation bar's title view (a drop-down standing
+    // for the title): on a screen with inputs the bar is never Tab's, so
+    // these follow the form's buttons.
+    QList<View*> titleButtons;
 };
 
 void collectParts(View* view, Parts& parts, bool looseButtons);
@@ -498,6 +502,13 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
     // inside any of these are their items, not Tab stops of their own; nor
     // are those of a view marked as walked by nothing (a keypad that stands
     // in for the desktop's keyboard).
+    if (auto* bar = dynamic_cast<NavigationBar*>(view); bar && looseButtons && bar->topItem()) {
+        if (View* title = bar->topItem()->titleView()) {
+            Parts inTitle;
+            collectParts(title, inTitle, true);
+            parts.titleButtons.append(inTitle.buttons);
+        }
+    }
     if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
         if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
@@ -884,6 +895,12 @@ QList<View*> tabStops(const Parts& parts, Window* window)
             stops.append(button);
     }
     stops.append(before);
+    if (!parts.inputs.isEmpty()) {
+        for (View* button : parts.titleButtons) {
+            if (inScreen(button, window))
+                stops.append(button);
+        }
+    }
     return stops;
 }
 

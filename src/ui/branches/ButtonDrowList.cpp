@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
@@ -49,6 +50,9 @@ void ButtonDrowList::dropdown()
     if (superview())
         superview()->bringSubviewToFront(this);
     setShowList(true);
+    // The keys walk the open list, not the screen's larger one under it.
+    if (m_listView)
+        keynav::select(m_listView, -1);
     if (m_delegate)
         m_delegate->labeldropdownListDidBeginEditing(*this);
 }
