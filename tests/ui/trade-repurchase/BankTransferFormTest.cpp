@@ -4,6 +4,7 @@
 // currency), asks for the passwords of the link shown, forgets the flags
 // of an earlier visit, and does not keep passwords in its fields.
 
+#include "platform/ui/KeyNavigation.h"
 #include "trade/core/TradeText.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-repurchase/BankTransferController.h"
@@ -79,6 +80,7 @@ protected:
     {
         list->dropDownBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         uitest::drain();
+        keynav::clearSelection();  // the press of the click on the row
         list->didSelectRow(*list->listView(), IndexPath{0, row});
     }
     static void typeInto(TextField* field, const QString& text)

@@ -4,6 +4,7 @@
 // helpers that open the cash-product screens from the product menu, pick
 // in their drop-downs, and read the peer's request fields and counts.
 
+#include "platform/ui/KeyNavigation.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/WTScreenTable.h"
 #include "ui/trade-repurchase/TradeRepurchaseScreens.h"
@@ -54,6 +55,7 @@ protected:
         list->dropdown();
         drain();
         ASSERT_NE(list->listView(), nullptr);
+        keynav::clearSelection();  // the press of the click on the row
         list->didSelectRow(*list->listView(), IndexPath{0, row});
         drain();
     }
