@@ -159,13 +159,6 @@ QString MarginOrderForm::orderMarket() const
     return TradeDataEngine::Instance()->GDYD1021.value(accountRow());
 }
 
-QString MarginOrderForm::orderAccountText() const
-{
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
-    const int row = accountRow();
-    return engine->GDYD1019All.value(row, engine->GDYD1019.value(row));
-}
-
 bool MarginOrderForm::refuseWithoutAccount() const
 {
     if (accountRow() >= 0)
@@ -183,7 +176,7 @@ bool MarginOrderForm::chooseQuoteAccount(const QString& market)
                                            market, m_accountDownList->getSelectedRow(), engine->GDYD1019.size());
     if (row >= 0) {
         m_accountDownList->setCurrentRow(row);
-        m_accountDownList->textField()->setText(orderAccountText());
+        m_accountDownList->textField()->setText(engine->GDYD1019All.value(row, engine->GDYD1019.value(row)));
         if (TableView* table = m_accountDownList->listView())
             table->reloadData();
     }
@@ -241,7 +234,7 @@ void MarginGeneralTrading::priceEdited()
 
 QString MarginGeneralTrading::confirmationMessage() const
 {
-    return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), orderAccountText()},
+    return tradekit::orderConfirmationText({{QStringLiteral("股东账号"), m_accountDownList->textField()->text()},
                                             {QStringLiteral("股票名称"), m_lbStockName->text()},
                                             {QStringLiteral("股票代码"), m_tfStockCode->text()},
                                             {QStringLiteral("委托数量"), m_tfNumber->textField()->text()},
@@ -421,7 +414,7 @@ QString MarginTransaction::confirmationMessage() const
     const QString code = m_tfStockCode->text();
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
-    QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), orderAccountText()},
+    QList<std::pair<QString, QString>> lines{{QStringLiteral("股东账号"), orderAccount()},
                                              {QStringLiteral("股票名称"), m_lbStockName->text()},
                                              {QStringLiteral("股票代码"), code},
                                              {QStringLiteral("委托数量"), quantity},

@@ -50,9 +50,6 @@ protected:
 
     [[nodiscard]] QString orderAccount() const override;
     [[nodiscard]] QString orderMarket() const override;
-    // The account the order goes to as its picker shows it (market and
-    // number): the confirmation's "股东账号" line of every margin order.
-    [[nodiscard]] QString orderAccountText() const;
     bool chooseQuoteAccount(const QString& market) override;
     // An order without an account row: the alert; true when refused.
     [[nodiscard]] bool refuseWithoutAccount() const;

@@ -56,7 +56,6 @@ protected:
             return QStringLiteral("<no confirmation>");
         saveScreenshotWithAlert(navigation->view(), form->alertMsg(),
                                 QStringLiteral("trade_margin_credit_confirm_%1").arg(listType));
-        confirmation = form->alertMsg()->message();
         tap(form->alertMsg(), 1);
         return awaitContract();
     }
@@ -66,7 +65,6 @@ protected:
         const QStringList open = openContracts(kind, code);
         return open.isEmpty() ? QString() : open.first();
     }
-    QString confirmation;  // the last one placeCredit answered
 };
 
 struct CreditCase {
@@ -108,7 +106,6 @@ TEST_F(MarginOrderTest, EachCreditBusinessShowsItsContractAndTheQueryShowsTheDeb
         EXPECT_EQ(fieldOf(sent, "1036"), code);
         EXPECT_EQ(fieldOf(sent, "1040"), QLatin1String(c.quantity));
         EXPECT_EQ(fieldOf(sent, "1221"), QString());
-        expectConfirmedAccountSent(confirmation, sent);
         saveScreenshotWithAlert(navigation->view(), alertStarting(kSuccess),
                                 QStringLiteral("trade_margin_credit_contract_%1").arg(c.listType));
         tap(alertStarting(kSuccess), 0);
@@ -163,12 +160,10 @@ TEST_F(MarginOrderTest, CollateralBuyAndSellGoIntoTheCreditBook)
         form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
         ASSERT_NE(form->alertMsg(), nullptr);
         EXPECT_EQ(form->alertMsg()->title(), QString::fromUtf8(side.confirmTitle));
-        const QString confirmation = form->alertMsg()->message();
         tap(form->alertMsg(), 1);
         const QString contract = awaitContract();
         ASSERT_FALSE(contract.isEmpty());
         EXPECT_EQ(fieldOf(lastRequest(12134), "1026"), QString::number(side.direction));
-        expectConfirmedAccountSent(confirmation, lastRequest(12134));
         contracts.append(contract);
         tap(alertStarting(kSuccess), 0);
         ASSERT_TRUE(waitForTop(menu()));

@@ -43,7 +43,7 @@ TEST_F(MarginPeerTest, FinancingBuyOpensAContractThatCashRepaymentSettles)
     AlertView* confirm = form->alertMsg();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->title(), QStringLiteral("融资买入确认信息"));
-    EXPECT_TRUE(confirm->message().contains(QStringLiteral(" E123456789\n股票名称：浦发银行\n"))) << qPrintable(confirm->message());
+    EXPECT_TRUE(confirm->message().startsWith(QStringLiteral("股东账号：E123456789\n股票名称：浦发银行\n")));
     tap(confirm, 1);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
     const QString contract = alertStarting(QStringLiteral("  委托请求提交成功。"))->message().section(u'：', 1);

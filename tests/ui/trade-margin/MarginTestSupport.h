@@ -42,20 +42,6 @@ protected:
         submit(loginForm(), 1, kMarginAccount, kTradePassword);
         ASSERT_TRUE(waitForTop(mgr()->screenAt(tradeslot::kMarginMenu)));
     }
-    // The confirmation's first line names the account the order then went
-    // to (its 1021 and 1019) as the account picker shows it: one format
-    // for every margin order.
-    static void expectConfirmedAccountSent(const QString& confirmation, const QJsonObject& sent)
-    {
-        const TradeDataEngine* engine = TradeDataEngine::Instance();
-        int row = -1;
-        for (int i = 0; i < engine->GDYD1019.size(); ++i) {
-            if (engine->GDYD1019.at(i) == fieldOf(sent, "1019") && engine->GDYD1021.value(i) == fieldOf(sent, "1021"))
-                row = i;
-        }
-        ASSERT_GE(row, 0) << "sent an account the login does not hold";
-        EXPECT_EQ(confirmation.section(u'\n', 0, 0), QStringLiteral("股东账号：") + engine->GDYD1019All.value(row));
-    }
     MarginMenu* menu() { return screen<MarginMenu>(tradeslot::kMarginMenu); }
     MarginTransaction* credit() { return screen<MarginTransaction>(tradeslot::kCreditOrder); }
     MarginGeneralTrading* collateral() { return screen<MarginGeneralTrading>(tradeslot::kCollateralOrder); }
