@@ -15,33 +15,20 @@
 #include "ui/trade-repurchase/WTNewSanBanListController.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 
-namespace {
-
-template <class Screen>
-void repurchaseScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerTradeRepurchaseScreens()
 {
     using namespace tradeslot;
-    repurchaseScreen<TransferMenuController>(kTransferMenu);
-    repurchaseScreen<BankTransferController>(kBankTransfer);
-    repurchaseScreen<MarginBankTransferController>(kMarginBankTransfer);
-    repurchaseScreen<FundsCollecting>(kFundsCollecting);
-    repurchaseScreen<FundsFlitting>(kFundsFlitting);
-    repurchaseScreen<NewSanBanMenuViewController>(kNeeqMenu);
-    repurchaseScreen<NSBPriceTransactionViewController>(kNeeqOrder);
-    repurchaseScreen<NSBBarginTransactionViewController>(kNeeqDealConfirm);
-    repurchaseScreen<NSBHBBarginTransactionViewController>(kNeeqMutualReport);
-    repurchaseScreen<WTPriceRepurchaseController>(kPriceRepurchaseList);
-    repurchaseScreen<PriceRepurchase>(PriceRepurchase::kSlot);
-    repurchaseScreen<RepurchaseMenu>(RepurchaseMenu::kSlot);
-    repurchaseScreen<MoneyCenterMenu>(MoneyCenterMenu::kSlot);
-    repurchaseScreen<WTBackPurchaseController>(WTBackPurchaseController::kSlot);
+    WTScreenTable::registerScreenOf<TransferMenuController>(kTransferMenu);
+    WTScreenTable::registerScreenOf<BankTransferController>(kBankTransfer);
+    WTScreenTable::registerScreenOf<MarginBankTransferController>(kMarginBankTransfer);
+    WTScreenTable::registerScreenOf<FundsCollecting>(kFundsCollecting);
+    WTScreenTable::registerScreenOf<FundsFlitting>(kFundsFlitting);
+    WTScreenTable::registerScreenOf<NewSanBanMenuViewController>(kNeeqMenu);
+    WTScreenTable::registerScreenOf<NSBPriceTransactionViewController>(kNeeqOrder);
+    WTScreenTable::registerScreenOf<NSBBarginTransactionViewController>(kNeeqDealConfirm);
+    WTScreenTable::registerScreenOf<NSBHBBarginTransactionViewController>(kNeeqMutualReport);
+    WTScreenTable::registerScreenOf<WTPriceRepurchaseController>(kPriceRepurchaseList);
+    WTScreenTable::registerScreens<PriceRepurchase, RepurchaseMenu, MoneyCenterMenu, WTBackPurchaseController>();
     WTScreenTable::registerPushedScreen(WTNewSanBanListController::kClassName,
                                         [] { return new WTNewSanBanListController(); });
 }

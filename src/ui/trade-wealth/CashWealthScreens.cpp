@@ -7,26 +7,10 @@
 #include "ui/trade-wealth/CashProductScreens.h"
 #include "ui/trade-wealth/CashWithdrawalForms.h"
 
-namespace {
-
-template <class Screen>
-void cashWealthScreen(int slot)
-{
-    WTScreenTable::registerScreen(slot, [] { return new Screen(); });
-}
-
-} // namespace
-
 void registerCashWealthScreens()
 {
-    cashWealthScreen<CashInvestmentMenu>(CashInvestmentMenu::kSlot);
-    cashWealthScreen<CashRegister>(CashRegister::kSlot);
-    cashWealthScreen<CqtKaiTong>(CqtKaiTong::kSlot);
-    cashWealthScreen<CqtStatusMainten>(CqtStatusMainten::kSlot);
-    cashWealthScreen<CashInfomationTable>(CashInfomationTable::kSlot);
-    cashWealthScreen<CashCancelMonthContract>(CashCancelMonthContract::kSlot);
-    cashWealthScreen<WTAddNewOrderMoney>(WTAddNewOrderMoney::kSlot);
-    cashWealthScreen<WTModifyMoneyAmount>(WTModifyMoneyAmount::kSlot);
+    WTScreenTable::registerScreens<CashInvestmentMenu, CashRegister, CqtKaiTong, CqtStatusMainten, CashInfomationTable,
+                                   CashCancelMonthContract, WTAddNewOrderMoney, WTModifyMoneyAmount>();
     WTScreenTable::registerPushedScreen(WTMultiFinancialListController::kClassName,
                                         [] { return new WTMultiFinancialListController(); });
     WTScreenTable::registerPushedScreen(WTMultiFinanceDateController::kClassName,
