@@ -76,6 +76,8 @@ void MapViewController::loadSelfView()
             self->showMyLocationOnMap();
     });
     m_myLocationBtn = button;
+    m_myLocationItem = new BarButtonItem(button);
+    m_myLocationItem->setParent(this);
     buildMapView();
 }
 
@@ -102,8 +104,8 @@ void MapViewController::viewWillAppear(bool animated)
     // position, the own position's view does not (even after a branch).
     if (m_screenTitle == kMyLocation)
         navigationItem()->setRightBarButtonItem(nullptr);
-    else if (m_myLocationBtn)
-        navigationItem()->setRightBarButtonItem(new BarButtonItem(m_myLocationBtn.data()));
+    else if (m_myLocationItem)
+        navigationItem()->setRightBarButtonItem(m_myLocationItem.data());
     if (ownPosition)
         showMyLocationOnMap();
 }

@@ -40,6 +40,8 @@ private:
     QString m_subtitle;
 };
 
+class BarButtonItem;
+
 class MapViewController : public ViewBaseController,
                           public LocationManagerDelegate,
                           public MapViewDelegate,
@@ -101,6 +103,10 @@ private:
     std::unique_ptr<LocationManager> m_locationManager;
     std::unique_ptr<UserLocationAnnotation> m_userLocation;
     QPointer<Button> m_myLocationBtn;
+    // The bar item of that button, the screen's own: the navigation item
+    // would delete an item it adopted (and its button) when a showing
+    // without it, or with a new item, replaced it.
+    QPointer<BarButtonItem> m_myLocationItem;
     QPointer<AlertView> m_waitingAlert;
     QPointer<AlertView> m_locationNotOpenAlert;
     QList<QPointer<TlwGeocoder>> m_geocoders;  // only to cancel them when the screen goes

@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
@@ -342,7 +343,26 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     uitest::drain();
     ASSERT_EQ(top(), screen);
     EXPECT_EQ(screen->screenTitle(), QStringLiteral("上海浦东营业部"));
-    EXPECT_TRUE(screen->navigationItem()->rightBarButtonItem());
+    // The same button each time, after a showing without it and after one
+    // with it, and still in working order.
+    for (int row : {0, 1}) {
+        if (row == 1) {
+            navigation()->popViewController(false);
+            uitest::drain();
+            list->openMapForRow(row);
+            uitest::drain();
+            ASSERT_EQ(top(), screen);
+        }
+        // What the bar let go of is gone, as the running loop deletes it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BarButtonItem* item = screen->navigationItem()->rightBarButtonItem();
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(screen->myLocationBtn());
+        EXPECT_EQ(item->customView(), screen->myLocationBtn());
+    }
+    tap(screen->myLocationBtn());
+    uitest::drain();
+    EXPECT_EQ(screen->screenTitle(), QStringLiteral("我的位置"));
 }
 
 TEST_F(BranchPeerTest, CrossedBranchAnswersAreReadInTheirOwnLayout)
