@@ -11,6 +11,7 @@
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
@@ -277,6 +278,16 @@ void revealRect(View* view, const RectF& rect)
     }
 }
 
+// A form's own control that Tab stops at, as one item: a button, a date
+// picker (chosen, it takes the arrows itself) or a switch (Enter or Space
+// toggles it, as a tap does).
+Control* formStop(View* view)
+{
+    if (dynamic_cast<Button*>(view) || dynamic_cast<DatePicker*>(view) || dynamic_cast<Switch*>(view))
+        return dynamic_cast<Control*>(view);
+    return nullptr;
+}
+
 // What the arrows see of a view: its items, uniformly.
 class ItemsOf {
 public:
@@ -294,9 +305,8 @@ public:
         m_segments = dynamic_cast<SegmentedControl*>(view);
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
-        // A form's button or date picker chosen by Tab: itself the one item.
-        m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
-            && (dynamic_cast<Button*>(view) != nullptr || dynamic_cast<DatePicker*>(view) != nullptr);
+        // A form's control chosen by Tab: itself the one item.
+        m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker && formStop(view) != nullptr;
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -443,7 +453,7 @@ void collectParts(View* view, Parts& parts, bool looseButtons);
 void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
 {
     for (View* child : table->subviews()) {
-        if (!dynamic_cast<Button*>(child) && !dynamic_cast<DatePicker*>(child))
+        if (!formStop(child))
             continue;
         if (child == table->tableHeaderView() || child == table->tableFooterView())
             continue;
@@ -482,16 +492,9 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         return;
     }
     const bool marked = navigationState().marked.contains(view);
-    if (auto* button = dynamic_cast<Button*>(view); button && !marked) {
-        if (looseButtons && button->isEnabled() && !visibleRect(button).isEmpty())
-            parts.buttons.append(button);
-        return;
-    }
-    // A date picker is a Tab stop like a form's button; chosen, it takes
-    // the arrows itself.
-    if (auto* date = dynamic_cast<DatePicker*>(view); date && !marked) {
-        if (looseButtons && date->isEnabled() && !visibleRect(date).isEmpty())
-            parts.buttons.append(date);
+    if (Control* control = formStop(view); control && !marked) {
+        if (looseButtons && control->isEnabled() && !visibleRect(control).isEmpty())
+            parts.buttons.append(control);
         return;
     }
     if (roleOf(view) != Role::None && !visibleRect(view).isEmpty())

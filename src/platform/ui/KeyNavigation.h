@@ -16,7 +16,7 @@
 //   chosen an item (a search result under the search field).
 // - Tab and Shift+Tab begin editing the window's first or last text input
 //   still empty (the first to fill), else its first or last; from input to
-//   input, then on to the screen's own buttons and date
+//   input, then on to the screen's own buttons, switches and date
 //   pickers (a form's, also those it lays on a table's own view beside the
 //   rows; not those of a list, grid, strip, bar or keypad), the ring on the
 //   one chosen, and round to the first input. On a screen without inputs

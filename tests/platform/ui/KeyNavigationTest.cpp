@@ -13,6 +13,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
@@ -548,6 +549,45 @@ TEST_F(KeyNavigationTest, TabGoesFromTheFieldsToTheFormsButtonsWhichEnterAndSpac
     EXPECT_EQ(keynav::selectedView(), ask);
     press(Qt::Key_Tab);
     EXPECT_TRUE(phone->isFirstResponder());
+}
+
+// A switch beside a field (a form's on/off choice, sent with it) is a Tab
+// stop like the form's buttons: ringed, and Enter or Space toggles it.
+TEST_F(KeyNavigationTest, AFormsSwitchIsATabStopThatEnterAndSpaceToggle)
+{
+    auto* name = new TextField(RectF(10, 10, 200, 30));
+    auto* toggle = new Switch(RectF(230, 10, 0, 0));
+    toggle->setOn(true);
+    int changes = 0;
+    toggle->addTarget(Control::ValueChanged, [&changes](Control&) { ++changes; });
+    auto* phone = new TextField(RectF(10, 60, 200, 30));
+    auto* submit = new Button(Button::Type::Custom, RectF(10, 110, 200, 40));
+    for (View* view : QList<View*>{name, toggle, phone, submit})
+        window->addSubview(view);
+    drain();
+
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(phone->isFirstResponder());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), submit);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), toggle);
+    expectRingOn(toggle, toggle->bounds());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(toggle->isOn());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(changes, 2);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(name->isFirstResponder());
+    // Passed by while disabled, as a disabled button is.
+    toggle->setEnabled(false);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), submit);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(name->isFirstResponder());
 }
 
 TEST_F(KeyNavigationTest, TabBeginsAtTheFirstFieldOfAFormShownAgain)
