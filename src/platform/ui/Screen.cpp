@@ -14,6 +14,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
@@ -225,7 +227,9 @@ private:
 // press to the widget with the focus when no shortcut took it, that is when
 // no window of the application is active (a web page's engine takes the
 // activation as its page loads) or the widget claimed the chord for itself
-// (a web page with the focus). The chord acts all the same.
+// (a web page with the focus). The chord acts all the same. Shift+F10 opens
+// the window's menu, as the menu key does (a keyboard without that key has
+// no other way to it).
 class ChordKeys : public QObject {
 public:
     explicit ChordKeys(QWidget* host) : QObject(host), m_host(host) { qApp->installEventFilter(this); }
@@ -236,10 +240,15 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-            return QObject::eventFilter(watched, event);
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != m_host)
+            return QObject::eventFilter(watched, event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            if (!key->isAutoRepeat())
+                openMenu();
+            return true;
+        }
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return QObject::eventFilter(watched, event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction* action : m_host->actions()) {
@@ -253,6 +262,15 @@ protected:
     }
 
 private:
+    // At the pointer when it is over the window, else in the window's middle.
+    void openMenu()
+    {
+        const QPoint pointer = m_host->mapFromGlobal(QCursor::pos());
+        const QPoint at = m_host->rect().contains(pointer) ? pointer : m_host->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, m_host->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_host, &menu);
+    }
+
     QWidget* m_host;
 };
 

@@ -13,7 +13,8 @@
 // before the first window is built.
 //
 // Orientation follows the desktop window: wider than tall is landscape.
-// Ctrl+L and the entry of the window's context menu turn it
+// Ctrl+L and the entry of the window's context menu (a right click, the
+// menu key or Shift+F10) turn it
 // (toggleOrientation). The application may add entries of its own to that
 // menu (addWindowAction). The interface then turns with it when the screen on
 // top (the root view controller of the top normal-level window, a

@@ -15,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtGui/QResizeEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -241,6 +245,34 @@ TEST_F(OrientationTest, ControlLTurnsTheWindow)
     drain();
     EXPECT_TRUE(Screen::main().isLandscapeWindow());
     EXPECT_GT(Screen::main().hostWidget()->width(), Screen::main().hostWidget()->height());
+}
+
+// The window's menu from the keyboard: Shift+F10 opens it, the turn first
+// and then the application's entries.
+TEST_F(OrientationTest, ShiftF10OpensTheWindowsMenu)
+{
+    showStack(new Turning(OrientationMaskPortrait));
+    bool chosen = false;
+    Screen::main().addWindowAction(QStringLiteral("服务中心"), [&chosen] { chosen = true; });
+    QStringList entries;
+    // The menu runs its own loop: it is read and answered from there.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        menu->actions().constLast()->trigger();
+        menu->close();
+    });
+    answer.start(5);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    answer.stop();
+    drain();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("横屏/竖屏"), QStringLiteral("服务中心")}));
+    EXPECT_TRUE(chosen);
+    EXPECT_FALSE(Screen::main().isLandscapeWindow());
 }
 
 TEST_F(OrientationTest, TheWindowResizedFromOutsideTurnsWithItsShape)
