@@ -9,7 +9,9 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "ui/account/AccountSupport.h"
 #include "ui/branches/BranchSupport.h"
@@ -17,9 +19,42 @@
 #include "ui/shell/TitleView.h"
 #include "util/Util.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+
 namespace {
 
 const QString kMyLocation = QStringLiteral("我的位置");
+
+// Each + or - zooms as a notch of the wheel does.
+constexpr double kKeyZoom = 1.25;
+
+// The desktop keys the map takes while its screen is on top and nothing
+// is up over it (an alert, the window's menu) or edited.
+class MapKeys : public QObject {
+public:
+    explicit MapKeys(MapViewController* screen) : m_screen(screen) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_screen)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != Screen::main().hostWidget()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            || !AlertView::visibleAlerts().isEmpty() || Responder::firstResponder())
+            return QObject::eventFilter(watched, event);
+        NavigationController* navigation = m_screen->navigationController();
+        if (!navigation || navigation->topViewController() != m_screen)
+            return QObject::eventFilter(watched, event);
+        return m_screen->mapKey(key->key());
+    }
+
+private:
+    QPointer<MapViewController> m_screen;
+};
 
 QString cannotLocateText(const QStringList& cities)
 {
@@ -108,6 +143,57 @@ void MapViewController::viewWillAppear(bool animated)
         navigationItem()->setRightBarButtonItem(m_myLocationItem.data());
     if (ownPosition)
         showMyLocationOnMap();
+}
+
+void MapViewController::viewDidAppear(bool animated)
+{
+    ViewBaseController::viewDidAppear(animated);
+    if (!m_mapKeys)
+        m_mapKeys = std::make_unique<MapKeys>(this);
+    qApp->installEventFilter(m_mapKeys.get());
+}
+
+void MapViewController::viewWillDisappear(bool animated)
+{
+    ViewBaseController::viewWillDisappear(animated);
+    if (m_mapKeys)
+        qApp->removeEventFilter(m_mapKeys.get());
+}
+
+bool MapViewController::mapKey(int key)
+{
+    MapView* map = m_mapView.data();
+    if (!map)
+        return false;
+    const RectF bounds = map->bounds();
+    PointF step;
+    switch (key) {
+    case Qt::Key_Left:
+        step = PointF(-bounds.width() / 4, 0);
+        break;
+    case Qt::Key_Right:
+        step = PointF(bounds.width() / 4, 0);
+        break;
+    case Qt::Key_Up:
+        step = PointF(0, -bounds.height() / 4);
+        break;
+    case Qt::Key_Down:
+        step = PointF(0, bounds.height() / 4);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        map->zoomBy(kKeyZoom);
+        return true;
+    case Qt::Key_Minus:
+        map->zoomBy(1 / kKeyZoom);
+        return true;
+    default:
+        return false;
+    }
+    CoordinateRegion region = map->region();
+    region.center = map->convertPoint(rectCenter(bounds) + step);
+    map->setRegion(region);
+    return true;
 }
 
 void MapViewController::getMyCurrentLocation()

@@ -8,7 +8,9 @@
 //    or PLXCitySearchNotification (otherwise) to the list that asked (a
 //    name found before the city list has arrived waits for it);
 //  - the map: one branch as a red pin with its callout open, or the user's
-//    own position, on our own drawn map (MapView).
+//    own position, on our own drawn map (MapView). While the screen is on
+//    top the desktop keys work it as the wheel and a drag do: the arrows
+//    pan it by a quarter of its size, + and - zoom it.
 // Without a position source the "location services off" alert shows; its
 // button tells where the source is set (there is no settings page).
 //
@@ -82,6 +84,10 @@ public:
 
     void loadSelfView() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    // A key on the map; false for one it does not take.
+    bool mapKey(int key);
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     void responseSalesDepartmentInfo() override;
 
@@ -107,6 +113,7 @@ private:
     // would delete an item it adopted (and its button) when a showing
     // without it, or with a new item, replaced it.
     QPointer<BarButtonItem> m_myLocationItem;
+    std::unique_ptr<QObject> m_mapKeys;  // the keys' filter while the screen is shown
     QPointer<AlertView> m_waitingAlert;
     QPointer<AlertView> m_locationNotOpenAlert;
     QList<QPointer<TlwGeocoder>> m_geocoders;  // only to cancel them when the screen goes

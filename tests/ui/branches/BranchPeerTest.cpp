@@ -22,6 +22,9 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
+#include <QtTest/QTest>
+
+#include <functional>
 
 using namespace branchtest;
 
@@ -314,6 +317,31 @@ TEST_F(BranchPeerTest, TheMapShowsABranchWithItsCalloutAndTheOwnPosition)
     const QPointF centre = uitest::screenPoint(mapView, rectCenter(mapView->bounds()));
     finger.drag(centre, centre + QPointF(0, 60), 6, 1000);
     EXPECT_GT(mapView->region().center.latitude, before.center.latitude);
+
+    // And the keys: the arrows pan, + and - zoom (nothing opens instead).
+    struct KeyCase {
+        Qt::Key key;
+        std::function<bool(const CoordinateRegion&, const CoordinateRegion&)> moved;
+    };
+    const auto lat = [](const CoordinateRegion& r) { return r.center.latitude; };
+    const auto lng = [](const CoordinateRegion& r) { return r.center.longitude; };
+    const auto span = [](const CoordinateRegion& r) { return r.span.latitudeDelta; };
+    const KeyCase keys[] = {
+        {Qt::Key_Right, [&](auto& a, auto& b) { return lng(b) > lng(a) && lat(b) == lat(a); }},
+        {Qt::Key_Left, [&](auto& a, auto& b) { return lng(b) < lng(a) && lat(b) == lat(a); }},
+        {Qt::Key_Up, [&](auto& a, auto& b) { return lat(b) > lat(a) && lng(b) == lng(a); }},
+        {Qt::Key_Down, [&](auto& a, auto& b) { return lat(b) < lat(a) && lng(b) == lng(a); }},
+        {Qt::Key_Plus, [&](auto& a, auto& b) { return span(b) < span(a) && lat(b) == lat(a); }},
+        {Qt::Key_Minus, [&](auto& a, auto& b) { return span(b) > span(a) && lat(b) == lat(a); }},
+    };
+    for (const KeyCase& c : keys) {
+        SCOPED_TRACE(c.key);
+        const CoordinateRegion from = mapView->region();
+        QTest::keyClick(Screen::main().hostWidget(), c.key);
+        uitest::drain();
+        EXPECT_TRUE(c.moved(from, mapView->region()));
+        EXPECT_EQ(top(), screen);
+    }
 
     // A branch out of range: its pin goes and nothing else moves.
     SaleDepartmentInfo outside;
