@@ -6,6 +6,14 @@
 // touches, so they reach the views below; its owner shows and hides it
 // through its hidden flag.
 //
+// A wait has an end: a view still shown 20 s after it was shown (as long
+// as the loading overlay waits; the answer it waits for was lost) hides
+// itself and puts the time-out notice "请求超时，请稍后再试!" over its
+// superview for 2 s, unless the loading overlay of its screen is up and
+// tells the time-out itself. The owner's next request shows it again; an
+// answer that comes late is still the owner's to take. Showing it while
+// shown keeps the first time-out.
+//
 // Main thread only.
 
 #include "platform/ui/View.h"
@@ -21,6 +29,11 @@ public:
     void showActivityView() {}
     void hideActivityView() {}
 
+    // Arms the time-out when the view comes out, drops it when it hides.
+    void setVisible(bool visible) override;
+
 private:
+    void timedOut();
+
     ActivityIndicatorView* m_activity;
 };

@@ -1,0 +1,138 @@
+// A query whose answer never comes does not keep its screen waiting: the
+// list's spinner ends 20 s on (the fake clock's) with the notice
+// "请求超时，请稍后再试!" over the list; the next request of the list (or
+// of 资金股份's funds) is answered and shown. The peer answers nothing to
+// the function held.
+
+#include "StockTestSupport.h"
+
+#include "platform/ui/SegmentedControl.h"
+#include "ui/trade-framework/ProgressHUD.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
+
+namespace {
+
+using namespace stocktest;
+
+class QueryWaitTest : public StockPeerTest {
+protected:
+    void TearDown() override
+    {
+        m_clock.reset();
+        StockPeerTest::TearDown();
+    }
+
+    // The peer answers nothing to the function (held), or answers again.
+    void hold(int function, bool held)
+    {
+        set(QStringLiteral("answers"),
+            QJsonObject{{QString::number(function), held ? QJsonValue() : QJsonValue(QStringLiteral("default"))}});
+    }
+    // A fake clock that only the test moves (settle() leaves it alone).
+    void startFakeClock() { m_clock = std::make_unique<FakeClock>(); }
+    // The time-out notices shown over a view.
+    static int noticesOver(View* view)
+    {
+        int n = 0;
+        for (View* child : view->subviews()) {
+            auto* notice = dynamic_cast<ProgressHUD*>(child);
+            n += notice && notice->isShown() && notice->labelText() == ViewControllerHUD::kTimeoutText ? 1 : 0;
+        }
+        return n;
+    }
+    // Until the peer has read one more request of the function.
+    bool waitForRequest(int function, int before)
+    {
+        return settle([&] { return requestCount(function) > before; });
+    }
+
+    std::unique_ptr<FakeClock> m_clock;
+};
+
+constexpr int kHoldings = 11146;
+
+// The query host's list: its first page lost, then a later one.
+TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAgain)
+{
+    logIn();
+    startFakeClock();
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    hold(kHoldings, true);
+    int asked = requestCount(kHoldings);
+    mgr()->switchCurView(CollectionQueriesController::kSlot, 0);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    WTStockListView* list = host->listView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->waitingView()->isHidden());
+
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds - 1);
+    drain();
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    m_clock->advance(1);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(noticesOver(list), 1);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_query_timed_out"));
+    m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+    EXPECT_EQ(noticesOver(list), 0);
+
+    // Asked again, the page comes.
+    hold(kHoldings, false);
+    asked = requestCount(kHoldings);
+    list->refresh(0, list->getCanShowRowCount());
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(kHoldings), asked + 1);
+    EXPECT_FALSE(list->rows().isEmpty());
+    EXPECT_TRUE(list->waitingView()->isHidden());
+
+    // A later page lost ends alike, the rows shown kept.
+    hold(kHoldings, true);
+    asked = requestCount(kHoldings);
+    list->pageDown();
+    ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(noticesOver(list), 1);
+    EXPECT_FALSE(list->rows().isEmpty());
+    hold(kHoldings, false);
+}
+
+// 资金股份 asks for its list once the funds are in: a lost funds answer
+// ends the wait the same way, and the currency switch asks again.
+TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksAgain)
+{
+    constexpr int kFunds = 11104;
+    logIn();
+    startFakeClock();
+    auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
+    hold(kFunds, true);
+    const int asked = requestCount(kFunds);
+    mgr()->switchCurView(AssetQueryController::kSlot);
+    ASSERT_TRUE(waitForTop(assets));
+    ASSERT_TRUE(waitForRequest(kFunds, asked));
+    WTStockListView* list = assets->listView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->waitingView()->isHidden());
+
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(noticesOver(list), 1);
+    m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+
+    hold(kFunds, false);
+    SegmentedControl* currency = assets->assetsTable()->currencySegmentCtrl();
+    currency->setSelectedSegmentIndex(0);
+    currency->sendActionsForControlEvents(Control::ValueChanged);
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    ASSERT_TRUE(settle([&] { return !list->rows().isEmpty(); }));
+    EXPECT_TRUE(list->waitingView()->isHidden());
+}
+
+} // namespace
