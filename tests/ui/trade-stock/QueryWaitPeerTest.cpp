@@ -2,11 +2,13 @@
 // list's spinner ends 20 s on (the fake clock's) with the notice
 // "请求超时，请稍后再试!" over the list; the next request of the list (or
 // of 资金股份's funds) is answered and shown. The peer answers nothing to
-// the function held.
+// the function held. An order form whose quote was lost asks for it again
+// when its order button finds no quote.
 
 #include "StockTestSupport.h"
 
 #include "platform/ui/SegmentedControl.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
 #include "ui/trade-framework/ProgressHUD.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
@@ -133,6 +135,42 @@ TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksA
     EXPECT_FALSE(list->waitingView()->isHidden());
     ASSERT_TRUE(settle([&] { return !list->rows().isEmpty(); }));
     EXPECT_TRUE(list->waitingView()->isHidden());
+}
+
+// The intention form (no quote timer of its own): the refusal for want of
+// a quote asks for it again, and the order then goes to its confirmation.
+TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
+{
+    constexpr int kQuote = 11102;
+    logIn();
+    auto* form = screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
+    mgr()->switchCurView(IntentionEntrustBuy::kSlot, 1);
+    ASSERT_TRUE(waitForTop(form));
+    hold(kQuote, true);
+    int asked = requestCount(kQuote);
+    form->tfStockCode()->becomeFirstResponder();
+    form->tfStockCode()->insertText(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForRequest(kQuote, asked));
+    hold(kQuote, false);
+    form->tfPrice()->textField()->setText(QStringLiteral("10.00"));
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    drain();
+    EXPECT_TRUE(form->lbStockName()->text().isEmpty());
+
+    asked = requestCount(kQuote);
+    form->iconAction();
+    EXPECT_NE(alertWith(QStringLiteral("  证券代码尚无行情，请稍后再试。")), nullptr);
+    EXPECT_EQ(form->alertMsg(), nullptr);
+    ASSERT_TRUE(waitForRequest(kQuote, asked));
+    EXPECT_EQ(fieldOf(lastRequest(kQuote), "1036"), QStringLiteral("600000"));
+    ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
+    dismissAll();
+
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    form->iconAction();
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("   是否交易？")));
+    dismissAll();
 }
 
 } // namespace
