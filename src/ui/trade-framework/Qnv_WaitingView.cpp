@@ -34,6 +34,8 @@ void Qnv_WaitingView::setVisible(bool visible)
 void Qnv_WaitingView::timedOut()
 {
     setHidden(true);
+    if (m_onTimeout)
+        m_onTimeout();
     View* over = superview();
     if (!over)
         return;

@@ -12,11 +12,14 @@
 // superview for 2 s, unless the loading overlay of its screen is up and
 // tells the time-out itself. The owner's next request shows it again; an
 // answer that comes late is still the owner's to take. Showing it while
-// shown keeps the first time-out.
+// shown keeps the first time-out. The owner hears the time-out through
+// setTimeoutHandler (before the notice shows).
 //
 // Main thread only.
 
 #include "platform/ui/View.h"
+
+#include <functional>
 
 class ActivityIndicatorView;
 
@@ -31,9 +34,11 @@ public:
 
     // Arms the time-out when the view comes out, drops it when it hides.
     void setVisible(bool visible) override;
+    void setTimeoutHandler(std::function<void()> handler) { m_onTimeout = std::move(handler); }
 
 private:
     void timedOut();
 
     ActivityIndicatorView* m_activity;
+    std::function<void()> m_onTimeout;
 };

@@ -57,6 +57,7 @@ constexpr int kHoldings = 11146;
 // The query host's list: its first page lost, then a later one.
 TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAgain)
 {
+    set(QStringLiteral("holdings_rows"), 30);  // pages to pull
     logIn();
     startFakeClock();
     auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
@@ -91,17 +92,24 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     EXPECT_FALSE(list->rows().isEmpty());
     EXPECT_TRUE(list->waitingView()->isHidden());
 
-    // A later page lost ends alike, the rows shown kept.
+    // A later page lost in a pull: the pull ends with the wait, the rows
+    // shown stay, and the wheel turns the page again.
     hold(kHoldings, true);
     asked = requestCount(kHoldings);
-    list->pageDown();
+    list->flipPage(true);
     ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    EXPECT_EQ(list->flipPageType(), 2);
     m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
     drain();
     EXPECT_TRUE(list->waitingView()->isHidden());
     EXPECT_EQ(noticesOver(list), 1);
     EXPECT_FALSE(list->rows().isEmpty());
+    EXPECT_NE(list->flipPageType(), 2);
     hold(kHoldings, false);
+    asked = requestCount(kHoldings);
+    EXPECT_TRUE(list->wheelScrolled(PointF(0, -120)));
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(kHoldings), asked + 1);
 }
 
 // 资金股份 asks for its list once the funds are in: a lost funds answer
