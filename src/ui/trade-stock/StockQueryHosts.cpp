@@ -9,7 +9,6 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTListViewBase.h"
 #include "ui/trade-framework/WTTradeState.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
@@ -204,10 +203,8 @@ void AssetQueryController::requestFunds(int currency)
     if (!TradeCatalogue::Instance()->request11104(QByteArray::number(currency), "1", "", kFundsType))
         return;
     ++m_fundsAwaited;
-    // The list's page waits for the funds: its spinner shows the wait, and
-    // ends it should the answer be lost.
     if (m_list)
-        m_list->waitingView()->setHidden(false);
+        m_list->waitWithHost();
 }
 
 void AssetQueryController::responseUpdate(Timer& timer)
@@ -232,8 +229,8 @@ void AssetQueryController::responseC(int number, const QVariant& userobj)
     if (TradeCatalogue::Instance()->TYPE11104 != kFundsType)
         return;
     --m_fundsAwaited;
-    if (m_list && !m_list->isAwaitingReply())
-        m_list->waitingView()->setHidden(true);
+    if (m_list)
+        m_list->hostAnswered();
     if (number == 11104)
         return;
     // One record per currency (1028) of the reply: the first of each,

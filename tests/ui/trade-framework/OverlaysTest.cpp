@@ -136,14 +136,7 @@ TEST_F(OverlaysTest, WaitingViewEndsItsWaitWithTheTimeOutNoticeOnce)
     auto* waiting = new Qnv_WaitingView(RectF(0, 0, 320, 150));
     list->addSubview(waiting);
     waiting->setHidden(true);
-    const auto notices = [&](View* over) {
-        int n = 0;
-        for (View* child : over->subviews()) {
-            auto* notice = dynamic_cast<ProgressHUD*>(child);
-            n += notice && notice->isShown() && notice->labelText() == ViewControllerHUD::kTimeoutText ? 1 : 0;
-        }
-        return n;
-    };
+    const auto notices = tradeui::timeoutNoticesOver;
 
     waiting->setHidden(false);
     advance(10);

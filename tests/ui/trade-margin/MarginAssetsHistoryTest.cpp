@@ -8,6 +8,7 @@
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 
 #include "MarginTestSupport.h"
@@ -107,6 +108,35 @@ TEST_F(MarginAssetsHistoryTest, AssetsShowTheYuanRecordThenThePositions)
     navigation->popViewController(false);
     drain();
     EXPECT_EQ(panelValue("1078"), QStringLiteral("--"));
+}
+
+// The assets answer lost: the positions' spinner, which waits for it, ends
+// with the time-out notice; the next visit asks again.
+TEST_F(MarginAssetsHistoryTest, AssetsLostEndTheirWaitAndTheNextVisitAsksAgain)
+{
+    constexpr int kAssets = 12132;
+    logInMargin();
+    // Moved on by the waits too, a little at a time, for the screen changes.
+    FakeClock clock;
+    fakeClock = &clock;
+    const auto unset = qScopeGuard([&] { fakeClock = nullptr; });
+    holdAnswer(kAssets, true);
+    const int asked = requestCount(kAssets);
+    openFromMenu(QStringLiteral("资金股份"), assets());
+    ASSERT_TRUE(settle([&] { return requestCount(kAssets) > asked; }));
+    WTMarginCollectionView* list = assets()->listView();
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    clock.advance(ViewControllerHUD::kTimeoutSeconds);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+
+    holdAnswer(kAssets, false);
+    backToMenu();
+    openFromMenu(QStringLiteral("资金股份"), assets());
+    ASSERT_TRUE(settle([&] { return !list->rows().isEmpty() && !list->isAwaitingReply(); }));
+    EXPECT_EQ(panelValue("1078"), available());
+    EXPECT_TRUE(list->waitingView()->isHidden());
 }
 
 TEST_F(MarginAssetsHistoryTest, HistoryListsAskForTheLast30DaysAndConfirmStartsOver)

@@ -9,9 +9,7 @@
 
 #include "platform/ui/SegmentedControl.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
-#include "ui/trade-framework/ProgressHUD.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
-#include "ui/trade-framework/ViewControllerHUD.h"
 
 namespace {
 
@@ -25,24 +23,8 @@ protected:
         StockPeerTest::TearDown();
     }
 
-    // The peer answers nothing to the function (held), or answers again.
-    void hold(int function, bool held)
-    {
-        set(QStringLiteral("answers"),
-            QJsonObject{{QString::number(function), held ? QJsonValue() : QJsonValue(QStringLiteral("default"))}});
-    }
     // A fake clock that only the test moves (settle() leaves it alone).
     void startFakeClock() { m_clock = std::make_unique<FakeClock>(); }
-    // The time-out notices shown over a view.
-    static int noticesOver(View* view)
-    {
-        int n = 0;
-        for (View* child : view->subviews()) {
-            auto* notice = dynamic_cast<ProgressHUD*>(child);
-            n += notice && notice->isShown() && notice->labelText() == ViewControllerHUD::kTimeoutText ? 1 : 0;
-        }
-        return n;
-    }
     // Until the peer has read one more request of the function.
     bool waitForRequest(int function, int before)
     {
@@ -61,7 +43,7 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     logIn();
     startFakeClock();
     auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
-    hold(kHoldings, true);
+    holdAnswer(kHoldings, true);
     int asked = requestCount(kHoldings);
     mgr()->switchCurView(CollectionQueriesController::kSlot, 0);
     ASSERT_TRUE(waitForTop(host));
@@ -76,14 +58,14 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     m_clock->advance(1);
     drain();
     EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(noticesOver(list), 1);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
     saveScreenshot(navigation->view(), QStringLiteral("trade_stock_query_timed_out"));
     m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
     drain();
-    EXPECT_EQ(noticesOver(list), 0);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 0);
 
     // Asked again, the page comes.
-    hold(kHoldings, false);
+    holdAnswer(kHoldings, false);
     asked = requestCount(kHoldings);
     list->refresh(0, list->getCanShowRowCount());
     EXPECT_FALSE(list->waitingView()->isHidden());
@@ -94,7 +76,7 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
 
     // A later page lost in a pull: the pull ends with the wait, the rows
     // shown stay, and the wheel turns the page again.
-    hold(kHoldings, true);
+    holdAnswer(kHoldings, true);
     asked = requestCount(kHoldings);
     list->flipPage(true);
     ASSERT_TRUE(waitForRequest(kHoldings, asked));
@@ -102,10 +84,10 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
     drain();
     EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(noticesOver(list), 1);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
     EXPECT_FALSE(list->rows().isEmpty());
     EXPECT_NE(list->flipPageType(), 2);
-    hold(kHoldings, false);
+    holdAnswer(kHoldings, false);
     asked = requestCount(kHoldings);
     EXPECT_TRUE(list->wheelScrolled(PointF(0, -120)));
     ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
@@ -120,7 +102,7 @@ TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksA
     logIn();
     startFakeClock();
     auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
-    hold(kFunds, true);
+    holdAnswer(kFunds, true);
     const int asked = requestCount(kFunds);
     mgr()->switchCurView(AssetQueryController::kSlot);
     ASSERT_TRUE(waitForTop(assets));
@@ -132,11 +114,11 @@ TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksA
     m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
     drain();
     EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(noticesOver(list), 1);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
     m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
     drain();
 
-    hold(kFunds, false);
+    holdAnswer(kFunds, false);
     SegmentedControl* currency = assets->assetsTable()->currencySegmentCtrl();
     currency->setSelectedSegmentIndex(0);
     currency->sendActionsForControlEvents(Control::ValueChanged);
@@ -154,12 +136,12 @@ TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
     auto* form = screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
     mgr()->switchCurView(IntentionEntrustBuy::kSlot, 1);
     ASSERT_TRUE(waitForTop(form));
-    hold(kQuote, true);
+    holdAnswer(kQuote, true);
     int asked = requestCount(kQuote);
     form->tfStockCode()->becomeFirstResponder();
     form->tfStockCode()->insertText(QStringLiteral("600000"));
     ASSERT_TRUE(waitForRequest(kQuote, asked));
-    hold(kQuote, false);
+    holdAnswer(kQuote, false);
     form->tfPrice()->textField()->setText(QStringLiteral("10.00"));
     form->tfNumber()->textField()->setText(QStringLiteral("100"));
     drain();

@@ -291,6 +291,12 @@ protected:
                             {QStringLiteral("hold_ms"), 600000},
                             {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
     }
+    // The peer answers nothing to the function (held), or answers again.
+    void holdAnswer(int function, bool held)
+    {
+        set(QStringLiteral("answers"),
+            QJsonObject{{QString::number(function), held ? QJsonValue() : QJsonValue(QStringLiteral("default"))}});
+    }
     void stopHolding()
     {
         control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("fault")},

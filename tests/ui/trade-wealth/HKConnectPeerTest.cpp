@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-wealth/HKAssetQueryController.h"
 #include "ui/trade-wealth/HKDeclarations.h"
@@ -409,6 +410,37 @@ TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)
     EXPECT_EQ(form->title(), QStringLiteral("委托卖出"));
     EXPECT_EQ(form->tfStockCode()->text(), QStringLiteral("00941"));
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("中国移动"); }));
+}
+
+// The funds answer lost: the holdings' spinner, which waits for it, ends
+// with the time-out notice; the next opening asks again.
+TEST_F(HKConnectPeerTest, FundsLostEndTheirWaitAndTheNextOpeningAsksAgain)
+{
+    constexpr int kFunds = 12666;
+    logInHK();
+    // Moved on by the waits too, a little at a time, for the screen changes.
+    FakeClock clock;
+    fakeClock = &clock;
+    const auto unset = qScopeGuard([&] { fakeClock = nullptr; });
+    holdAnswer(kFunds, true);
+    const int asked = requestCount(kFunds);
+    auto* funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
+    ASSERT_NE(funds, nullptr);
+    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+    WTStockListView* list = funds->listRowView();
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    clock.advance(ViewControllerHUD::kTimeoutSeconds);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+
+    holdAnswer(kFunds, false);
+    navigation->popToViewController(menu(), false);
+    drain();
+    funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
+    ASSERT_NE(funds, nullptr);
+    ASSERT_TRUE(settle([&] { return !funds->assetsData().isEmpty() && funds->listRowView()->rows().size() == 3; }));
+    EXPECT_TRUE(funds->listRowView()->waitingView()->isHidden());
 }
 
 TEST_F(HKConnectPeerTest, EveryListShowsThePeersRows)
