@@ -8,7 +8,6 @@
 #include "trade/core/TradeHelper.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/GradientView.h"
-#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/WTAssetsTable.h"
 
 #include "MarginTestSupport.h"
@@ -116,20 +115,14 @@ TEST_F(MarginAssetsHistoryTest, AssetsLostEndTheirWaitAndTheNextVisitAsksAgain)
 {
     constexpr int kAssets = 12132;
     logInMargin();
-    // Moved on by the waits too, a little at a time, for the screen changes.
     FakeClock clock;
-    fakeClock = &clock;
-    const auto unset = qScopeGuard([&] { fakeClock = nullptr; });
+    const auto stepped = stepFakeClock(clock);
     holdAnswer(kAssets, true);
     const int asked = requestCount(kAssets);
     openFromMenu(QStringLiteral("资金股份"), assets());
     ASSERT_TRUE(settle([&] { return requestCount(kAssets) > asked; }));
     WTMarginCollectionView* list = assets()->listView();
-    EXPECT_FALSE(list->waitingView()->isHidden());
-    clock.advance(ViewControllerHUD::kTimeoutSeconds);
-    drain();
-    EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    expectWaitEnds(list, clock);
 
     holdAnswer(kAssets, false);
     backToMenu();

@@ -9,7 +9,6 @@
 
 #include "platform/ui/SegmentedControl.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
-#include "ui/trade-framework/Qnv_WaitingView.h"
 
 namespace {
 
@@ -81,10 +80,7 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     list->flipPage(true);
     ASSERT_TRUE(waitForRequest(kHoldings, asked));
     EXPECT_EQ(list->flipPageType(), 2);
-    m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
-    drain();
-    EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    expectWaitEnds(list, *m_clock);
     EXPECT_FALSE(list->rows().isEmpty());
     EXPECT_NE(list->flipPageType(), 2);
     holdAnswer(kHoldings, false);
@@ -109,12 +105,7 @@ TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksA
     ASSERT_TRUE(waitForRequest(kFunds, asked));
     WTStockListView* list = assets->listView();
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->waitingView()->isHidden());
-
-    m_clock->advance(ViewControllerHUD::kTimeoutSeconds);
-    drain();
-    EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    expectWaitEnds(list, *m_clock);
     m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
     drain();
 

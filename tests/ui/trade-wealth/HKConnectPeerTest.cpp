@@ -8,7 +8,6 @@
 #include "platform/ui/Text.h"
 #include "trade/core/TradeRows.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/TradeMenu.h"
 #include "ui/trade-wealth/HKAssetQueryController.h"
 #include "ui/trade-wealth/HKDeclarations.h"
@@ -418,21 +417,14 @@ TEST_F(HKConnectPeerTest, FundsLostEndTheirWaitAndTheNextOpeningAsksAgain)
 {
     constexpr int kFunds = 12666;
     logInHK();
-    // Moved on by the waits too, a little at a time, for the screen changes.
     FakeClock clock;
-    fakeClock = &clock;
-    const auto unset = qScopeGuard([&] { fakeClock = nullptr; });
+    const auto stepped = stepFakeClock(clock);
     holdAnswer(kFunds, true);
     const int asked = requestCount(kFunds);
     auto* funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
     ASSERT_NE(funds, nullptr);
     ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
-    WTStockListView* list = funds->listRowView();
-    EXPECT_FALSE(list->waitingView()->isHidden());
-    clock.advance(ViewControllerHUD::kTimeoutSeconds);
-    drain();
-    EXPECT_TRUE(list->waitingView()->isHidden());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    expectWaitEnds(funds->listRowView(), clock);
 
     holdAnswer(kFunds, false);
     navigation->popToViewController(menu(), false);
