@@ -1,7 +1,10 @@
 #include "ui/trade-framework/Qnv_WaitingView.h"
 
+#include "platform/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 
 #include <cmath>
 
@@ -16,4 +19,33 @@ Qnv_WaitingView::Qnv_WaitingView(const RectF& frame)
     m_activity->startAnimating();
     addSubview(m_activity);
     setUserInteractionEnabled(false);
+}
+
+void Qnv_WaitingView::setVisible(bool visible)
+{
+    const bool wasShown = !isHidden();
+    View::setVisible(visible);
+    if (!visible)
+        cancelDelayedCalls(this);
+    else if (!wasShown)
+        runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { timedOut(); }, this);
+}
+
+void Qnv_WaitingView::timedOut()
+{
+    setHidden(true);
+    if (m_onTimeout)
+        m_onTimeout();
+    View* over = superview();
+    if (!over)
+        return;
+    // The screen this view shows on: the one whose root view holds it.
+    for (View* view = over; view; view = view->superview()) {
+        if (const ViewController* screen = view->viewController()) {
+            if (ViewControllerHUD::coversWait(*screen))
+                return;
+            break;
+        }
+    }
+    ViewControllerHUD::showTimeoutNotice(over);
 }

@@ -6,9 +6,20 @@
 // touches, so they reach the views below; its owner shows and hides it
 // through its hidden flag.
 //
+// A wait has an end: a view still shown 20 s after it was shown (as long
+// as the loading overlay waits; the answer it waits for was lost) hides
+// itself and puts the time-out notice "请求超时，请稍后再试!" over its
+// superview for 2 s, unless the loading overlay of its screen is up and
+// tells the time-out itself. The owner's next request shows it again; an
+// answer that comes late is still the owner's to take. Showing it while
+// shown keeps the first time-out. The owner hears the time-out through
+// setTimeoutHandler (before the notice shows).
+//
 // Main thread only.
 
 #include "platform/ui/View.h"
+
+#include <functional>
 
 class ActivityIndicatorView;
 
@@ -21,6 +32,13 @@ public:
     void showActivityView() {}
     void hideActivityView() {}
 
+    // Arms the time-out when the view comes out, drops it when it hides.
+    void setVisible(bool visible) override;
+    void setTimeoutHandler(std::function<void()> handler) { m_onTimeout = std::move(handler); }
+
 private:
+    void timedOut();
+
     ActivityIndicatorView* m_activity;
+    std::function<void()> m_onTimeout;
 };

@@ -130,6 +130,13 @@ void ViewControllerHUD::_showDefaultTimeoutHudAtView(ViewController& screen, Vie
     if (state->hud)
         state->hud->hide(false);
     state->showing = false;
+    state->notice = showTimeoutNotice(view);
+}
+
+ProgressHUD* ViewControllerHUD::showTimeoutNotice(View* view)
+{
+    if (!view)
+        return nullptr;
     auto* notice = new ProgressHUD(view);
     notice->setCustomView(new View(RectF()));
     notice->setMode(ProgressHUD::Mode::CustomView);
@@ -140,7 +147,13 @@ void ViewControllerHUD::_showDefaultTimeoutHudAtView(ViewController& screen, Vie
     view->addSubview(notice);
     notice->show(true);
     notice->hide(true, kTimeoutNoticeSeconds);
-    state->notice = notice;
+    return notice;
+}
+
+bool ViewControllerHUD::coversWait(const ViewController& screen)
+{
+    HUDState* state = stateOf(screen);
+    return state && (state->showing || (state->notice && state->notice->isShown()));
 }
 
 ProgressHUD* ViewControllerHUD::hud(const ViewController& screen)

@@ -38,6 +38,12 @@ public:
     static void destroyHUD(ViewController& screen);
     // The time-out step over the view.
     static void _showDefaultTimeoutHudAtView(ViewController& screen, View* view);
+    // The 2-second time-out notice alone, over the view (any view, with or
+    // without an overlay of its screen).
+    static ProgressHUD* showTimeoutNotice(View* view);
+    // The screen's overlay is up, or its time-out notice: a wait of the
+    // screen that ends now is told by that overlay, not once more.
+    [[nodiscard]] static bool coversWait(const ViewController& screen);
 
     // What tests and screens read.
     [[nodiscard]] static ProgressHUD* hud(const ViewController& screen);

@@ -156,6 +156,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
     m_WaitingV->setUserInteractionEnabled(false);
     addSubview(m_WaitingV);
     m_WaitingV->setHidden(true);
+    m_WaitingV->setTimeoutHandler([this] { endPageWait(); });
 
     m_Name->setBackgroundColor(headerBackgroundColor());
     m_Name->setText(QStringLiteral("名称"));
@@ -575,6 +576,17 @@ void WTListView::flipPage(bool down)
         m_FlipPageType = 1;
         pageUp();
     }
+}
+
+void WTListView::endPageWait()
+{
+    if (m_FlipPageType != 1 && m_FlipPageType != 2)
+        return;
+    // As when a page arrives, the rows shown kept.
+    m_topLVA->endRefreshAction(true);
+    m_bottomLVA->endRefreshAction(false);
+    m_FlipPageType = 4;
+    m_LScrollV->setContentOffset(PointF(0, 0));
 }
 
 bool WTListView::wheelScrolled(const PointF& delta)

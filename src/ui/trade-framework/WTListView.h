@@ -20,8 +20,9 @@
 //
 // Paging state (m_FlipPageType): 0 idle; 1 loading the previous page, body
 // held 44 points down; 2 loading the next page, body held at the end plus
-// 44; 4 a page arrived, body held at the top until the gesture ends. While
-// loading (1, 2) row taps highlight but select nothing.
+// 44; 4 a page arrived (or its wait timed out), body held at the top until
+// the gesture ends. While loading (1, 2) row taps highlight but select
+// nothing.
 //
 // Sizes (points): header 35, rows 35, columns 100, 14 rows a page.
 //
@@ -75,6 +76,10 @@ public:
     virtual void pageDown();
     // Holds the rows over the page strip of that end and asks for the page.
     void flipPage(bool down);
+    // The page asked for by a pull was lost (its wait timed out): the strips
+    // stop loading and the rows shown come back, so that paging and row
+    // taps work again.
+    void endPageWait();
     virtual void refresh(int start, int num)
     {
         Q_UNUSED(start);

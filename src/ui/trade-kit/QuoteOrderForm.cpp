@@ -323,8 +323,15 @@ void QuoteOrderForm::iconAction()
         tradekit::showNotice(failed);
         return;
     }
-    if (refuseAccount() || refuseBeforeQuote())
+    if (refuseAccount())
         return;
+    if (refuseBeforeQuote()) {
+        // The quote asked for may have been lost on the link: "请稍后再试"
+        // finds it asked again.
+        if (m_tfStockCode->text().size() == kQuoteFormCodeLength)
+            askQuote(m_tfStockCode->text());
+        return;
+    }
     const QString message = confirmationMessage();
     keepOrder();
     confirm(confirmationTitle(), message);

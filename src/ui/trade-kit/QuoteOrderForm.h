@@ -108,7 +108,8 @@ protected:
     // value go, and the next quote chooses the account again.
     void forgetQuote();
     // Whether the quote of the code in the field is in; otherwise the
-    // notice says so (an order button's check).
+    // notice says so (an order button's check, which then asks for the
+    // quote again).
     bool refuseBeforeQuote() const;
     // Keeps the entries as the confirmation shows them, for sendOrder().
     void keepOrder();

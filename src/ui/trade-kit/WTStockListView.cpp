@@ -207,6 +207,17 @@ void WTStockListView::requestListData(int start, int num)
     }
 }
 
+void WTStockListView::waitWithHost()
+{
+    waitingView()->setHidden(false);
+}
+
+void WTStockListView::hostAnswered()
+{
+    if (!m_awaiting)
+        waitingView()->setHidden(true);
+}
+
 void WTStockListView::refresh(int start, int num)
 {
     requestListData(start, num);

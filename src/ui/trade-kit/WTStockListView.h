@@ -153,6 +153,12 @@ public:
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] int selectRow() const { return m_selectRow; }
     [[nodiscard]] bool isAwaitingReply() const { return m_awaiting; }
+    // A host that asks for something before the list's page (its funds)
+    // shows that wait with the list's spinner, which so ends it should the
+    // answer be lost; the host's answer takes the spinner away unless the
+    // list waits for its own page.
+    void waitWithHost();
+    void hostAnswered();
     [[nodiscard]] AlertView* rowAlert() const { return m_rowAlert.data(); }
     // The cancel confirmation, and the alert with the cancel's answer.
     [[nodiscard]] AlertView* canclemsg() const { return m_Canclemsg.data(); }

@@ -56,6 +56,8 @@ void MarginAssetQueryController::showSelfView()
     m_list->buildListHeader();
     m_list->setListHeaderState(0, 0);
     m_awaitingAssets = TradeCatalogue::Instance()->request12132("0", "1");
+    if (m_awaitingAssets)
+        m_list->waitWithHost();
 }
 
 QString MarginAssetQueryController::assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier)
@@ -104,6 +106,7 @@ void MarginAssetQueryController::responseC(int number, const QVariant& userobj)
     if ((number != 12133 && number != 12132) || !m_awaitingAssets)
         return;
     m_awaitingAssets = false;
+    m_list->hostAnswered();
     if (number == 12132 || !isviewupdate())
         return;
     setupAssetsData();

@@ -200,8 +200,11 @@ void AssetQueryController::showSelfView()
 
 void AssetQueryController::requestFunds(int currency)
 {
-    if (TradeCatalogue::Instance()->request11104(QByteArray::number(currency), "1", "", kFundsType))
-        ++m_fundsAwaited;
+    if (!TradeCatalogue::Instance()->request11104(QByteArray::number(currency), "1", "", kFundsType))
+        return;
+    ++m_fundsAwaited;
+    if (m_list)
+        m_list->waitWithHost();
 }
 
 void AssetQueryController::responseUpdate(Timer& timer)
@@ -226,6 +229,8 @@ void AssetQueryController::responseC(int number, const QVariant& userobj)
     if (TradeCatalogue::Instance()->TYPE11104 != kFundsType)
         return;
     --m_fundsAwaited;
+    if (m_list)
+        m_list->hostAnswered();
     if (number == 11104)
         return;
     // One record per currency (1028) of the reply: the first of each,

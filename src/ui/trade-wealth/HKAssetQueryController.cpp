@@ -63,6 +63,8 @@ void HKAssetQueryController::showSelfView()
 void HKAssetQueryController::refreshAssetsTable()
 {
     m_awaitingAssets = TradeCatalogue::Instance()->request12666("0", "3");
+    if (m_awaitingAssets)
+        m_listRowView->waitWithHost();
 }
 
 QString HKAssetQueryController::assetsTableValueOfIdentifier(WTAssetsTable& table, const QString& identifier)
@@ -103,6 +105,7 @@ void HKAssetQueryController::responseC(int number, const QVariant& userobj)
     if ((number != 12667 && number != 12666) || !m_awaitingAssets)
         return;
     m_awaitingAssets = false;
+    m_listRowView->hostAnswered();
     if (!isviewupdate())
         return;
     if (number == 12666) {

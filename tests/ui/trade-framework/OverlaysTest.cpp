@@ -125,6 +125,50 @@ TEST_F(OverlaysTest, WaitingViewCoversTheScreenAndLetsTouchesThrough)
     EXPECT_EQ(indicators, 1);  // drawing makes no new one
 }
 
+// A waiting view whose answer was lost ends 20 s after it came out (not
+// after a later showing) with the notice over its superview; hidden in
+// time it tells nothing; with the screen's loading overlay up the overlay
+// alone tells the time-out.
+TEST_F(OverlaysTest, WaitingViewEndsItsWaitWithTheTimeOutNoticeOnce)
+{
+    auto* list = new View(RectF(0, 0, 320, 300));
+    screen->view()->addSubview(list);
+    auto* waiting = new Qnv_WaitingView(RectF(0, 0, 320, 150));
+    list->addSubview(waiting);
+    waiting->setHidden(true);
+    const auto notices = tradeui::timeoutNoticesOver;
+
+    waiting->setHidden(false);
+    advance(10);
+    waiting->setHidden(false);  // shown again while shown: the first time-out
+    advance(ViewControllerHUD::kTimeoutSeconds - 10.1);
+    EXPECT_FALSE(waiting->isHidden());
+    advance(0.2);
+    EXPECT_TRUE(waiting->isHidden());
+    EXPECT_EQ(notices(list), 1);
+    advance(ViewControllerHUD::kTimeoutNoticeSeconds + 0.1);
+    EXPECT_EQ(notices(list), 0);
+
+    // An answer in time: nothing to tell.
+    waiting->setHidden(false);
+    advance(5);
+    waiting->setHidden(true);
+    advance(30);
+    EXPECT_EQ(notices(list), 0);
+
+    // The screen's overlay waits with it: one notice, the overlay's.
+    ViewControllerHUD::initHUD(*screen);
+    ViewControllerHUD::showHudWithAnimation(*screen, ViewControllerHUD::kDefaultText, false);
+    drain();
+    waiting->setHidden(false);
+    advance(ViewControllerHUD::kTimeoutSeconds + 0.1);
+    EXPECT_TRUE(waiting->isHidden());
+    EXPECT_FALSE(ViewControllerHUD::isShowing(*screen));
+    EXPECT_NE(ViewControllerHUD::timeoutNotice(*screen), nullptr);
+    EXPECT_EQ(notices(list), 0);
+    ViewControllerHUD::destroyHUD(*screen);
+}
+
 TEST_F(OverlaysTest, CloseButtonsGoToTheDirectTextFieldsOfAView)
 {
     // The phone's keyboard height: a stand-in panel for the bar to sit on.

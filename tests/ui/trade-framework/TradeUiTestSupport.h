@@ -13,6 +13,8 @@
 #include "trade/core/TradeEnvelope.h"
 #include "trade/core/TradeFrame.h"
 #include "trade/core/TradeSessionBuffers.h"
+#include "ui/trade-framework/ProgressHUD.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
@@ -27,6 +29,17 @@
 #include <QtCore/QLoggingCategory>
 
 namespace tradeui {
+
+// The time-out notices ("请求超时，请稍后再试!") shown over a view.
+inline int timeoutNoticesOver(View* view)
+{
+    int n = 0;
+    for (View* child : view->subviews()) {
+        auto* notice = dynamic_cast<ProgressHUD*>(child);
+        n += notice && notice->isShown() && notice->labelText() == ViewControllerHUD::kTimeoutText ? 1 : 0;
+    }
+    return n;
+}
 
 // What the stack showed, in order: the screen and whether it slid in.
 struct Shown {

@@ -109,6 +109,29 @@ TEST_F(MarginAssetsHistoryTest, AssetsShowTheYuanRecordThenThePositions)
     EXPECT_EQ(panelValue("1078"), QStringLiteral("--"));
 }
 
+// The assets answer lost: the positions' spinner, which waits for it, ends
+// with the time-out notice; the next visit asks again.
+TEST_F(MarginAssetsHistoryTest, AssetsLostEndTheirWaitAndTheNextVisitAsksAgain)
+{
+    constexpr int kAssets = 12132;
+    logInMargin();
+    FakeClock clock;
+    const auto stepped = stepFakeClock(clock);
+    holdAnswer(kAssets, true);
+    const int asked = requestCount(kAssets);
+    openFromMenu(QStringLiteral("资金股份"), assets());
+    ASSERT_TRUE(settle([&] { return requestCount(kAssets) > asked; }));
+    WTMarginCollectionView* list = assets()->listView();
+    expectWaitEnds(list, clock);
+
+    holdAnswer(kAssets, false);
+    backToMenu();
+    openFromMenu(QStringLiteral("资金股份"), assets());
+    ASSERT_TRUE(settle([&] { return !list->rows().isEmpty() && !list->isAwaitingReply(); }));
+    EXPECT_EQ(panelValue("1078"), available());
+    EXPECT_TRUE(list->waitingView()->isHidden());
+}
+
 TEST_F(MarginAssetsHistoryTest, HistoryListsAskForTheLast30DaysAndConfirmStartsOver)
 {
     logInMargin();

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/DropDownList.h"
+#include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
 
@@ -290,6 +291,29 @@ protected:
                             {QStringLiteral("count"), 2},
                             {QStringLiteral("hold_ms"), 600000},
                             {QStringLiteral("ports"), QJsonArray{QStringLiteral("trade")}}});
+    }
+    // Under that fake clock the waits move it on too, a little at a time
+    // (for the screen changes), until the returned guard goes.
+    [[nodiscard]] auto stepFakeClock(FakeClock& clock)
+    {
+        fakeClock = &clock;
+        return qScopeGuard([this] { fakeClock = nullptr; });
+    }
+    // The list's spinner, up, ends after the time-out with one notice over
+    // the list.
+    static void expectWaitEnds(WTListView* list, FakeClock& clock)
+    {
+        EXPECT_FALSE(list->waitingView()->isHidden());
+        clock.advance(ViewControllerHUD::kTimeoutSeconds);
+        drain();
+        EXPECT_TRUE(list->waitingView()->isHidden());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    }
+    // The peer answers nothing to the function (held), or answers again.
+    void holdAnswer(int function, bool held)
+    {
+        set(QStringLiteral("answers"),
+            QJsonObject{{QString::number(function), held ? QJsonValue() : QJsonValue(QStringLiteral("default"))}});
     }
     void stopHolding()
     {

@@ -411,6 +411,30 @@ TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("中国移动"); }));
 }
 
+// The funds answer lost: the holdings' spinner, which waits for it, ends
+// with the time-out notice; the next opening asks again.
+TEST_F(HKConnectPeerTest, FundsLostEndTheirWaitAndTheNextOpeningAsksAgain)
+{
+    constexpr int kFunds = 12666;
+    logInHK();
+    FakeClock clock;
+    const auto stepped = stepFakeClock(clock);
+    holdAnswer(kFunds, true);
+    const int asked = requestCount(kFunds);
+    auto* funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
+    ASSERT_NE(funds, nullptr);
+    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+    expectWaitEnds(funds->listRowView(), clock);
+
+    holdAnswer(kFunds, false);
+    navigation->popToViewController(menu(), false);
+    drain();
+    funds = openPushed<HKAssetQueryController>(QStringLiteral("资金股份"));
+    ASSERT_NE(funds, nullptr);
+    ASSERT_TRUE(settle([&] { return !funds->assetsData().isEmpty() && funds->listRowView()->rows().size() == 3; }));
+    EXPECT_TRUE(funds->listRowView()->waitingView()->isHidden());
+}
+
 TEST_F(HKConnectPeerTest, EveryListShowsThePeersRows)
 {
     logInHK();

@@ -1,0 +1,157 @@
+// A query whose answer never comes does not keep its screen waiting: the
+// list's spinner ends 20 s on (the fake clock's) with the notice
+// "请求超时，请稍后再试!" over the list; the next request of the list (or
+// of 资金股份's funds) is answered and shown. The peer answers nothing to
+// the function held. An order form whose quote was lost asks for it again
+// when its order button finds no quote.
+
+#include "StockTestSupport.h"
+
+#include "platform/ui/SegmentedControl.h"
+#include "ui/trade-stock/IntentionEntrustBuy.h"
+
+namespace {
+
+using namespace stocktest;
+
+class QueryWaitTest : public StockPeerTest {
+protected:
+    void TearDown() override
+    {
+        m_clock.reset();
+        StockPeerTest::TearDown();
+    }
+
+    // A fake clock that only the test moves (settle() leaves it alone).
+    void startFakeClock() { m_clock = std::make_unique<FakeClock>(); }
+    // Until the peer has read one more request of the function.
+    bool waitForRequest(int function, int before)
+    {
+        return settle([&] { return requestCount(function) > before; });
+    }
+
+    std::unique_ptr<FakeClock> m_clock;
+};
+
+constexpr int kHoldings = 11146;
+
+// The query host's list: its first page lost, then a later one.
+TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAgain)
+{
+    set(QStringLiteral("holdings_rows"), 30);  // pages to pull
+    logIn();
+    startFakeClock();
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    holdAnswer(kHoldings, true);
+    int asked = requestCount(kHoldings);
+    mgr()->switchCurView(CollectionQueriesController::kSlot, 0);
+    ASSERT_TRUE(waitForTop(host));
+    ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    WTStockListView* list = host->listView();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->waitingView()->isHidden());
+
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds - 1);
+    drain();
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    m_clock->advance(1);
+    drain();
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    saveScreenshot(navigation->view(), QStringLiteral("trade_stock_query_timed_out"));
+    m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 0);
+
+    // Asked again, the page comes.
+    holdAnswer(kHoldings, false);
+    asked = requestCount(kHoldings);
+    list->refresh(0, list->getCanShowRowCount());
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(kHoldings), asked + 1);
+    EXPECT_FALSE(list->rows().isEmpty());
+    EXPECT_TRUE(list->waitingView()->isHidden());
+
+    // A later page lost in a pull: the pull ends with the wait, the rows
+    // shown stay, and the wheel turns the page again.
+    holdAnswer(kHoldings, true);
+    asked = requestCount(kHoldings);
+    list->flipPage(true);
+    ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    EXPECT_EQ(list->flipPageType(), 2);
+    expectWaitEnds(list, *m_clock);
+    EXPECT_FALSE(list->rows().isEmpty());
+    EXPECT_NE(list->flipPageType(), 2);
+    holdAnswer(kHoldings, false);
+    asked = requestCount(kHoldings);
+    EXPECT_TRUE(list->wheelScrolled(PointF(0, -120)));
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(kHoldings), asked + 1);
+}
+
+// 资金股份 asks for its list once the funds are in: a lost funds answer
+// ends the wait the same way, and the currency switch asks again.
+TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksAgain)
+{
+    constexpr int kFunds = 11104;
+    logIn();
+    startFakeClock();
+    auto* assets = screen<AssetQueryController>(AssetQueryController::kSlot);
+    holdAnswer(kFunds, true);
+    const int asked = requestCount(kFunds);
+    mgr()->switchCurView(AssetQueryController::kSlot);
+    ASSERT_TRUE(waitForTop(assets));
+    ASSERT_TRUE(waitForRequest(kFunds, asked));
+    WTStockListView* list = assets->listView();
+    ASSERT_NE(list, nullptr);
+    expectWaitEnds(list, *m_clock);
+    m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+
+    holdAnswer(kFunds, false);
+    SegmentedControl* currency = assets->assetsTable()->currencySegmentCtrl();
+    currency->setSelectedSegmentIndex(0);
+    currency->sendActionsForControlEvents(Control::ValueChanged);
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    ASSERT_TRUE(settle([&] { return !list->rows().isEmpty(); }));
+    EXPECT_TRUE(list->waitingView()->isHidden());
+}
+
+// The intention form (no quote timer of its own): the refusal for want of
+// a quote asks for it again, and the order then goes to its confirmation.
+TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
+{
+    constexpr int kQuote = 11102;
+    logIn();
+    auto* form = screen<IntentionEntrustBuy>(IntentionEntrustBuy::kSlot);
+    mgr()->switchCurView(IntentionEntrustBuy::kSlot, 1);
+    ASSERT_TRUE(waitForTop(form));
+    holdAnswer(kQuote, true);
+    int asked = requestCount(kQuote);
+    form->tfStockCode()->becomeFirstResponder();
+    form->tfStockCode()->insertText(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForRequest(kQuote, asked));
+    holdAnswer(kQuote, false);
+    form->tfPrice()->textField()->setText(QStringLiteral("10.00"));
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    drain();
+    EXPECT_TRUE(form->lbStockName()->text().isEmpty());
+
+    asked = requestCount(kQuote);
+    form->iconAction();
+    EXPECT_NE(alertWith(QStringLiteral("  证券代码尚无行情，请稍后再试。")), nullptr);
+    EXPECT_EQ(form->alertMsg(), nullptr);
+    ASSERT_TRUE(waitForRequest(kQuote, asked));
+    EXPECT_EQ(fieldOf(lastRequest(kQuote), "1036"), QStringLiteral("600000"));
+    ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
+    dismissAll();
+
+    form->tfNumber()->textField()->setText(QStringLiteral("100"));
+    form->iconAction();
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("   是否交易？")));
+    dismissAll();
+}
+
+} // namespace
