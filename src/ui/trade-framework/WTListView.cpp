@@ -256,6 +256,13 @@ void WTListView::clearViewData()
     reloadContents();
 }
 
+void WTListView::startOver()
+{
+    reset();
+    clearViewData();
+    buildListHeader();
+}
+
 void WTListView::viewWillDisappear()
 {
     WTViewBase::viewWillDisappear();

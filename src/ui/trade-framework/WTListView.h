@@ -93,6 +93,10 @@ public:
     void reset() override;
     // No rows, position and total 0.
     void clearViewData() override;
+    // reset(), clearViewData(), then buildListHeader(): an empty first page
+    // under the columns of the present type, as a query screen shows its
+    // list when it opens or changes type.
+    void startOver();
     void viewWillDisappear() override;
 
     void setViewType(int type) { m_viewType = type; }

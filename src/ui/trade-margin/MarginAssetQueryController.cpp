@@ -51,9 +51,7 @@ void MarginAssetQueryController::showSelfView()
     m_AssetsTable->reloadData();
     // The list left the observers when the screen was last left.
     TradeDataEngine::Instance()->observer.attachObserver(m_list);
-    m_list->reset();
-    m_list->clearViewData();
-    m_list->buildListHeader();
+    m_list->startOver();
     m_list->setListHeaderState(0, 0);
     m_awaitingAssets = TradeCatalogue::Instance()->request12132("0", "1");
     if (m_awaitingAssets)

@@ -72,9 +72,7 @@ void MarginHistoryQueryController::showSelfView()
     // The list left the observers when the screen was last left.
     TradeDataEngine::Instance()->observer.attachObserver(m_list);
     m_list->setShowType(m_type);
-    m_list->reset();
-    m_list->clearViewData();
-    m_list->buildListHeader();
+    m_list->startOver();
     m_list->setListHeaderState(0, 0);
     const QString name = listName(m_type);
     setTitle(name);

@@ -54,9 +54,7 @@ void HKAssetQueryController::showSelfView()
     m_listRowView->setListHeaderState(0, 0);
     m_AssetsTable->removeAllAssetsItems();
     createAssetsTableTitles();
-    m_listRowView->reset();
-    m_listRowView->clearViewData();
-    m_listRowView->buildListHeader();
+    m_listRowView->startOver();
     refreshAssetsTable();
 }
 

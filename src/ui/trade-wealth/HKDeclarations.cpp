@@ -122,9 +122,7 @@ void HKDeclarationInfoController::changeBehaviorType(int segment)
     m_listType = m_segments.at(segment).second;
     m_list->setViewType(m_listType);
     m_searchTextField->setText(QString());
-    m_list->reset();
-    m_list->clearViewData();
-    m_list->buildListHeader();
+    m_list->startOver();
     refreshAssetsTable();
 }
 

@@ -68,9 +68,7 @@ void StockOptionAssetQueryController::showSelfView()
     m_AssetsTable->removeAllAssetsItems();
     createAssetsTableTitles();
     m_AssetsTable->reloadData();
-    list->reset();
-    list->clearViewData();
-    list->buildListHeader();
+    list->startOver();
     currencySelecterAction();
 }
 
@@ -231,9 +229,7 @@ void StockOptionFindController::viewWillAppear(bool animated)
     view()->addSubview(list);
     view()->bringSubviewToFront(m_closeBtn);
     m_listRowView = list;
-    list->reset();
-    list->clearViewData();
-    list->buildListHeader();
+    list->startOver();
     const bool coveredOpen = m_viewType == 4;
     m_segmentControl->setHidden(coveredOpen);
     m_titleLabel->setHidden(!coveredOpen);

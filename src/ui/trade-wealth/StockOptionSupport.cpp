@@ -72,9 +72,7 @@ void makeList(QPointer<WTStockListView>& list, ViewController& form, WTViewOpera
     WTStockListView* made = makeStockListView(RectF(0, top, bounds.width(), bounds.height() - 64 - top), &form, listType);
     made->attachOperation(operation);
     made->setIsDetailIfotype(true);
-    made->reset();
-    made->clearViewData();
-    made->buildListHeader();
+    made->startOver();
     form.view()->addSubview(made);
     list = made;
 }

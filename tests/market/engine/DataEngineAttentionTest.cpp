@@ -8,11 +8,6 @@ namespace {
 
 using namespace qnvtest;
 
-int kindOf(const QByteArray& packet)
-{
-    return quint8(packet.at(0)) >> 5;
-}
-
 struct Point {
     int date, attention, price;
 };
@@ -81,13 +76,6 @@ QByteArray zdjsBody(const QList<int>& values)
 
 class DataEngineAttentionTest : public EngineFixture {
 protected:
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-
     static QString trendText(const QList<AttentionTrendListItem>& items)
     {
         QStringList out;

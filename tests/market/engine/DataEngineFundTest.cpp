@@ -17,14 +17,6 @@ struct ListRow {
 
 class DataEngineFundTest : public EngineFixture {
 protected:
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
-
     // A list answer: row count, rows, trailing total. valueCount is 4 for
     // the open-end list and 5 for the money-market list.
     static QByteArray listBody(int valueCount, const QList<ListRow>& rows, int total)

@@ -10,15 +10,6 @@ using namespace qnvtest;
 
 class DataEngineIndexTest : public EngineFixture {
 protected:
-    // The queued request of a type; fails the test when there is none.
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
-
     static QByteArray bookBody(int lastclose, int levels)
     {
         return body([&](WireWriter& w) {

@@ -115,15 +115,6 @@ void expectLinked(const QList<KLineItem>& bars)
 
 class DataEngineKLineTest : public EngineFixture {
 protected:
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
-    static quint16 attributesOf(const QByteArray& packet) { return market::readHeader(packet)->attributes; }
-
     // Holds the bars as a loaded series of the period: closes 100, 101, ...
     void hold(int period, const std::vector<int>& dates, int ktype)
     {

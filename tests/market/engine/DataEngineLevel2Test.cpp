@@ -245,7 +245,6 @@ protected:
         EXPECT_FALSE(found.isEmpty()) << "no request " << type << " queued";
         return found;
     }
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
 
     // Holds bars with the given dates, as the K-line part would.
     void holdBars(const QList<int>& dates)

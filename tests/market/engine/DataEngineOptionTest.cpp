@@ -12,8 +12,6 @@ constexpr int kFullMask = 0x7FFFFFFF;
 
 class DataEngineOptionTest : public EngineFixture {
 protected:
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
-
     // An answer: mask, total, row count, then rows written by writeRow.
     static QByteArray optionBody(quint32 mask, int total, int rows,
                                  const std::function<void(WireWriter&, int row)>& writeRow)

@@ -177,16 +177,6 @@ QByteArray compressedAnswer(const MinAnswer& a, quint8 tag, bool longHeader = fa
 
 class DataEngineQuotesTest : public EngineFixture {
 protected:
-    // The queued request of a type; fails the test when there is none.
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
-    static quint16 attributesOf(const QByteArray& packet) { return market::readHeader(packet)->attributes; }
-
     // Feeds one fresh answer with its request pending; returns the callbacks.
     QStringList answerOnce(quint16 type, const QByteArray& payload, int kind = 0)
     {

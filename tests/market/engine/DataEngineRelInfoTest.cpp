@@ -35,13 +35,6 @@ QByteArray pageBody(short total, short pos, int count)
 
 class DataEngineRelInfoTest : public EngineFixture {
 protected:
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
-
     // Texts t0..t<n-1> held, as n pages of one text would leave them.
     void holdTexts(int n)
     {

@@ -109,12 +109,6 @@ protected:
         setMarketApplication(&poolApp);
     }
 
-    QByteArray sent(quint16 type)
-    {
-        const QByteArray packet = queuedPacket(type);
-        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
-        return packet;
-    }
 
     // Every proper prefix of a good body is refused and changes nothing
     // (state() before and after); lengths in `valid` are whole answers.

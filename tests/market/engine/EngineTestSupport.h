@@ -453,6 +453,17 @@ protected:
         feed(block);
     }
 
+    // The first queued request of a type; fails the test when there is none.
+    static QByteArray sent(quint16 type)
+    {
+        const QByteArray packet = queuedPacket(type);
+        EXPECT_FALSE(packet.isEmpty()) << "no request " << type << " queued";
+        return packet;
+    }
+    // The request kind in a packet's tag byte (its top three bits).
+    static int kindOf(const QByteArray& packet) { return quint8(packet.at(0)) >> 5; }
+    static quint16 attributesOf(const QByteArray& packet) { return market::readHeader(packet)->attributes; }
+
     // A tag byte that the engine takes as fresh (stale) right now.
     quint8 freshTag(int kind = 0) { engine(); return tagOf(kind, currentSequence()); }
     quint8 staleTag(int kind = 0) { engine(); return tagOf(kind, (currentSequence() + 1) & 31); }

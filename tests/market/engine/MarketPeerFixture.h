@@ -6,11 +6,10 @@
 // recorder attached.
 
 #include "market/engine/DataEngine.h"
-#include "platform/PlistStore.h"
 #include "trade/core/TradeDataEngine.h"
-#include "util/Util.h"
 
 #include "EngineTestSupport.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +26,7 @@ protected:
         TradeDataEngine::resetInstance();
         removeEngineFiles();
         ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(peer));
         setMarketApplication(&app);
     }
 

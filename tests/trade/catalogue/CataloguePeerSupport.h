@@ -235,23 +235,14 @@ protected:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("qnv.trade.debug=false"));
         ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
-        TradeDataEngine::resetInstance();
-        setTradeApplication(&app);
-        PROTECTOR::setMinutes("0");
-        engine = TradeDataEngine::Instance();
-        engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
-        engine->MobileAccountArray = {
-            MobileAccountList{kMobile, QStringLiteral("123456"), QStringLiteral("朔衡证券"), QString()}};
-        engine->entrustIndex = 0;
+        engine = tradetest::startEngineAt(peer.port(QStringLiteral("trade")), app, kMobile);
         engine->installSessionParts();
         engine->observer.attachObserver(&observer);
         catalogue = TradeCatalogue::Instance();
     }
     void TearDown() override
     {
-        TradeDataEngine::resetInstance();
-        setTradeApplication(nullptr);
-        PROTECTOR::setDefaults();
+        tradetest::stopEngine();
         peer.stop();
         QLoggingCategory::setFilterRules(QString());
     }

@@ -71,22 +71,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
-        TradeDataEngine::resetInstance();
-        setTradeApplication(&app);
-        PROTECTOR::setMinutes("0");
-        engine = TradeDataEngine::Instance();
-        engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
-        engine->MobileAccountArray = {MobileAccountList{kMobile, QStringLiteral("123456"), QStringLiteral("朔衡证券"),
-                                                        QString()}};
-        engine->entrustIndex = 0;
+        engine = startEngineAt(peer.port(QStringLiteral("trade")), app, kMobile);
         engine->setSessionHead(&head);
         engine->observer.attachObserver(&observer);
     }
     void TearDown() override
     {
-        TradeDataEngine::resetInstance();
-        setTradeApplication(nullptr);
-        PROTECTOR::setDefaults();
+        stopEngine();
         peer.stop();
     }
 

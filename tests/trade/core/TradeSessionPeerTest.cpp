@@ -58,14 +58,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
-        TradeDataEngine::resetInstance();
-        setTradeApplication(&app);
-        PROTECTOR::setMinutes("0");
-        engine = TradeDataEngine::Instance();
-        engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
-        engine->MobileAccountArray = {MobileAccountList{QString::fromLatin1(kPeerMobile), QStringLiteral("123456"),
-                                                        QStringLiteral("朔衡证券"), QString()}};
-        engine->entrustIndex = 0;
+        engine = startEngineAt(peer.port(QStringLiteral("trade")), app, QString::fromLatin1(kPeerMobile));
         engine->installSessionParts();
         engine->observer.attachObserver(&observer);
         // The holdings as a list parser reads them: generic rows (ListNormal)
@@ -76,9 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        TradeDataEngine::resetInstance();
-        setTradeApplication(nullptr);
-        PROTECTOR::setDefaults();
+        stopEngine();
         TRADEPASS.wipe();
         peer.stop();
     }

@@ -101,6 +101,31 @@ private:
     QString m_name;
 };
 
+// A fresh trading engine with `app` as its application and no timeout
+// protection, its socket pointed at 127.0.0.1:tradePort and the mobile user
+// `mobile` (communication password 123456) chosen: a loopback trading peer's
+// known user. The caller installs the session parts and observers it needs.
+inline TradeDataEngine* startEngineAt(int tradePort, FakeTradeApp& app, const QString& mobile)
+{
+    TradeDataEngine::resetInstance();
+    setTradeApplication(&app);
+    PROTECTOR::setMinutes("0");
+    TradeDataEngine* engine = TradeDataEngine::Instance();
+    engine->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), tradePort}});
+    engine->MobileAccountArray = {MobileAccountList{mobile, QStringLiteral("123456"), QStringLiteral("朔衡证券"),
+                                                    QString()}};
+    engine->entrustIndex = 0;
+    return engine;
+}
+
+// No engine and no application; the timeout protection back to its defaults.
+inline void stopEngine()
+{
+    TradeDataEngine::resetInstance();
+    setTradeApplication(nullptr);
+    PROTECTOR::setDefaults();
+}
+
 // A fresh engine in HTTP mode without a server: every frame it sends stays
 // in requestQueue, where the test reads it.
 class EngineTest : public ::testing::Test {
@@ -117,9 +142,7 @@ protected:
     }
     void TearDown() override
     {
-        TradeDataEngine::resetInstance();
-        setTradeApplication(nullptr);
-        PROTECTOR::setDefaults();
+        stopEngine();
         QLoggingCategory::setFilterRules(QString());
     }
 

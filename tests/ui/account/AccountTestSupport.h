@@ -6,8 +6,8 @@
 
 #include "../home/HomeTestSupport.h"
 
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
-#include "platform/PlistStore.h"
 #include "platform/SecretStore.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -66,11 +66,7 @@ protected:
     // A fresh engine whose market connection goes straight to the peer.
     void pointEngineAtPeer()
     {
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(market));
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
         // As the application's activation does: requests whose answers

@@ -8,7 +8,7 @@
 #include "ui/charts/MinuteView.h"
 #include "ui/charts/RightMinInfoView.h"
 
-#include "../../market/engine/MarketPeerFixture.h"
+#include "ChartsPeerFixture.h"
 #include "ChartImage.h"
 
 #include "ui/charts/ChartText.h"
@@ -17,19 +17,9 @@
 
 namespace {
 
-class ChartsPeerTest : public qnvtest::MarketPeerFixture {
+class ChartsPeerTest : public charttest::ChartsPeerFixture {
 protected:
-    ChartsPeerTest() : MarketPeerFixture(QStringLiteral("charts")) {}
-    void SetUp() override
-    {
-        MarketPeerFixture::SetUp();
-        ChartText::setProbe([this](const ChartText::Call& call) { texts << call.text; });
-    }
-    void TearDown() override
-    {
-        ChartText::setProbe({});
-        MarketPeerFixture::TearDown();
-    }
+    ChartsPeerTest() : ChartsPeerFixture(QStringLiteral("charts")) {}
     // Asks for a security's quotes and minutes in one group and waits for
     // the minutes.
     void load(DataEngine* e, const QString& code, bool withRiseFall = false)
@@ -46,7 +36,6 @@ protected:
             ASSERT_TRUE(waitForAny(QStringLiteral("ZDJS")));
         }
     }
-    QStringList texts;
 };
 
 TEST_F(ChartsPeerTest, StockDayFromThePeer)

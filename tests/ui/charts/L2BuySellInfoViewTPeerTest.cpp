@@ -7,7 +7,7 @@
 #include "ui/charts/L2BuySellInfoViewT.h"
 #include "ui/charts/Level2MinView.h"
 
-#include "../../market/engine/MarketPeerFixture.h"
+#include "ChartsPeerFixture.h"
 #include "ChartImage.h"
 
 #include "market/model/CapitalInfoItem.h"
@@ -18,19 +18,9 @@
 
 namespace {
 
-class L2BuySellInfoViewTPeerTest : public qnvtest::MarketPeerFixture {
+class L2BuySellInfoViewTPeerTest : public charttest::ChartsPeerFixture {
 protected:
-    L2BuySellInfoViewTPeerTest() : MarketPeerFixture(QStringLiteral("level2")) {}
-    void SetUp() override
-    {
-        MarketPeerFixture::SetUp();
-        ChartText::setProbe([this](const ChartText::Call& call) { texts << call.text; });
-    }
-    void TearDown() override
-    {
-        ChartText::setProbe({});
-        MarketPeerFixture::TearDown();
-    }
+    L2BuySellInfoViewTPeerTest() : ChartsPeerFixture(QStringLiteral("level2")) {}
     void loadQuotes(DataEngine* e, const QString& code, bool minutes)
     {
         e->beginGroupPack();
@@ -42,7 +32,6 @@ protected:
         ASSERT_TRUE(waitForAny(minutes ? QStringLiteral("SecurityMinVal") : QStringLiteral("SecurityDynamic")))
             << qPrintable(recorder.calls.join(u' '));
     }
-    QStringList texts;
 };
 
 TEST_F(L2BuySellInfoViewTPeerTest, OrderBookGroupFillsTheView)

@@ -6,9 +6,9 @@
 #include "DetailTestSupport.h"
 
 #include "market/model/SecurityMinData.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 #include "platform/Clock.h"
-#include "platform/PlistStore.h"
 #include "platform/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
@@ -24,7 +24,6 @@
 #include "ui/quote/KeypadController.h"
 #include "ui/quote/StockListViewController.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
-#include "util/Util.h"
 
 #include "TestSupport.h"
 
@@ -44,11 +43,7 @@ protected:
     {
         DetailTest::SetUp();
         ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(market));
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
         // Inside the trading hours, so that every page asks for its increments.
@@ -58,7 +53,7 @@ protected:
     {
         clock.reset();
         DetailTest::TearDown();
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         market.stop();
     }
     QJsonObject stats() { return market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }

@@ -2,12 +2,11 @@
 // peer's pools, as their screen drives them.
 
 #include "market/engine/DataEngine.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
-#include "platform/PlistStore.h"
 #include "ui/features/StockPoolConfig.h"
 #include "ui/features/StockPoolListView.h"
 #include "ui/features/StockPoolPanelView.h"
-#include "util/Util.h"
 
 #include "FeaturesTestSupport.h"
 #include "TestSupport.h"
@@ -32,18 +31,14 @@ protected:
     {
         FeaturesTest::SetUp();
         ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(peer));
         engine()->observer->attachObserver(&answers, false);
     }
     void TearDown() override
     {
         engine()->observer->deatchObserver(&answers);
         FeaturesTest::TearDown();
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         peer.stop();
     }
     static bool waitFor(const int& counter, int seen)

@@ -6,8 +6,8 @@
 #include "HomeTestSupport.h"
 
 #include "market/engine/DataEngine.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
-#include "platform/PlistStore.h"
 #include "platform/Timer.h"
 #include "ui/lists/MainPageSelfSelListViewEX.h"
 #include "util/Util.h"
@@ -30,11 +30,7 @@ protected:
         HomeTest::SetUp();
         ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
         ASSERT_TRUE(web.start(QStringLiteral("web_peer.py"))) << qPrintable(web.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(market));
         qputenv("QNV_NEWS_SITE", QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http"))).toUtf8());
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
@@ -45,7 +41,7 @@ protected:
         clock.reset();
         HomeTest::TearDown();
         qunsetenv("QNV_NEWS_SITE");
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
         market.stop();
         web.stop();

@@ -4,7 +4,6 @@
 // taps and page pulls that send the lists' requests to the peer.
 
 #include "market/engine/DataEngine.h"
-#include "platform/PlistStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiColor.h"
 #include "ui/lists/IndexBigView.h"
@@ -15,9 +14,9 @@
 #include "ui/lists/ProductListView.h"
 #include "ui/lists/StockListView.h"
 #include "ui/shell/ListViewAnimation.h"
-#include "util/Util.h"
 
 #include "ListsTestSupport.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 
 #include <QtCore/QJsonArray>
@@ -47,11 +46,7 @@ protected:
     {
         ShellTest::SetUp();
         ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(peer));
         engine()->observer->attachObserver(&answers, false);
         window = makeWindow();
     }
@@ -59,7 +54,7 @@ protected:
     {
         engine()->observer->deatchObserver(&answers);
         ShellTest::TearDown();
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         peer.stop();
     }
     static bool waitFor(const int& counter, int seen)

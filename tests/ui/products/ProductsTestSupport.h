@@ -5,10 +5,9 @@
 
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
-#include "platform/PlistStore.h"
 #include "ui/products/ProductsScreens.h"
-#include "util/Util.h"
 #include "util/WireCodec.h"
 
 #include "../home/HomeTestSupport.h"
@@ -87,18 +86,14 @@ inline void clearQueue()
 inline void startMarketPeer(PeerProcess& market)
 {
     ASSERT_TRUE(market.start(QStringLiteral("market_peer.py"))) << qPrintable(market.errorString());
-    const QVariantMap servers{
-        {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-        {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-    };
-    ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+    ASSERT_TRUE(qnvtest::saveMarketServer(market));
     DataEngine::resetInstance();
     NetDataComm::Instance()->bInitStatus = false;
 }
 
 inline void stopMarketPeer(PeerProcess& market)
 {
-    QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+    qnvtest::forgetMarketServer();
     market.stop();
 }
 

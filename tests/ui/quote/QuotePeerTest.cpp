@@ -5,8 +5,8 @@
 
 #include "QuoteTestSupport.h"
 
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
-#include "platform/PlistStore.h"
 #include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
@@ -36,11 +36,7 @@ protected:
         ASSERT_TRUE(web.start(QStringLiteral("web_peer.py"))) << qPrintable(web.errorString());
         // The home screen fetches the category-bar configuration from here.
         qputenv("QNV_NEWS_SITE", QStringLiteral("http://127.0.0.1:%1").arg(web.port(QStringLiteral("http"))).toUtf8());
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{market.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(market));
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
         show();
@@ -49,7 +45,7 @@ protected:
     {
         QuoteTest::TearDown();
         qunsetenv("QNV_NEWS_SITE");
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         QFile::remove(Util::getFilePath(QStringLiteral("StockListConfigM.plist")));
         market.stop();
         web.stop();

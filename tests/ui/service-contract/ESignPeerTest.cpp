@@ -101,10 +101,10 @@ TEST_F(ESignPeerTest, AnUnsignedAgreementIsReadAndSignedFromTheESignMenu)
     EXPECT_TRUE(browser.calls.contains(QStringLiteral("switchCurView 8")));
 
     // Signing needs the check box.
-    const int signings = requests(12380);
+    const int signings = requestCount(12380);
     press(page->agreeButton());
     close(ContractSignPage::kNotAcceptedText);
-    EXPECT_EQ(requests(12380), signings);
+    EXPECT_EQ(requestCount(12380), signings);
     press(page->btn());
     EXPECT_TRUE(page->btn()->isSelected());
     press(page->agreeButton());
@@ -193,7 +193,7 @@ TEST_F(ESignPeerTest, TheMenuFollowsEachReplyAndOpensOnePagePerTap)
     ASSERT_TRUE(waitForTop(mgr()->screenAt(0)));
     mgr()->switchCurView(kESignMenu);
     ASSERT_TRUE(waitForTop(menu));
-    ASSERT_TRUE(settle([&] { return requests(12376) >= 2; }));
+    ASSERT_TRUE(settle([&] { return requestCount(12376) >= 2; }));
     drain();
     EXPECT_EQ(menu->currencyArray().size(), 10);
     EXPECT_EQ(alertWith(QStringLiteral("系统繁忙")), nullptr);
@@ -284,10 +284,10 @@ TEST_F(ESignPeerTest, AProductContractIsReadAndSigned)
     ASSERT_TRUE(waitForAlert(QStringLiteral("合同文本暂不可读")));
     close(QStringLiteral("合同文本暂不可读"));
 
-    const int signings = requests(12386);
+    const int signings = requestCount(12386);
     press(page->agreeButton());
     close(ContractSignPage::kNotAcceptedText);
-    EXPECT_EQ(requests(12386), signings);
+    EXPECT_EQ(requestCount(12386), signings);
     press(page->btn());
     press(page->agreeButton());
     const QString signedText = name + QStringLiteral("电子合同签署成功");
@@ -315,7 +315,7 @@ TEST_F(ESignPeerTest, AProductContractIsReadAndSigned)
     press(page->btn());
     press(page->agreeButton());
     drain();
-    EXPECT_EQ(requests(12386), signings + 2);
+    EXPECT_EQ(requestCount(12386), signings + 2);
 }
 
 TEST_F(ESignPeerTest, TheElectronicSignatureAgreementSendsEveryAccountWhole)

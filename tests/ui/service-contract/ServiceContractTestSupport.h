@@ -58,12 +58,6 @@ protected:
         Screen* screen = slot<Screen>(number);
         return waitForTop(screen) ? screen : nullptr;
     }
-    // The number of requests of a function the peer has seen.
-    int requests(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     // The value of a field of the last request of a function.
     QString sent(int function, const char* tag) { return fieldOf(lastRequest(function), tag); }
     // The peer answers the function with a failure (once).

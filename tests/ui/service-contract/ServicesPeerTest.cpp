@@ -109,14 +109,14 @@ TEST_F(ServicesPeerTest, TheJournalListsItsRangePageByPageWithEachRecordsDetail)
 
     // Paging: 10, 20, then no further; back to 10, 0, then no further.
     const auto pageTo = [&](bool down, const QString& expected) {
-        const int before = requests(12438);
+        const int before = requestCount(12438);
         down ? list->pageDown() : list->pageUp();
         if (expected.isEmpty()) {
             drain();
-            EXPECT_EQ(requests(12438), before) << (down ? "down" : "up");
+            EXPECT_EQ(requestCount(12438), before) << (down ? "down" : "up");
             return;
         }
-        ASSERT_TRUE(settle([&] { return requests(12438) == before + 1 && !list->m_rows.isEmpty(); }));
+        ASSERT_TRUE(settle([&] { return requestCount(12438) == before + 1 && !list->m_rows.isEmpty(); }));
         EXPECT_EQ(sent(12438, "1206"), expected);
     };
     pageTo(true, QStringLiteral("10"));
@@ -238,11 +238,11 @@ TEST_F(ServicesPeerTest, AnEmptyJournalSaysSoAndAnErrorShowsItsText)
     ElectronicContractsFlow* list = journal->listRowView();
     ASSERT_TRUE(settle([&] { return list->replyCame(); }));
     EXPECT_TRUE(list->m_rows.isEmpty());
-    const int before = requests(12438);
+    const int before = requestCount(12438);
     list->pageDown();
     list->pageUp();
     drain();
-    EXPECT_EQ(requests(12438), before);
+    EXPECT_EQ(requestCount(12438), before);
     saveScreenshot(navigation->view(), QStringLiteral("service_journal_empty"));
 
     backToMenu();
@@ -262,16 +262,16 @@ TEST_F(ServicesPeerTest, EnterOpensTheJournalOfTheFormsDates)
     logIn();
     auto* form = open<ElectronicContractsFlowForm>(kEContractFlowForm);
     ASSERT_NE(form, nullptr);
-    const int before = requests(12438);
+    const int before = requestCount(12438);
     key(Qt::Key_Return);
     auto* journal = slot<ElectronicContractsFlowController>(kEContractFlow);
     ASSERT_TRUE(waitForTop(journal));
-    ASSERT_TRUE(settle([&] { return requests(12438) == before + 1; }));
+    ASSERT_TRUE(settle([&] { return requestCount(12438) == before + 1; }));
     EXPECT_EQ(sent(12438, "1022"), form->getStart());
     EXPECT_EQ(sent(12438, "1023"), form->getEnd());
     key(Qt::Key_Return);
     EXPECT_EQ(top(), journal);
-    EXPECT_EQ(requests(12438), before + 1);
+    EXPECT_EQ(requestCount(12438), before + 1);
 }
 
 class PermissionPeerTest : public ServicesPeerTest {
@@ -333,9 +333,9 @@ TEST_F(PermissionPeerTest, APermissionOpensAndCancelsAccountByAccount)
     saveScreenshot(navigation->view(), QStringLiteral("service_permission_status"));
 
     // The confirmation shows the agreement; "取消" sends nothing.
-    const int changes = requests(12478);
+    const int changes = requestCount(12478);
     operate(screen, 0, 0);
-    EXPECT_EQ(requests(12478), changes);
+    EXPECT_EQ(requestCount(12478), changes);
     auto* cell = dynamic_cast<SignStatusCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath{0, 0}));
     press(cell->btnOperate());
     ASSERT_TRUE(waitForTitle(QStringLiteral("协议内容")));
@@ -516,10 +516,10 @@ TEST_F(VotePeerTest, AVoteGoesFromTheAccountOfItsMarketAsTyped)
               QStringLiteral("股东账号：0234567890\n证券代码：360002\n证券名称：(万科投票)\n委托价格：1.01\n委托数量：2\n"
                              "   是否交易？\n"));
     // "返回" sends nothing.
-    const int votes = requests(12246);
+    const int votes = requestCount(12246);
     tap(vote->AlertMsg(), 0);
     drain();
-    EXPECT_EQ(requests(12246), votes);
+    EXPECT_EQ(requestCount(12246), votes);
     press(vote->okButton());
     tap(vote->AlertMsg(), 1);
     // The form clears at once (the account stays); the answer closes the screen.
@@ -557,7 +557,7 @@ TEST_F(VotePeerTest, TheFormsChecksRefusalsAndTheServersError)
         close(c.message);
         EXPECT_EQ(vote->tx3()->text(), c.quantity);
     }
-    EXPECT_EQ(requests(12246), 0);
+    EXPECT_EQ(requestCount(12246), 0);
 
     // Typing outside letters, digits and "." is refused.
     EXPECT_FALSE(vote->shouldChangeCharacters(*vote->tx3(), 0, 0, QStringLiteral("1,")));
@@ -599,7 +599,7 @@ TEST_F(VotePeerTest, OneVoteWaitsForItsAnswerAtATime)
 
     holdNextReply();
     tap(confirmation, 1);
-    ASSERT_TRUE(settle([&] { return requests(12246) == 1; }));
+    ASSERT_TRUE(settle([&] { return requestCount(12246) == 1; }));
     // Filled again while the first waits: the button opens nothing.
     fill();
     press(vote->okButton());
@@ -610,7 +610,7 @@ TEST_F(VotePeerTest, OneVoteWaitsForItsAnswerAtATime)
     stopHolding();
     ASSERT_TRUE(typeCode(vote, QStringLiteral("738000"), QStringLiteral("浦发投票")));
     ASSERT_TRUE(waitForAlert(QStringLiteral("投票已提交：万科投票 议案1.01 表决2")));
-    EXPECT_EQ(requests(12246), 1);
+    EXPECT_EQ(requestCount(12246), 1);
     fill();
     press(vote->okButton());
     EXPECT_NE(alertWithTitle(QStringLiteral("网上投票确认信息")), nullptr);

@@ -3,12 +3,11 @@
 // as a screenshot (build folder, screenshots/grid_list_ranking.png).
 
 #include "market/engine/DataEngine.h"
-#include "platform/PlistStore.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/ListViewAnimation.h"
-#include "util/Util.h"
 
 #include "GridListTestSupport.h"
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 
 #include <gtest/gtest.h>
@@ -122,17 +121,12 @@ protected:
         ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
         // A market server saved by an earlier run: the connection goes
         // straight to the peer.
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{peer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")),
-                                          servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(peer));
     }
     void TearDown() override
     {
         ShellTest::TearDown();
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         peer.stop();
     }
     PeerProcess peer;

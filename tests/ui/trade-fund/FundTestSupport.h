@@ -87,11 +87,6 @@ protected:
         }
         return {};
     }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     // The contract number of the success alert on screen.
     static QString shownContract()
     {

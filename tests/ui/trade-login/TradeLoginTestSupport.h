@@ -4,10 +4,10 @@
 // market side's trading entry, and helpers that wait for screens and
 // alerts, fill the login form and read the peer's record of requests.
 
+#include "peers/MarketServerFile.h"
 #include "peers/PeerProcess.h"
 #include "platform/Clock.h"
 #include "platform/Documents.h"
-#include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -25,7 +25,6 @@
 #include "ui/trade-login/NewTradeLogin.h"
 #include "ui/trade-login/TradeLoginScreens.h"
 #include "ui/trade-login/VerificationScreens.h"
-#include "util/Util.h"
 
 #include "TestSupport.h"
 #include "../trade-framework/TradeUiTestSupport.h"
@@ -116,11 +115,7 @@ protected:
     void useMarketPeer(PeerProcess& marketPeer)
     {
         ASSERT_TRUE(marketPeer.start(QStringLiteral("market_peer.py"))) << marketPeer.errorString().toStdString();
-        const QVariantMap servers{
-            {QStringLiteral("RankSvrAddress"), QVariantList{QStringLiteral("127.0.0.1")}},
-            {QStringLiteral("RankSvrPort"), QVariantList{marketPeer.port(QStringLiteral("market"))}},
-        };
-        ASSERT_TRUE(PlistStore::writeFile(Util::getFilePath(QStringLiteral("RankServerInfo.plist")), servers, true));
+        ASSERT_TRUE(qnvtest::saveMarketServer(marketPeer));
         DataEngine::resetInstance();
         // Made now: it loads the saved users and brokers, which the test
         // sets after this.
@@ -128,7 +123,7 @@ protected:
     }
     static void dropMarketPeer(PeerProcess& marketPeer)
     {
-        QFile::remove(Util::getFilePath(QStringLiteral("RankServerInfo.plist")));
+        qnvtest::forgetMarketServer();
         marketPeer.stop();
     }
     NewTradeLogin* loginForm() { return dynamic_cast<NewTradeLogin*>(mgr()->screenAt(NewTradeLogin::kSlot)); }

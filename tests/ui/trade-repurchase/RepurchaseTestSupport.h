@@ -43,11 +43,6 @@ protected:
         ASSERT_TRUE(settle([&] { return top() != loginForm() && top() != root; }));
         drain();
     }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     // The account's funds ("balance", "available") as the peer keeps them.
     QString funds(const QString& account, const char* key)
     {

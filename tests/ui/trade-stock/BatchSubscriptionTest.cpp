@@ -203,11 +203,6 @@ protected:
     {
         return screen<NewShareBatchViewController>(NewShareBatchViewController::kSlot);
     }
-    int functionCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     QJsonArray recentOf(int function)
     {
         QJsonArray out;
@@ -261,9 +256,9 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     EXPECT_EQ(cellText(list, 0, 6), QStringLiteral("1000"));
     EXPECT_EQ(cellText(list, 0, 7), QStringLiteral("12000"));
     // A second reply adds the local columns no second time.
-    const int before = functionCount(12514);
+    const int before = requestCount(12514);
     list->requestListData(0, 14);
-    ASSERT_TRUE(settle([&] { return functionCount(12514) == before + 1 && list->waitingView()->isHidden(); }));
+    ASSERT_TRUE(settle([&] { return requestCount(12514) == before + 1 && list->waitingView()->isHidden(); }));
     EXPECT_EQ(TradeCatalogue::Instance()->NSMU12514.first().WTHead.count(QStringLiteral("9001")), 1);
 
     // An unchecked row opens nothing.
@@ -293,7 +288,7 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     screen138->computeAction();
     EXPECT_TRUE(screen138->buyButton()->isEnabled());
 
-    const int lists = functionCount(12514);
+    const int lists = requestCount(12514);
     screen138->buyAction();
     AlertView* confirm = screen138->confirmAlert();
     ASSERT_NE(confirm, nullptr);
@@ -318,7 +313,7 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
     EXPECT_EQ(fieldOf(second, "1019"), QStringLiteral("0123456789"));
     EXPECT_EQ(fieldOf(sent.last().toObject(), "1041"), QStringLiteral("27.00"));
     // Then the list again, with nothing checked.
-    ASSERT_TRUE(settle([&] { return functionCount(12514) == lists + 1 && list->waitingView()->isHidden(); }));
+    ASSERT_TRUE(settle([&] { return requestCount(12514) == lists + 1 && list->waitingView()->isHidden(); }));
     EXPECT_TRUE(list->selectedMultiArray().isEmpty());
 }
 
@@ -354,14 +349,14 @@ TEST_F(BatchScreenTest, AServerValueWithAControlByteIsNotSent)
     list->checkButton(0)->sendActionsForControlEvents(Control::TouchUpInside);
     editRow(0, QStringLiteral("1000"));
     screen138->computeAction();
-    const int orders = functionCount(12508);
+    const int orders = requestCount(12508);
     screen138->buyAction();
     ASSERT_NE(screen138->confirmAlert(), nullptr);
     tap(screen138->confirmAlert(), 1);
     EXPECT_NE(alertWith(QStringLiteral("华启申购：委托请求未能发送")), nullptr);
     EXPECT_FALSE(screen138->isOrderPending());
     EXPECT_EQ(alertWith(QStringLiteral("  委托提交中，请稍后......")), nullptr);
-    EXPECT_EQ(functionCount(12508), orders);
+    EXPECT_EQ(requestCount(12508), orders);
 }
 
 TEST_F(BatchScreenTest, TheCreditAccountListsAndSubscribesThroughItsOwnFunctions)
@@ -378,12 +373,12 @@ TEST_F(BatchScreenTest, TheCreditAccountListsAndSubscribesThroughItsOwnFunctions
     list->checkButton(1)->sendActionsForControlEvents(Control::TouchUpInside);
     editRow(1, QStringLiteral("1000"));
     screen138->computeAction();
-    const int ordinary = functionCount(12508);
+    const int ordinary = requestCount(12508);
     screen138->buyAction();
     tap(screen138->confirmAlert(), 1);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("科睿申购：合同号为：")));
     EXPECT_EQ(fieldOf(lastRequest(12512), "1036"), QStringLiteral("787266"));
-    EXPECT_EQ(functionCount(12508), ordinary);
+    EXPECT_EQ(requestCount(12508), ordinary);
 }
 
 } // namespace

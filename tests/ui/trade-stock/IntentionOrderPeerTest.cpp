@@ -26,11 +26,6 @@ protected:
         field->insertText(code);
         ASSERT_TRUE(settle([&] { return !intention()->lbStockName()->text().isEmpty(); }));
     }
-    int functionCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     void backToRoot()
     {
         dismissAll();
@@ -66,17 +61,17 @@ TEST_F(IntentionOrderTest, EachListTypeOrdersOnItsSideWithItsBusinessCode)
         EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
         EXPECT_TRUE(form->tfAvailbaleAmount()->text().isEmpty());
 
-        const int quotes = functionCount(11102);
-        const int buyMaxima = functionCount(11110);
-        const int sellMaxima = functionCount(11146);
+        const int quotes = requestCount(11102);
+        const int buyMaxima = requestCount(11110);
+        const int sellMaxima = requestCount(11146);
         typeIntentionCode(QStringLiteral("600000"));
-        EXPECT_EQ(functionCount(11102), quotes + 1);
+        EXPECT_EQ(requestCount(11102), quotes + 1);
         EXPECT_EQ(form->tfPrice()->textField()->text(), c.price);
         // The Shanghai account of the quote's market.
         EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("A123456789"));
         ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
-        EXPECT_EQ(functionCount(11110) - buyMaxima, c.sell ? 0 : 1);
-        EXPECT_EQ(functionCount(11146) - sellMaxima, c.sell ? 1 : 0);
+        EXPECT_EQ(requestCount(11110) - buyMaxima, c.sell ? 0 : 1);
+        EXPECT_EQ(requestCount(11146) - sellMaxima, c.sell ? 1 : 0);
         if (c.listType == 1) {
             // A panel price becomes the price and, on a buy, asks the maximum at it.
             form->fiveBuySell()->btnBuyPrice(1)->sendActionsForControlEvents(Control::TouchUpInside);
@@ -94,7 +89,7 @@ TEST_F(IntentionOrderTest, EachListTypeOrdersOnItsSideWithItsBusinessCode)
         EXPECT_TRUE(confirm->message().endsWith(QStringLiteral("   是否交易？\n")));
         if (c.listType == 4)
             saveScreenshot(navigation->view(), QStringLiteral("trade_stock_intention_confirm"));
-        const int orders = functionCount(12072);
+        const int orders = requestCount(12072);
         tap(confirm, 1);
         // Emptied at once, and one order at a time.
         EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
@@ -104,7 +99,7 @@ TEST_F(IntentionOrderTest, EachListTypeOrdersOnItsSideWithItsBusinessCode)
         ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
         EXPECT_TRUE(form->entrustBtn()->isEnabled());
         EXPECT_FALSE(form->isResultTimerRunning());
-        EXPECT_EQ(functionCount(12072), orders + 1);
+        EXPECT_EQ(requestCount(12072), orders + 1);
         const QJsonObject sent = lastRequest(12072);
         EXPECT_EQ(fieldOf(sent, "1026"), c.business);
         EXPECT_EQ(fieldOf(sent, "1021"), QStringLiteral("3"));
@@ -219,7 +214,7 @@ TEST_F(IntentionOrderTest, ALateQuoteOfAnEarlierCodeIsNotTaken)
     code->becomeFirstResponder();
     code->insertText(QStringLiteral("600000"));
     ASSERT_TRUE(settle([&] { return fieldOf(lastRequest(11102), "1036") == QStringLiteral("600000"); }));
-    const int maxima = functionCount(11110);
+    const int maxima = requestCount(11110);
     code->becomeFirstResponder();
     for (int i = 0; i < 6; ++i)
         code->deleteBackward();
@@ -229,7 +224,7 @@ TEST_F(IntentionOrderTest, ALateQuoteOfAnEarlierCodeIsNotTaken)
     ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
     EXPECT_EQ(form->lbStockName()->text(), QStringLiteral("平安银行"));
     EXPECT_EQ(form->accountDownList()->textField()->text(), QStringLiteral("0123456789"));
-    EXPECT_EQ(functionCount(11110), maxima + 1);
+    EXPECT_EQ(requestCount(11110), maxima + 1);
     EXPECT_EQ(fieldOf(lastRequest(11110), "1021"), QStringLiteral("2"));
 }
 

@@ -110,12 +110,6 @@ protected:
             .toObject();
     }
     QJsonArray bookOrders() { return book().value(QStringLiteral("orders")).toArray(); }
-    // How many requests of a function the peer has had.
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     static AlertView* alertTitled(const QString& title)
     {
         for (AlertView* alert : AlertView::visibleAlerts()) {

@@ -59,11 +59,6 @@ protected:
         list->didSelectRow(*list->listView(), IndexPath{0, row});
         drain();
     }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     QString sent(int function, const char* tag) { return fieldOf(lastRequest(function), tag); }
     // The message of the newest alert on screen.
     static QString topAlertText()

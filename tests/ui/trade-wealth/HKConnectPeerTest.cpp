@@ -48,11 +48,6 @@ protected:
         command.insert(QStringLiteral("account"), QStringLiteral("10001000"));
         return control(command);
     }
-    int requestCount(int function)
-    {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
-    }
     TradeMenu* menu() { return dynamic_cast<TradeMenu*>(mgr()->screenAt(0)); }
     void backToMenu()
     {
