@@ -387,6 +387,7 @@ void WTFundCollectionView::responseC(int number, const QVariant& userobj)
         }
     } else if (number == m_kind->reply - 1) {
         m_awaiting = false;
+        endPageWait();
         if (m_kind->showsFailure)
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
     }

@@ -259,6 +259,7 @@ void WTStockListView::responseC(int number, const QVariant& userobj)
     } else if (number == m_kind->reply - 1) {
         m_awaiting = false;
         waitingView()->setHidden(true);
+        endPageWait();
         showErrorAlert();
     }
 }

@@ -309,6 +309,7 @@ void WTPRCollectionTableView::takeListReply()
 void WTPRCollectionTableView::takeListFailure(int number)
 {
     m_awaiting = false;
+    endPageWait();
     TradeDataEngine* engine = TradeDataEngine::Instance();
     if (number == 12318) {
         TradeCatalogue::Instance()->request11104("0", "1", kWithdrawalFundsType);

@@ -90,6 +90,37 @@ TEST_F(QueryWaitTest, AListWaitingForALostPageEndsWithTheTimeOutNoticeAndAsksAga
     EXPECT_EQ(requestCount(kHoldings), asked + 1);
 }
 
+// A page asked for by a pull that the server refuses: the refusal shows and
+// the pull ends as for a lost page, so the wheel turns the page again.
+TEST_F(QueryWaitTest, APullWhosePageIsRefusedEndsAndTheWheelAsksAgain)
+{
+    set(QStringLiteral("holdings_rows"), 30);
+    logIn();
+    auto* host = screen<CollectionQueriesController>(CollectionQueriesController::kSlot);
+    mgr()->switchCurView(CollectionQueriesController::kSlot, 0);
+    ASSERT_TRUE(waitForTop(host));
+    WTStockListView* list = host->listView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply() && !list->rows().isEmpty(); }));
+
+    set(QStringLiteral("fail"),
+        QJsonObject{{QString::number(kHoldings),
+                     QJsonObject{{QStringLiteral("code"), -7}, {QStringLiteral("text"), QStringLiteral("系统繁忙")},
+                                 {QStringLiteral("count"), 1}}}});
+    int asked = requestCount(kHoldings);
+    list->flipPage(true);
+    ASSERT_TRUE(waitForRequest(kHoldings, asked));
+    ASSERT_TRUE(waitForAlert(QStringLiteral("系统繁忙")));
+    EXPECT_NE(list->flipPageType(), 2);
+    EXPECT_FALSE(list->rows().isEmpty());
+    dismissAll();
+
+    asked = requestCount(kHoldings);
+    EXPECT_TRUE(list->wheelScrolled(PointF(0, -120)));
+    ASSERT_TRUE(settle([&] { return !list->isAwaitingReply(); }));
+    EXPECT_EQ(requestCount(kHoldings), asked + 1);
+}
+
 // 资金股份 asks for its list once the funds are in: a lost funds answer
 // ends the wait the same way, and the currency switch asks again.
 TEST_F(QueryWaitTest, AssetsWaitingForLostFundsEndWithTheNoticeAndTheSwitchAsksAgain)
