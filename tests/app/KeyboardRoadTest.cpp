@@ -540,7 +540,12 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
          [&] { return repo()->formDateField(); }, [&] { return repo()->confirmButton(); },
          [&] { return datePanel(repo()->pickerView()); }, [&] { hideDate(repo()->pickerView()); }},
         {"the buy-back list's date picker", "buy_back_date_picker",
-         trading(tradeslot::kBackPurchase, 2, [&] { return back() && back()->endTextField(); }),
+         // Its rows in before the shot.
+         trading(tradeslot::kBackPurchase, 2,
+                 [&] {
+                     return back() && back()->endTextField() && back()->listRowView()
+                         && !back()->listRowView()->isAwaitingReply() && back()->listRowView()->engineRow(0);
+                 }),
          [&] { return back()->endTextField(); }, [&] { return back()->queryButton(); },
          [&] { return datePanel(back()->pickerView()); }, [&] { hideDate(back()->pickerView()); }},
         {"the fund history's date sheet", "fund_history_date_sheet",
