@@ -251,9 +251,11 @@ TEST_F(NeeqPeerTest, ADealConfirmationTakesFromTheDeclaration)
     ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
     fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
     type(form->appointNumberTextField(), QStringLiteral("300001"));
-    // The maximum, then the declarations of the code it asks for.
+    // The maximum, then the declarations of the code it asks for (asked
+    // once the maximum is in: until then no answer is awaited either).
     ASSERT_TRUE(settle([&] {
-        return !form->tfAvailbaleAmount()->text().isEmpty() && !form->listRowView()->isAwaitingReply();
+        return !form->tfAvailbaleAmount()->text().isEmpty() && !form->listRowView()->isAwaitingReply()
+            && !form->listRowView()->rows().isEmpty();
     }));
     shoot(QStringLiteral("trade_repurchase_neeq_deal_confirm"));
     order(form);
