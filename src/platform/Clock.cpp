@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/FixedWallClock.h"
 
 #include <QtCore/QTimeZone>
 
@@ -9,6 +10,7 @@
 
 namespace {
 std::atomic<FakeClock*> g_fake{nullptr};
+std::atomic<FixedWallClock*> g_fixedWall{nullptr};
 // Ids stay unique across fake clocks, so a stale id never cancels a new entry.
 std::atomic<quint64> g_nextFakeId{1};
 } // namespace
@@ -25,6 +27,8 @@ QDateTime Clock::currentDateTime()
 {
     if (FakeClock* fake = g_fake.load(std::memory_order_acquire))
         return fake->currentDateTime();
+    if (FixedWallClock* fixed = g_fixedWall.load(std::memory_order_acquire))
+        return fixed->at();
     return QDateTime::currentDateTime();
 }
 
@@ -135,4 +139,19 @@ void FakeClock::advance(double seconds)
         lock.relock();
     }
     m_now = std::max(m_now, target);
+}
+
+FixedWallClock::FixedWallClock(const QDateTime& at)
+    : m_at(at)
+{
+    FixedWallClock* expected = nullptr;
+    const bool installed = g_fixedWall.compare_exchange_strong(expected, this);
+    Q_ASSERT_X(installed, "FixedWallClock", "only one fixed wall clock at a time");
+    Q_UNUSED(installed);
+}
+
+FixedWallClock::~FixedWallClock()
+{
+    FixedWallClock* expected = this;
+    g_fixedWall.compare_exchange_strong(expected, nullptr);
 }

@@ -265,6 +265,11 @@ TEST_F(AccountRoadTest, LinkLoginLevelTwoRecommendationAndAccountPageByClicksAnd
     // with the navigation bar's 发送.
     click(barItem(QStringLiteral("首页")));
     ASSERT_TRUE(settle([&] { return top() == manager()->homeScreen(); }));
+    // The server's prompt for the page's note is in (else the page shows
+    // its own).
+    ASSERT_TRUE(settle([] {
+        return !DataEngine::Instance()->getPromptTextByID(RecommandController::kPromptTextId).isEmpty();
+    }));
     // Nothing on the home screen slides its pop-up menu up: it is shown
     // as the screen shows it.
     manager()->homeScreen()->showMenuView();

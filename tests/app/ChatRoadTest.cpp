@@ -13,6 +13,7 @@
 #include "TradeRoadSupport.h"
 
 #include "chat/ChatEngine.h"
+#include "platform/FixedWallClock.h"
 #include "ui/home/QnvMainScreenController.h"
 #include "ui/service/HistoryTalkItem.h"
 #include "ui/service/IMComunicationList.h"
@@ -37,6 +38,8 @@ const char* const kChatVariables[] = {"QNV_CHAT_HOST", "QNV_CHAT_PORT", "QNV_CHA
 class ChatRoadTest : public TradeRoadFixture {
 protected:
     PeerProcess chatPeer;
+    // The chat pages show the time of day: the same in every run.
+    FixedWallClock wallClock{QDateTime(QDate(2024, 6, 3), QTime(10, 0))};
 
     void SetUp() override
     {
@@ -129,7 +132,11 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     auto* seats = dynamic_cast<IMComunicationList*>(slot(tradeslot::kChatSeatList));
     ASSERT_TRUE(waitForTop(seats)) << topName();
     EXPECT_TRUE(ChatEngine::Instance()->isLoginTradeByIm);
-    ASSERT_TRUE(settle([&] { return seats->detailtextarray().value(0) == QStringLiteral("总部坐席:在线"); }));
+    // Every seat's state in, as the peer gives them.
+    const QStringList states{QStringLiteral("总部坐席:在线"), QStringLiteral("营业部坐席:不在线"),
+                             QStringLiteral("总部专家:在线")};
+    const auto statesIn = [&] { return seats->detailtextarray().mid(0, states.size()) == states; };
+    ASSERT_TRUE(settle(statesIn)) << qPrintable(seats->detailtextarray().join(u' '));
     shot("seat_list");
 
     // 总部坐席: a question typed, Return sends it, the seat's answer shows.
@@ -203,6 +210,8 @@ TEST_F(ChatRoadTest, UserLogsInToTradingChatsWithTheHeadOfficeSeatAndLeaves)
     ASSERT_TRUE(waitForTop(page)) << topName();
     back();
     ASSERT_TRUE(waitForTop(seats)) << topName();
+    // Asked again of the restarted server.
+    ASSERT_TRUE(settle(statesIn)) << qPrintable(seats->detailtextarray().join(u' '));
 
     // 退出 and 确定: the chat ends, and with it the trading login made for it.
     clickRow(seats->tableView(), int(seats->array().indexOf(QStringLiteral("退出"))));

@@ -30,6 +30,7 @@
 #include "ui/trade-margin/MarginOrderForms.h"
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
+#include "ui/trade-stock/StockQueryHosts.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -509,6 +510,8 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
         if (picker && picker->isShown())
             picker->hidePickView(*picker->cancelButton());
     };
+    // A query's list with its rows in, so that the shot shows them.
+    auto answered = [](const auto* list) { return list && !list->isAwaitingReply() && list->engineRow(0); };
     auto sheetPanel = [](ActionSheet* sheet) -> View* { return sheet && sheet->isSheetVisible() ? sheet : nullptr; };
     auto history = [] { return dynamic_cast<WTDateBaseController*>(slot(tradeslot::kHistoryHost)); };
     auto repo = [] { return dynamic_cast<WTPriceRepurchaseController*>(slot(tradeslot::kPriceRepurchaseList)); };
@@ -531,7 +534,11 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
     };
     const QList<Case> cases = {
         {"the history query's date picker", "history_date_picker",
-         trading(tradeslot::kHistoryHost, 0, [&] { return history() && history()->endDate(); }),
+         trading(tradeslot::kHistoryHost, 0,
+                 [&] {
+                     auto* host = dynamic_cast<HistoricalCommissionController*>(history());
+                     return host && host->endDate() && answered(host->listView());
+                 }),
          [&] { return history()->endDate(); }, [&] { return history()->confirmButton(); },
          [&] { return datePanel(history()->datePicker()); }, [&] { hideDate(history()->datePicker()); }},
         {"the reserved amount's date picker", "reserved_amount_date_picker",
@@ -540,16 +547,13 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
          [&] { return repo()->formDateField(); }, [&] { return repo()->confirmButton(); },
          [&] { return datePanel(repo()->pickerView()); }, [&] { hideDate(repo()->pickerView()); }},
         {"the buy-back list's date picker", "buy_back_date_picker",
-         trading(tradeslot::kBackPurchase, 2, [&] { return back() && back()->endTextField(); }),
+         trading(tradeslot::kBackPurchase, 2,
+                 [&] { return back() && back()->endTextField() && answered(back()->listRowView()); }),
          [&] { return back()->endTextField(); }, [&] { return back()->queryButton(); },
          [&] { return datePanel(back()->pickerView()); }, [&] { hideDate(back()->pickerView()); }},
         {"the fund history's date sheet", "fund_history_date_sheet",
-         // Its rows in before the shot.
          trading(tradeslot::kFundQueries, 7,
-                 [&] {
-                     return funds() && funds()->endTextField() && funds()->listRowView()
-                         && !funds()->listRowView()->isAwaitingReply() && funds()->listRowView()->engineRow(0);
-                 }),
+                 [&] { return funds() && funds()->endTextField() && answered(funds()->listRowView()); }),
          [&] { return funds()->endTextField(); }, [] { return nullptr; },
          [&] { return sheetPanel(funds()->dateSheet()); },
          [&] { funds()->dateSheet()->dismissWithClickedButtonIndex(0, false); }},

@@ -109,12 +109,23 @@ protected:
         });
     }
     // Until the browser's page has drawn the peer's black page.
+    // The peer's page drawn: its black ground, and its white heading at the
+    // top left (the ground comes a frame before the text).
     bool pageDrawn()
     {
         return settle([] {
             const QImage shot = Screen::main().hostWidget()->grab().toImage();
             const qreal dpr = shot.devicePixelRatio();
-            return shot.pixelColor(QPointF(300 * dpr, 400 * dpr).toPoint()) == QColor(Qt::black);
+            const auto at = [&](int x, int y) { return shot.pixelColor(QPointF(x * dpr, y * dpr).toPoint()); };
+            if (at(300, 400) != QColor(Qt::black))
+                return false;
+            for (int y = 80; y < 125; ++y) {
+                for (int x = 10; x < 80; ++x) {
+                    if (at(x, y).lightness() > 180)
+                        return true;
+                }
+            }
+            return false;
         });
     }
     // The web peer refusing connections (its open ones dropped), or not.

@@ -70,6 +70,8 @@ TEST_F(RepurchaseRoadTest, BuysAndEndsAContractFromTheWealthCentre)
     // The result names the ended contract.
     AlertView* ended = waitForAlert(contract);
     ASSERT_NE(ended, nullptr);
+    // The list asked again under the result: the contract gone from it.
+    ASSERT_TRUE(settle([&] { return !early->isAwaitingReply() && rowWith(early, "1221", contract) < 0; }));
     shot("ended");
     clickAlert(ended, 0);
     ASSERT_TRUE(settle([&] { return !early->isAwaitingReply() && rowWith(early, "1221", contract) < 0; }));

@@ -267,7 +267,11 @@ TEST_F(TradeTurnRoadTest, EveryTradingScreenIsLetterboxedAndComesBackAsItWas)
                                               [form] { return form->lbStockName()->text(); },
                                               QStringLiteral("朔衡股份")));
          },
-         [&] { return topAs<NSBPriceTransactionViewController>() != nullptr; }},
+         [&] {
+             // The quote's name comes before the 可买数量 its price asks for.
+             auto* form = topAs<NSBPriceTransactionViewController>();
+             return form && !form->tfAvailbaleAmount()->text().isEmpty();
+         }},
         {"repurchase_menu", [&] { openRow(menu, others, QStringLiteral("报价回购")); }, onTop(repurchaseMenu)},
         {"repurchase_products",
          [&] {

@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 
+#include "platform/FixedWallClock.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/web/WebView.h"
 #include "ui/browser/BroPageController.h"
@@ -23,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <optional>
 #include <typeinfo>
 
 using namespace apptest;
@@ -140,6 +142,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         std::function<void()> open;
         std::function<bool()> ready;
         bool page = false;  // a web page, shot once drawn
+        bool clock = false;  // shows the time of day: held still
     };
     const QList<Case> cases = {
         {"ranking", true, [&] { route(1001); }, filled},
@@ -158,7 +161,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         {"history", true, [&] { route(1026); }, answered},
         {"capital_flow", true, [&] { route(1028); }, answered},
         {"open_funds", true, [&] { route(1030); }, answered},
-        {"detail_minute", true, openDetail, minutesIn},
+        {"detail_minute", true, openDetail, minutesIn, false, true},
         {"detail_kline", true,
          [&] {
              ASSERT_NO_FATAL_FAILURE(openDetail());
@@ -168,7 +171,8 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
          [&] {
              const DataEngine* e = DataEngine::Instance();
              return top() == detail && detail->curPage() == 1 && e->stk_kline && !e->stk_kline->isEmpty();
-         }},
+         },
+         false, true},
         {"real_info", true, [&] { FunctionRouter::Instance().jumpToStockRealInfo(*home(), QStringLiteral("SH600000")); },
          any},
         {"product_market", true, [&] { FunctionRouter::Instance().jumpToFutures(*home()); },
@@ -202,6 +206,9 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::optional<FixedWallClock> wallClock;
+        if (c.clock)
+            wallClock.emplace(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
         // The answers of the screen before are in: a late one of the list
         // before would pass for this screen's.
         ASSERT_TRUE(settle(netIdle));

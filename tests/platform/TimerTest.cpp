@@ -1,6 +1,7 @@
 // Timers and the clock, on the event loop and on fake time.
 
 #include "platform/Clock.h"
+#include "platform/FixedWallClock.h"
 #include "platform/Timer.h"
 
 #include "TestSupport.h"
@@ -167,6 +168,29 @@ TEST(Clock, FakeClockMovesBothClocksAndLeavesCleanly)
     }
     EXPECT_FALSE(Clock::isFake());
     EXPECT_GE(Clock::now(), realBefore);
+    EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST(Clock, FixedWallClockHoldsTheTimeOfDayAloneAndGivesWayToAFakeClock)
+{
+    const QDateTime at(QDate(2024, 6, 3), QTime(10, 0, 0));
+    {
+        FixedWallClock fixed(at);
+        EXPECT_FALSE(Clock::isFake());
+        const double before = Clock::now();
+        int fires = 0;
+        Timer timer;
+        timer.start(0.01, false, [&](Timer&) { ++fires; });
+        ASSERT_TRUE(waitUntil([&] { return fires == 1; })) << "timers keep real time";
+        EXPECT_GT(Clock::now(), before);
+        EXPECT_EQ(Clock::currentDateTime(), at);
+        {
+            const QDateTime fake(QDate(2014, 3, 2), QTime(9, 7, 0));
+            FakeClock clock(fake);
+            EXPECT_EQ(Clock::currentDateTime(), fake);
+        }
+        EXPECT_EQ(Clock::currentDateTime(), at);
+    }
     EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
 }
 

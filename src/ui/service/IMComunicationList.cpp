@@ -17,6 +17,8 @@
 namespace {
 
 const QString kSeatCellId = QStringLiteral("PersidentsCellIdentifier");
+// A seat's row holds its name over its state: room for both lines.
+constexpr qreal kSeatRowHeight = 54;
 const QString kSystemMessagesRow = QStringLiteral("系统消息");
 const QString kExitRow = QStringLiteral("退出");
 
@@ -71,6 +73,7 @@ void IMComunicationList::loadView()
     TableView* table = tableView();
     table->setBackgroundColor(palette::kMenuBackground);
     table->setSeparatorInset(EdgeInsets());
+    table->setRowHeight(kSeatRowHeight);
     m_online = true;
 }
 

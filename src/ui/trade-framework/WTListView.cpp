@@ -27,6 +27,8 @@ namespace {
 
 const QString kRowCellId = QStringLiteral("Cell");
 constexpr qreal kMarkerWidth = 10;
+// Room each side of a scrolled column's text.
+constexpr int kScrolledCellPadding = 4;
 
 ScrollView* plainScroller()
 {
@@ -692,7 +694,9 @@ TableViewCell* WTListView::scrolledCell(TableView& table, int row)
         const int width = m_Fields.at(i)->m_width;
         const WTITEM* item = rowData->item(int(i));
         Label* label = cell->label(shown);
-        label->setFrame(RectF(x, 0, width, h));
+        // A text shrunk to its column keeps clear of the next column's and
+        // of the screen's edge.
+        label->setFrame(RectF(x + kScrolledCellPadding, 0, std::max(0, width - 2 * kScrolledCellPadding), h));
         label->setTextAlignment(alignmentOf(m_ONECOLALIGNMENT));
         label->setFont(Fonts::boldSystemFont(fontsize()));
         label->setText(item->m_title);

@@ -5,6 +5,7 @@
 #include "DetailTestSupport.h"
 
 #include "market/model/KLineItem.h"
+#include "platform/FixedWallClock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/charts/KLineTechTextView.h"
@@ -36,6 +37,7 @@ QRect boxWhere(const QImage& image, const QRect& area, const std::function<bool(
 
 TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
 {
+    FixedWallClock wallClock(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));  // the landscape bar's clock
     StkDetailInfoViewController* d = open(kStock);
     hold(1023, 1025);
     Screen::main().setLandscapeWindow(true);

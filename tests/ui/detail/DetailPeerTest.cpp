@@ -39,6 +39,7 @@ namespace {
 
 class DetailPeerTest : public DetailTest {
 protected:
+    const QDateTime kOpening{QDate(2024, 3, 15), QTime(10, 30), Qt::LocalTime};
     void SetUp() override
     {
         DetailTest::SetUp();
@@ -47,7 +48,7 @@ protected:
         DataEngine::resetInstance();
         NetDataComm::Instance()->bInitStatus = false;
         // Inside the trading hours, so that every page asks for its increments.
-        clock = std::make_unique<FakeClock>(QDateTime(QDate(2024, 3, 15), QTime(10, 30), Qt::LocalTime));
+        clock = std::make_unique<FakeClock>(kOpening);
     }
     void TearDown() override
     {
@@ -446,6 +447,8 @@ TEST_F(DetailPeerTest, HongKongAndFuturesPagesFromHeldRecords)
         shot(QStringLiteral("detail_%1_info").arg(c.name));
         d->switchPage(0, false);
         engine()->nMinViewPageNumber = 0;
+        // The landscape bar shows the time of day: the same in every run.
+        clock->setCurrentDateTime(kOpening);
         Screen::main().setLandscapeWindow(true);
         // The landscape chart asks the peer for its series: shot once answered.
         ASSERT_TRUE(settle()) << qPrintable(c.name);

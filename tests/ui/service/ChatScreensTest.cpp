@@ -62,6 +62,11 @@ TEST_F(ChatScreensTest, TheSeatListShowsSeatsWithTheirStatesAndTheAdvisers)
     EXPECT_TRUE(list->Time_Online());
     drain();
     saveScreenshot(navigation->view(), QStringLiteral("service_62_seat_list"));
+    // A seat's row leaves room above its name and below its state.
+    TableViewCell* seat = list->tableView()->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_NE(seat, nullptr);
+    EXPECT_GE(seat->textLabel()->frame().top(), 6);
+    EXPECT_GE(seat->bounds().height() - seat->detailTextLabel()->frame().bottom(), 6);
 }
 
 TEST_F(ChatScreensTest, SeatStatesRefreshEveryThreeSecondsWithoutPilingUp)

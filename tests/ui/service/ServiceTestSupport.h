@@ -9,6 +9,7 @@
 #include "chat/ChatEngine.h"
 #include "chat/ChatPacket.h"
 #include "peers/PeerProcess.h"
+#include "platform/FixedWallClock.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -216,6 +217,9 @@ protected:
     ChatEngine* chat = nullptr;
     FakeClock* fakeClock = nullptr;
     bool clockRuns = true;  // settle() moves the fake clock on
+    // The chat pages show the time of day: the same in every run (a test's
+    // fake clock comes first).
+    FixedWallClock wallClock{QDateTime(QDate(2024, 6, 3), QTime(10, 0))};
 
 private:
     QStringList m_chatPeerPorts;

@@ -110,6 +110,24 @@ TEST_F(NeeqPeerTest, ALimitOrderIsListedAndCancelled)
     ASSERT_GE(listed, 0);
     EXPECT_EQ(cell(orders->listView(), listed, "1036"), QStringLiteral("430017"));
     shoot(QStringLiteral("trade_repurchase_neeq_orders"));
+    {
+        ScrollView* columns = orders->listView()->rScrollV();
+        columns->setContentOffset(PointF(columns->contentSize().width() - columns->bounds().width(), 0));
+        drain();
+        shoot(QStringLiteral("trade_repurchase_neeq_orders_last_columns"));
+        // The last column's long serial, shrunk to its column, keeps clear
+        // of the screen's edge.
+        const QString serial = neeqOrder(contract).value(QStringLiteral("serial")).toString();
+        ASSERT_FALSE(serial.isEmpty());
+        Label* shown = nullptr;
+        for (Label* label : orders->listView()->rTableV()->findChildren<Label*>()) {
+            if (label->text() == serial && !label->isHidden())
+                shown = label;
+        }
+        ASSERT_NE(shown, nullptr) << qPrintable(serial);
+        const RectF onScreen = shown->convertRectToView(shown->bounds(), nullptr);
+        EXPECT_LE(onScreen.right(), Screen::main().bounds().width() - 4);
+    }
     navigation->popViewController(false);
     ASSERT_TRUE(waitForTop(menu));
 
@@ -251,9 +269,11 @@ TEST_F(NeeqPeerTest, ADealConfirmationTakesFromTheDeclaration)
     ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
     fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
     type(form->appointNumberTextField(), QStringLiteral("300001"));
-    // The maximum, then the declarations of the code it asks for.
+    // The maximum, then the declarations of the code it asks for (asked
+    // once the maximum is in: until then no answer is awaited either).
     ASSERT_TRUE(settle([&] {
-        return !form->tfAvailbaleAmount()->text().isEmpty() && !form->listRowView()->isAwaitingReply();
+        return !form->tfAvailbaleAmount()->text().isEmpty() && !form->listRowView()->isAwaitingReply()
+            && !form->listRowView()->rows().isEmpty();
     }));
     shoot(QStringLiteral("trade_repurchase_neeq_deal_confirm"));
     order(form);

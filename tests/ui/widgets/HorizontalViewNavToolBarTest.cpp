@@ -170,6 +170,7 @@ TEST_F(HorizontalViewNavToolBarTest, ClockShowsTwentyFourHourTimeAndFollowsEvery
 
 TEST_F(HorizontalViewNavToolBarTest, Screenshot)
 {
+    FakeClock clock(QDateTime(QDate(2024, 3, 15), QTime(14, 5)));  // the same clock in every picture
     HorizontalViewNavToolBar* b = makeBar(480, 40);  // the landscape width of the short screen
     b->setNavTitle(QStringLiteral("浦发银行"), QStringLiteral("600000"));
     b->setPriceString(QStringLiteral("10.30"), Qt::red);
