@@ -91,6 +91,29 @@ TEST_F(FundKeysTest, TheRedemptionsResultGivesTheMenuItsRingBack)
     EXPECT_EQ(keynav::selectedItem(), opener + 1) << "Down started afresh";
 }
 
+// The date sheet of the queries, raised by Tab on a date field, has only
+// its "确定": Enter takes it and so does Escape, the field keeping its
+// date; the keyboard is never shut in the sheet.
+TEST_F(FundKeysTest, EnterAndEscapeCloseTheQueriesDateSheet)
+{
+    logInFunds();
+    ASSERT_NE(openFundList(6), nullptr);
+    auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
+    for (const int closing : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(closing);
+        for (int i = 0; i < 4 && !(host->dateSheet() && host->dateSheet()->isSheetVisible()); ++i)
+            key(Qt::Key_Tab);
+        const QPointer<ActionSheet> sheet = host->dateSheet();
+        ASSERT_TRUE(sheet && sheet->isSheetVisible()) << "Tab raised no date sheet";
+        TextField* field = sheet->filledView() == host->beginTextField() ? host->beginTextField()
+                                                                          : host->endTextField();
+        const QString before = field->text();
+        key(closing);
+        EXPECT_TRUE(settle([&] { return !sheet || !sheet->isSheetVisible(); })) << "the sheet stays";
+        EXPECT_EQ(field->text(), before);
+    }
+}
+
 TEST_F(FundKeysTest, EscapeClosesTheLargeRedemptionList)
 {
     logInFunds();
