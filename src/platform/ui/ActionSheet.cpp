@@ -62,6 +62,19 @@ void ActionSheet::setDestructiveButtonIndex(int index)
     m_destructiveIndex = index >= 0 && index < m_titles.size() ? index : -1;
 }
 
+int ActionSheet::escapeButtonIndex() const
+{
+    if (m_cancelIndex >= 0)
+        return m_cancelIndex;
+    return m_titles.size() == 1 ? 0 : -1;
+}
+
+int ActionSheet::enterButtonIndex() const
+{
+    const qsizetype others = m_titles.size() - (m_cancelIndex >= 0 ? 1 : 0);
+    return others == 1 ? firstOtherButtonIndex() : -1;
+}
+
 int ActionSheet::firstOtherButtonIndex() const
 {
     for (int i = 0; i < m_titles.size(); ++i) {

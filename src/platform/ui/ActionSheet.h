@@ -59,8 +59,10 @@ public:
     void setFilledView(View* field) { m_filled = field; }
 
 protected:
-    // Escape: the cancel button.
-    [[nodiscard]] int escapeButtonIndex() const override { return m_cancelIndex; }
+    // Escape: the cancel button; on a sheet without one, its only button.
+    [[nodiscard]] int escapeButtonIndex() const override;
+    // Enter: the one button besides the cancel button, when there is one.
+    [[nodiscard]] int enterButtonIndex() const override;
 
 private:
     void build(const RectF& window);

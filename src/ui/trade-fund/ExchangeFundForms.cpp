@@ -259,7 +259,8 @@ void ListedFundForm::iconAction()
         return;
     closeAction();
     confirm(QString::fromUtf16(kind.confirmTitle),
-            tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_tx4->text()},
+            tradekit::orderConfirmationText({{QStringLiteral("基金代码"), m_tx1->text()},
+                                             {QStringLiteral("基金名称"), m_tx4->text()},
                                              {QString::fromUtf16(kind.amountCaption), m_tx2->text()},
                                              {QString::fromUtf16(kind.valueCaption), m_tx3->text()}}));
 }
@@ -404,12 +405,14 @@ void MoneyFundForm::iconAction()
         return;
     if (m_redemption) {
         confirm(QStringLiteral("货币基金赎回确认信息"),
-                tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_tx4->text()},
+                tradekit::orderConfirmationText({{QStringLiteral("基金代码"), m_tx1->text()},
+                                                 {QStringLiteral("基金名称"), m_tx4->text()},
                                                  {QStringLiteral("赎回份额"), m_tx2->text()},
                                                  {QStringLiteral("可用份额"), m_tx3->text()}}));
     } else {
         confirm(QStringLiteral("货币基金申购确认信息"),
-                QStringLiteral("基金名称：") + m_tx4->text() + u'\n' + m_amountCaption + u':' + m_tx2->text() + u'\n'
+                QStringLiteral("基金代码：") + m_tx1->text() + u'\n' + QStringLiteral("基金名称：") + m_tx4->text() + u'\n'
+                    + m_amountCaption + u':' + m_tx2->text() + u'\n'
                     + QStringLiteral("可用资金：") + m_tx3->text() + u'\n' + closingQuestion() + u'\n');
     }
 }

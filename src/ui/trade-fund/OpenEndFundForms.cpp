@@ -104,7 +104,8 @@ void FundEntrustForm::iconAction()
     closeAction();
     const QString amountLabel = m_kind == 0 ? QStringLiteral("认购金额") : QStringLiteral("申购金额");
     confirm(m_kind == 0 ? QStringLiteral("开放式基金认购确认信息") : QStringLiteral("开放式基金申购确认信息"),
-            tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_name->text()},
+            tradekit::orderConfirmationText({{QStringLiteral("基金代码"), m_code->text()},
+                                             {QStringLiteral("基金名称"), m_name->text()},
                                              {amountLabel, m_amount->text()},
                                              {QStringLiteral("可用资金"), m_funds->text()}}));
 }
@@ -258,7 +259,8 @@ void FundAtone::iconAction()
         return;
     closeAction();
     confirm(QStringLiteral("开放式基金赎回确认信息"),
-            tradekit::orderConfirmationText({{QStringLiteral("基金名称"), m_tx4->text()},
+            tradekit::orderConfirmationText({{QStringLiteral("基金代码"), m_tx0->text()},
+                                             {QStringLiteral("基金名称"), m_tx4->text()},
                                              {QStringLiteral("赎回份额"), m_tx1->text()},
                                              {QStringLiteral("巨额赎回"), m_tx2->textField()->text()},
                                              {QStringLiteral("可赎份额"), m_tx3->text()}}));
@@ -485,7 +487,8 @@ void FundDividend::iconAction()
                                {m_tx1->text().isEmpty(), QStringLiteral("  基金名称没有填写！")}}))
         return;
     confirm(QStringLiteral("开放基金分红方式确认信息"),
-            QStringLiteral("基金名称：") + m_tx1->text() + u'\n' + QStringLiteral("分红方式：")
+            QStringLiteral("基金代码：") + m_tx0->text() + u'\n' + QStringLiteral("基金名称：") + m_tx1->text() + u'\n'
+                + QStringLiteral("分红方式：")
                 + m_tx2->textField()->text() + u'\n' + QStringLiteral("   是否修改？") + u'\n');
 }
 

@@ -121,6 +121,7 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
         form->iconAction();
         ASSERT_NE(form->alertMsg(), nullptr);
         EXPECT_TRUE(form->alertMsg()->message().contains(c.quantity)) << form->alertMsg()->message().toStdString();
+        EXPECT_TRUE(form->alertMsg()->message().contains(c.code)) << form->alertMsg()->message().toStdString();
         tap(form->alertMsg(), 1);
         ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
         const QString contract = shownContract();

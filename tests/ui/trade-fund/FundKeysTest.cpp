@@ -1,8 +1,10 @@
 // The desktop's keys on the fund forms against the peer: Tab walks the
 // purchase form's fields, Return ends a field's editing, Enter outside a
 // field asks for the confirmation and Enter on it sends, Escape closes the
-// result (which leaves the form) and an open drop-down list.
+// result (which leaves the form, the menu's ring kept on the row that
+// opened it) and an open drop-down list.
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Responder.h"
 
 #include "FundTestSupport.h"
@@ -47,6 +49,69 @@ TEST_F(FundKeysTest, TabReturnEnterAndEscapeOnThePurchaseForm)
     key(Qt::Key_Escape);
     EXPECT_EQ(alertStarting(QStringLiteral("  委托请求提交成功。")), nullptr);
     EXPECT_TRUE(waitForTop(fundMenu()));
+}
+
+// The redemption chosen on the menu by the arrows and sent by keys: its
+// result takes the customer back to the menu, whose ring is still on the
+// row that opened the form, and Down goes on from there.
+TEST_F(FundKeysTest, TheRedemptionsResultGivesTheMenuItsRingBack)
+{
+    logInFunds();
+    FundMenu* menu = fundMenu();
+    const int opener = int(menu->rows().indexOf(QStringLiteral("基金赎回")));
+    ASSERT_GE(opener, 0);
+    for (int i = 0; i <= opener + 1 && !(keynav::hasSelection() && keynav::selectedItem() == opener); ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedItem(), opener) << "Down never reached the row";
+    View* list = keynav::selectedView();
+    key(Qt::Key_Return);
+    auto* form = screen<FundAtone>(FundAtone::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), form->codeField());
+    QTest::keyClicks(edited(), kOpenFund);
+    drain();
+    ASSERT_TRUE(settle([&] { return !form->redeemableField()->text().isEmpty(); }));
+    ASSERT_TRUE(form->codeField()->becomeFirstResponder());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), form->sharesField());
+    QTest::keyClicks(edited(), QStringLiteral("100"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    key(Qt::Key_Enter);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(menu));
+    ASSERT_TRUE(settle([] { return AlertView::visibleAlerts().isEmpty(); }));
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), list);
+    EXPECT_EQ(keynav::selectedItem(), opener + 1) << "Down started afresh";
+}
+
+// The date sheet of the queries, raised by Tab on a date field, has only
+// its "确定": Enter takes it and so does Escape, the field keeping its
+// date; the keyboard is never shut in the sheet.
+TEST_F(FundKeysTest, EnterAndEscapeCloseTheQueriesDateSheet)
+{
+    logInFunds();
+    ASSERT_NE(openFundList(6), nullptr);
+    auto* host = screen<FundQueriesCOntroller>(FundQueriesCOntroller::kSlot);
+    for (const int closing : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        SCOPED_TRACE(closing);
+        for (int i = 0; i < 4 && !(host->dateSheet() && host->dateSheet()->isSheetVisible()); ++i)
+            key(Qt::Key_Tab);
+        const QPointer<ActionSheet> sheet = host->dateSheet();
+        ASSERT_TRUE(sheet && sheet->isSheetVisible()) << "Tab raised no date sheet";
+        TextField* field = sheet->filledView() == host->beginTextField() ? host->beginTextField()
+                                                                          : host->endTextField();
+        const QString before = field->text();
+        key(closing);
+        EXPECT_TRUE(settle([&] { return !sheet || !sheet->isSheetVisible(); })) << "the sheet stays";
+        EXPECT_EQ(field->text(), before);
+    }
 }
 
 TEST_F(FundKeysTest, EscapeClosesTheLargeRedemptionList)

@@ -41,8 +41,9 @@ TEST_F(FundOrderPeerTest, PurchaseThroughTheSecondConfirmationIsListedAndCancell
     form->iconAction();
     ASSERT_NE(form->alertMsg(), nullptr);
     EXPECT_EQ(form->alertMsg()->title(), QStringLiteral("开放式基金申购确认信息"));
-    EXPECT_EQ(form->alertMsg()->message(), QStringLiteral("基金名称：朔衡成长混合基金\n申购金额：1000.00\n"
-                                                          "可用资金：482960.00\n   是否交易？\n"));
+    // The code that goes out is confirmed, not the fund's name alone.
+    EXPECT_EQ(form->alertMsg()->message(), QStringLiteral("基金代码：110001\n基金名称：朔衡成长混合基金\n"
+                                                          "申购金额：1000.00\n可用资金：482960.00\n   是否交易？\n"));
     tap(form->alertMsg(), 1);
     ASSERT_TRUE(settle([&] { return form->messageAlert() != nullptr; }));
     EXPECT_EQ(form->messageAlert()->message(), QStringLiteral("该基金为中风险产品，是否继续购买？"));
@@ -120,6 +121,7 @@ TEST_F(FundOrderPeerTest, RedemptionSumsTheSharesExactlyAndKeepsEachLargeRedempt
             shot(QStringLiteral("redemption_47"));
         form->iconAction();
         ASSERT_NE(form->alertMsg(), nullptr);
+        EXPECT_TRUE(form->alertMsg()->message().startsWith(QStringLiteral("基金代码：") + kOpenFund + u'\n'));
         EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("巨额赎回：") + large->list().value(choice)));
         tap(form->alertMsg(), 1);
         ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
@@ -208,6 +210,7 @@ TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnO
     shot(QStringLiteral("dividend_48"));
     dividend->iconAction();
     ASSERT_NE(dividend->alertMsg(), nullptr);
+    EXPECT_TRUE(dividend->alertMsg()->message().startsWith(QStringLiteral("基金代码：") + kInFund + u'\n'));
     EXPECT_TRUE(dividend->alertMsg()->message().endsWith(QStringLiteral("分红方式：红利再投\n   是否修改？\n")));
     tap(dividend->alertMsg(), 1);
     ASSERT_TRUE(waitForAlert(QStringLiteral("分红方式设置成功")));
@@ -229,6 +232,8 @@ TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnO
     ASSERT_TRUE(settle([&] { return !rg->fundsField()->text().isEmpty(); }));
     shot(QStringLiteral("subscription_45"));
     rg->iconAction();
+    ASSERT_NE(rg->alertMsg(), nullptr);
+    EXPECT_TRUE(rg->alertMsg()->message().startsWith(QStringLiteral("基金代码：") + kOfferingFund + u'\n'));
     tap(rg->alertMsg(), 1);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
     EXPECT_EQ(fundOrder(shownContract()).value(QStringLiteral("kind")).toString(), QStringLiteral("0"));
