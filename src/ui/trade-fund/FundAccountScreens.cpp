@@ -184,7 +184,7 @@ bool FundOpenForm::sendOrder()
         .fundsPassword = "", .address = gb(m_address->text()), .postcode = gb(m_postcode->text()),
         .telephone = gb(m_telephone->text()), .mobile = gb(m_mobile->text()), .email = gb(m_email->text()),
         .openingKind = added ? "1" : "0", .fundAccount = added ? gb(m_account->text()) : QByteArray(),
-        .customerName = gb(m_1018), .tag1184 = gb(m_1184), .identityNumber = gb(m_1183)});
+        .customerName = m_1018.toUtf8(), .tag1184 = gb(m_1184), .identityNumber = gb(m_1183)});
     if (!sent)
         tradekit::showNotice(QStringLiteral("  开户资料过长，请修改后再提交。"));
     return sent;
