@@ -59,6 +59,27 @@ protected:
         uitest::drain();
         click(alert->buttonAtIndex(button));
     }
+    // A key of the desktop keyboard: to the field being edited, else the window.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = road::editedField();
+        QTest::keyClick(target ? target : Screen::main().hostWidget(), k, modifiers);
+        uitest::drain();
+    }
+    // 营业部查询 from the window menu, then 按城市查询 by the keys: the
+    // screen once it lists its city's five branches.
+    void openByCityByKeys(SearchDepartmentByCityController*& byCity)
+    {
+        ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("营业部查询")));
+        ASSERT_TRUE(settle([&] { return onTop(QStringLiteral("按城市查询")) != nullptr; }));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(settle([&] {
+            byCity = dynamic_cast<SearchDepartmentByCityController*>(top());
+            return byCity && byCity->displayed().size() == 5;
+        }));
+    }
 };
 
 TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
@@ -164,22 +185,8 @@ TEST_F(BranchRoadTest, NearbyBranchesTheMapACallAndACounterBooking)
 TEST_F(BranchRoadTest, CityDropDownInTheTitleIsReachedAndWorkedByKeys)
 {
     ASSERT_NO_FATAL_FAILURE(startToHome());
-    ASSERT_NO_FATAL_FAILURE(windowEntry(QStringLiteral("营业部查询")));
-    ASSERT_TRUE(settle([&] { return onTop(QStringLiteral("按城市查询")) != nullptr; }));
-    QWidget* host = Screen::main().hostWidget();
-    const auto key = [&](Qt::Key k) {
-        QWidget* target = road::editedField();
-        QTest::keyClick(target ? target : host, k);
-        uitest::drain();
-    };
-    key(Qt::Key_Down);
-    key(Qt::Key_Down);
-    key(Qt::Key_Return);
     SearchDepartmentByCityController* byCity = nullptr;
-    ASSERT_TRUE(settle([&] {
-        byCity = dynamic_cast<SearchDepartmentByCityController*>(top());
-        return byCity && byCity->displayed().size() == 5;
-    }));
+    ASSERT_NO_FATAL_FAILURE(openByCityByKeys(byCity));
     ButtonDrowList* cities = byCity->titleCityList();
     ASSERT_EQ(cities->list(), (QStringList{QStringLiteral("上海"), QStringLiteral("深圳"), QStringLiteral("北京")}));
 
@@ -203,4 +210,43 @@ TEST_F(BranchRoadTest, CityDropDownInTheTitleIsReachedAndWorkedByKeys)
     EXPECT_EQ(cities->label()->text(), QStringLiteral("深圳"));
     EXPECT_EQ(byCity->displayed().value(0).name, QStringLiteral("深圳福田营业部"));
     EXPECT_TRUE(cities->listView()->isHidden());
+}
+
+// A branch row's call button by the keys alone: the arrows ring a row, Tab
+// goes into it to its call button, Enter presses it as a click does (the
+// confirmation names the branch), Escape cancels; Shift+Tab rings the row
+// again and the arrows go on from it.
+TEST_F(BranchRoadTest, TheCallButtonOfARingedBranchRowIsReachedByTab)
+{
+    ASSERT_NO_FATAL_FAILURE(startToHome());
+    SearchDepartmentByCityController* byCity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openByCityByKeys(byCity));
+    TableView* list = byCity->myTableView();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedView(), list);
+    ASSERT_EQ(keynav::selectedItem(), 1);
+    auto* cell = dynamic_cast<DepartmentInfoTableViewCell*>(list->cellForRowAtIndexPath(IndexPath{0, 1}));
+    ASSERT_TRUE(cell);
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), cell->callPhoneBtn());
+    ASSERT_TRUE(keynav::hasSelection()) << "ringed where a click would land";
+    shot("call_button_ringed");
+    key(Qt::Key_Return);
+    AlertView* confirm = road::alertStarting(QStringLiteral("确认提示"));
+    ASSERT_TRUE(confirm);
+    const SaleDepartmentInfo branch = byCity->displayed().at(1);
+    EXPECT_TRUE(confirm->message().startsWith(branch.name + u'\n')) << confirm->message().toStdString();
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(road::alertStarting(QStringLiteral("确认提示")));
+    EXPECT_TRUE(Application::shared().confirmedCalls().isEmpty());
+
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), list);
+    EXPECT_EQ(keynav::selectedItem(), 1);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), list) << "the arrows leave the button for the rows";
+    EXPECT_EQ(keynav::selectedItem(), 2);
 }

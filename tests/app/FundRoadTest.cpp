@@ -103,7 +103,6 @@ protected:
             return QString();
         }
         type(form->amountField(), amount);
-        pressEnter();
         shot(step);
         click(form->submitButton());
         AlertView* confirm = form->alertMsg();
@@ -186,7 +185,6 @@ TEST_F(FundRoadTest, UserPurchasesCancelsThenRedeemsConfirmedShares)
     type(redeem->codeField(), kFundRoadCode);
     ASSERT_TRUE(settle([&] { return !redeem->redeemableField()->text().isEmpty(); }));
     type(redeem->sharesField(), QStringLiteral("100"));
-    pressEnter();
     shot("redemption_form");
     click(redeem->submitButton());
     ASSERT_NE(redeem->alertMsg(), nullptr);

@@ -55,7 +55,6 @@ TEST_F(HKRoadTest, UserBuysPastTheRiskWarningAndCancelsFromTheHKList)
         type(form->tfPrice()->textField(), QStringLiteral("368.000"));
         type(form->tfNumber()->textField(), QStringLiteral("100"));
     }));
-    pressEnter();
     shot("hk_form");
     click(form->entrustBtn());
     AlertView* confirm = form->alertMsg();

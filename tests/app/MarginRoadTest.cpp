@@ -73,7 +73,6 @@ TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
         panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
     }));
     type(form->tfNumber()->textField(), QStringLiteral("100"));
-    pressEnter();
     shot("credit_form");
     click(form->entrustBtn());
     AlertView* confirm = form->alertMsg();
@@ -148,7 +147,6 @@ TEST_F(MarginRoadTest, UserBuysOnCreditSeesTheContractAndRepaysItInCash)
     EXPECT_EQ(cash->contractButton()->title(), QStringLiteral("合约：") + opened);
     ASSERT_TRUE(settle([&] { return !cash->tx5()->text().isEmpty(); }));
     type(cash->tx4(), owed);
-    pressEnter();
     shot("cash_repay");
     click(cash->repayButton());
     ASSERT_NE(cash->alertMsg(), nullptr);
@@ -192,7 +190,6 @@ TEST_F(MarginRoadTest, UserMovesAHoldingIntoTheCreditAccountAfterTheSecondLogin)
     ASSERT_TRUE(settle([&] { return !form->availableLabel()->text().isEmpty(); }));
     EXPECT_EQ(form->nameLabel()->text(), QStringLiteral("(浦发银行)"));
     type(form->amountField(), QStringLiteral("500"));
-    pressEnter();
     shot("collateral_form");
     click(form->submitButton());
     AlertView* confirm = form->alertMsg();

@@ -60,7 +60,6 @@ TEST_F(OptionRoadTest, UserBuysToOpenFindsTheOrderAndCancelsIt)
         panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice());
     }));
     type(form->tfNumber()->textField(), QStringLiteral("3"));
-    pressEnter();
     shot("order_form");
     click(form->confirmBtn());
     AlertView* confirm = form->alertMsg();

@@ -61,7 +61,6 @@ protected:
         awaitNewMaximum(form->tfAvailbaleAmount(),
                         [&] { panelPrice = takePanelPrice(form->fiveBuySell(), form->tfPrice(), atAsk); });
         type(form->tfNumber()->textField(), QStringLiteral("100"));
-        pressEnter();
         shot((std::string(stepPrefix) + "_form").c_str());
 
         click(form->entrustBtn());

@@ -92,13 +92,11 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
     EXPECT_EQ(form->yhmc()->textField()->text(), QStringLiteral("工商银行"));
     type(form->zzje(), QStringLiteral("1000"));
     type(form->yhmm(), QStringLiteral("1357"));
-    // Enter in the field ends its editing; Enter again presses "确定", and
-    // on the confirmation its default button.
+    shot("transfer_form");
+    // Enter in the last field ends its editing and presses "确定", and on
+    // the confirmation its default button.
     pressEnter();
     ASSERT_EQ(editedField(), nullptr);
-    shot("transfer_form");
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
-    uitest::drain();
     AlertView* confirm = form->msg();
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(confirm->message().contains(QStringLiteral("转账金额：1000"))) << qPrintable(confirm->message());
@@ -153,7 +151,6 @@ TEST_F(TransferRoadTest, UserMovesMoneyFromTheBankAndTradesOnTheNeeq)
         type(order->tfNumber()->textField(), QStringLiteral("100"));
     }));
     EXPECT_EQ(order->tfPrice()->textField()->text(), QStringLiteral("4.90"));
-    pressEnter();
     shot("neeq_form");
     click(order->entrustBtn());
     ASSERT_NE(order->alertMsg(), nullptr);

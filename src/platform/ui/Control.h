@@ -51,6 +51,8 @@ public:
     // Runs the actions registered for any of the events, in the order they
     // were added.
     void sendActionsForControlEvents(quint32 events);
+    // Whether an action is registered for any of the events.
+    [[nodiscard]] bool hasTargetsFor(quint32 events) const;
 
     [[nodiscard]] bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected);
@@ -77,7 +79,6 @@ protected:
     virtual void endTracking(const Touch& touch) { Q_UNUSED(touch); }
     virtual void cancelTracking() {}
     [[nodiscard]] bool isInsideWithSlack(const PointF& point) const;
-    [[nodiscard]] bool hasTargetsFor(quint32 events) const;
 
 private:
     struct Target {

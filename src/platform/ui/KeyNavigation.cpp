@@ -11,8 +11,8 @@
 #include "platform/ui/PopupWindow.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Switch.h"
 #include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -26,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QListWidget>
 
@@ -58,6 +59,7 @@ struct Kept {
 
 struct State {
     QHash<const View*, Marked> marked;
+    QSet<const View*> amongInputs;  // buttons Tab reaches between the fields
     QPointer<View> view;  // the view the arrows walk
     int item = -1;
     // The screen on top when the choice was made: a view the screens share
@@ -67,6 +69,10 @@ struct State {
     QList<Kept> kept;
     QPointer<View> lastInput;  // the text input edited last
     QPointer<ViewController> inputScreen;  // the screen on top when it was edited
+    // The list row whose own button Tab chose (a branch's call button):
+    // the arrows go on from the row.
+    QPointer<View> rowList;
+    int rowItem = -1;
     // The column of a picker that Up and Down turn (Left and Right choose it).
     QPointer<View> picker;
     int pickerComponent = 0;
@@ -74,6 +80,9 @@ struct State {
     std::function<bool()> allowed;
     std::function<bool()> typingTarget;
     Router* router = nullptr;
+    // The windows above the screens that took the keys, oldest first.
+    QList<QPair<QPointer<Window>, Scope>> scopes;
+    std::unique_ptr<QObject> scopeKeys;
 };
 
 State& navigationState()
@@ -305,8 +314,10 @@ public:
         m_segments = dynamic_cast<SegmentedControl*>(view);
         m_tabBar = dynamic_cast<TabBar*>(view);
         m_picker = dynamic_cast<PickerView*>(view);
-        // A form's control chosen by Tab: itself the one item.
-        m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker && formStop(view) != nullptr;
+        // A form's control chosen by Tab (a button, a date picker, a switch,
+        // an alert's control): itself the one item.
+        m_single = !m_explicit && !m_table && !m_segments && !m_tabBar && !m_picker
+            && dynamic_cast<Control*>(view) != nullptr && !isTextInput(view);
     }
 
     [[nodiscard]] PickerView* picker() const { return m_explicit ? nullptr : m_picker; }
@@ -524,21 +535,23 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         collectParts(child, parts, loose);
 }
 
+// In reading order: top to bottom, then left to right; buttons in a row
+// may stand a pixel or so apart in height.
+auto byPlace(qreal rowSlack)
+{
+    return [rowSlack](const View* a, const View* b) {
+        const PointF pa = a->convertPointToView(PointF(0, 0), nullptr);
+        const PointF pb = b->convertPointToView(PointF(0, 0), nullptr);
+        return std::abs(pa.y() - pb.y()) > rowSlack ? pa.y() < pb.y() : pa.x() < pb.x();
+    };
+}
+
 Parts partsOf(Window* window)
 {
     Parts parts;
     if (!window)
         return parts;
     collectParts(window, parts, true);
-    // In reading order: top to bottom, then left to right; buttons in a row
-    // may stand a pixel or so apart in height.
-    const auto byPlace = [](qreal rowSlack) {
-        return [rowSlack](const View* a, const View* b) {
-            const PointF pa = a->convertPointToView(PointF(0, 0), nullptr);
-            const PointF pb = b->convertPointToView(PointF(0, 0), nullptr);
-            return std::abs(pa.y() - pb.y()) > rowSlack ? pa.y() < pb.y() : pa.x() < pb.x();
-        };
-    };
     std::stable_sort(parts.walkable.begin(), parts.walkable.end(), byPlace(0));
     // The inputs as the Tab chain orders them (not as the screen made them).
     std::stable_sort(parts.inputs.begin(), parts.inputs.end(), byPlace(0));
@@ -649,6 +662,8 @@ void choose(View* view, int item)
     State& s = navigationState();
     s.view = view;
     s.item = item;
+    s.rowList = nullptr;
+    s.rowItem = -1;
     s.screen = view ? topScreen(view->window()) : nullptr;
     placeRing();
 }
@@ -885,11 +900,22 @@ QList<View*> tabStops(const Parts& parts, Window* window)
                 stops.append(view);
         }
     }
+    // The buttons that stand among the fields take their places between them.
+    const auto amongInputs = [&](const View* button) {
+        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(button);
+    };
+    if (std::any_of(parts.buttons.begin(), parts.buttons.end(), amongInputs)) {
+        for (View* button : parts.buttons) {
+            if (amongInputs(button) && inScreen(button, window))
+                stops.append(button);
+        }
+        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
+    }
     QList<View*> before;
     const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
     const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
     for (View* button : parts.buttons) {
-        if (!inScreen(button, window))
+        if (!inScreen(button, window) || amongInputs(button))
             continue;
         const PointF at = button->convertPointToView(PointF(0, 0), nullptr);
         if (last && (std::abs(at.y() - end.y()) > 1 ? at.y() < end.y() : at.x() < end.x()))
@@ -936,6 +962,67 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
         return true;
     }
     return false;
+}
+
+// ----- the buttons of a list's row
+
+// The buttons a row of a list holds of its own (a branch's call button), in
+// reading order: those of a table's cells, or of a list that describes its
+// rows, whose middle lies in the row.
+QList<Button*> rowButtons(View* list, int item)
+{
+    const Marked marked = navigationState().marked.value(list);
+    const bool rows = marked.items ? marked.role == Role::List
+                                   : marked.role == Role::None && dynamic_cast<TableView*>(list);
+    if (!rows || item < 0)
+        return {};
+    const RectF row = ItemsOf(list).rect(item);
+    QList<Button*> buttons = buttonsOf(list);
+    buttons.removeIf([&](const Button* b) {
+        return !row.contains(rectCenter(b->convertRectToView(b->bounds(), list))) || visibleRect(b).isEmpty();
+    });
+    return buttons;
+}
+
+void chooseRowButton(View* list, int item, Button* button)
+{
+    choose(button, 0);
+    navigationState().rowList = list;
+    navigationState().rowItem = item;
+}
+
+// Tab from a ringed row into its own buttons, and on through them; past the
+// last, Tab goes on as from the row (false), Shift+Tab from the first
+// rings the row again.
+bool tabWithinRow(bool forward)
+{
+    State& s = navigationState();
+    if (View* list = s.rowList.data(); list && s.view) {
+        const int item = s.rowItem;
+        const QList<Button*> buttons = rowButtons(list, item);
+        const qsizetype next = buttons.indexOf(s.view.data()) + (forward ? 1 : -1);
+        if (next >= 0 && next < buttons.size()) {
+            chooseRowButton(list, item, buttons.at(next));
+            return true;
+        }
+        choose(list, item);
+        return !forward;
+    }
+    if (!forward || !s.view || s.item < 0)
+        return false;
+    const QList<Button*> buttons = rowButtons(s.view, s.item);
+    if (buttons.isEmpty())
+        return false;
+    chooseRowButton(s.view, s.item, buttons.first());
+    return true;
+}
+
+// The arrows on a row's button walk the list from its row.
+void backToRow()
+{
+    State& s = navigationState();
+    if (View* list = s.rowList.data(); list && s.view != list)
+        choose(list, s.rowItem);
 }
 
 // A character typed while no input has the desktop's focus: into the input
@@ -1015,6 +1102,7 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Down: {
         if (!plain)
             return false;
+        backToRow();
         if (DatePicker* date = chosenDatePicker(window))
             return date->takeArrow(key->key());
         const Parts parts = partsOf(window);
@@ -1031,6 +1119,7 @@ bool handleKey(const QKeyEvent* key)
         if (DatePicker* date = chosenDatePicker(window))
             return date->takeArrow(key->key());
         const int step = key->key() == Qt::Key_Left ? -1 : 1;
+        backToRow();
         const Parts parts = partsOf(window);
         State& s = navigationState();
         // A shown picker of several columns: the next or previous column.
@@ -1070,6 +1159,8 @@ bool handleKey(const QKeyEvent* key)
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        if (tabWithinRow(forward))
+            return true;
         const Parts parts = partsOf(window);
         const QList<View*> stops = tabStops(parts, window);
         // On from the button chosen by Tab.
@@ -1093,6 +1184,127 @@ bool handleKey(const QKeyEvent* key)
         return typeIntoInput(window, key);
     }
 }
+
+// ----- a window above the screens
+
+// The scope that takes the keys now: the newest whose window is shown and
+// key (an alert popped up over it has them).
+const QPair<QPointer<Window>, Scope>* activeScope()
+{
+    const State& s = navigationState();
+    for (auto it = s.scopes.crbegin(); it != s.scopes.crend(); ++it) {
+        if (it->first && !it->first->isHidden() && it->first->isKeyWindow())
+            return &*it;
+    }
+    return nullptr;
+}
+
+// The scope's controls, in reading order: those of its own views shown and
+// taking touches (a control's parts are its own).
+QList<View*> scopeStops(Window* window)
+{
+    QList<View*> stops;
+    std::function<void(View*)> walk = [&](View* view) {
+        for (View* sub : view->subviews()) {
+            if (sub->isHidden() || sub->alpha() <= 0 || !sub->isUserInteractionEnabled()
+                || sub == navigationState().ring)
+                continue;
+            if (auto* control = dynamic_cast<Control*>(sub)) {
+                if (control->isEnabled())
+                    stops.append(control);
+                continue;
+            }
+            walk(sub);
+        }
+    };
+    walk(window);
+    std::stable_sort(stops.begin(), stops.end(), byPlace(1));
+    return stops;
+}
+
+// Whether a text input of the scope's window is being edited: it keeps
+// its own keys but Tab and Escape.
+bool editingIn(const Window* window)
+{
+    auto* input = dynamic_cast<View*>(Responder::firstResponder());
+    return input && isTextInput(input) && input->window() == window;
+}
+
+bool scopeKey(Window* window, const Scope& scope, const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = mods == Qt::NoModifier;
+    const QList<View*> stops = scopeStops(window);
+    const auto step = [&](bool forward) {
+        // On from the ringed control or the input being edited.
+        View* from = navigationState().view.data();
+        if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); editingIn(window) && input)
+            from = input;
+        if (!stops.isEmpty())
+            tabFromStop(stops, stops.contains(from) ? from : nullptr, forward);
+    };
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        if (plain && scope.close)
+            scope.close();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        step(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (editingIn(window))
+            return false;
+        if (plain)
+            step(key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        if (editingIn(window) || !plain)
+            return false;
+        auto* chosen = dynamic_cast<Control*>(navigationState().view.data());
+        if (!chosen || !stops.contains(chosen)) {
+            if (key->key() != Qt::Key_Space && scope.first) {
+                if (View* first = scope.first())
+                    choose(first, 0);
+            }
+            return true;
+        }
+        if (auto* toggle = dynamic_cast<Switch*>(chosen)) {
+            toggle->setOn(!toggle->isOn(), true);
+            toggle->sendActionsForControlEvents(Control::ValueChanged);
+        } else {
+            chosen->sendActionsForControlEvents(Control::TouchUpInside);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// On the application while a scope is open, installed after every other
+// filter (so it runs before them): the keys go to the scope on top before
+// anything under it takes them.
+class ScopeKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* top = activeScope();
+        if (!top)
+            return false;
+        // The scope may close, and leave, from inside.
+        const QPointer<Window> window = top->first;
+        const Scope scope = top->second;
+        return scopeKey(window, scope, static_cast<QKeyEvent*>(event));
+    }
+};
 
 // On the application, installed before every other filter (so it runs
 // after them): the keys that reached the desktop window untaken; Enter
@@ -1168,6 +1380,14 @@ void setTabStop(View* button, bool stop)
         clearSelection();
 }
 
+void setAmongInputs(View* button)
+{
+    if (!button || navigationState().amongInputs.contains(button))
+        return;
+    navigationState().amongInputs.insert(button);
+    QObject::connect(button, &QObject::destroyed, [button] { navigationState().amongInputs.remove(button); });
+}
+
 Role roleOf(const View* view)
 {
     if (!view)
@@ -1208,6 +1428,8 @@ void clearSelection()
     State& s = navigationState();
     s.view = nullptr;
     s.item = -1;
+    s.rowList = nullptr;
+    s.rowItem = -1;
     if (s.ring)
         s.ring->setHidden(true);
 }
@@ -1285,6 +1507,35 @@ bool goBack()
     return true;
 }
 
+void openScope(Window* window, Scope scope)
+{
+    if (!window)
+        return;
+    State& s = navigationState();
+    s.scopes.removeIf([window](const auto& open) { return !open.first || open.first == window; });
+    s.scopes.append({window, std::move(scope)});
+    if (!s.scopeKeys)
+        s.scopeKeys = std::make_unique<ScopeKeys>();
+    // Installed again, it runs first.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(s.scopeKeys.get());
+}
+
+void closeScope(Window* window)
+{
+    State& s = navigationState();
+    if (View* chosen = s.view.data(); chosen && window && chosen->window() == window)
+        clearSelection();
+    s.scopes.removeIf([window](const auto& open) { return !open.first || open.first == window; });
+    if (s.scopes.isEmpty() && s.scopeKeys) {
+        // Off the application now, deleted later: a key pressing a button
+        // may close the scope from inside the filter.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeEventFilter(s.scopeKeys.get());
+        s.scopeKeys.release()->deleteLater();
+    }
+}
+
 void install(QWidget* host)
 {
     State& s = navigationState();
@@ -1323,6 +1574,15 @@ bool tabFromInput(View* input, bool forward)
     if (stops.size() == parts.inputs.size() || !parts.inputs.contains(input))
         return TextInputChain::focusNext(input, forward);
     return tabFromStop(stops, input, forward);
+}
+
+bool isLastInput(View* input)
+{
+    Window* window = input ? input->window() : nullptr;
+    if (!window)
+        return false;
+    const Parts parts = partsOf(window);
+    return !parts.inputs.isEmpty() && parts.inputs.last() == input;
 }
 
 } // namespace keynav

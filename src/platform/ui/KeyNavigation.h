@@ -23,7 +23,9 @@
 //   they move the arrows to the next list, grid or tab strip that holds
 //   an item to ring (a bar without buttons is passed by), then the
 //   buttons. A date picker chosen takes the arrows: Left and Right choose
-//   the part, Up and Down turn it.
+//   the part, Up and Down turn it. From a ringed row of a list Tab goes
+//   into the row's own buttons first (a branch's call button), Shift+Tab
+//   back to the row, and the arrows go on from the row.
 // - Typing a character while nothing is edited goes to the screen's only
 //   text input (the code search field); on a screen without inputs the
 //   application may open a screen that takes it (setTypingTarget: the
@@ -83,6 +85,10 @@ void setItems(View* view, Role role, Items items);
 // a button with nothing to give for the moment (a price cell left empty)
 // is passed by, though a click still reaches it.
 void setTabStop(View* button, bool stop);
+// A form's button that stands among its fields (the one that sends the
+// code to the mobile number above, for the field below): Tab reaches it
+// in its place between the fields, not after the last one.
+void setAmongInputs(View* button);
 
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the
 // view takes the arrows, no item chosen yet). An open drop-down or menu
@@ -110,6 +116,21 @@ void forgetScreen(const ViewController* screen);
 // is in, a click on the back button), has its ring back at once.
 void topScreenChanged(Window* window);
 
+// A window of the application's own above the screens (an alert that is
+// not a pop-up) is the top scope while it is shown and key, before every
+// other taker of keys: Tab, Shift+Tab and the arrows walk its controls in
+// reading order, round from the last to the first, with the ring (a text
+// field in it begins editing, and keeps its own arrows and Enter); Enter
+// or Space presses the ringed control (Space turns a switch), Enter with
+// none ringed rings `first`; Escape calls `close`. The window opens the
+// scope when it shows and closes it when it hides.
+struct Scope {
+    std::function<void()> close;
+    std::function<View*()> first;
+};
+void openScope(Window* window, Scope scope);
+void closeScope(Window* window);
+
 // Puts the handler on the screen's desktop window (Screen does so when it
 // makes the window). `allowed`, when set, may refuse the keys while the
 // application is not ready for them (a launch screen on top).
@@ -125,5 +146,8 @@ void setTypingTarget(std::function<bool()> open);
 // Tab (or Shift+Tab) in an input being edited: the next input, or the
 // screen's next button after the last input; false when nothing took it.
 bool tabFromInput(View* input, bool forward);
+// Whether an input is the last of its screen's fields that Tab walks (Enter
+// there confirms a form, as its submit button would).
+[[nodiscard]] bool isLastInput(View* input);
 
 } // namespace keynav

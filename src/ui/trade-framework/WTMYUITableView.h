@@ -5,8 +5,10 @@
 //
 // A touch that begins on a row starts a row touch (began reported with
 // that row); when it drifts by 0.2 of the row's height or more, sideways
-// or up or down, the row touch is cancelled (moved reported once); when it
-// ends still selected, ended is reported with the row under the finger.
+// or up or down (off the rows too), or a scroll view takes the touch over,
+// the row touch is cancelled (moved reported once, with the row it began
+// on); when it ends still selected on the row it began on, ended is
+// reported with that row, and anywhere else it is cancelled.
 //
 // Touches reach the table through its cells: a cell of the list derives
 // from WTMYUITableViewCell<Cell>, which hands each touch to its table first.
@@ -43,10 +45,12 @@ public:
     void rowTouchBegan(const PointF& point);
     void rowTouchMoved(const PointF& point);
     void rowTouchEnded(const PointF& point);
+    void rowTouchCancelled();
 
     void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
     void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
     void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
 
 private:
     WTtableViewRowTouchProcess* m_operation = nullptr;
@@ -78,6 +82,12 @@ public:
         if (WTMYUITableView* table = myTable(); table && !touches.isEmpty())
             table->rowTouchEnded(touches.first().locationInView(table));
         Cell::touchesEnded(touches, event);
+    }
+    void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override
+    {
+        if (WTMYUITableView* table = myTable())
+            table->rowTouchCancelled();
+        Cell::touchesCancelled(touches, event);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 
 namespace tradekit {
@@ -32,10 +33,21 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !m_submit || (m_shown && !m_shown()))
         return false;
-    // In a field Return ends the editing (the field's own key); a list item
-    // the arrow keys chose takes Enter itself.
-    if (dynamic_cast<TextField*>(Responder::firstResponder()) || keynav::hasSelection())
+    // A list item the arrow keys chose takes Enter itself.
+    if (keynav::hasSelection())
         return false;
+    if (auto* field = dynamic_cast<TextField*>(Responder::firstResponder())) {
+        // In a field before the last, Return ends the editing (the field's
+        // own key), as it does in a field whose own Return confirms.
+        if (!keynav::isLastInput(field) || field->hasTargetsFor(Control::EditingDidEndOnExit))
+            return false;
+        // In the last one it ends the editing as the field's Return does,
+        // then confirms the form, once: the key goes no further.
+        const QPointer<TextField> guard = field;
+        field->returnKeyPressed();
+        if (guard && guard->isFirstResponder() && !guard->resignFirstResponder())
+            return true;
+    }
     m_submit();
     return true;
 }

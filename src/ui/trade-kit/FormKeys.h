@@ -1,9 +1,11 @@
 #pragma once
 // FormKeys: Return or Enter on an order form while no field is being
-// edited presses the form's submit action, as the phone's button would (in
-// a field Return only ends the editing). Keys meant for an open pop-up (an
-// alert, a sheet) are left to the pop-up; Tab and Escape are the fields'
-// and the lists' own keys.
+// edited, or in the form's last field, presses the form's submit action, as
+// the phone's button would (in the last field it ends the editing first;
+// in a field before it Return only ends the editing, and a field whose own
+// Return confirms keeps its key). Keys meant for an open pop-up (an alert,
+// a sheet) are left to the pop-up; Tab and Escape are the fields' and the
+// lists' own keys.
 //
 // The form calls setActive(true) when it appears and setActive(false) when
 // it goes; the keys are read through an application event filter only in

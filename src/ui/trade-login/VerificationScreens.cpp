@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -14,6 +15,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 #include "ui/trade-login/WTMobileVerifier.h"
+#include "ui/trade-kit/NumberInput.h"
 
 #include <optional>
 #include <utility>
@@ -24,6 +26,7 @@ constexpr int kCodeRequest = 13054;
 constexpr int kCodeReply = 13055;
 constexpr qreal kVerifyRowHeight = 34;
 constexpr qreal kVerifyLabelWidth = 76;
+constexpr int kMobileDigits = 11;
 
 } // namespace
 
@@ -46,10 +49,14 @@ void MobileFormScreen::loadSelfView()
     container->addSubview(tradelogin::makeRowLabel(QStringLiteral("手机号码"), RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
     m_mobile = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight), QStringLiteral("请输入手机号码"),
                                      false);
+    // A mobile number: 11 digits.
+    tradekit::setNumberInput(m_mobile, tradekit::NumberKind::Whole, kMobileDigits);
     container->addSubview(m_mobile);
     y += kVerifyRowHeight + 10;
     m_get = tradelogin::makeActionButton(m_getTitle, RectF(10, y, width - 20, 36));
     m_get->addTarget(Control::TouchUpInside, [this](Control&) { getPressed(); });
+    // Tab: the mobile number, this button, then the field it fills.
+    keynav::setAmongInputs(m_get);
     container->addSubview(m_get);
     y += 36 + 10;
     container->addSubview(tradelogin::makeRowLabel(m_secondTitle, RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));

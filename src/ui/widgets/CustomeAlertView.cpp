@@ -2,26 +2,15 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/FocusRing.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Switch.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Palette.h"
 #include "ui/widgets/WidgetsLog.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QTextEdit>
-
-#include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -29,46 +18,6 @@ namespace {
 QColor lightGray()
 {
     return palette::kControlLine;
-}
-
-// On the application while an alert is shown: its keys go to the alert
-// before anything under it takes them.
-class AlertKeys : public QObject {
-public:
-    explicit AlertKeys(std::function<bool(int, Qt::KeyboardModifiers)> take) : m_take(std::move(take)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return QObject::eventFilter(watched, event);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        return m_take(key->key(), key->modifiers() & ~Qt::KeypadModifier);
-    }
-
-private:
-    std::function<bool(int, Qt::KeyboardModifiers)> m_take;
-};
-
-// A text field in the panel being edited keeps its own keys, but Escape and Tab.
-bool editingText()
-{
-    QWidget* focus = QApplication::focusWidget();
-    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
-}
-
-void collectControls(View* view, QList<Control*>& controls)
-{
-    for (View* sub : view->subviews()) {
-        if (sub->isHidden() || sub->alpha() <= 0 || !sub->isUserInteractionEnabled())
-            continue;
-        if (auto* control = dynamic_cast<Control*>(sub)) {
-            if (control->isEnabled())
-                controls.append(control);
-            continue;
-        }
-        collectControls(sub, controls);
-    }
 }
 
 // How far the panel rises while the keyboard is up: more on the short screen.
@@ -118,7 +67,7 @@ void CustomeAlertView::build(const QStringList* titles, const QList<qreal>* widt
 
 CustomeAlertView::~CustomeAlertView()
 {
-    watchKeys(false);
+    keynav::closeScope(this);
     NotificationCenter::defaultCenter().removeObservers(this);
     if (animation)
         animation->setDelegate(nullptr);
@@ -196,7 +145,7 @@ void CustomeAlertView::show()
     m_previousKey = Window::keyWindow();
     makeKeyAndVisible();
     animation->showAlertAnimation();
-    watchKeys(true);
+    keynav::openScope(this, {.close = [this] { dismissWithIndex(0); }, .first = [this] { return buttonWithTag(1); }});
     if (!m_observingKeyboard) {
         auto& center = NotificationCenter::defaultCenter();
         center.addObserver(Keyboard::kWillShowNotification, [this](const Notification&) { keyboardWillShow(); }, this);
@@ -210,8 +159,7 @@ void CustomeAlertView::dismissWithIndex(int index)
     cancelBtnIndex = index;
     NotificationCenter::defaultCenter().removeObservers(this);
     m_observingKeyboard = false;
-    watchKeys(false);
-    choose(nullptr);
+    keynav::closeScope(this);
     const bool wasKey = isKeyWindow();
     setHidden(true);
     m_showing = false;
@@ -237,115 +185,15 @@ void CustomeAlertView::pressoKButton(Button* button)
     dismissWithIndex(tag);
 }
 
-QList<Control*> CustomeAlertView::keyStops() const
+Control* CustomeAlertView::chosenStop() const
 {
-    QList<Control*> stops;
-    collectControls(myView, stops);
-    // In reading order: top to bottom, then left to right.
-    const auto place = [this](const Control* control) {
-        const RectF at = control->convertRectToView(control->bounds(), myView);
-        return std::pair(at.top(), at.left());
-    };
-    std::stable_sort(stops.begin(), stops.end(),
-                     [&place](const Control* a, const Control* b) { return place(a) < place(b); });
-    return stops;
+    auto* chosen = dynamic_cast<Control*>(keynav::selectedView());
+    return chosen && chosen->window() == this ? chosen : nullptr;
 }
 
-void CustomeAlertView::watchKeys(bool on)
+View* CustomeAlertView::ring() const
 {
-    if (on && !m_keys && QCoreApplication::instance()) {
-        m_keys = std::make_unique<AlertKeys>([this](int key, Qt::KeyboardModifiers modifiers) {
-            return takeKey(key, modifiers);
-        });
-        QCoreApplication::instance()->installEventFilter(m_keys.get());
-    } else if (!on && m_keys) {
-        // Off the application now, deleted later: a key pressing a button
-        // may end here from inside the filter.
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(m_keys.get());
-        m_keys.release()->deleteLater();
-    }
-}
-
-void CustomeAlertView::choose(Control* control)
-{
-    m_chosen = control;
-    if (!control) {
-        if (m_ring)
-            m_ring->setHidden(true);
-        return;
-    }
-    if (!m_ring) {
-        m_ring = new View();
-        m_ring->setBackgroundColor(Qt::transparent);
-        m_ring->setUserInteractionEnabled(false);
-        m_ring->layer().setBorderWidth(focusring::kWidth);
-        m_ring->layer().setBorderColor(focusring::kColor);
-        m_ring->layer().setCornerRadius(3);
-    }
-    if (m_ring->superview() != myView) {
-        m_ring->removeFromSuperview();
-        myView->addSubview(m_ring);
-    }
-    m_ring->setFrame(control->convertRectToView(control->bounds(), myView).adjusted(1, 1, -1, -1));
-    m_ring->setHidden(false);
-    myView->bringSubviewToFront(m_ring);
-}
-
-bool CustomeAlertView::takeKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    // Only the alert on top takes keys: an alert popped up over it has them.
-    if (!m_showing || isHidden() || !isKeyWindow())
-        return false;
-    const bool plain = modifiers == Qt::NoModifier;
-    const QList<Control*> stops = keyStops();
-    const auto step = [&](int by) {
-        if (stops.isEmpty())
-            return;
-        const int at = int(stops.indexOf(m_chosen.data()));
-        const int n = int(stops.size());
-        choose(stops.at(at < 0 ? (by > 0 ? 0 : n - 1) : (at + by + n) % n));
-    };
-    switch (key) {
-    case Qt::Key_Escape:
-        if (plain)
-            dismissWithIndex(0);
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        step(key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier) ? -1 : 1);
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (editingText())
-            return false;
-        if (plain)
-            step(key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space: {
-        if (editingText() || !plain)
-            return false;
-        Control* chosen = m_chosen.data();
-        if (!chosen || !stops.contains(chosen)) {
-            if (key != Qt::Key_Space)
-                choose(buttonWithTag(1));
-            return true;
-        }
-        if (auto* toggle = dynamic_cast<Switch*>(chosen)) {
-            toggle->setOn(!toggle->isOn(), true);
-            toggle->sendActionsForControlEvents(Control::ValueChanged);
-        } else {
-            chosen->sendActionsForControlEvents(Control::TouchUpInside);
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
+    return chosenStop() ? keynav::ring() : nullptr;
 }
 
 PointF CustomeAlertView::restingCenter() const

@@ -12,12 +12,13 @@
 // dismissal without a new show() only hides a hidden window. While shown
 // the panel moves up for the keyboard.
 //
-// The desktop keyboard, while the alert is shown and key: Tab, Shift+Tab
-// and the arrows walk the panel's controls (the owner's, such as a close
-// button or a switch, then the button row), ringing the chosen one; Enter
-// or Space presses it (a switch turns), Enter with nothing chosen rings the
-// row's first button; Escape dismisses with index 0 (as a close button
-// does: the delegate is not called).
+// The desktop keyboard: while shown the alert is the shared key
+// navigation's top scope (keynav::openScope): Tab, Shift+Tab and the arrows
+// walk the panel's controls (the owner's, such as a close button or a
+// switch, then the button row), ringing the chosen one; Enter or Space
+// presses it (a switch turns), Enter with nothing chosen rings the row's
+// first button; Escape dismisses with index 0 (as a close button does: the
+// delegate is not called).
 //
 // The delegate is not owned; it may delete the alert from inside its
 // CustomeAlertViewDismiss. Main thread only.
@@ -83,12 +84,10 @@ public:
     // The button of a tag (1 to n), nullptr when there is none.
     [[nodiscard]] Button* buttonWithTag(int tag) const;
     [[nodiscard]] bool isShowing() const { return m_showing; }
-    // The controls the keyboard walks, in their order, and the chosen one
-    // (nullptr when none).
-    [[nodiscard]] QList<Control*> keyStops() const;
-    [[nodiscard]] Control* chosenStop() const { return m_chosen.data(); }
-    // The ring around the chosen control (nullptr before the first choice).
-    [[nodiscard]] View* ring() const { return m_ring.data(); }
+    // The control of the panel the keyboard chose (nullptr when none), and
+    // the ring around it (nullptr while none is chosen).
+    [[nodiscard]] Control* chosenStop() const;
+    [[nodiscard]] View* ring() const;
 
     // The owner's content panel.
     View* myView = nullptr;
@@ -116,15 +115,8 @@ private:
     void keyboardWillShow();
     void keyboardWillHide();
     [[nodiscard]] PointF restingCenter() const;
-    // A key typed while the alert is shown and key; true when taken.
-    bool takeKey(int key, Qt::KeyboardModifiers modifiers);
-    void choose(Control* control);
-    void watchKeys(bool on);
 
     QPointer<Window> m_previousKey;
-    QPointer<Control> m_chosen;
-    QPointer<View> m_ring;
-    std::unique_ptr<QObject> m_keys;
     bool m_showing = false;
     bool m_observingKeyboard = false;
 };

@@ -236,6 +236,49 @@ TEST_F(WTListViewTest, ARowTouchThatDriftsAFifthOfTheRowIsCancelled)
     }
 }
 
+// A drag by the pointer that starts on a row and ends elsewhere (down the
+// rows, sideways past the columns, out under the list) highlights the row
+// only while it stays put: at its end no row is highlighted, none chosen.
+TEST_F(WTListViewTest, ADragAcrossTheRowsLeavesNoRowHighlighted)
+{
+    TestList* list = makeList(30, 300);
+    const auto highlighted = [list] {
+        QList<int> rows;
+        for (WTMYUITableView* table : {list->lTableV(), list->rTableV()}) {
+            for (int row = 0; row < 14; ++row) {
+                const TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath{0, row});
+                if (cell && cell->backgroundColor() == WTListView::highlightColor() && !rows.contains(row))
+                    rows.append(row);
+            }
+        }
+        return rows;
+    };
+    struct Case {
+        const char* name;
+        PointF from, to;
+    } cases[] = {
+        {"down the rows", PointF(150, 95), PointF(150, 200)},
+        {"sideways past the columns", PointF(150, 95), PointF(330, 95)},
+        {"out under the list", PointF(40, 95), PointF(40, 420)},
+    };
+    for (const Case& c : cases) {
+        list->reset();
+        list->answer(0);
+        drain();
+        const QPointF from = uitest::screenPoint(list, c.from);
+        finger.press(from, finger.time() + 1000);
+        drain();
+        ASSERT_EQ(highlighted(), QList<int>{1}) << c.name << ": the row under the pointer";
+        const QPointF to = uitest::screenPoint(list, c.to);
+        for (int i = 1; i <= 10; ++i)
+            finger.move(from + (to - from) * (i / 10.0), finger.time() + 20);
+        finger.release(to, finger.time() + 20);
+        drain();
+        EXPECT_EQ(highlighted(), QList<int>{}) << c.name;
+        EXPECT_EQ(list->rowIdx(), -1) << c.name;
+    }
+}
+
 TEST_F(WTListViewTest, HeaderRebuildsAndReusedCellsLeaveNothingBehind)
 {
     TestList* list = makeList(30);

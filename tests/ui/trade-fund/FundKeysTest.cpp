@@ -1,6 +1,6 @@
 // The desktop's keys on the fund forms against the peer: Tab walks the
-// purchase form's fields, Return ends a field's editing, Enter outside a
-// field asks for the confirmation and Enter on it sends, Escape closes the
+// purchase form's fields, Return in its last field and Enter outside a
+// field ask for the confirmation and Enter on it sends, Escape closes the
 // result (which leaves the form, the menu's ring kept on the row that
 // opened it) and an open drop-down list.
 
@@ -33,10 +33,18 @@ TEST_F(FundKeysTest, TabReturnEnterAndEscapeOnThePurchaseForm)
     key(Qt::Key_Tab);
     ASSERT_EQ(Responder::firstResponder(), form->amountField());
     QTest::keyClicks(edited(), QStringLiteral("800"));
-    // Return in a field only ends its editing.
+    // Return in the last field ends its editing and asks for the
+    // confirmation, as 确定 does, once.
     key(Qt::Key_Return);
     EXPECT_EQ(Responder::firstResponder(), nullptr);
-    EXPECT_EQ(form->alertMsg(), nullptr);
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_EQ(form->alertMsg()->title(), QStringLiteral("开放式基金申购确认信息"));
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
+    // Escape cancels it, sending nothing.
+    const int sent = requestCount(11900);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(requestCount(11900), sent);
 
     // Enter outside a field: the confirmation; Enter on it sends.
     key(Qt::Key_Enter);

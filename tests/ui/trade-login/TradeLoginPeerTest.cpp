@@ -11,6 +11,7 @@
 
 #include "TradeLoginTestSupport.h"
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -451,10 +452,10 @@ TEST_F(TradeLoginPeerTest, TypedAccountReplacesTheRememberedOneAndReturnLogsIn)
 }
 
 // A key of the desktop keyboard: to the field being edited, else the window.
-void pressKey(Qt::Key key)
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     auto* field = dynamic_cast<TextField*>(Responder::firstResponder());
-    QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), key);
+    QTest::keyClick(field ? static_cast<QWidget*>(field->lineEdit()) : Screen::main().hostWidget(), key, modifiers);
     drain();
 }
 
@@ -481,6 +482,43 @@ TEST_F(TradeLoginPeerTest, TabPassesTheRememberedAccountAndEnterChecksTheForm)
     QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
     Screen::main().hostWidget()->grab().save(QStringLiteral(QNV_SCREENSHOT_DIR "/trade_login_enter_without_password.png"));
     EXPECT_EQ(requestCount(11100), sent);
+}
+
+// The SMS code form by the keys alone, in the order it stands on screen:
+// the mobile number (11 digits at most), 获取验证码, the code, 确定, and
+// round to the number.
+TEST_F(TradeLoginPeerTest, TheSmsCodeFormIsWalkedInItsScreenOrder)
+{
+    saveUser(QString(), QString());
+    mgr()->switchCurView(9);
+    auto* screen = dynamic_cast<DHVerifed*>(mgr()->screenAt(9));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitForTop(screen));
+    ASSERT_TRUE(screen->mobileField()->text().isEmpty());
+    const auto ringed = [] { return keynav::hasSelection() ? keynav::selectedView() : nullptr; };
+
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), screen->mobileField());
+    QTest::keyClicks(screen->mobileField()->lineEdit(), kMobile + QStringLiteral("9"));
+    EXPECT_EQ(screen->mobileField()->text(), kMobile) << "a twelfth digit is refused";
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(ringed(), screen->getButton());
+    EXPECT_EQ(Responder::firstResponder(), nullptr);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(settle([&] { return screen->infoLabel()->text() == QStringLiteral("验证码已发送，请注意查收。"); }));
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(Responder::firstResponder(), screen->secondField());
+    QTest::keyClicks(screen->secondField()->lineEdit(), QStringLiteral("8888"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(ringed(), screen->confirmButton());
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), screen->mobileField()) << "round to the first";
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(ringed(), screen->confirmButton()) << "Shift+Tab goes back";
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Responder::firstResponder(), screen->secondField());
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(ringed(), screen->getButton());
 }
 
 TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)

@@ -1,8 +1,9 @@
 // The desktop's keys on the margin forms against the peer: Tab walks the
 // credit form's fields, the arrows step its price (a new maximum at the
-// stepped price), Return ends the quantity's editing, Enter confirms the
-// order and Escape closes the result; Escape closes the account list, and
-// on the history screen the date picker takes Enter and Escape.
+// stepped price), Return in the quantity asks for the confirmation, Enter
+// confirms the order and Escape closes the result; Escape closes the
+// account list, and on the history screen the date picker takes Enter and
+// Escape.
 
 #include "platform/ui/Responder.h"
 #include "ui/trade-framework/CustomDatePicker.h"
@@ -42,17 +43,18 @@ TEST_F(MarginKeysTest, TabArrowsEnterAndEscapeOnTheCreditForm)
     key(Qt::Key_Down);
     EXPECT_EQ(form->tfPrice()->textField()->text(), QString::number(proposed.toDouble() - 0.01, 'f', 2));
 
-    // Tab to the quantity, typed; Return ends the editing.
+    // Tab to the quantity, typed; Return in this last field ends the
+    // editing and asks for the confirmation, as the button does, once.
     key(Qt::Key_Tab);
     ASSERT_EQ(Responder::firstResponder(), form->tfNumber()->textField());
     QTest::keyClicks(edited(), QStringLiteral("100"));
     key(Qt::Key_Return);
     EXPECT_EQ(Responder::firstResponder(), nullptr);
     EXPECT_EQ(form->tfNumber()->textField()->text(), QStringLiteral("100"));
+    ASSERT_NE(form->alertMsg(), nullptr);
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1);
 
     // Enter confirms the order, Escape closes its result, which leaves the form.
-    form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
-    ASSERT_NE(form->alertMsg(), nullptr);
     key(Qt::Key_Enter);
     ASSERT_TRUE(waitForAlertStarting(kSuccess));
     EXPECT_EQ(fieldOf(lastRequest(12026), "1041"), QString::number(proposed.toDouble() - 0.01, 'f', 2));

@@ -1,15 +1,23 @@
 // The alert window: its button row, the tags it reports, showing and
-// dismissing, the panel's frame rules, the keyboard lift, and a screenshot.
+// dismissing, the panel's frame rules, the keyboard lift, its keys (the
+// shared navigation's top scope), and a screenshot.
 
 #include "ui/widgets/CustomeAlertView.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiColor.h"
 
 #include "WidgetTestSupport.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 #include <cmath>
 
@@ -153,6 +161,69 @@ TEST_F(CustomeAlertViewTest, PressingAButtonReportsItsTagAndHides)
     EXPECT_EQ(delegate.indexes, (QList<int>{2, 3}));
     EXPECT_EQ(alert->cancelBtnIndex, 3);
     EXPECT_EQ(delegate.shows, 2);
+}
+
+// Shown, the alert is the shared key navigation's top scope: the one ring
+// leaves the screen under it for the panel's controls, in reading order (a
+// text field begins editing and keeps its own keys), Space turns a switch,
+// Escape closes as the close button does, telling the delegate nothing,
+// and the ring goes with it.
+TEST_F(CustomeAlertViewTest, TheKeysWalkThePanelWithTheOneRing)
+{
+    Window* under = makeWindow();
+    auto* below = new Button(Button::Type::Custom, RectF(20, 20, 80, 40));
+    under->addSubview(below);
+    keynav::select(below, 0);
+    ASSERT_EQ(keynav::selectedView(), below);
+
+    alert = new CustomeAlertView({QStringLiteral("确定"), QStringLiteral("取消")}, {100, 100});
+    alert->delegate = &delegate;
+    auto* field = new TextField(RectF(10, 10, 150, 30));
+    auto* toggle = new Switch(RectF(200, 10, Switch::kWidth, Switch::kHeight));
+    alert->myView->addSubview(field);
+    alert->myView->addSubview(toggle);
+    alert->show();
+    drain();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Screen::main().hostWidget(), key, modifiers);
+        drain();
+    };
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), field) << "the field first, being edited";
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("ab"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Left);
+    drain();
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 1) << "the field keeps its arrows";
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Tab);
+    drain();
+    EXPECT_EQ(Responder::firstResponder(), nullptr);
+    ASSERT_EQ(keynav::selectedView(), toggle);
+    View* ring = keynav::ring();
+    ASSERT_TRUE(ring && !ring->isHidden());
+    EXPECT_EQ(ring->window(), alert.data()) << "one ring, on the alert";
+    EXPECT_EQ(alert->chosenStop(), toggle);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(toggle->isOn());
+    press(Qt::Key_Right);
+    EXPECT_EQ(keynav::selectedView(), alert->buttonWithTag(1));
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), alert->buttonWithTag(2));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(Responder::firstResponder(), field) << "round to the first";
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedView(), alert->buttonWithTag(2));
+
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(alert->isHidden());
+    EXPECT_EQ(alert->cancelBtnIndex, 0);
+    EXPECT_TRUE(delegate.indexes.isEmpty());
+    EXPECT_EQ(keynav::selectedView(), nullptr);
+    EXPECT_TRUE(under->isKeyWindow());
+    // Hidden, the alert takes no keys: Tab walks the screen under it.
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), below);
 }
 
 TEST_F(CustomeAlertViewTest, ShowOnAVisibleAlertDoesNothing)
