@@ -183,6 +183,7 @@ public:
     void showNetworkAlert(const QString& title, const QString& message) override;
     void dismissNetworkAlert() override;
     void setNetworkActivityIndicatorVisible(bool visible) override;
+    void showStockPoolAlert(const QString& title, const QString& message) override;
     // MainBGViewOwner
     void setNews(const QString& text) override { news = text; }
     void setAlertTipInfo(const QStringList& tipInfo) override { alertTipInfo = tipInfo; }

@@ -358,6 +358,12 @@ void Qnv_IphoneAppDelegate::setNetworkActivityIndicatorVisible(bool visible)
     Application::shared().setNetworkActivityIndicatorVisible(visible);
 }
 
+// The answer to a stock-pool text-message subscription saved in the settings.
+void Qnv_IphoneAppDelegate::showStockPoolAlert(const QString& title, const QString& message)
+{
+    (new AlertView(title, message, nullptr, QStringLiteral("确定")))->show();
+}
+
 void Qnv_IphoneAppDelegate::showTradeNetworkAlert(const QString& title, const QString& message)
 {
     if (m_tradeNetworkAlert && m_tradeNetworkAlert->isAlertVisible()) {

@@ -23,6 +23,9 @@
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
+#include "ui/settings/MultipleListTableViewC.h"
+#include "ui/settings/RefreshRateSettings.h"
+#include "ui/settings/SystemSettingsController.h"
 #include "ui/trade-framework/WTNotAvailableController.h"
 #include "ui/trade-fund/AIPOpen.h"
 #include "ui/trade-fund/FundQueries.h"
@@ -114,6 +117,33 @@ protected:
             : -1;
     }
     bool isTab(Button* tab) const { return tab && !tab->backgroundImage().isNull(); }
+
+    // A step of a road by keys: what happens first, keys and text typed on
+    // the screen reached so far, then what must hold (waited for).
+    struct Step {
+        const char* what;
+        QList<int> keys;
+        QString text;
+        std::function<bool()> holds;
+        std::function<void()> first = {};
+    };
+    void walk(const QList<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.first)
+                step.first();
+            for (int key : step.keys)
+                press(key);
+            typeKeys(step.text);
+            ASSERT_TRUE(settle(step.holds))
+                << "on top: " << topName() << ", chosen: "
+                << (keynav::selectedView() ? typeid(*keynav::selectedView()).name() : "none") << " item "
+                << keynav::selectedItem() << ", security " << qPrintable(DataEngine::Instance()->stk_code) << " type "
+                << DataEngine::Instance()->stk_type;
+            uitest::drain(5);
+        }
+    }
 };
 
 TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
@@ -144,15 +174,6 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
         click(query);
     };
 
-    // Each step: what happens first, keys typed on the screen reached so
-    // far, then what must hold (waited for).
-    struct Step {
-        const char* what;
-        QList<int> keys;
-        QString text;
-        std::function<bool()> holds;
-        std::function<void()> first = {};
-    };
     const QList<Step> steps = {
         {"the arrows walk the home icons by place",
          {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
@@ -253,21 +274,84 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
          [&] { return top() == search && !road::shown(search->keyPadV()); }},
         {"Escape again leaves the search, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.first)
-            step.first();
-        for (int key : step.keys)
-            press(key);
-        typeKeys(step.text);
-        ASSERT_TRUE(settle(step.holds)) << "on top: " << topName() << ", chosen: "
-                                        << (keynav::selectedView() ? typeid(*keynav::selectedView()).name() : "none")
-                                        << " item " << keynav::selectedItem() << ", security "
-                                        << qPrintable(DataEngine::Instance()->stk_code) << " type "
-                                        << DataEngine::Instance()->stk_type;
-        uitest::drain(5);
-    }
+    ASSERT_NO_FATAL_FAILURE(walk(steps));
     shot("home_again");
+}
+
+// 系统设置 by keys alone: a refresh period chosen on the wheel and saved by
+// the navigation bar's 保存 beside the back button (the wheel must not take
+// the arrows from the bar Tab chose), then the SMS alert subscription saved
+// the same way, its answer shown to the user.
+TEST_F(KeyboardRoadTest, TheSettingsAreChangedAndSavedByKeysAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    DataEngine* engine = DataEngine::Instance();
+    NavigationBar* bar = delegate->NavController->navigationBar();
+    RefreshRateSettings* rates = nullptr;
+    int listPeriod = -1;
+    const QString smsAnswer = QStringLiteral("短信预警提示设置失败!\n错误原因:用户未登录.");
+    const auto answerShown = [&] {
+        const QList<AlertView*> alerts = AlertView::visibleAlerts();
+        return std::any_of(alerts.begin(), alerts.end(), [&](AlertView* alert) {
+            return alert->title() == QStringLiteral("系统提示") && alert->message() == smsAnswer;
+        });
+    };
+    // Tab round to the navigation bar, then Right to the button after the
+    // back button.
+    const auto barSave = [&] {
+        for (int i = 0; i < 6 && keynav::selectedView() != bar; ++i)
+            press(Qt::Key_Tab);
+        press(Qt::Key_Right);
+    };
+    const QList<Step> steps = {
+        {"the arrows choose 系统设置 on the home screen",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right},
+         {},
+         [&] { return chosenIcon() == 1018; }},
+        {"Enter opens the settings (the stock pools known, which the SMS alerts need)",
+         {Qt::Key_Return},
+         {},
+         [&] { return dynamic_cast<SystemSettingsController*>(top()) && !engine->dicStockPoolList.isEmpty(); }},
+        {"功能设置", {Qt::Key_Down, Qt::Key_Return}, {}, [&] { return dynamic_cast<SystemSetTableViewC*>(top()); }},
+        {"刷新频率",
+         {Qt::Key_Down, Qt::Key_Return},
+         {},
+         [&] {
+             rates = dynamic_cast<RefreshRateSettings*>(top());
+             return rates && rates->picker() && !home()->view()->window();
+         }},
+        {"Right takes the periods' column, Down the next period",
+         {Qt::Key_Right, Qt::Key_Down},
+         {},
+         [&] {
+             const int row = rates->picker()->selectedRowInComponent(1);
+             listPeriod = row >= 0 && row < int(RefreshRateSettings::kRateSeconds.size())
+                 ? RefreshRateSettings::kRateSeconds[size_t(row)]
+                 : -1;
+             return listPeriod > 0 && listPeriod != int(engine->t1);
+         }},
+        {"Tab to the bar, Right to 保存, Enter saves the period",
+         {Qt::Key_Return},
+         {},
+         [&] { return int(engine->t1) == listPeriod; },
+         barSave},
+        {"Escape back to 功能设置", {Qt::Key_Escape}, {}, [&] { return dynamic_cast<SystemSetTableViewC*>(top()); }},
+        {"its 锐拓短信预警设置 row by the arrows and Enter",
+         {Qt::Key_Return},
+         {},
+         [&] { return dynamic_cast<MultipleListTableViewC*>(top()); },
+         [&] {
+             for (int i = 0; i < 8 && keynav::selectedItem() != 4; ++i)
+                 press(Qt::Key_Down);
+         }},
+        {"the first stock pool ticked by Enter",
+         {Qt::Key_Down, Qt::Key_Return},
+         {},
+         [&] { return (engine->tmpMsg & 1) == 1; }},
+        {"保存 by the keys: the server's answer is shown", {Qt::Key_Return}, {}, answerShown, barSave},
+        {"Escape closes it", {Qt::Key_Escape}, {}, [&] { return !answerShown(); }},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(steps));
 }
 
 // Tab on 我的自选 walks its stops round, and each wears the ring where the

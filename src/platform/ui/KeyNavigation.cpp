@@ -15,6 +15,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInputChain.h"
 #include "platform/ui/TextView.h"
@@ -420,6 +421,12 @@ public:
             m_items->activate(i);
             return;
         }
+        // A row whose only control is a switch (a column shown or not):
+        // the switch, which a tap at the row's middle would miss.
+        if (Switch* toggle = rowSwitch(i)) {
+            TouchTracker::tap(toggle, rectCenter(toggle->bounds()));
+            return;
+        }
         // The middle of the item's shown part: a row of a grid wider than
         // its window has its middle beyond the edge, where no tap lands.
         const RectF item = rect(i);
@@ -429,6 +436,30 @@ public:
     }
 
 private:
+    // The one shown and enabled switch of a table row's cell, if it has
+    // exactly one and no other control.
+    [[nodiscard]] Switch* rowSwitch(int i) const
+    {
+        if (!m_table || m_explicit || i < 0 || i >= m_tableItems.size() || m_tableItems.at(i).row < 0)
+            return nullptr;
+        const TableItem& item = m_tableItems.at(i);
+        TableViewCell* cell = m_table->cellForRowAtIndexPath(IndexPath{item.section, item.row});
+        if (!cell)
+            return nullptr;
+        QList<Control*> controls;
+        QList<View*> pending{cell};
+        while (!pending.isEmpty()) {
+            View* view = pending.takeLast();
+            if (auto* control = dynamic_cast<Control*>(view); control && view != cell) {
+                if (!view->isHidden() && control->isEnabled())
+                    controls.append(control);
+                continue;
+            }
+            pending.append(view->subviews());
+        }
+        return controls.size() == 1 ? dynamic_cast<Switch*>(controls.first()) : nullptr;
+    }
+
     View* m_view;
     std::shared_ptr<Items> m_items;
     QList<Button*> m_buttons;
@@ -1122,6 +1153,11 @@ bool handleKey(const QKeyEvent* key)
         backToRow();
         const Parts parts = partsOf(window);
         State& s = navigationState();
+        // A bar or grid chosen (Tab rings the navigation bar's back button):
+        // its buttons, before a shown picker's columns, so that a button
+        // beside the back button (a screen's 保存) is reached.
+        if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
+            return stepGrid(s.view, step, 0);
         // A shown picker of several columns: the next or previous column.
         if (View* view = walkedView(window, parts)) {
             if (PickerView* picker = ItemsOf(view).picker(); picker && picker->numberOfComponents() > 1) {
@@ -1130,8 +1166,6 @@ bool handleKey(const QKeyEvent* key)
                 return true;
             }
         }
-        if (inScreen(s.view, window) && roleOf(s.view) == Role::Grid)
-            return stepGrid(s.view, step, 0);
         // The chosen list's columns before the screen's tabs.
         if (inScreen(s.view, window) && stepSideways(s.view, step))
             return true;

@@ -27,6 +27,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kSabDeleteWidth = 50;
@@ -441,6 +443,17 @@ bool StkAddBatController::eventFilter(QObject* watched, QEvent* event)
             const IndexPath to{selected.section, selected.row + (key->key() == Qt::Key_Up ? -1 : 1)};
             if (to.row >= 0 && to.row < m_array.size())
                 m_table->moveRowAtIndexPath(selected, to);
+            return true;
+        }
+        // Delete (or Backspace) is the chosen row's 删除.
+        if (!(key->modifiers() & ~Qt::KeypadModifier) && selected.isValid() && selected.row < m_array.size()
+            && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+            deleteRow(selected.row);
+            if (m_table && !m_array.isEmpty()) {
+                const int next = std::min(selected.row, int(m_array.size()) - 1);
+                m_table->selectRow(IndexPath{selected.section, next}, false, TableView::ScrollPosition::None);
+                keynav::select(m_table, next);
+            }
             return true;
         }
     }

@@ -336,6 +336,48 @@ TEST_F(KeyNavigationTest, LeftAndRightChooseThePickerColumnThatUpAndDownTurn)
     EXPECT_EQ(picker->selectedRowInComponent(1), 1);
 }
 
+// Rows whose one control is a switch off the row's middle (a list column
+// shown or not): Enter and Space flip the ringed row's switch, as a click
+// on it does; a row with a second control, or none, takes the tap itself.
+TEST_F(KeyNavigationTest, EnterFlipsTheSwitchOfTheRingedRow)
+{
+    class SwitchRows : public Rows {
+    public:
+        QList<int> flipped;
+        QPointer<Switch> first;
+        TableViewCell* cellForRow(TableView&, const IndexPath& path) override
+        {
+            auto* cell = new TableViewCell(TableViewCell::Style::Default, QString());
+            cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+            if (path.row < 2) {
+                auto* toggle = new Switch(RectF(220, 6, 0, 0));
+                toggle->addTarget(Control::ValueChanged, [this, path](Control&) { flipped.append(path.row); });
+                cell->contentView()->addSubview(toggle);
+                if (path.row == 0)
+                    first = toggle;
+            }
+            if (path.row == 1)
+                cell->contentView()->addSubview(new Button(Button::Type::Custom, RectF(10, 6, 40, 30)));
+            return cell;
+        }
+    } rows;
+    rows.count = 3;
+    addTable(rows);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    EXPECT_EQ(rows.flipped, (QList<int>{0, 0}));
+    EXPECT_TRUE(rows.tapped.isEmpty()) << "the row took the tap meant for its switch";
+    ASSERT_TRUE(rows.first);
+    EXPECT_FALSE(rows.first->isOn());
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.flipped, (QList<int>{0, 0}));
+    EXPECT_EQ(rows.tapped, (QList<int>{1, 2}));
+}
+
 TEST_F(KeyNavigationTest, EscapeTapsTheBackButtonOrAScreensOwnReturnButton)
 {
     auto* home = new ViewController();

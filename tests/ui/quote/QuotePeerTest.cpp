@@ -294,6 +294,18 @@ TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
     uitest::drain();
     EXPECT_EQ(engine()->selfselstocklist.indexOf(first), 1);
     EXPECT_TRUE(table->rectForRowAtIndexPath(IndexPath{0, 2}).contains(rectCenter(keynav::ring()->frame())));
+
+    // Delete is the chosen row's 删除: its code leaves the list, the ring
+    // stays on the row that took its place.
+    const int count = int(engine()->selfselstocklist.size());
+    const QString chosen = engine()->selfselstocklist.at(2);
+    const QString after = engine()->selfselstocklist.value(3);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Delete);
+    uitest::drain();
+    EXPECT_FALSE(engine()->selfselstocklist.contains(chosen));
+    EXPECT_EQ(engine()->selfselstocklist.size(), count - 1);
+    EXPECT_EQ(editor->array().value(2).code, after);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
     keynav::clearSelection();
 }
 
