@@ -85,8 +85,7 @@ TEST_F(FundKeysTest, TheRedemptionsResultGivesTheMenuItsRingBack)
     key(Qt::Key_Tab);
     ASSERT_EQ(Responder::firstResponder(), form->sharesField());
     QTest::keyClicks(edited(), QStringLiteral("100"));
-    key(Qt::Key_Return);
-    key(Qt::Key_Enter);
+    key(Qt::Key_Return);  // the last field's Return asks for the confirmation
     ASSERT_NE(form->alertMsg(), nullptr);
     key(Qt::Key_Enter);
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
