@@ -34,9 +34,14 @@ namespace {
 // screen, made on the first press of its voice button and gone with it.
 class KeypadVoiceHost : public QObject, public VoiceSearchHost {
 public:
+    // Found again by this name: the class has no meta-object of its own, so
+    // a search by type would take any child of the keypad.
+    static constexpr const char* kName = "keypadVoiceHost";
+
     explicit KeypadVoiceHost(KeypadController& keypad)
         : QObject(&keypad), m_keypad(keypad), m_controller(*this)
     {
+        setObjectName(QString::fromLatin1(kName));
     }
 
     View* voiceSearchView() override { return m_keypad.view(); }
@@ -50,7 +55,7 @@ private:
 
 void startVoiceSearch(KeypadController& keypad)
 {
-    auto* host = keypad.findChild<KeypadVoiceHost*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* host = keypad.findChild<KeypadVoiceHost*>(QString::fromLatin1(KeypadVoiceHost::kName), Qt::FindDirectChildrenOnly);
     if (!host)
         host = new KeypadVoiceHost(keypad);
     host->controller().rightBtnAction();

@@ -120,8 +120,11 @@ TEST_F(NeeqPeerTest, ALimitOrderIsListedAndCancelled)
         const QString serial = neeqOrder(contract).value(QStringLiteral("serial")).toString();
         ASSERT_FALSE(serial.isEmpty());
         Label* shown = nullptr;
-        for (Label* label : orders->listView()->rTableV()->findChildren<Label*>()) {
-            if (label->text() == serial && !label->isHidden())
+        // Label has no meta-object of its own: findChildren<Label*> would
+        // take every view.
+        for (View* view : orders->listView()->rTableV()->findChildren<View*>()) {
+            auto* label = dynamic_cast<Label*>(view);
+            if (label && label->text() == serial && !label->isHidden())
                 shown = label;
         }
         ASSERT_NE(shown, nullptr) << qPrintable(serial);
