@@ -117,6 +117,24 @@ protected:
             : -1;
     }
     bool isTab(Button* tab) const { return tab && !tab->backgroundImage().isNull(); }
+    // The list of the screen on top once it has its rows and the market has
+    // no request out that could refill them; null before.
+    ScrollTableListViewBase* settledList() const
+    {
+        if (top() == home() || top() == nullptr || home()->view()->window())
+            return nullptr;
+        const NetDataComm* comm = NetDataComm::Instance();
+        if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
+            return nullptr;
+        // By dynamic_cast: the views are no QObject classes of their own,
+        // so findChildren<ScrollTableListViewBase*> takes any view.
+        for (View* view : top()->view()->findChildren<View*>()) {
+            auto* list = dynamic_cast<ScrollTableListViewBase*>(view);
+            if (list && road::reachable(list) && list->getTableRowCount() > 0)
+                return list;
+        }
+        return nullptr;
+    }
 
     // A step of a road by keys: what happens first, keys and text typed on
     // the screen reached so far, then what must hold (waited for).
@@ -233,23 +251,9 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
         {"Space opens it (once the home screen has gone)",
          {Qt::Key_Space},
          {},
-         [&] {
-             // The slide over: the home screen has left the window. Then
-             // the rows the list asks for on appearing have come, with no
-             // request of the market still out that could refill them.
-             if (top() == home() || top() == nullptr || home()->view()->window())
-                 return false;
-             const NetDataComm* comm = NetDataComm::Instance();
-             if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
-                 return false;
-             // By dynamic_cast: the views are no QObject classes of their
-             // own, so findChildren<ScrollTableListViewBase*> takes any view.
-             const auto views = top()->view()->findChildren<View*>();
-             return std::any_of(views.begin(), views.end(), [](View* view) {
-                 const auto* list = dynamic_cast<const ScrollTableListViewBase*>(view);
-                 return list && road::reachable(list) && list->getTableRowCount() > 0;
-             });
-         }},
+         // The slide over: the home screen has left the window, and the
+         // rows the list asks for on appearing have come.
+         [&] { return settledList() != nullptr; }},
         {"Down chooses the list's first row",
          {Qt::Key_Down},
          {},
@@ -276,6 +280,24 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
     };
     ASSERT_NO_FATAL_FAILURE(walk(steps));
     shot("home_again");
+}
+
+// A ranking shown a page at a time: PageDown asks for the next page and
+// PageUp for the first again, as pulls past the list's ends do.
+TEST_F(KeyboardRoadTest, PageDownAndPageUpTurnAListsPages)
+{
+    ASSERT_NO_FATAL_FAILURE(reachHome());
+    ScrollTableListViewBase* list = nullptr;
+    const QList<Step> steps = {
+        {"the arrows choose 涨跌排行", {Qt::Key_Down, Qt::Key_Right}, {}, [&] { return chosenIcon() == 1001; }},
+        {"Enter opens it", {Qt::Key_Return}, {}, [&] { return (list = settledList()) != nullptr && list->pos() == 0; }},
+        {"PageDown turns to the next page",
+         {Qt::Key_PageDown},
+         {},
+         [&] { return settledList() == list && list->pos() > 0; }},
+        {"PageUp back to the first", {Qt::Key_PageUp}, {}, [&] { return settledList() == list && list->pos() == 0; }},
+    };
+    ASSERT_NO_FATAL_FAILURE(walk(steps));
 }
 
 // 系统设置 by keys alone: a refresh period chosen on the wheel and saved by

@@ -806,6 +806,12 @@ bool stepSideways(View* view, int step)
     return marked.items && marked.items->sideways && marked.items->sideways(step);
 }
 
+bool turnPage(View* view, int step)
+{
+    const Marked marked = navigationState().marked.value(view);
+    return marked.items && marked.items->page && marked.items->page(step);
+}
+
 // The item of a grid next to `from` in a direction: the nearest whose
 // rectangle overlaps it across the direction, else none.
 int gridNeighbour(const ItemsOf& items, int from, int dx, int dy)
@@ -1176,6 +1182,14 @@ bool handleKey(const QKeyEvent* key)
         if (View* view = walkedView(window, parts))
             return stepSideways(view, step);
         return false;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!plain)
+            return false;
+        backToRow();
+        View* view = walkedView(window, partsOf(window));
+        return view && turnPage(view, key->key() == Qt::Key_PageUp ? -1 : 1);
     }
     case Qt::Key_Return:
     case Qt::Key_Enter:

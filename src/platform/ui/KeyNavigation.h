@@ -75,6 +75,9 @@ struct Items {
     // Left (-1) and Right (+1) on a list whose columns scroll sideways:
     // the columns move by one; true when the list took the key.
     std::function<bool(int)> sideways;
+    // PageUp (-1) and PageDown (+1) on a list shown a page at a time: the
+    // previous or next page; true when the list took the key.
+    std::function<bool(int)> page;
 };
 
 // The items are the view's buttons on screen, in reading order.

@@ -196,7 +196,8 @@ ScrollTableListViewBase::ScrollTableListViewBase(const RectF& frame, ViewBaseCon
     // The desktop's arrow keys walk whole rows (both tables at once).
     wholerows::walkWholeRows(
         this, m_LTableV, m_RTableV, [this] { return int(m_rows.size()); },
-        [this](int row) { m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false); });
+        [this](int row) { m_LTableV->scrollToRowAtIndexPath(IndexPath{0, row}, TableView::ScrollPosition::None, false); },
+        {}, [this](int step) { return pageByKey(step > 0); });
 
     initListHeader();
 }

@@ -191,6 +191,8 @@ public:
     // The wheel at the rows' end (top) turns to the next (previous) page as
     // a pull past it does, one page per turn while none is loading.
     bool wheelScrolled(const PointF& delta) override;
+    // PageUp/PageDown on the list: true when it took the key.
+    bool pageByKey(bool down);
 
     // ----- row touches -----------------------------------------------------------
     void tableViewRowTouchBeginAtIndexPath(MYUITableView& tableView, const IndexPath& slot) override;

@@ -163,6 +163,18 @@ void ScrollTableListViewBase::flipPage(TableView& table, bool down)
     }
 }
 
+bool ScrollTableListViewBase::pageByKey(bool down)
+{
+    // PageUp/PageDown: the page the strip of that end offers, as a pull
+    // there turns it; a key while one loads waits with it.
+    if (m_FlipPageType == 1 || m_FlipPageType == 2)
+        return true;
+    if (!m_LTableV || (down ? m_bottomLVA : m_topLVA)->isHidden())
+        return false;
+    flipPage(*m_LTableV, down);
+    return true;
+}
+
 bool ScrollTableListViewBase::wheelScrolled(const PointF& delta)
 {
     // Only what the rows could not scroll further comes here.

@@ -224,7 +224,7 @@ WTListView::WTListView(const RectF& frame, ViewController* controller)
             const RectF rect = m_LTableV->rectForRowAtIndexPath(IndexPath{0, row});
             m_LScrollV->scrollRectToVisible(m_LTableV->convertRectToView(rect, m_LScrollV), false);
         },
-        [this](int step) { return stepColumns(step); });
+        [this](int step) { return stepColumns(step); }, [this](int step) { return pageByKey(step > 0); });
 }
 
 WTListView::~WTListView() = default;
@@ -596,6 +596,18 @@ void WTListView::endPageWait()
     m_bottomLVA->endRefreshAction(false);
     m_FlipPageType = 4;
     m_LScrollV->setContentOffset(PointF(0, 0));
+}
+
+bool WTListView::pageByKey(bool down)
+{
+    // PageUp/PageDown: the page the strip of that end offers, as a pull
+    // there turns it; a key while one loads waits with it.
+    if (m_FlipPageType == 1 || m_FlipPageType == 2)
+        return true;
+    if ((down ? m_bottomLVA : m_topLVA)->isHidden())
+        return false;
+    flipPage(down);
+    return true;
 }
 
 bool WTListView::wheelScrolled(const PointF& delta)

@@ -80,6 +80,8 @@ public:
     // stop loading and the rows shown come back, so that paging and row
     // taps work again.
     void endPageWait();
+    // PageUp/PageDown on the list: true when it took the key.
+    bool pageByKey(bool down);
     virtual void refresh(int start, int num)
     {
         Q_UNUSED(start);

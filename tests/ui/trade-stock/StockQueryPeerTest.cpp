@@ -19,6 +19,8 @@
 
 #include <QtCore/QMap>
 
+#include <tuple>
+
 namespace {
 
 using namespace stocktest;
@@ -266,6 +268,17 @@ TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
         EXPECT_EQ(list->pos(), step.start);
         EXPECT_EQ(list->rows().size(), step.rows);
         EXPECT_EQ(host->title(), QString::fromUtf16(step.title));
+    }
+    // The keyboard turns the pages as the pulls do.
+    for (const auto& [pageKey, start, title] : {std::tuple{Qt::Key_PageDown, 14, u"历史委托 2 / 2"},
+                                                std::tuple{Qt::Key_PageUp, 0, u"历史委托 1 / 2"}}) {
+        SCOPED_TRACE(start);
+        const int asked = requestCount(11136);
+        key(pageKey);
+        ASSERT_TRUE(settle([&] { return requestCount(11136) > asked; })) << "the key turned no page";
+        ASSERT_TRUE(waitForPage(list));
+        EXPECT_EQ(fieldOf(lastRequest(11136), "1206"), QString::number(start));
+        EXPECT_EQ(host->title(), QString::fromUtf16(title));
     }
 
     // Other dates: the confirm button asks again from the first page.
