@@ -130,10 +130,7 @@ protected:
                         .toBool());
 
         ASSERT_TRUE(documents.isValid());
-        const quint16 vncPort = VncClient::freePort();
-        ASSERT_NE(vncPort, 0);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
         env.remove(QStringLiteral("QNV_SCREEN_HEIGHT"));
         env.insert(QStringLiteral("QNV_DOCUMENTS_DIR"), documents.path());
@@ -150,13 +147,26 @@ protected:
         // temporary folder).
         channelSocket = QDir(QDir::tempPath()).filePath(channel);
 
-        app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        app.start(QStringLiteral(QNV_APP_BINARY),
-                  {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
-        ASSERT_TRUE(app.waitForStarted(kHangMs));
-
-        ASSERT_TRUE(screen.connectTo(vncPort, app, kHangMs)) << "no VNC server in the qnv process";
+        // The free port is only free when asked: another process may take it
+        // before the application binds it. Then the application starts again
+        // on another port.
+        bool connected = false;
+        for (int attempt = 0; attempt < 5 && !connected; ++attempt) {
+            if (attempt > 0) {
+                app.kill();
+                app.waitForFinished(kHangMs);
+            }
+            const quint16 vncPort = VncClient::freePort();
+            ASSERT_NE(vncPort, 0);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=320x568:port=%1").arg(vncPort));
+            app.setProcessEnvironment(env);
+            app.start(QStringLiteral(QNV_APP_BINARY),
+                      {QStringLiteral("--push"), QStringLiteral(R"({"aps":{"StkCode":"SH600000","redirect":"@min"}})")});
+            ASSERT_TRUE(app.waitForStarted(kHangMs));
+            connected = screen.connectTo(vncPort, app, kHangMs);
+        }
+        ASSERT_TRUE(connected) << "no VNC server in the qnv process";
         ASSERT_TRUE(screen.waitForFrame([](const QImage& f) { return buttonBand(f, isAddRed).found(); }, kHangMs))
             << "the detail screen never offered 加自选";
         const Band add = buttonBand(screen.frame(), isAddRed);

@@ -36,8 +36,13 @@ public:
         QDeadlineTimer deadline(deadlineMs);
         while (!deadline.hasExpired() && app.state() != QProcess::NotRunning) {
             m_socket.connectToHost(QHostAddress::LocalHost, port);
-            if (m_socket.waitForConnected(1000))
-                return handshake(deadline);
+            if (m_socket.waitForConnected(1000)) {
+                if (handshake(deadline))
+                    return true;
+                // Something else listens there: no frames from it.
+                m_socket.abort();
+                return false;
+            }
             m_socket.abort();
             QThread::msleep(100);
         }
