@@ -395,11 +395,13 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 11111:
-        if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate())
+        // An answer come after the form was sent or cleared belongs to a code
+        // no longer shown.
+        if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate() && !m_tfStockCode->text().isEmpty())
             m_tfAvailbaleAmount->setText(catalogue->Str1061);
         return;
     case 11147:
-        if (catalogue->TYPE11146 == m_maxSellType && isviewupdate()) {
+        if (catalogue->TYPE11146 == m_maxSellType && isviewupdate() && !m_tfStockCode->text().isEmpty()) {
             const QString holding = showMaximumSell();
             const int row = holding.isEmpty() ? -1 : int(TradeDataEngine::Instance()->GDYD1019.indexOf(holding));
             if (row >= 0)

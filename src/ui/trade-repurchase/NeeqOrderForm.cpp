@@ -256,7 +256,9 @@ void NeeqOrderForm::formReply(int number, const QVariant& userobj)
         // out is the maximum at an earlier price.
         if (--m_maximumsAwaited > 0)
             return;
-        if (!isviewupdate())
+        // The form was sent or cleared while the answer was out: it belongs
+        // to a code no longer shown.
+        if (!isviewupdate() || m_tfStockCode->text().isEmpty())
             return;
         m_tfAvailbaleAmount->setText(number == 12125 && !catalogue->Fun12124No1462.isEmpty()
                                          ? catalogue->Fun12124No1462

@@ -262,12 +262,22 @@ TEST_F(NeeqPeerTest, ADealConfirmationTakesFromTheDeclaration)
     EXPECT_TRUE(form->appointNumberTextField()->text().isEmpty());
     ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
 
-    // An agreement number nobody declared: the peer's text.
+    // An agreement number nobody declared: the peer's text. The maximum at
+    // a new price is still out when the order goes (its answer comes with
+    // the order's): the form was cleared by then, and stays empty.
+    ASSERT_TRUE(settle([&] { return !form->tfAvailbaleAmount()->text().isEmpty(); }));
     fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
     type(form->appointNumberTextField(), QStringLiteral("399999"));
+    holdNextReply();
+    const int maximums = requestCount(12124);
+    form->tfPrice()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return requestCount(12124) > maximums; }));
     order(form);
     ASSERT_TRUE(waitForAlert(QStringLiteral("成交约定号不存在")));
+    EXPECT_TRUE(form->tfStockCode()->text().isEmpty());
+    EXPECT_TRUE(form->tfAvailbaleAmount()->text().isEmpty());
     dismissAll();
+    stopHolding();
 
     ASSERT_TRUE(quoteOf(form, QStringLiteral("430017")));
     fill(form, QStringLiteral("5.08"), QStringLiteral("1000"));
