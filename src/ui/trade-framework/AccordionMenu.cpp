@@ -155,9 +155,11 @@ TableViewCell* AccordionMenu::labelCell(TableView& table, const QString& label)
 {
     auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
         auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
+        // On the cell, not in its content view: the content view stops short
+        // of the disclosure arrow and would cut the line off there.
         auto* separator = new ImageView(RectF(0, 40, 320, 1));
         separator->setBackgroundColor(palette::kMenuSeparator);
-        made->contentView()->addSubview(separator);
+        made->addSubview(separator);
         return made;
     });
     cell->setLabelTextColor(palette::kMenuText);

@@ -394,6 +394,22 @@ TEST_F(TradeMenuTest, RiskTestConsentSendsTheQuestionnaireRequestAndItsReplyOpen
     EXPECT_EQ(top(), mgr()->screenAt(80));
 }
 
+// A row's dividing line runs the whole width of the row, under the
+// disclosure arrow too, as the section headers above and below do.
+TEST_F(TradeMenuTest, RowSeparatorRunsUnderTheDisclosureArrow)
+{
+    WTTradeState::instance().loginEnter = 1;
+    showMenu();
+    TableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath{0, 0});
+    ASSERT_NE(cell, nullptr);
+    const QImage image = cell->renderToImage(1.0);
+    const int lineY = int(AccordionMenu::kRowHeight) - 1;
+    const int right = image.width() - 3;
+    const QRgb line = image.pixel(100, lineY);
+    EXPECT_NE(line, image.pixel(100, lineY / 2)) << "no line under the row's text";
+    EXPECT_EQ(image.pixel(right, lineY), line) << "the line stops before the arrow's column";
+}
+
 TEST_F(TradeMenuTest, Screenshots)
 {
     showMenu();
