@@ -132,6 +132,9 @@ void StockRealInfoListViewController::resizeViews(int orientation)
         if (m_mTableView)
             m_mTableView->setFrame(RectF(0, 0, S, L - b - 44 - 40 - 27));
     }
+    // The notice stays centred over the list at either width.
+    if (m_labelTip)
+        m_labelTip->setFrame(RectF(0, 0, view()->frame().width(), m_labelTip->frame().height()));
     if (m_footer && m_loadNextPageData) {
         m_footer->setFrame(RectF(0, 0, m_mTableView ? m_mTableView->frame().width() : S, 44));
         m_loadNextPageData->setFrame(RectF(5, 0, m_footer->frame().width() - 10, m_footer->frame().height()));

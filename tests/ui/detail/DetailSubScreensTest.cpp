@@ -45,6 +45,16 @@ protected:
         }
         return {};
     }
+    // The commentary list opened as the detail screens open it, still empty.
+    StockRealInfoListViewController* openCommentaryList()
+    {
+        QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kRealInfoScreen, QVariant());
+        uitest::drain();
+        auto* screen = dynamic_cast<StockRealInfoListViewController*>(navigation()->topViewController());
+        if (screen)
+            screen->refreshFooterViewStatus();
+        return screen;
+    }
     void holdTicks(int pos, int num)
     {
         auto window = std::make_unique<SecurityMinData>();
@@ -187,11 +197,8 @@ TEST_F(DetailSubScreensTest, IndexAnalysisRequestsThePageShownAndOpensARow)
 
 TEST_F(DetailSubScreensTest, CommentaryListPagesTenAtATime)
 {
-    QnvViewControllerMgr::Instance()->switchCurView(QnvViewControllerMgr::kRealInfoScreen, QVariant());
-    uitest::drain();
-    auto* screen = dynamic_cast<StockRealInfoListViewController*>(navigation()->topViewController());
+    StockRealInfoListViewController* screen = openCommentaryList();
     ASSERT_NE(screen, nullptr);
-    screen->refreshFooterViewStatus();
     EXPECT_FALSE(screen->labelTip()->isHidden()) << "--暂无数据--";
     EXPECT_TRUE(screen->footer()->isHidden());
 
@@ -220,6 +227,22 @@ TEST_F(DetailSubScreensTest, CommentaryListPagesTenAtATime)
     EXPECT_TRUE(screen->IndexView()->isHidden());
     screen->willRotateToInterfaceOrientation(OrientationPortrait, 0);
     delete cell;
+}
+
+// The empty list's notice stands in the middle of the list in landscape
+// too, and comes back to its portrait place.
+TEST_F(DetailSubScreensTest, CommentaryNoticeStaysCentredOverTheListWhenTurned)
+{
+    StockRealInfoListViewController* screen = openCommentaryList();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->labelTip()->isHidden());
+    const RectF portrait = screen->labelTip()->frame();
+    for (const int orientation : {int(OrientationLandscapeRight), int(OrientationPortrait)}) {
+        SCOPED_TRACE(orientation);
+        screen->willRotateToInterfaceOrientation(orientation, 0);
+        EXPECT_DOUBLE_EQ(screen->labelTip()->frame().center().x(), screen->mTableView()->frame().center().x());
+    }
+    EXPECT_EQ(screen->labelTip()->frame(), portrait);
 }
 
 } // namespace
