@@ -17,6 +17,9 @@
 
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <memory>
+
 using namespace widgettest;
 
 namespace {
@@ -99,6 +102,38 @@ protected:
         window->addSubview(field);
         field->setFocusPolicy(Qt::StrongFocus);
         field->setFocus();
+    }
+
+    // A keypad at the bottom of a screen-wide container that leaves room
+    // above it for the letter balloon (the screen is 320 points wide, so the
+    // landscape keypads are drawn off screen), with a finger held at `at`.
+    struct HeldKey {
+        std::unique_ptr<View> container;
+        KeyPadView* pad = nullptr;
+    };
+    static constexpr qreal kPadTop = 110;
+    HeldKey holdKey(bool landscape, int type, bool letters, bool ex, const PointF& at)
+    {
+        const qreal width = landscape ? kLandscapeWidth : kPortraitWidth;
+        const qreal height = landscape ? kLandscapeHeight : kPortraitHeight;
+        HeldKey held{std::make_unique<View>(RectF(0, 0, width, height + kPadTop))};
+        held.container->setBackgroundColor(colorWithWhite(0.95));
+        KeyPadView* pad = ex ? new KeyPadViewEx(RectF(0, kPadTop, width, height), &delegate)
+                             : new KeyPadView(RectF(0, kPadTop, width, height), &delegate);
+        pad->setOrientation(landscape ? 4 : 1);
+        pad->setKeyboardType(type);
+        pad->setNoneKeyTxt(ex ? QStringLiteral(".") : QStringLiteral(","));
+        pad->setIsCharKeyboard(letters);
+        held.container->addSubview(pad);
+        // Drawn once at the screenshot's scale, so that rendering it does
+        // not draw it again (a drawing puts the tip away).
+        (void)held.container->renderToImage(2);
+        // What a finger held on the key does.
+        pad->keyTipV()->setHidden(false);
+        EXPECT_NE(pad->getPosIdByTouch(at), -1);
+        EXPECT_EQ(pad->keyTipV()->superview(), held.container.get());
+        held.pad = pad;
+        return held;
     }
 
     RecordingDelegate delegate;
@@ -431,27 +466,38 @@ TEST_F(KeyPadViewTest, ScreenshotsWithATipShowing)
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
-        // The keypad at the bottom of a screen-wide container that leaves
-        // room above it for the letter balloon (the screen is 320 points
-        // wide, so the landscape keypads are drawn off screen).
-        const qreal width = s.landscape ? kLandscapeWidth : kPortraitWidth;
-        const qreal height = s.landscape ? kLandscapeHeight : kPortraitHeight;
-        std::unique_ptr<View> container = std::make_unique<View>(RectF(0, 0, width, height + 110));
-        container->setBackgroundColor(colorWithWhite(0.95));
-        KeyPadView* pad = s.ex ? new KeyPadViewEx(RectF(0, 110, width, height), &delegate)
-                               : new KeyPadView(RectF(0, 110, width, height), &delegate);
-        pad->setOrientation(s.landscape ? 4 : 1);
-        pad->setKeyboardType(s.type);
-        pad->setNoneKeyTxt(s.ex ? QStringLiteral(".") : QStringLiteral(","));
-        pad->setIsCharKeyboard(s.letters);
-        container->addSubview(pad);
-        // Drawn once at the screenshot's scale, so that rendering it does
-        // not draw it again (a drawing puts the tip away).
-        (void)container->renderToImage(2);
-        // What a finger held on the key does.
-        pad->keyTipV()->setHidden(false);
-        EXPECT_NE(pad->getPosIdByTouch(s.at), -1);
-        EXPECT_EQ(pad->keyTipV()->superview(), container.get());
-        EXPECT_TRUE(saveScreenshot(container->renderToImage(2), QString::fromLatin1(s.name)));
+        const HeldKey held = holdKey(s.landscape, s.type, s.letters, s.ex, s.at);
+        EXPECT_TRUE(saveScreenshot(held.container->renderToImage(2), QString::fromLatin1(s.name)));
+    }
+}
+
+// The letter balloon's stem stands over the whole key held, as a raised
+// key: none of the key's own letter shows half-covered beside it. Q and P
+// have balloons of their own shape; E stands for the others.
+TEST_F(KeyPadViewTest, LetterBalloonStemCoversTheKeyHeld)
+{
+    for (bool landscape : {false, true}) {
+        const KeyPadView::Geometry g = KeyPadView::geometry(KeyPadView::Layout::Letter, landscape);
+        const QList<QList<KeyPadView::Key>> rows = KeyPadView::keyRows(KeyPadView::Layout::Letter, g);
+        for (const int index : {0, 2, 9}) {
+            const RectF key = rows[0][index].rect;
+            SCOPED_TRACE(testing::Message() << (landscape ? "landscape" : "portrait") << " key " << index);
+            const HeldKey held = holdKey(landscape, 0, true, false, key.center());
+            const QImage image = held.container->renderToImage(2);
+            // The key's face, two points in from its edges (clear of its
+            // shadow, which may show below the balloon), on the rendering.
+            const QRect face = QRectF(2 * key.x() + 4, 2 * (key.y() + kPadTop) + 4, 2 * key.width() - 8,
+                                      2 * key.height() - 8)
+                                   .toAlignedRect();
+            int dark = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (std::max({c.red(), c.green(), c.blue()}) < 80)
+                        ++dark;
+                }
+            }
+            EXPECT_EQ(dark, 0) << "pixels of the key's letter beside the stem";
+        }
     }
 }
