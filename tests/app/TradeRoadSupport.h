@@ -342,8 +342,8 @@ protected:
     }
 
     // After an entry into trading without a mobile user: the mobile
-    // verification and the account login of a kind up to the menu.
-    void logInAfterEntry(int kind, const QString& account, ViewController* menu)
+    // verification up to the account login form.
+    void verifyMobile()
     {
         // The verification the entry asks for (the trading item's or the
         // wealth centre's).
@@ -355,10 +355,15 @@ protected:
         shot("mobile_verification");
         // Return in the last field confirms, as the button does.
         pressEnter();
-
-        // The account login form.
+        ASSERT_TRUE(waitForTop(slot(NewTradeLogin::kSlot))) << topName();
+    }
+    // After an entry into trading without a mobile user: the mobile
+    // verification and the account login of a kind up to the menu.
+    void logInAfterEntry(int kind, const QString& account, ViewController* menu)
+    {
+        ASSERT_NO_FATAL_FAILURE(verifyMobile());
         auto* login = dynamic_cast<NewTradeLogin*>(slot(NewTradeLogin::kSlot));
-        ASSERT_TRUE(waitForTop(login)) << topName();
+        ASSERT_NE(login, nullptr);
         SegmentedControl* kinds = login->kindControl();
         EXPECT_EQ(kinds->selectedSegmentIndex(), 0);
         if (kind != 0) {

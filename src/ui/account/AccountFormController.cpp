@@ -88,6 +88,11 @@ Button* AccountFormController::addNumberRows(const QString& label, TextField* fi
 
     auto* button = new Button(Button::Type::RoundedRect, buttonFrame);
     button->setTitle(buttonTitle);
+    // Return in the field does what the button under it does.
+    field->addTarget(Control::EditingDidEndOnExit, [button = QPointer<Button>(button)](Control&) {
+        if (button)
+            button->sendActionsForControlEvents(Control::TouchUpInside);
+    });
 
     auto* text = new TextView(RectF(0, 0, W - 20, 70));
     text->setEditable(false);

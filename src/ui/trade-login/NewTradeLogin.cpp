@@ -24,6 +24,8 @@
 #include "ui/trade-kit/FormKeys.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 
+#include <utility>
+
 const QString NewTradeLogin::kFixedBranchName = QStringLiteral("证券交易中心");
 
 namespace {
@@ -195,6 +197,7 @@ void NewTradeLogin::fillSavedAccounts()
     m_account->setshowDropDownBtn(!WTAccountManager::accountIDs(list).isEmpty());
     m_account->setContent(QString());
     m_account->textField()->setText(QString());
+    m_accountSetAside.clear();
     // The only account of the verified mobile user, else the last remembered.
     const TradeDataEngine* engine = TradeDataEngine::Instance();
     const QList<WTAccount> saved = WTAccountManager::accounts(list);
@@ -207,6 +210,7 @@ void NewTradeLogin::fillSavedAccounts()
     } else if (engine->ACCO13008.size() == 1) {
         m_account->setContent(engine->ACCO13008.first().str1016);
     }
+    m_accountRemembered = !m_account->getContent().isEmpty();
 }
 
 void NewTradeLogin::fillBranch()
@@ -377,6 +381,8 @@ void NewTradeLogin::dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list,
     if (!account)
         return;
     list.setContent(account->accountID());
+    m_accountRemembered = true;
+    m_accountSetAside.clear();
     const int type = int(m_typeCodes.indexOf(account->accountTypeCode()));
     if (type >= 0) {
         m_typeList->setSelectedRow(type);
@@ -395,13 +401,32 @@ void NewTradeLogin::dropdownListDidDeleteRowAtIndex(LOGINDropDownList& list, int
 
 void NewTradeLogin::dropdownListDidBeginEditing(LOGINDropDownList& list)
 {
-    if (!list.getContent().isEmpty())
+    if (m_accountRemembered) {
+        // A remembered account is shown masked and not edited in place:
+        // the field starts empty and gets it back when left untyped.
+        m_accountSetAside = list.getContent();
         list.setContent(QString());
+    } else {
+        // The customer's own number comes back whole, to be edited.
+        list.textField()->setText(list.getContent());
+    }
 }
 
 void NewTradeLogin::dropdownListDidEndEditing(LOGINDropDownList& list)
 {
-    list.setContent(list.textField()->text().trimmed());
+    const QString typed = list.textField()->text().trimmed();
+    const QString setAside = std::exchange(m_accountSetAside, QString());
+    if (m_accountRemembered) {
+        // Nothing set aside: an account was picked from the list meanwhile.
+        if (setAside.isEmpty())
+            return;
+        if (typed.isEmpty()) {
+            list.setContent(setAside);
+            return;
+        }
+    }
+    m_accountRemembered = false;
+    list.setContent(typed);
 }
 
 void NewTradeLogin::showMessage(const QString& text)

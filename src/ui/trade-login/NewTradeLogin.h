@@ -97,7 +97,9 @@ public:
     void onSelectForm(DropDownList& list, int row) override;
     void dropdownListDidSelectRowAtIndexPath(LOGINDropDownList& list, const IndexPath& indexPath) override;
     void dropdownListDidDeleteRowAtIndex(LOGINDropDownList& list, int row) override;
-    // Typing replaces the masked account; the typed number becomes it.
+    // Typing replaces a remembered (masked) account, which comes back when
+    // the field is left untyped; the typed number becomes the account and
+    // is never dropped by walking the fields.
     void dropdownListDidBeginEditing(LOGINDropDownList& list) override;
     void dropdownListDidEndEditing(LOGINDropDownList& list) override;
 
@@ -125,5 +127,9 @@ private:
     double m_loginSentAt = 0;  // Clock::now() when it was sent
     std::unique_ptr<Timer> m_chatHeart;
     bool m_fresh = true;   // not on the stack since it was last filled
+    // The account shown is a remembered one (saved list, the verified
+    // user's only account), not typed; set aside while the field is edited.
+    bool m_accountRemembered = false;
+    QString m_accountSetAside;
     std::unique_ptr<tradekit::FormKeys> m_formKeys;
 };

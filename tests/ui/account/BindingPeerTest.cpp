@@ -2,12 +2,16 @@
 // peer: the number's checks, the code request (2903) and every answer,
 // every verification result (2904) and the login that follows a good one,
 // the time-out of a request without a usable answer, the second section's
-// rows, and renders of both screens.
+// rows, Return in each field doing what its button does, and renders of
+// both screens.
 
 #include "AccountTestSupport.h"
 
 #include "ui/account/RegistController.h"
 #include "ui/home/FunctionRouter.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
 
 using namespace accounttest;
 
@@ -43,6 +47,18 @@ protected:
             return nullptr;
         press(alert, 0);
         return topAs<VerifyCodeController>();
+    }
+    // Typed into a field clicked first (it empties when editing begins),
+    // then Return, as the desktop delivers it.
+    static void typeAndReturn(TextField* field, const QString& text)
+    {
+        uitest::Finger finger;
+        finger.tap(uitest::screenPoint(field, rectCenter(field->bounds())));
+        uitest::drain();
+        ASSERT_TRUE(field->isFirstResponder());
+        type(field, text);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        uitest::drain();
     }
     // Sends a code and waits for the answer's alert; its message.
     QString verify(VerifyCodeController* screen, const QString& code)
@@ -159,6 +175,23 @@ TEST_F(BindingPeerTest, EveryVerificationResultAndTheLoginAfterAGoodCode)
     EXPECT_EQ(user.value(QStringLiteral("userid")).toInt(), 20001);
     press(lastAlert(), 0);
     EXPECT_EQ(stack(), QStringList{QStringLiteral("home")});
+}
+
+// Return in the number field binds and in the code field verifies, as
+// their buttons do.
+TEST_F(BindingPeerTest, ReturnInEachFieldDoesWhatItsButtonDoes)
+{
+    RegistController* binding = openBinding();
+    ASSERT_TRUE(binding);
+    AlertView* sent = answerAlert(2903, [&] { typeAndReturn(binding->phoneTF(), kNewNumber); });
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->message(), QStringLiteral("操作成功,验证码已发出"));
+    press(sent, 0);
+    auto* screen = topAs<VerifyCodeController>();
+    ASSERT_TRUE(screen);
+    AlertView* verified = answerAlert(2904, [&] { typeAndReturn(screen->numTF(), QStringLiteral("123456")); });
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->message(), QStringLiteral("手机号码已成功绑定"));
 }
 
 TEST_F(BindingPeerTest, RefusedCodesShowTheirTexts)
