@@ -113,6 +113,7 @@ void AccountFormController::addFormHotline(qreal buttonY)
 
 void AccountFormController::awaitAnswer()
 {
+    m_awaiting = true;
     m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
         if (isviewupdate())
             account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
@@ -121,6 +122,7 @@ void AccountFormController::awaitAnswer()
 
 void AccountFormController::answered()
 {
+    m_awaiting = false;
     if (m_deadline)
         m_deadline->invalidate();
 }
