@@ -118,6 +118,7 @@ void AccountFormController::addFormHotline(qreal buttonY)
 
 void AccountFormController::awaitAnswer()
 {
+    m_awaiting = true;
     m_deadline = Timer::scheduled(kAnswerSeconds, false, [this](Timer&) {
         if (isviewupdate())
             account::showAlert(QStringLiteral("提示"), QStringLiteral("操作已超时,请检查网络状态"), QStringLiteral("确定"));
@@ -126,6 +127,7 @@ void AccountFormController::awaitAnswer()
 
 void AccountFormController::answered()
 {
+    m_awaiting = false;
     if (m_deadline)
         m_deadline->invalidate();
 }

@@ -62,6 +62,9 @@ protected:
     // alert after kAnswerSeconds (while the screen shows).
     void awaitAnswer();
     void answered();
+    // A request of this screen's is out and no usable answer has come (the
+    // time-out leaves it out: a late answer still counts).
+    [[nodiscard]] bool isAwaitingAnswer() const { return m_awaiting; }
     // A cell kept for the row (its views live in it for the screen's life),
     // holding `content` at its frame from the grouped row's inset edge.
     TableViewCell* cellWithContent(TableView& table, const IndexPath& indexPath, View* content, bool selectable);
@@ -73,6 +76,7 @@ protected:
 private:
     QList<QPointer<TextField>> m_fields;
     std::unique_ptr<Timer> m_deadline;
+    bool m_awaiting = false;
 };
 
 // A form for one number (binding a phone, checking its code): every

@@ -70,7 +70,10 @@ void RegistController::ok()
 void RegistController::responseUserReg(int regresult)
 {
     Q_UNUSED(regresult);
-    if (!isviewupdate())
+    // The verification screen asks for a code again with the same request:
+    // its answer, come after the customer went back here, is not this
+    // screen's.
+    if (!isviewupdate() || !isAwaitingAnswer())
         return;
     m_regR = DataEngine::Instance()->regresult;
     // A result without a meaning leaves the wait to its time-out.

@@ -16,7 +16,8 @@
 // number. Its second section asks for a new code or goes back to the
 // binding screen.
 //
-// Both answer the engine only while on screen. Main thread only.
+// Both answer the engine only while on screen, and the binding screen
+// only while a request of its own is out. Main thread only.
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

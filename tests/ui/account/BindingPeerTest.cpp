@@ -274,10 +274,15 @@ TEST_F(BindingPeerTest, SecondSectionAsksAgainOrGoesBackToTheBinding)
     const int sent = packetsSeen(2903);
     screen->didSelectRow(*screen->tableView(), IndexPath{1, 0});
     ASSERT_TRUE(waitForPackets(2903, sent + 1));
-    uitest::drain(20);
+    ASSERT_TRUE(settleConnection());
     EXPECT_FALSE(lastAlert());  // the verification screen shows no 2903 answer
+    // Asked again and gone back before the answer came: the binding screen
+    // did not ask, and shows no answer either.
+    screen->didSelectRow(*screen->tableView(), IndexPath{1, 0});
     screen->didSelectRow(*screen->tableView(), IndexPath{1, 1});
-    uitest::drain();
+    ASSERT_TRUE(waitForPackets(2903, sent + 2));
+    ASSERT_TRUE(settleConnection());
+    EXPECT_FALSE(lastAlert());
     EXPECT_TRUE(engine()->bindMobileNoTmp.isEmpty());
     EXPECT_EQ(top(), binding);
     EXPECT_EQ(stack().size(), 2);

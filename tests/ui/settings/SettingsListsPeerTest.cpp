@@ -6,6 +6,7 @@
 
 #include "SettingsTestSupport.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "ui/shell/hasDetailLabelCell.h"
@@ -160,6 +161,10 @@ TEST_F(ColumnEditorTest, DragMovesARowBySetsLengthAndSelectAll)
 
 TEST_F(ColumnEditorTest, RankingEditorStoresWithoutRequestWhenNoListScreenExists)
 {
+    // The home screen asks for its own list a moment after it shows again:
+    // the fake clock holds that back, so that a list request can only be
+    // the editor's.
+    FakeClock clock;
     FieldsSettingController* editor = openEditor(0);
     ASSERT_TRUE(editor);
     editor->selAllAction();  // all off
