@@ -3,7 +3,8 @@
 // "请求超时，请稍后再试!" over the list; the next request of the list (or
 // of 资金股份's funds) is answered and shown. The peer answers nothing to
 // the function held. An order form whose quote was lost asks for it again
-// when its order button finds no quote.
+// when its order button finds no quote; a lost maximum shows "-" with the
+// notice, and a new price or the order button asks for it again.
 
 #include "StockTestSupport.h"
 
@@ -183,6 +184,67 @@ TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
     ASSERT_NE(form->alertMsg(), nullptr);
     EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("   是否交易？")));
     dismissAll();
+}
+
+// The ordinary order form's maximum lost on the link: "-" and the notice
+// over the form after the time-out, not before; a buy asks again at a new
+// price, a sell when its order button is pressed. A form cleared while the
+// answer was out shows nothing after the time.
+TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
+{
+    struct Road {
+        int direction;
+        int function;
+    } roads[] = {{0, 11110}, {1, 11146}};
+    logIn();
+    startFakeClock();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.direction);
+        ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, road.direction));
+        EntrustBuy* order = form();
+        Label* maximum = order->tfAvailbaleAmount();
+        holdAnswer(road.function, true);
+        int asked = requestCount(road.function);
+        typeCode(QStringLiteral("600000"));
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        m_clock->advance(QuoteOrderForm::kMaximumSeconds - 1);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
+        m_clock->advance(1);
+        drain();
+        EXPECT_EQ(maximum->text(), QuoteOrderForm::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 1);
+        saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_maximum_lost_%1").arg(road.direction));
+        m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(road.function, false);
+        asked = requestCount(road.function);
+        if (road.direction == 0) {
+            order->tfPrice()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        } else {
+            AlertView* confirm = confirmOrder(QStringLiteral("100"));
+            ASSERT_NE(confirm, nullptr);
+            dismissAll();
+        }
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        ASSERT_TRUE(settle([&] { return !order->isAwaitingMaximum(); }));
+        EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
+
+        // Cleared while the answer is out: the time-out finds no code.
+        holdAnswer(road.function, true);
+        asked = requestCount(road.function);
+        order->setClear();
+        typeCode(QStringLiteral("600000"));
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        order->clearBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        m_clock->advance(QuoteOrderForm::kMaximumSeconds);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
+        holdAnswer(road.function, false);
+    }
 }
 
 } // namespace
