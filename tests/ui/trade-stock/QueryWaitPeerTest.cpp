@@ -4,7 +4,8 @@
 // of 资金股份's funds) is answered and shown. The peer answers nothing to
 // the function held. An order form whose quote was lost asks for it again
 // when its order button finds no quote; a lost maximum shows "-" with the
-// notice, and a new price or the order button asks for it again.
+// notice, and a new price or the order button asks for it again; a lost
+// cancel reply ends its wait and lets the next cancel go.
 
 #include "StockTestSupport.h"
 
@@ -245,6 +246,52 @@ TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
         EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
         holdAnswer(road.function, false);
     }
+}
+
+// A cancel whose reply is lost: the waiting alert closes after the time-out
+// with the notice over the list, and the next cancel of the row goes out and
+// is answered (a lost reply used to keep every later cancel from going).
+TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
+{
+    constexpr int kCancel = 11114;
+    const QString waitingText = QStringLiteral("  撤单请求提交中，请稍候......");
+    logIn();
+    set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+    ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+    AlertView* confirm = confirmOrder(QStringLiteral("100"));
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm, 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。")));
+    dismissAll();
+
+    WTStockListView* list = openQueryList(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->rows().isEmpty());
+    startFakeClock();
+    holdAnswer(kCancel, true);
+    int asked = requestCount(kCancel);
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked));
+    EXPECT_NE(alertWith(waitingText), nullptr);
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds - 1);
+    drain();
+    EXPECT_NE(alertWith(waitingText), nullptr);
+    m_clock->advance(1);
+    drain();
+    EXPECT_EQ(alertWith(waitingText), nullptr);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+
+    holdAnswer(kCancel, false);
+    asked = requestCount(kCancel);
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked));
+    ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
 }
 
 } // namespace
