@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
@@ -542,14 +543,20 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
     shot(QStringLiteral("branch_door_booked"));
 
     // Cleared by the alert's button: the city picker opens on its first row
-    // again, not on 深圳, and "取消" keeps it there.
+    // again, not on 深圳, and Escape keeps it there and gives the ring back to
+    // the city's drop-down, which Enter opened.
     press(lastAlert(), 0);
     EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
-    form->pickerViewSelect(AppointOpenAccountFormBase::kCityTag);
+    keynav::select(form->cityDropDownListBtn(), 0);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
     uitest::drain();
+    ASSERT_TRUE(form->pickerActionView()->isShown());
+    EXPECT_EQ(form->myPickerView()->tag(), AppointOpenAccountFormBase::kCityTag);
     EXPECT_EQ(form->myPickerView()->selectedRowInComponent(0), 0);
-    form->cancelSelected();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     uitest::drain();
+    EXPECT_FALSE(form->pickerActionView()->isShown() && form->pickerActionView()->superview());
+    EXPECT_EQ(keynav::selectedView(), form->cityDropDownListBtn());
     EXPECT_EQ(form->citySelectedRow(), 0);
     EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
 }
