@@ -10,6 +10,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RisingPanel.h"
@@ -127,22 +128,23 @@ void AppointOpenAccountFormBase::loadView()
     picker->setDataSource(this);
     picker->setDelegate(this);
     m_pickerView = picker;
-    // Desktop keys while the panel is up: Enter confirms, Escape cancels.
-    auto* confirm = new QShortcut(QKeySequence(Qt::Key_Return), panel);
-    QObject::connect(confirm, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->confirmSelected();
-    });
-    auto* confirmEnter = new QShortcut(QKeySequence(Qt::Key_Enter), panel);
-    QObject::connect(confirmEnter, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->confirmSelected();
-    });
-    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
-    QObject::connect(cancel, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->cancelSelected();
-    });
+    // Desktop keys while the panel is up: Enter confirms, Escape cancels;
+    // the ring then goes back to the drop-down that opened the panel, so Tab
+    // goes on from there.
+    const auto byKeys = [self, panel](Qt::Key key, void (AppointOpenAccountFormBase::*close)()) {
+        auto* shortcut = new QShortcut(QKeySequence(key), panel);
+        QObject::connect(shortcut, &QShortcut::activated, panel, [self, close] {
+            if (!self)
+                return;
+            View* opener = self->m_panel ? self->m_panel->filledView() : nullptr;
+            (self->*close)();
+            if (opener)
+                keynav::select(opener, 0);
+        });
+    };
+    byKeys(Qt::Key_Return, &AppointOpenAccountFormBase::confirmSelected);
+    byKeys(Qt::Key_Enter, &AppointOpenAccountFormBase::confirmSelected);
+    byKeys(Qt::Key_Escape, &AppointOpenAccountFormBase::cancelSelected);
     m_panel = panel;
     buildFields();
 

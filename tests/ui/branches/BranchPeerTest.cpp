@@ -26,6 +26,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <functional>
 
@@ -553,11 +554,18 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
     ASSERT_TRUE(form->pickerActionView()->isShown());
     EXPECT_EQ(form->myPickerView()->tag(), AppointOpenAccountFormBase::kCityTag);
     EXPECT_EQ(form->myPickerView()->selectedRowInComponent(0), 0);
-    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
-    uitest::drain();
+    // The keys go where the desktop sends them: to the widget with the focus.
+    const auto key = [](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Screen::main().hostWidget(), k);
+        uitest::drain();
+    };
+    key(Qt::Key_Escape);
     EXPECT_FALSE(form->pickerActionView()->isShown() && form->pickerActionView()->superview());
     EXPECT_EQ(keynav::selectedView(), form->cityDropDownListBtn());
     EXPECT_EQ(form->citySelectedRow(), 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), form->departmentDropDownListBtn());
     EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
 }
 
