@@ -2,6 +2,7 @@
 
 #include "market/engine/DataEngine.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RisingPanel.h"
@@ -23,6 +25,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/TitleView.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QKeySequence>
@@ -32,6 +35,8 @@
 namespace {
 
 const QString kChoose = QStringLiteral("请选择");
+// The key of the booking's time-out among the form's delayed calls.
+const QVariant kBookingWaitKey = QStringLiteral("booking");
 const QTimeZone kShanghai("Asia/Shanghai");
 
 Label* rowLabel(const RectF& frame, const QString& text)
@@ -59,6 +64,13 @@ Label* headingLabel(const RectF& frame, const QString& text)
 
 AppointOpenAccountFormBase::AppointOpenAccountFormBase()
 {
+    resetChoices();
+}
+
+void AppointOpenAccountFormBase::resetChoices()
+{
+    m_citySelectedRow = 0;
+    m_departmentSelectedRow = 0;
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     defaults.setInteger(0, branches::kCitySelectedRowKey);
     defaults.setInteger(0, branches::kDepartmentSelectedRowKey);
@@ -116,22 +128,23 @@ void AppointOpenAccountFormBase::loadView()
     picker->setDataSource(this);
     picker->setDelegate(this);
     m_pickerView = picker;
-    // Desktop keys while the panel is up: Enter confirms, Escape cancels.
-    auto* confirm = new QShortcut(QKeySequence(Qt::Key_Return), panel);
-    QObject::connect(confirm, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->confirmSelected();
-    });
-    auto* confirmEnter = new QShortcut(QKeySequence(Qt::Key_Enter), panel);
-    QObject::connect(confirmEnter, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->confirmSelected();
-    });
-    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
-    QObject::connect(cancel, &QShortcut::activated, panel, [self] {
-        if (self)
-            self->cancelSelected();
-    });
+    // Desktop keys while the panel is up: Enter confirms, Escape cancels;
+    // the ring then goes back to the drop-down that opened the panel, so Tab
+    // goes on from there.
+    const auto byKeys = [self, panel](Qt::Key key, void (AppointOpenAccountFormBase::*close)()) {
+        auto* shortcut = new QShortcut(QKeySequence(key), panel);
+        QObject::connect(shortcut, &QShortcut::activated, panel, [self, close] {
+            if (!self)
+                return;
+            View* opener = self->m_panel ? self->m_panel->filledView() : nullptr;
+            (self->*close)();
+            if (opener)
+                keynav::select(opener, 0);
+        });
+    };
+    byKeys(Qt::Key_Return, &AppointOpenAccountFormBase::confirmSelected);
+    byKeys(Qt::Key_Enter, &AppointOpenAccountFormBase::confirmSelected);
+    byKeys(Qt::Key_Escape, &AppointOpenAccountFormBase::cancelSelected);
     m_panel = panel;
     buildFields();
 
@@ -358,10 +371,20 @@ void AppointOpenAccountFormBase::showWaiting()
     auto* alert = new AlertView(QString(), QStringLiteral("正在申请，请稍后..."), nullptr, QStringLiteral("返回"));
     m_waitingAlert = alert;
     alert->show();
+    // A booking whose answer the link lost ends its wait with the notice.
+    cancelDelayedCalls(this, kBookingWaitKey);
+    runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] {
+        if (!m_waitingAlert || !m_waitingAlert->isAlertVisible())
+            return;
+        m_waitingAlert->dismissWithClickedButtonIndex(0, true);
+        if (isShownScreen())
+            ViewControllerHUD::_showDefaultTimeoutHudAtView(*this, view());
+    }, this, kBookingWaitKey);
 }
 
 void AppointOpenAccountFormBase::response3006CommData(const QVariant& jsonData, int reqType)
 {
+    cancelDelayedCalls(this, kBookingWaitKey);
     if (m_waitingAlert)
         m_waitingAlert->dismissWithClickedButtonIndex(0, true);
     if (!isShownScreen() || reqType != kAnswerTagKind)
@@ -415,6 +438,11 @@ void AppointOpenAccountFormBase::setClear()
             button->setTitleEdgeInsets(EdgeInsets());
         }
     }
+    // The buttons say "请选择": the choices they showed go with them, so the
+    // pickers open on their first rows and a new booking sends no city or
+    // branch the form no longer shows.
+    m_departments.clear();
+    resetChoices();
 }
 
 void AppointOpenAccountFormBase::closeAction()
@@ -626,6 +654,7 @@ void AppointOpenAccountCounterDetailController::showSuccess(const QString& booki
 void AppointOpenAccountCounterDetailController::setClear()
 {
     AppointOpenAccountFormBase::setClear();
+    m_selectedDate.clear();
     if (m_dateBtn)
         m_dateBtn->setTitle(kChoose);
 }

@@ -10,9 +10,12 @@
 // and are picked in the bottom panel (PickerActionView; Enter confirms,
 // Escape cancels); the booking goes out as the 3006 appointment (service
 // 301) and its answer's booking id is shown. The fields are checked in a
-// fixed order and only the first failure is reported. The rows last
+// fixed order and only the first failure is reported. The booking's
+// waiting alert ends after the loading overlay's time-out (20 s) without an
+// answer, with its time-out notice over the form. The rows last
 // confirmed are kept in the user defaults CitySelectedRow and
-// DepartmentSelectedRow.
+// DepartmentSelectedRow. Clearing the form after a booking forgets the
+// choices with the texts: what the buttons show is what a booking sends.
 //
 // Main thread only.
 
@@ -109,6 +112,8 @@ protected:
     Button* addDropDown(View* parent, const QString& label, qreal y, int tag);
     void addSubmitButton(View* parent, qreal y);
     void showWaiting();
+    // No city or branch chosen: both rows 0, saved so.
+    void resetChoices();
     // The common checks: name, then the mobile number.
     QString nameAndMobileFault() const;
     // City and branch as chosen (empty when none).

@@ -1,5 +1,6 @@
 #include "ui/trade-kit/QuoteOrderForm.h"
 
+#include "platform/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -15,7 +16,12 @@ namespace {
 
 constexpr int kQuoteFormCodeLength = 6;
 
+// The key of the maximum's time-out among the form's delayed calls.
+const QVariant kMaximumWaitKey = QStringLiteral("maximum");
+
 } // namespace
+
+const QString QuoteOrderForm::kNoMaximum = QStringLiteral("-");
 
 QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType)
     : tradekit::TradeTableForm(name, QString(), kResultSeconds),
@@ -26,7 +32,10 @@ QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyTyp
 {
 }
 
-QuoteOrderForm::~QuoteOrderForm() = default;
+QuoteOrderForm::~QuoteOrderForm()
+{
+    endMaximumWait();
+}
 
 QByteArray QuoteOrderForm::argument(const QString& text)
 {
@@ -126,6 +135,7 @@ void QuoteOrderForm::clearEntries()
     m_tfPrice->setCurValue(0);
     m_tfPrice->textField()->setText(QString());
     m_tfAvailbaleAmount->setText(QString());
+    endMaximumWait();
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setText(QString());
     clearQuote();
@@ -251,7 +261,7 @@ QString QuoteOrderForm::proposeFromQuote(const QString& latest, const QString& p
 
 void QuoteOrderForm::requestMaximum(const QString& entry)
 {
-    if (!m_tfAvailbaleAmount->text().isEmpty())
+    if (!lacksMaximum())
         return;
     TradeCatalogue* catalogue = TradeCatalogue::Instance();
     const QByteArray account = argument(orderAccount());
@@ -262,6 +272,51 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
         catalogue->request11110(TradeCatalogue::Request11110{.accountType = argument(m_market),
             .shareholderAccount = account, .exchange = argument(m_exchange), .code = code,
             .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
+    awaitMaximum();
+}
+
+void QuoteOrderForm::awaitMaximum()
+{
+    endMaximumWait();
+    m_awaitingMaximum = true;
+    runAfterDelay(kMaximumSeconds, [this] { maximumTimedOut(); }, this, kMaximumWaitKey);
+}
+
+void QuoteOrderForm::endMaximumWait()
+{
+    m_awaitingMaximum = false;
+    cancelDelayedCalls(this, kMaximumWaitKey);
+}
+
+void QuoteOrderForm::showMaximum(const QString& text)
+{
+    endMaximumWait();
+    m_tfAvailbaleAmount->setText(text);
+}
+
+bool QuoteOrderForm::lacksMaximum() const
+{
+    const QString shown = m_tfAvailbaleAmount->text();
+    return shown.isEmpty() || shown == kNoMaximum;
+}
+
+void QuoteOrderForm::maximumTimedOut()
+{
+    m_awaitingMaximum = false;
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_tfStockCode->text().isEmpty())
+        return;
+    m_tfAvailbaleAmount->setText(kNoMaximum);
+    maximumLost();
+    ViewControllerHUD::showTimeoutNotice(view());
+}
+
+void QuoteOrderForm::askLostMaximum()
+{
+    const QString code = m_tfStockCode->text();
+    if (m_tfAvailbaleAmount->text() != kNoMaximum || code.size() != kQuoteFormCodeLength || code != m_quotedCode)
+        return;
+    requestMaximum(code);
 }
 
 QString QuoteOrderForm::showMaximumSell()
@@ -269,14 +324,14 @@ QString QuoteOrderForm::showMaximumSell()
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (!TradeDataEngine::Instance()->Headers11147.isEmpty()) {
         if (catalogue->CGMX11146.isEmpty()) {
-            m_tfAvailbaleAmount->setText(QStringLiteral("0"));
+            showMaximum(QStringLiteral("0"));
             return QString();
         }
         const HoldingTableList& first = catalogue->CGMX11146.first();
-        m_tfAvailbaleAmount->setText(WTRow::valueOfTag(first, u"1061"));
+        showMaximum(WTRow::valueOfTag(first, u"1061"));
         return WTRow::valueOfTag(first, u"1019");
     }
-    m_tfAvailbaleAmount->setText(catalogue->GFCX1061.isEmpty() ? QStringLiteral("0") : catalogue->GFCX1061);
+    showMaximum(catalogue->GFCX1061.isEmpty() ? QStringLiteral("0") : catalogue->GFCX1061);
     return catalogue->GFCX1019;
 }
 
@@ -287,13 +342,18 @@ void QuoteOrderForm::requestAvailaleAmount()
     TradeCatalogue::Instance()->request11110(TradeCatalogue::Request11110{.accountType = argument(orderMarket()),
         .shareholderAccount = argument(orderAccount()), .exchange = "", .code = argument(m_tfStockCode->text()),
         .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"}, m_maxBuyType);
+    awaitMaximum();
 }
 
 void QuoteOrderForm::priceTextField(PriceTextField& field, int updown)
 {
     Q_UNUSED(updown);
-    if (&field == m_tfPrice.data() && !isSell() && m_tfStockCode->text().size() == kQuoteFormCodeLength)
+    if (&field != m_tfPrice.data())
+        return;
+    if (!isSell() && m_tfStockCode->text().size() == kQuoteFormCodeLength)
         requestAvailaleAmount();
+    else
+        askLostMaximum();
 }
 
 void QuoteOrderForm::setValue(FiveBuySellPanel& panel, const QString& price)
@@ -303,6 +363,8 @@ void QuoteOrderForm::setValue(FiveBuySellPanel& panel, const QString& price)
     m_tfPrice->setcurValue(price.toFloat());
     if (!isSell())
         requestAvailaleAmount();
+    else
+        askLostMaximum();
 }
 
 void QuoteOrderForm::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
@@ -318,6 +380,7 @@ void QuoteOrderForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    askLostMaximum();
     const QString failed = checkEntries();
     if (!failed.isEmpty()) {
         tradekit::showNotice(failed);
@@ -398,7 +461,7 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
         // An answer come after the form was sent or cleared belongs to a code
         // no longer shown.
         if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate() && !m_tfStockCode->text().isEmpty())
-            m_tfAvailbaleAmount->setText(catalogue->Str1061);
+            showMaximum(catalogue->Str1061);
         return;
     case 11147:
         if (catalogue->TYPE11146 == m_maxSellType && isviewupdate() && !m_tfStockCode->text().isEmpty()) {

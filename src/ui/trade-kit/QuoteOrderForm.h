@@ -22,6 +22,10 @@
 // sent again after the server's message: replies reaching the form in
 // between (another screen's quote, a holdings answer) do not change it.
 //
+// A maximum asked for and not answered within kMaximumSeconds (the link
+// lost it) shows "-" with the time-out notice over the form; the quote's
+// handling, a new price and the order button then ask for it again.
+//
 // Subclasses give the request types, the order and the replies; the
 // defaults here are those of the quotation-transfer forms (12072 / 12073).
 //
@@ -30,6 +34,7 @@
 #include "platform/ui/Label.h"
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -39,6 +44,8 @@
 class QuoteOrderForm : public tradekit::TradeTableForm, public PriceTextFieldDelegate, public FiveBuySellDelegate {
 public:
     static constexpr double kResultSeconds = 15.0;
+    static constexpr double kMaximumSeconds = ViewControllerHUD::kTimeoutSeconds;
+    static const QString kNoMaximum;  // "-": the maximum's answer did not come
 
     ~QuoteOrderForm() override;
 
@@ -52,6 +59,7 @@ public:
 
     [[nodiscard]] QColor getColor() const { return m_setcolor; }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_awaitingMaximum; }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
@@ -115,6 +123,14 @@ protected:
     void keepOrder();
     // The maximum of a sell (reply 11147); returns the holding account.
     QString showMaximumSell();
+    // A maximum request went out: its answer is awaited for kMaximumSeconds.
+    void awaitMaximum();
+    // The maximum's answer: shown, and the wait ends.
+    void showMaximum(const QString& text);
+    // No maximum is shown: none asked yet, or its answer did not come.
+    [[nodiscard]] bool lacksMaximum() const;
+    // The maximum's wait ended without an answer (after "-" is shown).
+    virtual void maximumLost() {}
     void clearQuote();
     void clearEntries();
 
@@ -200,7 +216,14 @@ protected:
     // The next quote chooses the account even with a price typed (a new
     // code's first quote).
     bool m_accountFromQuote = true;
+    bool m_awaitingMaximum = false;
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;
+
+private:
+    void endMaximumWait();
+    void maximumTimedOut();
+    // The maximum whose answer did not come is asked for again.
+    void askLostMaximum();
 };

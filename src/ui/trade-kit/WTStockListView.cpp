@@ -1,6 +1,7 @@
 #include "ui/trade-kit/WTStockListView.h"
 
 #include "market/engine/DataEngine.h"
+#include "platform/RunLoop.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Label.h"
 #include "trade/catalogue/TradeCatalogue.h"
@@ -9,12 +10,20 @@
 #include "trade/core/TradeRows.h"
 #include "ui/shell/Palette.h"
 #include "ui/trade-framework/Qnv_WaitingView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTScreenPresets.h"
 #include "ui/trade-framework/WTViewBaseController.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-framework/leftLabelCell.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+
+namespace {
+
+// The key of a cancel's time-out among the list's delayed calls.
+const QVariant kCancelWaitKey = QStringLiteral("cancel");
+
+} // namespace
 
 const StockListKind* findStockListKind(const QList<StockListKind>& table, int showType)
 {
@@ -373,7 +382,19 @@ void WTStockListView::sendCancel()
         m_cancelAwaiting = false;
         if (m_message)
             m_message->dismissWithClickedButtonIndex(0, false);
+        return;
     }
+    runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { cancelTimedOut(); }, this, kCancelWaitKey);
+}
+
+void WTStockListView::cancelTimedOut()
+{
+    if (!m_cancelAwaiting)
+        return;
+    m_cancelAwaiting = false;
+    if (m_message)
+        m_message->dismissWithClickedButtonIndex(0, false);
+    ViewControllerHUD::showTimeoutNotice(this);
 }
 
 bool WTStockListView::takeCancelReply(int number)
@@ -384,6 +405,7 @@ bool WTStockListView::takeCancelReply(int number)
     if (!m_cancelAwaiting)
         return true;
     m_cancelAwaiting = false;
+    cancelDelayedCalls(this, kCancelWaitKey);
     if (m_message)
         m_message->dismissWithClickedButtonIndex(0, false);
     if (number == cancel->reply) {

@@ -18,6 +18,10 @@
 // goes out and set by its reply), and only the reply of the list's own
 // request: another list's reply of the same number is not this list's.
 //
+// A cancel waits for its reply as long as the loading overlay waits (20 s);
+// without one the waiting alert closes, the time-out notice shows over the
+// list and the next cancel can go.
+//
 // Main thread only.
 
 #include "platform/ui/AlertView.h"
@@ -213,6 +217,7 @@ private:
     void sendCancel();
     // A reply of the cancel; false for any other number.
     bool takeCancelReply(int number);
+    void cancelTimedOut();
 
     QPointer<AlertView> m_Canclemsg;
     QPointer<AlertView> m_message;

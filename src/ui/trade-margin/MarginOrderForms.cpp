@@ -224,6 +224,7 @@ void MarginGeneralTrading::requestMaximum(const QString& code)
             .shareholderAccount = argument(orderAccount()), .exchange = argument(m_exchange), .code = argument(code),
             .price = argument(m_tfPrice->textField()->text()), .availableFunds = "0", .tag1247 = "0"},
             replytype::kMaxBuyCollateralOrder);
+    awaitMaximum();
 }
 
 void MarginGeneralTrading::priceEdited()
@@ -259,14 +260,14 @@ void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 11111:
         if (catalogue->TYPE11110 == replytype::kMaxBuyCollateralOrder && isviewupdate())
-            m_tfAvailbaleAmount->setText(catalogue->Str1061);
+            showMaximum(catalogue->Str1061);
         return;
     case 12131:
         if (catalogue->TYPE12130 == replytype::kCreditHoldingsCollateralSell && isviewupdate()) {
             const QString sellable =
                 catalogue->NSMU12130.isEmpty() ? QStringLiteral("0") : WTRow::valueOfTag(catalogue->NSMU12130.first(), u"1061");
             if (!sellable.isNull())
-                m_tfAvailbaleAmount->setText(sellable);
+                showMaximum(sellable);
         }
         return;
     case 12134:
@@ -367,6 +368,7 @@ void MarginTransaction::requestMaximum(const QString& code)
     TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
         .accountType = argument(m_market), .shareholderAccount = argument(orderAccount()), .code = argument(code),
         .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
+    awaitMaximum();
 }
 
 void MarginTransaction::requestAvailaleAmount()
@@ -377,6 +379,7 @@ void MarginTransaction::requestAvailaleAmount()
     TradeCatalogue::Instance()->request12124({.business = QByteArray::number(m_listType + 1),
         .accountType = argument(orderMarket()), .shareholderAccount = argument(orderAccount()), .code = argument(code),
         .price = argument(m_tfPrice->textField()->text()), .currency = "0"}, replytype::kAmountCreditOrder);
+    awaitMaximum();
 }
 
 void MarginTransaction::priceEdited()
@@ -456,7 +459,7 @@ void MarginTransaction::formReply(int number, const QVariant& userobj)
             return;
         if (m_listType == 2 || m_listType == 3)
             m_tfDebtAccount->setText(catalogue->Fun12124No1568);
-        m_tfAvailbaleAmount->setText(catalogue->Fun12124No1462);
+        showMaximum(catalogue->Fun12124No1462);
         return;
     case 12026:
     case 12027:

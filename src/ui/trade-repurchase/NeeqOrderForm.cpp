@@ -195,13 +195,13 @@ void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, c
         .price = argument(price), .currency = "0"}, m_maximumType);
     if (sent)
         ++m_maximumsAwaited;
+    awaitMaximum();
 }
 
 void NeeqOrderForm::requestMaximum(const QString& code)
 {
     quoteShown();
-    const QString shown = m_tfAvailbaleAmount->text();
-    if (shown.isEmpty() || shown == QLatin1String("-"))
+    if (lacksMaximum())
         sendMaximum(m_market, orderAccount(), code, m_tfPrice->textField()->text());
 }
 
@@ -260,9 +260,8 @@ void NeeqOrderForm::formReply(int number, const QVariant& userobj)
         // to a code no longer shown.
         if (!isviewupdate() || m_tfStockCode->text().isEmpty())
             return;
-        m_tfAvailbaleAmount->setText(number == 12125 && !catalogue->Fun12124No1462.isEmpty()
-                                         ? catalogue->Fun12124No1462
-                                         : QStringLiteral("-"));
+        showMaximum(number == 12125 && !catalogue->Fun12124No1462.isEmpty() ? catalogue->Fun12124No1462
+                                                                             : kNoMaximum);
         maximumArrived();
         return;
     case 12526:

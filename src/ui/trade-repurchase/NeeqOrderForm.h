@@ -88,6 +88,8 @@ protected:
     void quoteTaken() override;
     [[nodiscard]] QColor priceColor(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;
+    // The requests out were lost: a late answer is no longer counted.
+    void maximumLost() override { m_maximumsAwaited = 0; }
     [[nodiscard]] int orderReplyType() const override { return m_orderType; }
     void askQuote(const QString& code) override;
     void codeCleared() override;

@@ -231,7 +231,7 @@ void EntrustBuy::formReply(int number, const QVariant& userobj)
     switch (number) {
     case kEntrustMaxBuyReply:
         if (!isSell() && catalogue->TYPE11110 == kMaxBuyType)
-            m_tfAvailbaleAmount->setText(catalogue->Str1061);
+            showMaximum(catalogue->Str1061);
         return;
     case kEntrustHoldingsReply:
         if (catalogue->TYPE11146 == kMaxSellType)

@@ -3,8 +3,8 @@
 // service and the hotline file, the peers' NMEA track as the position.
 // The locator's road to each radius, its failures, the branches of a city
 // with the drop-down and the name filter, the map with a branch and with
-// the own position, crossed 1004 answers, both appointment forms, the
-// service centre, the window menu's entries over any screen, the waits
+// the own position, crossed 1004 answers, both appointment forms and a
+// booking whose answer never comes, the service centre, the window menu's entries over any screen, the waits
 // that end with a time-out, and renders of every screen.
 
 #include "BranchTestSupport.h"
@@ -13,16 +13,20 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "ui/account/HotlineFile.h"
 #include "ui/branches/AppointOpenAccountForms.h"
 #include "ui/branches/PickerActionView.h"
+#include "ui/trade-framework/ProgressHUD.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <functional>
 
@@ -484,12 +488,24 @@ TEST_F(BranchPeerTest, TheCounterFormChecksInOrderAndShowsTheBookingId)
     press(lastAlert(), 0);
     EXPECT_TRUE(form->nameTextField()->text().isEmpty());
     EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
-
-    // An error answer: "预约失败", the form keeps what was typed.
-    ASSERT_TRUE(setPeer({{QStringLiteral("appointment_error"), 1}}));
+    EXPECT_EQ(form->dateDropDownBtn()->currentTitle(), QStringLiteral("请选择"));
+    // The branch chosen went with its text: its picker is empty again, and
+    // a booking without new choices is refused as on a new form.
+    form->pickerViewSelect(AppointOpenAccountFormBase::kDepartmentTag);
+    uitest::drain();
+    EXPECT_EQ(form->myPickerView()->numberOfRowsInComponent(0), 0);
+    form->cancelSelected();
+    uitest::drain();
     type(form->nameTextField(), QStringLiteral("李四"));
     type(form->phoneTextField(), QStringLiteral("13800000000"));
     type(form->IDTextField(), QStringLiteral("110101199001011"));
+    EXPECT_EQ(submit(form), QStringLiteral("  请选择营业部。"));
+    closeAlerts();
+
+    // An error answer: "预约失败", the form keeps what was typed.
+    ASSERT_TRUE(setPeer({{QStringLiteral("appointment_error"), 1}}));
+    pick(form, AppointOpenAccountFormBase::kCityTag, 0);
+    ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 5; }));
     EXPECT_EQ(submit(form), QStringLiteral("提示|预约失败"));
     EXPECT_EQ(form->nameTextField()->text(), QStringLiteral("李四"));
 }
@@ -526,6 +542,31 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
     EXPECT_EQ(sent.value(QStringLiteral("address")).toString(), QStringLiteral("上海市浦东新区\"1\"号"));
     EXPECT_EQ(sent.value(QStringLiteral("city")).toString(), QStringLiteral("深圳"));
     shot(QStringLiteral("branch_door_booked"));
+
+    // Cleared by the alert's button: the city picker opens on its first row
+    // again, not on 深圳, and Escape keeps it there and gives the ring back to
+    // the city's drop-down, which Enter opened.
+    press(lastAlert(), 0);
+    EXPECT_EQ(form->cityDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
+    keynav::select(form->cityDropDownListBtn(), 0);
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Return);
+    uitest::drain();
+    ASSERT_TRUE(form->pickerActionView()->isShown());
+    EXPECT_EQ(form->myPickerView()->tag(), AppointOpenAccountFormBase::kCityTag);
+    EXPECT_EQ(form->myPickerView()->selectedRowInComponent(0), 0);
+    // The keys go where the desktop sends them: to the widget with the focus.
+    const auto key = [](Qt::Key k) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Screen::main().hostWidget(), k);
+        uitest::drain();
+    };
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(form->pickerActionView()->isShown() && form->pickerActionView()->superview());
+    EXPECT_EQ(keynav::selectedView(), form->cityDropDownListBtn());
+    EXPECT_EQ(form->citySelectedRow(), 0);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), form->departmentDropDownListBtn());
+    EXPECT_EQ(form->departmentDropDownListBtn()->currentTitle(), QStringLiteral("请选择"));
 }
 
 TEST_F(BranchPeerTest, TheServiceCentreDialsTheHotlineItShows)
@@ -636,6 +677,46 @@ TEST_F(BranchPeerTest, ABranchListWithoutAnAnswerTimesOut)
     EXPECT_TRUE(alertSaying(kTimedOut));
     EXPECT_FALSE(nearby()->noDepartmentsLabel()->isHidden());
     shot(QStringLiteral("branch_nearby_timed_out"));
+}
+
+// A booking whose answer never comes: the waiting alert ends after the
+// time-out, not before, with the notice over the form, which keeps what
+// was typed.
+TEST_F(BranchPeerTest, ABookingWithoutAnAnswerEndsItsWait)
+{
+    ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("3006"), QJsonValue()}}}}));
+    AppointOpenAccountListController* menu = openBranchMenu(0);
+    ASSERT_TRUE(menu);
+    menu->selectRow(0);
+    uitest::drain();
+    auto* form = topAs<AppointOpenAccountDoorDetailController>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(waitFor([form] { return !form->cityarray().isEmpty(); }));
+    type(form->nameTextField(), QStringLiteral("王五"));
+    type(form->phoneTextField(), QStringLiteral("13800000000"));
+    type(form->addressTextField(), QStringLiteral("上海市浦东新区1号"));
+    pick(form, AppointOpenAccountFormBase::kCityTag, 1);
+    ASSERT_TRUE(waitFor([form] { return form->mySalesDepartmentArray().size() == 1; }));
+
+    FakeClock clock;
+    const int sent = packetsSeen(3006);
+    form->btnAction();
+    ASSERT_TRUE(waitForPackets(3006, sent + 1));
+    const auto waiting = [form] { return form->waitingAlertView() && form->waitingAlertView()->isAlertVisible(); };
+    EXPECT_TRUE(waiting());
+    clock.advance(ViewControllerHUD::kTimeoutSeconds - 1);
+    uitest::drain();
+    EXPECT_TRUE(waiting());
+    EXPECT_FALSE(ViewControllerHUD::timeoutNotice(*form));
+    clock.advance(1);
+    uitest::drain();
+    EXPECT_FALSE(waiting());
+    ProgressHUD* notice = ViewControllerHUD::timeoutNotice(*form);
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isShown());
+    EXPECT_EQ(notice->superview(), form->view());
+    EXPECT_EQ(form->nameTextField()->text(), QStringLiteral("王五"));
+    shot(QStringLiteral("branch_door_booking_timed_out"));
 }
 
 } // namespace

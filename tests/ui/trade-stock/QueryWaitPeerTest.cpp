@@ -3,7 +3,9 @@
 // "请求超时，请稍后再试!" over the list; the next request of the list (or
 // of 资金股份's funds) is answered and shown. The peer answers nothing to
 // the function held. An order form whose quote was lost asks for it again
-// when its order button finds no quote.
+// when its order button finds no quote; a lost maximum shows "-" with the
+// notice, and a new price or the order button asks for it again; a lost
+// cancel reply ends its wait and lets the next cancel go.
 
 #include "StockTestSupport.h"
 
@@ -183,6 +185,113 @@ TEST_F(QueryWaitTest, AnOrderButtonWithoutTheQuoteAsksForItAgain)
     ASSERT_NE(form->alertMsg(), nullptr);
     EXPECT_TRUE(form->alertMsg()->message().contains(QStringLiteral("   是否交易？")));
     dismissAll();
+}
+
+// The ordinary order form's maximum lost on the link: "-" and the notice
+// over the form after the time-out, not before; a buy asks again at a new
+// price, a sell when its order button is pressed. A form cleared while the
+// answer was out shows nothing after the time.
+TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
+{
+    struct Road {
+        int direction;
+        int function;
+    } roads[] = {{0, 11110}, {1, 11146}};
+    logIn();
+    startFakeClock();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.direction);
+        ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, road.direction));
+        EntrustBuy* order = form();
+        Label* maximum = order->tfAvailbaleAmount();
+        holdAnswer(road.function, true);
+        int asked = requestCount(road.function);
+        typeCode(QStringLiteral("600000"));
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        m_clock->advance(QuoteOrderForm::kMaximumSeconds - 1);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
+        m_clock->advance(1);
+        drain();
+        EXPECT_EQ(maximum->text(), QuoteOrderForm::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 1);
+        saveScreenshot(navigation->view(), QStringLiteral("trade_stock_order_maximum_lost_%1").arg(road.direction));
+        m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(road.function, false);
+        asked = requestCount(road.function);
+        if (road.direction == 0) {
+            order->tfPrice()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        } else {
+            AlertView* confirm = confirmOrder(QStringLiteral("100"));
+            ASSERT_NE(confirm, nullptr);
+            dismissAll();
+        }
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        ASSERT_TRUE(settle([&] { return !order->isAwaitingMaximum(); }));
+        EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
+
+        // Cleared while the answer is out: the time-out finds no code.
+        holdAnswer(road.function, true);
+        asked = requestCount(road.function);
+        order->setClear();
+        typeCode(QStringLiteral("600000"));
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        order->clearBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+        m_clock->advance(QuoteOrderForm::kMaximumSeconds);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
+        holdAnswer(road.function, false);
+    }
+}
+
+// A cancel whose reply is lost: the waiting alert closes after the time-out
+// with the notice over the list, and the next cancel of the row goes out and
+// is answered (a lost reply used to keep every later cancel from going).
+TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
+{
+    constexpr int kCancel = 11114;
+    const QString waitingText = QStringLiteral("  撤单请求提交中，请稍候......");
+    logIn();
+    set(QStringLiteral("fill_rule"), QStringLiteral("none"));
+    ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+    AlertView* confirm = confirmOrder(QStringLiteral("100"));
+    ASSERT_NE(confirm, nullptr);
+    tap(confirm, 1);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。")));
+    dismissAll();
+
+    WTStockListView* list = openQueryList(3);
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->rows().isEmpty());
+    startFakeClock();
+    holdAnswer(kCancel, true);
+    int asked = requestCount(kCancel);
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked));
+    EXPECT_NE(alertWith(waitingText), nullptr);
+    m_clock->advance(ViewControllerHUD::kTimeoutSeconds - 1);
+    drain();
+    EXPECT_NE(alertWith(waitingText), nullptr);
+    m_clock->advance(1);
+    drain();
+    EXPECT_EQ(alertWith(waitingText), nullptr);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+
+    holdAnswer(kCancel, false);
+    asked = requestCount(kCancel);
+    tapRow(list, 0);
+    ASSERT_NE(list->canclemsg(), nullptr);
+    tap(list->canclemsg(), 1);
+    ASSERT_TRUE(waitForRequest(kCancel, asked));
+    ASSERT_TRUE(settle([&] { return list->cdMsg() != nullptr; }));
 }
 
 } // namespace
