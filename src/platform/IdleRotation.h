@@ -1,6 +1,6 @@
 #pragma once
 // What turns on its own while nobody touches the screen (the index ticker
-// stepping through its entries) asks isHeld() before each step and skips
+// stepping through its entries, the spinning wheel) asks isHeld() before each step and skips
 // the step while it is held. The application never holds it, so its timers
 // alone set the pace. Tests that take pictures of screens hold it for their
 // whole run: a picture then shows the same entry however long the machine
