@@ -1,5 +1,6 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
+#include "platform/IdleRotation.h"
 #include "platform/ui/GraphicsContext.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@ ActivityIndicatorView::ActivityIndicatorView(Style style)
     setHidden(true);
     m_timer.setInterval(80);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        if (IdleRotation::isHeld())
+            return;
         m_step = (m_step + 1) % 12;
         setNeedsDisplay();
     });

@@ -1,6 +1,6 @@
 #pragma once
 // ActivityIndicatorView: the spinning wheel. Hidden while stopped unless
-// told otherwise.
+// told otherwise. It stands still while IdleRotation is held.
 
 #include "platform/ui/View.h"
 

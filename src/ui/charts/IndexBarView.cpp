@@ -1,6 +1,7 @@
 #include "ui/charts/IndexBarView.h"
 
 #include "market/engine/DataEngine.h"
+#include "platform/IdleRotation.h"
 #include "platform/Timer.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/UiColor.h"
@@ -65,7 +66,7 @@ void IndexBarView::handleTimer(Timer& timer)
 {
     Q_UNUSED(timer);
     const QList<IndexItem>& list = DataEngine::Instance()->indexlist;
-    if (list.isEmpty())
+    if (list.isEmpty() || IdleRotation::isHeld())
         return;
     sel = sel >= list.size() - 1 ? 0 : sel + 1;
     setNeedsDisplay();

@@ -10,7 +10,8 @@
 // carries fresher figures, so the ticker need not wait for the next index
 // answer. The patched entries show at the next tick or index answer.
 //
-// The rotation timer runs from creation to destruction. Main thread only.
+// The rotation timer runs from creation to destruction; while IdleRotation
+// is held its ticks leave the entry as it is. Main thread only.
 
 #include "ui/shell/ViewBase.h"
 

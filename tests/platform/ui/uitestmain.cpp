@@ -1,11 +1,14 @@
 // Entry point of the widget tests: one QApplication (offscreen unless the
-// environment names another platform), the application's own fonts, and a
-// private, empty documents folder.
+// environment names another platform), the application's own fonts, a
+// private, empty documents folder, and idle rotations and the caret held
+// still so that the screenshots do not depend on the machine's speed.
+#include "platform/IdleRotation.h"
 #include "platform/ui/Fonts.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
 
 #include <unistd.h>
@@ -28,6 +31,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     QApplication app(argc, argv);
+    IdleRotation::setHeld(true);
+    // A caret that blinks is in one picture and not in the next.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     if (!Fonts::registerApplicationFonts())
         return 3;
     return RUN_ALL_TESTS();

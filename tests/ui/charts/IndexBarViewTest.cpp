@@ -1,4 +1,5 @@
-// The index ticker bar: its 5-second rotation on the fake clock, the places
+// The index ticker bar: its 5-second rotation on the fake clock (and none
+// while idle rotations are held), the places
 // of its three texts with and without the change percentage, and the
 // patches of the three main index entries from list answers and from the
 // current quote (decimals rescaled both ways, the packed turnover kept).
@@ -6,6 +7,7 @@
 #include "ui/charts/IndexBarView.h"
 
 #include "platform/Clock.h"
+#include "platform/IdleRotation.h"
 #include "ui/shell/UtilView.h"
 
 #include "ChartTestSupport.h"
@@ -56,6 +58,7 @@ protected:
     }
     const IndexItem& entry(int i) { return engine()->indexlist[i]; }
 
+    IdleRotation::Running rotating;  // the tests' main holds it
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<IndexBarView> bar;
 };
@@ -89,6 +92,17 @@ TEST_F(IndexBarViewTest, RotatesThroughTheEntriesEveryFiveSeconds)
     engine()->indexlist.clear();
     clock->advance(5);
     EXPECT_EQ(bar->sel, 0);
+}
+
+TEST_F(IndexBarViewTest, AHeldRotationKeepsTheEntryOnShowUntilReleased)
+{
+    bar->sel = 1;
+    IdleRotation::setHeld(true);
+    clock->advance(12);
+    EXPECT_EQ(bar->sel, 1);
+    IdleRotation::setHeld(false);
+    clock->advance(3);
+    EXPECT_EQ(bar->sel, 2) << "the timer kept its pace while held";
 }
 
 TEST_F(IndexBarViewTest, DrawsNameQuoteAndTurnoverInColumns)
