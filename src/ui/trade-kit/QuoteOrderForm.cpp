@@ -294,6 +294,11 @@ void QuoteOrderForm::showMaximum(const QString& text)
     m_tfAvailbaleAmount->setText(text);
 }
 
+bool QuoteOrderForm::showsAwaitedMaximum() const
+{
+    return m_awaitingMaximum && isviewupdate() && !m_tfStockCode->text().isEmpty();
+}
+
 bool QuoteOrderForm::lacksMaximum() const
 {
     const QString shown = m_tfAvailbaleAmount->text();
@@ -459,12 +464,12 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 11111:
         // An answer come after the form was sent or cleared belongs to a code
-        // no longer shown.
-        if (catalogue->TYPE11110 == m_maxBuyType && isviewupdate() && !m_tfStockCode->text().isEmpty())
+        // no longer shown, even when another code was typed since.
+        if (catalogue->TYPE11110 == m_maxBuyType && showsAwaitedMaximum())
             showMaximum(catalogue->Str1061);
         return;
     case 11147:
-        if (catalogue->TYPE11146 == m_maxSellType && isviewupdate() && !m_tfStockCode->text().isEmpty()) {
+        if (catalogue->TYPE11146 == m_maxSellType && showsAwaitedMaximum()) {
             const QString holding = showMaximumSell();
             const int row = holding.isEmpty() ? -1 : int(TradeDataEngine::Instance()->GDYD1019.indexOf(holding));
             if (row >= 0)

@@ -127,6 +127,9 @@ protected:
     void awaitMaximum();
     // The maximum's answer: shown, and the wait ends.
     void showMaximum(const QString& text);
+    // A maximum's answer is for the code shown: one was asked for since the
+    // form was last cleared, and the form is on screen with a code.
+    [[nodiscard]] bool showsAwaitedMaximum() const;
     // No maximum is shown: none asked yet, or its answer did not come.
     [[nodiscard]] bool lacksMaximum() const;
     // The maximum's wait ended without an answer (after "-" is shown).

@@ -258,7 +258,7 @@ void NeeqOrderForm::formReply(int number, const QVariant& userobj)
             return;
         // The form was sent or cleared while the answer was out: it belongs
         // to a code no longer shown.
-        if (!isviewupdate() || m_tfStockCode->text().isEmpty())
+        if (!showsAwaitedMaximum())
             return;
         showMaximum(number == 12125 && !catalogue->Fun12124No1462.isEmpty() ? catalogue->Fun12124No1462
                                                                              : kNoMaximum);

@@ -230,11 +230,11 @@ void EntrustBuy::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case kEntrustMaxBuyReply:
-        if (!isSell() && catalogue->TYPE11110 == kMaxBuyType)
+        if (!isSell() && catalogue->TYPE11110 == kMaxBuyType && showsAwaitedMaximum())
             showMaximum(catalogue->Str1061);
         return;
     case kEntrustHoldingsReply:
-        if (catalogue->TYPE11146 == kMaxSellType)
+        if (catalogue->TYPE11146 == kMaxSellType && showsAwaitedMaximum())
             onMaximumSell();
         return;
     case kEntrustOrderRequest:

@@ -248,6 +248,35 @@ TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
     }
 }
 
+// A maximum still out when the code is changed: its answer, come once the
+// next code is typed, is not shown for that code, which asks for its own.
+TEST_F(QueryWaitTest, AMaximumOfTheCodeBeforeIsNotShownForTheNext)
+{
+    logIn();
+    ASSERT_TRUE(openSlotOnTop(EntrustBuy::kSlot, 0));
+    EntrustBuy* order = form();
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+
+    // The new price's maximum is held until the peer's next answer (the
+    // next code's quote) takes it along.
+    holdNextReply();
+    const int asked = requestCount(11110);
+    order->tfPrice()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(waitForRequest(11110, asked));
+    stopHolding();
+    TextField* code = order->tfStockCode();
+    code->becomeFirstResponder();
+    for (int i = 0; i < 6; ++i)
+        code->deleteBackward();
+    EXPECT_TRUE(order->tfAvailbaleAmount()->text().isEmpty());
+    code->insertText(QStringLiteral("000001"));
+    ASSERT_TRUE(waitForRequest(11110, asked + 1));
+    EXPECT_EQ(fieldOf(lastRequest(11110), "1036"), QStringLiteral("000001"));
+    ASSERT_TRUE(settle([&] { return !order->isAwaitingMaximum(); }));
+    EXPECT_GT(order->tfAvailbaleAmount()->text().toInt(), 0);
+}
+
 // A cancel whose reply is lost: the waiting alert closes after the time-out
 // with the notice over the list, and the next cancel of the row goes out and
 // is answered (a lost reply used to keep every later cancel from going).
