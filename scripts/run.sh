@@ -21,6 +21,10 @@
 #                      default: tests/peers/nmea/shanghai.nmea)
 #   QNV_CONTACTS       a vCard file the address book offers (default: three
 #                      contacts written to the temporary folder)
+#   QNV_MARKET_PEER_SET  a JSON object of settings for the market peer, sent as
+#                      its "set" command before the application starts (default:
+#                      none); '{"update": 1}' announces a newer version, so the
+#                      upgrade prompt follows the start-up news
 #
 # While it runs, a second invocation hands a push message or a URL to it:
 #   <build>/src/app/qnv --push '{"aps":{"alert":"浦发银行到价","redirect":"304"}}'
@@ -76,6 +80,17 @@ with socket.create_connection(("127.0.0.1", int(sys.argv[1]))) as s:
     s.makefile().readline()
 PY
 start_peer market_peer 4 --trade-address "127.0.0.1:$trade"
+if [ -n "${QNV_MARKET_PEER_SET:-}" ]; then
+  python3 - "$(port_of market_peer control)" "$QNV_MARKET_PEER_SET" <<'PY'
+import json, socket, sys
+command = dict(json.loads(sys.argv[2]), cmd="set")
+with socket.create_connection(("127.0.0.1", int(sys.argv[1]))) as s:
+    s.sendall(json.dumps(command).encode() + b"\n")
+    answer = json.loads(s.makefile().readline())
+if not answer.get("ok"):
+    sys.exit("run.sh: the market peer refused QNV_MARKET_PEER_SET: %s" % answer.get("error"))
+PY
+fi
 manage=$(port_of market_peer manage)
 market=$(port_of market_peer market)
 start_peer web_peer 5

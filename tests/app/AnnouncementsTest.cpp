@@ -18,6 +18,7 @@
 #include "platform/PlatformTestUtil.h"
 
 #include <QtCore/QThread>
+#include <QtTest/QTest>
 
 using namespace apptest;
 
@@ -200,6 +201,27 @@ TEST_F(AnnouncementsTest, UpgradeButtons)
     delete delegate->customUpgradeAlterView.data();
     delegate->checkUpgradeVersion();
     EXPECT_EQ(delegate->customUpgradeAlterView, nullptr);
+}
+
+// By keys: Escape closes the prompt as "下次再说" does, opening nothing and
+// leaving the prompt on for the next start.
+TEST_F(AnnouncementsTest, EscapeClosesTheUpgradePromptAsLater)
+{
+    launch();
+    engine()->isShowUpgradeTip = true;
+    engine()->isupdate = true;
+    engine()->alertUpgradeString = QStringLiteral("新版本");
+    engine()->downloadaddrs = QStringLiteral("https://download.shuoheng.example/qnv");
+    desktopURLs.clear();
+    delegate->checkUpgradeVersion();
+    CustomeAlertView* upgrade = delegate->customUpgradeAlterView;
+    ASSERT_NE(upgrade, nullptr);
+    uitest::drain();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    uitest::drain();
+    EXPECT_TRUE(!delegate->customUpgradeAlterView || delegate->customUpgradeAlterView->isHidden());
+    EXPECT_TRUE(desktopURLs.isEmpty()) << "Escape opened the download";
+    EXPECT_TRUE(engine()->isShowUpgradeTip) << "Escape switched the prompt off";
 }
 
 TEST_F(AnnouncementsTest, ManagementServerPicker)

@@ -508,8 +508,9 @@ void collectFormControls(TableView* table, Parts& parts, bool looseButtons)
 }
 
 // The text inputs a form lays in a table's rows (a settings form of
-// fields): Tab stops and typing targets like any other field.
-void collectRowInputs(View* view, Parts& parts)
+// fields): Tab stops and typing targets like any other field. The buttons
+// and switches in those rows go to `controls`.
+void collectRowInputs(View* view, Parts& parts, QList<View*>& controls)
 {
     for (View* child : view->subviews()) {
         if (!TextInputChain::showsAndTakesTouches(child))
@@ -519,7 +520,34 @@ void collectRowInputs(View* view, Parts& parts)
                 parts.inputs.append(child);
             continue;
         }
-        collectRowInputs(child, parts);
+        if (Control* control = formStop(child)) {
+            if (control->isEnabled() && !visibleRect(control).isEmpty())
+                controls.append(control);
+            continue;
+        }
+        collectRowInputs(child, parts, controls);
+    }
+}
+
+// A table whose rows hold fields is a form laid out as rows (a login of a
+// name and a password, its switches and its 登录 below them): the buttons
+// and switches of its rows are the form's, Tab stops after the fields. A
+// list without fields keeps its rows' controls as the rows' own (Enter on
+// a ringed row flips its switch).
+void collectRowForm(TableView* table, Parts& parts, bool looseButtons)
+{
+    QList<View*> controls;
+    const qsizetype before = parts.inputs.size();
+    collectRowInputs(table, parts, controls);
+    if (!looseButtons || parts.inputs.size() == before)
+        return;
+    for (View* control : controls) {
+        for (View* up = control->superview(); up && up != table; up = up->superview()) {
+            if (dynamic_cast<TableViewCell*>(up)) {
+                parts.buttons.append(control);
+                break;
+            }
+        }
     }
 }
 
@@ -557,7 +585,7 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
     if (builtInRole(view) != Role::None && !isBar(view) && !marked) {
         if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
-            collectRowInputs(table, parts);
+            collectRowForm(table, parts, looseButtons);
         }
         return;
     }

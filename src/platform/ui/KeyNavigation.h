@@ -18,7 +18,8 @@
 //   still empty (the first to fill), else its first or last; from input to
 //   input, then on to the screen's own buttons, switches and date
 //   pickers (a form's, also those it lays on a table's own view beside the
-//   rows; not those of a list, grid, strip, bar or keypad), the ring on the
+//   rows, and those in the rows of a table whose rows hold fields; not
+//   those of a list, grid, strip, bar or keypad), the ring on the
 //   one chosen, and round to the first input. On a screen without inputs
 //   they move the arrows to the next list, grid or tab strip that holds
 //   an item to ring (a bar without buttons is passed by), then the

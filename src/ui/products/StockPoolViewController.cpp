@@ -534,6 +534,8 @@ void StockPoolViewController::responseSPoolNewer()
     m_alertspoolId = e->spNewerInfo->poolId;
     auto* alert = new AlertView(QStringLiteral("系统提示"), e->spNewerInfo->prompt, this, QStringLiteral("进入"),
                                 {QStringLiteral("关闭")});
+    // "进入" stands in the cancel place: Escape answers "关闭".
+    alert->setCancelRoleIndex(1);
     alert->setTag(0);
     m_alertTip2 = alert;
     alert->show();

@@ -378,6 +378,66 @@ TEST_F(KeyNavigationTest, EnterFlipsTheSwitchOfTheRingedRow)
     EXPECT_EQ(rows.tapped, (QList<int>{1, 2}));
 }
 
+// A form laid out as a table's rows (a login: the name, a switch, the
+// submit button, each in a row of its own): Tab goes on from the field to
+// the rows' switch and button. The rows of a list without fields keep
+// their controls to themselves (the row is the stop).
+TEST_F(KeyNavigationTest, TabReachesTheSwitchAndButtonInTheRowsOfAFormOfFields)
+{
+    class FormRows : public Rows {
+    public:
+        bool withField = true;
+        QPointer<TextField> field;
+        QPointer<Switch> toggle;
+        QPointer<Button> submit;
+        int submits = 0;
+        TableViewCell* cellForRow(TableView&, const IndexPath& path) override
+        {
+            auto* cell = new TableViewCell(TableViewCell::Style::Default, QString());
+            View* content = cell->contentView();
+            if (path.row == 0 && withField) {
+                field = new TextField(RectF(100, 4, 180, 30));
+                content->addSubview(field);
+            } else if (path.row == 1) {
+                toggle = new Switch(RectF(200, 5, 0, 0));
+                content->addSubview(toggle);
+            } else if (path.row == 2) {
+                submit = new Button(Button::Type::Custom, RectF(55, 7, 70, 28));
+                submit->addTarget(Control::TouchUpInside, [this](Control&) { ++submits; });
+                content->addSubview(submit);
+            }
+            return cell;
+        }
+    } rows;
+    rows.count = 3;
+    TableView* table = addTable(rows);
+    ASSERT_TRUE(rows.field && rows.toggle && rows.submit);
+
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(rows.field->isFirstResponder());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), rows.toggle) << "Tab passed the row's switch by";
+    expectRingOn(rows.toggle, rows.toggle->bounds());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(rows.toggle->isOn());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), rows.submit) << "Tab passed the row's button by";
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.submits, 1);
+    EXPECT_TRUE(rows.tapped.isEmpty()) << "the row took the press meant for its button";
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(rows.field->isFirstResponder()) << "round to the field";
+    rows.field->resignFirstResponder();
+    keynav::clearSelection();
+
+    // Without the field: Tab chooses the list, whose rows the arrows walk.
+    rows.withField = false;
+    table->reloadData();
+    drain();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), table);
+}
+
 TEST_F(KeyNavigationTest, EscapeTapsTheBackButtonOrAScreensOwnReturnButton)
 {
     auto* home = new ViewController();

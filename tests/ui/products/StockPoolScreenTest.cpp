@@ -13,6 +13,8 @@
 
 #include "ProductsTestSupport.h"
 
+#include <QtTest/QTest>
+
 namespace {
 
 using namespace productstest;
@@ -189,6 +191,18 @@ TEST_F(StockPoolScreenTest, NewsEntersItsPoolAndUnknownPoolsAreIgnored)
     uitest::drain();
     ASSERT_NE(screen->alertTip2(), nullptr);
     EXPECT_EQ(alertMessages(), (QStringList{QStringLiteral("股票进入池")}));
+    // Escape answers "关闭", though "进入" stands in the cancel place.
+    const int subPool = engine()->subStockPoolIndex;
+    clearQueue();
+    QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
+    uitest::drain();
+    EXPECT_FALSE(screen->alertTip2() && screen->alertTip2()->isAlertVisible());
+    EXPECT_TRUE(queuedPackets(2951).isEmpty()) << "Escape entered the pool";
+    EXPECT_EQ(engine()->subStockPoolIndex, subPool);
+
+    engine()->observer->fireSPoolNewer();
+    uitest::drain();
+    ASSERT_NE(screen->alertTip2(), nullptr);
     clearQueue();
     screen->clickedButtonAtIndex(*screen->alertTip2(), 0);
     uitest::drain();
