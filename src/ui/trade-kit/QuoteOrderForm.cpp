@@ -135,7 +135,7 @@ void QuoteOrderForm::clearEntries()
     m_tfPrice->setCurValue(0);
     m_tfPrice->textField()->setText(QString());
     m_tfAvailbaleAmount->setText(QString());
-    endMaximumWait();
+    forgetMaximums();
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setText(QString());
     clearQuote();
@@ -278,25 +278,39 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
 void QuoteOrderForm::awaitMaximum()
 {
     endMaximumWait();
-    m_awaitingMaximum = true;
+    ++m_maximumsOut;
     runAfterDelay(kMaximumSeconds, [this] { maximumTimedOut(); }, this, kMaximumWaitKey);
 }
 
 void QuoteOrderForm::endMaximumWait()
 {
-    m_awaitingMaximum = false;
     cancelDelayedCalls(this, kMaximumWaitKey);
+}
+
+void QuoteOrderForm::forgetMaximums()
+{
+    m_maximumsStale += m_maximumsOut;
+    m_maximumsOut = 0;
+    endMaximumWait();
 }
 
 void QuoteOrderForm::showMaximum(const QString& text)
 {
-    endMaximumWait();
+    if (m_maximumsOut == 0)
+        endMaximumWait();
     m_tfAvailbaleAmount->setText(text);
 }
 
-bool QuoteOrderForm::showsAwaitedMaximum() const
+bool QuoteOrderForm::acceptMaximumAnswer()
 {
-    return m_awaitingMaximum && isviewupdate() && !m_tfStockCode->text().isEmpty();
+    if (m_maximumsStale > 0) {
+        --m_maximumsStale;
+        return false;
+    }
+    if (m_maximumsOut == 0)
+        return false;
+    --m_maximumsOut;
+    return isviewupdate() && !m_tfStockCode->text().isEmpty();
 }
 
 bool QuoteOrderForm::lacksMaximum() const
@@ -307,12 +321,13 @@ bool QuoteOrderForm::lacksMaximum() const
 
 void QuoteOrderForm::maximumTimedOut()
 {
-    m_awaitingMaximum = false;
+    // Every answer still out is taken as lost with the link.
+    m_maximumsOut = 0;
+    m_maximumsStale = 0;
     // Sent, cleared or left meanwhile: no code waits for it.
     if (!isviewupdate() || m_tfStockCode->text().isEmpty())
         return;
     m_tfAvailbaleAmount->setText(kNoMaximum);
-    maximumLost();
     ViewControllerHUD::showTimeoutNotice(view());
 }
 
@@ -465,11 +480,11 @@ void QuoteOrderForm::formReply(int number, const QVariant& userobj)
     case 11111:
         // An answer come after the form was sent or cleared belongs to a code
         // no longer shown, even when another code was typed since.
-        if (catalogue->TYPE11110 == m_maxBuyType && showsAwaitedMaximum())
+        if (catalogue->TYPE11110 == m_maxBuyType && acceptMaximumAnswer())
             showMaximum(catalogue->Str1061);
         return;
     case 11147:
-        if (catalogue->TYPE11146 == m_maxSellType && showsAwaitedMaximum()) {
+        if (catalogue->TYPE11146 == m_maxSellType && acceptMaximumAnswer()) {
             const QString holding = showMaximumSell();
             const int row = holding.isEmpty() ? -1 : int(TradeDataEngine::Instance()->GDYD1019.indexOf(holding));
             if (row >= 0)

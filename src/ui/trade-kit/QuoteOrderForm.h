@@ -59,7 +59,7 @@ public:
 
     [[nodiscard]] QColor getColor() const { return m_setcolor; }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
-    [[nodiscard]] bool isAwaitingMaximum() const { return m_awaitingMaximum; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumsOut > 0; }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
@@ -125,15 +125,15 @@ protected:
     QString showMaximumSell();
     // A maximum request went out: its answer is awaited for kMaximumSeconds.
     void awaitMaximum();
-    // The maximum's answer: shown, and the wait ends.
+    // The maximum's answer: shown; the wait ends once no newer one is out.
     void showMaximum(const QString& text);
-    // A maximum's answer is for the code shown: one was asked for since the
-    // form was last cleared, and the form is on screen with a code.
-    [[nodiscard]] bool showsAwaitedMaximum() const;
+    // An answer to a maximum request came; whether it is for the code shown.
+    // The server answers in order: answers to the requests out when the
+    // form was cleared are the old code's, and go; so does one come after
+    // the wait ended, or while the form is off screen or without a code.
+    [[nodiscard]] bool acceptMaximumAnswer();
     // No maximum is shown: none asked yet, or its answer did not come.
     [[nodiscard]] bool lacksMaximum() const;
-    // The maximum's wait ended without an answer (after "-" is shown).
-    virtual void maximumLost() {}
     void clearQuote();
     void clearEntries();
 
@@ -219,12 +219,15 @@ protected:
     // The next quote chooses the account even with a price typed (a new
     // code's first quote).
     bool m_accountFromQuote = true;
-    bool m_awaitingMaximum = false;
+    int m_maximumsOut = 0;    // maximum requests awaited for the code shown
+    int m_maximumsStale = 0;  // requests out when the form was cleared
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;
 
 private:
+    // The requests out are no longer awaited; their answers are dropped.
+    void forgetMaximums();
     void endMaximumWait();
     void maximumTimedOut();
     // The maximum whose answer did not come is asked for again.

@@ -259,11 +259,11 @@ void MarginGeneralTrading::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 11111:
-        if (catalogue->TYPE11110 == replytype::kMaxBuyCollateralOrder && showsAwaitedMaximum())
+        if (catalogue->TYPE11110 == replytype::kMaxBuyCollateralOrder && acceptMaximumAnswer())
             showMaximum(catalogue->Str1061);
         return;
     case 12131:
-        if (catalogue->TYPE12130 == replytype::kCreditHoldingsCollateralSell && showsAwaitedMaximum()) {
+        if (catalogue->TYPE12130 == replytype::kCreditHoldingsCollateralSell && acceptMaximumAnswer()) {
             const QString sellable =
                 catalogue->NSMU12130.isEmpty() ? QStringLiteral("0") : WTRow::valueOfTag(catalogue->NSMU12130.first(), u"1061");
             if (!sellable.isNull())
@@ -455,7 +455,7 @@ void MarginTransaction::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12125:
-        if (catalogue->type12124 != replytype::kAmountCreditOrder || !showsAwaitedMaximum())
+        if (catalogue->type12124 != replytype::kAmountCreditOrder || !acceptMaximumAnswer())
             return;
         if (m_listType == 2 || m_listType == 3)
             m_tfDebtAccount->setText(catalogue->Fun12124No1568);

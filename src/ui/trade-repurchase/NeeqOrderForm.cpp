@@ -194,8 +194,7 @@ void NeeqOrderForm::sendMaximum(const QString& market, const QString& account, c
         .accountType = argument(market), .shareholderAccount = argument(account), .code = argument(code),
         .price = argument(price), .currency = "0"}, m_maximumType);
     if (sent)
-        ++m_maximumsAwaited;
-    awaitMaximum();
+        awaitMaximum();
 }
 
 void NeeqOrderForm::requestMaximum(const QString& code)
@@ -250,15 +249,11 @@ void NeeqOrderForm::formReply(int number, const QVariant& userobj)
     switch (number) {
     case 12124:
     case 12125:
-        if (m_maximumsAwaited == 0 || catalogue->type12124 != m_maximumType)
+        if (catalogue->type12124 != m_maximumType || !acceptMaximumAnswer())
             return;
         // The server answers in order: an answer while a newer request is
         // out is the maximum at an earlier price.
-        if (--m_maximumsAwaited > 0)
-            return;
-        // The form was sent or cleared while the answer was out: it belongs
-        // to a code no longer shown.
-        if (!showsAwaitedMaximum())
+        if (isAwaitingMaximum())
             return;
         showMaximum(number == 12125 && !catalogue->Fun12124No1462.isEmpty() ? catalogue->Fun12124No1462
                                                                              : kNoMaximum);

@@ -89,7 +89,6 @@ protected:
     [[nodiscard]] QColor priceColor(const QString& latest, const QString& previousClose) const override;
     void requestMaximum(const QString& code) override;
     // The requests out were lost: a late answer is no longer counted.
-    void maximumLost() override { m_maximumsAwaited = 0; }
     [[nodiscard]] int orderReplyType() const override { return m_orderType; }
     void askQuote(const QString& code) override;
     void codeCleared() override;
@@ -113,7 +112,4 @@ private:
     std::unique_ptr<Timer> m_quoteTimer;
     int m_maximumType;
     int m_orderType;
-    // Maximum requests not answered yet: only the answer to the newest
-    // (the price now in the field) is shown.
-    int m_maximumsAwaited = 0;
 };

@@ -230,11 +230,11 @@ void EntrustBuy::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case kEntrustMaxBuyReply:
-        if (!isSell() && catalogue->TYPE11110 == kMaxBuyType && showsAwaitedMaximum())
+        if (!isSell() && catalogue->TYPE11110 == kMaxBuyType && acceptMaximumAnswer())
             showMaximum(catalogue->Str1061);
         return;
     case kEntrustHoldingsReply:
-        if (catalogue->TYPE11146 == kMaxSellType && showsAwaitedMaximum())
+        if (catalogue->TYPE11146 == kMaxSellType && acceptMaximumAnswer())
             onMaximumSell();
         return;
     case kEntrustOrderRequest:
