@@ -10,6 +10,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
+#include "QueuedPackets.h"
 #include "TestSupport.h"
 
 #include <QtCore/QElapsedTimer>
@@ -53,27 +54,19 @@ protected:
     bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done); }
     bool settle()
     {
-        return waitFor([] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-        });
+        return waitFor(qnvtest::marketIdle);
     }
-    bool setPeer(const QJsonObject& values)
-    {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        return market.control(command).value(QStringLiteral("ok")).toBool();
-    }
+    bool setPeer(const QJsonObject& values) { return market.set(values); }
     int marketPackets(int type)
     {
-        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
     }
     // The sorted-list requests (2955) of a list kind the peer has had.
     int listsOfKind(int kind)
     {
-        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("list_kinds")).toObject().value(QString::number(kind)).toInt();
     }
     void shot(const QString& name)

@@ -206,7 +206,7 @@ protected:
     QJsonArray recentOf(int function)
     {
         QJsonArray out;
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         for (const QJsonValue& entry : stats.value(QStringLiteral("recent")).toArray()) {
             if (entry.toObject().value(QStringLiteral("function")).toInt() == function)
                 out.append(entry);
