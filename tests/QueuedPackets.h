@@ -58,10 +58,21 @@ inline QList<int> queuedTypes()
 {
     QList<int> types;
     for (const QueuedPacket& p : queuedPackets()) {
-        if (p.type != market::kTypeServerTime && p.type != 2925)
+        if (p.type != market::kTypeServerTime && p.type != market::kTypeSession)
             types.append(p.type);
     }
     return types;
+}
+
+// The bodies of the queued packets of a type, in order.
+inline QList<QByteArray> queuedBodies(int type)
+{
+    QList<QByteArray> bodies;
+    for (const QueuedPacket& p : queuedPackets()) {
+        if (p.type == type)
+            bodies.append(p.body);
+    }
+    return bodies;
 }
 
 inline void clearQueue()
