@@ -3,6 +3,8 @@
 // private, empty documents folder.
 #include "platform/ui/Fonts.h"
 
+#include "TestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
@@ -14,11 +16,8 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir documents;
-    if (!documents.isValid())
+    if (!qnvtest::prepareTestProcess(documents))
         return 2;
-    qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
-        qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Points are pixels in the tests, whatever the desktop's setting.
