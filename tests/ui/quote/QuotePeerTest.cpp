@@ -57,6 +57,15 @@ protected:
         return waitFor(qnvtest::marketIdle);
     }
     bool setPeer(const QJsonObject& values) { return market.set(values); }
+    // The self-selected list's editor, opened from the list's menu (null
+    // when another screen came up).
+    StkAddBatController* openEditor()
+    {
+        StockListViewController* list = openList(1025, 107);
+        list->processSelfListMenu(3);
+        uitest::drain();
+        return dynamic_cast<StkAddBatController*>(top());
+    }
     int marketPackets(int type)
     {
         const QJsonObject stats = market.stats();
@@ -236,10 +245,7 @@ TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
 TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
 {
     engine()->selfselstocklist = kServerList;
-    StockListViewController* list = openList(1025, 107);
-    list->processSelfListMenu(3);
-    uitest::drain();
-    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    StkAddBatController* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(waitFor([&] {
         return !editor->array().isEmpty() && editor->array().first().name != QStringLiteral("--");
@@ -252,10 +258,7 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
 TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
 {
     engine()->selfselstocklist = kServerList;
-    StockListViewController* list = openList(1025, 107);
-    list->processSelfListMenu(3);
-    uitest::drain();
-    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    StkAddBatController* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_GE(editor->array().size(), 3);
     TableView* table = editor->table();
