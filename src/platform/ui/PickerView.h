@@ -8,7 +8,6 @@
 #include "platform/ui/View.h"
 
 #include <QtCore/QList>
-#include <QtCore/QStringList>
 
 class PickerView;
 class QListWidget;
@@ -43,40 +42,6 @@ public:
         Q_UNUSED(component);
         return -1;
     }
-};
-
-// The data source and delegate of a one-column picker over a list of texts:
-// the list's rows, and the row last picked.
-class TextListPickerSource : public PickerViewDataSource, public PickerViewDelegate {
-public:
-    int numberOfComponents(PickerView& picker) override
-    {
-        Q_UNUSED(picker);
-        return 1;
-    }
-    int numberOfRows(PickerView& picker, int component) override
-    {
-        Q_UNUSED(picker);
-        Q_UNUSED(component);
-        return int(m_mArray.size());
-    }
-    QString titleForRow(PickerView& picker, int row, int component) override
-    {
-        Q_UNUSED(picker);
-        Q_UNUSED(component);
-        return m_mArray.value(row);
-    }
-    void didSelectRow(PickerView& picker, int row, int component) override
-    {
-        Q_UNUSED(picker);
-        Q_UNUSED(component);
-        if (row >= 0 && row < m_mArray.size())
-            m_selectrow = row;
-    }
-
-protected:
-    QStringList m_mArray;
-    int m_selectrow = 0;
 };
 
 class PickerView : public View {

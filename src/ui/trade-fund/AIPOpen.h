@@ -30,7 +30,7 @@
 
 struct ListNormal;
 
-class AIPOpen : public FundForm, public ActionSheetDelegate, public TextListPickerSource {
+class AIPOpen : public FundForm, public ActionSheetDelegate, public PickerViewDataSource, public PickerViewDelegate {
 public:
     static constexpr int kSlot = tradeslot::kAIPOpen;
 
@@ -77,6 +77,11 @@ public:
     void clickedButtonAtIndex(ActionSheet& sheet, int index) override;
     using FundForm::clickedButtonAtIndex;
 
+    int numberOfComponents(PickerView& picker) override;
+    int numberOfRows(PickerView& picker, int component) override;
+    QString titleForRow(PickerView& picker, int row, int component) override;
+    void didSelectRow(PickerView& picker, int row, int component) override;
+
 protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
@@ -112,7 +117,9 @@ private:
     QStringList m_companyCodeArray;
     QList<ListNormal> m_fundArray;
     QStringList m_fundNameArray;
+    QStringList m_mArray;
     int m_selectedDateRow = -1;
+    int m_selectrow = 0;
     Wheel m_wheel = Wheel::Company;
     QString m_strBeginDate;
     QString m_strEndDate;
