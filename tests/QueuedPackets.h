@@ -1,6 +1,7 @@
 #pragma once
 // The market packets waiting in the connection's send queue, for tests that
-// check what a screen or the delegate asked for.
+// check what a screen or the delegate asked for, and whether the connection
+// has anything left to do.
 
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
@@ -9,6 +10,14 @@
 #include <QtCore/QList>
 
 namespace qnvtest {
+
+// Nothing queued on the market connection, waiting for an answer or being
+// read.
+inline bool marketIdle()
+{
+    const NetDataComm* comm = NetDataComm::Instance();
+    return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
+}
 
 struct QueuedPacket {
     int type = 0;
@@ -49,10 +58,21 @@ inline QList<int> queuedTypes()
 {
     QList<int> types;
     for (const QueuedPacket& p : queuedPackets()) {
-        if (p.type != market::kTypeServerTime && p.type != 2925)
+        if (p.type != market::kTypeServerTime && p.type != market::kTypeSession)
             types.append(p.type);
     }
     return types;
+}
+
+// The bodies of the queued packets of a type, in order.
+inline QList<QByteArray> queuedBodies(int type)
+{
+    QList<QByteArray> bodies;
+    for (const QueuedPacket& p : queuedPackets()) {
+        if (p.type == type)
+            bodies.append(p.body);
+    }
+    return bodies;
 }
 
 inline void clearQueue()

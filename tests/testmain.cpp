@@ -1,5 +1,7 @@
 // Test entry point: one QCoreApplication per process and a private, empty
 // documents folder so that no test sees another's files or the user's own.
+#include "TestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
@@ -9,11 +11,8 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir documents;
-    if (!documents.isValid())
+    if (!qnvtest::prepareTestProcess(documents))
         return 2;
-    qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
-        qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

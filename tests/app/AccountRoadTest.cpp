@@ -122,14 +122,8 @@ protected:
         uitest::drain();
     }
 
-    // Nothing queued, waiting for an answer or being read.
-    static bool requestsAnswered()
-    {
-        NetDataComm* comm = NetDataComm::Instance();
-        return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-    }
 
-    QJsonObject peerStats() { return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    QJsonObject peerStats() { return marketPeer.stats(); }
     QJsonArray logins() { return peerStats().value(QStringLiteral("logins")).toArray(); }
 
     // The bottom bar's item of a title on the screen on top.
@@ -203,7 +197,7 @@ protected:
         QTest::keyClicks(road::editedField(), password);
         // What the screens shown on the way asked for is answered first: a
         // screen's refresh empties the queue.
-        settle(&requestsAnswered);
+        settle(&qnvtest::marketIdle);
         const int before = packetsSeen(2936);
         road::pressEnter();
         return settle([&] { return packetsSeen(2936) > before; })
@@ -246,7 +240,7 @@ TEST_F(AccountRoadTest, LinkLoginLevelTwoRecommendationAndAccountPageByClicksAnd
     // strip's figures, there since the capital answer, stay through them.
     ASSERT_TRUE(settle([] {
         const DataEngine* e = DataEngine::Instance();
-        return e->securityminvallist && e->l2MinDDXList && requestsAnswered();
+        return e->securityminvallist && e->l2MinDDXList && qnvtest::marketIdle();
     })) << "the Level-2 chart's answers";
     auto* level2 = static_cast<StkDetailInfoViewController*>(detail)->level2C();
     QStringList figures;

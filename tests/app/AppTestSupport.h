@@ -589,7 +589,7 @@ protected:
     // How many packets of a type the market peer has seen.
     int packetsSeen(int type)
     {
-        return marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        return marketPeer.stats()
             .value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
     }

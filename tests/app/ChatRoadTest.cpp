@@ -85,7 +85,7 @@ protected:
     QList<QJsonObject> peerMessages()
     {
         QList<QJsonObject> out;
-        const QJsonObject stats = chatPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = chatPeer.stats();
         for (const QJsonValue& v : stats.value(QStringLiteral("packets")).toArray()) {
             if (v.toObject().value(QStringLiteral("command")).toInt() == 3840)
                 out.append(v.toObject());

@@ -123,8 +123,7 @@ protected:
     {
         if (top() == home() || top() == nullptr || home()->view()->window())
             return nullptr;
-        const NetDataComm* comm = NetDataComm::Instance();
-        if (!comm->requestQueue.isEmpty() || !comm->requestObserver.isEmpty() || comm->isbusy)
+        if (!qnvtest::marketIdle())
             return nullptr;
         // By dynamic_cast: the views are no QObject classes of their own,
         // so findChildren<ScrollTableListViewBase*> takes any view.

@@ -174,7 +174,7 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
     ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
     ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }));
     QJsonArray logins =
-        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+        marketPeer.stats().value(QStringLiteral("logins")).toArray();
     ASSERT_FALSE(logins.isEmpty());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QStringLiteral("demo"));
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 7);
@@ -187,7 +187,7 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
     Application::shared().becomeActive();
     ASSERT_TRUE(waitUntil([] { return NetDataComm::Instance()->cur_sessionid != 0; }));
     logins =
-        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+        marketPeer.stats().value(QStringLiteral("logins")).toArray();
     EXPECT_GT(logins.size(), before);
 
     // A password without a user name is not sent during the launch.
@@ -202,7 +202,7 @@ TEST_F(LaunchPeerTest, SavedUserLogsInAndANameLessPasswordStaysHome)
     DataEngine::Instance()->reg_userpws = QByteArray("stored");
     ASSERT_TRUE(waitUntil([&] { return !second->bInit(); }));
     logins =
-        marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("logins")).toArray();
+        marketPeer.stats().value(QStringLiteral("logins")).toArray();
     ASSERT_FALSE(logins.isEmpty());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("username")).toString(), QString());
     EXPECT_EQ(logins.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
@@ -246,7 +246,7 @@ TEST_F(LaunchPeerTest, TheStartUpLoginWaitsForAPasswordTheStoreHandsBackLate)
     Qnv_IphoneAppDelegate* d = start();
     ASSERT_TRUE(waitUntil([&] { return !d->bInit(); })) << "stage " << d->progFlag();
     const auto logins = [&] {
-        return marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        return marketPeer.stats()
             .value(QStringLiteral("logins")).toArray();
     };
     EXPECT_TRUE(logins().isEmpty()) << "a login went before the password was read";

@@ -121,13 +121,9 @@ protected:
                                       QStringLiteral("127.0.0.1:%1").arg(tradePeer.port(QStringLiteral("trade")))}))
             << qPrintable(marketPeer.errorString());
         // No announcement or news alert over the screen the test taps.
-        ASSERT_TRUE(marketPeer
-                        .control({{QStringLiteral("cmd"), QStringLiteral("set")},
-                                  {QStringLiteral("ui_texts"),
-                                   QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
-                                  {QStringLiteral("news"), QString()}})
-                        .value(QStringLiteral("ok"))
-                        .toBool());
+        ASSERT_TRUE(marketPeer.set(
+            {{QStringLiteral("ui_texts"), QJsonObject{{QStringLiteral("0"), QJsonValue()}, {QStringLiteral("1"), QJsonValue()}}},
+             {QStringLiteral("news"), QString()}}));
 
         ASSERT_TRUE(documents.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

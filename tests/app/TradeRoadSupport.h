@@ -381,10 +381,7 @@ protected:
         shot("menu");
     }
 
-    void setPeer(const char* key, const QJsonValue& value)
-    {
-        tradePeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QLatin1String(key), value}});
-    }
+    void setPeer(const char* key, const QJsonValue& value) { tradePeer.set(QJsonObject{{QLatin1String(key), value}}); }
 };
 
 } // namespace roadtest

@@ -153,7 +153,7 @@ TEST_F(TradeRoadTest, UserLogsInPlacesAndCancelsAnOrderAndSeesTheHoldingAfterADe
     // The traffic statistics took every byte of the road: what the market
     // peer and the trading peer each say they received and sent.
     const auto wire = [](PeerProcess& peer, const QString& port, const char* key) {
-        const QJsonObject ports = peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        const QJsonObject ports = peer.stats()
                                       .value(QStringLiteral("ports")).toObject();
         return quint64(ports.value(port).toObject().value(QLatin1String(key)).toDouble());
     };

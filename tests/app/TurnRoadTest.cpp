@@ -62,12 +62,6 @@ protected:
         sender.setTag(id);
         FunctionRouter::Instance().switchView(*home(), sender);
     }
-    // No request of the market out or queued.
-    static bool netIdle()
-    {
-        const NetDataComm* comm = NetDataComm::Instance();
-        return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-    }
     // The lists of the screen on top show the rows they hold, and one does.
     // (The views are no QObject classes of their own:
     // findChildren<ScrollTableListViewBase*> would take any view.)
@@ -90,7 +84,7 @@ protected:
     bool settled(const std::function<bool()>& ready)
     {
         return settle([&] {
-            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle() && ready();
+            return top() && top() != home() && !delegate->NavController->isTransitioning() && qnvtest::marketIdle() && ready();
         });
     }
     // The page of the browser on top drawn: the peer's pages are black, the
@@ -224,7 +218,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
             wallClock.emplace(QDateTime(QDate(2024, 6, 3), QTime(10, 0)));
         // The answers of the screen before are in: a late one of the list
         // before would pass for this screen's.
-        ASSERT_TRUE(settle(netIdle));
+        ASSERT_TRUE(settle(qnvtest::marketIdle));
         listsSeen = packetsSeen(2955);
         ASSERT_NO_FATAL_FAILURE(c.open());
         ASSERT_TRUE(settled(c.ready)) << "on top: " << topName();
@@ -244,7 +238,7 @@ TEST_F(TurnRoadTest, EveryScreenComesBackFromLandscapeAsItWas)
         auto* browser = dynamic_cast<BroPageController*>(top());
         const qreal zoom = c.page && browser ? browser->subWebView()->pageZoom() : 0;
         ASSERT_NO_FATAL_FAILURE(turnAndBack(c.name, c.turns, [&] {
-            return top() && top() != home() && !delegate->NavController->isTransitioning() && netIdle()
+            return top() && top() != home() && !delegate->NavController->isTransitioning() && qnvtest::marketIdle()
                 && drawn();
         }));
         if (c.page && browser) {

@@ -248,7 +248,7 @@ TEST(ChatPacketTest, ThePeersDecoderReadsEveryClientPacket)
     ASSERT_TRUE(socket.waitForBytesWritten(qnvtest::kHangMs));
     QJsonArray packets;
     ASSERT_TRUE(qnvtest::waitUntil([&] {
-        packets = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        packets = peer.stats()
                       .value(QStringLiteral("packets"))
                       .toArray();
         return packets.size() == 7;

@@ -114,12 +114,7 @@ protected:
     }
 
     QJsonObject control(const QJsonObject& command) { return peer.control(command); }
-    void set(const QJsonObject& values)
-    {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        ASSERT_TRUE(control(command).value(QStringLiteral("ok")).toBool()) << "set refused";
-    }
+    void set(const QJsonObject& values) { ASSERT_TRUE(peer.set(values)) << "set refused"; }
     void push(const QString& from, const QString& text, int count = 1)
     {
         control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("push")},
@@ -127,7 +122,7 @@ protected:
                             {QStringLiteral("text"), text},
                             {QStringLiteral("count"), count}});
     }
-    QJsonObject stats() { return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    QJsonObject stats() { return peer.stats(); }
     // The client packets the peer decoded with that command.
     QList<QJsonObject> packets(int command)
     {

@@ -405,16 +405,35 @@ int PeerProcess::port(const QString& role) const
     return m_ports.value(role).toInt(0);
 }
 
+bool PeerProcess::set(const QJsonObject& values)
+{
+    QJsonObject command = values;
+    command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
+    return control(command).value(QStringLiteral("ok")).toBool();
+}
+
+QJsonObject PeerProcess::stats()
+{
+    return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+}
+
 QStringList PeerProcess::errorCounts()
 {
     QStringList errors;
-    const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
-    const QJsonObject counts = stats.value(QStringLiteral("errors")).toObject();
+    const QJsonObject counts = stats().value(QStringLiteral("errors")).toObject();
     for (auto it = counts.begin(); it != counts.end(); ++it) {
         if (it.value().toInt() != 0)
             errors.append(it.key() + u'=' + QString::number(it.value().toInt()));
     }
     return errors;
+}
+
+QStringList PeerProcess::servedPaths()
+{
+    QStringList paths;
+    for (const QJsonValue& path : stats().value(QStringLiteral("paths")).toArray())
+        paths.append(path.toString());
+    return paths;
 }
 
 QJsonObject PeerProcess::control(const QJsonObject& command)

@@ -53,9 +53,16 @@ public:
     // The same with the command as its JSON text (one line), for a test
     // that must choose how the text spells its values.
     QJsonObject control(const QByteArray& commandLine);
+    // The "set" command with these values; true when the peer took them.
+    bool set(const QJsonObject& values);
+    // The peer's "stats" reply.
+    QJsonObject stats();
     // The peer's error counters (its "stats" reply's "errors") that are not
     // zero, as "name=count".
     QStringList errorCounts();
+    // The paths a web peer has served, in order (its "stats" reply's
+    // "paths").
+    QStringList servedPaths();
 
     // Closes the peer's stdin and waits for it to leave; SIGTERM after 3 s,
     // SIGKILL after 2 s more. Safe to call when not running.

@@ -91,11 +91,11 @@ TEST_F(PeerProcessTest, APeerThatDiesIsSeen)
 {
     PeerProcess peer;
     ASSERT_TRUE(peer.start(QStringLiteral("market_peer.py"))) << qPrintable(peer.errorString());
-    ASSERT_FALSE(peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).isEmpty());
+    ASSERT_FALSE(peer.stats().isEmpty());
 
     ::kill(static_cast<pid_t>(peer.processId()), SIGKILL);
     EXPECT_TRUE(qnvtest::waitUntil([&] { return !peer.isRunning(); }));
-    EXPECT_TRUE(peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).isEmpty());
+    EXPECT_TRUE(peer.stats().isEmpty());
     EXPECT_EQ(peer.errorString(), QStringLiteral("peer not running"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Reachability.h"
 #include "platform/UserDefaults.h"
 
+#include "FreshUserDefaults.h"
 #include "PlatformTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -85,20 +86,10 @@ TEST(ProxySettings, ParsesProxyAddresses)
     }
 }
 
-class SystemProxyTest : public ::testing::Test {
+class SystemProxyTest : public qnvtest::FreshUserDefaultsTest {
 protected:
     ScopedEnv lower{"http_proxy", nullptr};
     ScopedEnv upper{"HTTP_PROXY", nullptr};
-    void SetUp() override
-    {
-        QFile::remove(Documents::filePath(QStringLiteral("UserDefaults.plist")));
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override
-    {
-        UserDefaults::resetStandardUserDefaults();
-        QFile::remove(Documents::filePath(QStringLiteral("UserDefaults.plist")));
-    }
 };
 
 TEST_F(SystemProxyTest, EnvironmentGivesTheProxyLowerCaseFirst)

@@ -4,6 +4,7 @@
 #include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
 
+#include "FreshUserDefaults.h"
 #include "PlatformTestUtil.h"
 #include "TestSupport.h"
 
@@ -15,19 +16,8 @@
 
 namespace {
 
-class UserDefaultsTest : public ::testing::Test {
+class UserDefaultsTest : public qnvtest::FreshUserDefaultsTest {
 protected:
-    QString path = Documents::filePath(QStringLiteral("UserDefaults.plist"));
-    void SetUp() override
-    {
-        QFile::remove(path);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override
-    {
-        UserDefaults::resetStandardUserDefaults();
-        QFile::remove(path);
-    }
     UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
 };
 

@@ -309,7 +309,7 @@ TEST_F(SpeechTest, UnusableInputReportsAFailureAndSendsNothing)
         ASSERT_TRUE(qnvtest::waitUntil([&] { return host.outcomes() == 2; }));
         EXPECT_EQ(host.error.localizedDescription, SpeakRecognizer::kRecordErrorText);
     }
-    EXPECT_TRUE(peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+    EXPECT_TRUE(peer.stats()
                     .value(QStringLiteral("uploads")).toArray().isEmpty());
 }
 
@@ -350,7 +350,7 @@ TEST_F(SpeechTest, RecognitionOutcomesFromThePeer)
             UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(SpeechSettings::kServiceKey));
         else {
             useService(peer.port(QStringLiteral("http")));
-            peer.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("answer"), answer}});
+            peer.set({{QStringLiteral("answer"), answer}});
         }
         RecordingDelegate host;
         SpeakRecognizer recognizer(c.resultType);
@@ -371,7 +371,7 @@ TEST_F(SpeechTest, RecognitionOutcomesFromThePeer)
             EXPECT_EQ(host.error.domain, c.text);
         }
         if (c.code != 0 || c.succeeds) {
-            const QJsonArray uploads = peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+            const QJsonArray uploads = peer.stats()
                                            .value(QStringLiteral("uploads")).toArray();
             ASSERT_EQ(uploads.size(), 1);
             EXPECT_TRUE(uploads.first().toObject().value(QStringLiteral("flac_ok")).toBool());
@@ -391,7 +391,7 @@ TEST_F(SpeechTest, PendingRequestRefusesRecordingAndCancelEndsItSilently)
     PeerProcess peer;
     ASSERT_TRUE(peer.start(QStringLiteral("speech_peer.py"))) << peer.errorString().toStdString();
     useService(peer.port(QStringLiteral("http")));
-    peer.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("delay_ms"), 300}});
+    peer.set({{QStringLiteral("delay_ms"), 300}});
     useInput(QStringLiteral("one.wav"), pcm(16000, 2), 2);
     RecordingDelegate host;
     SpeakRecognizer recognizer(1);
@@ -410,7 +410,7 @@ TEST_F(SpeechTest, PendingRequestRefusesRecordingAndCancelEndsItSilently)
     EXPECT_EQ(host.ended, 0);
 
     ASSERT_TRUE(qnvtest::waitUntil([&] {
-        return !peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        return !peer.stats()
                     .value(QStringLiteral("uploads")).toArray().isEmpty();
     }));
     recognizer.cancelRecord();
@@ -418,7 +418,7 @@ TEST_F(SpeechTest, PendingRequestRefusesRecordingAndCancelEndsItSilently)
     EXPECT_TRUE(QDir(recognizer.folder()).isEmpty());
     // The peer answers later; the cancelled request reports nothing.
     ASSERT_TRUE(qnvtest::waitUntil([&] {
-        return peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+        return peer.stats()
                    .value(QStringLiteral("ports")).toObject().value(QStringLiteral("http")).toObject()
                    .value(QStringLiteral("answers")).toInt() == 1;
     }));

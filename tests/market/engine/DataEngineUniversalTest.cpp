@@ -72,28 +72,11 @@ QByteArray pushHead(const QString& name, const QString& pwd, const QString& mobi
 const QByteArray kHead = pushHead(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("m"),
                                   QStringLiteral("9"), QStringLiteral("D"), QStringLiteral("3.1"));
 
-void writeConditions(WireWriter& w, const QString& code, float high, float low, float zf, int period, float df,
-                     float hs, int mine)
+// The limits of an alert as a request and a current alert both carry them:
+// the price bounds, then three figures each followed by its period, then
+// whether the alert is the user's own.
+void writeLimits(WireWriter& w, float high, float low, float zf, int p1, float df, int p2, float hs, int p3, int mine)
 {
-    w.WriteNSString(code);
-    w.WriteFloatVal(high);
-    w.WriteFloatVal(low);
-    w.WriteFloatVal(zf);
-    w.WriteByte(char(period));
-    w.WriteFloatVal(df);
-    w.WriteByte(char(period));
-    w.WriteFloatVal(hs);
-    w.WriteByte(char(period));
-    w.WriteByte(char(mine));
-}
-
-// One current alert of a 307 answer.
-void writeCurrentAlert(WireWriter& w, int id, const QString& code, const QString& name, float high, float low,
-                       float zf, int p1, float df, int p2, float hs, int p3, int mine, int bit)
-{
-    w.WriteIntNum(id);
-    w.WriteNSString(code);
-    w.WriteNSString(name);
     w.WriteFloatVal(high);
     w.WriteFloatVal(low);
     w.WriteFloatVal(zf);
@@ -103,6 +86,23 @@ void writeCurrentAlert(WireWriter& w, int id, const QString& code, const QString
     w.WriteFloatVal(hs);
     w.WriteByte(char(p3));
     w.WriteByte(char(mine));
+}
+
+void writeConditions(WireWriter& w, const QString& code, float high, float low, float zf, int period, float df,
+                     float hs, int mine)
+{
+    w.WriteNSString(code);
+    writeLimits(w, high, low, zf, period, df, period, hs, period, mine);
+}
+
+// One current alert of a 307 answer.
+void writeCurrentAlert(WireWriter& w, int id, const QString& code, const QString& name, float high, float low,
+                       float zf, int p1, float df, int p2, float hs, int p3, int mine, int bit)
+{
+    w.WriteIntNum(id);
+    w.WriteNSString(code);
+    w.WriteNSString(name);
+    writeLimits(w, high, low, zf, p1, df, p2, hs, p3, mine);
     w.WriteByte(char(bit));
 }
 

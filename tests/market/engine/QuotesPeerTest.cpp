@@ -66,7 +66,7 @@ TEST_F(QuotesPeerTest, DetailScreenGroupLoadsQuoteTicksMinutesAndDayBars)
     ASSERT_TRUE(e->m_macd);
 
     // The minute and K-line requests offered to take compressed answers.
-    const QJsonObject stats = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+    const QJsonObject stats = peer.stats();
     const QJsonObject requests = stats.value(QStringLiteral("requests")).toObject();
     EXPECT_EQ(requests.value(QStringLiteral("2942")).toObject().value(QStringLiteral("attributes")).toInt(), 2);
     EXPECT_EQ(requests.value(QStringLiteral("2944")).toObject().value(QStringLiteral("attributes")).toInt(), 2);

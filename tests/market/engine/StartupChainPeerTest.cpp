@@ -211,7 +211,7 @@ TEST_F(StartupChainPeerTest, ChainRunsFromTheManagementServerToTheLoggedInMarket
 
     // What the peer saw: the login carried the saved user and a password of
     // the right length (never its text), and the login statistics went out.
-    const QJsonObject stats = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+    const QJsonObject stats = peer.stats();
     const QJsonArray logins = stats.value(QStringLiteral("logins")).toArray();
     ASSERT_FALSE(logins.isEmpty());
     const QJsonObject login = logins.last().toObject();

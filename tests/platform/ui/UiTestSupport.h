@@ -27,8 +27,10 @@
 #include <QtWidgets/QWidget>
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QImage>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <typeinfo>
 
@@ -259,5 +261,23 @@ private:
     QPointer<QWidget> m_target;
     quint64 m_time = 100000;
 };
+
+// The bounding box of the pixels that match (an invalid rect when none do),
+// within `area` (the whole image when invalid).
+inline QRect boxOf(const QImage& image, const std::function<bool(const QColor&)>& match,
+                   QRect area = QRect())
+{
+    if (!area.isValid())
+        area = image.rect();
+    area &= image.rect();
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (match(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
 
 } // namespace uitest

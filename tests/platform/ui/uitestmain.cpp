@@ -5,6 +5,8 @@
 #include "platform/IdleRotation.h"
 #include "platform/ui/Fonts.h"
 
+#include "TestProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
@@ -17,11 +19,8 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir documents;
-    if (!documents.isValid())
+    if (!qnvtest::prepareTestProcess(documents))
         return 2;
-    qputenv("QNV_DOCUMENTS_DIR", documents.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
-        qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Points are pixels in the tests, whatever the desktop's setting.

@@ -252,7 +252,7 @@ protected:
         args.insert(QStringLiteral("cmd"), QString::fromUtf8(name));
         return peer.control(args);
     }
-    bool set(const QJsonObject& values) { return command("set", values).value(QStringLiteral("ok")).toBool(); }
+    bool set(const QJsonObject& values) { return peer.set(values); }
 
     bool waitFor(const QString& entry)
     {

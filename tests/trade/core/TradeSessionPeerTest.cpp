@@ -85,7 +85,7 @@ protected:
         return send() && waitFor(callback);
     }
 
-    QJsonObject stats() { return peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    QJsonObject stats() { return peer.stats(); }
     QJsonObject lastRequest(int function)
     {
         return stats().value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
@@ -379,15 +379,12 @@ TEST_F(TradeSessionPeerTest, LogoutLeavesNoCommunicationPasswordBehind)
 {
     const QString handedOut = QStringLiteral("135790");
     const QString ofTheMobile = QStringLiteral("246802");
-    ASSERT_TRUE(peer.control(QJsonObject{
-                                 {QStringLiteral("cmd"), QStringLiteral("set")},
-                                 {QStringLiteral("mobiles"), QJsonObject{{QString::fromLatin1(kPeerMobile), ofTheMobile}}},
-                                 {QStringLiteral("answers"),
-                                  QJsonObject{{QStringLiteral("13028"),
-                                               QStringLiteral("8=QNV1.0\u000121004=13029\u00019001=%1\u0001").arg(handedOut)}}},
-                             })
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+    ASSERT_TRUE(peer.set(QJsonObject{
+        {QStringLiteral("mobiles"), QJsonObject{{QString::fromLatin1(kPeerMobile), ofTheMobile}}},
+        {QStringLiteral("answers"),
+         QJsonObject{{QStringLiteral("13028"),
+                      QStringLiteral("8=QNV1.0\u000121004=13029\u00019001=%1\u0001").arg(handedOut)}}},
+    }));
     const auto keptAnywhere = [&](const QString& secret) {
         QStringList where;
         for (const DataTable& table : engine->dataItemListDic) {
@@ -431,10 +428,7 @@ TEST_F(TradeSessionPeerTest, ClearingTheQueueLosesNoSealedRequest)
     verifyAndLogin();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")},
-                                         {QStringLiteral("strict_sequence"), true}})
-                    .value(QStringLiteral("ok"))
-                    .toBool());
+    ASSERT_TRUE(peer.set(QJsonObject{{QStringLiteral("strict_sequence"), true}}));
     observer.ownLog.clear();
     ASSERT_TRUE(engine->request13058("0", "A123456789"));
     ASSERT_TRUE(engine->request13074(kPeerMobile, "10001000"));

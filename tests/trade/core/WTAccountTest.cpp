@@ -7,6 +7,8 @@
 #include "platform/PlistStore.h"
 #include "platform/UserDefaults.h"
 
+#include "FreshUserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
@@ -169,19 +171,8 @@ TEST(WTAccountGroupTest, ArchiveRoundTrip)
     EXPECT_EQ(back->accounts().at(1).departmentName(), QStringLiteral("上海营业部"));
 }
 
-class WTAccountManagerTest : public ::testing::Test {
+class WTAccountManagerTest : public qnvtest::FreshUserDefaultsTest {
 protected:
-    QString path = Documents::filePath(QStringLiteral("UserDefaults.plist"));
-    void SetUp() override
-    {
-        QFile::remove(path);
-        UserDefaults::resetStandardUserDefaults();
-    }
-    void TearDown() override
-    {
-        UserDefaults::resetStandardUserDefaults();
-        QFile::remove(path);
-    }
     // What the defaults file holds for a key, read afresh from disk.
     QVariant onDisk(const QString& key) const
     {

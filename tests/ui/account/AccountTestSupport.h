@@ -81,20 +81,12 @@ protected:
     static bool settleConnection()
     {
         uitest::drain();
-        return waitFor([] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-        });
+        return waitFor(qnvtest::marketIdle);
     }
 
     // ----- the peer
-    bool setPeer(const QJsonObject& values)
-    {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        return market.control(command).value(QStringLiteral("ok")).toBool();
-    }
-    QJsonObject peerStats() { return market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    bool setPeer(const QJsonObject& values) { return market.set(values); }
+    QJsonObject peerStats() { return market.stats(); }
     // The decoded fields of the last request of a type (empty when none).
     QJsonObject lastRequest(int type)
     {

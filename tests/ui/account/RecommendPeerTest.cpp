@@ -288,7 +288,7 @@ TEST_F(RecommendPeerTest, TheTextMessageCarriesTheKeptOrTheDownloadedHotlineText
     composer = dynamic_cast<MessageComposeViewController*>(screen->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->body(), kHotlineText + QStringLiteral("    "));
-    const QJsonArray paths = web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
+    const QJsonArray paths = web.stats()
                                  .value(QStringLiteral("paths")).toArray();
     EXPECT_TRUE(paths.contains(QStringLiteral("/wap/news/intro/qsxx/kfrx/8866.json")));
 }
@@ -298,7 +298,7 @@ TEST_F(RecommendPeerTest, AWrongOrSlowHotlineFileGivesOurOwnText)
     const QString ours = QStringLiteral("推荐您使用朔衡证券手机版，客服电话：95888");
     for (const char* variant : {"not_json", "missing_keys"}) {
         SCOPED_TRACE(variant);
-        web.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("hotline"), QLatin1String(variant)}});
+        web.set({{QStringLiteral("hotline"), QLatin1String(variant)}});
         RecommondBySMSController* screen = openSms();
         ASSERT_TRUE(screen);
         type(screen->phoneTextField(), QStringLiteral("13800000000"));
@@ -313,7 +313,7 @@ TEST_F(RecommendPeerTest, AWrongOrSlowHotlineFileGivesOurOwnText)
         uitest::drain();
     }
     // Slow: the send gives up waiting after its time-out.
-    web.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("hotline"), QStringLiteral("good")},
+    web.set({{QStringLiteral("hotline"), QStringLiteral("good")},
                  {QStringLiteral("hotline_delay_ms"), 3000}});
     FakeClock clock;
     RecommondBySMSController* screen = openSms();

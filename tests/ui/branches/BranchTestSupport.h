@@ -98,16 +98,11 @@ protected:
         uitest::drain();
         return topAs<AppointOpenAccountListController>();
     }
-    bool setWeb(const QJsonObject& values)
-    {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        return web.control(command).value(QStringLiteral("ok")).toBool();
-    }
+    bool setWeb(const QJsonObject& values) { return web.set(values); }
     // The geocoding requests the web peer has seen (their queries).
     QJsonArray geocodeQueries()
     {
-        return web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("geocode")).toArray();
+        return web.stats().value(QStringLiteral("geocode")).toArray();
     }
     static QStringList names(const QList<SaleDepartmentInfo>& list)
     {

@@ -195,14 +195,7 @@ protected:
         qnvtest::waitUntil([&] { return recorder.find(tail) != nullptr; });
         return recorder.find(tail);
     }
-    QStringList servedPaths()
-    {
-        QStringList paths;
-        const QJsonObject stats = web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        for (const QJsonValue& path : stats.value(QStringLiteral("paths")).toArray())
-            paths << path.toString();
-        return paths;
-    }
+    QStringList servedPaths() { return web.servedPaths(); }
     bool waitServed(const QString& path)
     {
         return qnvtest::waitUntil([&] { return servedPaths().contains(path); });

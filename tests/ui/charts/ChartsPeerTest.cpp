@@ -72,7 +72,7 @@ TEST_F(ChartsPeerTest, StockDayFromThePeer)
 
 TEST_F(ChartsPeerTest, PartialDayKeepsTheWholeDaysScale)
 {
-    peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("day_points"), 61}});
+    peer.set(QJsonObject{{QStringLiteral("day_points"), 61}});
     DataEngine* e = start();
     MinuteView chart(RectF(0, 0, 320, 300), nullptr);
     load(e, QStringLiteral("SZ000001"));

@@ -20,7 +20,7 @@ protected:
 
     QJsonObject lastRequest(int type)
     {
-        const QJsonObject stats = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("requests")).toObject().value(QString::number(type)).toObject()
             .value(QStringLiteral("fields")).toObject();
     }

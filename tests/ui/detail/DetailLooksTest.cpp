@@ -22,19 +22,6 @@ namespace {
 
 class DetailLooksTest : public DetailTest {};
 
-// The bounding box of the pixels of an image area that match.
-QRect boxWhere(const QImage& image, const QRect& area, const std::function<bool(const QColor&)>& match)
-{
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (match(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
-}
-
 TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
 {
     FixedWallClock wallClock(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));  // the landscape bar's clock
@@ -63,13 +50,13 @@ TEST_F(DetailLooksTest, ChosenLevel2SeriesIsHighlightedAroundItsCaption)
                                .toAlignedRect() & image.rect();
         // A white rounded field 5 points inside the button, the dark caption
         // centred in it.
-        const QRect white = boxWhere(image, area, [](const QColor& c) { return c.lightness() > 240; });
+        const QRect white = uitest::boxOf(image, [](const QColor& c) { return c.lightness() > 240; }, area);
         ASSERT_FALSE(white.isEmpty());
         // The glyphs, looked for in the field's middle rows, clear of its
         // rounded ends.
         const int end = white.height() / 2;
         const QRect middle(white.left() + end, white.top() + white.height() / 4, white.width() - 2 * end, white.height() / 2);
-        const QRect caption = boxWhere(image, middle, [](const QColor& c) { return c.lightness() < 120; });
+        const QRect caption = uitest::boxOf(image, [](const QColor& c) { return c.lightness() < 120; }, middle);
         ASSERT_FALSE(caption.isEmpty());
         EXPECT_LE(qAbs(white.center().x() - caption.center().x()), 2 * scale)
             << "highlight " << white.x() << "+" << white.width() << ", caption " << caption.x() << "+" << caption.width();

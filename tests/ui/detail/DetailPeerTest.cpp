@@ -25,13 +25,12 @@
 #include "ui/quote/StockListViewController.h"
 #include "ui/widgets/MinuteInfoBarEx.h"
 
+#include "QueuedPackets.h"
 #include "TestSupport.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
-#include <QtCore/QThread>
 
 using namespace detailtest;
 
@@ -57,7 +56,7 @@ protected:
         qnvtest::forgetMarketServer();
         market.stop();
     }
-    QJsonObject stats() { return market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}}); }
+    QJsonObject stats() { return market.stats(); }
     int packets(int type)
     {
         return stats().value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
@@ -83,26 +82,11 @@ protected:
     // steps, far below the timers' periods.
     bool waitFor(const std::function<bool()>& done, int ms = qnvtest::kHangMs)
     {
-        QElapsedTimer real;
-        real.start();
-        qint64 last = 0;
-        while (!done()) {
-            if (real.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(2);
-            const qint64 now = real.elapsed();
-            clock->advance(qMin<qint64>(now - last, 50) / 1000.0);
-            last = now;
-        }
-        return true;
+        return qnvtest::waitKeepingUp(done, [this](double seconds) { clock->advance(seconds); }, ms);
     }
     bool settle()
     {
-        return waitFor([] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-        });
+        return waitFor(qnvtest::marketIdle);
     }
     // Opens a security as a list does: the screen, then the first group.
     StkDetailInfoViewController* openLive(const Security& s)

@@ -68,14 +68,7 @@ protected:
         web.stop();
         FeaturesTest::TearDown();
     }
-    QStringList servedPaths()
-    {
-        QStringList out;
-        const QJsonObject stats = web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
-        for (const QJsonValue& path : stats.value(QStringLiteral("paths")).toArray())
-            out.append(path.toString());
-        return out;
-    }
+    QStringList servedPaths() { return web.servedPaths(); }
 
     PeerProcess web;
     QUrl site;

@@ -54,16 +54,15 @@ protected:
     }
     int marketPackets(int type)
     {
-        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
     }
     int configRequests()
     {
-        const QJsonObject stats = web.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
         int n = 0;
-        for (const QJsonValue& path : stats.value(QStringLiteral("paths")).toArray())
-            n += path.toString().startsWith(QStringLiteral("/wap/data/qs/bk/bkinfo2.json")) ? 1 : 0;
+        for (const QString& path : web.servedPaths())
+            n += path.startsWith(QStringLiteral("/wap/data/qs/bk/bkinfo2.json")) ? 1 : 0;
         return n;
     }
     // Waits (real time) until nothing is pending on the market connection.
@@ -73,8 +72,7 @@ protected:
     bool settle(bool answered = true)
     {
         return waitFor([answered] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && (!answered || (comm->requestObserver.isEmpty() && !comm->isbusy));
+            return answered ? qnvtest::marketIdle() : NetDataComm::Instance()->requestQueue.isEmpty();
         });
     }
     bool waitFor(const std::function<bool()>& done)
@@ -134,10 +132,8 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
     engine->reg_username = QByteArrayLiteral("demo");
     engine->reg_userpws = QByteArrayLiteral("demo123");
     // The server answers every login without a session (result 10).
-    ASSERT_TRUE(market.control({{QStringLiteral("cmd"), QStringLiteral("set")},
-                                {QStringLiteral("login"), QJsonObject{{QStringLiteral("result"), 10},
-                                                                      {QStringLiteral("session_id"), 0}}}})
-                    .value(QStringLiteral("ok")).toBool());
+    ASSERT_TRUE(market.set(
+        {{QStringLiteral("login"), QJsonObject{{QStringLiteral("result"), 10}, {QStringLiteral("session_id"), 0}}}}));
     QnvMainScreenController* home = QnvViewControllerMgr::Instance()->homeScreen();
     show();
     engine->requestIndex();  // opens the connection in real time
@@ -171,8 +167,7 @@ TEST_F(HomePeerTest, TimerSevenAsksForTheIndexesAndBacksOffTheRefusedLogin)
         ASSERT_TRUE(settle());
     }
     ASSERT_GT(marketPackets(2936), before);
-    const QJsonArray sent = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
-                                .value(QStringLiteral("logins")).toArray();
+    const QJsonArray sent = market.stats().value(QStringLiteral("logins")).toArray();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.last().toObject().value(QStringLiteral("username")).toString(), QString());
     EXPECT_EQ(sent.last().toObject().value(QStringLiteral("password_len")).toInt(), 0);
@@ -199,12 +194,12 @@ TEST_F(HomePeerTest, ConfigurationFromTheWebPeerAndItsWrongVariants)
                                   QStringLiteral("missing_keys"), QStringLiteral("wrong_types"),
                                   QStringLiteral("entries_wrong"), QStringLiteral("slow")};
     for (const QString& variant : variants) {
-        QJsonObject set{{QStringLiteral("cmd"), QStringLiteral("set")}};
+        QJsonObject set;
         if (variant == u"slow")
             set.insert(QStringLiteral("delay_ms"), 3000);  // longer than the time-out
         else
             set.insert(QStringLiteral("variant"), variant);
-        ASSERT_TRUE(web.control(set).value(QStringLiteral("ok")).toBool()) << qPrintable(variant);
+        ASSERT_TRUE(web.set(set)) << qPrintable(variant);
         const int before = configRequests();
         home->requestStockListConfig();
         ASSERT_TRUE(qnvtest::waitUntil([&] { return configRequests() > before; })) << qPrintable(variant);

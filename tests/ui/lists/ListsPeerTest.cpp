@@ -66,7 +66,7 @@ protected:
     // The fields of the last request of a type the peer decoded.
     QJsonObject lastRequest(int type)
     {
-        const QJsonObject stats = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("requests")).toObject().value(QString::number(type)).toObject().value(
             QStringLiteral("fields")).toObject();
     }

@@ -20,17 +20,7 @@ using hometest::saveScreenshot;
 
 inline QList<QByteArray> queuedPackets(int type)
 {
-    QList<QByteArray> out;
-    for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-        const market::SplitResult split = market::splitPackets(unit.data);
-        for (const auto& packet : split.packets) {
-            const QByteArray bytes = packet.packet.toByteArray();
-            const auto header = market::readHeader(bytes);
-            if (header && header->type == type)
-                out.append(bytes.mid(header->headerSize));
-        }
-    }
-    return out;
+    return qnvtest::queuedBodies(type);
 }
 
 // The 16-bit and 8-bit fields of each queued request body of a type, as

@@ -10,6 +10,7 @@
 #include "platform/ui/KeyNavigation.h"
 #include "util/Util.h"
 
+#include "QueuedPackets.h"
 #include "TestSupport.h"
 
 #include <QtCore/QElapsedTimer>
@@ -53,27 +54,28 @@ protected:
     bool waitFor(const std::function<bool()>& done) { return qnvtest::waitUntil(done); }
     bool settle()
     {
-        return waitFor([] {
-            NetDataComm* comm = NetDataComm::Instance();
-            return comm->requestQueue.isEmpty() && comm->requestObserver.isEmpty() && !comm->isbusy;
-        });
+        return waitFor(qnvtest::marketIdle);
     }
-    bool setPeer(const QJsonObject& values)
+    bool setPeer(const QJsonObject& values) { return market.set(values); }
+    // The self-selected list's editor, opened from the list's menu (null
+    // when another screen came up).
+    StkAddBatController* openEditor()
     {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        return market.control(command).value(QStringLiteral("ok")).toBool();
+        StockListViewController* list = openList(1025, 107);
+        list->processSelfListMenu(3);
+        uitest::drain();
+        return dynamic_cast<StkAddBatController*>(top());
     }
     int marketPackets(int type)
     {
-        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("ports")).toObject().value(QStringLiteral("market")).toObject()
             .value(QStringLiteral("packets")).toObject().value(QString::number(type)).toInt();
     }
     // The sorted-list requests (2955) of a list kind the peer has had.
     int listsOfKind(int kind)
     {
-        const QJsonObject stats = market.control({{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = market.stats();
         return stats.value(QStringLiteral("list_kinds")).toObject().value(QString::number(kind)).toInt();
     }
     void shot(const QString& name)
@@ -243,10 +245,7 @@ TEST_F(QuotePeerTest, SearchShowsThePeersMatchesAndAddsToTheList)
 TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
 {
     engine()->selfselstocklist = kServerList;
-    StockListViewController* list = openList(1025, 107);
-    list->processSelfListMenu(3);
-    uitest::drain();
-    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    StkAddBatController* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(waitFor([&] {
         return !editor->array().isEmpty() && editor->array().first().name != QStringLiteral("--");
@@ -259,10 +258,7 @@ TEST_F(QuotePeerTest, EditorNamesComeFromThePeer)
 TEST_F(QuotePeerTest, EditorRowsMoveByTheirGripsAndByKeysWithTheChoiceRinged)
 {
     engine()->selfselstocklist = kServerList;
-    StockListViewController* list = openList(1025, 107);
-    list->processSelfListMenu(3);
-    uitest::drain();
-    auto* editor = dynamic_cast<StkAddBatController*>(top());
+    StkAddBatController* editor = openEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_GE(editor->array().size(), 3);
     TableView* table = editor->table();

@@ -112,12 +112,7 @@ protected:
     }
 
     QJsonObject control(const QJsonObject& command) { return chatPeer.control(command); }
-    void setPeer(const QJsonObject& values)
-    {
-        QJsonObject command = values;
-        command.insert(QStringLiteral("cmd"), QStringLiteral("set"));
-        ASSERT_TRUE(control(command).value(QStringLiteral("ok")).toBool());
-    }
+    void setPeer(const QJsonObject& values) { ASSERT_TRUE(chatPeer.set(values)); }
     void push(const QString& from, const QString& text)
     {
         control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("push")},
@@ -127,7 +122,7 @@ protected:
     QList<QJsonObject> peerPackets(int command)
     {
         QList<QJsonObject> out;
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = chatPeer.stats();
         for (const QJsonValue& v : stats.value(QStringLiteral("packets")).toArray()) {
             if (v.toObject().value(QStringLiteral("command")).toInt() == command)
                 out.append(v.toObject());
@@ -138,7 +133,7 @@ protected:
     QList<QJsonObject> peerQueries(const QString& path)
     {
         QList<QJsonObject> out;
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = chatPeer.stats();
         for (const QJsonValue& v : stats.value(QStringLiteral("http")).toArray()) {
             const QJsonObject request = v.toObject();
             if (request.value(QStringLiteral("path")).toString() == path)

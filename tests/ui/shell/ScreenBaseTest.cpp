@@ -19,12 +19,14 @@
 #include "ui/shell/ViewBaseController.h"
 #include "util/Util.h"
 
+#include "QueuedPackets.h"
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using qnvtest::queuedTypes;
 using uitest::drain;
 using uitest::Finger;
 using uitest::screenPoint;
@@ -58,18 +60,6 @@ protected:
         if (DataEngine* e = DataEngine::Instance())
             e->InvalidTimer();
         ShellTest::TearDown();
-    }
-    // Types of the request packets waiting in the connection's send queue.
-    static QList<int> queuedTypes()
-    {
-        QList<int> types;
-        for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-            for (const market::PacketView& p : market::splitPackets(unit.data).packets) {
-                if (p.header.type != market::kTypeServerTime && p.header.type != market::kTypeSession)
-                    types.append(p.header.type);
-            }
-        }
-        return types;
     }
 };
 

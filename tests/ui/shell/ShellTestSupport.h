@@ -238,26 +238,24 @@ inline QImage render(const QSize& size, const std::function<void(GraphicsContext
     return image;
 }
 
-// A pixel differs clearly from the background.
-inline bool isInk(const QImage& image, int x, int y, const QColor& background = Qt::white)
+// A colour differs clearly from the background.
+inline bool isInk(const QColor& c, const QColor& background = Qt::white)
 {
-    const QColor c = image.pixelColor(x, y);
     return qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
                + qAbs(c.blue() - background.blue())
            > 60;
 }
 
+// A pixel differs clearly from the background.
+inline bool isInk(const QImage& image, int x, int y, const QColor& background = Qt::white)
+{
+    return isInk(image.pixelColor(x, y), background);
+}
+
 // The bounding box of the ink (an invalid rect without ink).
 inline QRect inkBounds(const QImage& image, const QColor& background = Qt::white)
 {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (isInk(image, x, y, background))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
+    return uitest::boxOf(image, [&](const QColor& c) { return isInk(c, background); });
 }
 
 } // namespace shelltest

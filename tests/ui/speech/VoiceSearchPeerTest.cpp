@@ -74,8 +74,7 @@ protected:
 
 TEST_F(VoiceSearchPeerTest, SpokenNameListsTheSecurity)
 {
-    speechPeer.control({{QStringLiteral("cmd"), QStringLiteral("set")},
-                        {QStringLiteral("utterance"), QStringLiteral("平安银行")}});
+    speechPeer.set({{QStringLiteral("utterance"), QStringLiteral("平安银行")}});
     DataEngine* engine = start();
     QueryingSearchScreen screen(engine);
     VoiceSearchController controller(screen);

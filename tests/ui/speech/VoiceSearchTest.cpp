@@ -88,8 +88,7 @@ QStringList titlesOf(const SpeakAlertView& alert)
 
 int uploadsOf(PeerProcess& peer)
 {
-    return int(peer.control({{QStringLiteral("cmd"), QStringLiteral("stats")}})
-                   .value(QStringLiteral("uploads")).toArray().size());
+    return int(peer.stats().value(QStringLiteral("uploads")).toArray().size());
 }
 
 class VoiceSearchTest : public ScreenTest {
@@ -236,7 +235,7 @@ TEST_F(VoiceSearchTest, FinishedSpeakingRecognisesAndFillsTheSearch)
     controller->rightBtnAction();
     drain();
     clock.advance(3);
-    peer.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("delay_ms"), 400}});
+    peer.set({{QStringLiteral("delay_ms"), 400}});
     tapButton(QStringLiteral("说完了"));
     EXPECT_EQ(alert().title(), QStringLiteral("正在识别"));
     EXPECT_EQ(titlesOf(alert()),
@@ -314,7 +313,7 @@ TEST_F(VoiceSearchTest, FailureOffersToSpeakAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        peer.control({{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("answer"), QLatin1String(c.answer)}});
+        peer.set({{QStringLiteral("answer"), QLatin1String(c.answer)}});
         FakeClock clock;
         controller->rightBtnAction();
         drain();

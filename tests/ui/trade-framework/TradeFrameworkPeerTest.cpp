@@ -171,7 +171,7 @@ protected:
     {
         TradeUiTest::SetUp();
         ASSERT_TRUE(peer.start(QStringLiteral("trade_peer.py"))) << peer.errorString().toStdString();
-        peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("holdings_rows"), 30}});
+        peer.set(QJsonObject{{QStringLiteral("holdings_rows"), 30}});
         trade->isSocket = true;
         trade->InitSockServerList({ServerInfo{QStringLiteral("127.0.0.1"), peer.port(QStringLiteral("trade"))}});
         trade->MobileAccountArray = {MobileAccountList{QString::fromLatin1(kMobile), QStringLiteral("123456"),
@@ -232,7 +232,7 @@ protected:
     }
     QJsonObject lastRequest(int function)
     {
-        const QJsonObject stats = peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
     }
     QString fieldOf(const QJsonObject& request, const char* tag)
@@ -354,7 +354,7 @@ TEST_F(TradeFrameworkPeerTest, MenuQueryEntriesFillThePagedListFromThePeerAndPag
 
     // Every request went out in its function's form.
     const QJsonObject errors =
-        peer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}}).value(QStringLiteral("errors")).toObject();
+        peer.stats().value(QStringLiteral("errors")).toObject();
     for (auto it = errors.begin(); it != errors.end(); ++it)
         EXPECT_EQ(it.value().toInt(), 0) << it.key().toStdString();
 }

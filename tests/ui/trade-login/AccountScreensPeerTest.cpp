@@ -350,8 +350,7 @@ TEST_F(AccountScreensPeerTest, ASynchronisationWithoutAnAnswerTimesOut)
     useMarketPeer(marketPeer);
     if (HasFatalFailure())
         return;
-    marketPeer.control({{QStringLiteral("cmd"), QStringLiteral("set")},
-                        {QStringLiteral("answers"), QJsonObject{{QStringLiteral("1902"), QJsonValue()}}}});
+    marketPeer.set({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("1902"), QJsonValue()}}}});
     saveUser(kMobile, QStringLiteral("123456"));
     DataEngine::Instance()->selfselstocklist = codes("SZ300001");
     FakeClock clock;

@@ -231,7 +231,7 @@ TEST_F(TradeLoginPeerTest, SmsActivationAsksTheBrokersVerificationServerFirst)
         return;
     saveUser(QString(), QString());
     auto serverListAsked = [&] {
-        const QJsonObject stats = marketPeer.control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = marketPeer.stats();
         return stats.value(QStringLiteral("server_list_request")).isObject();
     };
     ASSERT_FALSE(serverListAsked());
@@ -632,9 +632,7 @@ TEST_F(TradeLoginPeerTest, SessionOnAStandInHeartbeatsFromTheLoginAndEndsAtItsTi
     fakeClock = &clock;
     PROTECTOR::setMinutes("1");
     const auto heartbeats = [&] {
-        return control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}})
-            .value(QStringLiteral("heartbeats"))
-            .toInt();
+        return peer.stats().value(QStringLiteral("heartbeats")).toInt();
     };
     entry.jumpToMargin(*market);
     ASSERT_TRUE(waitForTop(loginForm()));

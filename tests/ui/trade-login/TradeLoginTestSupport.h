@@ -86,19 +86,16 @@ protected:
         trade->entrustIndex = 0;
     }
     QJsonObject control(const QJsonObject& command) { return peer.control(command); }
-    void set(const QString& key, const QJsonValue& value)
-    {
-        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {key, value}});
-    }
+    void set(const QString& key, const QJsonValue& value) { peer.set(QJsonObject{{key, value}}); }
     QJsonObject lastRequest(int function)
     {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("requests")).toObject().value(QString::number(function)).toObject();
     }
     // Requests of a function the peer has answered in all.
     int requestCount(int function)
     {
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         return stats.value(QStringLiteral("functions")).toObject().value(QString::number(function)).toInt();
     }
     static QString fieldOf(const QJsonObject& request, const char* tag)

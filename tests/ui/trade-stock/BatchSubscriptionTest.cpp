@@ -206,7 +206,7 @@ protected:
     QJsonArray recentOf(int function)
     {
         QJsonArray out;
-        const QJsonObject stats = control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("stats")}});
+        const QJsonObject stats = peer.stats();
         for (const QJsonValue& entry : stats.value(QStringLiteral("recent")).toArray()) {
             if (entry.toObject().value(QStringLiteral("function")).toInt() == function)
                 out.append(entry);
@@ -217,6 +217,13 @@ protected:
     {
         const WTITEM* item = row < list->rows().size() ? list->rows().at(row)->item(column) : nullptr;
         return item ? item->m_title : QString();
+    }
+    // Opens the batch screen and waits for its four rows.
+    void openBatch()
+    {
+        mgr()->switchCurView(NewShareBatchViewController::kSlot);
+        ASSERT_TRUE(waitForTop(batch()));
+        ASSERT_TRUE(settle([&] { return batch()->listView() && batch()->listView()->rows().size() == 4; }));
     }
     // Opens the editor over a row, types the value and confirms.
     void editRow(int row, const QString& value, const QString& price = QString())
@@ -320,10 +327,8 @@ TEST_F(BatchScreenTest, CheckedRowsAreEditedSubscribedOneByOneAndRefreshed)
 TEST_F(BatchScreenTest, UncheckingARowResetsItsValues)
 {
     logIn();
-    mgr()->switchCurView(NewShareBatchViewController::kSlot);
+    ASSERT_NO_FATAL_FAILURE(openBatch());
     NewShareBatchViewController* screen138 = batch();
-    ASSERT_TRUE(waitForTop(screen138));
-    ASSERT_TRUE(settle([&] { return screen138->listView() && screen138->listView()->rows().size() == 4; }));
     WTMarginCollectionView* list = screen138->listView();
     list->checkButton(1)->sendActionsForControlEvents(Control::TouchUpInside);
     editRow(1, QStringLiteral("3000"));
@@ -339,10 +344,8 @@ TEST_F(BatchScreenTest, UncheckingARowResetsItsValues)
 TEST_F(BatchScreenTest, AServerValueWithAControlByteIsNotSent)
 {
     logIn();
-    mgr()->switchCurView(NewShareBatchViewController::kSlot);
+    ASSERT_NO_FATAL_FAILURE(openBatch());
     NewShareBatchViewController* screen138 = batch();
-    ASSERT_TRUE(waitForTop(screen138));
-    ASSERT_TRUE(settle([&] { return screen138->listView() && screen138->listView()->rows().size() == 4; }));
     WTMarginCollectionView* list = screen138->listView();
     ListNormal& first = TradeCatalogue::Instance()->NSMU12514.first();
     first.WTField[first.WTHead.indexOf(QStringLiteral("1036"))] = QStringLiteral("732") + QChar(1) + QStringLiteral("118");
@@ -363,10 +366,8 @@ TEST_F(BatchScreenTest, TheCreditAccountListsAndSubscribesThroughItsOwnFunctions
 {
     logIn();
     trade->IS_MARGIN = true;
-    mgr()->switchCurView(NewShareBatchViewController::kSlot);
+    ASSERT_NO_FATAL_FAILURE(openBatch());
     NewShareBatchViewController* screen138 = batch();
-    ASSERT_TRUE(waitForTop(screen138));
-    ASSERT_TRUE(settle([&] { return screen138->listView() && screen138->listView()->rows().size() == 4; }));
     WTMarginCollectionView* list = screen138->listView();
     EXPECT_EQ(list->viewType(), WTMarginCollectionView::kBatchCredit);
     EXPECT_EQ(TradeCatalogue::Instance()->NSMU12516.first().WTHead.value(3), QStringLiteral("9001"));

@@ -54,6 +54,18 @@ protected:
             },
             kWaitMs));
     }
+    // Leaves the form for another screen (`elsewhere`), whose request takes
+    // the held reply along: the reply's alert shows there, once.
+    void takeReplyElsewhere(int slot, const QString& result, ViewController*& elsewhere)
+    {
+        dismissAll();
+        goElsewhere(mgr()->screenAt(slot));
+        elsewhere = top();
+        ASSERT_TRUE(settle([&] { return alertsStarting(result) > 0; }));
+        stopHolding();
+        drain();
+        EXPECT_EQ(alertsStarting(result), 1);
+    }
     // Types a code into a quote form and waits for the quote's name.
     void typeQuoteCode(QuoteOrderForm* form, const QString& code)
     {
@@ -99,6 +111,16 @@ public:
         form->iconAction();
         return form->alertMsg();
     }
+    // Fills the form of a slot, confirms its order and holds the reply back:
+    // the form waits for it.
+    void sendHeldOrder(int slot, int listType)
+    {
+        AlertView* confirm = slot == PurchaseNewStock::kSlot ? prepareNewShare() : prepareQuoteForm(slot, listType);
+        ASSERT_NE(confirm, nullptr);
+        holdNextReply();
+        tap(confirm, 1);
+        EXPECT_TRUE(pendingAt(slot));
+    }
     bool pendingAt(int slot)
     {
         if (auto* form = dynamic_cast<QuoteOrderForm*>(mgr()->screenAt(slot)))
@@ -135,25 +157,14 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheTimeOutShowsOnceOnAnotherScreen)
         if (!c.hasResultTimer)
             continue;
         SCOPED_TRACE(c.name);
-        AlertView* confirm =
-            c.slot == PurchaseNewStock::kSlot ? prepareNewShare() : prepareQuoteForm(c.slot, c.listType);
-        ASSERT_NE(confirm, nullptr);
-        holdNextReply();
-        tap(confirm, 1);
-        EXPECT_TRUE(pendingAt(c.slot));
+        ASSERT_NO_FATAL_FAILURE(sendHeldOrder(c.slot, c.listType));
         // The fake 15 s pass while the reply is held.
         m_clock->advance(QuoteOrderForm::kResultSeconds);
         EXPECT_NE(alertWith(kTimedOut), nullptr);
         EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 0);
         EXPECT_FALSE(pendingAt(c.slot));
-        dismissAll();
-        goElsewhere(mgr()->screenAt(c.slot));
-        ViewController* elsewhere = top();
-        // That screen's request takes the held reply along.
-        ASSERT_TRUE(settle([&] { return alertsStarting(QString::fromUtf8(c.result)) > 0; }));
-        stopHolding();
-        drain();
-        EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 1);
+        ViewController* elsewhere = nullptr;
+        ASSERT_NO_FATAL_FAILURE(takeReplyElsewhere(c.slot, QString::fromUtf8(c.result), elsewhere));
         // Its button leaves the customer where they are.
         tap(alertStarting(QString::fromUtf8(c.result)), 0);
         drain();
@@ -170,26 +181,15 @@ TEST_F(LateOrderReplyTest, AReplyAfterTheFormWasLeftShowsOnceOnAnotherScreen)
     set(QStringLiteral("fill_rule"), QStringLiteral("none"));
     for (const LateCase& c : kLateCases) {
         SCOPED_TRACE(c.name);
-        AlertView* confirm =
-            c.slot == PurchaseNewStock::kSlot ? prepareNewShare() : prepareQuoteForm(c.slot, c.listType);
-        ASSERT_NE(confirm, nullptr);
-        holdNextReply();
-        tap(confirm, 1);
-        EXPECT_TRUE(pendingAt(c.slot));
+        ASSERT_NO_FATAL_FAILURE(sendHeldOrder(c.slot, c.listType));
         // The customer stops waiting and leaves for another screen.
         AlertView* waiting = alertWith(QStringLiteral("  委托提交中，请稍后......"));
         ASSERT_NE(waiting, nullptr);
         tap(waiting, 0);
         EXPECT_EQ(alertWith(QStringLiteral("委托请求已发送，请查询当日委托，确认是否成功提交")) != nullptr,
                   c.sentNotice);
-        dismissAll();
-        goElsewhere(mgr()->screenAt(c.slot));
-        ViewController* elsewhere = top();
-        // That screen's request takes the held reply along.
-        ASSERT_TRUE(settle([&] { return alertsStarting(QString::fromUtf8(c.result)) > 0; }));
-        stopHolding();
-        drain();
-        EXPECT_EQ(alertsStarting(QString::fromUtf8(c.result)), 1);
+        ViewController* elsewhere = nullptr;
+        ASSERT_NO_FATAL_FAILURE(takeReplyElsewhere(c.slot, QString::fromUtf8(c.result), elsewhere));
         EXPECT_FALSE(pendingAt(c.slot));
         tap(alertStarting(QString::fromUtf8(c.result)), 0);
         drain();

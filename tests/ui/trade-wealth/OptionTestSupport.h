@@ -117,10 +117,7 @@ protected:
         }
         return 0;
     }
-    void setFillRule(const QString& rule)
-    {
-        control(QJsonObject{{QStringLiteral("cmd"), QStringLiteral("set")}, {QStringLiteral("fill_rule"), rule}});
-    }
+    void setFillRule(const QString& rule) { set(QStringLiteral("fill_rule"), rule); }
     // Orders the option forms send at all.
     int ordersSent() { return requestCount(12560) + requestCount(12584) + requestCount(12562) + requestCount(12582); }
     bool waitForListPage(WTStockListView* list)

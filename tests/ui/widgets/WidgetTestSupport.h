@@ -17,6 +17,8 @@
 
 namespace widgettest {
 
+using uitest::boxOf;
+
 class WidgetTest : public uitest::ScreenTest {
 protected:
     void SetUp() override
@@ -65,24 +67,6 @@ inline bool saveScreenshot(const QImage& image, const QString& name)
     if (saved)
         std::printf("screenshot: %s\n", qPrintable(path));
     return saved;
-}
-
-// The bounding box of the pixels that match (an invalid rect when none do),
-// within `area` (the whole image when invalid).
-inline QRect boxOf(const QImage& image, const std::function<bool(const QColor&)>& match,
-                   QRect area = QRect())
-{
-    if (!area.isValid())
-        area = image.rect();
-    area &= image.rect();
-    QRect box;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (match(image.pixelColor(x, y)))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
 }
 
 // Pixels close to the colour (each component within 60).
