@@ -727,13 +727,20 @@ void choose(View* view, int item)
     placeRing();
 }
 
-// The choice of a screen that another now covers is kept for its return;
-// not one on the navigation bar, which the screens share.
+// A pop-up (an alert, a sheet) shows over the window of the view.
+bool underPopup(const View* view)
+{
+    const QList<PopupWindow*> popups = PopupWindow::openPopups();
+    return !popups.isEmpty() && view->window() != popups.last();
+}
+
+// The choice of a screen that another or a pop-up now covers is kept for
+// its return; not one on the navigation bar, which the screens share.
 void keepCoveredChoice()
 {
     State& s = navigationState();
     ViewController* screen = s.screen.data();
-    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !coveredOnItsStack(screen))
+    if (!s.view || s.item < 0 || !screen || isBar(s.view) || !(coveredOnItsStack(screen) || underPopup(s.view)))
         return;
     s.kept.removeIf([screen](const Kept& k) { return k.screen == screen; });
     s.kept.append({screen, s.view, s.item});

@@ -143,6 +143,41 @@ TEST_F(KeyNavigationTest, TheArrowsWalkAListWhoseChosenRowIsRingedScrolledToAndT
     EXPECT_TRUE(keynav::ring()->isHidden());
 }
 
+// An alert that a row's Enter opens takes the keys while it shows; once it
+// is answered or closed the arrows go on from that row.
+TEST_F(KeyNavigationTest, TheArrowsGoOnFromTheRowAnAlertWasOpenedFrom)
+{
+    auto* screen = new ViewController();
+    window->setRootViewController(new NavigationController(screen));
+    Rows rows;
+    auto* table = new TableView(RectF(0, 0, 320, 300));
+    table->setDataSource(&rows);
+    table->setTableDelegate(&rows);
+    screen->view()->addSubview(table);
+    table->reloadData();
+    drain();
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedItem(), 2);
+    for (const int close : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(close);
+        QPointer<AlertView> alert =
+            new AlertView(QStringLiteral("提示信息"), QStringLiteral("text"), nullptr, QStringLiteral("取消"),
+                          {QStringLiteral("确定")});
+        alert->show();
+        drain();
+        press(Qt::Key_Right);  // the alert's buttons take the arrows
+        EXPECT_NE(keynav::selectedView(), table);
+        press(close);
+        ASSERT_TRUE(qnvtest::waitUntil([&] { return AlertView::visibleAlerts().isEmpty(); }));
+        const int before = close == Qt::Key_Escape ? 2 : 3;
+        press(Qt::Key_Down);
+        EXPECT_EQ(keynav::selectedView(), table);
+        EXPECT_EQ(keynav::selectedItem(), before + 1);
+        expectRingOn(table, table->rectForRowAtIndexPath(IndexPath{0, before + 1}));
+    }
+}
+
 TEST_F(KeyNavigationTest, AGridIsWalkedByPlaceAndItsButtonsTappedWithEnterOrSpace)
 {
     auto* grid = new View(RectF(0, 0, 320, 200));
