@@ -217,7 +217,15 @@ void StkDetailInfoViewController::loadSelfView()
     dots->setBackgroundColor(Qt::transparent);
     dots->setNumberOfPages(3);
     dots->setCurrentPage(0);
-    dots->setUserInteractionEnabled(false);
+    // A click beside the current dot turns the page as a swipe does (the
+    // dots follow once the page has settled).
+    dots->addTarget(Control::ValueChanged, [this](Control& control) {
+        auto& pageDots = static_cast<PageControl&>(control);
+        const int to = pageDots.currentPage();
+        const int from = m_mScrollView ? curPage() : to;
+        pageDots.setCurrentPage(from);
+        pageBy(to - from);
+    });
     m_pageControl = dots;
     root->addSubview(dots);
 

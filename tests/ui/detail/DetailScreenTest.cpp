@@ -592,6 +592,15 @@ TEST_F(DetailScreenTest, DesktopPagingByDragKeysAndWheel)
         key(k.key, k.modifiers);
         expectPage(k.page, k.what);
     }
+    // A click on the page dots, right or left of the current one.
+    PageControl* dots = d->pageControl();
+    const RectF dotsBounds = dots->bounds();
+    finger.tap(uitest::screenPoint(dots, PointF(dotsBounds.width() * 3 / 4, dotsBounds.height() / 2)));
+    uitest::drain();
+    expectPage(2, "a click right of the current dot");
+    finger.tap(uitest::screenPoint(dots, PointF(dotsBounds.width() / 4, dotsBounds.height() / 2)));
+    uitest::drain();
+    expectPage(1, "a click left of it");
 
     // The Level-2 page (page 3, reached through the function menu) leads
     // back to the last page a swipe reaches.
