@@ -50,6 +50,16 @@ protected:
         EXPECT_TRUE(waitFor([this] { return nearby() && !nearby()->displayed().isEmpty(); }));
         return topAs<SearchDepartmentNearby>();
     }
+    // 预约开户 -> 预约上门开户 from the menu shown, until its cities came.
+    AppointOpenAccountDoorDetailController* openDoorForm(AppointOpenAccountListController* menu)
+    {
+        menu->selectRow(0);
+        uitest::drain();
+        auto* form = topAs<AppointOpenAccountDoorDetailController>();
+        if (!form || !waitFor([form] { return !form->cityarray().isEmpty(); }))
+            return nullptr;
+        return form;
+    }
     // 服务中心 over the home screen.
     ServiceCenterViewController* openServiceCentre()
     {
@@ -516,11 +526,8 @@ TEST_F(BranchPeerTest, TheHomeVisitFormBooksWithAnAddress)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->dataArray(), (QStringList{QStringLiteral("预约上门开户"), QStringLiteral("预约柜台开户")}));
     shot(QStringLiteral("branch_menu_appointment"));
-    menu->selectRow(0);
-    uitest::drain();
-    auto* form = topAs<AppointOpenAccountDoorDetailController>();
+    auto* form = openDoorForm(menu);
     ASSERT_TRUE(form);
-    ASSERT_TRUE(waitFor([form] { return !form->cityarray().isEmpty(); }));
     type(form->nameTextField(), QStringLiteral("王五"));
     type(form->phoneTextField(), QStringLiteral("13800000000"));
     EXPECT_EQ(submit(form), QStringLiteral("  家庭住址必须填写。"));
@@ -687,11 +694,8 @@ TEST_F(BranchPeerTest, ABookingWithoutAnAnswerEndsItsWait)
     ASSERT_TRUE(setPeer({{QStringLiteral("answers"), QJsonObject{{QStringLiteral("3006"), QJsonValue()}}}}));
     AppointOpenAccountListController* menu = openBranchMenu(0);
     ASSERT_TRUE(menu);
-    menu->selectRow(0);
-    uitest::drain();
-    auto* form = topAs<AppointOpenAccountDoorDetailController>();
+    auto* form = openDoorForm(menu);
     ASSERT_TRUE(form);
-    ASSERT_TRUE(waitFor([form] { return !form->cityarray().isEmpty(); }));
     type(form->nameTextField(), QStringLiteral("王五"));
     type(form->phoneTextField(), QStringLiteral("13800000000"));
     type(form->addressTextField(), QStringLiteral("上海市浦东新区1号"));
