@@ -16,12 +16,7 @@ namespace {
 
 constexpr int kQuoteFormCodeLength = 6;
 
-// The key of the maximum's time-out among the form's delayed calls.
-const QVariant kMaximumWaitKey = QStringLiteral("maximum");
-
 } // namespace
-
-const QString QuoteOrderForm::kNoMaximum = QStringLiteral("-");
 
 QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyType, int maxSellType)
     : tradekit::TradeTableForm(name, QString(), kResultSeconds),
@@ -32,10 +27,7 @@ QuoteOrderForm::QuoteOrderForm(const QString& name, int quoteType, int maxBuyTyp
 {
 }
 
-QuoteOrderForm::~QuoteOrderForm()
-{
-    endMaximumWait();
-}
+QuoteOrderForm::~QuoteOrderForm() = default;
 
 QByteArray QuoteOrderForm::argument(const QString& text)
 {
@@ -135,7 +127,7 @@ void QuoteOrderForm::clearEntries()
     m_tfPrice->setCurValue(0);
     m_tfPrice->textField()->setText(QString());
     m_tfAvailbaleAmount->setText(QString());
-    forgetMaximums();
+    m_maximumWait.forget();
     m_tfNumber->setCurValue(0);
     m_tfNumber->textField()->setText(QString());
     clearQuote();
@@ -277,64 +269,37 @@ void QuoteOrderForm::requestMaximum(const QString& entry)
 
 void QuoteOrderForm::awaitMaximum()
 {
-    endMaximumWait();
-    ++m_maximumsOut;
-    runAfterDelay(kMaximumSeconds, [this] { maximumTimedOut(); }, this, kMaximumWaitKey);
-}
-
-void QuoteOrderForm::endMaximumWait()
-{
-    cancelDelayedCalls(this, kMaximumWaitKey);
-}
-
-void QuoteOrderForm::forgetMaximums()
-{
-    m_maximumsStale += m_maximumsOut;
-    m_maximumsOut = 0;
-    endMaximumWait();
+    m_maximumWait.await();
 }
 
 void QuoteOrderForm::showMaximum(const QString& text)
 {
-    if (m_maximumsOut == 0)
-        endMaximumWait();
+    m_maximumWait.answered();
     m_tfAvailbaleAmount->setText(text);
 }
 
 bool QuoteOrderForm::acceptMaximumAnswer()
 {
-    if (m_maximumsStale > 0) {
-        --m_maximumsStale;
-        return false;
-    }
-    if (m_maximumsOut == 0)
-        return false;
-    --m_maximumsOut;
-    return isviewupdate() && !m_tfStockCode->text().isEmpty();
+    return m_maximumWait.accept() && isviewupdate() && !m_tfStockCode->text().isEmpty();
 }
 
 bool QuoteOrderForm::lacksMaximum() const
 {
-    const QString shown = m_tfAvailbaleAmount->text();
-    return shown.isEmpty() || shown == kNoMaximum;
+    return tradekit::MaximumWait::lacks(*m_tfAvailbaleAmount);
 }
 
 void QuoteOrderForm::maximumTimedOut()
 {
-    // Every answer still out is taken as lost with the link.
-    m_maximumsOut = 0;
-    m_maximumsStale = 0;
     // Sent, cleared or left meanwhile: no code waits for it.
     if (!isviewupdate() || m_tfStockCode->text().isEmpty())
         return;
-    m_tfAvailbaleAmount->setText(kNoMaximum);
-    ViewControllerHUD::showTimeoutNotice(view());
+    tradekit::MaximumWait::showLost(*m_tfAvailbaleAmount, view());
 }
 
 void QuoteOrderForm::askLostMaximum()
 {
     const QString code = m_tfStockCode->text();
-    if (m_tfAvailbaleAmount->text() != kNoMaximum || code.size() != kQuoteFormCodeLength || code != m_quotedCode)
+    if (!tradekit::MaximumWait::wasLost(*m_tfAvailbaleAmount) || code.size() != kQuoteFormCodeLength || code != m_quotedCode)
         return;
     requestMaximum(code);
 }

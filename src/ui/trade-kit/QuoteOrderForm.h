@@ -35,6 +35,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -44,8 +45,8 @@
 class QuoteOrderForm : public tradekit::TradeTableForm, public PriceTextFieldDelegate, public FiveBuySellDelegate {
 public:
     static constexpr double kResultSeconds = 15.0;
-    static constexpr double kMaximumSeconds = ViewControllerHUD::kTimeoutSeconds;
-    static const QString kNoMaximum;  // "-": the maximum's answer did not come
+    static constexpr double kMaximumSeconds = tradekit::MaximumWait::kSeconds;
+    static inline const QString& kNoMaximum = tradekit::MaximumWait::kNoMaximum;
 
     ~QuoteOrderForm() override;
 
@@ -59,7 +60,7 @@ public:
 
     [[nodiscard]] QColor getColor() const { return m_setcolor; }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
-    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumsOut > 0; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] TextField* tfStockCode() const { return m_tfStockCode; }
@@ -219,16 +220,12 @@ protected:
     // The next quote chooses the account even with a price typed (a new
     // code's first quote).
     bool m_accountFromQuote = true;
-    int m_maximumsOut = 0;    // maximum requests awaited for the code shown
-    int m_maximumsStale = 0;  // requests out when the form was cleared
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
     int m_quoteType;
     int m_maxBuyType;
     int m_maxSellType;
 
 private:
-    // The requests out are no longer awaited; their answers are dropped.
-    void forgetMaximums();
-    void endMaximumWait();
     void maximumTimedOut();
     // The maximum whose answer did not come is asked for again.
     void askLostMaximum();

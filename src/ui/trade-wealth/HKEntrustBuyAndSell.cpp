@@ -293,6 +293,8 @@ void HKEntrustBuyAndSell::clearQuoteFields()
         field->textField()->setText(QString());
     }
     m_tfAvailbaleAmount->setText(QString());
+    m_maximumWait.forget();
+    m_quotedCode.clear();
     m_infoView->clearAllData();
 }
 
@@ -359,10 +361,13 @@ void HKEntrustBuyAndSell::onQuote(int type)
     m_lbStockName->setText(value("1037"));
     m_tfNumber->setIncrement(float(value("1224").toInt()));
     const bool buy = !isSell();
-    if (type == kLookUp) {
+    // A refresh stands in for a look-up whose answer was lost.
+    const QString code = m_tfStockCode->text();
+    if (type == kLookUp || m_quotedCode != code) {
+        m_quotedCode = code;
         const QString level = buy ? value("1167") : value("1156");
         const QString proposed = !entrust::isZeroPrice(level) ? level : value("1181");
-        if (!proposed.isEmpty()) {
+        if (!proposed.isEmpty() && (type == kLookUp || m_tfPrice->textField()->text().isEmpty())) {
             m_tfPrice->setcurValue(proposed.toFloat());
             m_tfPrice->textField()->setText(PriceTextField::formatTicks(entrust::decimalMicros(proposed) / 1000, 3));
         }
@@ -401,6 +406,16 @@ void HKEntrustBuyAndSell::requestAvailaleAmount()
     TradeCatalogue::Instance()->request12124({.business = isSell() ? "55" : "54", .accountType = kHKMarket.toLatin1(),
         .shareholderAccount = hkArgument(orderAccount()), .code = hkArgument(m_tfStockCode->text()),
         .price = hkArgument(m_tfPrice->textField()->text()), .currency = "0"}, kMaximumType);
+    m_maximumWait.await();
+}
+
+void HKEntrustBuyAndSell::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_tfStockCode->text().size() != kCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_tfAvailbaleAmount, view());
+    layoutAmount();
 }
 
 void HKEntrustBuyAndSell::priceChanged()
@@ -470,6 +485,8 @@ void HKEntrustBuyAndSell::iconAction()
     if (isOrderPending())
         return;
     const QString code = m_tfStockCode->text();
+    if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAvailbaleAmount))
+        requestAvailaleAmount();
     const QString price = m_tfPrice->textField()->text();
     const QString quantity = m_tfNumber->textField()->text();
     const auto refuse = [](const QString& text, PriceTextField* reset) {
@@ -575,7 +592,9 @@ void HKEntrustBuyAndSell::formReply(int number, const QVariant& userobj)
             setMinChangePrice();
         return;
     case 12125:
-        if (isviewupdate() && catalogue->type12124 == kMaximumType && m_tfStockCode->text().size() == kCodeLength) {
+        if (catalogue->type12124 == kMaximumType && m_maximumWait.accept() && isviewupdate() &&
+            m_tfStockCode->text().size() == kCodeLength) {
+            m_maximumWait.answered();
             m_tfAvailbaleAmount->setText(catalogue->Fun12124No1462);
             layoutAmount();
         }

@@ -31,6 +31,7 @@
 #include "platform/ui/AlertView.h"
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-wealth/HKStocksInfo.h"
 
@@ -76,6 +77,7 @@ public:
     // The account the requests carry.
     [[nodiscard]] QString orderAccount() const;
     [[nodiscard]] bool isQuoteTimerRunning() const;
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     [[nodiscard]] EntrustDropDownList* accountDownList() const { return m_accountDownList; }
     [[nodiscard]] EntrustDropDownList* typeDownList() const { return m_typeDownList; }
@@ -143,6 +145,7 @@ private:
     // The order as confirmed last, with the risk counter; whether it was sent.
     bool sendKept();
     void clearQuoteFields();
+    void maximumTimedOut();
 
     QVariant m_listType;
     QString m_codeString1036;
@@ -153,6 +156,7 @@ private:
     QString m_sentCode;
     QString m_sentPrice;
     QString m_sentQuantity;
+    QString m_quotedCode;  // the code whose look-up answer was taken; empty: none
 
     std::unique_ptr<Timer> m_HQ_Timer;
     std::unique_ptr<Timer> m_updatetimer;
@@ -170,4 +174,5 @@ private:
     QPointer<Button> m_clearBtn;
     QPointer<HKStocksInfo> m_infoView;
     QPointer<AlertView> m_riskAlter;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };

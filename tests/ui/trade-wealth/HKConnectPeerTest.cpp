@@ -406,6 +406,71 @@ TEST_F(HKConnectPeerTest, FundsShowTheYuanRecordAndTheHoldingsSell)
     ASSERT_TRUE(settle([&] { return form->lbStockName()->text() == QStringLiteral("中国移动"); }));
 }
 
+// The maximum's answer lost on the link: "-" with the time-out notice over
+// the form after 20 s, not before, and the order button asks again. The
+// look-up's answer lost: the 5 s refresh stands in for it, proposing the
+// price and asking the maximum.
+TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
+{
+    constexpr int kMaximum = 12124;
+    constexpr int kQuote = 12670;
+    logInHK();
+    HKEntrustBuyAndSell* form = openForm(QStringLiteral("委托买入"));
+    ASSERT_NE(form, nullptr);
+    FakeClock clock;
+    Label* maximum = form->tfAvailbaleAmount();
+
+    holdAnswer(kMaximum, true);
+    int asked = requestCount(kMaximum);
+    form->tfStockCode()->becomeFirstResponder();
+    form->tfStockCode()->insertText(QStringLiteral("00700"));
+    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    EXPECT_TRUE(form->isAwaitingMaximum());
+    clock.advance(tradekit::MaximumWait::kSeconds - 1);
+    drain();
+    EXPECT_TRUE(maximum->text().isEmpty());
+    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
+    clock.advance(1);
+    drain();
+    EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
+    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+    EXPECT_FALSE(form->isAwaitingMaximum());
+    shoot(QStringLiteral("trade_wealth_hk_maximum_lost"));
+    clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+
+    holdAnswer(kMaximum, false);
+    asked = requestCount(kMaximum);
+    const int orders = requestCount(12650);
+    fill(form, QStringLiteral("368.000"), QStringLiteral("100"));
+    form->entrustBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    ASSERT_TRUE(settle([&] { return !form->isAwaitingMaximum(); }));
+    EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
+    EXPECT_EQ(fieldOf(lastRequest(kMaximum), "1041"), QStringLiteral("368.000"));
+    dismissAll();
+    EXPECT_EQ(requestCount(12650), orders);
+
+    // The look-up lost: its refresh 5 s on does what it would have done.
+    form->clearBtn()->sendActionsForControlEvents(Control::TouchUpInside);
+    holdAnswer(kQuote, true);
+    const int lookUps = requestCount(kQuote);
+    asked = requestCount(kMaximum);
+    form->tfStockCode()->becomeFirstResponder();
+    form->tfStockCode()->insertText(QStringLiteral("00700"));
+    ASSERT_TRUE(settle([&] { return requestCount(kQuote) > lookUps; }));
+    holdAnswer(kQuote, false);
+    drain();
+    EXPECT_TRUE(form->tfPrice()->textField()->text().isEmpty());
+    EXPECT_EQ(requestCount(kMaximum), asked);
+    clock.advance(HKEntrustBuyAndSell::kQuoteRefreshSeconds);
+    ASSERT_TRUE(settle([&] { return !form->lbStockName()->text().isEmpty(); }));
+    ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+    EXPECT_EQ(form->tfPrice()->textField()->text(), form->HKdataDic().value(QStringLiteral("1167")));
+    ASSERT_TRUE(settle([&] { return !maximum->text().isEmpty(); }));
+    EXPECT_GT(maximum->text().toInt(), 0) << maximum->text().toStdString();
+}
+
 // The funds answer lost: the holdings' spinner, which waits for it, ends
 // with the time-out notice; the next opening asks again.
 TEST_F(HKConnectPeerTest, FundsLostEndTheirWaitAndTheNextOpeningAsksAgain)

@@ -1,0 +1,69 @@
+#pragma once
+// MaximumWait: an order form's wait for the answers to its maximum
+// requests (how much may be bought or sold).
+//
+// Each request sent is counted (await). The server answers in order, so
+// the answers to the requests out when the form was cleared (forget) are
+// the old code's and are dropped by accept(); so is an answer come after
+// the wait ended. When no answer came within kSeconds (the link lost it)
+// every request out is taken as lost and the owner hears of it (its
+// time-out handler, which usually shows kNoMaximum with the time-out
+// notice through showLost); the owner's next request waits again.
+//
+// Main thread only.
+
+#include "ui/trade-framework/ViewControllerHUD.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+
+#include <functional>
+
+class Label;
+class QObject;
+class View;
+
+namespace tradekit {
+
+class MaximumWait {
+public:
+    static constexpr double kSeconds = ViewControllerHUD::kTimeoutSeconds;
+    static const QString kNoMaximum;  // "-": the maximum's answer did not come
+
+    // The time-out runs among the guard's delayed calls.
+    MaximumWait(const QObject* guard, std::function<void()> timedOut);
+    ~MaximumWait();
+    MaximumWait(const MaximumWait&) = delete;
+    MaximumWait& operator=(const MaximumWait&) = delete;
+
+    // A maximum request went out: its answer is awaited for kSeconds.
+    void await();
+    // The requests out are no longer awaited; their answers are dropped.
+    void forget();
+    // An answer came: whether it answers a request still awaited.
+    [[nodiscard]] bool accept();
+    // An accepted answer was shown: the time-out goes once no newer
+    // request is out.
+    void answered();
+    [[nodiscard]] bool isAwaiting() const { return m_out > 0; }
+
+    // The maximum shown in the field is "-" with the time-out notice over
+    // the view.
+    static void showLost(Label& field, View* over);
+    // No maximum is shown in the field: none asked yet, or it was lost.
+    [[nodiscard]] static bool lacks(const Label& field);
+    // The field shows a maximum whose answer was lost.
+    [[nodiscard]] static bool wasLost(const Label& field);
+
+private:
+    void timeOut();
+    void cancelTimeOut();
+
+    const QObject* m_guard;
+    std::function<void()> m_timedOut;
+    QVariant m_key;
+    int m_out = 0;    // requests awaited
+    int m_stale = 0;  // requests out when the form was cleared
+};
+
+} // namespace tradekit
