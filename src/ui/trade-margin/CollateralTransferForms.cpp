@@ -1,5 +1,6 @@
 #include "ui/trade-margin/CollateralTransferForms.h"
 
+#include "platform/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -7,6 +8,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/GradientView.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/EntrustRules.h"
 #include "ui/trade-kit/FormChecks.h"
@@ -21,6 +23,9 @@ constexpr int kTransferCodeLength = 6;
 // Direction rows of the transfer form.
 constexpr int kCreditToOrdinary = 0;
 constexpr int kOrdinaryToCredit = 1;
+
+// The key of the login's time-out among the screen's delayed calls.
+const QVariant kLoginWaitKey = QStringLiteral("login");
 
 QByteArray transferArgument(const QString& text)
 {
@@ -135,6 +140,20 @@ void CollateralTransferLogin::submit()
                                   QStringLiteral("返回"));
     setMessage(waiting);
     waiting->show();
+    cancelDelayedCalls(this, kLoginWaitKey);
+    runAfterDelay(ViewControllerHUD::kTimeoutSeconds, [this] { loginTimedOut(); }, this, kLoginWaitKey);
+}
+
+void CollateralTransferLogin::loginTimedOut()
+{
+    // The answer was lost with the link: a late one is not taken, and the
+    // button asks again.
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    closeWaiting();
+    if (isviewupdate())
+        ViewControllerHUD::showTimeoutNotice(view());
 }
 
 void CollateralTransferLogin::closeWaiting()
@@ -158,6 +177,7 @@ void CollateralTransferLogin::responseC(int number, const QVariant& userobj)
     if ((number != 12234 && number != 12235) || !m_waiting)
         return;
     m_waiting = false;
+    cancelDelayedCalls(this, kLoginWaitKey);
     closeWaiting();
     if (number == 12234) {
         // A refused password goes: typing again starts a new one rather than

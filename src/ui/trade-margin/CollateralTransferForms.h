@@ -7,7 +7,8 @@
 //                            per trading login; on success it gives way to
 //                            the transfer form (93), or in option mode to
 //                            the securities lock form (128) with its list
-//                            type
+//                            type; an answer lost on the link ends the
+//                            wait after 20 s with the time-out notice
 //   NewCollateralTransfer    slot 93, "担保品划转": direction, credit and
 //                            ordinary shareholder accounts, code (quoted,
 //                            11102), the transferable quantity of this code
@@ -71,6 +72,7 @@ public:
 
 private:
     void closeWaiting();
+    void loginTimedOut();
 
     QPointer<TextField> m_txAccount;
     QPointer<TextField> m_txPassword;

@@ -147,6 +147,18 @@ protected:
         }
         return nullptr;
     }
+    // The waiting alert with that message stays up until the wait's
+    // time-out on the fake clock, not a second less, and goes with it.
+    static void expectAlertGoesAtTimeOut(FakeClock& clock, const QString& message, double seconds)
+    {
+        EXPECT_NE(alertWith(message), nullptr);
+        clock.advance(seconds - 1);
+        drain();
+        EXPECT_NE(alertWith(message), nullptr);
+        clock.advance(1);
+        drain();
+        EXPECT_EQ(alertWith(message), nullptr);
+    }
     bool waitForAlert(const QString& message)
     {
         return settle([&] { return alertWith(message) != nullptr; });

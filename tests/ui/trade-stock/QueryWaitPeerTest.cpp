@@ -305,13 +305,7 @@ TEST_F(QueryWaitTest, ALostCancelReplyEndsItsWaitAndTheNextCancelGoes)
     ASSERT_NE(list->canclemsg(), nullptr);
     tap(list->canclemsg(), 1);
     ASSERT_TRUE(waitForRequest(kCancel, asked));
-    EXPECT_NE(alertWith(waitingText), nullptr);
-    m_clock->advance(ViewControllerHUD::kTimeoutSeconds - 1);
-    drain();
-    EXPECT_NE(alertWith(waitingText), nullptr);
-    m_clock->advance(1);
-    drain();
-    EXPECT_EQ(alertWith(waitingText), nullptr);
+    expectAlertGoesAtTimeOut(*m_clock, waitingText, ViewControllerHUD::kTimeoutSeconds);
     EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
 
     holdAnswer(kCancel, false);
