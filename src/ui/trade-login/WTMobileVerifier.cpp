@@ -1,9 +1,12 @@
 #include "ui/trade-login/WTMobileVerifier.h"
 
+#include "platform/ui/NavigationController.h"
 #include "trade/core/TradeDataEngine.h"
 #include "trade/core/TradeSessionBuffers.h"
 #include "trade/core/TradeText.h"
 #include "ui/trade-framework/TradeUiLog.h"
+#include "ui/trade-framework/ViewControllerHUD.h"
+#include "ui/trade-framework/WTNavigation.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-login/TradeLoginSupport.h"
 
@@ -36,6 +39,7 @@ WTMobileVerifier* WTMobileVerifier::screens()
 
 WTMobileVerifier::~WTMobileVerifier()
 {
+    m_deadline.cancel();
     if (m_waiting)
         m_waiting->setDelegate(nullptr);
 }
@@ -55,11 +59,28 @@ bool WTMobileVerifier::verify(int type)
     m_waiting->show();
     m_pending = type;
     engine->requestD(trade::toGB18030(user->qsname), 0, user->mobile.toLatin1(), type);
+    awaitAnswer();
     return true;
+}
+
+void WTMobileVerifier::awaitAnswer()
+{
+    m_deadline.cancel();
+    m_deadline = runAfterDelay(kTimeoutSeconds, [this] { timedOut(); });
+}
+
+void WTMobileVerifier::timedOut()
+{
+    if (m_pending == 0)
+        return;
+    cancel();
+    if (NavigationController* navigation = WTNavigation::navigationController())
+        ViewControllerHUD::showTimeoutNotice(navigation->view());
 }
 
 void WTMobileVerifier::cancel()
 {
+    m_deadline.cancel();
     m_pending = 0;
     m_typesPending = 0;
     if (m_waiting) {
@@ -93,6 +114,8 @@ void WTMobileVerifier::responseD(int number, const QVariant& userobj)
         trade::secureWipe(password);
         if (!sent)
             fail(engine->Str21009);
+        else
+            awaitAnswer();
         return;
     }
     case 2:
@@ -120,6 +143,8 @@ void WTMobileVerifier::response13009(int number, const QVariant& userobj)
     m_typesPending = m_pending;
     if (!trade->request12010("", "10", m_pending))
         openLoginForm();
+    else
+        awaitAnswer();
 }
 
 void WTMobileVerifier::openLoginForm()
@@ -154,6 +179,7 @@ void WTMobileVerifier::clickedButtonAtIndex(AlertView& alert, int index)
 {
     Q_UNUSED(index);
     if (&alert == m_waiting.data()) {
+        m_deadline.cancel();
         m_pending = 0;
         m_waiting = nullptr;
     }

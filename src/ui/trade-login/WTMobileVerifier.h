@@ -16,9 +16,13 @@
 //   not accepted  the saved communication password is wrong: an alert, then
 //                 the mobile registration screen to type it again
 //
-// A verifier acts only on replies of the key-exchange types it sent.
+// A verifier acts only on replies of the key-exchange types it sent. Each
+// step waits kTimeoutSeconds for its answer: a step whose answer the link
+// lost ends the verification, its alert closed, with the time-out notice
+// "请求超时，请稍后再试!" over the screens; a late answer is not taken.
 // Main thread only.
 
+#include "platform/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "trade/core/WTDataEngineObserver.h"
 
@@ -39,6 +43,7 @@ public:
     // the build's own mobile login screen (type 4).
     static constexpr int kScreenType = 3;
     static constexpr int kKvxScreenType = 4;
+    static constexpr double kTimeoutSeconds = 20.0;
     static WTMobileVerifier* screens();
 
     // Starts the verification with a key exchange of the type. Without a
@@ -60,8 +65,12 @@ public:
 private:
     void fail(const QString& text);
     void openLoginForm();
+    // A step's request went out: its answer is awaited for kTimeoutSeconds.
+    void awaitAnswer();
+    void timedOut();
 
     QPointer<AlertView> m_waiting;
     int m_pending = 0;
     int m_typesPending = 0;  // 12010 sent for this exchange type, 0 none
+    DelayedCall m_deadline;
 };

@@ -110,6 +110,39 @@ TEST_F(TradeLoginPeerTest, SavedMobileUserLogsInToEachAccountKindAndReachesItsMe
     }
 }
 
+// A step of the mobile verification whose answer the link lost (the
+// account list, the account types): its waiting alert closes after the time-out,
+// not before, with the notice; a late answer is not taken, and the next
+// entry verifies again and reaches the login form.
+TEST_F(TradeLoginPeerTest, ALostVerificationAnswerEndsItsWaitAndTheNextEntryVerifiesAgain)
+{
+    constexpr int kAccountList = 13008;
+    constexpr int kAccountTypes = 12010;
+    trade->IS_ASTOCK = true;
+    for (const int function : {kAccountList, kAccountTypes}) {
+        SCOPED_TRACE(function);
+        navigation->setViewControllers({root}, false);
+        FakeClock clock;
+        set(QStringLiteral("answers"), QJsonObject{{QString::number(function), QJsonValue()}});
+        const int asked = requestCount(function);
+        enterTrading();
+        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        expectAlertGoesAtTimeOut(clock, WTMobileVerifier::kWaitingText, WTMobileVerifier::kTimeoutSeconds);
+        EXPECT_EQ(HasMobileLogin::Instance()->pendingType(), 0);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(navigation->view()), 1);
+        EXPECT_EQ(top(), root);
+
+        set(QStringLiteral("answers"), QJsonObject{{QString::number(function), QStringLiteral("default")}});
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        fakeClock = &clock;
+        enterTrading();
+        const bool reached = waitForTop(loginForm());
+        fakeClock = nullptr;
+        ASSERT_TRUE(reached);
+        EXPECT_EQ(requestCount(function), asked + 2);
+    }
+}
+
 TEST_F(TradeLoginPeerTest, RefusalsOnTheRoadShowTheirTextAndLeaveNoSession)
 {
     struct Case {
