@@ -174,7 +174,10 @@ WebView* BroPageController::makeWebView(const RectF& frame)
 {
     auto* web = new WebView(frame);
     web->setBackgroundColor(palette::kScreenBackground);
-    web->setHidden(true);
+    // The browser screen shows its page once loaded, its spinner on the
+    // navigation bar meanwhile; an embedded page shows the view's own wheel
+    // until its first page is in.
+    web->setHidden(m_variant == Variant::Screen);
     web->setScalesPageToFit(true);
     web->setDelegate(this);
     return web;

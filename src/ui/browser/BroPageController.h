@@ -11,7 +11,8 @@
 //
 // Loading: the address keeps its current time key ("?keytime=") when the
 // engine says the page takes one and loses an old one otherwise; 60 s
-// time-out; the page view stays hidden until the page has loaded.
+// time-out; the browser screen's page view stays hidden until the page has
+// loaded (the embedded pages show the page view's wheel meanwhile).
 //
 // Link policy: every main-frame navigation is offered to callIntraModule(),
 // which counts the page and may turn it into one of the application's own
@@ -124,7 +125,7 @@ protected:
     enum class Variant { Screen, Home, Ex };
     explicit BroPageController(Variant variant);
     [[nodiscard]] Variant variant() const { return m_variant; }
-    // A hidden page view with the browser as its delegate.
+    // A page view with the browser as its delegate (hidden on the screen).
     WebView* makeWebView(const RectF& frame);
     void replaceWebView(WebView* view);
     // Puts the page view into the screen's view once both exist.

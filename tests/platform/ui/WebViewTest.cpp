@@ -3,6 +3,7 @@
 // page reports its height, and a page that cannot be loaded is replaced by
 // the view's own page whose 重试 loads it again.
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -220,6 +221,44 @@ TEST_F(WebViewTest, AStoppedLoadThatNeverAnsweredShowsTheFailurePage)
     web->stopLoading();
     ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
     EXPECT_TRUE(showsText(web->failureView(), QStringLiteral("127.0.0.1")));
+}
+
+// The first page of a view: the wheel turns in the middle of the view, the
+// engine's widget out of sight, from the load's start until its end, with
+// the page or with the failure page; later loads show the page they replace.
+TEST_F(WebViewTest, TheWheelTurnsUntilTheFirstPageOrItsFailureShows)
+{
+    EXPECT_EQ(web->loadingIndicator(), nullptr);
+    const int finished = recorder.finished;
+    web->loadHTMLString(QStringLiteral("<html><body>news</body></html>"), QUrl(QStringLiteral("http://m.example.com/")));
+    ActivityIndicatorView* wheel = web->loadingIndicator();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->isVisible());
+    EXPECT_TRUE(wheel->isAnimating());
+    EXPECT_EQ(wheel->center(), rectCenter(web->bounds()));
+    ASSERT_NE(web->engineView(), nullptr);
+    EXPECT_FALSE(web->engineView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
+    EXPECT_FALSE(wheel->isVisible());
+    EXPECT_FALSE(wheel->isAnimating());
+    EXPECT_TRUE(web->engineView()->isVisible());
+    web->loadHTMLString(QStringLiteral("<html><body>more</body></html>"), QUrl(QStringLiteral("http://m.example.com/")));
+    EXPECT_FALSE(wheel->isVisible());
+    EXPECT_TRUE(web->engineView()->isVisible());
+
+    // A first load that never answers, stopped: the failure page takes the
+    // wheel's place.
+    LoopbackSite silent;
+    ASSERT_TRUE(silent.listen(0, QByteArray()));
+    auto* other = new WebView(RectF(0, 64, 320, 400));
+    window->addSubview(other);
+    other->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/slow.html").arg(silent.port())));
+    ASSERT_TRUE(waitUntil([&] { return silent.connections > 0 && other->isLoading(); }));
+    ASSERT_NE(other->loadingIndicator(), nullptr);
+    EXPECT_TRUE(other->loadingIndicator()->isVisible());
+    other->stopLoading();
+    ASSERT_TRUE(waitUntil([&] { return other->isShowingFailure(); }));
+    EXPECT_FALSE(other->loadingIndicator()->isVisible());
 }
 
 TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)

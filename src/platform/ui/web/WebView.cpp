@@ -1,6 +1,7 @@
 #include "platform/ui/web/WebView.h"
 
 #include "platform/LazyModule.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
@@ -228,6 +229,7 @@ bool WebView::ensurePage()
                         << clock.elapsed() << "ms";
     }
     if (!m_page) {
+        hideLoadingIndicator();
         if (factory)
             qCWarning(lcUiWeb) << "the web engine module refused to make a page";
         if (m_pendingUrl.isValid())
@@ -239,6 +241,8 @@ bool WebView::ensurePage()
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
     new EscapeToWindow(m_page->widget());
+    // Nothing to see of the engine before its first page: the wheel shows.
+    m_page->widget()->setVisible(m_pageShown);
     layoutSubviews();
     return true;
 }
@@ -270,6 +274,10 @@ void WebView::pageLoadFinished(bool ok)
         hideFailure();
     else if (loaded.isValid())
         showFailure(loaded);
+    else if (!m_pageShown && m_page)
+        m_page->widget()->setVisible(true);  // stopped: what the engine has
+    m_pageShown = true;
+    hideLoadingIndicator();
     if (ok)
         measurePageWidth();
     static bool shownOne = false;
@@ -351,14 +359,19 @@ bool WebView::acceptNavigation(const QUrl& url, WebNavigationType type, bool mai
         offered = m_htmlBase.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_htmlBase;
         m_htmlPending = false;
     }
-    if (m_delegate && !m_delegate->shouldStartLoad(*this, offered, type))
+    // A navigation refused loads nothing: the wheel does not wait for it.
+    if (m_delegate && !m_delegate->shouldStartLoad(*this, offered, type)) {
+        hideLoadingIndicator();
         return false;
+    }
     const QString scheme = url.scheme().toLower();
     if (handedToSystem(scheme)) {
+        hideLoadingIndicator();
         Application::shared().openURL(url);
         return false;
     }
     if ((scheme == u"http" || scheme == u"https") && !isHostAllowed(url)) {
+        hideLoadingIndicator();
         qCWarning(lcUiWeb) << "refused a page from a host not on the allowed list:" << url.host();
         if (m_delegate)
             m_delegate->didFailLoad(*this, QStringLiteral("host not allowed"));
@@ -390,6 +403,7 @@ void WebView::loadRequest(const QUrl& url)
 {
     m_htmlPending = false;
     m_pendingUrl = url;
+    showLoadingIndicator();
     if (ensurePage())
         m_page->load(url);
 }
@@ -401,6 +415,7 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
     m_htmlBase = baseUrl;
     m_htmlPending = true;
     m_pendingUrl = QUrl();
+    showLoadingIndicator();
     if (ensurePage())
         m_page->setHtml(html, baseUrl);
 }
@@ -471,6 +486,28 @@ void WebView::setScalesPageToFit(bool scales)
         measurePageWidth();
 }
 
+void WebView::showLoadingIndicator()
+{
+    if (m_pageShown)
+        return;
+    if (!m_loadingIndicator) {
+        // White on the screens' dark backgrounds, grey on a light one.
+        const bool light = backgroundColor().alpha() > 0 && backgroundColor().lightness() > 128;
+        m_loadingIndicator =
+            new ActivityIndicatorView(light ? ActivityIndicatorView::Style::Gray : ActivityIndicatorView::Style::White);
+        addSubview(m_loadingIndicator);
+    }
+    m_loadingIndicator->setCenter(rectCenter(bounds()));
+    bringSubviewToFront(m_loadingIndicator);
+    m_loadingIndicator->startAnimating();
+}
+
+void WebView::hideLoadingIndicator()
+{
+    if (m_loadingIndicator)
+        m_loadingIndicator->stopAnimating();
+}
+
 void WebView::showFailure(const QUrl& url)
 {
     m_failedUrl = url;
@@ -524,6 +561,8 @@ void WebView::layoutSubviews()
 {
     if (m_failure)
         m_failure->setFrame(bounds());
+    if (m_loadingIndicator)
+        m_loadingIndicator->setCenter(rectCenter(bounds()));
     if (!m_page)
         return;
     const QPointF origin = contentOriginInWidget();

@@ -17,6 +17,11 @@
 //
 // Escape (back) stays the window's while the page has the keyboard focus.
 //
+// Until its first page has loaded the view shows the spinning wheel in its
+// middle over its own background, the engine's widget kept out of sight
+// (the engine takes seconds to start and draws nothing meanwhile); the
+// wheel goes when that load ends, with the page or the failure page.
+//
 // A page that cannot be shown (the address unreachable, refused or timed
 // out, or no web engine) is replaced by the view's own page: "网页无法打开",
 // the address's host and a "重试" button that loads the address again; the
@@ -36,6 +41,7 @@
 #include <functional>
 #include <memory>
 
+class ActivityIndicatorView;
 class Button;
 class Label;
 class WebView;
@@ -118,6 +124,11 @@ public:
     [[nodiscard]] QWidget* engineView() const;
     void layoutSubviews() override;
 
+    // The wheel shown while the view's first page loads; null before a load.
+    [[nodiscard]] ActivityIndicatorView* loadingIndicator() const { return m_loadingIndicator; }
+    // Whether a page (or the failure page) has been shown since the view was made.
+    [[nodiscard]] bool hasShownPage() const { return m_pageShown; }
+
     // The page of a failed load, while it shows.
     [[nodiscard]] bool isShowingFailure() const;
     // The address that could not be loaded (empty when none failed).
@@ -156,6 +167,12 @@ private:
     bool m_measureAgain = false;
     quint64 m_loadCount = 0;
     qreal m_laidOutWidth = -1;
+
+    // The wheel, while no page has been shown yet.
+    void showLoadingIndicator();
+    void hideLoadingIndicator();
+    ActivityIndicatorView* m_loadingIndicator = nullptr;
+    bool m_pageShown = false;
 
     // The failure page over the engine's widget.
     void showFailure(const QUrl& url);
