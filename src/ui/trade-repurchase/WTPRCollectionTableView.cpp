@@ -436,7 +436,6 @@ void WTPRCollectionTableView::clickedButtonAtIndex(AlertView& alert, int index)
             m_pendingAction = 12316;
             TradeCatalogue::Instance()->request12316(prText(field("1090")), prText(field("1115")),
                                                      prText(field("1800"), 99));
-            cancelTimeout();
         }
         return;
     }
@@ -628,10 +627,13 @@ void WTPRCollectionTableView::showWaiting(const QString& text, bool inMessage)
     auto* alert = new AlertView(QStringLiteral("提示信息"), text, nullptr, QStringLiteral("返回"));
     (inMessage ? m_message : m_messageAlert) = alert;
     alert->show();
+    // Every action's answer may be lost on the link: the wait ends.
+    cancelTimeout();
 }
 
 void WTPRCollectionTableView::closeWaiting(bool message, bool messageAlert)
 {
+    stopCancelTimer();
     if (message && m_message)
         m_message->dismissWithClickedButtonIndex(0, false);
     if (messageAlert && m_messageAlert)
@@ -653,7 +655,7 @@ void WTPRCollectionTableView::cancelTimeout()
     if (!m_cancelTimer)
         m_cancelTimer = std::make_unique<Timer>();
     m_cancelTimer->start(kCancelTimeoutMs / 1000.0, false, [this](Timer&) {
-        closeWaiting(false, true);
+        closeWaiting(true, true);
         (new AlertView(QStringLiteral("提示信息"), QStringLiteral("请求超时，请查看委托查询，确认是否成功提交"), nullptr,
                        QStringLiteral("确定")))
             ->show();

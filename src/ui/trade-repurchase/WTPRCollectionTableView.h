@@ -28,7 +28,9 @@
 // order, early repurchase, reservations, stop or change of renewal, day
 // cancel, termination, reserved-withdrawal cancel, agreement signing, fund
 // account opening); the action's reply shows in a result alert that may
-// refresh the list or leave the screen.
+// refresh the list or leave the screen. An action's waiting alert whose
+// answer does not come within kCancelTimeoutMs (the link lost it) closes
+// with "请求超时，请查看委托查询，确认是否成功提交".
 //
 // Main thread only.
 
@@ -101,6 +103,7 @@ private:
     void showWaiting(const QString& text, bool inMessage);
     void closeWaiting(bool message, bool messageAlert);
     void showResult(const QString& text, const QString& button, bool keep, Kind kind = Kind::None);
+    // The time-out of the waiting alert shown.
     void cancelTimeout();
     void stopCancelTimer();
     [[nodiscard]] QString field(const char* tag) const;
