@@ -50,6 +50,10 @@ class LogLines {
 public:
     LogLines()
     {
+        {
+            QMutexLocker lock(&s_mutex);
+            s_lines.clear();  // none of an earlier test's
+        }
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true\n*.warning=true"));
         s_previous = qInstallMessageHandler(&LogLines::take);
     }

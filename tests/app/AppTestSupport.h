@@ -324,10 +324,13 @@ protected:
         tradePeer.stop();
     }
 
-    // The application as before its first launch, with empty documents.
+    // The application as before its first launch, with empty documents:
+    // no market screen manager either, whatever a test before left (the
+    // launch builds it, with the screens registered by then).
     void freshState()
     {
         View::setAnimationsEnabled(false);
+        QnvViewControllerMgr::resetInstance();
         Application::shared().resetForTesting();
         NotificationCenter::defaultCenter().resetForTesting();
         DataEngine::resetInstance();
@@ -336,12 +339,14 @@ protected:
         SecretStore::setBackendForTesting(secrets);
         Reachability::setOverride(Reachability::wifi());
     }
-    // The launched application gone; the peers stay.
+    // The launched application gone, with its screen managers; the peers
+    // stay.
     void endLaunch()
     {
         delegate.reset();
         uitest::drain();
         resetTradeScreens();
+        QnvViewControllerMgr::resetInstance();
         DataEngine::resetInstance();
         TradeDataEngine::resetInstance();
         Screen::main().resetForTesting();
