@@ -204,8 +204,15 @@ protected:
         settle(&qnvtest::marketIdle);
         const int before = packetsSeen(2936);
         road::pressEnter();
-        return settle([&] { return packetsSeen(2936) > before; })
-            && settle([&] { return top() == manager()->homeScreen(); });
+        if (!settle([&] { return packetsSeen(2936) > before; })) {
+            ADD_FAILURE() << "Return sent no login";
+            return false;
+        }
+        if (!settle([&] { return top() == manager()->homeScreen(); })) {
+            ADD_FAILURE() << "the login sent did not lead home";
+            return false;
+        }
+        return true;
     }
 };
 
