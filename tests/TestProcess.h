@@ -5,6 +5,8 @@
 // QNV_PYTHON_DEFAULT is defined for their libraries alone.
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtGlobal>
 
@@ -21,6 +23,25 @@ inline bool prepareTestProcess(const QTemporaryDir& documents)
     if (qEnvironmentVariableIsEmpty("QNV_PYTHON"))
         qputenv("QNV_PYTHON", QNV_PYTHON_DEFAULT);
     return true;
+}
+
+// Where the widget tests' wall clock starts (it then runs with real time):
+// screens that show today or default to it look the same whatever the real
+// date. A Friday, the trading peer's trade date, so that the next trading
+// day lies across a weekend. 07:30 local time falls on the same day in the
+// exchange's zone (UTC+8) on machines from UTC-8 to UTC+14, and before the
+// lists' trading-hours refresh.
+inline QDateTime testDayStart()
+{
+    return QDateTime(QDate(2024, 3, 15), QTime(7, 30));
+}
+
+// Gives the loopback peers the test day's date on the exchange's calendar,
+// for the widget tests' main() before any peer starts.
+inline void giveThePeersTheTestDay()
+{
+    const QDate exchangeDay = testDayStart().toTimeZone(QTimeZone(8 * 60 * 60)).date();
+    qputenv("QNV_PEER_TODAY", exchangeDay.toString(Qt::ISODate).toLatin1());
 }
 
 } // namespace qnvtest

@@ -13,14 +13,19 @@ std::atomic<FakeClock*> g_fake{nullptr};
 std::atomic<FixedWallClock*> g_fixedWall{nullptr};
 // Ids stay unique across fake clocks, so a stale id never cancels a new entry.
 std::atomic<quint64> g_nextFakeId{1};
+
+double realNow()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 double Clock::now()
 {
     if (FakeClock* fake = g_fake.load(std::memory_order_acquire))
         return fake->now();
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return realNow();
 }
 
 QDateTime Clock::currentDateTime()
@@ -28,7 +33,7 @@ QDateTime Clock::currentDateTime()
     if (FakeClock* fake = g_fake.load(std::memory_order_acquire))
         return fake->currentDateTime();
     if (FixedWallClock* fixed = g_fixedWall.load(std::memory_order_acquire))
-        return fixed->at();
+        return fixed->currentDateTime();
     return QDateTime::currentDateTime();
 }
 
@@ -141,17 +146,25 @@ void FakeClock::advance(double seconds)
     m_now = std::max(m_now, target);
 }
 
-FixedWallClock::FixedWallClock(const QDateTime& at)
+FixedWallClock::FixedWallClock(const QDateTime& at, Motion motion)
     : m_at(at)
+    , m_motion(motion)
+    , m_madeAt(realNow())
+    , m_previous(g_fixedWall.exchange(this, std::memory_order_acq_rel))
 {
-    FixedWallClock* expected = nullptr;
-    const bool installed = g_fixedWall.compare_exchange_strong(expected, this);
-    Q_ASSERT_X(installed, "FixedWallClock", "only one fixed wall clock at a time");
-    Q_UNUSED(installed);
 }
 
 FixedWallClock::~FixedWallClock()
 {
     FixedWallClock* expected = this;
-    g_fixedWall.compare_exchange_strong(expected, nullptr);
+    const bool newest = g_fixedWall.compare_exchange_strong(expected, m_previous);
+    Q_ASSERT_X(newest, "FixedWallClock", "wall clocks end in the reverse order of their making");
+    Q_UNUSED(newest);
+}
+
+QDateTime FixedWallClock::currentDateTime() const
+{
+    if (m_motion == Motion::Still)
+        return m_at;
+    return m_at.addMSecs(std::llround((realNow() - m_madeAt) * 1000.0));
 }

@@ -174,7 +174,7 @@ TEST_F(LifecycleTest, ResignationStopsTheMarketSideSavesAndWipesTheTradingSessio
     EXPECT_TRUE(!engine()->updatetimer(1) || !engine()->updatetimer(1)->isValid());
     EXPECT_EQ(comm()->nNetWorkStatus, 5);
     EXPECT_TRUE(QFile::exists(Documents::filePath(QStringLiteral("selfselfile.stk")))) << "settings saved";
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::currentDateTime().date();
     EXPECT_EQ(engine()->resignYear, today.year());
     EXPECT_EQ(engine()->resignMonth, today.month());
     EXPECT_EQ(engine()->resignDay, today.day());

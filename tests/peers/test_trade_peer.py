@@ -2,6 +2,7 @@
 running peer over its ports. Run with: python3 -m unittest test_trade_peer
 """
 
+import datetime
 import hashlib
 import json
 from decimal import Decimal
@@ -11,6 +12,7 @@ import struct
 import subprocess
 import sys
 import unittest
+from unittest import mock
 import zlib
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -565,6 +567,17 @@ def check(function, parts):
     fn = table.FUNCTIONS[function]
     return catalogue.check_request(fn, tw.parse_request(text_of(function, parts)).fields,
                                    lambda v: v.decode("gb18030"))
+
+
+class ExchangeDayTest(unittest.TestCase):
+    def test_the_given_day_stands_in_for_today_and_without_it_the_clock_answers(self):
+        with mock.patch.dict(os.environ, {"QNV_PEER_TODAY": "2024-03-15"}):
+            self.assertEqual(table.exchange_today(), datetime.date(2024, 3, 15))
+        with mock.patch.dict(os.environ):
+            os.environ.pop("QNV_PEER_TODAY", None)
+            beijing = datetime.timezone(datetime.timedelta(hours=8))
+            before = datetime.datetime.now(beijing).date()
+            self.assertIn(table.exchange_today(), (before, datetime.datetime.now(beijing).date()))
 
 
 class CatalogueRequestTest(unittest.TestCase):

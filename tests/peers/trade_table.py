@@ -7,6 +7,7 @@ road, the order book and the functions with state).
 """
 
 import datetime
+import os
 from collections import OrderedDict
 
 import trade_fund as tf
@@ -439,7 +440,11 @@ TABLE = [
 
 
 def exchange_today():
-    """Today on the exchange's calendar (UTC+8, no daylight saving)."""
+    """Today on the exchange's calendar (UTC+8, no daylight saving), or the day $QNV_PEER_TODAY names
+    (yyyy-mm-dd): the widget tests give the peer the day their client's clock shows."""
+    given = os.environ.get("QNV_PEER_TODAY")
+    if given:
+        return datetime.date.fromisoformat(given)
     return datetime.datetime.now(datetime.timezone(datetime.timedelta(hours=8))).date()
 
 

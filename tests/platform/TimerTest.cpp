@@ -194,4 +194,27 @@ TEST(Clock, FixedWallClockHoldsTheTimeOfDayAloneAndGivesWayToAFakeClock)
     EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
 }
 
+TEST(Clock, FixedWallClocksNestAndARunningOneMovesWithRealTime)
+{
+    const QDateTime day(QDate(2024, 3, 15), QTime(7, 30, 0));
+    const QDateTime still(QDate(2024, 6, 3), QTime(10, 0, 0));
+    {
+        FixedWallClock running(day, FixedWallClock::Motion::Running);
+        const QDateTime first = Clock::currentDateTime();
+        EXPECT_GE(first, day);
+        EXPECT_EQ(first.date(), day.date());
+        {
+            FixedWallClock inner(still);
+            EXPECT_EQ(Clock::currentDateTime(), still) << "the newest answers";
+        }
+        EXPECT_EQ(Clock::currentDateTime().date(), day.date()) << "the one before answers again";
+        bool fired = false;
+        Timer timer;
+        timer.start(0.05, false, [&](Timer&) { fired = true; });
+        ASSERT_TRUE(waitUntil([&] { return fired; }));
+        EXPECT_GE(first.msecsTo(Clock::currentDateTime()), 40) << "it moves with the real time gone by";
+    }
+    EXPECT_LE(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())), 2);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/branches/AppointOpenAccountForms.h"
 
 #include "market/engine/DataEngine.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
@@ -38,6 +39,12 @@ const QString kChoose = QStringLiteral("请选择");
 // The key of the booking's time-out among the form's delayed calls.
 const QVariant kBookingWaitKey = QStringLiteral("booking");
 const QTimeZone kShanghai("Asia/Shanghai");
+
+// The branches book on their own calendar, whatever the machine's zone.
+QDateTime branchNow()
+{
+    return Clock::currentDateTime().toTimeZone(kShanghai);
+}
 
 Label* rowLabel(const RectF& frame, const QString& text)
 {
@@ -520,7 +527,7 @@ AppointOpenAccountCounterDetailController::~AppointOpenAccountCounterDetailContr
 
 QString AppointOpenAccountCounterDetailController::today()
 {
-    return QDateTime::currentDateTime().toTimeZone(kShanghai).toString(QStringLiteral("yyyy-MM-dd"));
+    return branchNow().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void AppointOpenAccountCounterDetailController::buildFields()
@@ -550,7 +557,7 @@ void AppointOpenAccountCounterDetailController::buildFields()
     auto* dates = new DatePicker(RectF(0, 44, w, 216));
     dates->setDatePickerMode(DatePicker::Mode::Date);
     dates->setBackgroundColor(palette::kPickerPanelBackground);
-    dates->setMinimumDate(QDateTime::currentDateTime().toTimeZone(kShanghai));
+    dates->setMinimumDate(branchNow());
     QPointer<AppointOpenAccountCounterDetailController> self(this);
     dates->addTarget(Control::ValueChanged, [self](Control&) {
         if (self)
@@ -577,7 +584,7 @@ void AppointOpenAccountCounterDetailController::pickerViewSelect(int tag)
             m_panel->addSubview(m_datePicker);
         const QString shown = m_dateBtn->currentTitle() == kChoose ? today() : m_selectedDate;
         const QDate date = QDate::fromString(shown, QStringLiteral("yyyy-MM-dd"));
-        m_datePicker->setDate(QDateTime(date.isValid() ? date : QDate::currentDate(), QTime(12, 0), kShanghai));
+        m_datePicker->setDate(QDateTime(date.isValid() ? date : branchNow().date(), QTime(12, 0), kShanghai));
         m_panel->setFilledView(m_dateBtn);
         Window* window = view()->window();
         m_panel->showInView(window ? static_cast<View*>(window) : view());

@@ -104,8 +104,15 @@ void PanKouViewController::viewWillAppear(bool animated)
 void PanKouViewController::showSelfView()
 {
     resizeContents();
-    if (m_baseInfo)
+    if (m_baseInfo) {
+        // The grid leaves its first draw blank until a dynamic quote comes,
+        // but the opening asks for none when the engine holds the current
+        // security's already: shown, the screen draws what is held (else the
+        // grid stayed blank until the next refresh, whenever the first draw
+        // fell after this one).
+        m_baseInfo->isClearData = false;
         m_baseInfo->setNeedsDisplay();
+    }
     if (m_detailTitle)
         m_detailTitle->setNeedsDisplay();
     if (m_detailCtns)

@@ -1,7 +1,10 @@
 // Entry point of the widget tests: one QApplication (offscreen unless the
 // environment names another platform), the application's own fonts, a
-// private, empty documents folder, and idle rotations and the caret held
-// still so that the screenshots do not depend on the machine's speed.
+// private, empty documents folder, idle rotations and the caret held still
+// so that the screenshots do not depend on the machine's speed, and one
+// calendar day for the client and the loopback peers so that they do not
+// depend on the date.
+#include "platform/FixedWallClock.h"
 #include "platform/IdleRotation.h"
 #include "platform/ui/Fonts.h"
 
@@ -35,5 +38,7 @@ int main(int argc, char** argv)
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     if (!Fonts::registerApplicationFonts())
         return 3;
+    qnvtest::giveThePeersTheTestDay();
+    const FixedWallClock testDay(qnvtest::testDayStart(), FixedWallClock::Motion::Running);
     return RUN_ALL_TESTS();
 }

@@ -7,10 +7,14 @@
 #include "market/model/SecurityMinData.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
+#include "ui/charts/ChartText.h"
 #include "ui/detail/IndexAnalysisViewController.h"
 #include "ui/detail/PanKouViewController.h"
 #include "ui/detail/StockRealInfoListViewController.h"
 #include "ui/shell/ITEM_ROW.h"
+
+#include <algorithm>
+#include <vector>
 
 using namespace detailtest;
 using hometest::clearQueue;
@@ -111,6 +115,32 @@ TEST_F(DetailSubScreensTest, OrderBookPagesByPullingPastTheEdges)
     // Shown anew: the refresh follows the latest trades again.
     screen->removeSelfView();
     EXPECT_TRUE(screen->isRefresh());
+}
+
+TEST_F(DetailSubScreensTest, OrderBookGridShowsTheHeldQuoteOnceTheScreenHasAppeared)
+{
+    // The opening asks for no dynamic quote the engine holds already, so no
+    // callback comes: the grid's draws after the screen appeared must show it.
+    hold(1023, 1025);
+    std::vector<ChartText::Call> drawn;
+    struct ProbeGuard {
+        explicit ProbeGuard(std::vector<ChartText::Call>& into)
+        {
+            ChartText::setProbe([&into](const ChartText::Call& call) { into.push_back(call); });
+        }
+        ~ProbeGuard() { ChartText::setProbe({}); }
+    } probe(drawn);
+    auto* screen = push(new PanKouViewController());
+    ASSERT_TRUE(screen->isviewupdate()) << "the screen has appeared";
+    const auto shows = [&](const QString& text) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const ChartText::Call& c) { return c.text == text; });
+    };
+    EXPECT_TRUE(shows(QStringLiteral("最新:")));
+    QStringList texts;
+    for (const ChartText::Call& c : drawn)
+        texts << c.text;
+    EXPECT_TRUE(shows(QStringLiteral("1025"))) << "the last price of the held quote; drawn: "
+                                                << texts.join(u' ').toStdString();
 }
 
 TEST_F(DetailSubScreensTest, OrderBookButtonsFollowTheEnginesAnswer)

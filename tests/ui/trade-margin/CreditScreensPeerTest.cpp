@@ -320,11 +320,11 @@ TEST_F(CreditScreensTest, TheWealthEntryOpensTheCreditAccountsNewShareCentre)
     }
     // The date bar's "确定" asks the first page of the dates shown.
     const int asked = requestCount(12522);
-    centre->beginDate()->setText(QStringLiteral("2026-01-05"));
+    centre->beginDate()->setText(QStringLiteral("2024-01-05"));
     centre->doQuery();
     ASSERT_TRUE(waitForList(centre->listView()));
     EXPECT_EQ(requestCount(12522), asked + 1);
-    EXPECT_EQ(fieldOf(lastRequest(12522), "1022"), QStringLiteral("20260105"));
+    EXPECT_EQ(fieldOf(lastRequest(12522), "1022"), QStringLiteral("20240105"));
 
     // A share on its subscription day is confirmed into the new-share form;
     // one of another day is not.

@@ -282,12 +282,12 @@ TEST_F(StockQueryTest, HistoryListsSendTheDatesAndPageWithWrapAround)
     }
 
     // Other dates: the confirm button asks again from the first page.
-    host->beginDate()->setText(QStringLiteral("2026-01-05"));
-    host->endDate()->setText(QStringLiteral("2026-01-09"));
+    host->beginDate()->setText(QStringLiteral("2024-01-05"));
+    host->endDate()->setText(QStringLiteral("2024-01-09"));
     host->doQuery();
     ASSERT_TRUE(waitForPage(list));
-    EXPECT_EQ(fieldOf(lastRequest(11136), "1022"), QStringLiteral("20260105"));
-    EXPECT_EQ(fieldOf(lastRequest(11136), "1023"), QStringLiteral("20260109"));
+    EXPECT_EQ(fieldOf(lastRequest(11136), "1022"), QStringLiteral("20240105"));
+    EXPECT_EQ(fieldOf(lastRequest(11136), "1023"), QStringLiteral("20240109"));
     EXPECT_EQ(fieldOf(lastRequest(11136), "1206"), QStringLiteral("0"));
 }
 
