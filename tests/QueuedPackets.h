@@ -1,10 +1,14 @@
 #pragma once
 // The market packets waiting in the connection's send queue, for tests that
-// check what a screen or the delegate asked for, and whether the connection
-// has anything left to do.
+// check what a screen, the engine or the delegate asked for, and whether the
+// connection has anything left to do. queuedPackets() gives them read (type
+// and body); queuedWirePackets() gives them as they go on the wire, header
+// included, for tests that look at the header's tag or attributes.
 
 #include "market/net/MarketPacket.h"
 #include "market/net/NetDataComm.h"
+
+#include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -32,24 +36,54 @@ struct QueuedPacket {
     }
 };
 
-// The packets of every unit queued for sending, in order (prefix packets of
-// the connection included).
+// Every packet of every unit queued for sending, header included, in order
+// (prefix packets of the connection included). A unit that does not split
+// into whole packets fails the test.
+inline QList<QByteArray> queuedWirePackets()
+{
+    QList<QByteArray> packets;
+    const NetDataComm* comm = NetDataComm::existingInstance();
+    if (!comm)
+        return packets;
+    for (const DataBlock& unit : comm->requestQueue) {
+        const market::SplitResult split = market::splitPackets(unit.data);
+        EXPECT_TRUE(split.ok);
+        for (const market::PacketView& packet : split.packets)
+            packets.append(packet.packet.toByteArray());
+    }
+    return packets;
+}
+
+// The type of a packet as queuedWirePackets() gives it, -1 without a header.
+inline int typeOf(const QByteArray& packet)
+{
+    const auto header = market::readHeader(packet);
+    return header ? int(header->type) : -1;
+}
+
+// The body of such a packet (header cut off), empty without a header.
+inline QByteArray bodyOf(const QByteArray& packet)
+{
+    const auto header = market::readHeader(packet);
+    return header ? packet.mid(header->headerSize) : QByteArray();
+}
+
+// Types of queuedWirePackets(), the connection's prefixes included.
+inline QList<int> queuedWireTypes()
+{
+    QList<int> types;
+    for (const QByteArray& p : queuedWirePackets())
+        types.append(typeOf(p));
+    return types;
+}
+
+// The packets of every unit queued for sending, read, in order (prefix
+// packets of the connection included).
 inline QList<QueuedPacket> queuedPackets()
 {
     QList<QueuedPacket> packets;
-    NetDataComm* comm = NetDataComm::existingInstance();
-    if (!comm)
-        return packets;
-    for (const DataBlock& block : comm->requestQueue) {
-        QByteArrayView rest(block.data);
-        while (!rest.isEmpty()) {
-            const auto header = market::readHeader(rest);
-            if (!header || header->totalSize() > rest.size())
-                break;
-            packets.append({int(header->type), rest.sliced(header->headerSize, header->length).toByteArray()});
-            rest = rest.sliced(header->totalSize());
-        }
-    }
+    for (const QByteArray& p : queuedWirePackets())
+        packets.append({typeOf(p), bodyOf(p)});
     return packets;
 }
 

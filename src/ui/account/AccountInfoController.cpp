@@ -23,9 +23,7 @@ void AccountInfoController::loadView()
 {
     ViewBaseController::loadView();
     const RectF frame = Screen::main().applicationFrame();
-    View* root = view();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(palette::kPageBackground);
+    View* root = coverRoot(frame, palette::kPageBackground);
     m_rightTV = new UITabelList(QStringLiteral("账户信息"));
     m_rightTV->setUITableViewFrame(RectF(0, 0, frame.width(), frame.height() - 44));
     root->addSubview(m_rightTV->view());

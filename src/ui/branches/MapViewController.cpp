@@ -98,8 +98,7 @@ void MapViewController::setScreenTitle(const QString& title)
 void MapViewController::loadSelfView()
 {
     const RectF bounds = Screen::main().bounds();
-    view()->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    view()->setBackgroundColor(Qt::transparent);
+    coverRoot(bounds, Qt::transparent);
     auto* button = new Button(Button::Type::Custom, RectF(0, 0, 80, 30));
     button->setTitle(kMyLocation);
     button->setTitleColor(palette::kCaptionText);

@@ -44,9 +44,7 @@ SearchDepartmentNearby::~SearchDepartmentNearby()
 void SearchDepartmentNearby::loadSelfView()
 {
     const RectF bounds = Screen::main().bounds();
-    View* root = view();
-    root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(bounds, palette::kScreenBackground);
     auto* panel = new View(RectF(0, 0, bounds.width(), bounds.height() - 84));
     panel->setBackgroundColor(palette::kSearchPanelBackground);
     root->addSubview(panel);

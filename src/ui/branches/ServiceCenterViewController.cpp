@@ -79,9 +79,7 @@ void showListAndLocate(int screen, int viewType)
 void BranchMenuController::buildMenu(const QString& title)
 {
     const RectF frame = Screen::main().applicationFrame();
-    View* root = view();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     m_tableView = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 84), this,
                             {.style = TableView::Style::Grouped, .rowHeight = 44, .flushSeparators = true});
     loadBottomBar(root, frame.height() - 84, frame.width());

@@ -494,9 +494,7 @@ BroPageHomeController::BroPageHomeController() : BroPageController(Variant::Home
 void BroPageHomeController::loadSelfView()
 {
     const RectF frame = browserAppFrame();
-    View* root = view();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    coverRoot(frame, palette::kScreenBackground);
     setRtFrame(RectF(0, 0, frame.width(), frame.height() - 176));
     setTitleText(QStringLiteral("信息浏览"), QString());
     attachWebView();
@@ -537,9 +535,7 @@ BroPageExController::BroPageExController() : BroPageController(Variant::Ex)
 void BroPageExController::loadSelfView()
 {
     const RectF frame = browserAppFrame();
-    View* root = view();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    coverRoot(frame, palette::kScreenBackground);
     attachWebView();
 }
 

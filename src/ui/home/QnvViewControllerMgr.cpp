@@ -32,6 +32,19 @@ MarketScreenSetup* setupOf(ViewController* screen)
 
 const QVariant kOne = QVariant(1);
 
+// A quote list's set-up for a menu type: the list type given (and a reset
+// of its status), then the menu type.
+void setUpList(ViewController* list, const QVariant& listType, int menuType)
+{
+    if (MarketScreenSetup* setup = setupOf(list)) {
+        if (listType.isValid()) {
+            setup->setListType(listType);
+            setup->setResetStatusType(kOne);
+        }
+        setup->setMenuType(QVariant(menuType));
+    }
+}
+
 } // namespace
 
 QnvViewControllerMgr* QnvViewControllerMgr::Instance()
@@ -186,19 +199,17 @@ void QnvViewControllerMgr::push(ViewController* screen, bool animated)
 
 ViewController* QnvViewControllerMgr::setUpStockList(int type, const QVariant& userInfo)
 {
-    ViewController* list = screenAt(kStockListScreen);
-    if (!list) {
-        showNotAvailable(screenName(kStockListScreen));
-        return nullptr;
-    }
-    if (MarketScreenSetup* setup = setupOf(list)) {
-        if (userInfo.isValid()) {
-            setup->setListType(userInfo);
-            setup->setResetStatusType(kOne);
-        }
-        setup->setMenuType(QVariant(type));
-    }
+    ViewController* list = screenOrAlert(kStockListScreen);
+    setUpList(list, userInfo, type);
     return list;
+}
+
+ViewController* QnvViewControllerMgr::screenOrAlert(int index) const
+{
+    ViewController* screen = screenAt(index);
+    if (!screen)
+        showNotAvailable(screenName(index));
+    return screen;
 }
 
 bool QnvViewControllerMgr::applyIndexSetup(int index, ViewController* screen, const QVariant& userInfo)
@@ -253,23 +264,15 @@ void QnvViewControllerMgr::switchCurView(int type, const QVariant& userInfo)
             showNotAvailable(QStringLiteral("option list"));
             return;
         }
-        if (MarketScreenSetup* setup = setupOf(options)) {
-            if (userInfo.isValid()) {
-                setup->setListType(userInfo);
-                setup->setResetStatusType(kOne);
-            }
-            setup->setMenuType(QVariant(kOptionListMenuType));
-        }
+        setUpList(options, userInfo, kOptionListMenuType);
         m_navigation->pushViewController(options, true);
         return;
     }
     if (index < 0 || index >= kScreenCount)
         return;
-    ViewController* screen = screenAt(index);
-    if (!screen) {
-        showNotAvailable(screenName(index));
+    ViewController* screen = screenOrAlert(index);
+    if (!screen)
         return;
-    }
     if (isOnStack(screen))
         return;
     if (!menuType && !applyIndexSetup(index, screen, userInfo) && index != kNetDataCountScreen) {
@@ -290,11 +293,9 @@ void QnvViewControllerMgr::switchCurView(int type, const QVariant& userInfo, boo
     }
     if (type < 0 || type >= kScreenCount)
         return;
-    ViewController* screen = screenAt(type);
-    if (!screen) {
-        showNotAvailable(screenName(type));
+    ViewController* screen = screenOrAlert(type);
+    if (!screen)
         return;
-    }
     if (applyIndexSetup(type, screen, userInfo)) {
         push(screen, animated);
         return;

@@ -132,6 +132,8 @@ private:
     // Screen 1's set-up for a menu type; nullptr (after the alert) when it
     // is not there.
     ViewController* setUpStockList(int type, const QVariant& userInfo);
+    // The screen at an index; nullptr (after the alert) when it is not there.
+    [[nodiscard]] ViewController* screenOrAlert(int index) const;
     [[nodiscard]] bool isOnStack(const ViewController* screen) const;
     void push(ViewController* screen, bool animated);
 

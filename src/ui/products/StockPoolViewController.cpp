@@ -161,9 +161,7 @@ void StockPoolViewController::configExtBar()
         return;
     DataEngine* e = DataEngine::Instance();
     if (!hasConfig()) {
-        if (titleV())
-            titleV()->setTitleText(kPoolDefaultTitle, QString());
-        setTitle(kPoolDefaultTitle);
+        showTitle(kPoolDefaultTitle);
         return;
     }
     clampIndexes();

@@ -112,9 +112,7 @@ void KeypadController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     const qreal w = app.width();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(palette::kPageBackground);
+    View* root = coverRoot(app, palette::kPageBackground);
 
     auto* field = new TextField(RectF(0, 7, w, kFieldHeight));
     field->setFont(Fonts::systemFont(15));

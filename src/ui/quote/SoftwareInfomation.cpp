@@ -90,9 +90,7 @@ void SoftwareInfomation::loadData()
 void SoftwareInfomation::loadSelfView()
 {
     const RectF bounds = Screen::main().bounds();
-    View* root = view();
-    root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(bounds, palette::kScreenBackground);
     m_listRowView = makeTable(root, RectF(0, 0, bounds.width(), bounds.height() - TitleView::statusBarThickness() - 44),
                               this,
                               {.rowHeight = kRowHeight,

@@ -66,9 +66,7 @@ void StkAddBatController::loadSelfView()
 {
     const RectF app = Screen::main().applicationFrame();
     const qreal w = app.width();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(app, palette::kScreenBackground);
 
     auto* footer = new View(RectF(0, 0, w, kFooterHeight));
     auto* more = new Button(Button::Type::Custom, RectF(0, 0, w, kFooterHeight));

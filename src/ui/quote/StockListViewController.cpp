@@ -145,9 +145,7 @@ void StockListViewController::loadSelfView()
 
     const RectF app = Screen::main().applicationFrame();
     const qreal w = app.width();
-    View* root = view();
-    root->setFrame(RectF(0, 0, w, app.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(app, palette::kScreenBackground);
     m_container = root;
 
     auto* grid = new StockListView(RectF(0, 0, w, gridHeight(false)), this);

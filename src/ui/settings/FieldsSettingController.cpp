@@ -179,9 +179,7 @@ void FieldsSettingController::saveDataToFile()
 void FieldsSettingController::loadSelfView()
 {
     const RectF frame = Screen::main().applicationFrame();
-    View* root = view();
-    root->setFrame(RectF(0, 0, frame.width(), frame.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(frame, palette::kScreenBackground);
     TableView* table = makeTable(root, RectF(0, 0, frame.width(), frame.height() - 44), this,
                                  {.rowHeight = kRowHeight,
                                   .background = palette::kSheetBackground,

@@ -56,9 +56,7 @@ void NetDataCountController::loadSelfView()
 {
     const RectF bounds = Screen::main().bounds();
     const qreal s = TitleView::statusBarThickness();
-    View* root = view();
-    root->setFrame(RectF(0, 0, bounds.width(), bounds.height()));
-    root->setBackgroundColor(palette::kScreenBackground);
+    View* root = coverRoot(bounds, palette::kScreenBackground);
     showTitle(QStringLiteral("流量统计"));
     navigationItem()->setRightBarButtonItem(makeScreenNavBarItem(this, QStringLiteral("清空数据"),
                                                                  &NetDataCountController::done, SizeF(80, 32)));

@@ -174,7 +174,7 @@ TEST_F(DataEngineAttentionTest, RequestsThatDoNotFitAPacketAreNotSent)
         e->requestAttentionTrendPlate(QString(length, u'A'), 26, false);
         e->requestZDJSData(QString(length, u'A'), 0);
     }
-    const QList<int> types = queuedTypes();
+    const QList<int> types = queuedWireTypes();
     EXPECT_FALSE(types.contains(2960));
     EXPECT_FALSE(types.contains(2962));
     EXPECT_FALSE(types.contains(2965));

@@ -12,24 +12,12 @@
 #include <gtest/gtest.h>
 
 using qnvtest::EngineFixture;
+using qnvtest::queuedTypes;
 
 namespace {
 
 class DataEngineCoreTest : public EngineFixture {
 protected:
-    // Types of the request packets waiting in the connection's send queue.
-    static QList<int> queuedTypes()
-    {
-        QList<int> types;
-        for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-            for (const market::PacketView& p : market::splitPackets(unit.data).packets) {
-                if (p.header.type != market::kTypeServerTime && p.header.type != market::kTypeSession)
-                    types.append(p.header.type);
-            }
-        }
-        return types;
-    }
-
     QVariantMap userFile() const
     {
         return PlistStore::readFile(Util::getFilePath(QStringLiteral("user.plist"))).value_or(QVariant()).toMap();

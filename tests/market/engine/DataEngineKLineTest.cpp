@@ -250,7 +250,7 @@ TEST_F(DataEngineKLineTest, BodiesBeyondTheLengthFieldAreNotSent)
     e->requestStockEXRight(longCode, 0, false);
     e->requestBSPoint(longCode, 0, 50, false, 0);
     e->requestKline(QString(70000, u'A'), 7, 0, 150);
-    EXPECT_TRUE(queuedPackets().empty());
+    EXPECT_TRUE(queuedWirePackets().empty());
 }
 
 // --- full loads -------------------------------------------------------------------------------

@@ -239,7 +239,7 @@ protected:
     static QByteArray lastSent(quint16 type)
     {
         QByteArray found;
-        for (const QByteArray& p : queuedPackets())
+        for (const QByteArray& p : queuedWirePackets())
             if (market::readHeader(p)->type == type)
                 found = p;
         EXPECT_FALSE(found.isEmpty()) << "no request " << type << " queued";
@@ -417,7 +417,7 @@ TEST_F(DataEngineLevel2Test, OverlongBodiesAreRefused)
     // Within the string limit but over the 16-bit body length once the fields follow.
     e->requestCapitalLine(QString(65533, u'A'), 1, 1);
     e->requestIndexBigInfo(huge, 0, 30);  // only its two letters travel
-    const QList<int> sent = queuedTypes();
+    const QList<int> sent = queuedWireTypes();
     EXPECT_TRUE(sent.contains(2932));
     for (int refused : {2915, 2917, 2918, 2923, 2928, 2931})
         EXPECT_FALSE(sent.contains(refused)) << refused;

@@ -270,7 +270,7 @@ TEST_F(DataEngineQuotesTest, RequestTooLongForItsLengthFieldIsNotSent)
     e->requestSecurityMinTrade(huge, 5, 6);
     e->requestSecurityMinValue(huge, 0);
     e->requestInfoMinTime(huge, 0);
-    EXPECT_TRUE(queuedTypes().isEmpty());
+    EXPECT_TRUE(queuedWireTypes().isEmpty());
     EXPECT_TRUE(pendingIds().isEmpty());
     // A code that just fits goes out.
     e->requestSecurityQuery(QString(65533, u'B'));

@@ -225,7 +225,7 @@ protected:
     static std::vector<QByteArray> sentLists()
     {
         std::vector<QByteArray> out;
-        for (const QByteArray& p : queuedPackets())
+        for (const QByteArray& p : queuedWirePackets())
             if (market::readHeader(p)->type == kType)
                 out.push_back(p);
         return out;

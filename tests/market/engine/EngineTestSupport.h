@@ -25,6 +25,7 @@
 #include "trade/core/TradeDataEngine.h"
 #include "util/WireCodec.h"
 
+#include "QueuedPackets.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -322,43 +323,13 @@ inline QByteArray answer(quint16 type, const QByteArray& payload, quint8 tag)
     return answer(type, payload, o);
 }
 
-// Every packet waiting in the connection's send queue, prefix packets
-// included, in queue order.
-inline std::vector<QByteArray> queuedPackets()
-{
-    std::vector<QByteArray> out;
-    for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-        const auto split = market::splitPackets(unit.data);
-        EXPECT_TRUE(split.ok);
-        for (const auto& packet : split.packets)
-            out.push_back(packet.packet.toByteArray());
-    }
-    return out;
-}
-
-// Types of queuedPackets().
-inline QList<int> queuedTypes()
-{
-    QList<int> out;
-    for (const QByteArray& p : queuedPackets())
-        out.append(market::readHeader(p)->type);
-    return out;
-}
-
-// The first queued packet of a type, or an empty array.
+// The first queued packet of a type, header included, or an empty array.
 inline QByteArray queuedPacket(quint16 type)
 {
-    for (const QByteArray& p : queuedPackets())
-        if (market::readHeader(p)->type == type)
+    for (const QByteArray& p : queuedWirePackets())
+        if (typeOf(p) == type)
             return p;
     return QByteArray();
-}
-
-// Body of a packet (header cut off).
-inline QByteArray bodyOf(const QByteArray& packet)
-{
-    const auto header = market::readHeader(packet);
-    return header ? packet.mid(header->headerSize) : QByteArray();
 }
 
 // Ids of the connection's pending-request entries, in order.

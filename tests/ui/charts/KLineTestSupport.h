@@ -9,11 +9,14 @@
 #include "util/WireCodec.h"
 
 #include "ChartTestSupport.h"
+#include "QueuedPackets.h"
 
 #include <cmath>
 #include <functional>
 
 namespace klinetest {
+
+using qnvtest::queuedBodies;
 
 // A bar's prices in raw units (two decimals).
 struct Bar {
@@ -80,21 +83,6 @@ protected:
     }
     KLineItem& bar(int i) { return (*engine()->stk_kline)[i]; }
 
-    // The bodies of the queued requests of a packet type, in order.
-    static QList<QByteArray> queued(int type)
-    {
-        QList<QByteArray> out;
-        for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-            const auto split = market::splitPackets(unit.data);
-            for (const auto& packet : split.packets) {
-                const QByteArray bytes = packet.packet.toByteArray();
-                const auto header = market::readHeader(bytes);
-                if (header && header->type == type)
-                    out.append(bytes.mid(header->headerSize));
-            }
-        }
-        return out;
-    }
     // A 2944 body: code, period, date, count.
     struct KLineRequest {
         QString code;

@@ -65,7 +65,7 @@ protected:
     QList<KLineRequest> olderRequests() const
     {
         QList<KLineRequest> out;
-        for (const QByteArray& body : queued(2944))
+        for (const QByteArray& body : queuedBodies(2944))
             out << klineRequest(body);
         return out;
     }
@@ -238,10 +238,10 @@ TEST_F(KLineViewCursorTest, ForwardScrollAsksForDDXOnlyPastItsEnd)
     engine()->ddxEndDate = bar(300 - 1 - 117 + 50).date;
     chart->drawNextKLine();
     EXPECT_EQ(chart->m_offset, 117);
-    EXPECT_TRUE(queued(2918).isEmpty());
+    EXPECT_TRUE(queuedBodies(2918).isEmpty());
     engine()->ddxEndDate = bar(200).date;
     chart->drawNextKLine();
-    const QList<QByteArray> sent = queued(2918);
+    const QList<QByteArray> sent = queuedBodies(2918);
     ASSERT_EQ(sent.size(), 1);
     const auto [date, len] = seriesRequest(sent.first());
     EXPECT_EQ(date, bar(300 - 1 - 114 + 50).date);

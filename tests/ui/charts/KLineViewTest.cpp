@@ -332,10 +332,10 @@ TEST_F(KLineViewTest, KLineAnswerAsksForTheSeries)
         setBars(c.bars);
         chart.m_offset = c.offset;
         chart.isReqDecIndex = true;
-        const qsizetype before = queued(2918).size();
+        const qsizetype before = queuedBodies(2918).size();
         chart.responseKline();
         EXPECT_FALSE(chart.isReqDecIndex);
-        const QList<QByteArray> sent = queued(2918);
+        const QList<QByteArray> sent = queuedBodies(2918);
         ASSERT_EQ(sent.size(), before + 1) << c.bars;
         const auto [date, len] = seriesRequest(sent.last());
         EXPECT_EQ(date, c.dateIndex < 0 ? 0 : bar(c.dateIndex).date);
@@ -343,12 +343,12 @@ TEST_F(KLineViewTest, KLineAnswerAsksForTheSeries)
     }
     // Without a code the flag waits for the next answer; other periods
     // just clear it.
-    const qsizetype before = queued(2918).size();
+    const qsizetype before = queuedBodies(2918).size();
     engine()->stk_code.clear();
     chart.isReqDecIndex = true;
     chart.responseKline();
     EXPECT_TRUE(chart.isReqDecIndex);
-    EXPECT_EQ(queued(2918).size(), before);
+    EXPECT_EQ(queuedBodies(2918).size(), before);
     chart.switchCycle(8);
     chart.responseKline();
     EXPECT_FALSE(chart.isReqDecIndex);

@@ -219,9 +219,9 @@ TEST_F(Level2MinViewTest, TapsCycleThePanesAndAskForMissingSeries)
     stockDay();
     const PointF pane(100, 350);
     const auto requests = [] {
-        return std::array<qsizetype, 3>{klinetest::KLineTest::queued(2922).size(),
-                                        klinetest::KLineTest::queued(2923).size(),
-                                        klinetest::KLineTest::queued(2924).size()};
+        return std::array<qsizetype, 3>{klinetest::queuedBodies(2922).size(),
+                                        klinetest::queuedBodies(2923).size(),
+                                        klinetest::queuedBodies(2924).size()};
     };
     // Busy from creation: nothing.
     chart->tapPane(pane);

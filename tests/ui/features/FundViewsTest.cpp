@@ -236,7 +236,7 @@ TEST_F(FundViewsTest, DetailTablesPageOnThePhone)
     EXPECT_EQ(table->offsetpos(), 20);
     EXPECT_EQ(table->rows().first()->rowId, 20);
     EXPECT_EQ(table->rows().first()->code, QStringLiteral("SH600020"));
-    EXPECT_TRUE(liststest::queuedPackets().isEmpty());
+    EXPECT_TRUE(liststest::queuedWirePackets().isEmpty());
     saveScreenshot(table->renderToImage(), QStringLiteral("features_fund_holdings"));
 
     engine()->openfundshareslist = QList<OpenFundSharesItem>(30);

@@ -16,6 +16,7 @@
 #include "util/WireCodec.h"
 
 #include "../shell/ShellTestSupport.h"
+#include "QueuedPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +30,15 @@ namespace liststest {
 
 // ----- the queued requests -------------------------------------------------------------
 
-// Every packet waiting in the connection's send queue, in order.
-inline QList<QByteArray> queuedPackets()
-{
-    QList<QByteArray> out;
-    for (const DataBlock& unit : NetDataComm::Instance()->requestQueue) {
-        const market::SplitResult split = market::splitPackets(unit.data);
-        EXPECT_TRUE(split.ok);
-        for (const auto& packet : split.packets)
-            out.append(packet.packet.toByteArray());
-    }
-    return out;
-}
+using qnvtest::bodyOf;
+using qnvtest::queuedWirePackets;
+using qnvtest::typeOf;
 
-inline int typeOf(const QByteArray& packet)
-{
-    const auto header = market::readHeader(packet);
-    return header ? header->type : -1;
-}
-
-inline QByteArray bodyOf(const QByteArray& packet)
-{
-    const auto header = market::readHeader(packet);
-    return header ? packet.mid(header->headerSize) : QByteArray();
-}
-
-// Queued packets of one type.
+// Queued packets of one type, header included.
 inline QList<QByteArray> queued(int type)
 {
     QList<QByteArray> out;
-    for (const QByteArray& p : queuedPackets()) {
+    for (const QByteArray& p : queuedWirePackets()) {
         if (typeOf(p) == type)
             out.append(p);
     }

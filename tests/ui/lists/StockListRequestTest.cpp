@@ -152,7 +152,7 @@ TEST_F(StockListRequestTest, RefreshAsksForTheShownPageByListId)
     list->refresh(17, 1, 0, 0, 10);
     ASSERT_EQ(NetDataComm::Instance()->requestQueue.size(), 1);
     QList<int> types;
-    for (const QByteArray& p : queuedPackets())
+    for (const QByteArray& p : queuedWirePackets())
         types.append(typeOf(p));
     EXPECT_TRUE(types.contains(2964));
     EXPECT_EQ(listRequests(), QList<ListRequest>{plain(17, 1, 0, 0, 10)});

@@ -103,7 +103,7 @@ TEST_F(FundScreensTest, ListKindsRequestsAndTaps)
     screen->onClicked(screen->listRowView(), QVariant::fromValue(screen->listRowView()->rows().at(0)));
     uitest::drain();
     EXPECT_NE(top<OpenFundDetailViewController>(), nullptr);
-    EXPECT_EQ(queuedPackets(2315).size(), 1);
+    EXPECT_EQ(queuedBodies(2315).size(), 1);
     EXPECT_EQ(engine()->stockfunc_curIndex, 1);
     EXPECT_TRUE(engine()->openfund_code.isEmpty());
     navigation()->popViewController(false);
@@ -121,8 +121,8 @@ TEST_F(FundScreensTest, ListKindsRequestsAndTaps)
     EXPECT_NE(top<OpenFundMinuteViewController>(), nullptr);
     EXPECT_EQ(engine()->stockfunc_curIndex, 2);
     EXPECT_EQ(engine()->openfund_code, QStringLiteral("OF000002"));
-    EXPECT_EQ(queuedPackets(2310).size(), 1);
-    EXPECT_EQ(queuedPackets(2311).size(), 1);
+    EXPECT_EQ(queuedBodies(2310).size(), 1);
+    EXPECT_EQ(queuedBodies(2311).size(), 1);
 }
 
 TEST_F(FundScreensTest, ContainerPagesRequestOnceAndRefreshOnDemand)
@@ -142,11 +142,11 @@ TEST_F(FundScreensTest, ContainerPagesRequestOnceAndRefreshOnDemand)
     ASSERT_EQ(tabs->items().size(), 5);
     container->didSelectItem(*tabs, *tabs->items().at(2));  // "持股"
     EXPECT_EQ(container->curPage(), 2);
-    EXPECT_EQ(queuedPackets(2312).size(), 1);
+    EXPECT_EQ(queuedBodies(2312).size(), 1);
     engine()->openfundholdlist = QList<OpenFundHoldItem>(12);
     engine()->observer->fireOpenFundHolderStock();
     container->didSelectItem(*tabs, *tabs->items().at(2));
-    EXPECT_EQ(queuedPackets(2312).size(), 1);  // held: only redrawn
+    EXPECT_EQ(queuedBodies(2312).size(), 1);  // held: only redrawn
     EXPECT_EQ(container->table(2)->getTableRowCount(), 10);
 
     // A swipe to page 1 asks for the overview once.
@@ -154,21 +154,21 @@ TEST_F(FundScreensTest, ContainerPagesRequestOnceAndRefreshOnDemand)
     container->scrollViewDidEndDecelerating(*container->mScrollView());
     EXPECT_EQ(container->curPage(), 1);
     EXPECT_EQ(container->pageControl()->currentPage(), 1);
-    EXPECT_EQ(queuedPackets(2315).size(), 1);
+    EXPECT_EQ(queuedBodies(2315).size(), 1);
     engine()->openfunddetail = QStringLiteral("本基金为股票型基金。");
     engine()->observer->fireOpenFundDetail();
     container->scrollViewDidEndDecelerating(*container->mScrollView());
     container->menuItemClick(container->customMenuV(), 1);
-    EXPECT_EQ(queuedPackets(2315).size(), 1);
+    EXPECT_EQ(queuedBodies(2315).size(), 1);
     EXPECT_EQ(container->detailScrollView()->contentSize().height(), container->detailview()->getRealRect().height());
 
     // "刷新" on page 4 asks again even when held.
     engine()->openfundstructlist = QList<OpenFundStructItem>(3);
     container->menuItemClick(container->customMenuV(), 4);
     EXPECT_EQ(container->curPage(), 4);
-    EXPECT_EQ(queuedPackets(2314).size(), 0);
+    EXPECT_EQ(queuedBodies(2314).size(), 0);
     container->refreshData();
-    EXPECT_EQ(queuedPackets(2314).size(), 1);
+    EXPECT_EQ(queuedBodies(2314).size(), 1);
 
     // Leaving releases the pages' data but keeps the trend.
     container->removeSelfView();
@@ -203,8 +203,8 @@ TEST_F(FundScreensTest, ArrowsStepThroughTheListPage)
         container->InfoBarBtnClick(c.arrow);
         EXPECT_EQ(engine()->stockfunc_curIndex, c.to) << c.from;
         EXPECT_EQ(engine()->openfund_code, QStringLiteral("OF00000%1").arg(c.to));
-        EXPECT_EQ(queuedPackets(2310).size(), 1);
-        EXPECT_EQ(queuedPackets(2311).size(), 1);
+        EXPECT_EQ(queuedBodies(2310).size(), 1);
+        EXPECT_EQ(queuedBodies(2311).size(), 1);
         EXPECT_FALSE(engine()->openfundholdlist.has_value()) << "no old figures under the new title";
         EXPECT_TRUE(engine()->openfunddetail.isNull());
         EXPECT_FALSE(engine()->openfundtrendlist.has_value());
@@ -214,7 +214,7 @@ TEST_F(FundScreensTest, ArrowsStepThroughTheListPage)
     setFund(0);
     clearQueue();
     container->InfoBarBtnClick(&right);
-    EXPECT_TRUE(queuedPackets(2310).isEmpty());
+    EXPECT_TRUE(queuedBodies(2310).isEmpty());
     EXPECT_EQ(engine()->stockfunc_curIndex, 0);
 }
 

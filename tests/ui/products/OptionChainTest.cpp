@@ -24,8 +24,8 @@ TEST_F(OptionChainTest, FirstRequestsSideSwitchAndTaps)
     clearQueue();
     navigation()->pushViewController(screen, false);
     uitest::drain();
-    EXPECT_EQ(queuedPackets(2939).size(), 1);
-    EXPECT_EQ(queuedPackets(2940).size(), 1);
+    EXPECT_EQ(queuedBodies(2939).size(), 1);
+    EXPECT_EQ(queuedBodies(2940).size(), 1);
     QList<OptionRequest> requests = optionRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().kind, 1);

@@ -74,8 +74,8 @@ TEST_F(ProductMarketTest, CategoriesOfTheCommodityMarket)
     EXPECT_EQ(engine()->parentClassId, 4);
     EXPECT_EQ(engine()->nKindid, 16);
     EXPECT_EQ(engine()->dicThirdCategory.value(QStringLiteral("C3Name")).toList().size(), 4);
-    ASSERT_EQ(queuedPackets(2938).size(), 1);
-    WireReader r(queuedPackets(2938).first());
+    ASSERT_EQ(queuedBodies(2938).size(), 1);
+    WireReader r(queuedBodies(2938).first());
     EXPECT_EQ(int(r.ReadUnsignedShortNum()), 81);
     // A leaf category opens on itself, without tabs.
     screen->showProductListView(QStringLiteral("郑商所"));
@@ -84,7 +84,7 @@ TEST_F(ProductMarketTest, CategoriesOfTheCommodityMarket)
     // A name no longer in the answer does nothing.
     clearQueue();
     screen->showProductListView(QStringLiteral("广期所"));
-    EXPECT_TRUE(queuedPackets(2938).isEmpty());
+    EXPECT_TRUE(queuedBodies(2938).isEmpty());
 }
 
 TEST_F(ProductMarketTest, CountsRunningPastTheAnswerStopAtItsEnd)
@@ -110,7 +110,7 @@ TEST_F(ProductMarketTest, CountsRunningPastTheAnswerStopAtItsEnd)
     engine()->observer->fireProductCategroy();
     clearQueue();
     screen->showProductListView(QStringLiteral("大商所"));
-    EXPECT_TRUE(queuedPackets(2938).isEmpty());
+    EXPECT_TRUE(queuedBodies(2938).isEmpty());
 }
 
 TEST_F(ProductMarketTest, TappedCategoryOpensTheProductListWithItsTabs)
@@ -144,8 +144,8 @@ TEST_F(ProductMarketTest, TappedCategoryOpensTheProductListWithItsTabs)
     // Tab 3: its class, sort id 0; the rows go until the answer.
     clearQueue();
     list->scrollToolBarItemClick(list->scrolltoolbar()->itemButton(3), 0);
-    ASSERT_EQ(queuedPackets(2938).size(), 1);
-    WireReader r(queuedPackets(2938).first());
+    ASSERT_EQ(queuedBodies(2938).size(), 1);
+    WireReader r(queuedBodies(2938).first());
     EXPECT_EQ(int(r.ReadUnsignedShortNum()), 84);
     EXPECT_EQ(int(r.ReadUnsignedByte()), 0);
     EXPECT_EQ(int(r.ReadUnsignedByte()), 0);

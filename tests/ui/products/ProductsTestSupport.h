@@ -18,17 +18,14 @@ namespace productstest {
 
 using hometest::saveScreenshot;
 
-inline QList<QByteArray> queuedPackets(int type)
-{
-    return qnvtest::queuedBodies(type);
-}
+using qnvtest::queuedBodies;
 
 // The 16-bit and 8-bit fields of each queued request body of a type, as
 // the layout lists them ('b' byte, 's' 16-bit).
 inline QList<QList<int>> queuedFields(int type, const char* layout)
 {
     QList<QList<int>> out;
-    for (const QByteArray& body : queuedPackets(type)) {
+    for (const QByteArray& body : queuedBodies(type)) {
         WireReader r(body);
         QList<int> fields;
         for (const char* c = layout; *c; ++c)
@@ -50,7 +47,7 @@ struct OptionRequest {
 inline QList<OptionRequest> optionRequests()
 {
     QList<OptionRequest> out;
-    for (const QByteArray& body : queuedPackets(2987)) {
+    for (const QByteArray& body : queuedBodies(2987)) {
         WireReader r(body);
         OptionRequest q;
         q.kind = r.ReadUnsignedByte();

@@ -84,7 +84,7 @@ TEST_F(StockOptionListTest, PagesSearchAndRowTaps)
     EXPECT_EQ(first->currentType(), StockOptionListViewController::kStockPage);
     EXPECT_FALSE(first->stockView()->isHidden());
     EXPECT_TRUE(first->optionView()->isHidden());
-    EXPECT_EQ(queuedPackets(2955).size(), 1);
+    EXPECT_EQ(queuedBodies(2955).size(), 1);
     EXPECT_EQ(first->searchField()->frame(), RectF(3, 5, 320 - 60, 30));
     EXPECT_EQ(first->searchButton()->frame(), RectF(320 - 50, 5, 40, 30));
     EXPECT_EQ(first->stockListRowView()->frame().y(), StockOptionListViewController::kSearchBarHeight);

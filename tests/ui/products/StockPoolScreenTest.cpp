@@ -114,7 +114,7 @@ TEST_F(StockPoolScreenTest, TabsBarAndFirstPages)
     stray.setTag(20 + 40);
     screen->scrollToolBarItemClick(&stray, 0);
     EXPECT_EQ(engine()->subStockPoolIndex, 3);
-    EXPECT_TRUE(queuedPackets(2950).isEmpty());
+    EXPECT_TRUE(queuedBodies(2950).isEmpty());
 }
 
 TEST_F(StockPoolScreenTest, PanelIndicatorsAndPullPaging)
@@ -166,13 +166,13 @@ TEST_F(StockPoolScreenTest, PanelIndicatorsAndPullPaging)
     scroll->setContentOffset(PointF(0, -20));
     screen->scrollViewDidEndDragging(*scroll, false);
     EXPECT_EQ(screen->flipPageType(), 0);
-    EXPECT_TRUE(queuedPackets(2951).isEmpty());
+    EXPECT_TRUE(queuedBodies(2951).isEmpty());
     // A pool that fits one page hides the indicators: no pull paging.
     answerPanel(0, 3);
     EXPECT_TRUE(screen->topLVA()->isHidden());
     scroll->setContentOffset(PointF(0, -50));
     screen->scrollViewDidEndDragging(*scroll, false);
-    EXPECT_TRUE(queuedPackets(2951).isEmpty());
+    EXPECT_TRUE(queuedBodies(2951).isEmpty());
 }
 
 TEST_F(StockPoolScreenTest, NewsEntersItsPoolAndUnknownPoolsAreIgnored)
@@ -197,7 +197,7 @@ TEST_F(StockPoolScreenTest, NewsEntersItsPoolAndUnknownPoolsAreIgnored)
     QTest::keyClick(Screen::main().hostWidget(), Qt::Key_Escape);
     uitest::drain();
     EXPECT_FALSE(screen->alertTip2() && screen->alertTip2()->isAlertVisible());
-    EXPECT_TRUE(queuedPackets(2951).isEmpty()) << "Escape entered the pool";
+    EXPECT_TRUE(queuedBodies(2951).isEmpty()) << "Escape entered the pool";
     EXPECT_EQ(engine()->subStockPoolIndex, subPool);
 
     engine()->observer->fireSPoolNewer();
@@ -235,7 +235,7 @@ TEST_F(StockPoolScreenTest, ShrunkenConfigurationClampsThePools)
     clearQueue();
     screen->didSelectItem(*screen->mToolbar(), *screen->mToolbar()->items().at(2));
     EXPECT_EQ(engine()->stockPoolIndex, 0);
-    EXPECT_TRUE(queuedPackets(2951).isEmpty());
+    EXPECT_TRUE(queuedBodies(2951).isEmpty());
 }
 
 } // namespace
