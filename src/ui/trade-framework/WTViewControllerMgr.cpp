@@ -448,16 +448,25 @@ void WTViewControllerMgr::popToRootView()
 
 void WTViewControllerMgr::performDismiss()
 {
-    keepRoot();
     const TradeDataEngine* engine = TradeDataEngine::Instance();
+    int slot = -1;
     if (engine->IS_ASTOCK)
-        push(tradeslot::kTradeMenu);
+        slot = tradeslot::kTradeMenu;
     else if (engine->IS_MARGIN)
-        push(kMarginMenuSlot);
+        slot = kMarginMenuSlot;
     else if (engine->IS_MONEY)
-        push(kMoneyCenterSlot);
+        slot = kMoneyCenterSlot;
     else if (engine->IS_STOCKOPTION)
-        push(kStockOptionMenuSlot);
+        slot = kStockOptionMenuSlot;
+    // The menu right above the root (the form came from it) is gone back
+    // to, which leaves the same stack as dropping it and pushing it again
+    // but keeps the row the keys chose there, the one that opened the form.
+    NavigationController* navigation = WTNavigation::navigationController();
+    ViewController* menu = slot < 0 ? nullptr : screenAt(slot);
+    if (!navigation || !menu || navigation->viewControllers().indexOf(menu) != 1)
+        keepRoot();
+    if (slot >= 0)
+        push(slot);
 }
 
 void WTViewControllerMgr::performAccountList()

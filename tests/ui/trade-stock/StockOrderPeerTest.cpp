@@ -339,6 +339,42 @@ TEST_F(StockOrderTest, TabGoesFromTheFieldsToTheOrderButtonPastNoStepper)
     EXPECT_TRUE(account) << "the account drop-down is a Tab stop";
 }
 
+// By keys alone: the menu row chosen by the arrows opens the form, and
+// once the order is in and the form has gone back to the menu, the ring
+// is on that row again, the next arrow going on from it.
+TEST_F(StockOrderTest, TheMenuRowThatOpenedTheFormWearsTheRingOnceTheOrderIsIn)
+{
+    logIn();
+    auto* menu = dynamic_cast<TradeMenu*>(mgr()->screenAt(0));
+    ASSERT_TRUE(waitForTop(menu));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedView(), menu->tableView());
+    const int row = keynav::selectedItem();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(form()));
+    ASSERT_EQ(form()->title(), QStringLiteral("委托买入"));
+
+    typeCode(QStringLiteral("600000"));
+    ASSERT_TRUE(waitForMaximum());
+    ASSERT_TRUE(form()->tfNumber()->textField()->becomeFirstResponder());
+    form()->tfNumber()->textField()->insertText(QStringLiteral("100"));
+    key(Qt::Key_Return);
+    ASSERT_NE(form()->alertMsg(), nullptr);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForAlertStarting(QStringLiteral("  委托请求提交成功。合同号为：")));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(menu));
+    ASSERT_TRUE(settle([&] { return !navigation->isTransitioning(); }));
+
+    EXPECT_EQ(keynav::selectedView(), menu->tableView());
+    EXPECT_EQ(keynav::selectedItem(), row);
+    ASSERT_NE(keynav::ring(), nullptr);
+    EXPECT_FALSE(keynav::ring()->isHidden());
+    key(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedItem(), row + 1);
+}
+
 TEST_F(StockOrderTest, CodeEntryClearsOnAShortCodeAndCutsAPastedOne)
 {
     logIn();
