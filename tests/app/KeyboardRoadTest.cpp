@@ -711,7 +711,8 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
         View* panel = nullptr;
         ASSERT_TRUE(settle([&] {
             return (panel = c.panel()) != nullptr && onScreen(panel).top() < onScreen(screen->view()).bottom() - 40;
-        })) << "on top: " << topName() << "; the click went to " << pressedName;
+        })) << "on top: " << topName() << "; the click went to " << pressedName << "; the panel "
+            << (panel ? "stayed low" : "is not up");
         uitest::drain(10);
         const RectF up = onScreen(panel);
         EXPECT_FALSE(onScreen(field).intersects(up)) << "the field is under the panel";
