@@ -702,13 +702,17 @@ TEST_F(KeyboardRoadTest, RisingPanelsLeaveTheFieldTheyServeAndTheSubmitButtonCle
 
         // The field takes the click that raises the panel (a date field
         // through the button over it).
-        finger.tap(uitest::screenPoint(field, rectCenter(field->bounds())));
+        const QPointF at = uitest::screenPoint(field, rectCenter(field->bounds()));
+        QWidget* const pressed = Screen::main().hostWidget()->childAt(at.toPoint());
+        const char* const pressedName = pressed ? typeid(*pressed).name() : "nothing";
+        finger.tap(at);
         uitest::drain();
         // Up, and showing over the screen (not resting below it).
         View* panel = nullptr;
         ASSERT_TRUE(settle([&] {
             return (panel = c.panel()) != nullptr && onScreen(panel).top() < onScreen(screen->view()).bottom() - 40;
-        }));
+        })) << "on top: " << topName() << "; the click went to " << pressedName << "; the panel "
+            << (panel ? "stayed low" : "is not up");
         uitest::drain(10);
         const RectF up = onScreen(panel);
         EXPECT_FALSE(onScreen(field).intersects(up)) << "the field is under the panel";

@@ -279,36 +279,6 @@ void CustomerVote::clearForm(bool fromButton)
     lift().drop();
 }
 
-// ----- picker
-
-int CustomerVote::numberOfComponents(PickerView& picker)
-{
-    Q_UNUSED(picker);
-    return 1;
-}
-
-int CustomerVote::numberOfRows(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    return int(m_mArray.size());
-}
-
-QString CustomerVote::titleForRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    return m_mArray.value(row);
-}
-
-void CustomerVote::didSelectRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    if (row >= 0 && row < m_mArray.size())
-        m_selectrow = row;
-}
-
 // ----- keyboard
 
 void CustomerVote::showCloseKeyBoard(const QVariantMap& userInfo)

@@ -22,6 +22,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "ui/trade-kit/TextListPickerSource.h"
 #include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
@@ -29,7 +30,7 @@
 
 class LoginBG;
 
-class CustomerVote : public tradekit::TradeForm, public PickerViewDataSource, public PickerViewDelegate {
+class CustomerVote : public tradekit::TradeForm, public TextListPickerSource {
 public:
     static constexpr int kCodeLength = 6;
     static constexpr qreal kEditOffset = 35;
@@ -65,12 +66,6 @@ public:
     // its market.
     void showSecurity();
 
-    // ----- picker
-    int numberOfComponents(PickerView& picker) override;
-    int numberOfRows(PickerView& picker, int component) override;
-    QString titleForRow(PickerView& picker, int row, int component) override;
-    void didSelectRow(PickerView& picker, int row, int component) override;
-
     void showCloseKeyBoard(const QVariantMap& userInfo) override;
     void hideCloseKeyBoard(const QVariantMap& userInfo) override;
     void viewWillAppear(bool animated) override;
@@ -101,9 +96,7 @@ private:
     QPointer<Button> m_clear;
     QPointer<PickerView> m_pickerView;
     QPointer<AlertController> m_sheet;
-    QStringList m_mArray;
     QString m_str1036;
-    int m_selectrow = 0;
     bool m_watchingCode = false;
     // The account sheet covers the screen: its coming and going is no
     // leaving and no fresh showing of the form.

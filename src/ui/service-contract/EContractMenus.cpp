@@ -1,14 +1,12 @@
 #include "ui/service-contract/EContractMenus.h"
 
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/TableSetup.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "ui/service-contract/ServiceContractSupport.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/WTViewControllerMgr.h"
 #include "ui/trade-kit/ReplyTypes.h"
 
@@ -54,23 +52,7 @@ qreal EContractMenuBase::heightForRow(TableView& table, const IndexPath& indexPa
 
 TableViewCell* EContractMenuBase::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    const QString identifier = QStringLiteral("EContractCell");
-    auto* cell = reusableCell(table, identifier, [&] {
-        auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), identifier);
-        made->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        made->setLabelTextColor(palette::kMenuText);
-        made->setLabelTextFont(Fonts::systemFont(16));
-        made->contentView()->setBackgroundColor(palette::kMenuBackground);
-        // Across the whole row, under the accessory too.
-        auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
-        line->setBackgroundColor(palette::kMenuSeparator);
-        made->addSubview(line);
-        made->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-        made->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-        return made;
-    });
-    cell->setLabelText(rowTitles().value(indexPath.row));
-    return cell;
+    return AccordionMenu::labelCell(table, rowTitles().value(indexPath.row));
 }
 
 void EContractMenuBase::accessoryButtonTapped(TableView& table, const IndexPath& indexPath)

@@ -17,6 +17,7 @@
 //
 // Main thread only.
 
+#include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 
 #include <QtCore/QList>
@@ -31,11 +32,12 @@ public:
     void viewWillAppear(bool animated) override;
 };
 
-// What the rows of both menus share: white cells 41 points high, a black
-// 16-point label, a grey line at the bottom, the disclosure indicator.
+// What the rows of both menus share: the trading menus' label cells (white,
+// 41 points high, a black 16-point label, a grey line at the bottom, the
+// disclosure indicator).
 class EContractMenuBase : public EContractTable {
 public:
-    static constexpr qreal kRowHeight = 41;
+    static constexpr qreal kRowHeight = AccordionMenu::kRowHeight;
 
     int numberOfRows(TableView& table, int section) override;
     qreal heightForRow(TableView& table, const IndexPath& indexPath) override;

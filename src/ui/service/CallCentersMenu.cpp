@@ -4,8 +4,6 @@
 #include "market/engine/DataEngine.h"
 #include "platform/Bundle.h"
 #include "platform/Timer.h"
-#include "platform/ui/Fonts.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableSetup.h"
 #include "platform/ui/TableViewCell.h"
@@ -15,7 +13,7 @@
 #include "ui/shell/IMarketScreenManager.h"
 #include "ui/shell/Palette.h"
 #include "ui/shell/TradeSlots.h"
-#include "ui/trade-framework/SubCell.h"
+#include "ui/trade-framework/AccordionMenu.h"
 #include "ui/trade-framework/WTChatLogin.h"
 #include "ui/trade-framework/WTLoginRoute.h"
 #include "ui/trade-framework/WTNavigation.h"
@@ -24,7 +22,7 @@
 namespace {
 
 const QString kRiskNotice = QStringLiteral("风险提示");
-constexpr qreal kRowHeight = 41;
+constexpr qreal kRowHeight = AccordionMenu::kRowHeight;
 constexpr int kBrowserScreen = 8;  // the market side's embedded browser (table entry)
 
 enum class CallAct {
@@ -145,21 +143,7 @@ int CallCentersMenu::numberOfRows(TableView& table, int section)
 
 TableViewCell* CallCentersMenu::cellForRow(TableView& table, const IndexPath& indexPath)
 {
-    auto* cell = reusableCell(table, QStringLiteral("Cell"), [&] {
-        auto* made = new SubCell(RectF(0, 0, 320, kRowHeight), QStringLiteral("Cell"));
-        auto* line = new View(RectF(0, kRowHeight - 1, 320, 1));
-        line->setBackgroundColor(palette::kMenuSeparator);
-        made->addSubview(line);
-        made->setLabelTextColor(palette::kMenuText);
-        made->setLabelTextFont(Fonts::systemFont(16));
-        made->setLabelFrame(RectF(25, 0, 295, kRowHeight));
-        made->contentView()->setBackgroundColor(palette::kMenuBackground);
-        made->setSelectionStyle(TableViewCell::SelectionStyle::Gray);
-        made->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
-        return made;
-    });
-    cell->setLabelText(m_array.value(indexPath.row));
-    return cell;
+    return AccordionMenu::labelCell(table, m_array.value(indexPath.row));
 }
 
 void CallCentersMenu::didSelectRow(TableView& table, const IndexPath& indexPath)

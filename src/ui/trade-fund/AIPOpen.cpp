@@ -17,7 +17,6 @@
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-kit/TradeKitSupport.h"
 
-
 namespace {
 
 using fundform::argument;
@@ -329,33 +328,6 @@ void AIPOpen::confirmWheel()
     }
     }
     m_selectrow = 0;
-}
-
-int AIPOpen::numberOfComponents(PickerView& picker)
-{
-    Q_UNUSED(picker);
-    return 1;
-}
-
-int AIPOpen::numberOfRows(PickerView& picker, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    return int(m_mArray.size());
-}
-
-QString AIPOpen::titleForRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    return m_mArray.value(row);
-}
-
-void AIPOpen::didSelectRow(PickerView& picker, int row, int component)
-{
-    Q_UNUSED(picker);
-    Q_UNUSED(component);
-    m_selectrow = row;
 }
 
 void AIPOpen::detailAction()

@@ -27,10 +27,11 @@
 #include "platform/ui/PickerView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-kit/TextListPickerSource.h"
 
 struct ListNormal;
 
-class AIPOpen : public FundForm, public ActionSheetDelegate, public PickerViewDataSource, public PickerViewDelegate {
+class AIPOpen : public FundForm, public ActionSheetDelegate, public TextListPickerSource {
 public:
     static constexpr int kSlot = tradeslot::kAIPOpen;
 
@@ -77,11 +78,6 @@ public:
     void clickedButtonAtIndex(ActionSheet& sheet, int index) override;
     using FundForm::clickedButtonAtIndex;
 
-    int numberOfComponents(PickerView& picker) override;
-    int numberOfRows(PickerView& picker, int component) override;
-    QString titleForRow(PickerView& picker, int row, int component) override;
-    void didSelectRow(PickerView& picker, int row, int component) override;
-
 protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
@@ -117,9 +113,7 @@ private:
     QStringList m_companyCodeArray;
     QList<ListNormal> m_fundArray;
     QStringList m_fundNameArray;
-    QStringList m_mArray;
     int m_selectedDateRow = -1;
-    int m_selectrow = 0;
     Wheel m_wheel = Wheel::Company;
     QString m_strBeginDate;
     QString m_strEndDate;

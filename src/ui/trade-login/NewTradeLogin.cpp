@@ -33,7 +33,7 @@ namespace {
 constexpr int kLoginRequest = 11100;
 constexpr int kLoginReply = 11101;
 constexpr int kRegionSlot = tradeslot::kRegionList;
-constexpr qreal kRowHeight = 34;
+constexpr qreal kRowHeight = tradelogin::kFormRowHeight;
 constexpr qreal kRowGap = 10;
 constexpr qreal kLabelWidth = 76;
 constexpr double kChatHeartSeconds = 35;
@@ -82,11 +82,8 @@ void NewTradeLogin::loadSelfView()
     container->addSubview(m_kind);
     y += 32 + 16;
 
-    const qreal fieldX = 10 + kLabelWidth;
-    const qreal fieldWidth = width - fieldX - 10;
     const auto row = [&](const QString& title) {
-        container->addSubview(tradelogin::makeRowLabel(title, RectF(10, y, kLabelWidth, kRowHeight)));
-        const RectF field(fieldX, y, fieldWidth, kRowHeight);
+        const RectF field = tradelogin::addFormRow(*container, title, y, kLabelWidth);
         y += kRowHeight + kRowGap;
         return field;
     };
@@ -105,8 +102,8 @@ void NewTradeLogin::loadSelfView()
     });
     container->addSubview(m_branch);
 
-    container->addSubview(tradelogin::makeRowLabel(QStringLiteral("记住账号"), RectF(10, y, kLabelWidth, kRowHeight)));
-    m_remember = new Switch(RectF(fieldX, y + 3, 79, 27));
+    const RectF rememberRow = tradelogin::addFormRow(*container, QStringLiteral("记住账号"), y, kLabelWidth);
+    m_remember = new Switch(RectF(rememberRow.x(), y + 3, 79, 27));
     m_remember->setOn(true);
     container->addSubview(m_remember);
     y += kRowHeight + kRowGap + 6;

@@ -17,7 +17,6 @@ constexpr int kTradePasswordRequest = 11106;
 constexpr int kTradePasswordReply = 11107;
 constexpr int kFundsPasswordRequest = 11108;
 constexpr int kFundsPasswordReply = 11109;
-constexpr qreal kPasswordRowHeight = 34;
 constexpr qreal kPasswordLabelWidth = 90;
 
 } // namespace
@@ -40,13 +39,11 @@ void PasswordFormScreen::loadSelfView()
 {
     auto* container = tradelogin::makeFormContainer();
     const qreal width = container->frame().width();
-    const qreal fieldX = 10 + kPasswordLabelWidth;
     qreal y = 16;
     const auto row = [&](const QString& title) {
-        container->addSubview(tradelogin::makeRowLabel(title, RectF(10, y, kPasswordLabelWidth, kPasswordRowHeight)));
-        auto* field = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kPasswordRowHeight), QString(), true);
+        auto* field = tradelogin::makeField(tradelogin::addFormRow(*container, title, y, kPasswordLabelWidth), QString(), true);
         container->addSubview(field);
-        y += kPasswordRowHeight + 10;
+        y += tradelogin::kFormRowHeight + 10;
         return field;
     };
     if (needsOld())

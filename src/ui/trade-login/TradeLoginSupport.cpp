@@ -41,6 +41,14 @@ Label* makeRowLabel(const QString& title, const RectF& frame)
     return label;
 }
 
+RectF addFormRow(View& container, const QString& title, qreal y, qreal labelWidth)
+{
+    constexpr qreal kMargin = 10;
+    container.addSubview(makeRowLabel(title, RectF(kMargin, y, labelWidth, kFormRowHeight)));
+    const qreal fieldX = kMargin + labelWidth;
+    return RectF(fieldX, y, container.frame().width() - fieldX - kMargin, kFormRowHeight);
+}
+
 TextField* makeField(const RectF& frame, const QString& placeholder, bool secure)
 {
     TextField* field = tradekit::makeFormField(

@@ -25,6 +25,12 @@ namespace tradelogin {
 // bar, in the forms' background.
 [[nodiscard]] View* makeFormContainer();
 [[nodiscard]] Label* makeRowLabel(const QString& title, const RectF& frame);
+// The height of a form's row.
+constexpr qreal kFormRowHeight = 34;
+// Adds a row's caption at y, labelWidth wide from the left margin, and
+// gives the frame of the row's field: the rest of the row up to the right
+// margin.
+RectF addFormRow(View& container, const QString& title, qreal y, qreal labelWidth);
 [[nodiscard]] TextField* makeField(const RectF& frame, const QString& placeholder, bool secure);
 // A bordered button that shows a chosen value (the branch).
 [[nodiscard]] Button* makeValueButton(const RectF& frame);

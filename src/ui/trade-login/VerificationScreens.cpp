@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kCodeRequest = 13054;
 constexpr int kCodeReply = 13055;
-constexpr qreal kVerifyRowHeight = 34;
 constexpr qreal kVerifyLabelWidth = 76;
 constexpr int kMobileDigits = 11;
 
@@ -44,28 +43,25 @@ void MobileFormScreen::loadSelfView()
 {
     auto* container = tradelogin::makeFormContainer();
     const qreal width = container->frame().width();
-    const qreal fieldX = 10 + kVerifyLabelWidth;
     qreal y = 16;
-    container->addSubview(tradelogin::makeRowLabel(QStringLiteral("手机号码"), RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
-    m_mobile = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight), QStringLiteral("请输入手机号码"),
-                                     false);
+    m_mobile = tradelogin::makeField(tradelogin::addFormRow(*container, QStringLiteral("手机号码"), y, kVerifyLabelWidth),
+                                     QStringLiteral("请输入手机号码"), false);
     // A mobile number: 11 digits.
     tradekit::setNumberInput(m_mobile, tradekit::NumberKind::Whole, kMobileDigits);
     container->addSubview(m_mobile);
-    y += kVerifyRowHeight + 10;
+    y += tradelogin::kFormRowHeight + 10;
     m_get = tradelogin::makeActionButton(m_getTitle, RectF(10, y, width - 20, 36));
     m_get->addTarget(Control::TouchUpInside, [this](Control&) { getPressed(); });
     // Tab: the mobile number, this button, then the field it fills.
     keynav::setAmongInputs(m_get);
     container->addSubview(m_get);
     y += 36 + 10;
-    container->addSubview(tradelogin::makeRowLabel(m_secondTitle, RectF(10, y, kVerifyLabelWidth, kVerifyRowHeight)));
-    m_second = tradelogin::makeField(RectF(fieldX, y, width - fieldX - 10, kVerifyRowHeight),
+    m_second = tradelogin::makeField(tradelogin::addFormRow(*container, m_secondTitle, y, kVerifyLabelWidth),
                                      QStringLiteral("请输入") + m_secondTitle.simplified().remove(u' '), m_secureSecond);
     // The return key in the last field confirms, as the button does.
     m_second->addTarget(Control::EditingDidEndOnExit, [this](Control&) { confirmPressed(); });
     container->addSubview(m_second);
-    y += kVerifyRowHeight + 16;
+    y += tradelogin::kFormRowHeight + 16;
     m_confirm = tradelogin::makeActionButton(QStringLiteral("确  定"), RectF(10, y, width - 20, 40));
     m_confirm->addTarget(Control::TouchUpInside, [this](Control&) { confirmPressed(); });
     container->addSubview(m_confirm);
