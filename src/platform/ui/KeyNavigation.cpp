@@ -1024,9 +1024,18 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
         }
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
+        const ItemsOf items(next);
+        // Come round to the grid it left (an alert's buttons, the only stop):
+        // Tab goes on to the grid's next button, as a dialog's buttons do.
+        if (next == from && roleOf(next) == Role::Grid && items.count() > 1 && navigationState().item >= 0) {
+            const int count = items.count();
+            const int item = int((navigationState().item + (forward ? 1 : count - 1)) % count);
+            choose(next, item);
+            items.reveal(item);
+            return true;
+        }
         // A list or strip chosen by Tab rings its current item (a strip's
         // open tab), else the first one on screen.
-        const ItemsOf items(next);
         const int current = items.current();
         choose(next, current >= 0 ? current : items.firstVisible());
         if (navigationState().item >= 0)

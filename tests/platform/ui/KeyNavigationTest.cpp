@@ -178,6 +178,29 @@ TEST_F(KeyNavigationTest, TheArrowsGoOnFromTheRowAnAlertWasOpenedFrom)
     }
 }
 
+// An alert's buttons are the only stop: Tab and Shift+Tab go round them.
+TEST_F(KeyNavigationTest, TabGoesRoundTheButtonsOfAnAlert)
+{
+    QPointer<AlertView> alert = new AlertView(QStringLiteral("提示信息"), QStringLiteral("text"), nullptr,
+                                              QStringLiteral("取消"), {QStringLiteral("确定")});
+    alert->show();
+    drain();
+    press(Qt::Key_Tab);
+    const View* buttons = keynav::selectedView();
+    ASSERT_TRUE(buttons);
+    const int first = keynav::selectedItem();
+    ASSERT_GE(first, 0);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), buttons);
+    EXPECT_EQ(keynav::selectedItem(), 1 - first);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedItem(), first);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(keynav::selectedItem(), 1 - first);
+    alert->dismissWithClickedButtonIndex(0, false);
+    drain();
+}
+
 TEST_F(KeyNavigationTest, AGridIsWalkedByPlaceAndItsButtonsTappedWithEnterOrSpace)
 {
     auto* grid = new View(RectF(0, 0, 320, 200));
