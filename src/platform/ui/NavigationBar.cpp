@@ -16,6 +16,32 @@ constexpr qreal kBarItemGap = 6;
 constexpr qreal kNavButtonHeight = 30;
 const QString kShortBack = QStringLiteral("\u2039 返回");
 
+// The back button's title: "‹ " and the back item's title, else the
+// title of the screen below, else "返回".
+QString backTitleOf(const NavigationItem& below)
+{
+    QString title = QStringLiteral("返回");
+    if (BarButtonItem* back = below.backBarButtonItem(); back && !back->title().isEmpty())
+        title = back->title();
+    else if (!below.title().isEmpty())
+        title = below.title();
+    return QStringLiteral("\u2039 ") + title;
+}
+
+// Titles the back button and fits its width, which grows to three eighths
+// of the bar at most (120 on a portrait phone, so that a wider bar shows a
+// longer title whole); false when the title is wider than that (it is
+// then cut).
+bool titleBackButton(Button& button, const QString& title, qreal barWidth)
+{
+    button.setTitle(title);
+    const qreal fit = button.sizeThatFits(SizeF()).width() + 12;
+    const qreal cap = qMax<qreal>(120, barWidth * 3 / 8);
+    const RectF f = button.frame();
+    button.setFrame(RectF(f.x(), f.y(), qMin(cap, fit), f.height()));
+    return fit <= cap;
+}
+
 } // namespace
 
 NavigationBar::NavigationBar(const RectF& frame)
@@ -167,20 +193,14 @@ void NavigationBar::rebuild()
         m_leftViews.append({left, view});
         left->setChangeListener(this, [this] { rebuild(); });
     } else if (m_back && !top->hidesBackButton()) {
-        QString title = QStringLiteral("返回");
-        if (BarButtonItem* back = m_back->backBarButtonItem(); back && !back->title().isEmpty())
-            title = back->title();
-        else if (!m_back->title().isEmpty())
-            title = m_back->title();
         auto* button = new Button(Button::Type::Custom);
-        button->setTitle(QStringLiteral("\u2039 ") + title);
+        button->setTitle(backTitleOf(*m_back));
         button->setTitleColor(m_tint);
         QColor pressed = m_tint;
         pressed.setAlphaF(0.4);
         button->setTitleColor(pressed, Button::Highlighted);
         button->titleLabel()->setFont(Fonts::systemFont(16));
-        const SizeF fit = button->sizeThatFits(SizeF());
-        button->setFrame(RectF(0, 0, qMin<qreal>(120, fit.width() + 12), kNavButtonHeight));
+        button->setFrame(RectF(0, 0, 0, kNavButtonHeight));
         button->addTarget(Control::TouchUpInside, [this](Control&) {
             if (m_backAction)
                 m_backAction();
@@ -210,40 +230,46 @@ void NavigationBar::rebuild()
 void NavigationBar::layoutSubviews()
 {
     const RectF b = bounds();
+    // The back button reads the screen below's title whole, or "返回" where
+    // that title is wider than the button may grow; each layout decides
+    // afresh, so a bar that widens and narrows again looks as before.
+    if (m_backButton && m_back && !titleBackButton(*m_backButton, backTitleOf(*m_back), b.width()))
+        titleBackButton(*m_backButton, kShortBack, b.width());
     qreal left = kBarEdgeMargin;
-    auto placeLeft = [&](View* view) {
-        const RectF f = view->frame();
-        view->setFrame(RectF(left, (b.height() - f.height()) / 2, f.width(), f.height()));
-        left += f.width() + kBarItemGap;
-    };
-    if (m_backButton)
-        placeLeft(m_backButton);
-    for (const auto& entry : m_leftViews) {
-        if (entry.second)
-            placeLeft(entry.second);
-    }
     qreal right = b.width() - kBarEdgeMargin;
-    for (const auto& entry : m_rightViews) {
-        View* view = entry.second.data();
-        if (!view)
-            continue;
-        const RectF f = view->frame();
-        right -= f.width();
-        view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
-        right -= kBarItemGap;
-    }
+    const auto placeItems = [&] {
+        left = kBarEdgeMargin;
+        auto placeLeft = [&](View* view) {
+            const RectF f = view->frame();
+            view->setFrame(RectF(left, (b.height() - f.height()) / 2, f.width(), f.height()));
+            left += f.width() + kBarItemGap;
+        };
+        if (m_backButton)
+            placeLeft(m_backButton);
+        for (const auto& entry : m_leftViews) {
+            if (entry.second)
+                placeLeft(entry.second);
+        }
+        right = b.width() - kBarEdgeMargin;
+        for (const auto& entry : m_rightViews) {
+            View* view = entry.second.data();
+            if (!view)
+                continue;
+            const RectF f = view->frame();
+            right -= f.width();
+            view->setFrame(RectF(right, (b.height() - f.height()) / 2, f.width(), f.height()));
+            right -= kBarItemGap;
+        }
+    };
+    placeItems();
     // A title too long for the room beside the back button's title takes
     // that room: the button then reads "返回", as the phone's bar does.
     if (m_backButton && !m_titleView && m_backButton->currentTitle() != kShortBack) {
         const qreal half = qMin(b.width() / 2 - left, right - b.width() / 2);
         const QFont smallest = Fonts::boldSystemFont(qMax<qreal>(1, m_titleLabel->minimumFontSize()));
         if (TextDrawing::sizeOfLine(m_titleLabel->text(), smallest).width() > half * 2) {
-            m_backButton->setTitle(kShortBack);
-            const SizeF fit = m_backButton->sizeThatFits(SizeF());
-            const RectF f = m_backButton->frame();
-            m_backButton->setFrame(RectF(f.x(), f.y(), qMin<qreal>(120, fit.width() + 12), f.height()));
-            layoutSubviews();
-            return;
+            titleBackButton(*m_backButton, kShortBack, b.width());
+            placeItems();
         }
     }
     // The title is centred on the bar when it fits between the items; a

@@ -258,6 +258,33 @@ TEST_F(NavigationTest, ALongTitleShortensTheBackButtonToReturn)
     ASSERT_NE(bar->backButton(), nullptr);
     EXPECT_EQ(bar->backButton()->currentTitle(), QStringLiteral("\u2039 返回"));
     EXPECT_LE(bar->backButton()->frame().right(), bar->titleLabel()->frame().left());
+
+    // A back title wider than the button may grow reads "返回" rather than
+    // being cut, beside a title view too; a landscape bar has the room to
+    // show it whole, and turning back gives the portrait layout again.
+    list->setTitle(QStringLiteral("澄益汇预约取款"));
+    auto* form = new Screen_(QStringLiteral("新增预约取款"));
+    form->navigationItem()->setTitleView(new View(RectF(0, 0, 120, 30)));
+    navigation->pushViewController(form, false);
+    drain();
+    Button* back = bar->backButton();
+    ASSERT_NE(back, nullptr);
+    const auto whole = [&] { return back->sizeThatFits(SizeF()).width() <= back->frame().width(); };
+    EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 返回"));
+    EXPECT_TRUE(whole());
+    const RectF portraitBar = bar->frame();
+    const RectF portraitBack = back->frame();
+    const RectF portraitTitle = form->navigationItem()->titleView()->frame();
+    bar->setFrame(RectF(0, portraitBar.y(), 568, NavigationBar::kLandscapeHeight));
+    bar->layoutIfNeeded();
+    EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 澄益汇预约取款"));
+    EXPECT_TRUE(whole());
+    EXPECT_LE(back->frame().right(), form->navigationItem()->titleView()->frame().left());
+    bar->setFrame(portraitBar);
+    bar->layoutIfNeeded();
+    EXPECT_EQ(back->currentTitle(), QStringLiteral("\u2039 返回"));
+    EXPECT_EQ(back->frame(), portraitBack);
+    EXPECT_EQ(form->navigationItem()->titleView()->frame(), portraitTitle);
 }
 
 TEST_F(NavigationTest, HiddenBarGivesTheScreenItsRoom)
