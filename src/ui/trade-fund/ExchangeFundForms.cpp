@@ -533,6 +533,7 @@ void EtfFundAtone::setClear()
 {
     clearFields({m_tfStockCode, m_tfAvailbaleFunds, m_tfAtonelimit, m_tfAtoneFunds});
     m_lbStockName->setText(QString());
+    m_maximumWait.forget();
 }
 
 void EtfFundAtone::viewWillAppear(bool animated)
@@ -563,6 +564,7 @@ void EtfFundAtone::stopEditing()
     if (text.size() != kCodeLength) {
         m_lbStockName->setText(QString());
         clearFields({m_tfAtoneFunds, m_tfAtonelimit, m_tfAvailbaleFunds});
+        m_maximumWait.forget();
     }
     const entrust::CodeEdit edit = entrust::codeEdit(text, m_tfStockCode->isEditing(), kCodeLength, kCodeLength);
     if (!edit.lookUp)
@@ -578,6 +580,8 @@ void EtfFundAtone::iconAction()
     m_tfAtoneFunds->resignFirstResponder();
     if (m_submission.isPending())
         return;
+    if (m_tfStockCode->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tfAtonelimit))
+        requestLimit();
     if (m_tfStockCode->text().isEmpty() || m_tfAtoneFunds->text().isEmpty()) {
         tradekit::showNotice(QStringLiteral("  ETF代码和交易份额都必须填写。"));
         return;
@@ -623,16 +627,31 @@ void EtfFundAtone::quoteArrived()
     // light top of the slate behind it.
     m_lbStockName->setText(tradekit::quoteText(1037));
     m_lbStockName->setTextColor(palette::kFormText);
-    const QString price = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(),
-                                                 tradekit::quoteText(1181), tradekit::quoteText(1178));
+    m_quotedPrice = entrust::proposedPrice(false, tradekit::quoteText(1167), QString(), tradekit::quoteText(1181),
+                                           tradekit::quoteText(1178));
     if (!chooseQuoteAccount(tradekit::quoteText(1021)))
         return;
+    requestLimit();
+}
+
+void EtfFundAtone::requestLimit()
+{
     const int row = accountRow();
     const EtfKind& kind = etfKind(m_listType);
     exchangeCatalogue()->requestETF12124({.business = kind.limitBusiness,
         .accountType = row < 0 ? QByteArray() : argument(TradeDataEngine::Instance()->GDYD1021.at(row)),
         .shareholderAccount = argument(accountText()), .code = argument(m_tfStockCode->text()),
-        .price = argument(price), .currency = "0", .debtContract = "", .etfKind = kind.etfKind}, replytype::kAmountEtf);
+        .price = argument(m_quotedPrice), .currency = "0", .debtContract = "", .etfKind = kind.etfKind},
+        replytype::kAmountEtf);
+    m_maximumWait.await();
+}
+
+void EtfFundAtone::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_tfStockCode->text().size() != kCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_tfAtonelimit, view(), *m_tfAvailbaleFunds);
 }
 
 void EtfFundAtone::formReply(int number, const QVariant& userobj)
@@ -641,8 +660,10 @@ void EtfFundAtone::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = exchangeCatalogue();
     if (contractReply(number, 12424, c->TYPE12424 == replytype::kEtfOrder, c->Fun12424No1042))
         return;
-    if (c->type12124 != replytype::kAmountEtf)
+    // The refusal (12124) answers the request as the amounts (12125) do.
+    if (c->type12124 != replytype::kAmountEtf || (number != 12124 && number != 12125) || !m_maximumWait.accept())
         return;
+    m_maximumWait.answered();
     if (number == 12124) {
         clearFields({m_tfAtonelimit, m_tfAvailbaleFunds});
     } else if (number == 12125) {
@@ -686,6 +707,7 @@ void FundMergedSplits::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
     clearFields({m_jjdm, m_jjmc, m_kyfe, m_czfe});
+    m_maximumWait.forget();
 }
 
 void FundMergedSplits::stopEditing()
@@ -702,6 +724,8 @@ void FundMergedSplits::iconAction()
 {
     if (m_submission.isPending())
         return;
+    if (m_jjdm->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_kyfe))
+        requestUnits();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_jjdm->text().isEmpty(), missing(u"基金代码")},
                                {m_jjdm->text().size() != kCodeLength, wholeCode(u"基金代码", kCodeLength)},
@@ -741,10 +765,24 @@ void FundMergedSplits::quoteArrived()
     const qsizetype at = engine->GDYD1019.indexOf(m_account);
     m_market = !m_account.isEmpty() && at >= 0 && at < engine->GDYD1021.size() ? engine->GDYD1021.at(at) : market;
     m_1003 = tradekit::quoteText(1003);
+    requestUnits();
+}
+
+void FundMergedSplits::requestUnits()
+{
     exchangeCatalogue()->request11110(TradeCatalogue::Request11110WithBusiness{
         .business = QByteArray::number(m_listType), .accountType = argument(m_market),
         .shareholderAccount = argument(m_account), .exchange = argument(m_1003), .code = argument(m_jjdm->text()),
         .price = "1", .availableFunds = "0", .tag1247 = "0"}, replytype::kMaxBuySplitMerge);
+    m_maximumWait.await();
+}
+
+void FundMergedSplits::maximumTimedOut()
+{
+    // Left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_jjdm->text().size() != kCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_kyfe, view());
 }
 
 void FundMergedSplits::formReply(int number, const QVariant& userobj)
@@ -753,6 +791,8 @@ void FundMergedSplits::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* c = exchangeCatalogue();
     if (contractReply(number, 11116, c->TYPE11116 == replytype::kSplitMergeOrder, c->GPWT1042))
         return;
-    if (number == 11111 && c->TYPE11110 == replytype::kMaxBuySplitMerge)
+    if (number == 11111 && c->TYPE11110 == replytype::kMaxBuySplitMerge && m_maximumWait.accept()) {
+        m_maximumWait.answered();
         m_kyfe->setText(c->Str1061);
+    }
 }

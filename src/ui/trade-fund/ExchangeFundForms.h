@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-kit/MaximumWait.h"
 
 
 class AccountFundForm : public FundForm {
@@ -209,6 +210,7 @@ public:
     [[nodiscard]] Label* limitCaption() const { return m_limitLabel; }
     [[nodiscard]] Label* unitsCaption() const { return m_unitsLabel; }
     [[nodiscard]] ScrollView* subview() const { return m_subview; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     void iconAction() override;
     void setClear();
@@ -227,6 +229,9 @@ private:
     static constexpr qreal kEditOffset = 60;
 
     void stopEditing();
+    // The limit and the funds available at the quoted price (12124).
+    void requestLimit();
+    void maximumTimedOut();
 
     QVariant m_listTypeValue;
     int m_listType = 0;
@@ -238,6 +243,8 @@ private:
     QPointer<TextField> m_tfAtoneFunds;
     QPointer<Label> m_limitLabel;
     QPointer<Label> m_unitsLabel;
+    QString m_quotedPrice;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };
 
 class FundMergedSplits : public FundForm {
@@ -255,6 +262,7 @@ public:
     [[nodiscard]] Label* unitsCaption() const { return m_ts4; }
     [[nodiscard]] const QString& chosenAccount() const { return m_account; }
     [[nodiscard]] const QString& chosenMarket() const { return m_market; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     void iconAction() override;
     void viewWillAppear(bool animated) override;
@@ -270,6 +278,9 @@ protected:
 
 private:
     void stopEditing();
+    // The units available of the quoted code (11110).
+    void requestUnits();
+    void maximumTimedOut();
 
     QVariant m_listTypeValue;
     int m_listType = 70;
@@ -282,4 +293,5 @@ private:
     QString m_account;
     QString m_market;
     QString m_1003;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };

@@ -1,7 +1,6 @@
 #include "ui/trade-kit/MaximumWait.h"
 
 #include "platform/RunLoop.h"
-#include "platform/ui/Label.h"
 #include "ui/trade-framework/ViewControllerHUD.h"
 
 namespace tradekit {
@@ -65,23 +64,6 @@ void MaximumWait::timeOut()
     m_stale = 0;
     if (m_timedOut)
         m_timedOut();
-}
-
-void MaximumWait::showLost(Label& field, View* over)
-{
-    field.setText(kNoMaximum);
-    ViewControllerHUD::showTimeoutNotice(over);
-}
-
-bool MaximumWait::lacks(const Label& field)
-{
-    const QString shown = field.text();
-    return shown.isEmpty() || shown == kNoMaximum;
-}
-
-bool MaximumWait::wasLost(const Label& field)
-{
-    return field.text() == kNoMaximum;
 }
 
 } // namespace tradekit

@@ -19,7 +19,6 @@
 
 #include <functional>
 
-class Label;
 class QObject;
 class View;
 
@@ -47,13 +46,29 @@ public:
     void answered();
     [[nodiscard]] bool isAwaiting() const { return m_out > 0; }
 
-    // The maximum shown in the field is "-" with the time-out notice over
-    // the view.
-    static void showLost(Label& field, View* over);
+    // The maximum shown in the field (a label or a read-only text field),
+    // and in the fields filled from the same answer, is "-" with the
+    // time-out notice over the view.
+    template <class Field, class... Others>
+    static void showLost(Field& field, View* over, Others&... others)
+    {
+        field.setText(kNoMaximum);
+        (others.setText(kNoMaximum), ...);
+        ViewControllerHUD::showTimeoutNotice(over);
+    }
     // No maximum is shown in the field: none asked yet, or it was lost.
-    [[nodiscard]] static bool lacks(const Label& field);
+    template <class Field>
+    [[nodiscard]] static bool lacks(const Field& field)
+    {
+        const QString shown = field.text();
+        return shown.isEmpty() || shown == kNoMaximum;
+    }
     // The field shows a maximum whose answer was lost.
-    [[nodiscard]] static bool wasLost(const Label& field);
+    template <class Field>
+    [[nodiscard]] static bool wasLost(const Field& field)
+    {
+        return field.text() == kNoMaximum;
+    }
 
 private:
     void timeOut();

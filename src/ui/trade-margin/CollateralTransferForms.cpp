@@ -420,6 +420,7 @@ void NewCollateralTransfer::setClear()
     m_codeTextField->setText(QString());
     m_amountTextField->setText(QString());
     m_availableLabel->setText(QString());
+    m_maximumWait.forget();
 }
 
 void NewCollateralTransfer::dropdownListDidSelectRowAtIndexPath(EntrustDropDownList& list, const IndexPath& indexPath)
@@ -440,6 +441,7 @@ void NewCollateralTransfer::codeChanged()
         m_nameLabel->setText(QString());
         m_availableLabel->setText(QString());
         m_amountTextField->setText(QString());
+        m_maximumWait.forget();
     }
     if (!edit.lookUp)
         return;
@@ -496,9 +498,11 @@ void NewCollateralTransfer::askTransferable()
     const QByteArray code = transferArgument(m_str1036);
     if (m_direction == 1) {
         const int row = accountRow();
-        if (row >= 0)
-            catalogue->request12130("0", "1", code, transferArgument(engine->GDYD1019.value(row)),
-                                    replytype::kCreditHoldingsTransfer);
+        if (row < 0)
+            return;
+        catalogue->request12130("0", "1", code, transferArgument(engine->GDYD1019.value(row)),
+                                replytype::kCreditHoldingsTransfer);
+        m_maximumWait.await();
         return;
     }
     if (catalogue->LIST12234.isEmpty())
@@ -508,6 +512,15 @@ void NewCollateralTransfer::askTransferable()
         .tradingAccount = transferArgument(head.str1016), .password = transferArgument(head.str1030),
         .shareholderAccount = transferArgument(m_accountDownList->textField()->text()), .code = code, .start = "0",
         .count = "1"}, replytype::kHoldingsCollateralTransfer);
+    m_maximumWait.await();
+}
+
+void NewCollateralTransfer::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_str1036.isEmpty() || m_codeTextField->text() != m_str1036)
+        return;
+    tradekit::MaximumWait::showLost(*m_availableLabel, view());
 }
 
 void NewCollateralTransfer::iconAction()
@@ -516,6 +529,8 @@ void NewCollateralTransfer::iconAction()
         return;
     m_codeTextField->resignFirstResponder();
     m_amountTextField->resignFirstResponder();
+    if (!m_str1036.isEmpty() && tradekit::MaximumWait::wasLost(*m_availableLabel))
+        askTransferable();
     confirmTransfer(m_direction == 1, m_nameLabel->text(), m_codeTextField->text(), m_amountTextField->text(),
                     u"买入数量", false);
 }
@@ -533,12 +548,18 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12131:
-        if (catalogue->TYPE12130 == replytype::kCreditHoldingsTransfer && isviewupdate())
+        if (catalogue->TYPE12130 != replytype::kCreditHoldingsTransfer || !m_maximumWait.accept())
+            return;
+        m_maximumWait.answered();
+        if (isviewupdate())
             m_availableLabel->setText(
                 catalogue->NSMU12130.isEmpty() ? QString() : WTRow::valueOfTag(catalogue->NSMU12130.first(), u"1061"));
         return;
     case 11147:
-        if (catalogue->TYPE11146 != replytype::kHoldingsCollateralTransfer || !isviewupdate())
+        if (catalogue->TYPE11146 != replytype::kHoldingsCollateralTransfer || !m_maximumWait.accept())
+            return;
+        m_maximumWait.answered();
+        if (!isviewupdate())
             return;
         if (!TradeDataEngine::Instance()->Headers11147.isEmpty()) {
             m_availableLabel->setText(
@@ -550,7 +571,11 @@ void NewCollateralTransfer::formReply(int number, const QVariant& userobj)
         }
         return;
     case 11146:
-        if (catalogue->TYPE11146 == replytype::kHoldingsCollateralTransfer && isviewupdate())
+        // The server's refusal answers the request too.
+        if (catalogue->TYPE11146 != replytype::kHoldingsCollateralTransfer || !m_maximumWait.accept())
+            return;
+        m_maximumWait.answered();
+        if (isviewupdate())
             tradekit::showNotice(TradeDataEngine::Instance()->Str21009);
         return;
     default:
@@ -634,6 +659,7 @@ void CollateralEntrustController::setClear()
     m_tx4->setText(QString());
     m_tx5->setText(QString());
     m_lbStockName->setText(QString());
+    m_maximumWait.forget();
 }
 
 void CollateralEntrustController::stopEditing()
@@ -643,6 +669,7 @@ void CollateralEntrustController::stopEditing()
     if (edit.clear) {
         m_lbStockName->setText(QString());
         m_quotedCode.clear();
+        m_maximumWait.forget();
     }
     if (!edit.lookUp)
         return;
@@ -660,6 +687,7 @@ void CollateralEntrustController::onQuote()
     if (!quoted)
         return;
     const QString& market = *quoted;
+    m_quotedMarket = market;
     // Unlike the transfer form: the first account of the quote's market
     // (flagged "1" when the login flags accounts); without one the choice
     // stays.
@@ -673,10 +701,25 @@ void CollateralEntrustController::onQuote()
         m_creditList->textField()->setText(engine->GDYD1019.at(i));
         break;
     }
+    requestMaximum();
+}
+
+void CollateralEntrustController::requestMaximum()
+{
     TradeCatalogue::Instance()->request12124({.business = m_direction == 0 ? "7" : "8",
-        .accountType = transferArgument(market), .shareholderAccount = transferArgument(m_creditList->textField()->text()),
-        .code = transferArgument(code), .price = "", .currency = "0"},
+        .accountType = transferArgument(m_quotedMarket),
+        .shareholderAccount = transferArgument(m_creditList->textField()->text()),
+        .code = transferArgument(m_quotedCode), .price = "", .currency = "0"},
         m_direction == 0 ? replytype::kAmountCollateralIn : replytype::kAmountCollateralOut);
+    m_maximumWait.await();
+}
+
+void CollateralEntrustController::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_quotedCode.isEmpty() || m_tx3->text() != m_quotedCode)
+        return;
+    tradekit::MaximumWait::showLost(*m_tx4, view());
 }
 
 void CollateralEntrustController::iconAction()
@@ -684,6 +727,8 @@ void CollateralEntrustController::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tx3->text();
+    if (!m_quotedCode.isEmpty() && code == m_quotedCode && tradekit::MaximumWait::wasLost(*m_tx4))
+        requestMaximum();
     confirmTransfer(m_direction != 0, m_lbStockName->text(), code, m_tx5->text(),
                     m_direction == 0 ? u"买入数量" : u"卖出数量", code != m_quotedCode);
 }
@@ -698,9 +743,12 @@ void CollateralEntrustController::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12125:
-        if (catalogue->type12124 == replytype::kAmountCollateralIn ||
-            catalogue->type12124 == replytype::kAmountCollateralOut)
+        if ((catalogue->type12124 == replytype::kAmountCollateralIn ||
+             catalogue->type12124 == replytype::kAmountCollateralOut) &&
+            m_maximumWait.accept()) {
+            m_maximumWait.answered();
             m_tx4->setText(catalogue->Fun12124No1462);
+        }
         return;
     default:
         CollateralTransferForm::formReply(number, userobj);

@@ -43,6 +43,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
 #include "ui/trade-kit/FormKeys.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/OrderSubmission.h"
 #include "ui/trade-kit/TradeForm.h"
 
@@ -92,6 +93,7 @@ class CollateralTransferForm : public tradekit::TradeTableForm {
 public:
     void clickedButtonAtIndex(AlertView& alert, int index) override;
     bool shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement) override;
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
 protected:
     // The reply types of the form's quotes and of its transfers into and
@@ -108,6 +110,9 @@ protected:
     virtual void onQuote() = 0;
     // Empties the code and what follows from it.
     virtual void setClear() = 0;
+    // The answer of the code's transferable quantity did not come within
+    // the wait.
+    virtual void maximumTimedOut() = 0;
 
     // The row of the credit shareholder account chosen in m_creditList;
     // -1 when the login's lists have none there.
@@ -133,6 +138,7 @@ protected:
     void formReply(int number, const QVariant& userobj) override;
 
     QPointer<EntrustDropDownList> m_creditList;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 
 private:
     ReplyTypes m_types;
@@ -166,6 +172,7 @@ protected:
     bool sendOrder() override;
     void onQuote() override;
     void setClear() override;
+    void maximumTimedOut() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:
@@ -214,10 +221,13 @@ protected:
     bool sendOrder() override;
     void onQuote() override;
     void setClear() override;
+    void maximumTimedOut() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:
     void stopEditing();
+    // The maximum of the quoted code (12124, business 7 or 8).
+    void requestMaximum();
 
     QPointer<TextField> m_tx0;
     QPointer<TextField> m_tx3;
@@ -228,6 +238,7 @@ private:
     QPointer<Button> m_confirmBtn;
     // The code of the last quote of this form: only a quoted code is sent.
     QString m_quotedCode;
+    QString m_quotedMarket;
     int m_listType = 0;
     int m_direction = 0;
 };

@@ -97,10 +97,7 @@ void CashRepayments::buildForm(View* root)
     m_tx0 = addShownField(top, QStringLiteral("币    种"), 5, std::nullopt);
     Button* choose = tradekit::makeButton(top, QStringLiteral("选择"), RectF(275, 5, 40, 30));
     // One currency only: choosing it asks for its amounts again.
-    choose->addTarget(Control::TouchUpInside, [this](Control&) {
-        TradeCatalogue::Instance()->request12124({.business = "5", .accountType = "", .shareholderAccount = "",
-            .code = "", .price = "", .currency = "0"}, replytype::kAmountCashRepay);
-    });
+    choose->addTarget(Control::TouchUpInside, [this](Control&) { requestAmounts(); });
     auto* amounts = new View(RectF(0, 50, width, 180));
     root->addSubview(amounts);
     m_tx3 = addShownField(amounts, QStringLiteral("需还款额"), 5);
@@ -122,8 +119,7 @@ void CashRepayments::viewWillAppear(bool animated)
     if (engine->GDYD1019.isEmpty() && !engine->GDYD1021.isEmpty())
         return;
     m_tx0->setText(QStringLiteral("人民币"));
-    TradeCatalogue::Instance()->request12124({.business = "5", .accountType = "", .shareholderAccount = "", .code = "",
-        .price = "", .currency = "0"}, replytype::kAmountCashRepay);
+    requestAmounts();
     // A contract row's contract; a plain entry repays in order.
     m_NoNormalEnter = !m_codeString1036.isEmpty() && !m_str1463.isEmpty() && !m_str1221.isEmpty();
     if (m_NoNormalEnter)
@@ -131,11 +127,29 @@ void CashRepayments::viewWillAppear(bool animated)
     showContracts();
 }
 
+void CashRepayments::requestAmounts()
+{
+    TradeCatalogue::Instance()->request12124({.business = "5", .accountType = "", .shareholderAccount = "", .code = "",
+        .price = "", .currency = "0"}, replytype::kAmountCashRepay);
+    m_maximumWait.await();
+}
+
+void CashRepayments::maximumTimedOut()
+{
+    if (!isviewupdate())
+        return;
+    // A contract's own amount owed stays.
+    if (!m_NoNormalEnter)
+        m_tx3->setText(tradekit::MaximumWait::kNoMaximum);
+    tradekit::MaximumWait::showLost(*m_tx5, view());
+}
+
 void CashRepayments::viewDidDisappear(bool animated)
 {
     RepayForm::viewDidDisappear(animated);
     for (TextField* field : {m_tx0.data(), m_tx3.data(), m_tx5.data(), m_tx4.data()})
         field->setText(QString());
+    m_maximumWait.forget();
     m_str1041.clear();
     m_str1990.clear();
 }
@@ -144,6 +158,8 @@ void CashRepayments::iconAction()
 {
     if (m_submission.isPending())
         return;
+    if (tradekit::MaximumWait::wasLost(*m_tx5))
+        requestAmounts();
     if (!tradekit::passChecks({{m_tx4->text().isEmpty(), tradekit::checktext::missing(u"还款金额")}}))
         return;
     m_tx4->resignFirstResponder();
@@ -180,6 +196,9 @@ void CashRepayments::formReply(int number, const QVariant& userobj)
     Q_UNUSED(userobj);
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (number == 12125 && catalogue->type12124 == replytype::kAmountCashRepay) {
+        if (!m_maximumWait.accept())
+            return;
+        m_maximumWait.answered();
         m_tx3->setText(catalogue->Fun12124No1568);
         m_tx5->setText(catalogue->Fun12124No1462);
     } else if ((number == 12026 || number == 12027) && catalogue->TYPE12026 == replytype::kCreditCashRepay) {
@@ -261,6 +280,7 @@ void Coupons::stopEditing()
         m_tx5->setText(QString());
         if (!m_NoNormalEnter)
             m_tx6->setText(QString());
+        m_maximumWait.forget();
     }
     if (!edit.lookUp)
         return;
@@ -277,6 +297,7 @@ void Coupons::setClear()
         label->setText(QString());
     m_tx1->setText(QString());
     m_tx3->setText(QString());
+    m_maximumWait.forget();
 }
 
 void Coupons::waitGivenUp()
@@ -301,6 +322,8 @@ void Coupons::iconAction()
     if (m_submission.isPending())
         return;
     const QString code = m_tx1->text();
+    if (code.size() == kRepayCodeLength && tradekit::MaximumWait::wasLost(*m_tx5))
+        requestAmounts();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"股票代码")},
                                {m_tx3->text().isEmpty(), missing(u"数量")},
@@ -352,11 +375,29 @@ void Coupons::quoteArrived()
     }
     if (!m_presetCode.isEmpty())
         m_tx1->setText(m_presetCode);
+    requestAmounts();
+}
+
+void Coupons::requestAmounts()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
     const int chosen = accountRow();
     TradeCatalogue::Instance()->request12124({.business = "6",
         .accountType = repayArgument(engine->GDYD1021.value(chosen)),
         .shareholderAccount = repayArgument(engine->GDYD1019.value(chosen)), .code = repayArgument(m_tx1->text()),
         .price = "", .currency = "0"}, replytype::kAmountSecuritiesRepay);
+    m_maximumWait.await();
+}
+
+void Coupons::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_tx1->text().size() != kRepayCodeLength)
+        return;
+    // A contract's own quantity owed stays.
+    if (!m_NoNormalEnter)
+        m_tx6->setText(tradekit::MaximumWait::kNoMaximum);
+    tradekit::MaximumWait::showLost(*m_tx5, view());
 }
 
 void Coupons::formReply(int number, const QVariant& userobj)
@@ -365,8 +406,9 @@ void Coupons::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12125:
-        if (catalogue->type12124 != replytype::kAmountSecuritiesRepay)
+        if (catalogue->type12124 != replytype::kAmountSecuritiesRepay || !m_maximumWait.accept())
             return;
+        m_maximumWait.answered();
         m_tx6->setText(m_NoNormalEnter ? m_str1463 : catalogue->Fun12124No1568);
         m_tx5->setText(catalogue->Fun12124No1462);
         return;

@@ -22,6 +22,7 @@
 // Main thread only.
 
 #include "platform/ui/Label.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 
 #include <QtCore/QPointer>
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] const QString& str1990() const { return m_str1990; }
     [[nodiscard]] Button* contractButton() const { return m_contractBtn; }
     [[nodiscard]] Button* repayButton() const { return submitButton(); }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
 protected:
     RepayForm(const QString& name, const QString& title, int pickerList);
@@ -49,6 +51,8 @@ protected:
     void orderReply(bool success);
     // What the form keeps of the session: the contracts and the code.
     virtual void clearPresets();
+    // The amounts' answer (12124) did not come within the wait.
+    virtual void maximumTimedOut() = 0;
 
     QPointer<Button> m_clearBtn;
     QPointer<Button> m_contractBtn;
@@ -59,6 +63,7 @@ protected:
     QString m_str1990;
     bool m_NoNormalEnter = false;
     int m_pickerList;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };
 
 class CashRepayments : public RepayForm {
@@ -78,8 +83,12 @@ protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
     void formReply(int number, const QVariant& userobj) override;
+    void maximumTimedOut() override;
 
 private:
+    // The amount owed and the funds available (12124, business 5).
+    void requestAmounts();
+
     QPointer<TextField> m_tx0;
     QPointer<TextField> m_tx3;
     QPointer<TextField> m_tx4;
@@ -111,8 +120,11 @@ protected:
     // The customer closed the waiting alert (the repayment may still be
     // made): the form leaves.
     void waitGivenUp() override;
+    void maximumTimedOut() override;
 
 private:
+    // The quantity available and owed of the code (12124, business 6).
+    void requestAmounts();
     void setCode(const QString& code);
     void stopEditing();
     void setClear();

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kNewShareOrderOrdinary = 12508;
 constexpr int kNewShareOrderCredit = 12512;
+constexpr int kNewShareCodeLength = 6;
 
 // The form's shown values: grey, read-only, as typed.
 tradekit::FieldOptions newShareShownOptions()
@@ -92,6 +93,7 @@ void PurchaseNewStock::setClear()
     m_tx3->textField()->setText(QString());
     m_tx4->setText(QString());
     m_tx5->setText(QString());
+    m_maximumWait.forget();
 }
 
 void PurchaseNewStock::setNewstockCode(const QString& code)
@@ -107,6 +109,7 @@ void PurchaseNewStock::stopEditing()
         m_lbStockName->setText(QString());
         m_tx4->setText(QString());
         m_tx5->setText(QString());
+        m_maximumWait.forget();
         return;
     }
     if (!m_tx1->isEditing())
@@ -134,25 +137,35 @@ void PurchaseNewStock::onQuote()
     else
         m_tx2->setcurValue(price.toFloat());
 
-    TradeCatalogue::Instance()->request12124({.business = "43", .accountType = tradekit::fitGB18030Bytes(market, 19),
-        .shareholderAccount = tradekit::fitGB18030Bytes(chosenAccount(), 19),
-        .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19), .price = tradekit::fitGB18030Bytes(price, 19),
-        .currency = "0"}, kQuotaType);
+    requestQuota(market, price);
 }
 
 void PurchaseNewStock::requestAvailaleAmount()
 {
-    TradeCatalogue::Instance()->request12124({.business = "43",
-        .accountType = tradekit::fitGB18030Bytes(chosenMarket(), 19),
+    requestQuota(chosenMarket(), m_tx2->textField()->text());
+}
+
+void PurchaseNewStock::requestQuota(const QString& market, const QString& price)
+{
+    TradeCatalogue::Instance()->request12124({.business = "43", .accountType = tradekit::fitGB18030Bytes(market, 19),
         .shareholderAccount = tradekit::fitGB18030Bytes(chosenAccount(), 19),
-        .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19),
-        .price = tradekit::fitGB18030Bytes(m_tx2->textField()->text(), 19), .currency = "0"}, kQuotaType);
+        .code = tradekit::fitGB18030Bytes(m_tx1->text(), 19), .price = tradekit::fitGB18030Bytes(price, 19),
+        .currency = "0"}, kQuotaType);
+    m_maximumWait.await();
+}
+
+void PurchaseNewStock::maximumTimedOut()
+{
+    // Cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_tx1->text().size() != kNewShareCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_tx4, view(), *m_tx5);
 }
 
 void PurchaseNewStock::priceTextField(PriceTextField& field, int updown)
 {
     Q_UNUSED(updown);
-    if (&field == m_tx2.data() && m_tx1->text().size() == 6)
+    if (&field == m_tx2.data() && m_tx1->text().size() == kNewShareCodeLength)
         requestAvailaleAmount();
 }
 
@@ -160,6 +173,8 @@ void PurchaseNewStock::iconAction()
 {
     if (m_submission.isPending())
         return;
+    if (m_tx1->text().size() == kNewShareCodeLength && tradekit::MaximumWait::wasLost(*m_tx4))
+        requestAvailaleAmount();
     if (!tradekit::passChecks({{m_tx3->textField()->text().isEmpty(), tradekit::checktext::missing(u"申购数量")}}))
         return;
     const QString text = tradekit::orderConfirmationText({
@@ -209,7 +224,8 @@ void PurchaseNewStock::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12125:
-        if (catalogue->type12124 == kQuotaType && isviewupdate()) {
+        if (catalogue->type12124 == kQuotaType && m_maximumWait.accept() && isviewupdate()) {
+            m_maximumWait.answered();
             m_tx4->setText(catalogue->Fun12124No1462);
             m_tx5->setText(catalogue->Fun12124No1568);
         }

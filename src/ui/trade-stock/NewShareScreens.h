@@ -27,6 +27,7 @@
 #include "ui/trade-framework/DropDownList.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTTableViewBaseController.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-stock/ShareholderAccountForm.h"
 #include "ui/trade-stock/StockMenus.h"
@@ -61,6 +62,7 @@ public:
     [[nodiscard]] TextField* tx4() const { return m_tx4; }
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* buyButton() const { return m_buy; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -81,6 +83,9 @@ protected:
 private:
     void stopEditing();
     void onQuote();
+    // The subscribable quantity and the quota at the price (12124).
+    void requestQuota(const QString& market, const QString& price);
+    void maximumTimedOut();
 
     QPointer<TextField> m_tx1;
     QPointer<Label> m_lbStockName;
@@ -91,6 +96,7 @@ private:
     QPointer<Button> m_buy;
     QString m_codeString;
     int m_listType = 102;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };
 
 class NewStockMenu : public StockSlotMenu {

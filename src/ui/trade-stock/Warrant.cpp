@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kWarrantOrder = 12020;
+constexpr int kWarrantCodeLength = 6;
 
 TextField* warrantField(View* parent, const RectF& frame, bool editable)
 {
@@ -91,6 +92,7 @@ void Warrant::setClear()
 {
     for (TextField* field : {m_tx1.data(), m_tx2.data(), m_tx3.data(), m_tx4.data(), m_tx5.data()})
         field->setText(QString());
+    m_maximumWait.forget();
 }
 
 bool Warrant::shouldChangeCharacters(TextField& field, int location, int length, const QString& replacement)
@@ -142,17 +144,29 @@ void Warrant::requestMaximum(const QString& price)
         .accountType = warrantBytes(marketForRequest()), .shareholderAccount = warrantBytes(chosenAccount()),
         .exchange = warrantBytes(tradekit::quoteText(1003)), .code = warrantBytes(m_tx1->text()),
         .price = warrantBytes(price), .availableFunds = "0", .tag1247 = "0"}, kMaxType);
+    m_maximumWait.await();
+}
+
+void Warrant::maximumTimedOut()
+{
+    // Sent, cleared or left meanwhile: no code waits for it.
+    if (!m_visible || m_tx1->text().size() != kWarrantCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_tx5, view());
 }
 
 void Warrant::iconAction()
 {
     if (m_submission.isPending())
         return;
+    if (m_tx1->text().size() == kWarrantCodeLength && tradekit::MaximumWait::wasLost(*m_tx5))
+        getMaxQuantity();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_tx1->text().isEmpty(), missing(u"股票代码")},
                                {m_tx2->text().isEmpty(), missing(u"股票价格")},
                                {m_tx3->text().isEmpty(), missing(u"股票数量")},
-                               {m_tx1->text().size() != 6, wholeCode(u"股票代码", 6)}}))
+                               {m_tx1->text().size() != kWarrantCodeLength,
+                                wholeCode(u"股票代码", kWarrantCodeLength)}}))
         return;
     const QString text = tradekit::orderConfirmationText({
         {QStringLiteral("股东账号"), chosenAccount()},
@@ -187,8 +201,10 @@ void Warrant::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 11111:
-        if (catalogue->TYPE11110 == kMaxType && m_visible)
+        if (catalogue->TYPE11110 == kMaxType && m_maximumWait.accept() && m_visible) {
+            m_maximumWait.answered();
             m_tx5->setText(catalogue->Str1061);
+        }
         return;
     case kWarrantOrder:
     case kWarrantOrder + 1:

@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/ReplyTypes.h"
 #include "ui/trade-stock/ShareholderAccountForm.h"
 
@@ -38,6 +39,7 @@ public:
     [[nodiscard]] TextField* tx5() const { return m_tx5; }
     [[nodiscard]] Button* okButton() const { return m_ok; }
     [[nodiscard]] bool isResultTimerRunning() const { return m_submission.isTimerRunning(); }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     void loadView() override;
     void viewWillAppear(bool animated) override;
@@ -57,6 +59,7 @@ private:
     void onQuote();
     // The quantity available at the price (11110 of the form's type).
     void requestMaximum(const QString& price);
+    void maximumTimedOut();
     [[nodiscard]] QString marketForRequest() const;
 
     QPointer<TextField> m_tx1;
@@ -66,4 +69,5 @@ private:
     QPointer<TextField> m_tx5;
     QPointer<Button> m_ok;
     bool m_visible = false;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };

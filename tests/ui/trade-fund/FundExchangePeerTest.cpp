@@ -139,6 +139,70 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
     }
 }
 
+// The ETF's limit and the structured fund's units available lost on the
+// link: "-" and the notice over the form after the time-out, not before;
+// the order button asks again and sends no order without the units.
+TEST_F(FundExchangePeerTest, ALostLimitOrUnitsAvailableEndsItsWaitAndIsAskedAgain)
+{
+    struct Road {
+        const char* name;
+        int menuSlot;
+        const char16_t* row;
+        int formSlot;
+        QString code;
+        int function;  // the maximum's request
+        int order;     // the order's request, never sent here
+        std::function<TextField*(FundForm*)> codeField;
+        std::function<TextField*(FundForm*)> maximum;
+        std::function<bool(FundForm*)> awaiting;
+    };
+    const auto etf = [](FundForm* f) { return dynamic_cast<EtfFundAtone*>(f); };
+    const auto split = [](FundForm* f) { return dynamic_cast<FundMergedSplits*>(f); };
+    const Road roads[] = {
+        {"etf_redemption", ETFMenu::kSlot, u"ETF赎回", EtfFundAtone::kSlot, QStringLiteral("510050"), 12124, 12424,
+         [=](FundForm* f) { return etf(f)->codeField(); }, [=](FundForm* f) { return etf(f)->limitField(); },
+         [=](FundForm* f) { return etf(f)->isAwaitingMaximum(); }},
+        {"split", FundMenu::kSlot, u"基金拆分", FundMergedSplits::kSlot, QStringLiteral("502048"), 11110, 11116,
+         [=](FundForm* f) { return split(f)->codeField(); },
+         [=](FundForm* f) { return split(f)->unitsAvailableField(); },
+         [=](FundForm* f) { return split(f)->isAwaitingMaximum(); }},
+    };
+    logIn();
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        auto* form = openFrom<FundForm>(road.menuSlot, QString::fromUtf16(road.row), road.formSlot);
+        ASSERT_NE(form, nullptr);
+        TextField* maximum = road.maximum(form);
+        holdAnswer(road.function, true);
+        int asked = requestCount(road.function);
+        typeInto(road.codeField(form), road.code);
+        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        EXPECT_TRUE(road.awaiting(form));
+        clock.advance(tradekit::MaximumWait::kSeconds - 1);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
+        clock.advance(1);
+        drain();
+        EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+        EXPECT_FALSE(road.awaiting(form));
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(road.function, false);
+        asked = requestCount(road.function);
+        const int orders = requestCount(road.order);
+        form->iconAction();
+        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        ASSERT_TRUE(settle([&] { return !road.awaiting(form); }));
+        EXPECT_FALSE(tradekit::MaximumWait::lacks(*maximum)) << maximum->text().toStdString();
+        dismissAll();
+        EXPECT_EQ(requestCount(road.order), orders);
+    }
+}
+
 TEST_F(FundExchangePeerTest, RefusalsShowTheServerTextAndBadInputSendsNothing)
 {
     logIn();

@@ -282,6 +282,84 @@ TEST_F(CollateralTransferTest, TheFirmsFormSendsAQuotedCodeWithItsAccountsMarket
     EXPECT_EQ(requestCount(12150), 2);
 }
 
+// The transferable quantity's answer lost on the link, on both forms and
+// both ways: "-" and the notice over the form after the time-out, not
+// before; "确定" asks again and sends nothing without a quantity.
+TEST_F(CollateralTransferTest, ALostTransferableQuantityEndsItsWaitAndIsAskedAgain)
+{
+    auto* entrust = screen<CollateralEntrustController>(tradeslot::kCollateralEntrust);
+    struct Road {
+        const char* name;
+        int function;
+        CollateralTransferForm* form;
+        std::function<bool()> open;
+        std::function<TextField*()> codeField;
+        const char* code;
+        std::function<QString()> available;
+        std::function<Button*()> button;
+        Control::Event press;
+    };
+    ASSERT_EQ(openTransfer(), secondLogin());
+    logInOrdinary(QStringLiteral("111111"));
+    ASSERT_TRUE(waitForTop(form()));
+    const auto transferForm = [&](int direction) {
+        return [this, direction] {
+            if (openTransfer() != form())
+                return false;
+            choose(form()->directionList(), direction);
+            return true;
+        };
+    };
+    const auto codeField = [this] { return form()->codeField(); };
+    const auto available = [this] { return form()->availableLabel()->text(); };
+    const auto submit = [this] { return form()->submitButton(); };
+    const Road roads[] = {
+        {"in", 11146, form(), transferForm(1), codeField, "600000", available, submit, Control::TouchDown},
+        {"out", 12130, form(), transferForm(0), codeField, "600036", available, submit, Control::TouchDown},
+        {"firm's form", 12124, entrust,
+         [&] {
+             backToMenu();
+             menu()->marginMenuEnter(QStringLiteral("担保品转入"));
+             return waitForTop(entrust);
+         },
+         [&] { return entrust->tx3(); }, "600000", [&] { return entrust->tx4()->text(); },
+         [&] { return entrust->confirmButton(); }, Control::TouchUpInside},
+    };
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_TRUE(road.open());
+        holdAnswer(road.function, true);
+        int asked = requestCount(road.function);
+        road.codeField()->becomeFirstResponder();
+        road.codeField()->insertText(QString::fromLatin1(road.code));
+        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        EXPECT_TRUE(road.form->isAwaitingMaximum());
+        clock.advance(tradekit::MaximumWait::kSeconds - 1);
+        drain();
+        EXPECT_TRUE(road.available().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 0);
+        clock.advance(1);
+        drain();
+        EXPECT_EQ(road.available(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 1);
+        EXPECT_FALSE(road.form->isAwaitingMaximum());
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(road.function, false);
+        asked = requestCount(road.function);
+        const int transfers = requestCount(12150);
+        road.button()->sendActionsForControlEvents(road.press);
+        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
+        ASSERT_TRUE(settle([&] { return !road.form->isAwaitingMaximum(); }));
+        EXPECT_FALSE(road.available().isEmpty());
+        EXPECT_NE(road.available(), tradekit::MaximumWait::kNoMaximum);
+        dismissAll();
+        EXPECT_EQ(requestCount(12150), transfers);
+    }
+}
+
 TEST_F(CollateralTransferTest, LiabilityHostsAskTheirListsUnderTheirTitles)
 {
     struct Case {

@@ -7,6 +7,8 @@
 #include "MarginTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
+#include <functional>
+
 namespace {
 
 using namespace margintest;
@@ -315,6 +317,60 @@ TEST_F(MarginOrderTest, ClosingARepaymentsWaitGivesNoNoticeAndTheResultStillCome
 }
 
 // The server's refusals show its text, one per business and repayment.
+// A repayment form's amounts lost on the link: "-" and the notice over the
+// form after the time-out, not before; the repayment button asks again and
+// sends nothing without its amount.
+TEST_F(MarginOrderTest, ARepaymentFormsLostAmountsEndTheirWaitAndAreAskedAgain)
+{
+    constexpr int kAmounts = 12124;
+    struct Road {
+        const char* label;
+        RepayForm* form;
+        std::function<QString()> available;
+        std::function<void()> ask;  // what asks for the amounts once open
+    };
+    CashRepayments* cashForm = cash();
+    Coupons* couponsForm = coupons();
+    const Road roads[] = {
+        {"现金还款", cashForm, [=] { return cashForm->tx5()->text(); }, [] {}},
+        {"现券还券", couponsForm, [=] { return couponsForm->tx5()->text(); },
+         [&] { typeInto(couponsForm->tx1(), couponsForm->tsname(), QStringLiteral("000001")); }},
+    };
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.label);
+        holdAnswer(kAmounts, true);
+        int asked = requestCount(kAmounts);
+        openFromMenu(QString::fromUtf8(road.label), road.form);
+        road.ask();
+        ASSERT_TRUE(settle([&] { return requestCount(kAmounts) > asked; }));
+        EXPECT_TRUE(road.form->isAwaitingMaximum());
+        clock.advance(tradekit::MaximumWait::kSeconds - 1);
+        drain();
+        EXPECT_TRUE(road.available().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 0);
+        clock.advance(1);
+        drain();
+        EXPECT_EQ(road.available(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 1);
+        EXPECT_FALSE(road.form->isAwaitingMaximum());
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(kAmounts, false);
+        asked = requestCount(kAmounts);
+        const int repayments = requestCount(12026);
+        road.form->repayButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        ASSERT_TRUE(settle([&] { return requestCount(kAmounts) > asked; }));
+        ASSERT_TRUE(settle([&] { return !road.form->isAwaitingMaximum(); }));
+        EXPECT_FALSE(road.available().isEmpty());
+        EXPECT_NE(road.available(), tradekit::MaximumWait::kNoMaximum);
+        dismissAll();
+        EXPECT_EQ(requestCount(12026), repayments);
+        backToMenu();
+    }
+}
+
 TEST_F(MarginOrderTest, NumberFieldsHoldWhatTheRequestCarriesAndRefuseTheRestWhole)
 {
     const QString price = QStringLiteral("1234567890123456.78");

@@ -11,6 +11,10 @@
 
 #include "platform/ui/SegmentedControl.h"
 #include "ui/trade-stock/IntentionEntrustBuy.h"
+#include "ui/trade-stock/NewShareScreens.h"
+#include "ui/trade-stock/Warrant.h"
+
+#include <functional>
 
 namespace {
 
@@ -245,6 +249,93 @@ TEST_F(QueryWaitTest, ALostMaximumShowsItsTimeOutAndIsAskedAgain)
         EXPECT_TRUE(maximum->text().isEmpty());
         EXPECT_EQ(tradeui::timeoutNoticesOver(order->view()), 0);
         holdAnswer(road.function, false);
+    }
+}
+
+// The subscription forms' maximum lost on the link: "-" and the notice over
+// the form after the time-out, not before; the form's button asks again
+// and sends no order. A form cleared while the answer is out shows
+// nothing after the time.
+TEST_F(QueryWaitTest, ASubscriptionFormsLostMaximumEndsItsWaitAndIsAskedAgain)
+{
+    struct Road {
+        const char* name;
+        int slot;
+        int listType;
+        const char* code;
+        int function;  // the maximum's request
+        int order;     // the order's request, never sent here
+        std::function<TextField*(ViewController*)> codeField;
+        std::function<TextField*(ViewController*)> maximum;
+        std::function<Button*(ViewController*)> button;
+        std::function<bool(ViewController*)> awaiting;
+        std::function<void(ViewController*)> clear;
+    };
+    const auto newShare = [](ViewController* s) { return dynamic_cast<PurchaseNewStock*>(s); };
+    const auto warrant = [](ViewController* s) { return dynamic_cast<Warrant*>(s); };
+    const Road roads[] = {
+        {"new share", PurchaseNewStock::kSlot, 102, "732118", 12124, 12508,
+         [=](ViewController* s) { return newShare(s)->tx1(); }, [=](ViewController* s) { return newShare(s)->tx4(); },
+         [=](ViewController* s) { return newShare(s)->buyButton(); },
+         [=](ViewController* s) { return newShare(s)->isAwaitingMaximum(); },
+         [=](ViewController* s) { newShare(s)->setClear(); }},
+        {"warrant", Warrant::kSlot, 0, "580990", 11110, 12020,
+         [=](ViewController* s) { return warrant(s)->tx1(); }, [=](ViewController* s) { return warrant(s)->tx5(); },
+         [=](ViewController* s) { return warrant(s)->okButton(); },
+         [=](ViewController* s) { return warrant(s)->isAwaitingMaximum(); },
+         [=](ViewController* s) { warrant(s)->setClear(); }},
+    };
+    logIn();
+    startFakeClock();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ViewController* form = openSlotOnTop(road.slot, road.listType);
+        ASSERT_NE(form, nullptr);
+        TextField* maximum = road.maximum(form);
+        const auto typeIn = [&] {
+            road.codeField(form)->becomeFirstResponder();
+            road.codeField(form)->insertText(QString::fromLatin1(road.code));
+        };
+        holdAnswer(road.function, true);
+        int asked = requestCount(road.function);
+        typeIn();
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        EXPECT_TRUE(road.awaiting(form));
+        m_clock->advance(tradekit::MaximumWait::kSeconds - 1);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
+        m_clock->advance(1);
+        drain();
+        EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+        EXPECT_FALSE(road.awaiting(form));
+        m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        holdAnswer(road.function, false);
+        asked = requestCount(road.function);
+        const int orders = requestCount(road.order);
+        road.button(form)->sendActionsForControlEvents(Control::TouchUpInside);
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        ASSERT_TRUE(settle([&] { return !road.awaiting(form); }));
+        EXPECT_FALSE(tradekit::MaximumWait::lacks(*maximum)) << maximum->text().toStdString();
+        dismissAll();
+        EXPECT_EQ(requestCount(road.order), orders);
+
+        // Cleared while the answer is out: the time-out finds no code.
+        holdAnswer(road.function, true);
+        road.clear(form);
+        asked = requestCount(road.function);
+        typeIn();
+        ASSERT_TRUE(waitForRequest(road.function, asked));
+        road.clear(form);
+        m_clock->advance(tradekit::MaximumWait::kSeconds);
+        drain();
+        EXPECT_TRUE(maximum->text().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
+        holdAnswer(road.function, false);
+        dismissAll();
     }
 }
 
