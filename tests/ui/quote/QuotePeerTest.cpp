@@ -57,6 +57,14 @@ protected:
         return waitFor(qnvtest::marketIdle);
     }
     bool setPeer(const QJsonObject& values) { return market.set(values); }
+    // The home screen's fetch of the category-bar configuration is in: a
+    // list opened before it shows its strip without the configured tabs.
+    bool configurationFetched()
+    {
+        return waitFor([this] {
+            return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
+        });
+    }
     // The self-selected list's editor, opened from the list's menu (null
     // when another screen came up).
     StkAddBatController* openEditor()
@@ -99,9 +107,7 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
     };
     engine()->selfselstocklist = kServerList;
     engine()->historystocklist = {QStringLiteral("SH600000"), QStringLiteral("SZ000001")};
-    ASSERT_TRUE(waitFor([this] {
-        return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
-    })) << "the configuration from the web peer";
+    ASSERT_TRUE(configurationFetched()) << "the configuration from the web peer";
     const QList<Case> cases = {
         {1001, 0, 509, 1, "quote_list_ranking"},
         {1002, 105, 145, 1, "quote_list_sectors"},
@@ -150,6 +156,7 @@ TEST_F(QuotePeerTest, ListVariantsAndMenusFromThePeer)
 // and the notice goes when the screen turns to a list with rows.
 TEST_F(QuotePeerTest, AnEmptyAnswerShowsTheNoDataNoticeUntilRowsCome)
 {
+    ASSERT_TRUE(configurationFetched()) << "the configuration from the web peer";
     StockListViewController* list = openList(1011, 110);  // precious metals: none at the peer
     EXPECT_FALSE(list->listRowView()->isEmptyNoticeShown()) << "not while the answer is awaited";
     engine()->requestStockList(110, 509, 1, 0, 0, 10);
@@ -170,9 +177,7 @@ TEST_F(QuotePeerTest, AnEmptyAnswerShowsTheNoDataNoticeUntilRowsCome)
 // the wide tabs; turned back, every view is where it was.
 TEST_F(QuotePeerTest, RankingTurnsToLandscapeAndBackUnmoved)
 {
-    ASSERT_TRUE(waitFor([this] {
-        return engine()->stocklistConfigDic && engine()->stocklistConfigDic->contains(QStringLiteral("zdph"));
-    })) << "the configuration from the web peer";
+    ASSERT_TRUE(configurationFetched()) << "the configuration from the web peer";
     StockListViewController* list = openList(1001, 0);
     engine()->requestStockList(0, 509, 1, 0, 0, 10);
     StockListView* grid = list->listRowView();
