@@ -543,6 +543,11 @@ TEST_F(KeyboardRoadTest, EveryTradingFormsButtonsTakeAClickWhileAFieldIsEdited)
     // (the recommendation's keypad up).
     delegate->NavController->popToRootViewController(false);
     uitest::drain();
+    // The recommendation's note is the server's prompt once the launch's
+    // prompts are in: its shot waits for them.
+    ASSERT_TRUE(settle([] {
+        return !DataEngine::Instance()->getPromptTextByID(RecommandController::kPromptTextId).isEmpty();
+    })) << "the server's prompts";
     struct AccountForm {
         ViewController* screen;
         std::function<View*()> input;
