@@ -179,15 +179,7 @@ TEST_F(FundExchangePeerTest, ALostLimitOrUnitsAvailableEndsItsWaitAndIsAskedAgai
         typeInto(road.codeField(form), road.code);
         ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
         EXPECT_TRUE(road.awaiting(form));
-        clock.advance(tradekit::MaximumWait::kSeconds - 1);
-        drain();
-        EXPECT_TRUE(maximum->text().isEmpty());
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
-        clock.advance(1);
-        drain();
-        EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
-        EXPECT_FALSE(road.awaiting(form));
+        expectMaximumLost(clock, form->view(), [&] { return maximum->text(); }, [&] { return road.awaiting(form); });
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 

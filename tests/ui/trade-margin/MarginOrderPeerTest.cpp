@@ -345,15 +345,7 @@ TEST_F(MarginOrderTest, ARepaymentFormsLostAmountsEndTheirWaitAndAreAskedAgain)
         road.ask();
         ASSERT_TRUE(settle([&] { return requestCount(kAmounts) > asked; }));
         EXPECT_TRUE(road.form->isAwaitingMaximum());
-        clock.advance(tradekit::MaximumWait::kSeconds - 1);
-        drain();
-        EXPECT_TRUE(road.available().isEmpty());
-        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 0);
-        clock.advance(1);
-        drain();
-        EXPECT_EQ(road.available(), tradekit::MaximumWait::kNoMaximum);
-        EXPECT_EQ(tradeui::timeoutNoticesOver(road.form->view()), 1);
-        EXPECT_FALSE(road.form->isAwaitingMaximum());
+        expectMaximumLost(clock, road.form->view(), road.available, [&] { return road.form->isAwaitingMaximum(); });
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 

@@ -301,15 +301,7 @@ TEST_F(QueryWaitTest, ASubscriptionFormsLostMaximumEndsItsWaitAndIsAskedAgain)
         typeIn();
         ASSERT_TRUE(waitForRequest(road.function, asked));
         EXPECT_TRUE(road.awaiting(form));
-        m_clock->advance(tradekit::MaximumWait::kSeconds - 1);
-        drain();
-        EXPECT_TRUE(maximum->text().isEmpty());
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
-        m_clock->advance(1);
-        drain();
-        EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
-        EXPECT_FALSE(road.awaiting(form));
+        expectMaximumLost(*m_clock, form->view(), [&] { return maximum->text(); }, [&] { return road.awaiting(form); });
         m_clock->advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 

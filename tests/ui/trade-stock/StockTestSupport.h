@@ -17,6 +17,7 @@
 #include "ui/trade-framework/Qnv_WaitingView.h"
 #include "ui/trade-framework/SectionHeaderView.h"
 #include "ui/trade-framework/TradeMenu.h"
+#include "ui/trade-kit/MaximumWait.h"
 
 #include "StockListCell.h"
 #include "../trade-login/TradeLoginTestSupport.h"
@@ -302,6 +303,22 @@ protected:
         drain();
         EXPECT_TRUE(list->waitingView()->isHidden());
         EXPECT_EQ(tradeui::timeoutNoticesOver(list), 1);
+    }
+    // A form's maximum held past its time: a second before, nothing shown
+    // and no notice; then "-" with one time-out notice over the form, and
+    // the form no longer waiting.
+    static void expectMaximumLost(FakeClock& clock, View* form, const std::function<QString()>& shown,
+                                  const std::function<bool()>& awaiting)
+    {
+        clock.advance(tradekit::MaximumWait::kSeconds - 1);
+        drain();
+        EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form), 0);
+        clock.advance(1);
+        drain();
+        EXPECT_EQ(shown(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form), 1);
+        EXPECT_FALSE(awaiting());
     }
     // The peer answers nothing to the function (held), or answers again.
     void holdAnswer(int function, bool held)

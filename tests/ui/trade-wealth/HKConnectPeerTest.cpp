@@ -426,15 +426,7 @@ TEST_F(HKConnectPeerTest, ALostMaximumOrLookUpEndsItsWaitAndIsAskedAgain)
     form->tfStockCode()->insertText(QStringLiteral("00700"));
     ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
     EXPECT_TRUE(form->isAwaitingMaximum());
-    clock.advance(tradekit::MaximumWait::kSeconds - 1);
-    drain();
-    EXPECT_TRUE(maximum->text().isEmpty());
-    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 0);
-    clock.advance(1);
-    drain();
-    EXPECT_EQ(maximum->text(), tradekit::MaximumWait::kNoMaximum);
-    EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
-    EXPECT_FALSE(form->isAwaitingMaximum());
+    expectMaximumLost(clock, form->view(), [&] { return maximum->text(); }, [&] { return form->isAwaitingMaximum(); });
     shoot(QStringLiteral("trade_wealth_hk_maximum_lost"));
     clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
     drain();
