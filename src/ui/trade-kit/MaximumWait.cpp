@@ -59,6 +59,10 @@ void MaximumWait::answered()
 
 void MaximumWait::timeOut()
 {
+    // Every answer came (one taken but not shown, the screen gone): none
+    // was lost.
+    if (m_out == 0)
+        return;
     // Every answer still out is taken as lost with the link.
     m_out = 0;
     m_stale = 0;
