@@ -55,10 +55,10 @@ Label* StockOptionPlainForm::addRowValue(View* content, int row, qreal cornerRad
     return label;
 }
 
-PriceTextField* StockOptionPlainForm::addRowQuantity(View* content, int row)
+PriceTextField* StockOptionPlainForm::addRowQuantity(View* content, int row, float step)
 {
     PriceTextField* field =
-        addStepField(content, geometry().field(rowY(row)), tradekit::FieldInput::Whole, 0, 100, this);
+        addStepField(content, geometry().field(rowY(row)), tradekit::FieldInput::Whole, 0, step, this);
     field->setCurValue(0);
     return field;
 }
@@ -136,7 +136,9 @@ void StockOptionExerciseController::buildForm(View* content)
     addCaption(content, QStringLiteral("可开仓量"), rowY(3));
     m_availableLabel = addRowValue(content, 3, 0);
     addCaption(content, QStringLiteral("委托数量"), rowY(4));
-    m_tfNumber = addRowQuantity(content, 4);
+    // An exercise counts contracts, as the option order form does: a step
+    // of a hundred would pass every holding at the first press.
+    m_tfNumber = addRowQuantity(content, 4, 1);
     finishPanel(content, 188);
 }
 
@@ -264,7 +266,7 @@ void StockOptionLockDetailController::buildForm(View* content)
     m_lbAvailNumberTitle = addCaption(content, QStringLiteral("可锁定数"), rowY(2));
     m_availableLabel = addRowValue(content, 2, 6);
     m_lbNumber = addCaption(content, QStringLiteral("锁定数量"), rowY(3));
-    m_tfNumber = addRowQuantity(content, 3);
+    m_tfNumber = addRowQuantity(content, 3, 100);
     finishPanel(content, 195);
 }
 

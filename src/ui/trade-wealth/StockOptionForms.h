@@ -62,7 +62,9 @@ protected:
     View* makeBackground(const RectF& bounds) override;
     // The row's value box (rounded when cornerRadius is positive).
     Label* addRowValue(View* content, int row, qreal cornerRadius);
-    PriceTextField* addRowQuantity(View* content, int row);
+    // The quantity stepper: the unit of what the form counts per step
+    // (contracts for an exercise, shares of the underlying for a lock).
+    PriceTextField* addRowQuantity(View* content, int row, float step);
     // The reset and confirm buttons; the code field's changes heard.
     void finishPanel(View* content, qreal buttonsY);
     // The list under the form, made anew; its first page asked.

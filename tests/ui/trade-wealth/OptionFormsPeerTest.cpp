@@ -116,6 +116,29 @@ TEST_F(OptionFormsTest, ExerciseTakesThePositionAndRefusesMore)
     EXPECT_TRUE(waitForAlert(QStringLiteral("可行权数量不足")));
 }
 
+// The quantity's stepper counts what the form moves: contracts to
+// exercise (a holding of ten is reached press by press), shares of the
+// underlying to lock.
+TEST_F(OptionFormsTest, TheQuantityStepsByContractsToExerciseAndByHundredSharesToLock)
+{
+    const auto pressUp = [](StockOptionPlainForm* form) {
+        form->tfNumber()->upButton()->sendActionsForControlEvents(Control::TouchUpInside);
+        drain();
+        return form->tfNumber()->textField()->text();
+    };
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("行权")), exerciseForm());
+    pickFirstRow(exerciseForm());
+    EXPECT_EQ(pressUp(exerciseForm()), QStringLiteral("1"));
+    EXPECT_EQ(pressUp(exerciseForm()), QStringLiteral("2"));
+
+    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    logInOrdinary();
+    pickFirstRow(lockForm());
+    EXPECT_EQ(pressUp(lockForm()), QStringLiteral("100"));
+    EXPECT_EQ(pressUp(lockForm()), QStringLiteral("200"));
+}
+
 TEST_F(OptionFormsTest, LockingNeedsTheSecondLoginOncePerTradingLogin)
 {
     logInOptions();
