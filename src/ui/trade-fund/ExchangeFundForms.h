@@ -63,12 +63,18 @@ protected:
 // The listed and money-market forms: a code, the amount (or units) of
 // the order, the value beside it (the available funds, or the units held
 // for a redemption) and the fund's name.
+//
+// The value is awaited as an order form's maximum (MaximumWait): lost on
+// the link, it shows "-" with the time-out notice and the order button
+// asks for it again; an answer come after the time-out, or after the code
+// changed, is not shown.
 class CodeValueFundForm : public AccountFundForm {
 public:
     [[nodiscard]] TextField* codeField() const { return m_tx1; }
     [[nodiscard]] TextField* amountField() const { return m_tx2; }
     [[nodiscard]] TextField* valueField() const { return m_tx3; }
     [[nodiscard]] TextField* nameField() const { return m_tx4; }
+    [[nodiscard]] bool isAwaitingValue() const { return m_valueWait.isAwaiting(); }
 
     void setClear();
 
@@ -82,14 +88,35 @@ protected:
     // the units of the code held in the chosen account (11146, the account
     // cut to accountBytes), under the type given.
     void askForValue(bool redemption, int type, qsizetype accountBytes);
+    // The order button: a complete code whose value was lost asks for it
+    // again as it was last asked.
+    void askAgainForLostValue();
+    // The value no longer belongs to the code: emptied, and the answers
+    // still out are dropped.
+    void dropValue();
     // The value's replies of that type: the funds (11105) or their failure
-    // (11104), the units held (11147). False for another number.
+    // (11104), the units held (11147) or their failure (11146, shown by
+    // nothing). False for another number.
     bool valueReply(int number, bool redemption, int type);
 
     QPointer<TextField> m_tx1;
     QPointer<TextField> m_tx2;
     QPointer<TextField> m_tx3;
     QPointer<TextField> m_tx4;
+
+private:
+    struct ValueAsk {
+        bool redemption = false;
+        int type = 0;
+        qsizetype accountBytes = 0;
+    };
+
+    // An answer of the value's request: whether it is still awaited.
+    [[nodiscard]] bool takeValue();
+    void valueTimedOut();
+
+    ValueAsk m_valueAsk;
+    tradekit::MaximumWait m_valueWait{this, [this] { valueTimedOut(); }};
 };
 
 class ListedFundForm : public CodeValueFundForm {
