@@ -123,13 +123,7 @@ bool AccountFundForm::orderAccount(QByteArray& account, QByteArray& market) cons
 void CodeValueFundForm::setClear()
 {
     clearFields({m_tx1, m_tx2, m_tx4});
-    dropValue();
-}
-
-void CodeValueFundForm::dropValue()
-{
-    clearFields({m_tx3});
-    m_valueWait.forget();
+    m_valueWait.drop();
 }
 
 bool CodeValueFundForm::orderReady(const QString& missing) const
@@ -152,29 +146,7 @@ void CodeValueFundForm::askForValue(bool redemption, int type, qsizetype account
             row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(accountBytes),
             argument(m_tx1->text()), "0", "1", type);
     }
-    m_valueWait.await();
-}
-
-void CodeValueFundForm::askAgainForLostValue()
-{
-    if (m_tx1->text().size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_tx3))
-        askForValue(m_valueAsk.redemption, m_valueAsk.type, m_valueAsk.accountBytes);
-}
-
-void CodeValueFundForm::valueTimedOut()
-{
-    // Sent, cleared or left meanwhile: no code waits for it.
-    if (!isviewupdate() || m_tx1->text().size() != kCodeLength)
-        return;
-    tradekit::MaximumWait::showLost(*m_tx3, view());
-}
-
-bool CodeValueFundForm::takeValue()
-{
-    if (!m_valueWait.accept())
-        return false;
-    m_valueWait.answered();
-    return true;
+    m_valueWait.asked();
 }
 
 bool CodeValueFundForm::valueReply(int number, bool redemption, int type)
@@ -182,21 +154,21 @@ bool CodeValueFundForm::valueReply(int number, bool redemption, int type)
     const TradeCatalogue* c = exchangeCatalogue();
     switch (number) {
     case 11105:
-        if (!redemption && c->TYPE11104 == type && takeValue())
+        if (!redemption && c->TYPE11104 == type && m_valueWait.take())
             m_tx3->setText(tradekit::availableFunds());
         return true;
     case 11104:
-        if (!redemption && c->TYPE11104 == type && takeValue())
+        if (!redemption && c->TYPE11104 == type && m_valueWait.take())
             showFailure();
         return true;
     case 11147:
-        if (redemption && c->TYPE11146 == type && takeValue())
+        if (redemption && c->TYPE11146 == type && m_valueWait.take())
             showHeldUnits(m_tx3);
         return true;
     case 11146:
         // A refused holdings query shows nothing; it ends the wait all the same.
         if (redemption && c->TYPE11146 == type)
-            (void)takeValue();
+            (void)m_valueWait.take();
         return true;
     default:
         return false;
@@ -282,7 +254,7 @@ void ListedFundForm::viewDidDisappear(bool animated)
 void ListedFundForm::stopEditing()
 {
     const QString code = fundform::codeEdited(m_tx1, [this] {
-        dropValue();
+        m_valueWait.drop();
         clearFields({m_tx4});
     });
     if (!code.isNull())
@@ -293,7 +265,7 @@ void ListedFundForm::iconAction()
 {
     if (m_submission.isPending())
         return;
-    askAgainForLostValue();
+    m_valueWait.askAgainIfLost();
     const ListedKind& kind = kListedKinds[m_kind];
     if (!orderReady(QString::fromUtf16(kind.missing)))
         return;
@@ -419,7 +391,7 @@ void MoneyFundForm::viewDidDisappear(bool animated)
 void MoneyFundForm::stopEditing()
 {
     const QString code = fundform::codeEdited(m_tx1, [this] {
-        dropValue();
+        m_valueWait.drop();
         clearFields({m_tx2, m_tx4});
     });
     if (code.isNull())
@@ -436,7 +408,7 @@ void MoneyFundForm::iconAction()
     closeAction();
     if (m_submission.isPending() || m_business.isEmpty())
         return;
-    askAgainForLostValue();
+    m_valueWait.askAgainIfLost();
     const QString code = m_tx1->text();
     if (m_prefixCheck && !Util::codeInclude519(code)) {
         auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("此功能不支持该代码交易"), nullptr,

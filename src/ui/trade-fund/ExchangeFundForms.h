@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-fund/FundValueWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 
 
@@ -64,8 +65,8 @@ protected:
 // the order, the value beside it (the available funds, or the units held
 // for a redemption) and the fund's name.
 //
-// The value is awaited as an order form's maximum (MaximumWait): lost on
-// the link, it shows "-" with the time-out notice and the order button
+// The value is awaited as an order form's maximum (FundValueWait): lost
+// on the link, it shows "-" with the time-out notice and the order button
 // asks for it again; an answer come after the time-out, or after the code
 // changed, is not shown.
 class CodeValueFundForm : public AccountFundForm {
@@ -88,12 +89,6 @@ protected:
     // the units of the code held in the chosen account (11146, the account
     // cut to accountBytes), under the type given.
     void askForValue(bool redemption, int type, qsizetype accountBytes);
-    // The order button: a complete code whose value was lost asks for it
-    // again as it was last asked.
-    void askAgainForLostValue();
-    // The value no longer belongs to the code: emptied, and the answers
-    // still out are dropped.
-    void dropValue();
     // The value's replies of that type: the funds (11105) or their failure
     // (11104), the units held (11147) or their failure (11146, shown by
     // nothing). False for another number.
@@ -103,20 +98,15 @@ protected:
     QPointer<TextField> m_tx2;
     QPointer<TextField> m_tx3;
     QPointer<TextField> m_tx4;
-
-private:
+    // The value's request as last sent, which a lost value's wait sends again.
     struct ValueAsk {
         bool redemption = false;
         int type = 0;
         qsizetype accountBytes = 0;
-    };
-
-    // An answer of the value's request: whether it is still awaited.
-    [[nodiscard]] bool takeValue();
-    void valueTimedOut();
-
-    ValueAsk m_valueAsk;
-    tradekit::MaximumWait m_valueWait{this, [this] { valueTimedOut(); }};
+    } m_valueAsk;
+    fundform::FundValueWait m_valueWait{this, m_tx1, m_tx3, [this] {
+        askForValue(m_valueAsk.redemption, m_valueAsk.type, m_valueAsk.accountBytes);
+    }};
 };
 
 class ListedFundForm : public CodeValueFundForm {

@@ -10,10 +10,6 @@
 #include "platform/ui/ColorContrast.h"
 #include "ui/trade-framework/GradientView.h"
 
-#include "trade/catalogue/TradeCatalogue.h"
-
-#include <QtCore/QHash>
-
 #include <functional>
 
 namespace {
@@ -143,13 +139,9 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
     }
 }
 
-// The value each form waits on beside the code, lost on the link: the
-// listed and money-market funds' available funds or units held, the ETF's
-// limit, the structured fund's units available. "-" and the notice over
-// the form after the time-out, not before. The order button asks again;
-// an answer come after that wait's time-out is not shown, and the next
-// press asks once more and shows the answer. No order goes without the
-// value.
+// The value each form waits on beside the code, lost on the link (see
+// expectLostValueEnds): the listed and money-market funds' available funds
+// or units held, the ETF's limit, the structured fund's units available.
 TEST_F(FundExchangePeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
 {
     struct Road {
@@ -191,58 +183,16 @@ TEST_F(FundExchangePeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
          [=](FundForm* f) { return split(f)->unitsAvailableField(); },
          [=](FundForm* f) { return split(f)->isAwaitingMaximum(); }},
     };
-    // The answers the app has taken in, by number.
-    struct Answers : WTDataEngineOberverInterface {
-        void responseC(int number, const QVariant&) override { ++count[number]; }
-        QHash<int, int> count;
-    } answers;
-    trade->observer.attachObserver(&answers);
     logIn();
     FakeClock clock;
-    const auto passNotice = [&] {
-        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
-        drain();
-    };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         auto* form = openFrom<FundForm>(road.menuSlot, QString::fromUtf16(road.row), road.formSlot);
         ASSERT_NE(form, nullptr);
-        TextField* value = road.value(form);
-        holdAnswer(road.function, true);
-        int asked = requestCount(road.function);
-        typeInto(road.codeField(form), road.code);
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
-        EXPECT_TRUE(road.awaiting(form));
-        expectMaximumLost(clock, form->view(), [&] { return value->text(); }, [&] { return road.awaiting(form); });
-        passNotice();
-        holdAnswer(road.function, false);
-        const int orders = requestCount(road.order);
-
-        // Asked again; the answer held past the time-out, then let go.
-        holdNextReply();
-        asked = requestCount(road.function);
-        const int answered = answers.count.value(road.function + 1);
-        form->iconAction();
-        dismissAll();
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
-        EXPECT_TRUE(road.awaiting(form));
-        clock.advance(tradekit::MaximumWait::kSeconds);
-        drain();
-        EXPECT_FALSE(road.awaiting(form));
-        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
-        passNotice();
-        stopHolding();
-        TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
-        ASSERT_TRUE(settle([&] { return answers.count.value(road.function + 1) > answered; }));
-        EXPECT_EQ(value->text(), tradekit::MaximumWait::kNoMaximum);
-
-        asked = requestCount(road.function);
-        form->iconAction();
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
-        ASSERT_TRUE(settle([&] { return !road.awaiting(form); }));
-        EXPECT_FALSE(tradekit::MaximumWait::lacks(*value)) << value->text().toStdString();
-        dismissAll();
-        EXPECT_EQ(requestCount(road.order), orders);
+        expectLostValueEnds(clock, form, road.codeField(form), road.code, road.value(form), road.function, road.order,
+                            [&] { return road.awaiting(form); });
+        if (HasFatalFailure())
+            return;
     }
 }
 
