@@ -12,14 +12,6 @@ FundValueWait::FundValueWait(WTViewBaseController* form, const QPointer<TextFiel
 {
 }
 
-bool FundValueWait::take()
-{
-    if (!m_wait.accept())
-        return false;
-    m_wait.answered();
-    return true;
-}
-
 void FundValueWait::drop()
 {
     clearFields({m_value});

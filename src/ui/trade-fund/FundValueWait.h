@@ -33,7 +33,7 @@ public:
     // The value's request went out.
     void asked() { m_wait.await(); }
     // An answer of the value's request came: whether to show it.
-    [[nodiscard]] bool take();
+    [[nodiscard]] bool take() { return m_wait.take(); }
     // The answers still out no longer belong to the code.
     void forget() { m_wait.forget(); }
     // The same, and the value emptied.
