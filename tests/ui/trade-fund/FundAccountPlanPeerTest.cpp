@@ -72,7 +72,7 @@ TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
     ASSERT_TRUE(waitForTop(menu));
     FakeClock clock;
     holdAnswer(kFunds, true);
-    int asked = requestCount(kFunds);
+    const int asked = requestCount(kFunds);
     menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
     auto* form = screen<AIPOpen>(AIPOpen::kSlot);
     ASSERT_TRUE(waitForTop(form));
@@ -85,15 +85,8 @@ TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
     clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
     drain();
 
-    holdAnswer(kFunds, false);
-    asked = requestCount(kFunds);
-    const int sent = requestCount(12082);
-    form->iconAction();
-    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
-    ASSERT_TRUE(settle([&] { return !awaiting(); }));
-    EXPECT_FALSE(tradekit::MaximumWait::lacks(*form->availableAmount())) << form->availableAmount()->text().toStdString();
-    dismissAll();
-    EXPECT_EQ(requestCount(12082), sent);
+    expectAskedAgain(kFunds, [&] { form->iconAction(); }, awaiting, [&] { return form->availableAmount()->text(); },
+                     [&] { return requestCount(12082); });
 }
 
 TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)

@@ -181,14 +181,10 @@ protected:
         TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
         ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
         EXPECT_EQ(value->text(), tradekit::MaximumWait::kNoMaximum);
-
-        asked = requestCount(function);
-        form->iconAction();
-        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
-        ASSERT_TRUE(settle([&] { return !awaiting(); }));
-        EXPECT_FALSE(tradekit::MaximumWait::lacks(*value)) << value->text().toStdString();
-        dismissAll();
         EXPECT_EQ(requestCount(order), orders);
+
+        expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, [&] { return value->text(); },
+                         [&] { return requestCount(order); });
     }
     // The screen as the customer sees it once the keyboard is closed.
     void shot(const QString& name)

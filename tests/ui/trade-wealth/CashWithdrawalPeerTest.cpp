@@ -181,7 +181,7 @@ TEST_F(CashWithdrawalPeerTest, LostFundsEndTheirWaitAndAreAskedAgain)
         SCOPED_TRACE(road.name);
         ASSERT_NE(reservations(), nullptr);
         holdAnswer(kFunds, true);
-        int asked = requestCount(kFunds);
+        const int asked = requestCount(kFunds);
         CashWithdrawalForm* form = road.open();
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
@@ -193,15 +193,8 @@ TEST_F(CashWithdrawalPeerTest, LostFundsEndTheirWaitAndAreAskedAgain)
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 
-        holdAnswer(kFunds, false);
-        asked = requestCount(kFunds);
-        const int sent = requestCount(12312);
-        form->iconAction();
-        ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
-        ASSERT_TRUE(settle([&] { return !awaiting(); }));
-        EXPECT_FALSE(tradekit::MaximumWait::lacks(*form->fundsField())) << form->fundsField()->text().toStdString();
-        dismissAll();
-        EXPECT_EQ(requestCount(12312), sent);
+        expectAskedAgain(kFunds, [&] { form->iconAction(); }, awaiting, [&] { return form->fundsField()->text(); },
+                         [&] { return requestCount(12312); });
     }
 }
 

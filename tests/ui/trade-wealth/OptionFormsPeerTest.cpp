@@ -304,7 +304,7 @@ TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
         Label* available = road.available();
         ASSERT_NE(code, nullptr);
         holdAnswer(kMaximum, true);
-        int asked = requestCount(kMaximum);
+        const int asked = requestCount(kMaximum);
         code->becomeFirstResponder();
         code->insertText(road.code);
         ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
@@ -313,15 +313,9 @@ TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
         clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
         drain();
 
-        holdAnswer(kMaximum, false);
-        asked = requestCount(kMaximum);
-        const int sent = ordersSent();
-        road.confirm()->sendActionsForControlEvents(Control::TouchUpInside);
-        ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
-        ASSERT_TRUE(settle([&] { return !road.awaiting(); }));
-        EXPECT_FALSE(tradekit::MaximumWait::lacks(*available)) << available->text().toStdString();
-        dismissAll();
-        EXPECT_EQ(ordersSent(), sent);
+        expectAskedAgain(
+            kMaximum, [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); }, road.awaiting,
+            [&] { return available->text(); }, [&] { return ordersSent(); });
     }
 }
 
