@@ -113,7 +113,28 @@ void AIPOpen::viewWillAppear(bool animated)
     m_endDate->setText(m_strEndDate);
     m_mArray.clear();
     m_selectrow = 0;
+    requestFunds();
+}
+
+void AIPOpen::requestFunds()
+{
     TradeCatalogue::Instance()->request11104("0", "1", replytype::kFundsPlan);
+    m_fundsWait.await();
+}
+
+void AIPOpen::fundsTimedOut()
+{
+    // Left meanwhile: nobody waits for them.
+    if (!isviewupdate())
+        return;
+    tradekit::MaximumWait::showLost(*m_availableAmount, view());
+    requestCompanies();
+}
+
+void AIPOpen::requestCompanies()
+{
+    if (m_companyNameArray.isEmpty())
+        TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesPlan);
 }
 
 void AIPOpen::viewWillDisappear(bool animated)
@@ -122,6 +143,7 @@ void AIPOpen::viewWillDisappear(bool animated)
     if (m_sheet)
         m_sheet->dismissWithClickedButtonIndex(0, false);
     setClear();
+    m_fundsWait.forget();
 }
 
 void AIPOpen::setClear()
@@ -348,6 +370,8 @@ void AIPOpen::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
+    if (tradekit::MaximumWait::wasLost(*m_availableAmount))
+        requestFunds();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{m_fundCode->text().isEmpty(), missing(u"基金代码")},
                                {m_fundName->text().isEmpty(), missing(u"基金名称")},
@@ -394,11 +418,15 @@ void AIPOpen::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 11105:
-        if (catalogue->TYPE11104 != replytype::kFundsPlan)
+        if (catalogue->TYPE11104 != replytype::kFundsPlan || !m_fundsWait.take())
             return;
         m_availableAmount->setText(tradekit::availableFunds());
-        if (m_companyNameArray.isEmpty())
-            TradeCatalogue::Instance()->request11924("", "0", "100", replytype::kCompaniesPlan);
+        requestCompanies();
+        return;
+    case 11104:
+        // A refusal shows nothing; it ends the wait all the same.
+        if (catalogue->TYPE11104 == replytype::kFundsPlan)
+            (void)m_fundsWait.take();
         return;
     case 11925:
         if (catalogue->TYPE11924 != replytype::kCompaniesPlan || catalogue->Array1089.isEmpty())

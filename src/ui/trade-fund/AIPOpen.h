@@ -7,7 +7,10 @@
 // an investment mode of the login (its codes 1398 and day hints 1397), the
 // cycle day, the dates and the amount. On appearance the form asks for the
 // available funds (11104), then, while it holds none, the companies
-// (11924), then the funds of the first company. A fund row fills the code,
+// (11924), then the funds of the first company. The funds are awaited
+// as an order form's maximum (MaximumWait): lost, they show "-" with the
+// time-out notice, the companies are asked all the same, and the
+// registration button asks for the funds again. A fund row fills the code,
 // the name, the company and the company code together; picking another
 // company empties the fund and its company code until a fund of that
 // company is chosen, so an order never carries the fund of one company
@@ -27,6 +30,7 @@
 #include "platform/ui/PickerView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TextListPickerSource.h"
 
 struct ListNormal;
@@ -57,6 +61,7 @@ public:
     [[nodiscard]] ActionSheet* sheet() const { return m_sheet.data(); }
     [[nodiscard]] AlertView* warningAlert() const { return m_JJWarningAlert.data(); }
     [[nodiscard]] AlertView* fundInfoAlert() const { return m_Promsg.data(); }
+    [[nodiscard]] bool isAwaitingFunds() const { return m_fundsWait.isAwaiting(); }
 
     // Opens the wheel of a field, on the row of the field's text.
     void openWheel(Wheel wheel);
@@ -90,6 +95,11 @@ private:
     void fillForm(int row);
     bool sendPlan(bool confirmed);
     void stopEditing();
+    // The available funds (11104).
+    void requestFunds();
+    void fundsTimedOut();
+    // The companies (11924), while the form holds none.
+    void requestCompanies();
 
     QPointer<ScrollView> m_mainView;
     QPointer<TextField> m_fundCode;
@@ -120,4 +130,5 @@ private:
     QString m_tempCode;
     QString m_tempAmount;
     QString m_tempCycle;
+    tradekit::MaximumWait m_fundsWait{this, [this] { fundsTimedOut(); }};
 };

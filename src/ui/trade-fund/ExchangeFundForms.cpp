@@ -122,7 +122,8 @@ bool AccountFundForm::orderAccount(QByteArray& account, QByteArray& market) cons
 
 void CodeValueFundForm::setClear()
 {
-    clearFields({m_tx1, m_tx2, m_tx3, m_tx4});
+    clearFields({m_tx1, m_tx2, m_tx4});
+    m_valueWait.drop();
 }
 
 bool CodeValueFundForm::orderReady(const QString& missing) const
@@ -136,14 +137,16 @@ bool CodeValueFundForm::orderReady(const QString& missing) const
 
 void CodeValueFundForm::askForValue(bool redemption, int type, qsizetype accountBytes)
 {
+    m_valueAsk = {redemption, type, accountBytes};
     if (!redemption) {
         exchangeCatalogue()->request11104("0", "1", type);
-        return;
+    } else {
+        const int row = accountRow();
+        exchangeCatalogue()->request11146(
+            row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(accountBytes),
+            argument(m_tx1->text()), "0", "1", type);
     }
-    const int row = accountRow();
-    exchangeCatalogue()->request11146(
-        row < 0 ? QByteArray() : TradeDataEngine::Instance()->GDYD1019.at(row).toUtf8().left(accountBytes),
-        argument(m_tx1->text()), "0", "1", type);
+    m_valueWait.asked();
 }
 
 bool CodeValueFundForm::valueReply(int number, bool redemption, int type)
@@ -151,16 +154,21 @@ bool CodeValueFundForm::valueReply(int number, bool redemption, int type)
     const TradeCatalogue* c = exchangeCatalogue();
     switch (number) {
     case 11105:
-        if (!redemption && c->TYPE11104 == type)
+        if (!redemption && c->TYPE11104 == type && m_valueWait.take())
             m_tx3->setText(tradekit::availableFunds());
         return true;
     case 11104:
-        if (!redemption && c->TYPE11104 == type)
+        if (!redemption && c->TYPE11104 == type && m_valueWait.take())
             showFailure();
         return true;
     case 11147:
-        if (redemption && c->TYPE11146 == type)
+        if (redemption && c->TYPE11146 == type && m_valueWait.take())
             showHeldUnits(m_tx3);
+        return true;
+    case 11146:
+        // A refused holdings query shows nothing; it ends the wait all the same.
+        if (redemption && c->TYPE11146 == type)
+            (void)m_valueWait.take();
         return true;
     default:
         return false;
@@ -245,7 +253,10 @@ void ListedFundForm::viewDidDisappear(bool animated)
 
 void ListedFundForm::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_tx1, [this] { clearFields({m_tx3, m_tx4}); });
+    const QString code = fundform::codeEdited(m_tx1, [this] {
+        m_valueWait.drop();
+        clearFields({m_tx4});
+    });
     if (!code.isNull())
         exchangeCatalogue()->request11102("0", argument(code), kListedKinds[m_kind].quoteType);
 }
@@ -254,6 +265,7 @@ void ListedFundForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    m_valueWait.askAgainIfLost();
     const ListedKind& kind = kListedKinds[m_kind];
     if (!orderReady(QString::fromUtf16(kind.missing)))
         return;
@@ -378,7 +390,10 @@ void MoneyFundForm::viewDidDisappear(bool animated)
 
 void MoneyFundForm::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_tx1, [this] { clearFields({m_tx2, m_tx3, m_tx4}); });
+    const QString code = fundform::codeEdited(m_tx1, [this] {
+        m_valueWait.drop();
+        clearFields({m_tx2, m_tx4});
+    });
     if (code.isNull())
         return;
     if (m_closeBtn)
@@ -393,6 +408,7 @@ void MoneyFundForm::iconAction()
     closeAction();
     if (m_submission.isPending() || m_business.isEmpty())
         return;
+    m_valueWait.askAgainIfLost();
     const QString code = m_tx1->text();
     if (m_prefixCheck && !Util::codeInclude519(code)) {
         auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("此功能不支持该代码交易"), nullptr,

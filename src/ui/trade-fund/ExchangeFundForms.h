@@ -30,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-fund/FundValueWait.h"
 #include "ui/trade-kit/MaximumWait.h"
 
 
@@ -63,12 +64,18 @@ protected:
 // The listed and money-market forms: a code, the amount (or units) of
 // the order, the value beside it (the available funds, or the units held
 // for a redemption) and the fund's name.
+//
+// The value is awaited as an order form's maximum (FundValueWait): lost
+// on the link, it shows "-" with the time-out notice and the order button
+// asks for it again; an answer come after the time-out, or after the code
+// changed, is not shown.
 class CodeValueFundForm : public AccountFundForm {
 public:
     [[nodiscard]] TextField* codeField() const { return m_tx1; }
     [[nodiscard]] TextField* amountField() const { return m_tx2; }
     [[nodiscard]] TextField* valueField() const { return m_tx3; }
     [[nodiscard]] TextField* nameField() const { return m_tx4; }
+    [[nodiscard]] bool isAwaitingValue() const { return m_valueWait.isAwaiting(); }
 
     void setClear();
 
@@ -83,13 +90,23 @@ protected:
     // cut to accountBytes), under the type given.
     void askForValue(bool redemption, int type, qsizetype accountBytes);
     // The value's replies of that type: the funds (11105) or their failure
-    // (11104), the units held (11147). False for another number.
+    // (11104), the units held (11147) or their failure (11146, shown by
+    // nothing). False for another number.
     bool valueReply(int number, bool redemption, int type);
 
     QPointer<TextField> m_tx1;
     QPointer<TextField> m_tx2;
     QPointer<TextField> m_tx3;
     QPointer<TextField> m_tx4;
+    // The value's request as last sent, which a lost value's wait sends again.
+    struct ValueAsk {
+        bool redemption = false;
+        int type = 0;
+        qsizetype accountBytes = 0;
+    } m_valueAsk;
+    fundform::FundValueWait m_valueWait{this, m_tx1, m_tx3, [this] {
+        askForValue(m_valueAsk.redemption, m_valueAsk.type, m_valueAsk.accountBytes);
+    }};
 };
 
 class ListedFundForm : public CodeValueFundForm {

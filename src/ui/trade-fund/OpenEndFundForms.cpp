@@ -65,7 +65,8 @@ void FundEntrustForm::buildForm(View* content)
 
 void FundEntrustForm::setClear()
 {
-    clearFields({m_code, m_amount, m_funds, m_name, m_nav, m_status});
+    clearFields({m_code, m_amount, m_name, m_nav, m_status});
+    m_fundsWait.drop();
     m_foundCode.clear();
 }
 
@@ -78,7 +79,8 @@ void FundEntrustForm::viewDidDisappear(bool animated)
 void FundEntrustForm::stopEditing()
 {
     const QString code = fundform::codeEdited(m_code, [this] {
-        clearFields({m_funds, m_name, m_nav, m_status});
+        clearFields({m_name, m_nav, m_status});
+        m_fundsWait.drop();
         m_foundCode.clear();
     });
     if (!code.isNull()) {
@@ -88,10 +90,17 @@ void FundEntrustForm::stopEditing()
     }
 }
 
+void FundEntrustForm::requestFunds()
+{
+    fundCatalogue()->request11104("0", "1", m_fundsType);
+    m_fundsWait.asked();
+}
+
 void FundEntrustForm::iconAction()
 {
     if (m_submission.isPending())
         return;
+    m_fundsWait.askAgainIfLost();
     if (!fundform::checkCodeAndValue(m_code->text(), m_amount->text(),
                                      m_kind == 0 ? QStringLiteral("  基金代码和认购金额必须填写。")
                                                  : QStringLiteral("  基金代码和申购金额必须填写。")))
@@ -171,11 +180,11 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
             m_status->setText(info->status);
             if (!info->name.isEmpty())
                 m_foundCode = m_lookedUpCode;
-            fundCatalogue()->request11104("0", "1", m_fundsType);
+            requestFunds();
         }
         return;
     case 11105:
-        if (c->TYPE11104 == m_fundsType)
+        if (c->TYPE11104 == m_fundsType && m_fundsWait.take())
             m_funds->setText(tradekit::availableFunds());
         return;
     case 11916:
@@ -183,7 +192,7 @@ void FundEntrustForm::formReply(int number, const QVariant& userobj)
             showFailure();
         return;
     case 11104:
-        if (c->TYPE11104 == m_fundsType)
+        if (c->TYPE11104 == m_fundsType && m_fundsWait.take())
             showFailure();
         return;
     case 11900:
@@ -227,7 +236,8 @@ void FundAtone::viewWillAppear(bool animated)
 void FundAtone::viewDidDisappear(bool animated)
 {
     FundForm::viewDidDisappear(animated);
-    clearFields({m_tx0, m_tx1, m_tx3, m_tx4, m_tx5, m_tx6});
+    clearFields({m_tx0, m_tx1, m_tx4, m_tx5, m_tx6});
+    m_sharesWait.drop();
 }
 
 void FundAtone::requestDataMethod(const QString& code)
@@ -238,7 +248,8 @@ void FundAtone::requestDataMethod(const QString& code)
         return;
     }
     m_pendingCode.clear();
-    clearFields({m_tx3, m_tx4, m_tx5, m_tx6});
+    clearFields({m_tx4, m_tx5, m_tx6});
+    m_sharesWait.drop();
     m_tx0->setText(code.left(kCodeLength));
     if (!code.isEmpty())
         fundCatalogue()->request11916(argument(m_tx0->text()), "0", "1", replytype::kFundInfoRedemption);
@@ -246,15 +257,25 @@ void FundAtone::requestDataMethod(const QString& code)
 
 void FundAtone::stopEditing()
 {
-    const QString code = fundform::codeEdited(m_tx0, [this] { clearFields({m_tx3, m_tx4, m_tx5, m_tx6}); });
+    const QString code = fundform::codeEdited(m_tx0, [this] {
+        clearFields({m_tx4, m_tx5, m_tx6});
+        m_sharesWait.drop();
+    });
     if (!code.isNull())
         fundCatalogue()->request11916(argument(code), "0", "1", replytype::kFundInfoRedemption);
+}
+
+void FundAtone::requestShares()
+{
+    fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsRedemption);
+    m_sharesWait.asked();
 }
 
 void FundAtone::iconAction()
 {
     if (m_submission.isPending())
         return;
+    m_sharesWait.askAgainIfLost();
     if (!fundform::checkCodeAndValue(m_tx0->text(), m_tx1->text(), QStringLiteral("  基金代码和赎回份额必须填写。")))
         return;
     closeAction();
@@ -272,7 +293,8 @@ bool FundAtone::sendOrder()
     const bool sent = fundCatalogue()->request11900({.fundBusiness = "2", .fundCode = argument(m_tx0->text()),
         .amount = "", .shares = argument(m_tx1->text()), .tag1097 = "", .tag1396 = "", .tag1515 = "",
         .largeRedemption = large});
-    clearFields({m_tx0, m_tx1, m_tx3, m_tx4, m_tx5});
+    clearFields({m_tx0, m_tx1, m_tx4, m_tx5});
+    m_sharesWait.drop();
     return sent;
 }
 
@@ -288,12 +310,17 @@ void FundAtone::formReply(int number, const QVariant& userobj)
             m_tx4->setText(info->name);
             m_tx5->setText(info->nav);
             m_tx6->setText(info->status);
-            fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsRedemption);
+            requestShares();
         }
         return;
     case 11907:
-        if (c->TYPE11906 == replytype::kFundHoldingsRedemption)
+        if (c->TYPE11906 == replytype::kFundHoldingsRedemption && m_sharesWait.take())
             m_tx3->setText(fundform::heldShares());
+        return;
+    case 11906:
+        // A refused holdings query shows nothing; it ends the wait all the same.
+        if (c->TYPE11906 == replytype::kFundHoldingsRedemption)
+            (void)m_sharesWait.take();
         return;
     case 11916:
         if (c->SFundCodeType == replytype::kFundInfoRedemption)
@@ -333,10 +360,12 @@ void FundTransfer::codeChanged(TextField* field, int infoType)
     if (field->text().isEmpty())
         return;
     const QString code = fundform::codeEdited(field, [this, field] {
-        if (field == m_tx0.data())
+        if (field == m_tx0.data()) {
             clearFields({m_tx1, m_tx2});
-        else
+            m_sharesWait.forget();
+        } else {
             clearFields({m_tx4});
+        }
     });
     if (code.isNull())
         return;
@@ -346,7 +375,14 @@ void FundTransfer::codeChanged(TextField* field, int infoType)
 
 void FundTransfer::setClear()
 {
-    clearFields({m_tx0, m_tx1, m_tx2, m_tx3, m_tx4, m_tx5, m_tx6});
+    clearFields({m_tx0, m_tx1, m_tx2, m_tx3, m_tx4, m_tx6});
+    m_sharesWait.drop();
+}
+
+void FundTransfer::requestShares()
+{
+    fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsConversion);
+    m_sharesWait.asked();
 }
 
 void FundTransfer::viewDidDisappear(bool animated)
@@ -360,6 +396,7 @@ void FundTransfer::iconAction()
     closeAction();
     if (m_submission.isPending())
         return;
+    m_sharesWait.askAgainIfLost();
     const QString out = m_tx0->text();
     const QString in = m_tx3->text();
     using namespace tradekit::checktext;
@@ -411,14 +448,19 @@ void FundTransfer::formReply(int number, const QVariant& userobj)
         if (const std::optional<fundform::FundInfo> out = fundform::fundInfo(replytype::kFundInfoConversionOut)) {
             m_tx1->setText(out->company);
             m_tx2->setText(out->name);
-            fundCatalogue()->request11906(argument(m_tx0->text()), "0", "100", replytype::kFundHoldingsConversion);
+            requestShares();
         } else if (const std::optional<fundform::FundInfo> in = fundform::fundInfo(replytype::kFundInfoConversionIn)) {
             m_tx4->setText(in->name);
         }
         return;
     case 11907:
-        if (c->TYPE11906 == replytype::kFundHoldingsConversion)
+        if (c->TYPE11906 == replytype::kFundHoldingsConversion && m_sharesWait.take())
             m_tx5->setText(fundform::heldShares());
+        return;
+    case 11906:
+        // A refused holdings query shows nothing; it ends the wait all the same.
+        if (c->TYPE11906 == replytype::kFundHoldingsConversion)
+            (void)m_sharesWait.take();
         return;
     case 11904:
     case 11905:

@@ -11,7 +11,8 @@
 // A complete code (six characters, the keyboard closes) asks for the
 // fund's information (11916); the amount forms then ask for the available
 // funds (11104), the share forms for the shares held (11906, summed as
-// exact decimals). A subscription or purchase may be answered with a
+// exact decimals); that value is awaited as an order form's maximum
+// (FundValueWait). A subscription or purchase may be answered with a
 // server message (1208) that needs a second confirmation: its "确定" sends
 // the confirmed order again with the values of the first; a conversion is
 // always confirmed so. Fields that depend on the code are cleared on every
@@ -22,6 +23,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-fund/FundForm.h"
+#include "ui/trade-fund/FundValueWait.h"
 
 
 // 45 and 46.
@@ -35,6 +37,7 @@ public:
     [[nodiscard]] TextField* statusField() const { return m_status; }
     // The server's message asking for the second confirmation.
     [[nodiscard]] AlertView* messageAlert() const { return m_messageAlert.data(); }
+    [[nodiscard]] bool isAwaitingFunds() const { return m_fundsWait.isAwaiting(); }
 
     void iconAction() override;
     void setClear();
@@ -52,6 +55,7 @@ protected:
 
 private:
     void stopEditing();
+    void requestFunds();
     bool sendFundOrder(bool confirmed);
     void orderReply(int number);
 
@@ -71,6 +75,7 @@ private:
     // The code and amount of the confirmation, for the second sending.
     QString m_FundCode;
     QString m_Amount;
+    fundform::FundValueWait m_fundsWait{this, m_code, m_funds, [this] { requestFunds(); }};
 };
 
 class FundEntrustRG : public FundEntrustForm {
@@ -98,6 +103,7 @@ public:
     [[nodiscard]] TextField* nameField() const { return m_tx4; }
     [[nodiscard]] TextField* navField() const { return m_tx5; }
     [[nodiscard]] TextField* statusField() const { return m_tx6; }
+    [[nodiscard]] bool isAwaitingShares() const { return m_sharesWait.isAwaiting(); }
 
     // A holdings row's fund: the code, and its information asked for.
     void requestDataMethod(const QString& code);
@@ -116,6 +122,8 @@ protected:
 
 private:
     void stopEditing();
+    // The redeemable shares of the code (11906).
+    void requestShares();
 
     QPointer<TextField> m_tx0;
     QPointer<TextField> m_tx1;
@@ -125,6 +133,7 @@ private:
     QPointer<TextField> m_tx5;
     QPointer<TextField> m_tx6;
     QString m_pendingCode;
+    fundform::FundValueWait m_sharesWait{this, m_tx0, m_tx3, [this] { requestShares(); }};
 };
 
 class FundTransfer : public FundForm {
@@ -142,6 +151,7 @@ public:
     [[nodiscard]] TextField* sharesField() const { return m_tx6; }
     [[nodiscard]] AlertView* messageAlert() const { return m_messageAlert.data(); }
     [[nodiscard]] ScrollView* findView() const { return m_findView.data(); }
+    [[nodiscard]] bool isAwaitingShares() const { return m_sharesWait.isAwaiting(); }
 
     void iconAction() override;
     void setClear();
@@ -159,6 +169,8 @@ private:
     static constexpr qreal kEditOffset = 100;
 
     void codeChanged(TextField* field, int infoType);
+    // The convertible shares of the out code (11906).
+    void requestShares();
     bool sendTransfer(bool confirmed);
 
     QPointer<ScrollView> m_findView;
@@ -175,6 +187,7 @@ private:
     QString m_kymoney;
     QString m_fundname;
     QString m_str1090;
+    fundform::FundValueWait m_sharesWait{this, m_tx0, m_tx5, [this] { requestShares(); }};
 };
 
 class FundDividend : public FundForm {

@@ -57,6 +57,14 @@ void MaximumWait::answered()
         cancelTimeOut();
 }
 
+bool MaximumWait::take()
+{
+    if (!accept())
+        return false;
+    answered();
+    return true;
+}
+
 void MaximumWait::timeOut()
 {
     // Every answer came (one taken but not shown, the screen gone): none

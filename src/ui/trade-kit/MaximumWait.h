@@ -44,6 +44,8 @@ public:
     // An accepted answer was shown: the time-out goes once no newer
     // request is out.
     void answered();
+    // Both at once, for an answer shown as soon as it is accepted.
+    [[nodiscard]] bool take();
     [[nodiscard]] bool isAwaiting() const { return m_out > 0; }
 
     // The maximum shown in the field (a label or a read-only text field),

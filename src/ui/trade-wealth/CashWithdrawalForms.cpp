@@ -78,7 +78,28 @@ void CashWithdrawalForm::viewDidDisappear(bool animated)
 {
     tradekit::TradeForm::viewDidDisappear(animated);
     m_funds->setText(QString());
+    m_fundsWait.forget();
     m_amount->setText(QString());
+}
+
+void CashWithdrawalForm::askForFunds(int type)
+{
+    m_fundsType = type;
+    TradeCatalogue::Instance()->request11104("0", "1", type);
+    m_fundsWait.await();
+}
+
+void CashWithdrawalForm::askAgainForLostFunds()
+{
+    if (tradekit::MaximumWait::wasLost(*m_funds))
+        askForFunds(m_fundsType);
+}
+
+void CashWithdrawalForm::fundsTimedOut()
+{
+    // Left meanwhile: nobody waits for them.
+    if (isviewupdate())
+        tradekit::MaximumWait::showLost(*m_funds, view());
 }
 
 void CashWithdrawalForm::showCloseKeyBoard(const QVariantMap& userInfo)
@@ -161,7 +182,15 @@ void WTAddNewOrderMoney::showSelfView()
                                          this, kWithdrawalListShowType);
     root->insertSubview(m_list, 1);
     m_list->requestListData(0, m_list->getCanShowRowCount());
-    TradeCatalogue::Instance()->request11104("0", "1", replytype::kFundsCashProducts);
+    askForFunds(replytype::kFundsCashProducts);
+}
+
+void WTAddNewOrderMoney::fundsTimedOut()
+{
+    CashWithdrawalForm::fundsTimedOut();
+    // The products are filled after the funds; without them, all the same.
+    if (isviewupdate())
+        refillProducts();
 }
 
 void WTAddNewOrderMoney::viewDidDisappear(bool animated)
@@ -228,6 +257,7 @@ void WTAddNewOrderMoney::iconAction()
 {
     if (isOrderPending())
         return;
+    askAgainForLostFunds();
     m_amount->resignFirstResponder();
     if (!tradekit::passChecks({{m_amount->text().isEmpty(), QStringLiteral("取款金额必须填写。")},
                                {m_product->textField()->text().isEmpty(), QStringLiteral("  产品代码不能为空")},
@@ -253,10 +283,9 @@ void WTAddNewOrderMoney::formReply(int number, const QVariant& userobj)
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     if (!isviewupdate() || catalogue->TYPE11104 != replytype::kFundsCashProducts)
         return;
-    if (number == 11105) {
-        m_funds->setText(tradekit::availableFunds());
-        refillProducts();
-    } else if (number == 11104) {
+    if (number == 11105 || number == 11104) {
+        if (m_fundsWait.take() && number == 11105)
+            m_funds->setText(tradekit::availableFunds());
         refillProducts();
     }
 }
@@ -296,7 +325,7 @@ void WTModifyMoneyAmount::showSelfView()
     if (m_currentRow >= 0 && m_currentRow < rows.size())
         m_selectRowData = withdrawalRowOf(rows.at(m_currentRow));
     m_dateField->setText(m_selectRowData.value(QStringLiteral("1287")));
-    TradeCatalogue::Instance()->request11104("0", "1", replytype::kFundsReservedAmount);
+    askForFunds(replytype::kFundsReservedAmount);
 }
 
 void WTModifyMoneyAmount::viewDidDisappear(bool animated)
@@ -309,6 +338,7 @@ void WTModifyMoneyAmount::iconAction()
 {
     if (isOrderPending())
         return;
+    askAgainForLostFunds();
     m_amount->resignFirstResponder();
     if (!tradekit::passChecks({{m_dateField->text().isEmpty(), QStringLiteral("  预约日期必须填写。")},
                                {m_amount->text().isEmpty(), QStringLiteral("  取款金额必须填写。")}}))
@@ -336,6 +366,9 @@ void WTModifyMoneyAmount::formReply(int number, const QVariant& userobj)
             catalogue->TYPE12312 = kNoScreensType;
         return;
     }
-    if (number == 11105 && isviewupdate() && catalogue->TYPE11104 == replytype::kFundsReservedAmount)
+    if (!isviewupdate() || catalogue->TYPE11104 != replytype::kFundsReservedAmount)
+        return;
+    // A refusal shows nothing; it ends the wait all the same.
+    if ((number == 11105 || number == 11104) && m_fundsWait.take() && number == 11105)
         m_funds->setText(tradekit::availableFunds());
 }

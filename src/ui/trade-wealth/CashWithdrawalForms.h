@@ -18,12 +18,16 @@
 // editing); its result (taken by the request type, also late, also while
 // covered) shows the server's text, whose button leaves the form only
 // while it is on top. A changed product takes that product's first date.
+// The available funds (11104), asked on each showing, are awaited as an
+// order form's maximum (MaximumWait): lost, they show "-" with the
+// time-out notice and the form's button asks again.
 // Amounts are typed as exact decimals.
 //
 // Main thread only.
 
 #include "platform/ui/TextField.h"
 #include "ui/shell/TradeSlots.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-repurchase/WTPRCollectionTableView.h"
 
@@ -43,6 +47,7 @@ public:
     [[nodiscard]] TextField* fundsField() const { return m_funds.data(); }
     [[nodiscard]] TextField* amountField() const { return m_amount.data(); }
     [[nodiscard]] bool isPending() const { return isOrderPending(); }
+    [[nodiscard]] bool isAwaitingFunds() const { return m_fundsWait.isAwaiting(); }
     void getResults() { m_submission.timeOut(); }
 
     void viewDidDisappear(bool animated) override;
@@ -64,12 +69,20 @@ protected:
     // form sent. False when the reply is not the request's; `shown` tells
     // whether the server's text was shown.
     bool takeResult(int number, bool& shown);
+    // Asks for the available funds (11104) under the type given.
+    void askForFunds(int type);
+    // The form's button: funds whose answer was lost are asked again.
+    void askAgainForLostFunds();
+    // No answer came in time: "-" with the notice while on screen.
+    virtual void fundsTimedOut();
 
     QPointer<TextField> m_funds;
     QPointer<TextField> m_amount;
+    tradekit::MaximumWait m_fundsWait{this, [this] { fundsTimedOut(); }};
 
 private:
     int m_requestType;
+    int m_fundsType = 0;
 };
 
 class WTAddNewOrderMoney : public CashWithdrawalForm {
@@ -96,6 +109,7 @@ protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
     void formReply(int number, const QVariant& userobj) override;
+    void fundsTimedOut() override;
 
 private:
     void refillProducts();

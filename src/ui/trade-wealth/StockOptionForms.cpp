@@ -31,8 +31,8 @@ QByteArray plainFormFirst(const QStringList& values)
 
 // ----- StockOptionPlainForm
 
-StockOptionPlainForm::StockOptionPlainForm(const QString& name, qreal panelHeight)
-    : tradekit::TradeTableForm(name, QString(), 0), m_panelHeight(panelHeight)
+StockOptionPlainForm::StockOptionPlainForm(const QString& name, qreal panelHeight, int codeLength)
+    : tradekit::TradeTableForm(name, QString(), 0), m_panelHeight(panelHeight), m_codeLength(codeLength)
 {
     setGeometry(kPlainFormGeometry);
 }
@@ -99,6 +99,21 @@ void StockOptionPlainForm::setClear()
     m_codeField->setText(QString());
     m_nameLabel->setText(QString());
     m_availableLabel->setText(QString());
+    m_maximumWait.forget();
+}
+
+void StockOptionPlainForm::askAgainForLostMaximum()
+{
+    if (m_codeField->text().size() == m_codeLength && tradekit::MaximumWait::wasLost(*m_availableLabel))
+        requestMaximum();
+}
+
+void StockOptionPlainForm::maximumTimedOut()
+{
+    // Cleared or left meanwhile: no code waits for it.
+    if (!isviewupdate() || m_codeField->text().size() != m_codeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_availableLabel, view());
 }
 
 void StockOptionPlainForm::priceTextField(PriceTextField& field, int updown)
@@ -120,7 +135,7 @@ void StockOptionPlainForm::orderReplied(bool success, const QString& contract)
 // ----- StockOptionExerciseController
 
 StockOptionExerciseController::StockOptionExerciseController()
-    : StockOptionPlainForm(QStringLiteral("StockOptionExerciseController"), 220)
+    : StockOptionPlainForm(QStringLiteral("StockOptionExerciseController"), 220, kCodeLength)
 {
 }
 
@@ -189,6 +204,7 @@ void StockOptionExerciseController::iconAction()
 {
     if (isOrderPending())
         return;
+    askAgainForLostMaximum();
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约代码")},
@@ -210,6 +226,17 @@ bool StockOptionExerciseController::sendOrder()
         .quantity = stockoption::argument(m_tfNumber->textField()->text()), .tradingSystem = "1"});
 }
 
+void StockOptionExerciseController::requestMaximum()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
+    TradeCatalogue::Instance()->request12570({.business = "7", .accountType = plainFormFirst(engine->GDYD1021),
+        .shareholderAccount = plainFormFirst(engine->GDYD1019),
+        .optionContract = stockoption::argument(m_codeField->text()),
+        .price = stockoption::argument(m_tfStockPrice->text()), .orderTypeNumber = "", .underlying = "",
+        .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxExercise);
+    m_maximumWait.await();
+}
+
 void StockOptionExerciseController::formReply(int number, const QVariant& userobj)
 {
     Q_UNUSED(userobj);
@@ -221,18 +248,14 @@ void StockOptionExerciseController::formReply(int number, const QVariant& userob
             return;
         m_nameLabel->setText(stockoption::quoteField(1037));
         m_tfStockPrice->setText(stockoption::quoteField(2294));
-        catalogue->request12570({.business = "7", .accountType = plainFormFirst(engine->GDYD1021),
-            .shareholderAccount = plainFormFirst(engine->GDYD1019),
-            .optionContract = stockoption::argument(m_codeField->text()),
-            .price = stockoption::argument(m_tfStockPrice->text()), .orderTypeNumber = "", .underlying = "",
-            .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxExercise);
+        requestMaximum();
         return;
     case 12571:
-        if (catalogue->TYPE12570 == replytype::kOptionMaxExercise)
+        if (catalogue->TYPE12570 == replytype::kOptionMaxExercise && m_maximumWait.take())
             m_availableLabel->setText(catalogue->Fun12570No1462);
         return;
     case 12570:
-        if (catalogue->TYPE12570 == replytype::kOptionMaxExercise && isviewupdate())
+        if (catalogue->TYPE12570 == replytype::kOptionMaxExercise && m_maximumWait.take() && isviewupdate())
             tradekit::showNotice(engine->Str21009);
         return;
     case 12562:
@@ -247,7 +270,7 @@ void StockOptionExerciseController::formReply(int number, const QVariant& userob
 // ----- StockOptionLockDetailController
 
 StockOptionLockDetailController::StockOptionLockDetailController()
-    : StockOptionPlainForm(QStringLiteral("StockOptionLockDetailController"), 185)
+    : StockOptionPlainForm(QStringLiteral("StockOptionLockDetailController"), 185, kCodeLength)
 {
 }
 
@@ -313,6 +336,7 @@ void StockOptionLockDetailController::iconAction()
 {
     if (isOrderPending())
         return;
+    askAgainForLostMaximum();
     const QString code = m_codeField->text();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks(
@@ -345,13 +369,19 @@ void StockOptionLockDetailController::quoteArrived()
 {
     if (!isviewupdate())
         return;
-    const TradeDataEngine* engine = TradeDataEngine::Instance();
     m_nameLabel->setText(tradekit::quoteText(1037));
+    requestMaximum();
+}
+
+void StockOptionLockDetailController::requestMaximum()
+{
+    const TradeDataEngine* engine = TradeDataEngine::Instance();
     TradeCatalogue::Instance()->request12570({.business = m_viewType == 1 ? "9" : "8",
         .accountType = plainFormFirst(engine->GDYD1021), .shareholderAccount = plainFormFirst(engine->GDYD1019),
         .optionContract = "", .price = "", .orderTypeNumber = "",
         .underlying = stockoption::argument(m_codeField->text()), .tag1755 = stockListLinkedAccount(true),
         .tag2321 = stockListLinkedAccount(false), .tradingSystem = "1"}, replytype::kOptionMaxLock);
+    m_maximumWait.await();
 }
 
 void StockOptionLockDetailController::formReply(int number, const QVariant& userobj)
@@ -360,8 +390,13 @@ void StockOptionLockDetailController::formReply(int number, const QVariant& user
     const TradeCatalogue* catalogue = TradeCatalogue::Instance();
     switch (number) {
     case 12571:
-        if (catalogue->TYPE12570 == replytype::kOptionMaxLock)
+        if (catalogue->TYPE12570 == replytype::kOptionMaxLock && m_maximumWait.take())
             m_availableLabel->setText(catalogue->Fun12570No1462);
+        return;
+    case 12570:
+        // A refused quantity shows nothing; it ends the wait all the same.
+        if (catalogue->TYPE12570 == replytype::kOptionMaxLock)
+            (void)m_maximumWait.take();
         return;
     case 12582:
     case 12583:

@@ -19,6 +19,10 @@
 //                                    securities below (list 21,
 //                                    GGQQString1026 = 1 or 2).
 //
+// The quantity available (12570) is awaited as an order form's maximum
+// (MaximumWait): lost, it shows "-" with the time-out notice and the
+// confirm button asks again.
+//
 // Each appearance empties the form and asks for its list. Checks in a
 // fixed order, each with its alert; then a confirmation, the waiting
 // alert and the order, on the trading form base (tradekit::TradeTableForm:
@@ -31,6 +35,7 @@
 #include "ui/shell/TradeSlots.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -48,6 +53,7 @@ public:
     [[nodiscard]] Button* confirmBtn() const { return m_submit; }
     [[nodiscard]] Button* clearBtn() const { return m_clearBtn; }
     [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -56,8 +62,9 @@ public:
     virtual void setClear();
 
 protected:
-    // The panel under the rows is panelHeight points high.
-    StockOptionPlainForm(const QString& name, qreal panelHeight);
+    // The panel under the rows is panelHeight points high; the code is
+    // complete at codeLength characters.
+    StockOptionPlainForm(const QString& name, qreal panelHeight, int codeLength);
 
     View* makeBackground(const RectF& bounds) override;
     // The row's value box (rounded when cornerRadius is positive).
@@ -73,6 +80,10 @@ protected:
     virtual void codeChanged() = 0;
     // A reply of the order: success (contract number) or the refusal.
     void orderReplied(bool success, const QString& contract);
+    // Asks for the quantity available of the code in the field (12570).
+    virtual void requestMaximum() = 0;
+    // The confirm button: a complete code whose quantity was lost asks again.
+    void askAgainForLostMaximum();
 
     QPointer<TextField> m_codeField;
     QPointer<Label> m_nameLabel;
@@ -80,9 +91,13 @@ protected:
     QPointer<PriceTextField> m_tfNumber;
     QPointer<Button> m_clearBtn;
     QPointer<WTStockListView> m_listRowView;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 
 private:
+    void maximumTimedOut();
+
     qreal m_panelHeight;
+    int m_codeLength;
 };
 
 class StockOptionExerciseController : public StockOptionPlainForm {
@@ -109,6 +124,7 @@ protected:
     void buildForm(View* content) override;
     bool sendOrder() override;
     void codeChanged() override;
+    void requestMaximum() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:
@@ -142,6 +158,7 @@ protected:
     void codeChanged() override;
     [[nodiscard]] int quoteType() const override;
     void quoteArrived() override;
+    void requestMaximum() override;
     void formReply(int number, const QVariant& userobj) override;
 
 private:

@@ -233,6 +233,7 @@ void StockOptionPositionViewController::setClear(bool withCode)
     m_tfNumber->textField()->setText(QString());
     m_lbContractName->setText(QString());
     m_lbAvailPositionNumber->setText(QString());
+    m_maximumWait.forget();
     m_tradeTypeDownList->setCurrentRow(0);
     m_tradeTypeDownList->textField()->setText(tradeTypeArray().first());
     matchTradeTypeNumber();
@@ -369,6 +370,15 @@ void StockOptionPositionViewController::requestNum12570()
         .price = price == kOptionOrderFormMarketText ? QByteArray() : stockoption::argument(price),
         .orderTypeNumber = row >= 0 && row < int(std::size(kOptionOrderFormMaxTypes)) ? kOptionOrderFormMaxTypes[row] : "",
         .underlying = "", .tag1755 = "", .tag2321 = "", .tradingSystem = "1"}, replytype::kOptionMaxOrder);
+    m_maximumWait.await();
+}
+
+void StockOptionPositionViewController::maximumTimedOut()
+{
+    // Cleared or left meanwhile: no contract waits for it.
+    if (!isviewupdate() || m_tfContractCode->text().size() != kCodeLength)
+        return;
+    tradekit::MaximumWait::showLost(*m_lbAvailPositionNumber, view());
 }
 
 void StockOptionPositionViewController::priceTextField(PriceTextField& field, int updown)
@@ -405,6 +415,8 @@ void StockOptionPositionViewController::iconAction()
     if (isOrderPending())
         return;
     const QString code = m_tfContractCode->text();
+    if (code.size() == kCodeLength && tradekit::MaximumWait::wasLost(*m_lbAvailPositionNumber))
+        requestNum12570();
     using namespace tradekit::checktext;
     if (!tradekit::passChecks({{code.isEmpty(), missing(u"合约编码")},
                                {m_tfPrice->textField()->text().isEmpty(), missing(u"价格")},
@@ -453,7 +465,7 @@ void StockOptionPositionViewController::formReply(int number, const QVariant& us
         return;
     case 12571:
     case 12570:
-        if (catalogue->TYPE12570 != replytype::kOptionMaxOrder)
+        if (catalogue->TYPE12570 != replytype::kOptionMaxOrder || !m_maximumWait.take())
             return;
         m_lbAvailPositionNumber->setText(number == 12570 || catalogue->Fun12570No1462.isEmpty()
                                              ? QStringLiteral("-")

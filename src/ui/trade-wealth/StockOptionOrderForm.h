@@ -9,7 +9,9 @@
 // form asks the contract's quote (12566), shows its name and five levels,
 // proposes a price (ask 1 for the opening kinds, bid 1 for the closing
 // ones, else the latest, else the previous close) and asks the maximum
-// (12570). A limit row of the order type sends 12560 with the price, a
+// (12570), awaited as the stock order forms' maximum (MaximumWait: lost,
+// "-" with the time-out notice, and the confirm button asks again). A
+// limit row of the order type sends 12560 with the price, a
 // market row 12584 without one; the market rows' confirmation names the
 // market order kind in place of a price, since none is sent.
 //
@@ -31,6 +33,7 @@
 #include "ui/trade-framework/FiveBuySell.h"
 #include "ui/trade-framework/PriceTextField.h"
 #include "ui/trade-framework/WTViewBase.h"
+#include "ui/trade-kit/MaximumWait.h"
 #include "ui/trade-kit/TradeForm.h"
 #include "ui/trade-kit/WTStockListView.h"
 
@@ -59,6 +62,7 @@ public:
     [[nodiscard]] PriceTextField* tfPrice() const { return m_tfPrice; }
     [[nodiscard]] Label* lbAvailPositionNumberTitle() const { return m_lbAvailPositionNumberTitle; }
     [[nodiscard]] Label* lbAvailPositionNumber() const { return m_lbAvailPositionNumber; }
+    [[nodiscard]] bool isAwaitingMaximum() const { return m_maximumWait.isAwaiting(); }
     [[nodiscard]] PriceTextField* tfNumber() const { return m_tfNumber; }
     [[nodiscard]] NewFiveBuySell* fiveBuySell() const { return m_fiveBuySell; }
     [[nodiscard]] WTStockListView* listRowView() const { return m_listRowView.data(); }
@@ -103,6 +107,7 @@ private:
     [[nodiscard]] bool isMarketRow() const;
     void makeList(int listType);
     void dropList();
+    void maximumTimedOut();
 
     QVariant m_viewType;
     int m_viewTypeFlag = 0;
@@ -120,4 +125,5 @@ private:
     QPointer<Button> m_clearBtn;
     QColor m_setcolor;
     int m_tradeTypeSelectNumber = 0;
+    tradekit::MaximumWait m_maximumWait{this, [this] { maximumTimedOut(); }};
 };

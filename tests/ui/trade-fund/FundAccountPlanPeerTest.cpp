@@ -60,6 +60,35 @@ TEST_F(FundAccountPlanPeerTest, OpeningAnAccountAtACompanyWithoutOne)
     EXPECT_FALSE(fundBook().value(QStringLiteral("accounts")).toObject().value(QStringLiteral("04")).toArray().isEmpty());
 }
 
+// The plan form's available funds lost on the link: "-" and the notice
+// over the form after the time-out, not before, and the companies asked
+// all the same; the registration button asks again and sends nothing.
+TEST_F(FundAccountPlanPeerTest, LostFundsEndTheirWaitAndTheCompaniesStillCome)
+{
+    constexpr int kFunds = 11104;
+    logIn();
+    mgr()->switchCurView(AIPMenu::kSlot);
+    auto* menu = screen<AIPMenu>(AIPMenu::kSlot);
+    ASSERT_TRUE(waitForTop(menu));
+    FakeClock clock;
+    holdAnswer(kFunds, true);
+    const int asked = requestCount(kFunds);
+    menu->FundMenuEnter(QStringLiteral("基金定时定额登记"));
+    auto* form = screen<AIPOpen>(AIPOpen::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+    const auto awaiting = [&] { return form->isAwaitingFunds(); };
+    EXPECT_TRUE(awaiting());
+    EXPECT_TRUE(form->companyNames().isEmpty());
+    expectMaximumLost(clock, form->view(), [&] { return form->availableAmount()->text(); }, awaiting);
+    ASSERT_TRUE(settle([&] { return !form->companyNames().isEmpty(); }));
+    clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+    drain();
+
+    expectAskedAgain(kFunds, [&] { form->iconAction(); }, awaiting, [&] { return form->availableAmount()->text(); },
+                     [&] { return requestCount(12082); });
+}
+
 TEST_F(FundAccountPlanPeerTest, PlanRegisteredByCodeIsListedAndARiskyOneIsWarnedFirst)
 {
     logIn();

@@ -139,10 +139,10 @@ TEST_F(FundExchangePeerTest, EveryFormOrdersThroughTheConfirmationAndTheBookShow
     }
 }
 
-// The ETF's limit and the structured fund's units available lost on the
-// link: "-" and the notice over the form after the time-out, not before;
-// the order button asks again and sends no order without the units.
-TEST_F(FundExchangePeerTest, ALostLimitOrUnitsAvailableEndsItsWaitAndIsAskedAgain)
+// The value each form waits on beside the code, lost on the link (see
+// expectLostValueEnds): the listed and money-market funds' available funds
+// or units held, the ETF's limit, the structured fund's units available.
+TEST_F(FundExchangePeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
 {
     struct Road {
         const char* name;
@@ -150,15 +150,31 @@ TEST_F(FundExchangePeerTest, ALostLimitOrUnitsAvailableEndsItsWaitAndIsAskedAgai
         const char16_t* row;
         int formSlot;
         QString code;
-        int function;  // the maximum's request
+        int function;  // the value's request, answered by the next number
         int order;     // the order's request, never sent here
         std::function<TextField*(FundForm*)> codeField;
-        std::function<TextField*(FundForm*)> maximum;
+        std::function<TextField*(FundForm*)> value;
         std::function<bool(FundForm*)> awaiting;
     };
+    const auto codeValue = [](FundForm* f) { return dynamic_cast<CodeValueFundForm*>(f); };
     const auto etf = [](FundForm* f) { return dynamic_cast<EtfFundAtone*>(f); };
     const auto split = [](FundForm* f) { return dynamic_cast<FundMergedSplits*>(f); };
+    const auto codeValueRoad = [=](const char* name, int menuSlot, const char16_t* row, int formSlot, const char* code,
+                                   int function, int order) {
+        return Road{name, menuSlot, row, formSlot, QString::fromLatin1(code), function, order,
+                    [=](FundForm* f) { return codeValue(f)->codeField(); },
+                    [=](FundForm* f) { return codeValue(f)->valueField(); },
+                    [=](FundForm* f) { return codeValue(f)->isAwaitingValue(); }};
+    };
     const Road roads[] = {
+        codeValueRoad("listed_subscription", IFundMenu::kSlot, u"场内认购", IFundEntrustRG::kSlot, "501001", 11104,
+                      12018),
+        codeValueRoad("listed_purchase", IFundMenu::kSlot, u"场内申购", IFundEntrustSG::kSlot, "510050", 11104, 12018),
+        codeValueRoad("listed_redemption", IFundMenu::kSlot, u"场内赎回", IFundAtone::kSlot, "161725", 11146, 12018),
+        codeValueRoad("money_purchase", HBFundMenu::kSlot, u"货币基金申购", IHBFundEntrustRG::kSlot, "511990", 11104,
+                      12342),
+        codeValueRoad("money_redemption", HBFundMenu::kSlot, u"货币基金赎回", IHBFundEntrustSH::kSlot, "511990",
+                      11146, 12342),
         {"etf_redemption", ETFMenu::kSlot, u"ETF赎回", EtfFundAtone::kSlot, QStringLiteral("510050"), 12124, 12424,
          [=](FundForm* f) { return etf(f)->codeField(); }, [=](FundForm* f) { return etf(f)->limitField(); },
          [=](FundForm* f) { return etf(f)->isAwaitingMaximum(); }},
@@ -173,25 +189,10 @@ TEST_F(FundExchangePeerTest, ALostLimitOrUnitsAvailableEndsItsWaitAndIsAskedAgai
         SCOPED_TRACE(road.name);
         auto* form = openFrom<FundForm>(road.menuSlot, QString::fromUtf16(road.row), road.formSlot);
         ASSERT_NE(form, nullptr);
-        TextField* maximum = road.maximum(form);
-        holdAnswer(road.function, true);
-        int asked = requestCount(road.function);
-        typeInto(road.codeField(form), road.code);
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
-        EXPECT_TRUE(road.awaiting(form));
-        expectMaximumLost(clock, form->view(), [&] { return maximum->text(); }, [&] { return road.awaiting(form); });
-        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
-        drain();
-
-        holdAnswer(road.function, false);
-        asked = requestCount(road.function);
-        const int orders = requestCount(road.order);
-        form->iconAction();
-        ASSERT_TRUE(settle([&] { return requestCount(road.function) > asked; }));
-        ASSERT_TRUE(settle([&] { return !road.awaiting(form); }));
-        EXPECT_FALSE(tradekit::MaximumWait::lacks(*maximum)) << maximum->text().toStdString();
-        dismissAll();
-        EXPECT_EQ(requestCount(road.order), orders);
+        expectLostValueEnds(clock, form, road.codeField(form), road.code, road.value(form), road.function, road.order,
+                            [&] { return road.awaiting(form); });
+        if (HasFatalFailure())
+            return;
     }
 }
 

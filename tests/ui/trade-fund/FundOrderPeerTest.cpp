@@ -189,6 +189,36 @@ TEST_F(FundOrderPeerTest, ConversionIsConfirmedBeforeTheSharesMove)
     ASSERT_TRUE(waitForTop(fundMenu()));
 }
 
+// The value each open-end form waits on beside the code, lost on the link
+// (see expectLostValueEnds): the purchase's available funds, the shares a
+// redemption or a conversion may take.
+TEST_F(FundOrderPeerTest, ALostValueBesideTheCodeEndsItsWaitAndIsAskedAgain)
+{
+    logInFunds();
+    FakeClock clock;
+    {
+        SCOPED_TRACE("purchase");
+        auto* form = open<FundEntrustSG>(FundEntrustSG::kSlot);
+        ASSERT_NE(form, nullptr);
+        expectLostValueEnds(clock, form, form->codeField(), kOpenFund, form->fundsField(), 11104, 11900,
+                            [&] { return form->isAwaitingFunds(); });
+    }
+    {
+        SCOPED_TRACE("redemption");
+        auto* form = open<FundAtone>(FundAtone::kSlot);
+        ASSERT_NE(form, nullptr);
+        expectLostValueEnds(clock, form, form->codeField(), kOpenFund, form->redeemableField(), 11906, 11900,
+                            [&] { return form->isAwaitingShares(); });
+    }
+    {
+        SCOPED_TRACE("conversion");
+        auto* form = open<FundTransfer>(FundTransfer::kSlot);
+        ASSERT_NE(form, nullptr);
+        expectLostValueEnds(clock, form, form->outCodeField(), kOpenFund, form->convertibleField(), 11906, 11904,
+                            [&] { return form->isAwaitingShares(); });
+    }
+}
+
 TEST_F(FundOrderPeerTest, DividendMethodShowsInTheHoldingsAndSubscriptionBuysAnOfferingFund)
 {
     logInFunds();

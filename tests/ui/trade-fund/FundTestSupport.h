@@ -14,7 +14,12 @@
 
 #include "../trade-stock/StockTestSupport.h"
 
+#include "trade/catalogue/TradeCatalogue.h"
+
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
+
+#include <functional>
 
 namespace fundtest {
 
@@ -133,6 +138,54 @@ protected:
         navigation->popViewController(false);
         settle([&] { return top() != before; });
     }
+    // The value a form shows beside its code (function: its request, which
+    // the next number answers), lost on the link once the code is typed:
+    // "-" and the notice over the form after the time-out, not before. The
+    // order button asks again; an answer come after that wait's time-out is
+    // not shown, and the next press asks once more and shows the answer.
+    // No order goes out.
+    void expectLostValueEnds(FakeClock& clock, FundForm* form, TextField* code, const QString& text, TextField* value,
+                             int function, int order, const std::function<bool()>& awaiting)
+    {
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(value, nullptr);
+        trade->observer.attachObserver(&m_answers);
+        const auto passNotice = [&] {
+            clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+            drain();
+        };
+        holdAnswer(function, true);
+        int asked = requestCount(function);
+        typeInto(code, text);
+        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        EXPECT_TRUE(awaiting());
+        expectMaximumLost(clock, form->view(), [&] { return value->text(); }, awaiting);
+        passNotice();
+        holdAnswer(function, false);
+        const int orders = requestCount(order);
+
+        // Asked again; the answer held past the time-out, then let go.
+        holdNextReply();
+        asked = requestCount(function);
+        const int answered = m_answers.count.value(function + 1);
+        form->iconAction();
+        dismissAll();
+        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        EXPECT_TRUE(awaiting());
+        clock.advance(tradekit::MaximumWait::kSeconds);
+        drain();
+        EXPECT_FALSE(awaiting());
+        EXPECT_EQ(tradeui::timeoutNoticesOver(form->view()), 1);
+        passNotice();
+        stopHolding();
+        TradeCatalogue::Instance()->request12132("0", "1");  // takes the held answer along
+        ASSERT_TRUE(settle([&] { return m_answers.count.value(function + 1) > answered; }));
+        EXPECT_EQ(value->text(), tradekit::MaximumWait::kNoMaximum);
+        EXPECT_EQ(requestCount(order), orders);
+
+        expectAskedAgain(function, [&] { form->iconAction(); }, awaiting, [&] { return value->text(); },
+                         [&] { return requestCount(order); });
+    }
     // The screen as the customer sees it once the keyboard is closed.
     void shot(const QString& name)
     {
@@ -141,6 +194,13 @@ protected:
         drain();
         saveScreenshot(navigation->view(), QStringLiteral("trade_fund_") + name);
     }
+
+private:
+    // The answers the app has taken in, by number.
+    struct Answers : WTDataEngineOberverInterface {
+        void responseC(int number, const QVariant&) override { ++count[number]; }
+        QHash<int, int> count;
+    } m_answers;
 };
 
 } // namespace fundtest

@@ -320,6 +320,23 @@ protected:
         EXPECT_EQ(tradeui::timeoutNoticesOver(form), 1);
         EXPECT_FALSE(awaiting());
     }
+    // A maximum lost before (its notice gone), answered again now: the press
+    // (the form's order button) asks for it once more, the wait ends with
+    // the maximum shown, and the orders counted stay as they were.
+    void expectAskedAgain(int function, const std::function<void()>& press, const std::function<bool()>& awaiting,
+                          const std::function<QString()>& shown, const std::function<int()>& orders)
+    {
+        holdAnswer(function, false);
+        const int asked = requestCount(function);
+        const int ordersBefore = orders();
+        press();
+        ASSERT_TRUE(settle([&] { return requestCount(function) > asked; }));
+        ASSERT_TRUE(settle([&] { return !awaiting(); }));
+        const QString value = shown();
+        EXPECT_FALSE(value.isEmpty() || value == tradekit::MaximumWait::kNoMaximum) << value.toStdString();
+        dismissAll();
+        EXPECT_EQ(orders(), ordersBefore);
+    }
     // The peer answers nothing to the function (held), or answers again.
     void holdAnswer(int function, bool held)
     {

@@ -9,6 +9,8 @@
 #include "CashWealthTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
+#include <functional>
+
 namespace cashtest {
 namespace {
 
@@ -146,6 +148,54 @@ TEST_F(CashWithdrawalPeerTest, NewReservationIsListedAndItsAmountChanges)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->rows().size(), 1);
     EXPECT_EQ(cell(list, 0, "1192"), QStringLiteral("4500.00"));
+}
+
+// The available funds of both forms lost on the link: "-" and the notice
+// over the form after the time-out, not before, and the new form's
+// products filled all the same; the form's button asks again and sends
+// nothing.
+TEST_F(CashWithdrawalPeerTest, LostFundsEndTheirWaitAndAreAskedAgain)
+{
+    constexpr int kFunds = 11104;
+    struct Road {
+        const char* name;
+        std::function<CashWithdrawalForm*()> open;
+    };
+    const Road roads[] = {
+        {"new", [this]() -> CashWithdrawalForm* {
+             host()->withdrawalButton()->sendActionsForControlEvents(Control::TouchUpInside);
+             if (!waitForTop(newForm()))
+                 return nullptr;
+             // The products come with the funds' answer, or with its loss.
+             settle([&] { return newForm()->listRowView() && !newForm()->listRowView()->isAwaitingReply(); });
+             return newForm();
+         }},
+        {"change", [this]() -> CashWithdrawalForm* {
+             mgr()->switchCurView(tradeslot::kReservedAmountChange);
+             return waitForTop(changeForm()) ? changeForm() : nullptr;
+         }},
+    };
+    logIn();
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_NE(reservations(), nullptr);
+        holdAnswer(kFunds, true);
+        const int asked = requestCount(kFunds);
+        CashWithdrawalForm* form = road.open();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(settle([&] { return requestCount(kFunds) > asked; }));
+        const auto awaiting = [&] { return form->isAwaitingFunds(); };
+        EXPECT_TRUE(awaiting());
+        expectMaximumLost(clock, form->view(), [&] { return form->fundsField()->text(); }, awaiting);
+        if (form == newForm())
+            EXPECT_EQ(newForm()->productList()->list(), QStringList{QStringLiteral("880002")});
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        expectAskedAgain(kFunds, [&] { form->iconAction(); }, awaiting, [&] { return form->fundsField()->text(); },
+                         [&] { return requestCount(12312); });
+    }
 }
 
 TEST_F(CashWithdrawalPeerTest, TheAmountHoldsWhatTheRequestCarriesAndRefusesTheRestWhole)

@@ -7,6 +7,8 @@
 #include "OptionTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
+#include <functional>
+
 namespace {
 
 using namespace optiontest;
@@ -279,6 +281,65 @@ TEST_F(OptionFormsTest, AssetsShowTheFundsThenThePositions)
     ASSERT_EQ(enter(QStringLiteral("期权资产持仓")), screen);
     ASSERT_TRUE(waitForListPage(screen->listRowView()));
     EXPECT_EQ(screen->assetsTable()->items().size(), count);
+}
+
+// The quantity each option form waits on beside its code (12570), lost on
+// the link: "-" and the notice over the form after the time-out, not
+// before; the confirm button asks again and sends no order.
+TEST_F(OptionFormsTest, ALostQuantityAvailableEndsItsWaitAndIsAskedAgain)
+{
+    constexpr int kMaximum = 12570;
+    // Each form's fields are built when it is first opened.
+    struct Road {
+        const char* name;
+        QString row;  // of the option menu
+        QString code;
+        std::function<TextField*()> codeField;
+        std::function<Label*()> available;
+        std::function<Button*()> confirm;
+        std::function<bool()> awaiting;
+    };
+    logInOptions();
+    ASSERT_EQ(enter(QStringLiteral("证券锁定")), secondLogin());
+    logInOrdinary();
+    ASSERT_TRUE(waitForTop(lockForm()));
+    const auto order = [this] { return orderForm(); };
+    const auto exercise = [this] { return exerciseForm(); };
+    const auto lock = [this] { return lockForm(); };
+    const Road roads[] = {
+        {"order", QStringLiteral("买入开仓"), QStringLiteral("10004003"), [=] { return order()->tfContractCode(); },
+         [=] { return order()->lbAvailPositionNumber(); }, [=] { return order()->confirmBtn(); },
+         [=] { return order()->isAwaitingMaximum(); }},
+        {"exercise", QStringLiteral("行权"), QStringLiteral("10004001"), [=] { return exercise()->codeField(); },
+         [=] { return exercise()->availableLabel(); }, [=] { return exercise()->confirmBtn(); },
+         [=] { return exercise()->isAwaitingMaximum(); }},
+        {"lock", QStringLiteral("证券锁定"), kUnderlying, [=] { return lock()->codeField(); },
+         [=] { return lock()->availableLabel(); }, [=] { return lock()->confirmBtn(); },
+         [=] { return lock()->isAwaitingMaximum(); }},
+    };
+    FakeClock clock;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ViewController* form = enter(road.row);
+        ASSERT_NE(form, nullptr);
+        drain();
+        TextField* code = road.codeField();
+        Label* available = road.available();
+        ASSERT_NE(code, nullptr);
+        holdAnswer(kMaximum, true);
+        const int asked = requestCount(kMaximum);
+        code->becomeFirstResponder();
+        code->insertText(road.code);
+        ASSERT_TRUE(settle([&] { return requestCount(kMaximum) > asked; }));
+        EXPECT_TRUE(road.awaiting());
+        expectMaximumLost(clock, form->view(), [&] { return available->text(); }, road.awaiting);
+        clock.advance(ViewControllerHUD::kTimeoutNoticeSeconds + 1);
+        drain();
+
+        expectAskedAgain(
+            kMaximum, [&] { road.confirm()->sendActionsForControlEvents(Control::TouchUpInside); }, road.awaiting,
+            [&] { return available->text(); }, [&] { return ordersSent(); });
+    }
 }
 
 } // namespace
