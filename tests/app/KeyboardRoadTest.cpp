@@ -242,6 +242,8 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
          {Qt::Key_Escape},
          {},
          [&] { return top() == search && !road::shown(search->keyPadV()); }},
+        {"Left shows 我的自选 by the segments over the search's list", {Qt::Key_Left}, {}, [&] { return search->dspType() == 0; }},
+        {"Right 最新浏览", {Qt::Key_Right}, {}, [&] { return search->dspType() == 1; }},
         {"Escape again closes the search, back on the detail", {Qt::Key_Escape}, {}, [&] { return top() == detail; }},
         {"Escape leaves the detail by its 返回", {Qt::Key_Escape}, {}, [&] { return top() != detail; }},
         {"Escape again, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
