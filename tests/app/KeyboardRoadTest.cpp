@@ -20,6 +20,7 @@
 #include "ui/branches/AppointOpenAccountForms.h"
 #include "ui/detail/StkDetailInfoViewController.h"
 #include "ui/quote/KeypadController.h"
+#include "ui/quote/StockListViewController.h"
 #include "ui/shell/ScrollTableListViewBase.h"
 #include "ui/shell/TradeSlots.h"
 #include "ui/shell/customerLabelCell.h"
@@ -34,6 +35,7 @@
 #include "ui/trade-repurchase/MoneyCenterScreens.h"
 #include "ui/trade-repurchase/WTPriceRepurchaseController.h"
 #include "ui/trade-stock/StockQueryHosts.h"
+#include "ui/widgets/ScrollViewToolBar.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -240,6 +242,8 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
          {Qt::Key_Escape},
          {},
          [&] { return top() == search && !road::shown(search->keyPadV()); }},
+        {"Left shows 我的自选 by the segments over the search's list", {Qt::Key_Left}, {}, [&] { return search->dspType() == 0; }},
+        {"Right 最新浏览", {Qt::Key_Right}, {}, [&] { return search->dspType() == 1; }},
         {"Escape again closes the search, back on the detail", {Qt::Key_Escape}, {}, [&] { return top() == detail; }},
         {"Escape leaves the detail by its 返回", {Qt::Key_Escape}, {}, [&] { return top() != detail; }},
         {"Escape again, home", {Qt::Key_Escape}, {}, [&] { return top() == home(); }},
@@ -282,11 +286,16 @@ TEST_F(KeyboardRoadTest, TheScreensTakeTheDesktopKeys)
 }
 
 // A ranking shown a page at a time: PageDown asks for the next page and
-// PageUp for the first again, as pulls past the list's ends do.
-TEST_F(KeyboardRoadTest, PageDownAndPageUpTurnAListsPages)
+// PageUp for the first again, as pulls past the list's ends do; Right and
+// Left switch its category in the bar under it, as clicks on the tabs do.
+TEST_F(KeyboardRoadTest, PageKeysTurnAListsPagesAndArrowsItsCategories)
 {
     ASSERT_NO_FATAL_FAILURE(reachHome());
     ScrollTableListViewBase* list = nullptr;
+    const auto category = [&] {
+        auto* screen = dynamic_cast<StockListViewController*>(top());
+        return screen && screen->scrolltoolbar() && settledList() ? screen->scrolltoolbar()->curSelIndex() : -1;
+    };
     const QList<Step> steps = {
         {"the arrows choose 涨跌排行", {Qt::Key_Down, Qt::Key_Right}, {}, [&] { return chosenIcon() == 1001; }},
         {"Enter opens it", {Qt::Key_Return}, {}, [&] { return (list = settledList()) != nullptr && list->pos() == 0; }},
@@ -295,6 +304,9 @@ TEST_F(KeyboardRoadTest, PageDownAndPageUpTurnAListsPages)
          {},
          [&] { return settledList() == list && list->pos() > 0; }},
         {"PageUp back to the first", {Qt::Key_PageUp}, {}, [&] { return settledList() == list && list->pos() == 0; }},
+        {"Right switches to the next category", {Qt::Key_Right}, {}, [&] { return category() == 1; }},
+        {"and again", {Qt::Key_Right}, {}, [&] { return category() == 2; }},
+        {"Left back", {Qt::Key_Left}, {}, [&] { return category() == 1; }},
     };
     ASSERT_NO_FATAL_FAILURE(walk(steps));
 }

@@ -238,8 +238,9 @@ QList<Button*> buttonsOf(View* container)
 const QString kTitleHeaderName = QStringLiteral("qnv-title-header");
 
 // A table's items: the section headers that take taps (an accordion
-// menu's, which open and close their sections; not the plain titles), then
-// each section's rows, in order.
+// menu's, which open and close their sections; not the plain titles, nor a
+// header that is a tab strip of its own), then each section's rows, in
+// order.
 struct TableItem {
     int section;
     int row;  // -1: the section's header
@@ -251,7 +252,8 @@ QList<TableItem> tableItems(const TableView* table)
     for (int s = 0; s < table->numberOfSections(); ++s) {
         const View* header = table->headerViewForSection(s);
         if (header && !header->isHidden() && header->isUserInteractionEnabled()
-            && header->objectName() != kTitleHeaderName && header->frame().height() > 0)
+            && header->objectName() != kTitleHeaderName && header->frame().height() > 0
+            && roleOf(header) != Role::Tabs)
             items.append({s, -1});
         for (int r = 0; r < table->numberOfRowsInSection(s); ++r)
             items.append({s, r});
@@ -529,6 +531,19 @@ void collectRowInputs(View* view, Parts& parts, QList<View*>& controls)
     }
 }
 
+// A section header that is a tab strip (the segments over a search's
+// lists) is the screen's strip, which Left and Right switch, not an item
+// of the list.
+void collectHeaderStrips(TableView* table, Parts& parts)
+{
+    for (int s = 0; s < table->numberOfSections(); ++s) {
+        View* header = table->headerViewForSection(s);
+        if (header && roleOf(header) == Role::Tabs && TextInputChain::showsAndTakesTouches(header)
+            && !visibleRect(header).isEmpty())
+            parts.walkable.append(header);
+    }
+}
+
 // A table whose rows hold fields is a form laid out as rows (a login of a
 // name and a password, its switches and its 登录 below them): the buttons
 // and switches of its rows are the form's, Tab stops after the fields. A
@@ -586,6 +601,7 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         if (auto* table = dynamic_cast<TableView*>(view)) {
             collectFormControls(table, parts, looseButtons);
             collectRowForm(table, parts, looseButtons);
+            collectHeaderStrips(table, parts);
         }
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "ui/shell/Gdip.h"
@@ -53,6 +54,22 @@ ScrollViewToolBar::ScrollViewToolBar(const RectF& frame, ViewBaseController* con
     addSubview(m_btnPrevPage);
     addSubview(m_btnNextPage);
     row->flashScrollIndicators();
+
+    // The desktop's Left and Right switch the tabs, as taps on them do (a
+    // tab on another page is scrolled into the row first); Tab rings the
+    // bar as one strip, on its highlighted tab.
+    keynav::Items tabs;
+    tabs.count = [this] { return int(m_btnItemArray.size()); };
+    tabs.rect = [this](int i) {
+        const Button* tab = itemButton(i);
+        return tab ? tab->convertRectToView(tab->bounds(), this) : RectF();
+    };
+    tabs.current = [this] { return itemButton(m_curSelIndex) ? m_curSelIndex : -1; };
+    tabs.reveal = [this](int i) {
+        if (Button* tab = itemButton(i); tab && m_scrollBar)
+            m_scrollBar->scrollRectToVisible(tab->frame(), false);
+    };
+    keynav::setItems(this, keynav::Role::Tabs, std::move(tabs));
 }
 
 ScrollViewToolBar::~ScrollViewToolBar()
@@ -171,6 +188,7 @@ void ScrollViewToolBar::setScrollBarFrame()
     }
     row->setContentSize(SizeF(contentWidth, hb));
     row->setContentOffset(PointF(offsetX, 0));
+    keynav::itemsChanged(this);
 }
 
 void ScrollViewToolBar::setHighlightSelectedItem(int index)
@@ -181,6 +199,7 @@ void ScrollViewToolBar::setHighlightSelectedItem(int index)
         if (Button* item = m_btnItemArray.at(i).data())
             styleItem(*item, i, i == index, hb);
     }
+    keynav::itemsChanged(this);
 }
 
 void ScrollViewToolBar::setScrollBarContentsOffset(const PointF& offset, bool animated)
@@ -260,11 +279,12 @@ void ScrollViewToolBar::drawRect(GraphicsContext& context, const RectF& rect)
 {
     Q_UNUSED(context);
     // Everything is rebuilt. The page buttons and the row stay subviews while
-    // they are laid out again (taking them out would end a drag of the row);
-    // everything else goes.
+    // they are laid out again (taking them out would end a drag of the row),
+    // and so does the desktop's ring around a tab, which follows the new
+    // tabs; everything else goes.
     removeItemButtons();
     for (View* subview : subviews()) {
-        if (subview != m_btnPrevPage && subview != m_btnNextPage && subview != m_scrollBar)
+        if (subview != m_btnPrevPage && subview != m_btnNextPage && subview != m_scrollBar && subview != keynav::ring())
             subview->discard();
     }
 

@@ -248,6 +248,42 @@ TEST_F(KeyNavigationTest, LeftAndRightSwitchTheTabsOfATabStrip)
     EXPECT_EQ(tabs->selectedSegmentIndex(), 1);
 }
 
+// Segments that a list shows as its section header (a search's 我的自选 and
+// 最新浏览 over its rows) are the screen's tab strip: Left and Right switch
+// them, and the vertical arrows walk the rows alone.
+TEST_F(KeyNavigationTest, ASectionHeaderOfSegmentsIsATabStripNotARow)
+{
+    struct SegmentedRows : Rows {
+        QList<int> changes;
+        qreal heightForHeader(TableView&, int) override { return 35; }
+        View* viewForHeader(TableView&, int) override
+        {
+            auto* segments = new SegmentedControl({QStringLiteral("我的自选"), QStringLiteral("最新浏览")},
+                                                  RectF(0, 0, 320, 35));
+            segments->setSelectedSegmentIndex(0);
+            segments->addTarget(Control::ValueChanged, [this](Control& sender) {
+                changes.append(static_cast<SegmentedControl&>(sender).selectedSegmentIndex());
+            });
+            return segments;
+        }
+    } rows;
+    TableView* table = addTable(rows);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);  // the last segment stays
+    EXPECT_EQ(rows.changes, QList<int>{1});
+    press(Qt::Key_Left);
+    EXPECT_EQ(rows.changes, (QList<int>{1, 0}));
+    press(Qt::Key_Down);
+    EXPECT_EQ(keynav::selectedView(), table);
+    EXPECT_EQ(keynav::selectedItem(), 0) << "the first row, not the header";
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, QList<int>{0});
+    press(Qt::Key_Up);  // no further: the header is no row
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows.tapped, (QList<int>{0, 0}));
+    EXPECT_EQ(rows.changes, (QList<int>{1, 0}));
+}
+
 // Tab onto a tab strip rings its open tab (the selected look alone does not
 // say that the keys are there); the ring follows Left and Right, and Tab
 // takes it on to the next strip, one of the screens' own button strips.

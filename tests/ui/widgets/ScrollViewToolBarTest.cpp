@@ -8,7 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiColor.h"
 #include "trade/core/TradeDataEngine.h"
@@ -17,6 +19,7 @@
 #include "WidgetTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -221,6 +224,76 @@ TEST_F(ScrollViewToolBarTest, TappedTabsReportTheirTagsAndTheHostFollows)
     tap(b->itemButton(6));
     drain();
     EXPECT_EQ(host.tags.size(), 3);
+}
+
+// The desktop keyboard: Left and Right tap the next or previous tab, the
+// row scrolled to a tab on another page first; Tab rings the bar on its
+// highlighted tab, and the ring stays on it through a redrawing.
+TEST_F(ScrollViewToolBarTest, LeftAndRightTapTheNextTabAsAFingerWould)
+{
+    ScrollViewToolBar* b = makeBar(320, 80, kTitles, 1);
+    host.onItem = [this](Button& item) {
+        const int index = item.tag() - kTagBase;
+        bar->setHighlightSelectedItem(index);
+        bar->setScrollBarContentsOffset(PointF(bar->getScrollBarFrame().width() * (index / 3), 0), false);
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(Screen::main().hostWidget(), key);
+        drain();
+    };
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        int reported;  // the tag reported, -1 none
+        int selected;
+        qreal offset;
+    };
+    const Case cases[] = {
+        {"Right: the next tab on the page", Qt::Key_Right, 102, 2, 0},
+        {"Right: the first tab of the next page, scrolled into the row", Qt::Key_Right, 103, 3, 240},
+        {"Left: back to the first page", Qt::Key_Left, 102, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype before = host.tags.size();
+        press(c.key);
+        ASSERT_EQ(host.tags.size(), before + (c.reported >= 0 ? 1 : 0));
+        if (c.reported >= 0)
+            EXPECT_EQ(host.tags.last(), c.reported);
+        EXPECT_EQ(b->curSelIndex(), c.selected);
+        EXPECT_EQ(offsetX(), c.offset);
+    }
+
+    press(Qt::Key_Tab);
+    ASSERT_EQ(keynav::selectedView(), b);
+    EXPECT_EQ(keynav::selectedItem(), 2) << "the highlighted tab";
+    const auto ringedTab = [&]() -> int {
+        const View* ring = keynav::ring();
+        if (!ring || ring->isHidden() || !ring->window())
+            return -1;
+        const RectF at = ring->convertRectToView(ring->bounds(), b);
+        for (int i = 0; i < b->btnItemArray().size(); ++i) {
+            Button* tab = b->itemButton(i);
+            if (tab->convertRectToView(tab->bounds(), b).contains(rectCenter(at)))
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_EQ(ringedTab(), 2);
+    press(Qt::Key_Right);
+    EXPECT_EQ(b->curSelIndex(), 3);
+    EXPECT_EQ(ringedTab(), 3) << "the ring follows the tab tapped";
+    b->setNeedsDisplay();
+    drain();
+    EXPECT_EQ(ringedTab(), 3) << "a redrawn bar keeps the ring on its tab";
+
+    // The last tab: Right goes no further.
+    for (int i = 0; i < 5; ++i)
+        press(Qt::Key_Right);
+    EXPECT_EQ(b->curSelIndex(), 6);
+    EXPECT_EQ(host.tags.last(), 106);
+    EXPECT_EQ(host.tags.count(106), 1);
+    keynav::clearSelection();
 }
 
 TEST_F(ScrollViewToolBarTest, PageButtonsMoveOneRowWidthAndWrapAtBothEnds)
