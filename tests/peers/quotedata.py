@@ -1715,7 +1715,7 @@ class MarketData:
                 moneyness = ord("1") if (o.strike * 100 < underlying.close * 1000) == o.call else ord("2")
             leverage = s / premium
             rows.append(mw.OptionRow(
-                code=o.code, name=o.name, bit=OPTION_DECIMALS, ntype=1, unit=OPTION_UNIT, lastclose=lastclose,
+                code=o.code, name=o.name, bit=OPTION_DECIMALS, ntype=OPTION_TYPE, unit=OPTION_UNIT, lastclose=lastclose,
                 price=price, open=opening, high=high, low=low,
                 amount=mw.pack_amount_near(oq.amount), vol=vol,
                 # Mask bit 15 carries the intrinsic value and bit 16 the time

@@ -1716,8 +1716,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
 
     def test_option_quotes_agree_with_the_chain(self):
         q = self.quote_request
-        chain = mw.encode_packet(0, 2987, b"\x01" + struct.pack("<I", 0x7FFFFFFF) + mw.Writer().string("SH600000").bytes()
-                                 + struct.pack("<bbbhh", 0, 0, 2, 0, 30))
+        chain = mw.encode_packet(0, 2987, b"\x01" + struct.pack("<I", 0x7FFFFFFF)
+                                 + mw.Writer().string("SH600000").bytes() + struct.pack("<bbbhh", 0, 0, 2, 0, 30))
         # A call and a put, in and out of the money, over the whole day and early in it.
         for day_points in (241, 30):
             self.control(cmd="set", day_points=day_points)
@@ -1731,7 +1731,8 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                         q(0, 2941, code, "ih", 0, 30000), q(0, 2944, code, "Bih", 7, 0, 5)))
                     st, dy = decode_static(static), decode_dynamic(dynamic)
                     self.assertEqual((st["name"], st["type"], st["decimals"], st["unit"], st["close"]),
-                                     (row["name"], 5, 4, 10000, row["close"]))
+                                     (row["name"], row["type"], row["bit"], row["unit"], row["close"]))
+                    self.assertEqual(st["type"], 5)
                     self.assertEqual([dy[k] for k in ("price", "open", "high", "low", "volume", "position")],
                                      [row[k] for k in ("price", "open", "high", "low", "vol", "position")])
                     self.assertEqual(dy["amount"], mw.unpack_amount(row["amount"]))
