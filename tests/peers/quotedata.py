@@ -1195,8 +1195,9 @@ class MarketData:
     def info_mine_time(self, spec):
         """HHMM of the newest information mark, 0 for none (yet)."""
         r = rng_of(spec.code, "info-mine")
-        if (spec.type == 0 and spec.code != "SH000001") or spec.code[:2] not in ("SH", "SZ"):
-            return 0
+        if (spec.type == 0 and spec.code != "SH000001") or spec.code[:2] not in ("SH", "SZ") \
+                or spec.type == OPTION_TYPE:
+            return 0    # no information about an option
         if spec.type != 0 and spec not in NAMED and r.random() < 0.3:
             return 0
         offset = 10 + int(r.random() * 220)

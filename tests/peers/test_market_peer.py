@@ -1741,9 +1741,9 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                     self.assertEqual((close, levels), (row["close"], dy["levels"]))
                     self.assertEqual((levels[4], levels[5]), ((row["sellone"], row["sellvol"]),
                                                               (row["buyone"], row["buyvol"])))
-                    points = decode_minutes(minutes)[3]
-                    self.assertEqual((len(points), points[-1][1], points[-1][2], points[-1][4]),
-                                     (day_points, row["price"], row["vol"], row["position"]))
+                    info, _, _, points = decode_minutes(minutes)
+                    self.assertEqual((info, len(points), points[-1][1], points[-1][2], points[-1][4]),
+                                     (0, day_points, row["price"], row["vol"], row["position"]))
                     self.assertEqual(decode_ticks(ticks)[1][-1][1] & 0x7FFFFFFF, row["price"])
                     today = decode_klines(klines)[-1]
                     self.assertEqual((today[0], today[4]), (20240315, row["price"]))
