@@ -133,8 +133,9 @@ class Spec:
 
     @property
     def futures(self):
-        """A futures contract, listed here or abroad: settlement prices and open interest."""
-        return self.type in (FUTURES_TYPE, FOREIGN_FUTURES_TYPE)
+        """A futures contract, listed here or abroad, or a stock option: settlement
+        prices and open interest."""
+        return self.type in (FUTURES_TYPE, FOREIGN_FUTURES_TYPE, OPTION_TYPE)
 
     @property
     def share_market(self):
@@ -464,8 +465,13 @@ def _path(r, open_, close, high, low, n):
 def make_day(r, spec, open_, close, high, low, volume, amount=None):
     """Minute points of a day with these prices and volume. amount None: the
     stock's amount from its prices; else that amount spread by price times volume."""
-    n = len(spec.times)
-    prices = _path(r, open_, close, high, low, n)
+    return day_from_prices(r, spec, _path(r, open_, close, high, low, len(spec.times)), volume, amount)
+
+
+def day_from_prices(r, spec, prices, volume, amount=None):
+    """The minute points of a day whose prices are given: volume spread over
+    them, and the amount as make_day has it."""
+    n = len(prices)
     weights = [(3.0 if i == 0 else 1.6 if i < 30 or i > n - 31 else 1.0) * (0.4 + r.random())
                for i in range(n)]
     parts = _allocate(volume, weights)
@@ -501,6 +507,8 @@ def today_path(spec):
     """The whole of today for a traded security, None when it is suspended."""
     if spec.price == 0:
         return None
+    if spec.type == OPTION_TYPE:
+        return _option_path(spec)
     open_, high, low = _today_prices(spec)
     return make_day(rng_of(spec.code, "today-path"), spec, open_, spec.price, high, low, spec.volume,
                     spec.amount if spec.type == 0 else None)
@@ -793,6 +801,45 @@ def _ticks(value, decimals):
     return _round(value * 10 ** decimals)
 
 
+OPTION_TYPE = 5                 # a stock option: quoted with its open interest, like a futures contract
+
+
+def option_price(o, underlying_price, days):
+    """The option's price in ticks with the underlying at a price of its own units."""
+    return max(1, _ticks(black_scholes(o, underlying_price / 100.0, days)[0], OPTION_DECIMALS))
+
+
+def option_draws(o):
+    """(full-day volume, nearest bid volume, nearest ask volume, open interest) of an option."""
+    r = rng_of(o.code, "option")
+    day_volume, bid_volume, ask_volume = (int(r.random() * n) for n in (20000, 300, 300))
+    return 500 + day_volume, 10 + bid_volume, 10 + ask_volume, 1000 + int(r.random() * 59000)
+
+
+OPTIONS = {o.code: o for o in option_specs()}
+
+
+def option_security(o, underlying):
+    """The option as a quoted security: priced on its underlying's day, the
+    previous close and settlement on the underlying's previous close a day
+    further from expiry."""
+    volume, _, _, position = option_draws(o)
+    close = option_price(o, underlying.close, o.days + 1)
+    price = option_price(o, underlying.price, o.days) if underlying.price else 0
+    r = rng_of(o.code, "option-interest")
+    return Spec(o.code, o.name, OPTION_TYPE, close, price, volume, decimals=OPTION_DECIMALS, unit=OPTION_UNIT,
+                limit_pct=0, swing=0.05, settlement=close, position=position,
+                yposition=max(1, position - 500 + int(r.random() * 1000)))
+
+
+def _option_path(spec):
+    """An option's day: at each minute point its price on the underlying's."""
+    o = OPTIONS[spec.code]
+    underlying = next(s for s in NAMED if s.code == OPTION_UNDERLYING)
+    prices = [option_price(o, p, o.days) for p in today_path(underlying).prices]
+    return day_from_prices(rng_of(spec.code, "today-path"), spec, prices, spec.volume)
+
+
 # --- funds --------------------------------------------------------------------------
 
 FUND_DECIMALS = 4
@@ -1049,10 +1096,13 @@ class MarketData:
         assert not others.keys() & {s.code for s in self.specs}
         self.by_code = {s.code: s for s in self.specs}
         self.by_code.update(others)
+        # The options are quoted but not searched: the code query keeps to the markets above.
+        underlying = self.by_code[OPTION_UNDERLYING]
+        self.options = {o.code: option_security(o, underlying) for o in OPTIONS.values()}
         self.day_points = DAY_POINTS
 
     def spec(self, code):
-        return self.by_code.get(code)
+        return self.by_code.get(code) or self.options.get(code)
 
     def visible(self, spec):
         """Number of today's minute points that have happened for spec (a
@@ -1084,6 +1134,15 @@ class MarketData:
         if spec.type == 0 or price == 0:
             return ()
         r = rng_of(spec.code, "book", price)
+        if spec.type == OPTION_TYPE:
+            # The spread of the chain's rows: one to three ticks below, one or two above.
+            i = int(spec.code[2:]) - OPTION_FIRST_CODE
+            _, bid_volume, ask_volume, _ = option_draws(OPTIONS[spec.code])
+            bid, ask = max(1, price - 1 - i % 3), price + 1 + i % 2
+            far = lambda: 10 + int(r.random() * 300)
+            asks = [(ask + k, far()) for k in range(4, 0, -1)] + [(ask, ask_volume)]
+            bids = [(bid, bid_volume)] + [(bid - k, far()) for k in range(1, 5) if bid - k >= 1]
+            return tuple(asks + bids)
         asks = [price + k for k in range(5, 0, -1) if price + k <= (spec.limit_up or price + k)]
         bids = [price - k for k in range(5) if price - k >= max(1, spec.limit_down)]
         return tuple((p, 100 + int(r.random() * 5000)) for p in asks + bids)
@@ -1136,8 +1195,9 @@ class MarketData:
     def info_mine_time(self, spec):
         """HHMM of the newest information mark, 0 for none (yet)."""
         r = rng_of(spec.code, "info-mine")
-        if (spec.type == 0 and spec.code != "SH000001") or spec.code[:2] not in ("SH", "SZ"):
-            return 0
+        if (spec.type == 0 and spec.code != "SH000001") or spec.code[:2] not in ("SH", "SZ") \
+                or spec.type == OPTION_TYPE:
+            return 0    # no information about an option
         if spec.type != 0 and spec not in NAMED and r.random() < 0.3:
             return 0
         offset = 10 + int(r.random() * 220)
@@ -1628,7 +1688,8 @@ class MarketData:
     # --- stock options ---
 
     def option_rows(self):
-        """The chain as 2987 rows, priced on the underlying's quote."""
+        """The chain as 2987 rows, priced on the underlying's quote; each row
+        holds its option's own quote."""
         underlying = self.spec(OPTION_UNDERLYING)
         q = self.quote(underlying)
         closes = [b.close for b in self.day_bars(underlying, 21)][-21:]
@@ -1636,25 +1697,16 @@ class MarketData:
         mean = sum(returns) / len(returns)
         history_vol = math.sqrt(sum((x - mean) ** 2 for x in returns) / (len(returns) - 1) * 252)
         atm = min(OPTION_STRIKES, key=lambda k: (abs(k * 100 - underlying.close * 1000), k))
-        fraction = self.visible(underlying) / DAY_POINTS
         rows = []
-        for i, o in enumerate(option_specs()):
-            r = rng_of(o.code, "option")
-            day_volume, bid_volume, ask_volume = (int(r.random() * n) for n in (20000, 300, 300))
-            position = 1000 + int(r.random() * 59000)
-            price_of = lambda s, days: max(1, _ticks(black_scholes(o, s / 100.0, days)[0], OPTION_DECIMALS))
-            lastclose = price_of(underlying.close, o.days + 1)
+        for o in OPTIONS.values():
+            spec = self.options[o.code]
+            oq = self.quote(spec)
+            lastclose, price, opening, high, low, vol = spec.close, oq.price, oq.open, oq.high, oq.low, oq.volume
+            asks, bids = self.book_sides(spec, oq)
+            (sellone, sellvol), (buyone, buyvol) = (asks[-1], bids[0]) if price else ((0, 0), (0, 0))
             s = (q.price or underlying.close) / 100.0
             value, delta, gamma, theta, vega, rho = black_scholes(o, s, o.days)
             k = o.strike / 1000.0
-            if q.price:
-                price, opening = price_of(q.price, o.days), price_of(q.open, o.days)
-                ends = sorted((price_of(q.high, o.days), price_of(q.low, o.days)))
-                low, high = min(ends[0], price, opening), max(ends[1], price, opening)
-                vol = int((500 + day_volume) * fraction)
-                buyone, sellone = max(1, price - 1 - i % 3), price + 1 + i % 2
-            else:
-                price = opening = high = low = vol = buyone = sellone = 0
             premium = price / 10 ** OPTION_DECIMALS if price else value
             intrinsic = max(0.0, s - k) if o.call else max(0.0, k - s)
             moved = max(0.0, 1.1 * s - k) if o.call else max(0.0, k - 0.9 * s)
@@ -1664,9 +1716,9 @@ class MarketData:
                 moneyness = ord("1") if (o.strike * 100 < underlying.close * 1000) == o.call else ord("2")
             leverage = s / premium
             rows.append(mw.OptionRow(
-                code=o.code, name=o.name, bit=OPTION_DECIMALS, ntype=1, unit=OPTION_UNIT, lastclose=lastclose,
+                code=o.code, name=o.name, bit=OPTION_DECIMALS, ntype=OPTION_TYPE, unit=OPTION_UNIT, lastclose=lastclose,
                 price=price, open=opening, high=high, low=low,
-                amount=mw.pack_amount_near(_round(vol * price / 10000)), vol=vol,
+                amount=mw.pack_amount_near(oq.amount), vol=vol,
                 # Mask bit 15 carries the intrinsic value and bit 16 the time
                 # value: the client shows bit 15 as 内在价值, bit 16 as 时间价值.
                 figures=((_ticks(value, 4), 4), (_ticks(o.sigma * 100, 2), 2), (_ticks(delta, 4), 4),
@@ -1679,8 +1731,8 @@ class MarketData:
                 more=((_ticks(o.days / 365.0, 4), 4), (o.strike, 3), (_ticks(OPTION_RATE * 100, 2), 2),
                       (_ticks(history_vol * 100, 2), 2), (_ticks((moved - premium) / premium * 100, 2), 2)),
                 option_step=1, option_type=1 if o.call else -1, execute_day=o.days, buyone=buyone,
-                sellone=sellone, buyvol=10 + bid_volume if price else 0, sellvol=10 + ask_volume if price else 0,
-                position=position, settlement=lastclose))
+                sellone=sellone, buyvol=buyvol, sellvol=sellvol,
+                position=self.open_interest(spec, self.visible(spec)), settlement=lastclose))
         return rows
 
     # --- stock pools ---

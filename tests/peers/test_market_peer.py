@@ -1714,6 +1714,41 @@ class RunningPeerTest(kit.RunningPeer, unittest.TestCase):
                                                                           "sellvol"]))
         self.assertEqual((no_options.body, no_list.body), (b"", b""))
 
+    def test_option_quotes_agree_with_the_chain(self):
+        q = self.quote_request
+        chain = mw.encode_packet(0, 2987, b"\x01" + struct.pack("<I", 0x7FFFFFFF)
+                                 + mw.Writer().string("SH600000").bytes() + struct.pack("<bbbhh", 0, 0, 2, 0, 30))
+        # A call and a put, in and out of the money, over the whole day and early in it.
+        for day_points in (241, 30):
+            self.control(cmd="set", day_points=day_points)
+            _, rows = decode_options(self.ask(chain)[0].body)
+            by_code = {r["code"]: r for r in rows}
+            for code in ("SH10006501", "SH10006503", "SH10006518"):
+                with self.subTest(code=code, day_points=day_points):
+                    row = by_code[code]
+                    static, dynamic, book, minutes, ticks, klines = map(lambda a: a.body, self.ask(
+                        q(0, 2939, code), q(0, 2940, code), q(0, 2204, code), q(0, 2942, code, "h", 0),
+                        q(0, 2941, code, "ih", 0, 30000), q(0, 2944, code, "Bih", 7, 0, 5)))
+                    st, dy = decode_static(static), decode_dynamic(dynamic)
+                    self.assertEqual((st["name"], st["type"], st["decimals"], st["unit"], st["close"]),
+                                     (row["name"], row["type"], row["bit"], row["unit"], row["close"]))
+                    self.assertEqual(st["type"], 5)
+                    self.assertEqual([dy[k] for k in ("price", "open", "high", "low", "volume", "position")],
+                                     [row[k] for k in ("price", "open", "high", "low", "vol", "position")])
+                    self.assertEqual(dy["amount"], mw.unpack_amount(row["amount"]))
+                    # The nearest ask and bid are the row's, in the book and in the quote.
+                    close, levels = decode_order_book(book)
+                    self.assertEqual((close, levels), (row["close"], dy["levels"]))
+                    self.assertEqual((levels[4], levels[5]), ((row["sellone"], row["sellvol"]),
+                                                              (row["buyone"], row["buyvol"])))
+                    info, _, _, points = decode_minutes(minutes)
+                    self.assertEqual((info, len(points), points[-1][1], points[-1][2], points[-1][4]),
+                                     (0, day_points, row["price"], row["vol"], row["position"]))
+                    self.assertEqual(decode_ticks(ticks)[1][-1][1] & 0x7FFFFFFF, row["price"])
+                    today = decode_klines(klines)[-1]
+                    self.assertEqual((today[0], today[4]), (20240315, row["price"]))
+        self.control(cmd="set", day_points=241)
+
     def test_funds(self):
         q = self.quote_request
         open_list, by_code, money, info, trend, holdings, shares, structure, detail, money_holdings, unknown = \

@@ -307,4 +307,34 @@ TEST_F(StockOptionListPeerTest, TappedOptionOpensTheDetailScreenThatPagesThrough
     EXPECT_EQ(engine()->stk_code, codes.last());
 }
 
+// The detail screen of a tapped option fills from the peer: the price, the
+// previous close in the value bar (an option is no share: no turnover), the
+// order book and the minute line, each with the option's four decimals.
+TEST_F(StockOptionListPeerTest, TappedOptionDetailShowsTheRowsQuote)
+{
+    StockOptionListViewController* screen = open();
+    ASSERT_NE(screen, nullptr);
+    OptionListView* grid = screen->optionListRowView();
+    ASSERT_TRUE(waitFor([&] { return grid->getTableRowCount() > 0; })) << "the exchange option list";
+    const OptionList option = engine()->responseOptionList->first();
+    ASSERT_GT(option.newprice, 0);
+    ASSERT_EQ(option.bit, 4);
+    const auto shown = [&](int value) { return QString::number(value / 10000.0, 'f', 4); };
+
+    screen->onClicked(grid, QVariant::fromValue(grid->rows().first()));
+    uitest::drain();
+    auto* detail = top<StkDetailInfoViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        return engine()->securitydynamiclist && engine()->securityminvallist && engine()->buyselldata
+            && detail->minInfoBarEx()->newPriceVal->text() == shown(option.newprice);
+    })) << "quote, minute line and order book of " << qPrintable(option.getStockCodeString());
+    EXPECT_EQ(engine()->stk_type, 5);
+    EXPECT_EQ(detail->minInfoBarEx()->label2Name->text(), QStringLiteral("昨收:"));
+    EXPECT_EQ(detail->minInfoBarEx()->label2Val->text(), shown(option.lastcloseprice));
+    EXPECT_EQ(detail->minInfoBarEx()->label3Val->text(), shown(option.highprice));
+    EXPECT_NE(detail->rightInfoView()->buySellData(), nullptr);
+    saveScreenshot(shot(), QStringLiteral("products_option_detail_peer"));
+}
+
 } // namespace
