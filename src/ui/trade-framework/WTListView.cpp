@@ -299,6 +299,18 @@ int WTListView::scrolledWidth() const
     return sum;
 }
 
+int WTListView::scrolledExtent(int beyond) const
+{
+    const int S = scrolledWidth();
+    const int end = S + 1 - (int(frame().width()) - frozenWidth());
+    if (end <= 0)
+        return S + beyond;
+    int edge = 0;
+    for (qsizetype i = 1; i < m_Fields.size() && edge < end; ++i)
+        edge += m_Fields.at(i)->m_width;
+    return std::max(S + beyond, edge + S + 1 - end);
+}
+
 void WTListView::reloadTitle()
 {
     if (m_Fields.isEmpty())
@@ -320,7 +332,7 @@ void WTListView::reloadTitle()
     m_TitleViewL->setFrame(RectF(0, 0, w0, titleH));
     m_TitleViewL->setContentSize(SizeF(w0, titleH));
     m_TitleViewR->setFrame(RectF(w0, 0, W - w0, titleH));
-    m_TitleViewR->setContentSize(SizeF(x, titleH));
+    m_TitleViewR->setContentSize(SizeF(scrolledExtent(0), titleH));
 }
 
 int WTListView::contentHeight() const
@@ -369,13 +381,13 @@ void WTListView::reloadContents()
     }
 
     const int w0 = frozenWidth();
-    const int S = scrolledWidth();
     m_LScrollV->setFrame(RectF(0, titleH - 1, W, H - titleH));
     m_LScrollV->setContentSize(SizeF(W, contentH));
     m_RScrollV->setFrame(RectF(w0, 0, W - w0, contentH));
-    m_RScrollV->setContentSize(SizeF(S + 1, contentH));
+    m_RScrollV->setContentSize(SizeF(scrolledExtent(1), contentH));
     m_LTableV->setFrame(RectF(0, 0, w0, contentH));
-    m_RTableV->setFrame(RectF(0, 0, S, contentH));
+    // As wide as the columns reach, so the rows' lines run to the edge.
+    m_RTableV->setFrame(RectF(0, 0, scrolledExtent(0), contentH));
 
     const Image separator = Image::named(QStringLiteral("BG_32H.png")).stretchable(0, 28);
     m_fistRowSepView->setImage(separator);

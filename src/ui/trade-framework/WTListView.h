@@ -228,6 +228,11 @@ private:
 
     [[nodiscard]] int frozenWidth() const;
     [[nodiscard]] int scrolledWidth() const;
+    // How far the scrolled columns reach sideways: their width and
+    // `beyond` while they fit; else past the last column's end as far as
+    // needed for them, scrolled to the end, to rest on a column's edge
+    // beside the frozen one rather than on the tail of the column before.
+    [[nodiscard]] int scrolledExtent(int beyond) const;
     void highlightRow(int row);
     void clearHighlights();
     void setRowColour(int row, const QColor& colour);

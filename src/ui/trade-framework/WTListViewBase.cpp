@@ -242,8 +242,8 @@ int WTListViewBase::judgeTouchMoveLeftRightOperation()
 
 QString listPageTitle(const QString& name, int page, int pages)
 {
-    const int count = std::max(1, pages);
-    return QStringLiteral("%1 %2 / %3").arg(name).arg(std::clamp(page, 1, count)).arg(count);
+    const int count = std::max(0, pages);
+    return QStringLiteral("%1 %2 / %3").arg(name).arg(std::clamp(page, 1, std::max(1, count))).arg(count);
 }
 
 int listPageCount(int total, int pageRows)

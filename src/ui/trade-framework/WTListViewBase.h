@@ -73,17 +73,18 @@ using WTListRowPtr = std::shared_ptr<WT_ITEM_ROW>;
 Q_DECLARE_METATYPE(WTListRowPtr)
 
 // The title of a paged list's screen, "<name> <page> / <pages>". Every list
-// names its pages alike: one without rows shows its one empty page, "1 / 1".
+// names its pages alike: one without rows has no pages and shows "1 / 0".
 [[nodiscard]] QString listPageTitle(const QString& name, int page, int pages);
 // How many pages `total` rows fill at `pageRows` a page (none for no rows).
 [[nodiscard]] int listPageCount(int total, int pageRows);
 // The title of page `page` of a list of `total` rows at `pageRows` a page.
 [[nodiscard]] QString listRowsTitle(const QString& name, int total, int page, int pageRows);
 
-// The page a list shows and its page count.
+// The page a list shows and its page count (none for a list not yet drawn,
+// which has no rows a page).
 struct ListPages {
     int page = 1;
-    int pages = 1;
+    int pages = 0;
 };
 
 class WTListViewBase : public WTViewBase {

@@ -22,7 +22,7 @@
 #include <QtCore/QPointer>
 
 // Titles `screen` "%@ %d / %d": its list's name, the page and the page count
-// (at least 1, listPageTitle); nothing while the list or its kind is missing.
+// (0 for no records, listPageTitle); nothing while the list or its kind is missing.
 inline void titleStockList(WTViewBaseController& screen, const WTStockListView* list, int total, int page)
 {
     if (list && list->kind())

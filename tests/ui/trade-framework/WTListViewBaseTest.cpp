@@ -197,10 +197,16 @@ TEST_F(WTListViewBaseTest, PageTitleCountsPages)
     list.m_pos = 10;
     EXPECT_EQ(list.getTitle(25, QStringLiteral("合约")), QStringLiteral("合约 2 / 3"));
     EXPECT_EQ(list.m_stockcount, 25);
-    // Every list names an empty one's page alike: its one page, not "1 / 0".
+    // An empty list has no pages: every list titles it alike, "1 / 0", and
+    // a page asked beyond the count still reads as the first.
     list.m_pos = 0;
-    EXPECT_EQ(list.getTitle(0, QStringLiteral("合约")), QStringLiteral("合约 1 / 1"));
-    EXPECT_EQ(listPageTitle(QStringLiteral("委托查询"), 1, 0), QStringLiteral("委托查询 1 / 1"));
+    EXPECT_EQ(list.getTitle(0, QStringLiteral("合约")), QStringLiteral("合约 1 / 0"));
+    EXPECT_EQ(listPageTitle(QStringLiteral("委托查询"), 1, 0), QStringLiteral("委托查询 1 / 0"));
+    EXPECT_EQ(listPageTitle(QStringLiteral("委托查询"), 3, 0), QStringLiteral("委托查询 1 / 0"));
+    EXPECT_EQ(listPageTitle(QStringLiteral("委托查询"), 4, 2), QStringLiteral("委托查询 2 / 2"));
+    // A list never drawn has no rows a page, hence no pages either.
+    TestDrawnList undrawn(3, 0);
+    EXPECT_EQ(undrawn.getTitle(25, QStringLiteral("合约")), QStringLiteral("合约 1 / 0"));
 }
 
 } // namespace

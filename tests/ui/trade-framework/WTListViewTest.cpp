@@ -159,7 +159,12 @@ TEST_F(WTListViewTest, TheBodyIsAtLeastOneRowTallerThanTheVisibleArea)
     EXPECT_EQ(list->lScrollV()->contentSize().height(), 490);
     EXPECT_EQ(list->lTableV()->frame(), RectF(0, 0, 100, 490));
     EXPECT_EQ(list->rScrollV()->frame(), RectF(100, 0, 220, 490));
-    EXPECT_EQ(list->rScrollV()->contentSize(), SizeF(401, 490));
+    // Three scrolled columns of 100 in 220 points: scrolled to the end they
+    // rest on the edge of the third column (offset 200) rather than 81
+    // points into the second, so the content reaches 420, not 401.
+    EXPECT_EQ(list->rScrollV()->contentSize(), SizeF(420, 490));
+    EXPECT_EQ(list->titleViewR()->contentSize().width(), 420);
+    EXPECT_EQ(list->rTableV()->frame().width(), 420);
     EXPECT_EQ(list->bottomLVA()->frame(), RectF(0, 490, 320, 44));
     EXPECT_EQ(list->lastRowSepView()->frame(), RectF(0, 490, 320, 1));
     EXPECT_EQ(list->titleViewR()->frame(), RectF(100, 0, 220, 35));

@@ -130,6 +130,17 @@ TEST_F(NeeqPeerTest, ALimitOrderIsListedAndCancelled)
         ASSERT_NE(shown, nullptr) << qPrintable(serial);
         const RectF onScreen = shown->convertRectToView(shown->bounds(), nullptr);
         EXPECT_LE(onScreen.right(), Screen::main().bounds().width() - 4);
+        // Scrolled to the end, the columns rest on a column's edge beside
+        // the frozen one: no cell shows only its tail there.
+        const qreal left = columns->convertRectToView(columns->bounds(), nullptr).left();
+        for (View* view : orders->listView()->rTableV()->findChildren<View*>()) {
+            auto* label = dynamic_cast<Label*>(view);
+            if (!label || label->isHidden() || label->text().isEmpty())
+                continue;
+            const RectF cellText = label->convertRectToView(label->bounds(), nullptr);
+            EXPECT_TRUE(cellText.right() <= left || cellText.left() >= left)
+                << qPrintable(label->text()) << " " << cellText.left() << ".." << cellText.right() << " / " << left;
+        }
     }
     navigation->popViewController(false);
     ASSERT_TRUE(waitForTop(menu));

@@ -17,7 +17,6 @@
 #include "RepurchaseTestSupport.h"
 #include "../trade-kit/NumberFieldCheck.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -158,9 +157,9 @@ TEST_F(RepurchaseListTest, EachListTypeAsksItsPageWithItsDatesAndTitlesItsPages)
         const auto* engine = static_cast<const TradeDataEngine*>(TradeDataEngine::Instance());
         EXPECT_EQ(titles, *engine->columnPair(list->kind()->reply).headers);
         // The title: the list's name, page 1 of the pages of its total (an
-        // empty list has its one empty page).
+        // empty list has none).
         if (*c.title) {
-            const int pages = std::max(1, (list->stockCount() + 13) / 14);
+            const int pages = (list->stockCount() + 13) / 14;
             EXPECT_EQ(host()->title(), QStringLiteral("%1 1 / %2").arg(QString::fromUtf8(c.title)).arg(pages));
         }
         for (int row = 0; row < list->rows().size(); ++row) {
