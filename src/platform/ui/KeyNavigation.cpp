@@ -972,17 +972,20 @@ QList<View*> tabStops(const Parts& parts, Window* window)
                 stops.append(view);
         }
     }
-    // The buttons that stand among the fields take their places between them.
-    const auto amongInputs = [&](const View* button) {
-        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(button);
+    // The buttons and tab strips that stand among the fields take their
+    // places between them.
+    const auto amongInputs = [&](const View* view) {
+        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(view);
     };
-    if (std::any_of(parts.buttons.begin(), parts.buttons.end(), amongInputs)) {
-        for (View* button : parts.buttons) {
-            if (amongInputs(button) && inScreen(button, window))
-                stops.append(button);
+    const qsizetype fields = stops.size();
+    for (const QList<View*>* group : {&parts.buttons, &parts.walkable}) {
+        for (View* view : *group) {
+            if (amongInputs(view) && inScreen(view, window) && ItemsOf(view).count() > 0)
+                stops.append(view);
         }
-        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
     }
+    if (stops.size() > fields)
+        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
     QList<View*> before;
     const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
     const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
@@ -1255,8 +1258,9 @@ bool handleKey(const QKeyEvent* key)
             return true;
         const Parts parts = partsOf(window);
         const QList<View*> stops = tabStops(parts, window);
-        // On from the button chosen by Tab.
-        if (View* chosen = navigationState().view.data(); chosen && parts.buttons.contains(chosen))
+        // On from the button (or the strip among the fields) chosen by Tab.
+        if (View* chosen = navigationState().view.data();
+            chosen && (parts.buttons.contains(chosen) || stops.contains(chosen)))
             return tabFromStop(stops, chosen, forward);
         if (!parts.inputs.isEmpty()) {
             clearSelection();
@@ -1472,12 +1476,12 @@ void setTabStop(View* button, bool stop)
         clearSelection();
 }
 
-void setAmongInputs(View* button)
+void setAmongInputs(View* view)
 {
-    if (!button || navigationState().amongInputs.contains(button))
+    if (!view || navigationState().amongInputs.contains(view))
         return;
-    navigationState().amongInputs.insert(button);
-    QObject::connect(button, &QObject::destroyed, [button] { navigationState().amongInputs.remove(button); });
+    navigationState().amongInputs.insert(view);
+    QObject::connect(view, &QObject::destroyed, [view] { navigationState().amongInputs.remove(view); });
 }
 
 Role roleOf(const View* view)
