@@ -759,8 +759,13 @@ void takeUpKeptChoice(Window* window)
         const Kept k = s.kept.at(i);
         if (k.screen != top || !inScreen(k.view, window))
             continue;
+        // A list whose rows are still to come (asked again as its screen
+        // came back) keeps the choice for them.
+        const ItemsOf items(k.view);
+        if (items.count() == 0)
+            return;
         s.kept.removeAt(i);
-        if (const ItemsOf items(k.view); k.item < items.count()) {
+        if (k.item < items.count()) {
             items.reveal(k.item);
             choose(k.view, k.item);
         }
@@ -1533,6 +1538,17 @@ void clearSelection()
 void itemsChanged(View* view)
 {
     State& s = navigationState();
+    // The rows a kept choice waited for (a list built again as its screen
+    // came back): the ring goes on its item, unless a pop-up still has the
+    // keys (the next key after it takes the choice up).
+    if (!s.view && view && allowed() && PopupWindow::openPopups().isEmpty()) {
+        const bool waited = std::any_of(s.kept.cbegin(), s.kept.cend(), [view](const Kept& k) {
+            return k.view && (k.view == view || view->isDescendantOfView(k.view));
+        });
+        if (waited)
+            takeUpKeptChoice(view->window());
+        return;
+    }
     // A table reloaded inside the chosen view (the two tables of a list
     // that walks whole rows) changed that view's items.
     if (!view || !s.view || s.item < 0 || (s.view != view && !view->isDescendantOfView(s.view)))
@@ -1542,6 +1558,24 @@ void itemsChanged(View* view)
         clearSelection();
     else
         placeRing();
+}
+
+void handOver(View* from, View* to)
+{
+    State& s = navigationState();
+    if (!from || !to || from == to)
+        return;
+    // The choice on the old view, its screen on top, waits for the new
+    // one's items as a kept choice does.
+    if (s.view == from && s.item >= 0 && s.screen) {
+        s.kept.removeIf([&s](const Kept& k) { return k.screen == s.screen; });
+        s.kept.append({s.screen, to, s.item});
+        clearSelection();
+    }
+    for (Kept& k : s.kept) {
+        if (k.view == from)
+            k.view = to;
+    }
 }
 
 void forgetScreen(const ViewController* screen)

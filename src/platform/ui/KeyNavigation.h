@@ -115,6 +115,11 @@ void itemsChanged(View* view);
 // The screen shown again has the ring on the item the arrows chose there
 // before another screen covered it (the menu row that opened it).
 bool goBack();
+// A view built again in place of another (a list a screen makes afresh each
+// time it shows, its rows asked for again): the choice made or kept on the
+// old one goes to the new one, and the ring comes back on its item once the
+// new one has its items.
+void handOver(View* from, View* to);
 // A screen left its stack: a visit after this starts afresh.
 void forgetScreen(const ViewController* screen);
 // A stack's screen on top changed (a push or a pop came to its end): a
