@@ -775,8 +775,13 @@ void takeUpKeptChoice(Window* window)
         const Kept k = s.kept.at(i);
         if (k.screen != top || !inScreen(k.view, window))
             continue;
+        // A list whose rows are still to come (asked again as its screen
+        // came back) keeps the choice for them.
+        const ItemsOf items(k.view);
+        if (items.count() == 0)
+            return;
         s.kept.removeAt(i);
-        if (const ItemsOf items(k.view); k.item < items.count()) {
+        if (k.item < items.count()) {
             items.reveal(k.item);
             choose(k.view, k.item);
         }
@@ -988,17 +993,20 @@ QList<View*> tabStops(const Parts& parts, Window* window)
                 stops.append(view);
         }
     }
-    // The buttons that stand among the fields take their places between them.
-    const auto amongInputs = [&](const View* button) {
-        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(button);
+    // The buttons and tab strips that stand among the fields take their
+    // places between them.
+    const auto amongInputs = [&](const View* view) {
+        return !parts.inputs.isEmpty() && navigationState().amongInputs.contains(view);
     };
-    if (std::any_of(parts.buttons.begin(), parts.buttons.end(), amongInputs)) {
-        for (View* button : parts.buttons) {
-            if (amongInputs(button) && inScreen(button, window))
-                stops.append(button);
+    const qsizetype fields = stops.size();
+    for (const QList<View*>* group : {&parts.buttons, &parts.walkable}) {
+        for (View* view : *group) {
+            if (amongInputs(view) && inScreen(view, window) && ItemsOf(view).count() > 0)
+                stops.append(view);
         }
-        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
     }
+    if (stops.size() > fields)
+        std::stable_sort(stops.begin(), stops.end(), byPlace(1));
     QList<View*> before;
     const View* last = parts.inputs.isEmpty() ? nullptr : parts.inputs.last();
     const PointF end = last ? last->convertPointToView(PointF(0, 0), nullptr) : PointF();
@@ -1271,8 +1279,9 @@ bool handleKey(const QKeyEvent* key)
             return true;
         const Parts parts = partsOf(window);
         const QList<View*> stops = tabStops(parts, window);
-        // On from the button chosen by Tab.
-        if (View* chosen = navigationState().view.data(); chosen && parts.buttons.contains(chosen))
+        // On from the button (or the strip among the fields) chosen by Tab.
+        if (View* chosen = navigationState().view.data();
+            chosen && (parts.buttons.contains(chosen) || stops.contains(chosen)))
             return tabFromStop(stops, chosen, forward);
         if (!parts.inputs.isEmpty()) {
             clearSelection();
@@ -1488,12 +1497,12 @@ void setTabStop(View* button, bool stop)
         clearSelection();
 }
 
-void setAmongInputs(View* button)
+void setAmongInputs(View* view)
 {
-    if (!button || navigationState().amongInputs.contains(button))
+    if (!view || navigationState().amongInputs.contains(view))
         return;
-    navigationState().amongInputs.insert(button);
-    QObject::connect(button, &QObject::destroyed, [button] { navigationState().amongInputs.remove(button); });
+    navigationState().amongInputs.insert(view);
+    QObject::connect(view, &QObject::destroyed, [view] { navigationState().amongInputs.remove(view); });
 }
 
 Role roleOf(const View* view)
@@ -1545,6 +1554,17 @@ void clearSelection()
 void itemsChanged(View* view)
 {
     State& s = navigationState();
+    // The rows a kept choice waited for (a list built again as its screen
+    // came back): the ring goes on its item, unless a pop-up still has the
+    // keys (the next key after it takes the choice up).
+    if (!s.view && view && allowed() && PopupWindow::openPopups().isEmpty()) {
+        const bool waited = std::any_of(s.kept.cbegin(), s.kept.cend(), [view](const Kept& k) {
+            return k.view && (k.view == view || view->isDescendantOfView(k.view));
+        });
+        if (waited)
+            takeUpKeptChoice(view->window());
+        return;
+    }
     // A table reloaded inside the chosen view (the two tables of a list
     // that walks whole rows) changed that view's items.
     if (!view || !s.view || s.item < 0 || (s.view != view && !view->isDescendantOfView(s.view)))
@@ -1554,6 +1574,24 @@ void itemsChanged(View* view)
         clearSelection();
     else
         placeRing();
+}
+
+void handOver(View* from, View* to)
+{
+    State& s = navigationState();
+    if (!from || !to || from == to)
+        return;
+    // The choice on the old view, its screen on top, waits for the new
+    // one's items as a kept choice does.
+    if (s.view == from && s.item >= 0 && s.screen) {
+        s.kept.removeIf([&s](const Kept& k) { return k.screen == s.screen; });
+        s.kept.append({s.screen, to, s.item});
+        clearSelection();
+    }
+    for (Kept& k : s.kept) {
+        if (k.view == from)
+            k.view = to;
+    }
 }
 
 void forgetScreen(const ViewController* screen)

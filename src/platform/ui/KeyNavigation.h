@@ -90,9 +90,12 @@ void setItems(View* view, Role role, Items items);
 // is passed by, though a click still reaches it.
 void setTabStop(View* button, bool stop);
 // A form's button that stands among its fields (the one that sends the
-// code to the mobile number above, for the field below): Tab reaches it
-// in its place between the fields, not after the last one.
-void setAmongInputs(View* button);
+// code to the mobile number above, for the field below), or a tab strip
+// that does (the kind of account above a login's fields): Tab reaches it
+// in its place between the fields, not after the last one (a strip it
+// passes by otherwise), the ring on its open tab, and Left and Right then
+// switch its tabs.
+void setAmongInputs(View* view);
 
 // Makes an item of a view the arrows' choice, marked by the ring (-1: the
 // view takes the arrows, no item chosen yet). An open drop-down or menu
@@ -112,6 +115,11 @@ void itemsChanged(View* view);
 // The screen shown again has the ring on the item the arrows chose there
 // before another screen covered it (the menu row that opened it).
 bool goBack();
+// A view built again in place of another (a list a screen makes afresh each
+// time it shows, its rows asked for again): the choice made or kept on the
+// old one goes to the new one, and the ring comes back on its item once the
+// new one has its items.
+void handOver(View* from, View* to);
 // A screen left its stack: a visit after this starts afresh.
 void forgetScreen(const ViewController* screen);
 // A stack's screen on top changed (a push or a pop came to its end): a

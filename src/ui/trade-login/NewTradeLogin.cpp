@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
@@ -79,6 +80,8 @@ void NewTradeLogin::loadSelfView()
     m_kind = new SegmentedControl({QStringLiteral("普通交易"), QStringLiteral("融资融券"), QStringLiteral("个股期权")},
                                   RectF(10, y, width - 20, 32));
     m_kind->addTarget(Control::ValueChanged, [this](Control&) { kindChanged(); });
+    // A Tab stop above the fields: Left and Right switch the kind.
+    keynav::setAmongInputs(m_kind);
     container->addSubview(m_kind);
     y += 32 + 16;
 

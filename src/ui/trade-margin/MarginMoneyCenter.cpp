@@ -1,5 +1,6 @@
 #include "ui/trade-margin/MarginMoneyCenter.h"
 
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Screen.h"
 #include "trade/catalogue/TradeCatalogue.h"
 #include "trade/core/TradeDataEngine.h"
@@ -14,6 +15,8 @@
 #include "ui/trade-kit/AvailableFunds.h"
 #include "ui/trade-kit/DetailText.h"
 #include "ui/trade-kit/TradeKitSupport.h"
+
+#include <memory>
 
 namespace {
 
@@ -170,10 +173,14 @@ void MarginMoneyCenterController::fillRequest(StockListRequest& request) const
 void MarginMoneyCenterController::showSelfView()
 {
     m_pagecount = 0;
+    // The list of the visit before goes once the new one is made.
+    std::unique_ptr<View> previous;
+    const int previousType = m_shownType;
     if (m_list) {
         m_list->viewWillDisappear();
         m_list->removeFromSuperview();
-        delete m_list.data();
+        previous.reset(m_list.data());
+        m_list = nullptr;
     }
     const StockListKind* kind = centerKind(listType());
     m_shownType = kind ? listType() : -1;
@@ -192,6 +199,10 @@ void MarginMoneyCenterController::showSelfView()
     m_list = new MarginMoneyCenterCollectionView(
         RectF(0, top, root->bounds().width(), root->bounds().height() - top), this, m_shownType);
     m_list->attachOperation(this);
+    // Back from the share a row opened, the ring the keys left on that row
+    // comes back on the new list's.
+    if (previous && previousType == m_shownType)
+        keynav::handOver(previous.get(), m_list);
     setBView(m_list);
     root->addSubview(m_list);
     root->bringSubviewToFront(datePicker());

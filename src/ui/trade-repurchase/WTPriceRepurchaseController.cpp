@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RisingPanel.h"
 #include "platform/ui/Screen.h"
@@ -141,7 +142,10 @@ void WTPriceRepurchaseController::showSelfView()
     const PRVariant* variant = prVariant(m_listType);
     if (!variant)
         return;
+    // Back from what a row opened (a new order), the same list again.
+    const bool sameList = m_shownType == m_listType;
     m_shownType = m_listType;
+    const QPointer<View> previous = m_list.data();
     if (m_list)
         m_list->viewWillDisappear();
     const qreal width = Screen::main().bounds().width();
@@ -207,6 +211,9 @@ void WTPriceRepurchaseController::showSelfView()
     m_selectedProductRow = 0;
     if (variant->strip >= 0) {
         m_list = new WTPRCollectionTableView(listFrame, this, m_listType);
+        // The ring the keys left on the old list's row comes back on the new one's.
+        if (sameList)
+            keynav::handOver(previous, m_list);
         repurchase::showHostList(*this, this, m_list, panel);
     } else {
         // An empty panel; only the products are read.

@@ -567,6 +567,61 @@ TEST_F(TradeLoginPeerTest, TabBeginsAtAnAccountStillToType)
               filled ? form->passwordField() : form->accountList()->textField());
 }
 
+// The kind of account is a Tab stop above the fields: Shift+Tab from the
+// first field rings the open kind, Left and Right switch it (the form
+// takes that kind's remembered account), Tab goes on to the fields.
+TEST_F(TradeLoginPeerTest, TabReachesTheAccountKindAndTheArrowsSwitchIt)
+{
+    WTAccount margin;
+    margin.setAccountID(QStringLiteral("20001000"));
+    margin.setAccountTypeCode(QStringLiteral("0"));
+    WTAccountManager::addNew(WTAccountManager::List::Margin, margin);
+    trade->IS_ASTOCK = true;
+    enterTrading();
+    NewTradeLogin* form = loginForm();
+    ASSERT_TRUE(waitForTop(form));
+    SegmentedControl* kind = form->kindControl();
+    ASSERT_EQ(kind->selectedSegmentIndex(), 0);
+    // The segment the ring shows on, -1 while the strip is not ringed.
+    const auto ringedKind = [&] {
+        View* ring = keynav::ring();
+        if (!keynav::hasSelection() || keynav::selectedView() != kind || !ring || ring->isHidden())
+            return -1;
+        const PointF middle = ring->convertPointToView(rectCenter(ring->bounds()), kind);
+        const int segment = int(middle.x() / (kind->bounds().width() / kind->numberOfSegments()));
+        return segment == keynav::selectedItem() ? segment : -2;
+    };
+
+    pressKey(Qt::Key_Tab);
+    ASSERT_NE(Responder::firstResponder(), nullptr);
+    for (int i = 0; i < 3 && ringedKind() < 0; ++i)
+        pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(ringedKind(), 0) << "Shift+Tab never reached the account kind";
+    EXPECT_EQ(Responder::firstResponder(), nullptr);
+    QDir().mkpath(QStringLiteral(QNV_SCREENSHOT_DIR));
+    Screen::main().hostWidget()->grab().save(QStringLiteral(QNV_SCREENSHOT_DIR "/trade_login_kind_ringed.png"));
+
+    struct Step {
+        int key;
+        int kind;
+    };
+    for (const Step step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Right, 2}, Step{Qt::Key_Right, 2},
+                            Step{Qt::Key_Left, 1}}) {
+        pressKey(Qt::Key(step.key));
+        EXPECT_EQ(kind->selectedSegmentIndex(), step.kind);
+        EXPECT_EQ(ringedKind(), step.kind);
+    }
+    EXPECT_EQ(form->accountText(), QStringLiteral("20001000")) << "the margin account remembered";
+
+    // Tab goes on into the fields, and round to the kind again.
+    pressKey(Qt::Key_Tab);
+    EXPECT_NE(Responder::firstResponder(), nullptr);
+    EXPECT_EQ(ringedKind(), -1);
+    for (int i = 0; i < 12 && ringedKind() < 0; ++i)
+        pressKey(Qt::Key_Tab);
+    EXPECT_EQ(ringedKind(), 1) << "Tab never came round to the account kind";
+}
+
 TEST_F(TradeLoginPeerTest, AccountSwitchAndSystemSwitchLogInAgain)
 {
     trade->IS_ASTOCK = true;

@@ -371,6 +371,43 @@ TEST_F(CreditScreensTest, TheWealthEntryOpensTheCreditAccountsNewShareCentre)
     ASSERT_TRUE(waitForAlertStarting(QStringLiteral("系统繁忙")));
 }
 
+// The share a row of 申购新股 opened by the keys: back from its form (the
+// centre builds its list afresh), the ring is on that row again and the
+// arrows go on from it.
+TEST_F(CreditScreensTest, TheNewShareRowThatOpenedTheFormHasTheRingBack)
+{
+    auto* centreMenu = screen<MarginMoneyCenterMenu>(tradeslot::kMarginMoneyCenterMenu);
+    auto* centre = screen<MarginMoneyCenterController>(tradeslot::kMarginMoneyCenter);
+    entry.jumpToMoney(*market);
+    ASSERT_TRUE(waitForTop(centreMenu));
+    centreMenu->marginMenuEnter(QStringLiteral("申购新股"));
+    ASSERT_TRUE(waitForTop(centre));
+    ASSERT_TRUE(waitForList(centre->listView()));
+    ASSERT_GE(centre->listView()->rows().size(), 2);
+    const QPointer<View> first = centre->listView();
+    // The first share is on its subscription day: Enter confirms it into
+    // the new-share form.
+    key(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedView(), first.data());
+    ASSERT_EQ(keynav::selectedItem(), 0);
+    key(Qt::Key_Return);
+    ASSERT_NE(centre->subscriptionAlert(), nullptr);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(mgr()->screenAt(tradeslot::kNewShare)));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitForTop(centre));
+
+    const auto ringedOn = [&](int row) {
+        View* ring = keynav::ring();
+        return keynav::hasSelection() && keynav::selectedView() == centre->listView()
+            && keynav::selectedItem() == row && ring && !ring->isHidden();
+    };
+    ASSERT_TRUE(settle([&] { return centre->listView() != first.data() && ringedOn(0); }))
+        << "chosen: " << keynav::selectedView() << " item " << keynav::selectedItem();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(ringedOn(1)) << "Down started afresh";
+}
+
 // While it is shown, the credit account's wealth centre acts on the replies
 // of the ordinary wealth centre's requests: the fund companies, the risk
 // questionnaire, and the failures of the questionnaire and the risk level.

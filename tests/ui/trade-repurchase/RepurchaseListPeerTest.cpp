@@ -271,6 +271,48 @@ TEST_F(RepurchaseListTest, ANewOrderFromAProductRowShowsItsContractAndTheUnexpir
     EXPECT_EQ(cell(unexpired, rowOf(unexpired, contract), "1040"), QStringLiteral("20000.00"));
 }
 
+// A new order made by the keys from a product row: once its result brings
+// the products back (a new list, asked afresh), the ring is on the row that
+// opened the order, and the arrows go on from it.
+TEST_F(RepurchaseListTest, TheProductRowThatOpenedAnOrderHasTheRingBackAfterIt)
+{
+    WTPRCollectionTableView* products = open(0);
+    ASSERT_NE(products, nullptr);
+    ASSERT_GE(products->rows().size(), 3);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    ASSERT_EQ(keynav::selectedView(), products);
+    const int opener = keynav::selectedItem();
+    ASSERT_EQ(opener, 1);
+    const QString code = cell(products, opener, "1036");
+    // Enter: the product's detail; Enter again: its last button, 新开回购.
+    key(Qt::Key_Return);
+    ASSERT_NE(products->detailAlert(), nullptr);
+    key(Qt::Key_Return);
+    auto* form = screen<PriceRepurchase>(PriceRepurchase::kSlot);
+    ASSERT_TRUE(waitForTop(form));
+    EXPECT_EQ(form->codeField()->text(), code);
+    ASSERT_TRUE(settle([&] { return !form->fundsField()->text().isEmpty(); }));
+    type(form->amountField()->textField(), QStringLiteral("20000"));
+    key(Qt::Key_Return);
+    ASSERT_NE(form->confirmAlert(), nullptr);
+    key(Qt::Key_Return);
+    ASSERT_FALSE(waitForContract().isEmpty());
+    EXPECT_EQ(fieldOf(lastRequest(12192), "1036"), code);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitForTop(host()));
+
+    const auto ringedOn = [&](int row) {
+        View* ring = keynav::ring();
+        return keynav::hasSelection() && keynav::selectedView() == host()->listRowView()
+            && keynav::selectedItem() == row && ring && !ring->isHidden();
+    };
+    ASSERT_TRUE(settle([&] { return host()->listRowView() != products && ringedOn(opener); }))
+        << "chosen: " << keynav::selectedView() << " item " << keynav::selectedItem();
+    key(Qt::Key_Down);
+    EXPECT_TRUE(ringedOn(opener + 1)) << "Down started afresh";
+}
+
 TEST_F(RepurchaseListTest, TheNewOrdersAmountHoldsWhatTheOrderCarriesAndRefusesTheRestWhole)
 {
     WTPRCollectionTableView* products = open(0);
