@@ -31,6 +31,7 @@
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QMutex>
 #include <QtWidgets/QTextEdit>
@@ -205,14 +206,41 @@ protected:
         const int before = packetsSeen(2936);
         road::pressEnter();
         if (!settle([&] { return packetsSeen(2936) > before; })) {
-            ADD_FAILURE() << "Return sent no login";
+            ADD_FAILURE() << "Return sent no login; " << qPrintable(loginState(login));
             return false;
         }
         if (!settle([&] { return top() == manager()->homeScreen(); })) {
-            ADD_FAILURE() << "the login sent did not lead home";
+            ADD_FAILURE() << "the login sent did not lead home; " << qPrintable(loginState(login));
             return false;
         }
         return true;
+    }
+
+    // What a failed login by keys left: the screen on top, the alerts up,
+    // the field being edited, the connection and the logins the peer saw.
+    QString loginState(SubscriberLoginC* login)
+    {
+        QStringList alerts;
+        for (AlertView* alert : AlertView::visibleAlerts())
+            alerts << alert->title() + u'/' + alert->message();
+        const NetDataComm* comm = NetDataComm::Instance();
+        QStringList seen;
+        for (const QJsonValue& entry : logins())
+            seen << QString::fromUtf8(QJsonDocument(entry.toObject()).toJson(QJsonDocument::Compact));
+        return QStringLiteral("top %1, alerts [%2], editing %3, waiting %4, name %5, busy %6, queued %7, "
+                              "asked %8, on the management servers %9, logins %10")
+            .arg(QString::fromLatin1(top() ? typeid(*top()).name() : "none"), alerts.join(QStringLiteral("; ")))
+            .arg(Responder::firstResponder() == login->pwT()      ? QStringLiteral("password")
+                 : Responder::firstResponder() == login->userNameT() ? QStringLiteral("name")
+                 : Responder::firstResponder()                       ? QStringLiteral("other")
+                                                                     : QStringLiteral("nothing"))
+            .arg(login->isLoggingIn())
+            .arg(login->userNameT()->text())
+            .arg(comm->isbusy)
+            .arg(comm->requestQueue.size())
+            .arg(comm->requestObserver.size())
+            .arg(comm->bInitStatus)
+            .arg(seen.join(u' '));
     }
 };
 

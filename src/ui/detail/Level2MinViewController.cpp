@@ -158,15 +158,17 @@ void Level2MinViewController::processRefresh(bool force)
     if (segment == 0) {
         const int tech = m_l2minuteView ? m_l2minuteView->techtype : -1;
         if (open) {
-            engine->requestInfoMinTime(code, engine->infoMineTime);
+            requestInfoMark(code);
             engine->requestSecurityMinValue(code, !force && minutes ? minutes->pos : 0);
             engine->requestCapitalInfo(code);
             Level2Series::request(*engine, code, tech, Level2Series::nextFrom(*engine, tech, force));
         } else {
-            if (!minutes) {
-                engine->requestInfoMinTime(code, engine->infoMineTime);
+            // Minutes another page asked for may come without the mark: it
+            // is asked once for the security all the same.
+            if (!minutes || m_markAskedFor != code)
+                requestInfoMark(code);
+            if (!minutes)
                 engine->requestSecurityMinValue(code, 0);
-            }
             if (!engine->capitalinfoitem)
                 engine->requestCapitalInfo(code);
             if (Level2Series::held(*engine, tech) < 0)
@@ -177,6 +179,13 @@ void Level2MinViewController::processRefresh(bool force)
         reloadForecastOnNewSecurity();
     engine->attachRequest();
     engine->endGroupPack();
+}
+
+void Level2MinViewController::requestInfoMark(const QString& code)
+{
+    DataEngine* engine = DataEngine::Instance();
+    engine->requestInfoMinTime(code, engine->infoMineTime);
+    m_markAskedFor = code;
 }
 
 ExpectedDetailViewController* Level2MinViewController::expectedDetail() const
@@ -252,6 +261,7 @@ void Level2MinViewController::showInfoMineView()
 
 void Level2MinViewController::reset()
 {
+    m_markAskedFor.clear();
     if (m_infoMineBtn)
         m_infoMineBtn->setHidden(true);
     for (ViewBase* view : std::initializer_list<ViewBase*>{m_l2minuteView.data(), m_l2baseInfoV.data(), m_pvlV.data()}) {
@@ -271,7 +281,19 @@ void Level2MinViewController::onClicked(View* view, const QVariant& userdata)
     removeMenuView();
 }
 
+// The marker sits at the mark's minute: it is placed again on either of
+// the two answers, whichever comes last.
 void Level2MinViewController::responseSecurityMinVal()
+{
+    placeMarkerOnChart();
+}
+
+void Level2MinViewController::responseInfoMineTime()
+{
+    placeMarkerOnChart();
+}
+
+void Level2MinViewController::placeMarkerOnChart()
 {
     if (m_dspType == 0 || m_dspType == 2 || m_dspType == 3)
         reCalcMineBtnPos();

@@ -61,11 +61,16 @@ public:
 
     void onClicked(View* view, const QVariant& userdata) override;
     void responseSecurityMinVal() override;
+    void responseInfoMineTime() override;
 
 protected:
     [[nodiscard]] MinuteL2View* level2Chart() const override;
 
 private:
+    // Asks for the security's information mark (the marker's minute).
+    void requestInfoMark(const QString& code);
+    void placeMarkerOnChart();
+
     QPointer<Level2MinView> m_l2minuteView;
     QPointer<L2BaseInfoView> m_l2baseInfoV;
     QPointer<PriceVolumeListView> m_pvlV;
@@ -77,4 +82,5 @@ private:
     QPointer<Level2ScatterView> m_ddkzView;
     QPointer<L2BuySellInfoViewT> m_l2BuySellV;
     int m_dspType = 0;
+    QString m_markAskedFor;  // the security whose mark this page asked for
 };

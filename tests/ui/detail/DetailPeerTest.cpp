@@ -225,6 +225,43 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
     EXPECT_EQ(historyLists() - lists2, 1);
 }
 
+// After the close, the search opens a share's detail with its minutes but
+// without its information mark. The Level-2 page, opened once the minutes
+// are in, asks for the mark itself and shows its marker, as it does when
+// opened before them.
+TEST_F(DetailPeerTest, TheLevel2PageOpenedAfterTheMinutesShowsTheInformationMarker)
+{
+    clock->setCurrentDateTime(QDateTime(kOpening.date(), QTime(20, 0), Qt::LocalTime));
+    registerHomeScreens();
+    registerQuoteScreens();
+    show();
+    auto* search = dynamic_cast<KeypadController*>(QnvViewControllerMgr::Instance()->newKeypadController(0));
+    ASSERT_NE(search, nullptr);
+    navigation()->pushViewController(search, false);
+    ASSERT_TRUE(settle());
+    for (const char* key : {"6", "0", "0", "0", "0", "0"})
+        search->KeyPadClick(search->keyPadV(), QString::fromLatin1(key));
+    ASSERT_TRUE(waitFor([&] { return navigation()->topViewController() == detail(); }));
+    ASSERT_TRUE(waitFor([] { return DataEngine::Instance()->securityminvallist != nullptr; }));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(engine()->infoMineTime, 0) << "the search's group asked for the mark after all";
+
+    const int marks = packets(2957);
+    StkDetailInfoViewController* d = detail();
+    d->menuItemClick(d->customMenuV(), 3);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(d->curPage(), 3);
+    EXPECT_EQ(packets(2957), marks + 1);
+    EXPECT_NE(engine()->infoMineTime, 0);
+    ASSERT_NE(d->level2C()->infoMineBtn(), nullptr);
+    EXPECT_FALSE(d->level2C()->infoMineBtn()->isHidden()) << "no marker on the Level-2 chart";
+
+    // Asked once: the page's refreshes on the closed market ask no more.
+    d->level2C()->processRefresh(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(packets(2957), marks + 1);
+}
+
 // The search finds the other markets' codes too: a futures code typed in
 // full opens its detail at once, a Hong Kong number and a foreign contract
 // are chosen from the matches; each detail has its market's day.
