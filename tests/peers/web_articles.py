@@ -53,7 +53,7 @@ def article_list():
     """The list of article links a page shows, as HTML."""
     rows = "".join(
         '<li style="border-bottom:1px solid #333"><a id="article_%d" href="%s" '
-        'style="display:block;padding:10px 4px;color:#6cf;text-decoration:none">%s</a></li>'
+        'style="display:block;padding:10px 4px;color:#3b8fe8;text-decoration:none">%s</a></li>'
         % (number, article_path(number), html.escape(title))
         for number, (title, _date, _paragraphs) in enumerate(ARTICLES, start=1))
     return '<ul id="articles" style="list-style:none;margin:0;padding:0">%s</ul>' % rows
