@@ -2,6 +2,7 @@
 
 import http.client
 import json
+import re
 import time
 import unittest
 
@@ -86,6 +87,27 @@ class WebPeerTest(peer_testkit.RunningPeer, unittest.TestCase):
         self.assertEqual(self.get("/etc/passwd")[0], 404)
         stats = self.control(cmd="stats")
         self.assertIn("/tingyu/kf/index.html", stats["paths"])
+
+    def test_news_pages_list_the_articles_they_link_to(self):
+        for path in ("/wap/news/news/gaoduan/index.html", "/wap/html/1/stock/SH/600000/index.html",
+                     "/wap/service/business.html"):
+            links = re.findall(r'href="(/wap/news/article/\d+\.html)"', self.get(path)[2].decode("utf-8"))
+            self.assertEqual(len(links), 3, path)
+        for number, path in enumerate(links, start=1):
+            status, kind, body = self.get(path)
+            self.assertEqual((status, kind), (200, "text/html; charset=utf-8"), path)
+            text = body.decode("utf-8")
+            self.assertIn('<h4 id="section_6">', text)
+            self.assertIn('href="/wap/news/article/%d.html"' % (number % 3 + 1), text)
+        for missing in ("/wap/news/article/0.html", "/wap/news/article/4.html", "/wap/news/article/x.html"):
+            self.assertEqual(self.get(missing)[0], 404, missing)
+        self.assertTrue(self.control(cmd="set", articles="down")["ok"])
+        status, _, body = self.get(links[0])
+        self.assertEqual((status, body), (503, b""))
+        self.assertEqual(self.get("/wap/news/news/gaoduan/index.html")[0], 200)
+        self.assertFalse(self.control(cmd="set", articles="sideways")["ok"])
+        self.assertTrue(self.control(cmd="set", articles="up")["ok"])
+        self.assertEqual(self.get(links[0])[0], 200)
 
     def test_econtract_documents(self):
         status, kind, body = self.get("/wap/econtract/D042.html")

@@ -18,6 +18,7 @@ Documents:
   /wap/..., /staticize/...      placeholder HTML for the news tabs, the F10 and
   and the partner pages         information pages and every fixed page of the
                                 router; its title names the path
+  /wap/news/article/<n>.html    the articles those pages list (web_articles.py)
   anything else                 404
 
   /wap/news/intro/qsxx/kfrx/<broker code>.json
@@ -30,7 +31,7 @@ Documents:
 
 Control port: ping, ports, stats (requests by path, in order), fault, reset,
 and {"cmd": "set", "variant": NAME, "delay_ms": N, "hotline": NAME,
-"hotline_delay_ms": N}. Later screens add their documents to DOCUMENTS.
+"hotline_delay_ms": N, "articles": "up" or "down"}. Later screens add their documents to DOCUMENTS.
 The geocoding service of the branch locator: web_geocode.py.
 """
 
@@ -42,6 +43,7 @@ import time
 import urllib.parse
 
 import peerkit
+import web_articles
 import web_pages
 from peerkit import HTTP
 
@@ -122,8 +124,8 @@ DOCUMENTS.update(web_service.DOCUMENTS)
 def page(path):
     title = html.escape(path)
     body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%s</title></head>"
-            "<body style=\"background:#000;color:#fff\"><h1>%s</h1><p>%s</p></body></html>"
-            % (title, "资讯", title))
+            "<body style=\"background:#000;color:#fff\"><h1>%s</h1><p>%s</p>%s</body></html>"
+            % (title, "资讯", title, web_articles.article_list()))
     return body.encode("utf-8")
 
 
@@ -158,6 +160,7 @@ class WebPeer(peerkit.PeerServer):
             self.delay_ms = 0
             self.hotline = "good"
             self.hotline_delay_ms = 0
+            self.articles = "up"
 
     def control_set(self, command):
         with self.lock:
@@ -169,11 +172,16 @@ class WebPeer(peerkit.PeerServer):
             if hotline not in HOTLINE_VARIANTS:
                 raise ValueError("unknown hotline variant %r" % (hotline,))
             hotline_delay = peerkit.int_param(command, "hotline_delay_ms", self.hotline_delay_ms, 0, 120000)
+            articles = command.get("articles", self.articles)
+            if articles not in ("up", "down"):
+                raise ValueError("articles must be \"up\" or \"down\"")
             self.variant = variant
             self.delay_ms = delay
             self.hotline = hotline
             self.hotline_delay_ms = hotline_delay
-        return {"variant": variant, "delay_ms": delay, "hotline": hotline, "hotline_delay_ms": hotline_delay}
+            self.articles = articles
+        return {"variant": variant, "delay_ms": delay, "hotline": hotline, "hotline_delay_ms": hotline_delay,
+                "articles": articles}
 
     def control_push(self, command):
         raise ValueError("the web peer has no packet port")
@@ -200,6 +208,16 @@ class WebPeer(peerkit.PeerServer):
             if delay:
                 time.sleep(delay / 1000.0)
             return peerkit.http_response(200, "OK", body, "application/json; charset=utf-8", keep_alive)
+        if path.startswith(web_articles.ARTICLE_PREFIX):
+            number = web_articles.article_number(path)
+            if number is None:
+                return peerkit.http_response(404, "Not Found", b"", "text/plain", keep_alive)
+            with self.lock:
+                down = self.articles == "down"
+            if down:
+                return peerkit.http_response(503, "Service Unavailable", b"", "text/plain", keep_alive)
+            return peerkit.http_response(200, "OK", web_articles.article_page(number), "text/html; charset=utf-8",
+                                         keep_alive)
         if path in DOCUMENTS:
             content_type, body = DOCUMENTS[path]
             return peerkit.http_response(200, "OK", body, content_type, keep_alive)

@@ -2,6 +2,8 @@
 
 import html
 
+import web_articles
+
 PAGES = {
     "/wap/service/business.html": ("公司业务", ["经纪业务：沪深A股、B股、基金、债券交易。", "信用业务：融资融券、股票质押。",
                                              "财富管理：理财产品、投资顾问服务。"]),
@@ -15,11 +17,18 @@ PAGES = {
 }
 
 
-def _page(title, lines):
+# The pages that list the firm's articles under their text.
+WITH_ARTICLES = ("/wap/service/business.html",)
+
+
+def _page(title, lines, articles=False):
     body = "".join("<p>%s</p>" % html.escape(line) for line in lines)
+    if articles:
+        body += web_articles.article_list()
     return ('<!DOCTYPE html><html><head><meta charset="utf-8"><meta name="viewport" '
             'content="width=device-width"><title>%s</title></head><body><h3>%s</h3>%s</body></html>'
             % (html.escape(title), html.escape(title), body)).encode("utf-8")
 
 
-DOCUMENTS = {path: ("text/html; charset=utf-8", _page(title, lines)) for path, (title, lines) in PAGES.items()}
+DOCUMENTS = {path: ("text/html; charset=utf-8", _page(title, lines, path in WITH_ARTICLES))
+             for path, (title, lines) in PAGES.items()}

@@ -61,6 +61,9 @@ struct Kept {
 struct State {
     QHash<const View*, Marked> marked;
     QSet<const View*> amongInputs;  // buttons Tab reaches between the fields
+    // Views that take the keyboard themselves once Tab reaches them (a web
+    // page): what gives them the keyboard.
+    QHash<const View*, std::function<bool(bool)>> takers;
     QPointer<View> view;  // the view the arrows walk
     int item = -1;
     // The screen on top when the choice was made: a view the screens share
@@ -487,6 +490,8 @@ struct Parts {
     // for the title): on a screen with inputs the bar is never Tab's, so
     // these follow the form's buttons.
     QList<View*> titleButtons;
+    // The views that take the keyboard themselves (setKeyboardTaker).
+    QList<View*> takers;
 };
 
 void collectParts(View* view, Parts& parts, bool looseButtons);
@@ -576,6 +581,9 @@ void collectParts(View* view, Parts& parts, bool looseButtons)
         parts.inputs.append(view);
         return;
     }
+    // Its own views (a page's failure notice and its button) count besides.
+    if (navigationState().takers.contains(view) && !visibleRect(view).isEmpty())
+        parts.takers.append(view);
     const bool marked = navigationState().marked.contains(view);
     if (Control* control = formStop(view); control && !marked) {
         if (looseButtons && control->isEnabled() && !visibleRect(control).isEmpty())
@@ -992,6 +1000,9 @@ QList<View*> tabStops(const Parts& parts, Window* window)
             if (ItemsOf(view).count() > 0)
                 stops.append(view);
         }
+        // A page in its place among them (between the bars above and below it).
+        stops.append(parts.takers);
+        std::stable_sort(stops.begin(), stops.end(), byPlace(0));
     }
     // The buttons and tab strips that stand among the fields take their
     // places between them.
@@ -1048,6 +1059,18 @@ bool tabFromStop(const QList<View*>& stops, View* from, bool forward)
         }
         if (auto* input = dynamic_cast<View*>(Responder::firstResponder()); input && isTextInput(input))
             input->resignFirstResponder();
+        // A view that takes the keyboard itself: chosen without an item (no
+        // ring of ours: it shows its own), so that Tab goes on from it once
+        // it hands the keys back; passed by while it cannot take them.
+        if (const auto take = navigationState().takers.value(next)) {
+            if (!inScreen(next, next->window()))
+                continue;
+            choose(next, -1);
+            if (take(forward))
+                return true;
+            clearSelection();
+            continue;
+        }
         const ItemsOf items(next);
         // Come round to the grid it left (an alert's buttons, the only stop):
         // Tab goes on to the grid's next button, as a dialog's buttons do.
@@ -1495,6 +1518,29 @@ void setTabStop(View* button, bool stop)
         navigationState().marked.remove(button);
     if (!stop && navigationState().view == button)
         clearSelection();
+}
+
+void setKeyboardTaker(View* view, std::function<bool(bool forward)> take)
+{
+    if (!view)
+        return;
+    State& s = navigationState();
+    const bool known = s.takers.contains(view);
+    s.takers.insert(view, std::move(take));
+    if (!known)
+        QObject::connect(view, &QObject::destroyed, [view] { navigationState().takers.remove(view); });
+}
+
+bool tabFromTaker(View* view, bool forward)
+{
+    Window* window = view ? view->window() : nullptr;
+    if (!window || !allowed() || !navigationState().takers.contains(view))
+        return false;
+    const Parts parts = partsOf(window);
+    const QList<View*> stops = tabStops(parts, window);
+    if (!stops.contains(view))
+        return false;
+    return tabFromStop(stops, view, forward);
 }
 
 void setAmongInputs(View* view)

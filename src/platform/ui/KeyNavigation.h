@@ -89,6 +89,16 @@ void setItems(View* view, Role role, Items items);
 // a button with nothing to give for the moment (a price cell left empty)
 // is passed by, though a click still reaches it.
 void setTabStop(View* button, bool stop);
+// A view that takes the desktop keyboard itself (a web page: Tab walks its
+// links, the arrows scroll it, Enter follows the link it marks with its own
+// ring): on a screen without inputs it is a Tab stop in its place among the
+// lists and bars. Tab reaching it calls `take` (forward: from its first
+// stop, else from its last), which answers false while the view cannot take
+// the keys (it is passed by then). Escape stays the window's.
+void setKeyboardTaker(View* view, std::function<bool(bool forward)> take);
+// Tab (or Shift+Tab) leaving such a view past its last (or first) stop: the
+// screen's next stop after it; false when nothing took it.
+bool tabFromTaker(View* view, bool forward);
 // A form's button that stands among its fields (the one that sends the
 // code to the mobile number above, for the field below), or a tab strip
 // that does (the kind of account above a login's fields): Tab reaches it

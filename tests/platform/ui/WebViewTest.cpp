@@ -7,7 +7,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/web/WebView.h"
 
@@ -15,6 +17,9 @@
 
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +264,56 @@ TEST_F(WebViewTest, TheWheelTurnsUntilTheFirstPageOrItsFailureShows)
     other->stopLoading();
     ASSERT_TRUE(waitUntil([&] { return other->isShowingFailure(); }));
     EXPECT_FALSE(other->loadingIndicator()->isVisible());
+}
+
+// The keyboard alone: Tab from the screen gives the page the focus on its
+// first link (the page's own keys walk and follow its links), and Shift+Tab
+// there leaves the page for the screen's other stops. A page that failed is
+// passed by: Tab rings its 重试, and Enter loads the page again.
+TEST_F(WebViewTest, TabTakesThePageAmongTheScreensStops)
+{
+    load(QStringLiteral("<a id='first' href='http://m.example.com/a1'>one</a>"
+                        "<p>text</p><a id='second' href='http://m.example.com/a2'>two</a>"));
+    QWidget* host = Screen::main().hostWidget();
+    host->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == host; }));
+    const auto focused = [&] {
+        QVariant id;
+        bool done = false;
+        web->evaluateJavaScript(QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
+                                [&](const QVariant& value) {
+                                    id = value;
+                                    done = true;
+                                });
+        waitUntil([&] { return done; });
+        return id.toString();
+    };
+
+    QTest::keyClick(host, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() == QStringLiteral("first"); })) << qPrintable(focused());
+    EXPECT_EQ(keynav::selectedView(), web);
+    EXPECT_TRUE(web->engineView()->isAncestorOf(QApplication::focusWidget()));
+    // Shift+Tab on the first link leaves the page for the screen's stop before it.
+    auto* other = new Button(Button::Type::Custom);
+    other->setTitle(QStringLiteral("其他"));
+    other->setFrame(RectF(10, 500, 100, 30));
+    window->addSubview(other);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return keynav::selectedView() == other; }));
+    EXPECT_EQ(QApplication::focusWidget(), host);
+
+    const quint16 port = closedPort();
+    web->loadRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/news/today.html").arg(port)));
+    ASSERT_TRUE(waitUntil([&] { return web->isShowingFailure(); }));
+    keynav::clearSelection();
+    QTest::keyClick(host, Qt::Key_Tab);
+    EXPECT_EQ(keynav::selectedView(), web->retryButton());
+    LoopbackSite site;
+    ASSERT_TRUE(site.listen(port, "<html><body>news</body></html>"));
+    const int finished = recorder.finished;
+    QTest::keyClick(host, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return recorder.finished > finished; }));
+    EXPECT_FALSE(web->isShowingFailure());
 }
 
 TEST_F(WebViewTest, TelephoneLinksGoToTheCallStandIn)

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyNavigation.h"
 #include "platform/ui/Label.h"
 
 #include <QtCore/QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QWidget>
 
@@ -84,13 +86,30 @@ const QString kMeasureWidths = QStringLiteral(
     "(function(){var e=document.scrollingElement||document.documentElement;"
     "return e?[e.scrollWidth,e.clientWidth]:[0,0];})()");
 
-// Hands Escape on from the engine's widgets to the window (back): the
-// widget that takes the keyboard focus when the page is clicked gives it to
-// the page, which keeps it. Watches the engine's view and the widgets the
-// engine adds into it.
-class EscapeToWindow : public QObject {
+// Which end of the page's Tab order holds the focus: 1 the last stop, -1 the
+// first, 2 both (a single stop), 0 neither or none.
+const QString kFocusEdge = QStringLiteral(
+    "(function(){var s=Array.prototype.filter.call(document.querySelectorAll("
+    "'a[href],area[href],button,input,select,textarea,iframe,[tabindex]'),function(e){"
+    "return e.tabIndex>=0&&!e.disabled&&e.getClientRects().length>0;});"
+    "var i=s.indexOf(document.activeElement);if(i<0)return 0;"
+    "return s.length==1?2:(i==s.length-1?1:(i==0?-1:0));})()");
+
+// Between the engine's widgets and the screen's keys: Escape goes on to the
+// window (back), though the widget that takes the keyboard focus when the
+// page is clicked or Tab reaches it gives it to the page, which keeps it;
+// and when Tab leaves the page past its last link (Shift+Tab its first),
+// the screen's next stop after the view takes the keys. Watches the
+// engine's view and the widgets the engine adds into it.
+class EngineKeys : public QObject {
 public:
-    explicit EscapeToWindow(QWidget* engine) : QObject(engine) { watch(engine); }
+    // `tab` gets each Tab (true) or Shift+Tab (false) the page is given, and
+    // answers true when it took it from the page; `click` each click.
+    EngineKeys(QWidget* engine, std::function<bool(bool)> tab, std::function<void()> click)
+        : QObject(engine), m_tab(std::move(tab)), m_click(std::move(click))
+    {
+        watch(engine);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -100,6 +119,10 @@ protected:
                 watch(child);
         } else if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            const bool back = key->key() == Qt::Key_Backtab
+                || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+            if ((back || key->key() == Qt::Key_Tab) && m_tab(!back))
+                return true;
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window() != widget && key->key() == Qt::Key_Escape
                 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
@@ -108,6 +131,8 @@ protected:
                 if (QCoreApplication::sendEvent(widget->window(), &copy) && copy.isAccepted())
                     return true;
             }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_click();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -119,6 +144,8 @@ private:
         for (QObject* child : object->children())
             watch(child);
     }
+    std::function<bool(bool)> m_tab;
+    std::function<void()> m_click;
 };
 
 } // namespace
@@ -204,6 +231,47 @@ bool WebView::isEngineLoaded()
 WebView::WebView(const RectF& frame) : View(frame)
 {
     setBackgroundColor(Qt::white);
+    keynav::setKeyboardTaker(this, [this](bool forward) { return takeKeyboard(forward); });
+}
+
+bool WebView::takeKeyboard(bool forward)
+{
+    // Nothing to walk in a page not shown (still loading, or the failure
+    // page in its place, whose 重试 is a stop of its own).
+    if (!m_page || isShowingFailure() || !m_page->widget()->isVisible())
+        return false;
+    // From the tab reason the page focuses its first link, or its last.
+    m_page->widget()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    probeFocusEdge();
+    return true;
+}
+
+void WebView::probeFocusEdge()
+{
+    m_focusEdge = 0;
+    const QPointer<WebView> self(this);
+    m_page->runApplicationJavaScript(kFocusEdge, [self](const QVariant& edge) {
+        if (self)
+            self->m_focusEdge = edge.toInt();
+    });
+}
+
+bool WebView::tabInPage(bool forward)
+{
+    // The page keeps Tab to itself, going round its links: past its last
+    // (or before its first) the screen's next stop takes the keys instead.
+    const bool atEdge = m_focusEdge == 2 || m_focusEdge == (forward ? 1 : -1);
+    if (atEdge && m_page) {
+        m_focusEdge = 0;
+        if (QWidget* top = m_page->widget()->window())
+            top->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (keynav::tabFromTaker(this, forward))
+            return true;
+    }
+    // Once the page has moved its focus.
+    if (m_page)
+        QTimer::singleShot(0, m_page->widget(), [this] { probeFocusEdge(); });
+    return false;
 }
 
 WebView::~WebView()
@@ -240,7 +308,8 @@ bool WebView::ensurePage()
     }
     if (!m_scriptsEnabled)
         m_page->setJavaScriptEnabled(false);
-    new EscapeToWindow(m_page->widget());
+    new EngineKeys(
+        m_page->widget(), [this](bool forward) { return tabInPage(forward); }, [this] { m_focusEdge = 0; });
     // Nothing to see of the engine before its first page: the wheel shows.
     m_page->widget()->setVisible(m_pageShown);
     layoutSubviews();

@@ -15,7 +15,11 @@
 //   is set) is refused with one warning and a didFailLoad().
 // loadHTMLString() offers its base URL to the delegate, as the platform did.
 //
-// Escape (back) stays the window's while the page has the keyboard focus.
+// The keyboard: Tab reaching the view on its screen (keynav) gives the page
+// the focus, its first link ringed (Shift+Tab: its last); Tab walks the
+// links, Enter follows one, the arrows and PageUp/PageDown scroll, and Tab
+// past the last link goes on to the screen's next stop. Escape (back) stays
+// the window's while the page has the keyboard focus.
 //
 // Until its first page has loaded the view shows the spinning wheel in its
 // middle over its own background, the engine's widget kept out of sight
@@ -142,6 +146,15 @@ private:
     // Opens the engine and makes the page when there is none; false when
     // the engine is not available.
     bool ensurePage();
+    // Tab reached the view: the page takes the keyboard; false while no
+    // page is shown.
+    bool takeKeyboard(bool forward);
+    // Tab given to the page: true when it leaves the page for the screen's
+    // next stop (the page's focus at that end of its Tab order).
+    bool tabInPage(bool forward);
+    // Learns where the page's focus stands in its Tab order.
+    void probeFocusEdge();
+    int m_focusEdge = 0;
     bool acceptNavigation(const QUrl& url, WebNavigationType type, bool mainFrame) override;
     void pageLoadStarted() override;
     void pageLoadFinished(bool ok) override;
