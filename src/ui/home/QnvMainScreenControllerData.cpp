@@ -490,6 +490,9 @@ void QnvMainScreenController::responseSecurityStatic()
                     if (code == u"SH000001" || code == u"SZ399001")
                         engine->requestZDJSData(code, 0);
                 } else if (type != 0 && !isFuturesKind(type)) {
+                    // After the close no timer brings the mark: it comes
+                    // with the first group, as on the lists' roads.
+                    engine->requestInfoMinTime(code, engine->infoMineTime);
                     engine->requestBuySell(code);
                     engine->requestSecurityMinTrade(code, -1, -14);
                 }

@@ -225,11 +225,10 @@ TEST_F(DetailPeerTest, ASearchOpensTheDetailAskingEachThingOnce)
     EXPECT_EQ(historyLists() - lists2, 1);
 }
 
-// After the close, the search opens a share's detail with its minutes but
-// without its information mark. The Level-2 page, opened once the minutes
-// are in, asks for the mark itself and shows its marker, as it does when
-// opened before them.
-TEST_F(DetailPeerTest, TheLevel2PageOpenedAfterTheMinutesShowsTheInformationMarker)
+// After the close no timer brings the mark: a share whose code is typed on
+// the search opens its detail with the marker on the minute chart, as one
+// opened from a list does.
+TEST_F(DetailPeerTest, AShareTypedOnTheSearchAfterTheCloseShowsTheInformationMarker)
 {
     clock->setCurrentDateTime(QDateTime(kOpening.date(), QTime(20, 0), Qt::LocalTime));
     registerHomeScreens();
@@ -239,12 +238,38 @@ TEST_F(DetailPeerTest, TheLevel2PageOpenedAfterTheMinutesShowsTheInformationMark
     ASSERT_NE(search, nullptr);
     navigation()->pushViewController(search, false);
     ASSERT_TRUE(settle());
+    const int marks = packets(2957);
     for (const char* key : {"6", "0", "0", "0", "0", "0"})
         search->KeyPadClick(search->keyPadV(), QString::fromLatin1(key));
     ASSERT_TRUE(waitFor([&] { return navigation()->topViewController() == detail(); }));
     ASSERT_TRUE(waitFor([] { return DataEngine::Instance()->securityminvallist != nullptr; }));
     ASSERT_TRUE(settle());
-    ASSERT_EQ(engine()->infoMineTime, 0) << "the search's group asked for the mark after all";
+    EXPECT_EQ(packets(2957), marks + 1);
+    EXPECT_EQ(lastRequest(2957).value(QStringLiteral("code")).toString(), QStringLiteral("SH600000"));
+    EXPECT_NE(engine()->infoMineTime, 0);
+    StkDetailInfoViewController* d = detail();
+    ASSERT_NE(d->infoMineBtn(), nullptr);
+    EXPECT_FALSE(d->infoMineBtn()->isHidden()) << "no marker on the minute chart";
+    shot(QStringLiteral("detail_searched_minute_after_close"));
+}
+
+// After the close, minutes that came without the mark (the home screen's
+// minute panel asks for them so) are held when the Level-2 page opens: it
+// asks for the mark itself and shows its marker, as it does when opened
+// before them.
+TEST_F(DetailPeerTest, TheLevel2PageOpenedAfterTheMinutesShowsTheInformationMarker)
+{
+    clock->setCurrentDateTime(QDateTime(kOpening.date(), QTime(20, 0), Qt::LocalTime));
+    const Security& share = kStock;
+    open(share);
+    engine()->beginGroupPack();
+    engine()->requestSecuritySData(share.code);
+    engine()->requestSecurityDData(share.code);
+    engine()->requestSecurityMinValue(share.code, 0);
+    engine()->endGroupPack();
+    ASSERT_TRUE(waitFor([] { return DataEngine::Instance()->securityminvallist != nullptr; }));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(engine()->infoMineTime, 0);
 
     const int marks = packets(2957);
     StkDetailInfoViewController* d = detail();

@@ -442,7 +442,8 @@ TEST_F(HandOverTest, LookedUpSecurityOpensOverTheRecentlyViewedList)
     EXPECT_EQ(engine()->stk_curType, 5);
     EXPECT_EQ(engine()->stockERType, 2);
     EXPECT_EQ(manager->autoSwitchType(), 0);
-    EXPECT_EQ(queuedTypes(), (QList<int>{2939, 2940, 2204, 2941, 2942}));
+    // A share's group brings its information mark before the minutes.
+    EXPECT_EQ(queuedTypes(), (QList<int>{2939, 2940, 2957, 2204, 2941, 2942}));
     // The recently viewed list under the detail asks for its rows itself:
     // the home screen does not ask for them a second time.
     clearQueue();
